@@ -1,0 +1,50 @@
+# Shared set-up of run.sh and test.sh: packages, configure, build.
+# Sourced, not run.
+
+KANTELO_RAIZ=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+
+# Debian packages the program needs to build and run.
+KANTELO_PAQUETES=(cmake ninja-build g++ pkg-config
+    qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
+    libssl-dev)
+# What the tests need on top.
+KANTELO_PAQUETES_PRUEBAS=(postgresql-15 postgresql-contrib)
+
+kantelo_instalar_paquetes() {
+    local faltan=()
+    local p
+    for p in "$@"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || faltan+=("$p")
+    done
+    [ ${#faltan[@]} -eq 0 ] && return 0
+    if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null; then
+        echo "Instalando: ${faltan[*]}"
+        export DEBIAN_FRONTEND=noninteractive
+        apt-get update -qq && apt-get install -y -qq --no-install-recommends "${faltan[@]}" >/dev/null || {
+            echo "No se pudieron instalar los paquetes: ${faltan[*]}" >&2
+            return 1
+        }
+    else
+        echo "Faltan paquetes. Instálelos con:" >&2
+        echo "  sudo apt-get install ${faltan[*]}" >&2
+        return 1
+    fi
+}
+
+# ccache is welcome but optional.
+kantelo_ccache_opcional() {
+    command -v ccache >/dev/null && return 0
+    if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null; then
+        DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ccache >/dev/null 2>&1 || true
+    fi
+}
+
+kantelo_compilar() {
+    local preset=$1
+    cd "$KANTELO_RAIZ" || return 1
+    if [ ! -f build/build.ninja ] || [ "$(cat build/.preset 2>/dev/null)" != "$preset" ]; then
+        cmake --preset "$preset" >/dev/null || return 1
+        echo "$preset" > build/.preset
+    fi
+    cmake --build build -j"$(nproc)"
+}

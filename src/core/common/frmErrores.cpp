@@ -1,0 +1,101 @@
+#include "frmErrores.h"
+
+#include "Geometria.h"
+#include "Mensajes.h"
+#include "core/db/Conexion.h"
+#include "core/db/ErroresBD.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+
+namespace {
+
+QLabel *Etiqueta(QWidget *padre, const char *nombre, const QString &texto, const QRect &lugar)
+{
+    auto *etiqueta = new QLabel(texto, padre);
+    etiqueta->setObjectName(QLatin1String(nombre));
+    etiqueta->setGeometry(lugar);
+    etiqueta->setWordWrap(true);
+    return etiqueta;
+}
+
+} // namespace
+
+frmErrores::frmErrores(QWidget *parent) : QDialog(parent), Errores(ModEstandar::ErroresConexion())
+{
+    setObjectName(QStringLiteral("frmErrores"));
+    setWindowTitle(QStringLiteral("Información"));
+    // Fixed border and no close box: the buttons are the only way out.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(Twips(6615), Twips(1875));
+    setModal(true);
+    QFont letra(QStringLiteral("MS Sans Serif"));
+    letra.setPointSizeF(9.75);
+    setFont(letra);
+
+    Picture1 = new QLabel(this);
+    Picture1->setObjectName(QStringLiteral("Picture1"));
+    Picture1->setGeometry(RectTwips(450, 360, 480, 480));
+    Picture1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(Twips(480)));
+
+    // The explanatory lines overlap the general ones; they are drawn last so
+    // they read clearly when shown, with a background of their own.
+    Label2 = Etiqueta(this, "Label2", QStringLiteral("La operación no ha podido ejecutarse adecuadamente."),
+                      RectTwips(1290, 180, 4980, 240));
+    lblMsg = Etiqueta(this, "lblMsg", QStringLiteral("Si desea obtener más información, pulse \"Detalles\""),
+                      RectTwips(1290, 480, 4590, 240));
+    Label1 = Etiqueta(this, "Label1", QStringLiteral("Para continuar, pulse \"Aceptar\""),
+                      RectTwips(1290, 780, 2775, 240));
+    lblErrorIF1 = Etiqueta(this, "lblErrorIF1",
+                           QStringLiteral("No se puede borrar este registro debido a que otros registros están "
+                                          "ocupando actualmente su valor."),
+                           RectTwips(1140, 60, 5295, 600));
+    lblErrorIF2 = Etiqueta(this, "lblErrorIF2",
+                           QStringLiteral("Para borrarlo es necesario eliminar todos aquellos registros que "
+                                          "dependan de él."),
+                           RectTwips(1140, 660, 5295, 495));
+    for (QLabel *l : {lblErrorIF1, lblErrorIF2}) {
+        l->setAlignment(Qt::AlignCenter);
+        l->setAutoFillBackground(true);
+        l->hide();
+    }
+
+    cmdAccept = new QPushButton(QStringLiteral("&Aceptar"), this);
+    cmdAccept->setObjectName(QStringLiteral("cmdAccept"));
+    cmdAccept->setGeometry(RectTwips(2250, 1350, 975, 375));
+    cmdAccept->setToolTip(QStringLiteral("Aceptar los datos"));
+    cmdAccept->setDefault(true);
+
+    cmdDetalles = new QPushButton(QStringLiteral("&Detalles"), this);
+    cmdDetalles->setObjectName(QStringLiteral("cmdDetalles"));
+    cmdDetalles->setGeometry(RectTwips(3390, 1350, 975, 375));
+    cmdDetalles->setToolTip(QStringLiteral("Ver detalles"));
+    cmdDetalles->setAutoDefault(false);
+
+    setTabOrder(cmdAccept, cmdDetalles);
+
+    connect(cmdAccept, &QPushButton::clicked, this, &QDialog::accept);
+    connect(cmdDetalles, &QPushButton::clicked, this, &frmErrores::cmdDetalles_Click);
+}
+
+void frmErrores::showEvent(QShowEvent *evento)
+{
+    bool dependientes = false;
+    for (const ErrorBD::Entrada &e : Errores.entradas)
+        dependientes = dependientes || e.numero == ErrorBD::NumeroIntegridad;
+    lblErrorIF1->setVisible(dependientes);
+    lblErrorIF2->setVisible(dependientes);
+    if (const QScreen *pantalla = QApplication::primaryScreen())
+        move(pantalla->availableGeometry().center() - rect().center());
+    cmdAccept->setFocus();
+    QDialog::showEvent(evento);
+}
+
+void frmErrores::cmdDetalles_Click()
+{
+    Mensajes::Mostrar(ModEstandar::DescribirErroresADO(&Errores), Mensajes::Icono::Exclamacion,
+                      Mensajes::Botones::Aceptar, QStringLiteral("Localización: ") + strEn);
+}

@@ -1,0 +1,54 @@
+#include "Consulta.h"
+
+#include "Conexion.h"
+
+#include <QSqlError>
+
+Consulta::Consulta(const QString &sql) : Consulta(ModEstandar::ConexionPrincipal(), sql) {}
+
+Consulta::Consulta(const QSqlDatabase &db, const QString &sql) : m_db(db), m_q(db), m_sql(sql)
+{
+    m_q.setForwardOnly(true);
+    m_preparada = m_q.prepare(sql);
+}
+
+namespace {
+
+// Qt binds a null QString as NULL; text values of the program are never
+// NULL unless a null QVariant says so.
+QVariant NoNulo(const QVariant &valor)
+{
+    if (valor.typeId() == QMetaType::QString && valor.toString().isNull())
+        return QVariant(QStringLiteral(""));
+    return valor;
+}
+
+} // namespace
+
+Consulta &Consulta::operator<<(const QVariant &valor)
+{
+    m_q.addBindValue(NoNulo(valor));
+    return *this;
+}
+
+Consulta &Consulta::Enlazar(const QString &marcador, const QVariant &valor)
+{
+    m_q.bindValue(marcador, NoNulo(valor));
+    return *this;
+}
+
+bool Consulta::Ejecutar()
+{
+    if (m_preparada && m_q.exec()) {
+        m_error = ErrorBD();
+        return true;
+    }
+    const QSqlError error = m_q.lastError().isValid() ? m_q.lastError() : m_db.lastError();
+    m_error = ErrorBD::Desde(error.isValid() ? error
+                                             : QSqlError(QStringLiteral("La conexión no está abierta"), {},
+                                                         QSqlError::ConnectionError),
+                             m_db.driverName(), m_sql);
+    if (m_db.connectionName() == ModEstandar::NombreConexionPrincipal)
+        ModEstandar::ErroresConexion() = m_error;
+    return false;
+}

@@ -1,0 +1,36 @@
+#pragma once
+
+#include "ErrorBD.h"
+
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QString>
+#include <QVariant>
+
+// A statement with its values bound, run forward-only. A failure on the main
+// connection becomes that connection's error list, which the error window
+// shows.
+class Consulta {
+public:
+    explicit Consulta(const QString &sql);
+    Consulta(const QSqlDatabase &db, const QString &sql);
+
+    // Binds the next positional "?" value.
+    Consulta &operator<<(const QVariant &valor);
+    // Binds a named ":NOMBRE" value.
+    Consulta &Enlazar(const QString &marcador, const QVariant &valor);
+
+    [[nodiscard]] bool Ejecutar();
+    bool Siguiente() { return m_q.next(); }
+    QVariant Valor(int columna) const { return m_q.value(columna); }
+    QVariant Valor(const QString &columna) const { return m_q.value(columna); }
+    const ErrorBD &Error() const { return m_error; }
+    QSqlQuery &query() { return m_q; }
+
+private:
+    QSqlDatabase m_db;
+    QSqlQuery m_q;
+    QString m_sql;
+    ErrorBD m_error;
+    bool m_preparada = false;
+};

@@ -1,0 +1,430 @@
+#include "Dialecto.h"
+
+#include "Conexion.h"
+
+#include <QDir>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QVariant>
+
+namespace {
+
+QString ComoTexto(const QStringList &partes)
+{
+    return partes.join(QStringLiteral(", "));
+}
+
+// The declared type as written in SQL text. Only fixed lists of the code
+// reach here; anything else is refused so no stray text becomes SQL.
+bool TipoSeguro(const QString &declarado)
+{
+    static const QRegularExpression seguro(QStringLiteral("^[A-Za-z0-9(), ]+$"));
+    return seguro.match(declarado).hasMatch();
+}
+
+int LongitudDecimal(int precision)
+{
+    if (precision <= 9)
+        return 5;
+    if (precision <= 19)
+        return 9;
+    if (precision <= 28)
+        return 13;
+    return 17;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Where a database lives
+
+bool Dialecto::EsIdentificadorSimple(const QString &nombre)
+{
+    static const QRegularExpression simple(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]{0,62}$"));
+    return simple.match(nombre).hasMatch();
+}
+
+bool UbicacionBD::Resolver(const QString &servidor, const QString &baseDatos, UbicacionBD &ubicacion)
+{
+    if (!Dialecto::EsIdentificadorSimple(baseDatos))
+        return false;
+    const QString texto = servidor.trimmed();
+    const bool servidorMaestro = baseDatos.compare(QLatin1String("master"), Qt::CaseInsensitive) == 0;
+    ubicacion = UbicacionBD();
+    if (texto.isEmpty() || texto.compare(QLatin1String("(local)"), Qt::CaseInsensitive) == 0 ||
+        texto.contains(QLatin1Char('/')) || texto.contains(QLatin1Char('\\'))) {
+        const bool local = texto.isEmpty() || texto.startsWith(QLatin1Char('('));
+        const QString carpeta = local ? ModEstandar::CarpetaDatos() : QDir::fromNativeSeparators(texto);
+        ubicacion.motor = Motor::SQLite;
+        ubicacion.archivo = servidorMaestro ? QString()
+                                            : QDir(carpeta).filePath(baseDatos.toUpper() + QStringLiteral(".sqlite"));
+        ubicacion.host = carpeta;
+        return true;
+    }
+    ubicacion.motor = Motor::PostgreSQL;
+    ubicacion.host = texto;
+    const int dosPuntos = texto.lastIndexOf(QLatin1Char(':'));
+    if (dosPuntos > 0 && texto.count(QLatin1Char(':')) == 1) {
+        bool ok = false;
+        const int puerto = texto.mid(dosPuntos + 1).toInt(&ok);
+        if (!ok || puerto <= 0 || puerto > 65535)
+            return false;
+        ubicacion.host = texto.left(dosPuntos);
+        ubicacion.puerto = puerto;
+    }
+    ubicacion.nombreBase = servidorMaestro ? QStringLiteral("postgres") : baseDatos.toLower();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Declared types
+
+TipoDeclarado TipoDeclarado::Leer(const QString &declarado)
+{
+    static const QRegularExpression forma(
+        QStringLiteral("^\\s*([A-Za-z]+)\\s*(?:\\(([^)]*)\\))?\\s*(.*)$"));
+    TipoDeclarado tipo;
+    const auto m = forma.match(declarado);
+    if (!m.hasMatch())
+        return tipo;
+    tipo.nombre = m.captured(1).toLower();
+    tipo.argumentos = m.captured(2).trimmed();
+    const QString resto = m.captured(3).toUpper();
+    tipo.identidad = resto.contains(QLatin1String("IDENTITY"));
+    tipo.noNulo = tipo.identidad || resto.contains(QLatin1String("NOT NULL"));
+    if (tipo.nombre == QLatin1String("integer"))
+        tipo.nombre = QStringLiteral("int");
+
+    const QStringList args = tipo.argumentos.split(QLatin1Char(','), Qt::SkipEmptyParts);
+    const bool maximo = tipo.argumentos.compare(QLatin1String("max"), Qt::CaseInsensitive) == 0;
+    const int n = args.isEmpty() ? 0 : args.first().trimmed().toInt();
+    const QString &t = tipo.nombre;
+    if (t == QLatin1String("varchar") || t == QLatin1String("char") || t == QLatin1String("varbinary") ||
+        t == QLatin1String("binary"))
+        tipo.longitud = maximo ? -1 : (args.isEmpty() ? 1 : n);
+    else if (t == QLatin1String("nvarchar") || t == QLatin1String("nchar"))
+        tipo.longitud = maximo ? -1 : 2 * (args.isEmpty() ? 1 : n);
+    else if (t == QLatin1String("text") || t == QLatin1String("ntext") || t == QLatin1String("image") ||
+             t == QLatin1String("uniqueidentifier"))
+        tipo.longitud = 16;
+    else if (t == QLatin1String("decimal") || t == QLatin1String("numeric"))
+        tipo.longitud = LongitudDecimal(args.isEmpty() ? 18 : n);
+    else if (t == QLatin1String("int") || t == QLatin1String("real") || t == QLatin1String("smallmoney") ||
+             t == QLatin1String("smalldatetime"))
+        tipo.longitud = 4;
+    else if (t == QLatin1String("bigint") || t == QLatin1String("money") || t == QLatin1String("datetime") ||
+             t == QLatin1String("float"))
+        tipo.longitud = 8;
+    else if (t == QLatin1String("smallint"))
+        tipo.longitud = 2;
+    else if (t == QLatin1String("tinyint") || t == QLatin1String("bit"))
+        tipo.longitud = 1;
+    else if (t == QLatin1String("date"))
+        tipo.longitud = 3;
+    return tipo;
+}
+
+bool TipoDeclarado::esTexto() const
+{
+    static const QStringList textos = {QStringLiteral("varchar"), QStringLiteral("char"),
+                                       QStringLiteral("nvarchar"), QStringLiteral("nchar"),
+                                       QStringLiteral("text"), QStringLiteral("ntext"),
+                                       QStringLiteral("uniqueidentifier")};
+    return textos.contains(nombre);
+}
+
+// ---------------------------------------------------------------------------
+
+QDateTime Dialecto::HoraServidorMenosCuatroMinutos(const QSqlDatabase &db) const
+{
+    return HoraServidor(db).addSecs(-4 * 60);
+}
+
+namespace {
+
+class DialectoSqlite final : public Dialecto {
+public:
+    Motor motor() const override { return Motor::SQLite; }
+
+    QString TipoColumna(const QString &declarado) const override
+    {
+        const TipoDeclarado tipo = TipoDeclarado::Leer(declarado);
+        if (tipo.identidad)
+            return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
+        QString sql = tipo.nombre;
+        if (!tipo.argumentos.isEmpty())
+            sql += QLatin1Char('(') + tipo.argumentos + QLatin1Char(')');
+        // Text compares without regard to letter case, as every query expects.
+        if (tipo.esTexto())
+            sql += QStringLiteral(" COLLATE NOCASE");
+        if (tipo.noNulo)
+            sql += QStringLiteral(" NOT NULL");
+        return sql;
+    }
+
+    QStringList SentenciasCrearTabla(const DefTabla &tabla) const override
+    {
+        QStringList columnas;
+        for (const DefColumna &c : tabla.columnas) {
+            Q_ASSERT(TipoSeguro(c.tipo));
+            columnas << Nombre(c.nombre) + QLatin1Char(' ') + TipoColumna(c.tipo);
+        }
+        if (!tabla.clavePrimaria.isEmpty()) {
+            QStringList clave;
+            for (const QString &c : tabla.clavePrimaria)
+                clave << Nombre(c);
+            columnas << QStringLiteral("PRIMARY KEY (") + ComoTexto(clave) + QLatin1Char(')');
+        }
+        return {QStringLiteral("CREATE TABLE ") + Nombre(tabla.nombre) + QStringLiteral(" (") +
+                ComoTexto(columnas) + QLatin1Char(')')};
+    }
+
+    QStringList SentenciasAgregarColumna(const QString &tabla, const DefColumna &columna) const override
+    {
+        Q_ASSERT(TipoSeguro(columna.tipo));
+        return {QStringLiteral("ALTER TABLE ") + Nombre(tabla) + QStringLiteral(" ADD COLUMN ") +
+                Nombre(columna.nombre) + QLatin1Char(' ') + TipoColumna(columna.tipo)};
+    }
+
+    SondaTabla ProbarTabla(const QSqlDatabase &db, const QString &tabla) const override
+    {
+        SondaTabla sonda;
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral(
+            "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
+        q.addBindValue(tabla);
+        if (!q.exec()) {
+            sonda.error = ErrorBD::Desde(q.lastError(), db.driverName(), q.lastQuery());
+            return sonda;
+        }
+        sonda.ok = true;
+        sonda.existe = q.next();
+        return sonda;
+    }
+
+    SondaColumna ProbarColumna(const QSqlDatabase &db, const QString &tabla,
+                               const QString &columna) const override
+    {
+        SondaColumna sonda;
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"));
+        q.addBindValue(tabla);
+        q.addBindValue(columna);
+        if (!q.exec()) {
+            sonda.error = ErrorBD::Desde(q.lastError(), db.driverName(), q.lastQuery());
+            return sonda;
+        }
+        sonda.ok = true;
+        if (q.next()) {
+            const TipoDeclarado tipo = TipoDeclarado::Leer(q.value(1).toString());
+            sonda.existe = true;
+            sonda.tipo = tipo.nombre;
+            sonda.longitud = tipo.longitud;
+        }
+        return sonda;
+    }
+
+    QDateTime HoraServidor(const QSqlDatabase &) const override
+    {
+        // The embedded database runs on this workstation: its clock is the server's.
+        return QDateTime::currentDateTime();
+    }
+
+    QString SentenciaIniciarTransaccion() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
+    QString ClausulaBloqueo() const override { return {}; }
+
+private:
+    static QString Nombre(const QString &n) { return QLatin1Char('"') + n + QLatin1Char('"'); }
+};
+
+class DialectoPostgres final : public Dialecto {
+public:
+    Motor motor() const override { return Motor::PostgreSQL; }
+
+    QString TipoColumna(const QString &declarado) const override
+    {
+        const TipoDeclarado tipo = TipoDeclarado::Leer(declarado);
+        if (tipo.identidad)
+            return QStringLiteral("integer GENERATED BY DEFAULT AS IDENTITY NOT NULL");
+        QString sql = TipoBase(tipo);
+        if (tipo.noNulo)
+            sql += QStringLiteral(" NOT NULL");
+        return sql;
+    }
+
+    QStringList SentenciasCrearTabla(const DefTabla &tabla) const override
+    {
+        QStringList columnas;
+        for (const DefColumna &c : tabla.columnas) {
+            Q_ASSERT(TipoSeguro(c.tipo));
+            columnas << Nombre(c.nombre) + QLatin1Char(' ') + TipoColumna(c.tipo);
+        }
+        if (!tabla.clavePrimaria.isEmpty()) {
+            QStringList clave;
+            for (const QString &c : tabla.clavePrimaria)
+                clave << Nombre(c);
+            columnas << QStringLiteral("PRIMARY KEY (") + ComoTexto(clave) + QLatin1Char(')');
+        }
+        QStringList sentencias{QStringLiteral("CREATE TABLE ") + Nombre(tabla.nombre) + QStringLiteral(" (") +
+                               ComoTexto(columnas) + QLatin1Char(')')};
+        for (const DefColumna &c : tabla.columnas)
+            sentencias << Comentario(tabla.nombre, c);
+        return sentencias;
+    }
+
+    QStringList SentenciasAgregarColumna(const QString &tabla, const DefColumna &columna) const override
+    {
+        Q_ASSERT(TipoSeguro(columna.tipo));
+        return {QStringLiteral("ALTER TABLE ") + Nombre(tabla) + QStringLiteral(" ADD COLUMN ") +
+                    Nombre(columna.nombre) + QLatin1Char(' ') + TipoColumna(columna.tipo),
+                Comentario(tabla, columna)};
+    }
+
+    SondaTabla ProbarTabla(const QSqlDatabase &db, const QString &tabla) const override
+    {
+        SondaTabla sonda;
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                 "WHERE c.relkind IN ('r', 'p') AND n.nspname = current_schema() "
+                                 "AND c.relname = lower(?)"));
+        q.addBindValue(tabla);
+        if (!q.exec()) {
+            sonda.error = ErrorBD::Desde(q.lastError(), db.driverName(), q.lastQuery());
+            return sonda;
+        }
+        sonda.ok = true;
+        sonda.existe = q.next();
+        return sonda;
+    }
+
+    SondaColumna ProbarColumna(const QSqlDatabase &db, const QString &tabla,
+                               const QString &columna) const override
+    {
+        SondaColumna sonda;
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        q.prepare(QStringLiteral(
+            "SELECT format_type(a.atttypid, a.atttypmod), col_description(c.oid, a.attnum) "
+            "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
+            "JOIN pg_namespace n ON n.oid = c.relnamespace "
+            "WHERE c.relkind IN ('r', 'p') AND n.nspname = current_schema() AND c.relname = lower(?) "
+            "AND a.attname = lower(?) AND a.attnum > 0 AND NOT a.attisdropped"));
+        q.addBindValue(tabla);
+        q.addBindValue(columna);
+        if (!q.exec()) {
+            sonda.error = ErrorBD::Desde(q.lastError(), db.driverName(), q.lastQuery());
+            return sonda;
+        }
+        sonda.ok = true;
+        if (q.next()) {
+            // The declared type travels in the column's comment; a column
+            // made by other means is described from its engine type.
+            const QString comentario = q.value(1).toString();
+            const TipoDeclarado tipo = TipoDeclarado::Leer(
+                comentario.isEmpty() ? DeclaradoDesdeMotor(q.value(0).toString()) : comentario);
+            sonda.existe = true;
+            sonda.tipo = tipo.nombre;
+            sonda.longitud = tipo.longitud;
+        }
+        return sonda;
+    }
+
+    QDateTime HoraServidor(const QSqlDatabase &db) const override
+    {
+        QSqlQuery q(db);
+        if (q.exec(QStringLiteral("SELECT LOCALTIMESTAMP")) && q.next())
+            return q.value(0).toDateTime();
+        return QDateTime::currentDateTime();
+    }
+
+    QString SentenciaIniciarTransaccion() const override { return QStringLiteral("BEGIN"); }
+    QString ClausulaBloqueo() const override { return QStringLiteral(" FOR UPDATE"); }
+
+private:
+    // Quoted in lower case: the same name unquoted SQL folds to, and safe
+    // for names that are also key words.
+    static QString Nombre(const QString &n) { return QLatin1Char('"') + n.toLower() + QLatin1Char('"'); }
+
+    static QString Comentario(const QString &tabla, const DefColumna &c)
+    {
+        return QStringLiteral("COMMENT ON COLUMN ") + Nombre(tabla) + QLatin1Char('.') + Nombre(c.nombre) +
+               QStringLiteral(" IS '") + c.tipo + QLatin1Char('\'');
+    }
+
+    static QString TipoBase(const TipoDeclarado &tipo)
+    {
+        const QString &t = tipo.nombre;
+        if (tipo.esTexto())
+            return QStringLiteral("citext");
+        if (t == QLatin1String("int"))
+            return QStringLiteral("integer");
+        if (t == QLatin1String("bit"))
+            return QStringLiteral("integer");
+        if (t == QLatin1String("tinyint") || t == QLatin1String("smallint"))
+            return QStringLiteral("smallint");
+        if (t == QLatin1String("bigint"))
+            return QStringLiteral("bigint");
+        if (t == QLatin1String("money"))
+            return QStringLiteral("numeric(19,4)");
+        if (t == QLatin1String("smallmoney"))
+            return QStringLiteral("numeric(10,4)");
+        if (t == QLatin1String("decimal") || t == QLatin1String("numeric"))
+            return tipo.argumentos.isEmpty() ? QStringLiteral("numeric(18,0)")
+                                             : QStringLiteral("numeric(") + tipo.argumentos + QLatin1Char(')');
+        if (t == QLatin1String("float"))
+            return QStringLiteral("double precision");
+        if (t == QLatin1String("real"))
+            return QStringLiteral("real");
+        if (t == QLatin1String("datetime") || t == QLatin1String("smalldatetime"))
+            return QStringLiteral("timestamp(3)");
+        if (t == QLatin1String("date"))
+            return QStringLiteral("date");
+        if (t == QLatin1String("image") || t == QLatin1String("varbinary") || t == QLatin1String("binary"))
+            return QStringLiteral("bytea");
+        return t;
+    }
+
+    static QString DeclaradoDesdeMotor(const QString &tipo)
+    {
+        static const QRegularExpression conLongitud(QStringLiteral("^(character varying|character)\\((\\d+)\\)$"));
+        const auto m = conLongitud.match(tipo);
+        if (m.hasMatch())
+            return (m.captured(1) == QLatin1String("character") ? QStringLiteral("char(")
+                                                                : QStringLiteral("varchar(")) +
+                   m.captured(2) + QLatin1Char(')');
+        if (tipo == QLatin1String("citext") || tipo == QLatin1String("character varying"))
+            return QStringLiteral("varchar(max)");
+        if (tipo.startsWith(QLatin1String("numeric")))
+            return QStringLiteral("decimal") + tipo.mid(7);
+        if (tipo == QLatin1String("double precision"))
+            return QStringLiteral("float");
+        if (tipo.startsWith(QLatin1String("timestamp")))
+            return QStringLiteral("datetime");
+        if (tipo == QLatin1String("bytea"))
+            return QStringLiteral("image");
+        if (tipo == QLatin1String("boolean"))
+            return QStringLiteral("bit");
+        return tipo; // integer, smallint, bigint, real, text, date
+    }
+};
+
+} // namespace
+
+const Dialecto &Dialecto::De(Motor motor)
+{
+    static const DialectoSqlite sqlite;
+    static const DialectoPostgres postgres;
+    if (motor == Motor::PostgreSQL)
+        return postgres;
+    return sqlite;
+}
+
+const Dialecto &Dialecto::De(const QSqlDatabase &db)
+{
+    return De(db.driverName() == QLatin1String("QPSQL") ? Motor::PostgreSQL : Motor::SQLite);
+}

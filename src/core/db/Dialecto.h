@@ -1,0 +1,96 @@
+#pragma once
+
+#include "EsquemaInicial.h"
+#include "ErrorBD.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+// What differs between the two engines, and nothing else: where a database
+// lives, column types, the probes of the schema, server time and the write
+// lock of a save. All other SQL is written once for both.
+
+enum class Motor { SQLite, PostgreSQL };
+
+// Where a connection's parameters point to.
+struct UbicacionBD {
+    Motor motor = Motor::SQLite;
+    QString archivo; // SQLite: the database file
+    QString host;    // PostgreSQL
+    int puerto = 5432;
+    QString nombreBase; // PostgreSQL: the database name as the server keeps it
+
+    // Reads the server text: empty or "(local)" is the embedded database in
+    // the data folder, a path is a folder holding SQLite databases, anything
+    // else a PostgreSQL server as host or host:port. False when the
+    // database name is not a plain identifier.
+    static bool Resolver(const QString &servidor, const QString &baseDatos, UbicacionBD &ubicacion);
+};
+
+// A declared column type read the way the schema steps compare them: the
+// base type name in lower case and the stored length in bytes (the declared
+// length of a varchar, 9 for decimal(19,6), 8 for money, 4 for int, -1 for
+// the MAX types).
+struct TipoDeclarado {
+    QString nombre;
+    int longitud = 0;
+    bool identidad = false;
+    bool noNulo = false;
+    QString argumentos; // what stood between the parentheses, "150", "18, 5", "max"
+
+    static TipoDeclarado Leer(const QString &declarado);
+    bool esTexto() const;
+};
+
+// What a column probe reports.
+struct SondaColumna {
+    bool ok = false;     // the probe ran
+    bool existe = false; // the column is there
+    QString tipo;        // as TipoDeclarado::nombre
+    int longitud = 0;    // as TipoDeclarado::longitud
+    ErrorBD error;
+};
+
+struct SondaTabla {
+    bool ok = false;
+    bool existe = false;
+    ErrorBD error;
+};
+
+class Dialecto {
+public:
+    virtual ~Dialecto() = default;
+
+    static const Dialecto &De(Motor motor);
+    static const Dialecto &De(const QSqlDatabase &db);
+
+    virtual Motor motor() const = 0;
+
+    // The engine's type for a declared column type ("varchar(20) NOT NULL").
+    virtual QString TipoColumna(const QString &declarado) const = 0;
+
+    // The statements that create the table (and record its declared types).
+    virtual QStringList SentenciasCrearTabla(const DefTabla &tabla) const = 0;
+    // The statements that add one column to an existing table.
+    virtual QStringList SentenciasAgregarColumna(const QString &tabla, const DefColumna &columna) const = 0;
+
+    virtual SondaTabla ProbarTabla(const QSqlDatabase &db, const QString &tabla) const = 0;
+    virtual SondaColumna ProbarColumna(const QSqlDatabase &db, const QString &tabla,
+                                       const QString &columna) const = 0;
+
+    // Server time, and the time documents are dated with (four minutes
+    // earlier, so a clock slightly ahead of the tax authority's is tolerated).
+    virtual QDateTime HoraServidor(const QSqlDatabase &db) const = 0;
+    QDateTime HoraServidorMenosCuatroMinutos(const QSqlDatabase &db) const;
+
+    // How a save begins: on SQLite it takes the write lock at once, so two
+    // workstations never read the same folio.
+    virtual QString SentenciaIniciarTransaccion() const = 0;
+    // Appended to a SELECT that reads a folio inside a save.
+    virtual QString ClausulaBloqueo() const = 0;
+
+    // Identifier check for names that must reach SQL text (database names).
+    static bool EsIdentificadorSimple(const QString &nombre);
+};

@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+// The tables and rows a new VELDRANO starts with. Column types are written
+// as the schema declares them ("varchar(150)", "int", "money", "bit",
+// "decimal(18, 5)", "int IDENTITY(1,1) NOT NULL", "datetime", "image", ...);
+// Dialecto turns each into the engine's own type, so this data stays the
+// single description of the first-run schema on every engine.
+
+struct DefColumna {
+    QString nombre;
+    QString tipo;
+};
+
+struct DefTabla {
+    QString nombre;
+    QList<DefColumna> columnas;
+    QStringList clavePrimaria; // empty: the table declares no key
+};
+
+// One row to insert: column names with their typed values (QString, int,
+// double, QDateTime; a null QVariant for NULL). Columns not listed stay NULL.
+struct FilaInicial {
+    QString tabla;
+    QList<QPair<QString, QVariant>> valores;
+};
+
+namespace EsquemaInicial {
+
+// The 47 tables, in their order of creation.
+const QList<DefTabla> &Tablas();
+
+// The base rows, in their order of insertion. The administrator's row
+// carries no PASSWORD: the creation adds the hash of the configured password.
+const QList<FilaInicial> &FilasBase();
+
+// The airtime carrier products of COMPANIAS, in their order of insertion.
+const QList<FilaInicial> &FilasCompanias();
+
+// The airtime service articles of ARTICULOS (inserted only where their
+// ARTICULO code is missing, so a second run never duplicates them).
+const QList<FilaInicial> &ArticulosServicio();
+
+// The USUARIOS table as its rebuild declares it (columns LOGIN to PPRECIO).
+const DefTabla &TablaUsuariosReconstruida();
+
+} // namespace EsquemaInicial

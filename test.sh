@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Builds Kantelo and runs every test on SQLite and on a private PostgreSQL 15.
+set -uo pipefail
+source "$(dirname "$0")/scripts/comun.sh"
+
+kantelo_instalar_paquetes "${KANTELO_PAQUETES[@]}" "${KANTELO_PAQUETES_PRUEBAS[@]}" || exit 1
+kantelo_ccache_opcional
+kantelo_compilar "${KANTELO_PRESET:-ci}" || exit 1
+
+PG_BIN=/usr/lib/postgresql/15/bin
+PG_DIR=$(mktemp -d /tmp/kantelo-pg.XXXXXX)
+PG_PUERTO=${KANTELO_PG_PUERTO:-$((20000 + RANDOM % 20000))}
+PG_CLAVE=kantelo-pruebas
+
+# The server refuses to run as root: as root it runs as the postgres user.
+como_pg() {
+    if [ "$(id -u)" -eq 0 ]; then
+        runuser -u postgres -- "$@"
+    else
+        "$@"
+    fi
+}
+
+detener_pg() {
+    como_pg "$PG_BIN/pg_ctl" -D "$PG_DIR/datos" -m fast stop >/dev/null 2>&1 || true
+    rm -rf "$PG_DIR"
+}
+trap detener_pg EXIT
+
+[ "$(id -u)" -eq 0 ] && chown postgres "$PG_DIR"
+echo "$PG_CLAVE" > "$PG_DIR/clave"
+como_pg "$PG_BIN/initdb" -D "$PG_DIR/datos" -U kantelo --pwfile="$PG_DIR/clave" \
+    -A scram-sha-256 -E UTF8 --locale=C.UTF-8 >/dev/null || exit 1
+como_pg "$PG_BIN/pg_ctl" -D "$PG_DIR/datos" -l "$PG_DIR/servidor.log" -w \
+    -o "-c listen_addresses=127.0.0.1 -p $PG_PUERTO -k $PG_DIR -c fsync=off" start >/dev/null || {
+    cat "$PG_DIR/servidor.log"
+    exit 1
+}
+
+export KANTELO_PG="host=127.0.0.1 port=$PG_PUERTO user=kantelo password=$PG_CLAVE"
+export QT_QPA_PLATFORM=offscreen
+cd "$KANTELO_RAIZ/build" && ctest --output-on-failure -j2 "$@"

@@ -1,0 +1,123 @@
+#include "BaseDePrueba.h"
+
+#include "core/common/Ajustes.h"
+#include "core/db/Conexion.h"
+#include "core/db/CrearBaseDeDatos.h"
+#include "core/db/Transaccion.h"
+
+#include <QHash>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QUuid>
+
+namespace {
+
+QHash<QString, QString> ParametrosPg()
+{
+    QHash<QString, QString> parametros;
+    const QStringList partes = qEnvironmentVariable("KANTELO_PG").split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    for (const QString &parte : partes) {
+        const int igual = parte.indexOf(QLatin1Char('='));
+        if (igual > 0)
+            parametros.insert(parte.left(igual), parte.mid(igual + 1));
+    }
+    return parametros;
+}
+
+void CerrarPrincipal()
+{
+    ModEstandar::TerminarAplicacion();
+    ModEstandar::ErroresConexion() = ErrorBD();
+}
+
+} // namespace
+
+void UsarAjustesDePrueba()
+{
+    static QTemporaryDir dir;
+    Ajustes::UsarArchivo(dir.filePath(QStringLiteral("ajustes.ini")));
+    Ajustes::Almacen().clear();
+}
+
+BaseDePrueba::~BaseDePrueba()
+{
+    Limpiar();
+}
+
+bool BaseDePrueba::HayPostgres()
+{
+    return ParametrosPg().contains(QStringLiteral("host"));
+}
+
+QString BaseDePrueba::MotivoSinPostgres()
+{
+    return HayPostgres() ? QString() : QStringLiteral("KANTELO_PG no está definido: sin PostgreSQL");
+}
+
+QStringList BaseDePrueba::Motores()
+{
+    return {QStringLiteral("sqlite"), QStringLiteral("pg")};
+}
+
+bool BaseDePrueba::Preparar(const QString &motorPedido, bool crear)
+{
+    Limpiar();
+    motor = motorPedido;
+    baseDatos = QStringLiteral("KT_") + QUuid::createUuid().toString(QUuid::Id128).left(16).toUpper();
+    if (motor == QLatin1String("pg")) {
+        const auto pg = ParametrosPg();
+        if (!pg.contains(QStringLiteral("host")))
+            return false;
+        servidor = pg.value(QStringLiteral("host")) + QLatin1Char(':') + pg.value(QStringLiteral("port"), QStringLiteral("5432"));
+        usuario = pg.value(QStringLiteral("user"));
+        password = pg.value(QStringLiteral("password"));
+    } else {
+        m_dir = std::make_unique<QTemporaryDir>();
+        carpeta = m_dir->path();
+        servidor = carpeta;
+        usuario.clear();
+        password.clear();
+    }
+    ModEstandar::ServidorBD = servidor;
+    ModEstandar::UsuarioBD = usuario;
+    ModEstandar::PasswordBD = password;
+    ModEstandar::BaseDatos = baseDatos;
+    if (!crear)
+        return true;
+    const auto resultado = Zorvat::CrearBaseSiFalta(servidor, usuario, password, baseDatos);
+    m_creadaEnPg = motor == QLatin1String("pg");
+    return resultado == Zorvat::ResultadoCreacion::Creada;
+}
+
+bool BaseDePrueba::Abrir()
+{
+    return Zorvat::AbrirConexionBD(servidor, usuario, password, baseDatos);
+}
+
+void BaseDePrueba::Limpiar()
+{
+    CerrarPrincipal();
+    if (motor == QLatin1String("pg") && !baseDatos.isEmpty()) {
+        // Whether or not the test created it, a database of this run's name goes.
+        const auto pg = ParametrosPg();
+        const QString nombre = QStringLiteral("limpieza");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nombre);
+            db.setHostName(pg.value(QStringLiteral("host")));
+            db.setPort(pg.value(QStringLiteral("port"), QStringLiteral("5432")).toInt());
+            db.setUserName(pg.value(QStringLiteral("user")));
+            db.setPassword(pg.value(QStringLiteral("password")));
+            db.setDatabaseName(QStringLiteral("postgres"));
+            if (db.open()) {
+                QSqlQuery q(db);
+                q.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + baseDatos.toLower() + QStringLiteral(" WITH (FORCE)"));
+            }
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(nombre);
+    }
+    m_creadaEnPg = false;
+    m_dir.reset();
+    baseDatos.clear();
+    motor.clear();
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A fresh database for one test row, on SQLite or on the private PostgreSQL
+// that test.sh starts (KANTELO_PG). The stored connection parameters of the
+// run point at it; the main connection is left closed.
+class BaseDePrueba {
+public:
+    BaseDePrueba() = default;
+    ~BaseDePrueba();
+
+    // The engines a database test runs on: "sqlite" always, "pg" too.
+    static QStringList Motores();
+    static bool HayPostgres();
+    // Why a "pg" row cannot run, or empty.
+    static QString MotivoSinPostgres();
+
+    // Creates VELDRANO's equivalent for the engine ("sqlite", "pg") under a
+    // name of its own. With crear=false only the location is prepared.
+    bool Preparar(const QString &motor, bool crear = true);
+    // Opens the main connection on it.
+    bool Abrir();
+    // Closes the main connection and removes the database.
+    void Limpiar();
+
+    QString servidor;
+    QString usuario;
+    QString password;
+    QString baseDatos;
+    QString motor;
+    QString carpeta; // SQLite: the folder that holds the database
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    bool m_creadaEnPg = false;
+};
+
+// Starts every test with the settings of a temporary store, so no test
+// reads or writes the user's own settings.
+void UsarAjustesDePrueba();

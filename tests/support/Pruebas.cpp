@@ -1,0 +1,38 @@
+#include "Pruebas.h"
+
+#include "BaseDePrueba.h"
+
+#include <QApplication>
+#include <QList>
+#include <QPair>
+#include <QTest>
+
+namespace Pruebas {
+
+namespace {
+QList<QPair<const char *, Fabrica>> &Registradas()
+{
+    static QList<QPair<const char *, Fabrica>> lista;
+    return lista;
+}
+} // namespace
+
+int Registrar(const char *nombre, Fabrica fabrica)
+{
+    Registradas().append({nombre, std::move(fabrica)});
+    return Registradas().size();
+}
+
+} // namespace Pruebas
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    UsarAjustesDePrueba();
+    int fallos = 0;
+    for (const auto &[nombre, fabrica] : Pruebas::Registradas()) {
+        std::unique_ptr<QObject> prueba = fabrica();
+        fallos += QTest::qExec(prueba.get(), argc, argv);
+    }
+    return fallos == 0 ? 0 : 1;
+}
