@@ -3,11 +3,13 @@
 #include "core/common/Ajustes.h"
 #include "core/db/Conexion.h"
 #include "core/db/CrearBaseDeDatos.h"
+#include "core/db/Consulta.h"
 #include "core/db/Transaccion.h"
 
 #include <QHash>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QTest>
 #include <QUuid>
 
 namespace {
@@ -84,8 +86,11 @@ bool BaseDePrueba::Preparar(const QString &motorPedido, bool crear)
     ModEstandar::BaseDatos = baseDatos;
     if (!crear)
         return true;
-    const auto resultado = Zorvat::CrearBaseSiFalta(servidor, usuario, password, baseDatos);
+    ErrorBD error;
+    const auto resultado = Zorvat::CrearBaseSiFalta(servidor, usuario, password, baseDatos, &error);
     m_creadaEnPg = motor == QLatin1String("pg");
+    if (resultado != Zorvat::ResultadoCreacion::Creada)
+        qWarning("No se creó la base de prueba: %s\n%s", qPrintable(error.descripcion()), qPrintable(error.sentencia));
     return resultado == Zorvat::ResultadoCreacion::Creada;
 }
 
@@ -120,4 +125,26 @@ void BaseDePrueba::Limpiar()
     m_dir.reset();
     baseDatos.clear();
     motor.clear();
+}
+
+void AgregarMotores()
+{
+    QTest::addColumn<QString>("motor");
+    for (const QString &motor : BaseDePrueba::Motores())
+        QTest::newRow(motor.toUtf8().constData()) << motor;
+}
+
+QByteArray NombreFila(const QString &motor, const char *caso)
+{
+    return (motor + QLatin1Char(':') + QString::fromUtf8(caso)).toUtf8();
+}
+
+qint64 ValorEntero(const QString &sql, const QVariantList &valores)
+{
+    Consulta q(sql);
+    for (const QVariant &v : valores)
+        q << v;
+    if (!q.Ejecutar() || !q.Siguiente())
+        return -1;
+    return q.Valor(0).toLongLong();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QVariantList>
 #include <QStringList>
 #include <QTemporaryDir>
 
@@ -43,3 +44,21 @@ private:
 // Starts every test with the settings of a temporary store, so no test
 // reads or writes the user's own settings.
 void UsarAjustesDePrueba();
+
+// A "motor" column with one row per engine, for tests that need no other data.
+void AgregarMotores();
+
+// The rows of a data table are named "<engine>:<case>".
+QByteArray NombreFila(const QString &motor, const char *caso);
+
+// The number a query of one value returns on the main connection, or -1.
+qint64 ValorEntero(const QString &sql, const QVariantList &valores = {});
+
+// Prepares a fresh database for the row's engine, or skips the row when the
+// engine is not available.
+#define USAR_BASE(base, motor, crear)                                                                              \
+    do {                                                                                                           \
+        if ((motor) == QLatin1String("pg") && !BaseDePrueba::HayPostgres())                                        \
+            QSKIP(qPrintable(BaseDePrueba::MotivoSinPostgres()));                                                  \
+        QVERIFY2((base).Preparar((motor), (crear)), "no se pudo preparar la base de prueba");                     \
+    } while (false)

@@ -9,7 +9,6 @@ Consulta::Consulta(const QString &sql) : Consulta(ModEstandar::ConexionPrincipal
 Consulta::Consulta(const QSqlDatabase &db, const QString &sql) : m_db(db), m_q(db), m_sql(sql)
 {
     m_q.setForwardOnly(true);
-    m_preparada = m_q.prepare(sql);
 }
 
 namespace {
@@ -27,19 +26,31 @@ QVariant NoNulo(const QVariant &valor)
 
 Consulta &Consulta::operator<<(const QVariant &valor)
 {
-    m_q.addBindValue(NoNulo(valor));
+    m_posicionales.append(NoNulo(valor));
     return *this;
 }
 
 Consulta &Consulta::Enlazar(const QString &marcador, const QVariant &valor)
 {
-    m_q.bindValue(marcador, NoNulo(valor));
+    m_nombrados.append({marcador, NoNulo(valor)});
     return *this;
 }
 
 bool Consulta::Ejecutar()
 {
-    if (m_preparada && m_q.exec()) {
+    // Statements without values run as they are: PostgreSQL cannot prepare
+    // DDL and other utility statements.
+    bool ok = false;
+    if (m_posicionales.isEmpty() && m_nombrados.isEmpty()) {
+        ok = m_q.exec(m_sql);
+    } else if (m_q.prepare(m_sql)) {
+        for (const QVariant &valor : std::as_const(m_posicionales))
+            m_q.addBindValue(valor);
+        for (const auto &[marcador, valor] : std::as_const(m_nombrados))
+            m_q.bindValue(marcador, valor);
+        ok = m_q.exec();
+    }
+    if (ok) {
         m_error = ErrorBD();
         return true;
     }

@@ -4,6 +4,8 @@
 
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QVariant>
 
@@ -32,5 +34,6 @@ private:
     QSqlQuery m_q;
     QString m_sql;
     ErrorBD m_error;
-    bool m_preparada = false;
+    QVariantList m_posicionales;
+    QList<QPair<QString, QVariant>> m_nombrados;
 };

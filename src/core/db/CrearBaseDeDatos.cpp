@@ -243,9 +243,16 @@ namespace Zorvat {
 
 bool CrearObjetos(const QSqlDatabase &db, ErrorBD *error)
 {
-    for (const DefTabla &tabla : EsquemaInicial::Tablas())
+    for (const DefTabla &tabla : EsquemaInicial::Tablas()) {
+        if (AntesDeCrearTabla && !AntesDeCrearTabla(tabla.nombre)) {
+            Anotar(error, ErrorBD::Desde(QSqlError(QStringLiteral("Creación interrumpida en ") + tabla.nombre, {},
+                                                   QSqlError::StatementError),
+                                         db.driverName()));
+            return false;
+        }
         if (!CrearTabla(db, tabla, error))
             return false;
+    }
     for (const FilaInicial &fila : EsquemaInicial::FilasBase())
         if (!InsertarFila(db, ConClave(fila), error))
             return false;

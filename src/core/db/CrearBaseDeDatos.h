@@ -5,6 +5,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 namespace ModEstandar {
@@ -39,6 +41,10 @@ ResultadoCreacion CrearBaseSiFalta(const QString &servidor, const QString &usuar
 // computer name, proposes the server, creates VELDRANO when missing and
 // arranges the window's frames for what it found.
 ResultadoCreacion CrearBaseDeDatos(QWidget *ventana, ErrorBD *error = nullptr);
+
+// Called before each table is created; returning false interrupts the
+// creation there. Tests use it to show a half-made creation leaves nothing.
+inline std::function<bool(const QString &tabla)> AntesDeCrearTabla;
 
 // Creates the tables and first rows in an empty database (inside the
 // caller's transaction).
