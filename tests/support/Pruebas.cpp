@@ -29,8 +29,12 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     UsarAjustesDePrueba();
+    // KANTELO_CLASE=tst_X runs that class alone.
+    const QByteArray sola = qgetenv("KANTELO_CLASE");
     int fallos = 0;
     for (const auto &[nombre, fabrica] : Pruebas::Registradas()) {
+        if (!sola.isEmpty() && sola != nombre)
+            continue;
         std::unique_ptr<QObject> prueba = fabrica();
         fallos += QTest::qExec(prueba.get(), argc, argv);
     }

@@ -358,7 +358,14 @@ void tst_CrearBaseDeDatos::reconstruirUsuarios()
     QCOMPARE(ValorEntero(QStringLiteral("SELECT COUNT(*) FROM USUARIOS WHERE LOGIN = 'CAJERA' AND PCONCEPTOS IS NULL")), 1);
     for (const DefColumna &c : EsquemaInicial::TablaUsuariosReconstruida().columnas)
         QVERIFY2(Dialecto::De(db).ProbarColumna(db, QStringLiteral("USUARIOS"), c.nombre).existe, qPrintable(c.nombre));
+    // Her clear-text password signs in once and is then kept as a hash.
     QVERIFY(ClaveUsuario::ComprobarYRenovar(QStringLiteral("cajera"), QStringLiteral("SECRETA")));
+    {
+        Consulta clave(QStringLiteral("SELECT PASSWORD FROM USUARIOS WHERE LOGIN = 'CAJERA'"));
+        QVERIFY(clave.Ejecutar() && clave.Siguiente());
+        QVERIFY(ClaveUsuario::EsCifrada(clave.Valor(0).toString()));
+    }
+    QVERIFY(ClaveUsuario::ComprobarYRenovar(QStringLiteral("CAJERA"), QStringLiteral("secreta")));
 
     // No table at all: it is made with the administrator.
     QVERIFY(Consulta(QStringLiteral("DROP TABLE USUARIOS")).Ejecutar());
