@@ -39,12 +39,19 @@ kantelo_ccache_opcional() {
     fi
 }
 
+# Each preset builds in a folder of its own, so switching between running
+# the program and testing it never rebuilds everything.
+kantelo_carpeta_compilacion() {
+    if [ "$1" = ci ]; then echo "$KANTELO_RAIZ/build-ci"; else echo "$KANTELO_RAIZ/build"; fi
+}
+
 kantelo_compilar() {
     local preset=$1
+    local carpeta
+    carpeta=$(kantelo_carpeta_compilacion "$preset")
     cd "$KANTELO_RAIZ" || return 1
-    if [ ! -f build/build.ninja ] || [ "$(cat build/.preset 2>/dev/null)" != "$preset" ]; then
+    if [ ! -f "$carpeta/build.ninja" ]; then
         cmake --preset "$preset" >/dev/null || return 1
-        echo "$preset" > build/.preset
     fi
-    cmake --build build -j"$(nproc)"
+    cmake --build "$carpeta" -j"$(nproc)"
 }

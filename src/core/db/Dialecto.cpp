@@ -137,6 +137,34 @@ bool TipoDeclarado::esTexto() const
 
 // ---------------------------------------------------------------------------
 
+QStringList Dialecto::SentenciasCrearTabla(const DefTabla &tabla) const
+{
+    QStringList columnas;
+    for (const DefColumna &c : tabla.columnas) {
+        Q_ASSERT(TipoSeguro(c.tipo));
+        columnas << NombreSql(c.nombre) + QLatin1Char(' ') + TipoColumna(c.tipo);
+    }
+    if (!tabla.clavePrimaria.isEmpty()) {
+        QStringList clave;
+        for (const QString &c : tabla.clavePrimaria)
+            clave << NombreSql(c);
+        columnas << QStringLiteral("PRIMARY KEY (") + ComoTexto(clave) + QLatin1Char(')');
+    }
+    QStringList sentencias{QStringLiteral("CREATE TABLE ") + NombreSql(tabla.nombre) + QStringLiteral(" (") +
+                           ComoTexto(columnas) + QLatin1Char(')')};
+    for (const DefColumna &c : tabla.columnas)
+        sentencias << SentenciasDeclararTipo(tabla.nombre, c);
+    return sentencias;
+}
+
+QStringList Dialecto::SentenciasAgregarColumna(const QString &tabla, const DefColumna &columna) const
+{
+    Q_ASSERT(TipoSeguro(columna.tipo));
+    return QStringList{QStringLiteral("ALTER TABLE ") + NombreSql(tabla) + QStringLiteral(" ADD COLUMN ") +
+                       NombreSql(columna.nombre) + QLatin1Char(' ') + TipoColumna(columna.tipo)} +
+           SentenciasDeclararTipo(tabla, columna);
+}
+
 QDateTime Dialecto::HoraServidorMenosCuatroMinutos(const QSqlDatabase &db) const
 {
     return HoraServidor(db).addSecs(-4 * 60);
@@ -162,30 +190,6 @@ public:
         if (tipo.noNulo)
             sql += QStringLiteral(" NOT NULL");
         return sql;
-    }
-
-    QStringList SentenciasCrearTabla(const DefTabla &tabla) const override
-    {
-        QStringList columnas;
-        for (const DefColumna &c : tabla.columnas) {
-            Q_ASSERT(TipoSeguro(c.tipo));
-            columnas << Nombre(c.nombre) + QLatin1Char(' ') + TipoColumna(c.tipo);
-        }
-        if (!tabla.clavePrimaria.isEmpty()) {
-            QStringList clave;
-            for (const QString &c : tabla.clavePrimaria)
-                clave << Nombre(c);
-            columnas << QStringLiteral("PRIMARY KEY (") + ComoTexto(clave) + QLatin1Char(')');
-        }
-        return {QStringLiteral("CREATE TABLE ") + Nombre(tabla.nombre) + QStringLiteral(" (") +
-                ComoTexto(columnas) + QLatin1Char(')')};
-    }
-
-    QStringList SentenciasAgregarColumna(const QString &tabla, const DefColumna &columna) const override
-    {
-        Q_ASSERT(TipoSeguro(columna.tipo));
-        return {QStringLiteral("ALTER TABLE ") + Nombre(tabla) + QStringLiteral(" ADD COLUMN ") +
-                Nombre(columna.nombre) + QLatin1Char(' ') + TipoColumna(columna.tipo)};
     }
 
     SondaTabla ProbarTabla(const QSqlDatabase &db, const QString &tabla) const override
@@ -237,8 +241,8 @@ public:
     QString SentenciaIniciarTransaccion() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
     QString ClausulaBloqueo() const override { return {}; }
 
-private:
-    static QString Nombre(const QString &n) { return QLatin1Char('"') + n + QLatin1Char('"'); }
+protected:
+    QString NombreSql(const QString &n) const override { return QLatin1Char('"') + n + QLatin1Char('"'); }
 };
 
 class DialectoPostgres final : public Dialecto {
@@ -254,34 +258,6 @@ public:
         if (tipo.noNulo)
             sql += QStringLiteral(" NOT NULL");
         return sql;
-    }
-
-    QStringList SentenciasCrearTabla(const DefTabla &tabla) const override
-    {
-        QStringList columnas;
-        for (const DefColumna &c : tabla.columnas) {
-            Q_ASSERT(TipoSeguro(c.tipo));
-            columnas << Nombre(c.nombre) + QLatin1Char(' ') + TipoColumna(c.tipo);
-        }
-        if (!tabla.clavePrimaria.isEmpty()) {
-            QStringList clave;
-            for (const QString &c : tabla.clavePrimaria)
-                clave << Nombre(c);
-            columnas << QStringLiteral("PRIMARY KEY (") + ComoTexto(clave) + QLatin1Char(')');
-        }
-        QStringList sentencias{QStringLiteral("CREATE TABLE ") + Nombre(tabla.nombre) + QStringLiteral(" (") +
-                               ComoTexto(columnas) + QLatin1Char(')')};
-        for (const DefColumna &c : tabla.columnas)
-            sentencias << Comentario(tabla.nombre, c);
-        return sentencias;
-    }
-
-    QStringList SentenciasAgregarColumna(const QString &tabla, const DefColumna &columna) const override
-    {
-        Q_ASSERT(TipoSeguro(columna.tipo));
-        return {QStringLiteral("ALTER TABLE ") + Nombre(tabla) + QStringLiteral(" ADD COLUMN ") +
-                    Nombre(columna.nombre) + QLatin1Char(' ') + TipoColumna(columna.tipo),
-                Comentario(tabla, columna)};
     }
 
     SondaTabla ProbarTabla(const QSqlDatabase &db, const QString &tabla) const override
@@ -345,17 +321,19 @@ public:
     QString SentenciaIniciarTransaccion() const override { return QStringLiteral("BEGIN"); }
     QString ClausulaBloqueo() const override { return QStringLiteral(" FOR UPDATE"); }
 
-private:
+protected:
     // Quoted in lower case: the same name unquoted SQL folds to, and safe
     // for names that are also key words.
-    static QString Nombre(const QString &n) { return QLatin1Char('"') + n.toLower() + QLatin1Char('"'); }
+    QString NombreSql(const QString &n) const override { return QLatin1Char('"') + n.toLower() + QLatin1Char('"'); }
 
-    static QString Comentario(const QString &tabla, const DefColumna &c)
+    // The engine's types keep no declared length: the column's comment does.
+    QStringList SentenciasDeclararTipo(const QString &tabla, const DefColumna &c) const override
     {
-        return QStringLiteral("COMMENT ON COLUMN ") + Nombre(tabla) + QLatin1Char('.') + Nombre(c.nombre) +
-               QStringLiteral(" IS '") + c.tipo + QLatin1Char('\'');
+        return {QStringLiteral("COMMENT ON COLUMN ") + NombreSql(tabla) + QLatin1Char('.') + NombreSql(c.nombre) +
+                QStringLiteral(" IS '") + c.tipo + QLatin1Char('\'')};
     }
 
+private:
     static QString TipoBase(const TipoDeclarado &tipo)
     {
         const QString &t = tipo.nombre;

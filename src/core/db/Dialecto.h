@@ -72,9 +72,9 @@ public:
     virtual QString TipoColumna(const QString &declarado) const = 0;
 
     // The statements that create the table (and record its declared types).
-    virtual QStringList SentenciasCrearTabla(const DefTabla &tabla) const = 0;
+    QStringList SentenciasCrearTabla(const DefTabla &tabla) const;
     // The statements that add one column to an existing table.
-    virtual QStringList SentenciasAgregarColumna(const QString &tabla, const DefColumna &columna) const = 0;
+    QStringList SentenciasAgregarColumna(const QString &tabla, const DefColumna &columna) const;
 
     virtual SondaTabla ProbarTabla(const QSqlDatabase &db, const QString &tabla) const = 0;
     virtual SondaColumna ProbarColumna(const QSqlDatabase &db, const QString &tabla,
@@ -93,4 +93,10 @@ public:
 
     // Identifier check for names that must reach SQL text (database names).
     static bool EsIdentificadorSimple(const QString &nombre);
+
+protected:
+    // A table or column name as SQL text (names come from the code only).
+    virtual QString NombreSql(const QString &nombre) const = 0;
+    // What records a column's declared type where the engine's type cannot.
+    virtual QStringList SentenciasDeclararTipo(const QString &, const DefColumna &) const { return {}; }
 };
