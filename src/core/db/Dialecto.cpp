@@ -1,9 +1,13 @@
 #include "Dialecto.h"
 
 #include "Conexion.h"
+#include "Transaccion.h"
 
 #include <QDir>
+#include <QMap>
 #include <QRegularExpression>
+
+#include <limits>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -165,6 +169,93 @@ QStringList Dialecto::SentenciasAgregarColumna(const QString &tabla, const DefCo
            SentenciasDeclararTipo(tabla, columna);
 }
 
+namespace {
+
+bool EjecutarSql(const QSqlDatabase &db, const QString &sql, ErrorBD *error)
+{
+    QSqlQuery q(db);
+    if (q.exec(sql))
+        return true;
+    if (error)
+        *error = ErrorBD::Desde(q.lastError(), db.driverName(), sql);
+    return false;
+}
+
+// Integer digits and decimals a numeric type holds; -1 when it is no exact number.
+QPair<int, int> Digitos(const TipoDeclarado &t)
+{
+    const QString &n = t.nombre;
+    if (n == QLatin1String("bit"))
+        return {1, 0};
+    if (n == QLatin1String("tinyint"))
+        return {3, 0};
+    if (n == QLatin1String("smallint"))
+        return {5, 0};
+    if (n == QLatin1String("int"))
+        return {10, 0};
+    if (n == QLatin1String("bigint"))
+        return {19, 0};
+    if (n == QLatin1String("money"))
+        return {15, 4};
+    if (n == QLatin1String("smallmoney"))
+        return {6, 4};
+    if (n == QLatin1String("decimal") || n == QLatin1String("numeric")) {
+        const QStringList args = t.argumentos.split(QLatin1Char(','), Qt::SkipEmptyParts);
+        const int precision = args.isEmpty() ? 18 : args.at(0).trimmed().toInt();
+        const int escala = args.size() < 2 ? 0 : args.at(1).trimmed().toInt();
+        return {precision - escala, escala};
+    }
+    return {-1, -1};
+}
+
+// Characters a text type holds; max for the unbounded ones.
+int Caracteres(const TipoDeclarado &t)
+{
+    if (t.longitud < 0 || t.nombre == QLatin1String("text") || t.nombre == QLatin1String("ntext"))
+        return std::numeric_limits<int>::max();
+    return t.nombre.startsWith(QLatin1Char('n')) ? t.longitud / 2 : t.longitud;
+}
+
+} // namespace
+
+bool Dialecto::NecesitaAmpliar(const TipoDeclarado &actual, const TipoDeclarado &final)
+{
+    if (actual.esTexto() && final.esTexto())
+        return Caracteres(actual) < Caracteres(final);
+    const auto a = Digitos(actual);
+    const auto f = Digitos(final);
+    if (a.first >= 0 && f.first >= 0)
+        return a.first < f.first || a.second < f.second;
+    // Types of different kinds: change only to what is declared, never guess.
+    return actual.nombre != final.nombre;
+}
+
+bool Dialecto::CambiarTipo(const QSqlDatabase &db, const QString &tabla, const DefColumna &columna,
+                           ErrorBD *error) const
+{
+    Q_ASSERT(TipoSeguro(columna.tipo));
+    const QStringList sentencias = SentenciasCambiarTipo(db, tabla, columna, error);
+    if (sentencias.isEmpty())
+        return false;
+    // Inside a save it nests as a savepoint; alone it is its own transaction.
+    const bool anidado = Transaccion::Profundidad(db) > 0;
+    if (!EjecutarSql(db, anidado ? QStringLiteral("SAVEPOINT cambio_tipo") : SentenciaIniciarTransaccion(), error))
+        return false;
+    for (const QString &sql : sentencias) {
+        if (!EjecutarSql(db, sql, error)) {
+            if (anidado) {
+                EjecutarSql(db, QStringLiteral("ROLLBACK TO SAVEPOINT cambio_tipo"), nullptr);
+                EjecutarSql(db, QStringLiteral("RELEASE SAVEPOINT cambio_tipo"), nullptr);
+            } else {
+                EjecutarSql(db, QStringLiteral("ROLLBACK"), nullptr);
+            }
+            return false;
+        }
+    }
+    return EjecutarSql(db, anidado ? QStringLiteral("RELEASE SAVEPOINT cambio_tipo") : QStringLiteral("COMMIT"),
+                       error);
+}
+
 QDateTime Dialecto::HoraServidorMenosCuatroMinutos(const QSqlDatabase &db) const
 {
     return HoraServidor(db).addSecs(-4 * 60);
@@ -224,7 +315,8 @@ public:
         }
         sonda.ok = true;
         if (q.next()) {
-            const TipoDeclarado tipo = TipoDeclarado::Leer(q.value(1).toString());
+            sonda.declarado = q.value(1).toString();
+            const TipoDeclarado tipo = TipoDeclarado::Leer(sonda.declarado);
             sonda.existe = true;
             sonda.tipo = tipo.nombre;
             sonda.longitud = tipo.longitud;
@@ -242,6 +334,74 @@ public:
     QString ClausulaBloqueo() const override { return {}; }
 
 protected:
+    // SQLite keeps the declared type in the table's definition: the table is
+    // made again under the new declaration and its rows copied over.
+    QStringList SentenciasCambiarTipo(const QSqlDatabase &db, const QString &tabla, const DefColumna &columna,
+                                      ErrorBD *error) const override
+    {
+        QSqlQuery definicion(db);
+        definicion.prepare(QStringLiteral("SELECT name, sql FROM sqlite_master WHERE type = 'table' "
+                                          "AND name = ? COLLATE NOCASE"));
+        definicion.addBindValue(tabla);
+        if (!definicion.exec() || !definicion.next()) {
+            if (error)
+                *error = ErrorBD::Desde(definicion.lastError().isValid()
+                                            ? definicion.lastError()
+                                            : QSqlError(QStringLiteral("No existe la tabla ") + tabla, {},
+                                                        QSqlError::StatementError),
+                                        db.driverName());
+            return {};
+        }
+        const QString nombre = definicion.value(0).toString();
+        const bool autoincremento = definicion.value(1).toString().contains(QLatin1String("AUTOINCREMENT"),
+                                                                             Qt::CaseInsensitive);
+        QSqlQuery columnas(db);
+        columnas.prepare(QStringLiteral("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?) ORDER BY cid"));
+        columnas.addBindValue(nombre);
+        if (!columnas.exec()) {
+            if (error)
+                *error = ErrorBD::Desde(columnas.lastError(), db.driverName());
+            return {};
+        }
+        DefTabla nueva{nombre + QStringLiteral("__nueva"), {}, {}};
+        QMap<int, QString> clave;
+        QStringList lista;
+        bool hallada = false;
+        while (columnas.next()) {
+            const QString col = columnas.value(0).toString();
+            QString tipo = columnas.value(1).toString();
+            const int enClave = columnas.value(3).toInt();
+            if (col.compare(columna.nombre, Qt::CaseInsensitive) == 0) {
+                tipo = columna.tipo;
+                hallada = true;
+            } else if (autoincremento && enClave == 1 && tipo.compare(QLatin1String("INTEGER"), Qt::CaseInsensitive) == 0) {
+                tipo = QStringLiteral("int IDENTITY(1,1) NOT NULL");
+            } else if (columnas.value(2).toInt() == 1) {
+                tipo += QStringLiteral(" NOT NULL");
+            }
+            if (enClave > 0 && !TipoDeclarado::Leer(tipo).identidad)
+                clave.insert(enClave, col);
+            nueva.columnas.append({col, tipo});
+            lista << NombreSql(col);
+        }
+        if (!hallada) {
+            if (error)
+                *error = ErrorBD::Desde(QSqlError(QStringLiteral("No existe la columna ") + columna.nombre, {},
+                                                  QSqlError::StatementError),
+                                        db.driverName());
+            return {};
+        }
+        nueva.clavePrimaria = clave.values();
+        const QString columnasSql = lista.join(QStringLiteral(", "));
+        return SentenciasCrearTabla(nueva) +
+               QStringList{QStringLiteral("INSERT INTO ") + NombreSql(nueva.nombre) + QStringLiteral(" (") +
+                               columnasSql + QStringLiteral(") SELECT ") + columnasSql + QStringLiteral(" FROM ") +
+                               NombreSql(nombre),
+                           QStringLiteral("DROP TABLE ") + NombreSql(nombre),
+                           QStringLiteral("ALTER TABLE ") + NombreSql(nueva.nombre) + QStringLiteral(" RENAME TO ") +
+                               NombreSql(nombre)};
+    }
+
     QString NombreSql(const QString &n) const override { return QLatin1Char('"') + n + QLatin1Char('"'); }
 };
 
@@ -301,8 +461,8 @@ public:
             // The declared type travels in the column's comment; a column
             // made by other means is described from its engine type.
             const QString comentario = q.value(1).toString();
-            const TipoDeclarado tipo = TipoDeclarado::Leer(
-                comentario.isEmpty() ? DeclaradoDesdeMotor(q.value(0).toString()) : comentario);
+            sonda.declarado = comentario.isEmpty() ? DeclaradoDesdeMotor(q.value(0).toString()) : comentario;
+            const TipoDeclarado tipo = TipoDeclarado::Leer(sonda.declarado);
             sonda.existe = true;
             sonda.tipo = tipo.nombre;
             sonda.longitud = tipo.longitud;
@@ -322,6 +482,16 @@ public:
     QString ClausulaBloqueo() const override { return QStringLiteral(" FOR UPDATE"); }
 
 protected:
+    QStringList SentenciasCambiarTipo(const QSqlDatabase &, const QString &tabla, const DefColumna &columna,
+                                      ErrorBD *) const override
+    {
+        const QString tipo = TipoBase(TipoDeclarado::Leer(columna.tipo));
+        return QStringList{QStringLiteral("ALTER TABLE ") + NombreSql(tabla) + QStringLiteral(" ALTER COLUMN ") +
+                           NombreSql(columna.nombre) + QStringLiteral(" TYPE ") + tipo + QStringLiteral(" USING ") +
+                           NombreSql(columna.nombre) + QStringLiteral("::") + tipo} +
+               SentenciasDeclararTipo(tabla, columna);
+    }
+
     // Quoted in lower case: the same name unquoted SQL folds to, and safe
     // for names that are also key words.
     QString NombreSql(const QString &n) const override { return QLatin1Char('"') + n.toLower() + QLatin1Char('"'); }

@@ -50,6 +50,7 @@ struct SondaColumna {
     bool existe = false; // the column is there
     QString tipo;        // as TipoDeclarado::nombre
     int longitud = 0;    // as TipoDeclarado::longitud
+    QString declarado;   // the declared type as the engine keeps it ("decimal(18, 5)")
     ErrorBD error;
 };
 
@@ -91,6 +92,16 @@ public:
     // Appended to a SELECT that reads a folio inside a save.
     virtual QString ClausulaBloqueo() const = 0;
 
+    // Gives an existing column a new declared type, keeping every row; all
+    // or nothing. SQLite has no ALTER COLUMN: the table is rebuilt.
+    [[nodiscard]] bool CambiarTipo(const QSqlDatabase &db, const QString &tabla, const DefColumna &columna,
+                                   ErrorBD *error = nullptr) const;
+
+    // Whether a column of type 'actual' must change to reach 'final': false
+    // when it already holds everything the final type holds (the same type
+    // or a wider one), so that a widening never narrows a column.
+    static bool NecesitaAmpliar(const TipoDeclarado &actual, const TipoDeclarado &final);
+
     // Identifier check for names that must reach SQL text (database names).
     static bool EsIdentificadorSimple(const QString &nombre);
 
@@ -99,4 +110,7 @@ protected:
     virtual QString NombreSql(const QString &nombre) const = 0;
     // What records a column's declared type where the engine's type cannot.
     virtual QStringList SentenciasDeclararTipo(const QString &, const DefColumna &) const { return {}; }
+    // The statements that change the column's type (run in one transaction).
+    virtual QStringList SentenciasCambiarTipo(const QSqlDatabase &db, const QString &tabla,
+                                              const DefColumna &columna, ErrorBD *error) const = 0;
 };

@@ -1,0 +1,138 @@
+#include "BloqueEsquema.h"
+
+#include "Consulta.h"
+#include "core/common/Mensajes.h"
+
+namespace {
+int g_sentencias = 0;
+}
+
+int BloqueEsquema::SentenciasEnviadas()
+{
+    return g_sentencias;
+}
+
+void BloqueEsquema::ReiniciarCuenta()
+{
+    g_sentencias = 0;
+}
+
+BloqueEsquema::BloqueEsquema(const QSqlDatabase &db) : m_db(db) {}
+
+void BloqueEsquema::ProbarTabla(const QString &tabla)
+{
+    const SondaTabla sonda = Dialecto::De(m_db).ProbarTabla(m_db, tabla);
+    m_sondaOk = sonda.ok;
+    m_existe = sonda.existe;
+    if (!sonda.ok)
+        Fallo();
+}
+
+void BloqueEsquema::ProbarColumna(const QString &tabla, const QString &columna)
+{
+    const SondaColumna sonda = Dialecto::De(m_db).ProbarColumna(m_db, tabla, columna);
+    m_sondaOk = sonda.ok;
+    m_existe = sonda.existe;
+    m_tipo = sonda.tipo;
+    m_longitud = sonda.longitud;
+    if (!sonda.ok)
+        Fallo();
+}
+
+void BloqueEsquema::RevisarConexion(const QString &texto, const QString &titulo) const
+{
+    if (m_fallo)
+        Mensajes::Mostrar(texto, Mensajes::Icono::Critico, Mensajes::Botones::Aceptar, titulo);
+}
+
+void BloqueEsquema::RevisarCierre(const QString &texto, const QString &titulo) const
+{
+    RevisarConexion(texto, titulo);
+}
+
+void BloqueEsquema::Ejecutar(const QString &sql, const QVariantList &valores)
+{
+    ++g_sentencias;
+    Consulta q(m_db, sql);
+    for (const QVariant &v : valores)
+        q << v;
+    if (!q.Ejecutar())
+        Fallo();
+}
+
+void BloqueEsquema::CrearTabla(const DefTabla &tabla)
+{
+    // The table and the record of its declared types stand or fall together.
+    ++g_sentencias;
+    const Dialecto &dialecto = Dialecto::De(m_db);
+    Consulta inicio(m_db, dialecto.SentenciaIniciarTransaccion());
+    if (!inicio.Ejecutar()) {
+        Fallo();
+        return;
+    }
+    for (const QString &sql : dialecto.SentenciasCrearTabla(tabla)) {
+        Consulta q(m_db, sql);
+        if (!q.Ejecutar()) {
+            (void)Consulta(m_db, QStringLiteral("ROLLBACK")).Ejecutar();
+            Fallo();
+            return;
+        }
+    }
+    if (!Consulta(m_db, QStringLiteral("COMMIT")).Ejecutar())
+        Fallo();
+}
+
+void BloqueEsquema::AgregarColumna(const QString &tabla, const QString &columna, const QString &tipo)
+{
+    const QStringList sentencias = Dialecto::De(m_db).SentenciasAgregarColumna(tabla, {columna, tipo});
+    // The column's own statement decides; recording its declared type after it is a detail.
+    Ejecutar(sentencias.first());
+    if (m_fallo)
+        return;
+    for (qsizetype i = 1; i < sentencias.size(); ++i)
+        (void)Consulta(m_db, sentencias.at(i)).Ejecutar();
+}
+
+void BloqueEsquema::AmpliarColumna(const QString &tabla, const QString &columna, const QString &tipoFinal)
+{
+    const Dialecto &dialecto = Dialecto::De(m_db);
+    const SondaColumna actual = dialecto.ProbarColumna(m_db, tabla, columna);
+    if (!actual.ok || !actual.existe) {
+        // Widening what is not there fails, as the statement would.
+        Fallo();
+        return;
+    }
+    if (!Dialecto::NecesitaAmpliar(TipoDeclarado::Leer(actual.declarado), TipoDeclarado::Leer(tipoFinal)))
+        return;
+    ++g_sentencias;
+    if (!dialecto.CambiarTipo(m_db, tabla, {columna, tipoFinal}))
+        Fallo();
+}
+
+void BloqueEsquema::EliminarTabla(const QString &tabla)
+{
+    Ejecutar(QStringLiteral("DROP TABLE ") + tabla);
+}
+
+void BloqueEsquema::ModificarFilas(const QString &sql, const QVariantList &valores)
+{
+    if (FaltaConfirmada())
+        Ejecutar(sql, valores);
+}
+
+void BloqueEsquema::InsertarFila(const FilaInicial &fila)
+{
+    if (!FaltaConfirmada())
+        return;
+    QStringList columnas;
+    QStringList marcas;
+    QVariantList valores;
+    for (const auto &[columna, valor] : fila.valores) {
+        columnas << columna;
+        marcas << QStringLiteral("?");
+        valores << valor;
+    }
+    Ejecutar(QStringLiteral("INSERT INTO ") + fila.tabla + QStringLiteral(" (") + columnas.join(QStringLiteral(", ")) +
+                 QStringLiteral(") VALUES (") + marcas.join(QStringLiteral(", ")) + QLatin1Char(')'),
+             valores);
+}
