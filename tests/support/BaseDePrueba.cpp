@@ -6,8 +6,11 @@
 #include "core/db/Consulta.h"
 #include "core/db/Transaccion.h"
 
+#include <QDir>
+#include <QFile>
 #include <QHash>
 #include <QSqlDatabase>
+#include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 #include <QUuid>
@@ -30,6 +33,54 @@ void CerrarPrincipal()
 {
     ModEstandar::TerminarAplicacion();
     ModEstandar::ErroresConexion() = ErrorBD();
+}
+
+// Runs one statement on the private server's maintenance database.
+bool EnMantenimiento(const QString &sql)
+{
+    const auto pg = ParametrosPg();
+    const QString nombre = QStringLiteral("mantenimiento");
+    bool ok = false;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nombre);
+        db.setHostName(pg.value(QStringLiteral("host")));
+        db.setPort(pg.value(QStringLiteral("port"), QStringLiteral("5432")).toInt());
+        db.setUserName(pg.value(QStringLiteral("user")));
+        db.setPassword(pg.value(QStringLiteral("password")));
+        db.setDatabaseName(QStringLiteral("postgres"));
+        if (db.open()) {
+            QSqlQuery q(db);
+            ok = q.exec(sql);
+            if (!ok)
+                qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(nombre);
+    return ok;
+}
+
+// Every test starts from a copy of one database made by the real first-run
+// creation once per run: copying is far quicker than creating.
+struct Plantillas {
+    QTemporaryDir carpeta;
+    QString sqlite; // the file
+    QString pg;     // the database name
+};
+
+Plantillas &LasPlantillas()
+{
+    static Plantillas plantillas;
+    return plantillas;
+}
+
+bool CrearPlantilla(const QString &servidor, const QString &usuario, const QString &password, const QString &nombre)
+{
+    ErrorBD error;
+    const auto resultado = Zorvat::CrearBaseSiFalta(servidor, usuario, password, nombre, &error);
+    if (resultado != Zorvat::ResultadoCreacion::Creada)
+        qWarning("No se creó la base de prueba: %s\n%s", qPrintable(error.descripcion()), qPrintable(error.sentencia));
+    return resultado == Zorvat::ResultadoCreacion::Creada;
 }
 
 } // namespace
@@ -86,12 +137,25 @@ bool BaseDePrueba::Preparar(const QString &motorPedido, bool crear)
     ModEstandar::BaseDatos = baseDatos;
     if (!crear)
         return true;
-    ErrorBD error;
-    const auto resultado = Zorvat::CrearBaseSiFalta(servidor, usuario, password, baseDatos, &error);
-    m_creadaEnPg = motor == QLatin1String("pg");
-    if (resultado != Zorvat::ResultadoCreacion::Creada)
-        qWarning("No se creó la base de prueba: %s\n%s", qPrintable(error.descripcion()), qPrintable(error.sentencia));
-    return resultado == Zorvat::ResultadoCreacion::Creada;
+    Plantillas &plantillas = LasPlantillas();
+    if (motor == QLatin1String("pg")) {
+        if (plantillas.pg.isEmpty()) {
+            const QString nombre = QStringLiteral("KT_PLANTILLA_") +
+                                   QUuid::createUuid().toString(QUuid::Id128).left(12).toUpper();
+            if (!CrearPlantilla(servidor, usuario, password, nombre))
+                return false;
+            plantillas.pg = nombre.toLower();
+        }
+        m_creadaEnPg = EnMantenimiento(QStringLiteral("CREATE DATABASE ") + baseDatos.toLower() +
+                                       QStringLiteral(" TEMPLATE ") + plantillas.pg);
+        return m_creadaEnPg;
+    }
+    if (plantillas.sqlite.isEmpty()) {
+        if (!CrearPlantilla(plantillas.carpeta.path(), {}, {}, QStringLiteral("PLANTILLA")))
+            return false;
+        plantillas.sqlite = plantillas.carpeta.filePath(QStringLiteral("PLANTILLA.sqlite"));
+    }
+    return QFile::copy(plantillas.sqlite, QDir(carpeta).filePath(baseDatos + QStringLiteral(".sqlite")));
 }
 
 bool BaseDePrueba::Abrir()
@@ -102,25 +166,9 @@ bool BaseDePrueba::Abrir()
 void BaseDePrueba::Limpiar()
 {
     CerrarPrincipal();
-    if (motor == QLatin1String("pg") && !baseDatos.isEmpty()) {
-        // Whether or not the test created it, a database of this run's name goes.
-        const auto pg = ParametrosPg();
-        const QString nombre = QStringLiteral("limpieza");
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nombre);
-            db.setHostName(pg.value(QStringLiteral("host")));
-            db.setPort(pg.value(QStringLiteral("port"), QStringLiteral("5432")).toInt());
-            db.setUserName(pg.value(QStringLiteral("user")));
-            db.setPassword(pg.value(QStringLiteral("password")));
-            db.setDatabaseName(QStringLiteral("postgres"));
-            if (db.open()) {
-                QSqlQuery q(db);
-                q.exec(QStringLiteral("DROP DATABASE IF EXISTS ") + baseDatos.toLower() + QStringLiteral(" WITH (FORCE)"));
-            }
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(nombre);
-    }
+    // Whether or not the test created it, a database of this run's name goes.
+    if (motor == QLatin1String("pg") && !baseDatos.isEmpty())
+        EnMantenimiento(QStringLiteral("DROP DATABASE IF EXISTS ") + baseDatos.toLower() + QStringLiteral(" WITH (FORCE)"));
     m_creadaEnPg = false;
     m_dir.reset();
     baseDatos.clear();

@@ -1,0 +1,234 @@
+#include "DatosCompartidos.h"
+
+#include "Conexion.h"
+#include "Consulta.h"
+#include "Dialecto.h"
+#include "Transaccion.h"
+#include "core/common/Mensajes.h"
+
+#include <QList>
+#include <QWidget>
+
+#include <cmath>
+
+namespace Zorvat {
+
+namespace {
+
+void Anotar(ErrorBD *destino, const ErrorBD &error)
+{
+    if (destino)
+        *destino = error;
+}
+
+bool Fallar(ErrorBD *destino, const QString &descripcion)
+{
+    ErrorBD error;
+    error.clase = ErrorBD::Clase::Sentencia;
+    error.entradas.append({ErrorBD::NumeroSentencia, QStringLiteral("Kantelo"), descripcion, {}, {}});
+    Anotar(destino, error);
+    return false;
+}
+
+struct LineaFactura {
+    QString articulo;
+    QVariant cantidad;
+    bool mercancia = false;
+};
+
+} // namespace
+
+qint64 TraerFolioConcepto(const QString &concepto, ErrorBD *error)
+{
+    const QSqlDatabase db = ModEstandar::ConexionPrincipal();
+    Consulta q(QStringLiteral("SELECT FOLIO + 1 FROM CONCEPTOS WHERE CONCEPTO = ?") +
+               Dialecto::De(db).ClausulaBloqueo());
+    q << concepto;
+    if (!q.Ejecutar()) {
+        Anotar(error, q.Error());
+        return 0;
+    }
+    if (!q.Siguiente()) {
+        Mensajes::Mostrar(QStringLiteral("El concepto ") + concepto + QStringLiteral(" no se encuentra registrado"),
+                          Mensajes::Icono::Ninguno);
+        return 0;
+    }
+    if (q.Valor(0).isNull()) {
+        Fallar(error, QStringLiteral("El concepto ") + concepto + QStringLiteral(" no tiene folio"));
+        return 0;
+    }
+    return q.Valor(0).toLongLong();
+}
+
+bool GuardarFolioConcepto(const QString &concepto, qint64 folio, ErrorBD *error)
+{
+    Consulta q(QStringLiteral("UPDATE CONCEPTOS SET FOLIO = ? WHERE CONCEPTO = ?"));
+    q << folio << concepto;
+    if (q.Ejecutar())
+        return true;
+    Anotar(error, q.Error());
+    return false;
+}
+
+bool ActualizarSaldoProveedor(const QString &proveedor, ErrorBD *error)
+{
+    bool esNumero = false;
+    const qint64 numero = proveedor.trimmed().toLongLong(&esNumero);
+    if (!esNumero)
+        return Fallar(error, QStringLiteral("El proveedor no es un número: ") + proveedor);
+    Consulta suma(QStringLiteral("SELECT SUM(SALDO) FROM REGISTROS WHERE PROVEEDOR = ?"));
+    suma << proveedor;
+    if (!suma.Ejecutar()) {
+        Anotar(error, suma.Error());
+        return false;
+    }
+    if (!suma.Siguiente() || suma.Valor(0).isNull())
+        return Fallar(error, QStringLiteral("El proveedor ") + proveedor + QStringLiteral(" no tiene saldo de compras"));
+    Consulta cambio(QStringLiteral("UPDATE PROVEEDORES SET SALDO = ? WHERE PROVEEDOR = ?"));
+    cambio << suma.Valor(0) << numero;
+    if (cambio.Ejecutar())
+        return true;
+    Anotar(error, cambio.Error());
+    return false;
+}
+
+bool RegresarExistenciasFactura(qint32 almacen, const QString &, const QString &serie, qint64 folio,
+                                ErrorBD *error)
+{
+    // Joins the caller's save, or is a save of its own when called alone.
+    Transaccion guardado;
+    if (!guardado.Valida()) {
+        Anotar(error, guardado.Error());
+        return false;
+    }
+    const QString almacenTexto = QString::number(almacen);
+
+    Consulta factura(QStringLiteral("SELECT INGRESOPOR FROM FACTURAS WHERE SERIE = ? AND FOLIO = ?"));
+    factura << serie << folio;
+    if (!factura.Ejecutar()) {
+        Anotar(error, factura.Error());
+        return false;
+    }
+    bool global = false;
+    while (factura.Siguiente())
+        global = global ||
+                 factura.Valor(0).toString().compare(QLatin1String("VENTA GLOBAL"), Qt::CaseInsensitive) == 0;
+
+    if (global) {
+        // Its tickets moved the stock when they were sold: they only become free to invoice again.
+        Consulta liberar(QStringLiteral("UPDATE TICKET SET FOLIOREFERENCIA = 0, SERIEREFERENCIA = '' "
+                                        "WHERE SERIEREFERENCIA = ? AND FOLIOREFERENCIA = ?"));
+        liberar << serie << folio;
+        if (!liberar.Ejecutar()) {
+            Anotar(error, liberar.Error());
+            return false;
+        }
+        return guardado.Confirmar();
+    }
+
+    ErrorBD errorFolio;
+    TraerFolioConcepto(QStringLiteral("FAC+"), &errorFolio);
+    if (errorFolio.hay()) {
+        Anotar(error, errorFolio);
+        return false;
+    }
+
+    QList<LineaFactura> lineas;
+    {
+        Consulta detalle(QStringLiteral("SELECT D.ARTICULO, D.CANTIDAD, A.TIPOARTICULO FROM DETFAC D "
+                                        "INNER JOIN ARTICULOS A ON A.ARTICULO = D.ARTICULO "
+                                        "WHERE D.FOLIO = ? AND D.SERIE = ? ORDER BY D.PARTIDA"));
+        detalle << folio << serie;
+        if (!detalle.Ejecutar()) {
+            Anotar(error, detalle.Error());
+            return false;
+        }
+        while (detalle.Siguiente())
+            lineas.append({detalle.Valor(0).toString(), detalle.Valor(1),
+                           detalle.Valor(2).toString().compare(QLatin1String("M"), Qt::CaseInsensitive) == 0});
+    }
+    // An invoice without lines has nothing to return: no empty movement is left behind.
+    if (lineas.isEmpty())
+        return guardado.Confirmar();
+
+    const QDateTime ahora = Dialecto::De(ModEstandar::ConexionPrincipal()).HoraServidor(ModEstandar::ConexionPrincipal());
+    Consulta encabezado(QStringLiteral("INSERT INTO MOVTOS (ALMACEN, CONCEPTO, MOVIMIENTO, CPTOREF, REFERENCIA, "
+                                       "FECHA, OBSERVACIONES, QUIEN) VALUES (?, 'FAC+', ?, 'A', ?, ?, '', ?)"));
+    encabezado << almacenTexto << folio << folio << ahora << ModEstandar::UsuarioSesion;
+    if (!encabezado.Ejecutar()) {
+        Anotar(error, encabezado.Error());
+        return false;
+    }
+    if (!GuardarFolioConcepto(QStringLiteral("FAC+"), folio, error))
+        return false;
+
+    for (int i = 0; i < lineas.size(); ++i) {
+        const LineaFactura &linea = lineas.at(i);
+        Consulta movimiento(QStringLiteral(
+            "INSERT INTO DETAMOVTOS (ALMACEN, CONCEPTO, MOVIMIENTO, PARTIDA, ARTICULO, CANTIDAD, COSTO) "
+            "VALUES (?, 'FAC+', ?, ?, ?, ?, (SELECT MAX(COSTOPROMEDIO) FROM ARTICULOS WHERE ARTICULO = ?))"));
+        movimiento << almacenTexto << folio << i + 1 << linea.articulo << linea.cantidad << linea.articulo;
+        if (!movimiento.Ejecutar()) {
+            Anotar(error, movimiento.Error());
+            return false;
+        }
+    }
+
+    // Each line is judged by its own article: services carry no stock.
+    for (const LineaFactura &linea : std::as_const(lineas)) {
+        if (!linea.mercancia)
+            continue;
+        Consulta suma(QStringLiteral("UPDATE EXISTENCIAS SET EXISTENCIA = COALESCE(EXISTENCIA, 0) + ? "
+                                     "WHERE ALMACEN = ? AND ARTICULO = ?"));
+        suma << linea.cantidad << almacenTexto << linea.articulo;
+        if (!suma.Ejecutar()) {
+            Anotar(error, suma.Error());
+            return false;
+        }
+        if (suma.query().numRowsAffected() > 0)
+            continue;
+        Consulta alta(QStringLiteral("INSERT INTO EXISTENCIAS (ALMACEN, ARTICULO, EXISTENCIA) VALUES (?, ?, ?)"));
+        alta << almacenTexto << linea.articulo << linea.cantidad;
+        if (!alta.Ejecutar()) {
+            Anotar(error, alta.Error());
+            return false;
+        }
+    }
+    if (guardado.Confirmar())
+        return true;
+    Anotar(error, guardado.Error());
+    return false;
+}
+
+bool ValidarCantidadFacturada(const QString &serie, qint64 folio, const QString &articulo, double cantidad,
+                              QWidget *cajaCantidad, ErrorBD *error)
+{
+    // What the invoice sold of the article over all its lines. Trailing
+    // blanks of a padded series or code do not count.
+    Consulta vendida(QStringLiteral("SELECT SUM(CANTIDAD) FROM DETFAC WHERE UPPER(RTRIM(SERIE)) = UPPER(?) "
+                                    "AND FOLIO = ? AND UPPER(RTRIM(ARTICULO)) = UPPER(?)"));
+    const auto sinBlancosFinales = [](QString texto) {
+        while (texto.endsWith(QLatin1Char(' ')))
+            texto.chop(1);
+        return texto;
+    };
+    vendida << sinBlancosFinales(serie) << folio << sinBlancosFinales(articulo);
+    if (!vendida.Ejecutar()) {
+        Anotar(error, vendida.Error());
+        return false;
+    }
+    if (!vendida.Siguiente() || vendida.Valor(0).isNull())
+        return false;
+    // Quantities are kept to six decimals: compare them there, not in binary.
+    const double tope = std::round(vendida.Valor(0).toDouble() * 1e6);
+    if (std::round(cantidad * 1e6) <= tope)
+        return false;
+    Mensajes::Mostrar(QStringLiteral("La cantidad ") + QString::number(cantidad) + QStringLiteral(" del Articulo ") +
+                          articulo + QStringLiteral(" es mayor a la cantidad Facturada "),
+                      Mensajes::Icono::Ninguno);
+    if (cajaCantidad)
+        cajaCantidad->setVisible(false);
+    return true;
+}
+
+} // namespace Zorvat

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "ErrorBD.h"
+
+#include <QString>
+
+class QWidget;
+
+// Data rules that several document windows share. They run on the main
+// connection inside the caller's save; a failure is returned in 'error'
+// for the caller's report, and the caller's transaction undoes it all.
+namespace Zorvat {
+
+// The next folio of a movement concept, read under the save's write lock so
+// no other workstation can take the same number before the save stores it.
+// 0, after telling the user, for a concept that is not registered; 0 with
+// 'error' set when the database failed.
+qint64 TraerFolioConcepto(const QString &concepto, ErrorBD *error = nullptr);
+
+// Stores the folio as the concept's last used one.
+[[nodiscard]] bool GuardarFolioConcepto(const QString &concepto, qint64 folio, ErrorBD *error = nullptr);
+
+// Recomputes a supplier's balance from all its purchases. A supplier with
+// no balance to sum is left as it is and reported as a failure.
+[[nodiscard]] bool ActualizarSaldoProveedor(const QString &proveedor, ErrorBD *error = nullptr);
+
+// Undoes the stock effect of a cancelled invoice: a global invoice frees its
+// tickets; any other returns the merchandise of its lines to the warehouse
+// under a "FAC+" movement numbered with the invoice's folio. All or nothing.
+[[nodiscard]] bool RegresarExistenciasFactura(qint32 almacen, const QString &concepto, const QString &serie,
+                                              qint64 folio, ErrorBD *error = nullptr);
+
+// True, after warning the user and hiding the quantity box, when a credit
+// note would return more of the article than the invoice sold of it.
+bool ValidarCantidadFacturada(const QString &serie, qint64 folio, const QString &articulo, double cantidad,
+                              QWidget *cajaCantidad = nullptr, ErrorBD *error = nullptr);
+
+} // namespace Zorvat
