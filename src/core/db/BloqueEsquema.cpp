@@ -50,14 +50,16 @@ void BloqueEsquema::RevisarCierre(const QString &texto, const QString &titulo) c
     RevisarConexion(texto, titulo);
 }
 
-void BloqueEsquema::Ejecutar(const QString &sql, const QVariantList &valores)
+bool BloqueEsquema::Ejecutar(const QString &sql, const QVariantList &valores)
 {
     ++g_sentencias;
     Consulta q(m_db, sql);
     for (const QVariant &v : valores)
         q << v;
-    if (!q.Ejecutar())
-        Fallo();
+    if (q.Ejecutar())
+        return true;
+    Fallo();
+    return false;
 }
 
 void BloqueEsquema::CrearTabla(const DefTabla &tabla)
@@ -86,8 +88,7 @@ void BloqueEsquema::AgregarColumna(const QString &tabla, const QString &columna,
 {
     const QStringList sentencias = Dialecto::De(m_db).SentenciasAgregarColumna(tabla, {columna, tipo});
     // The column's own statement decides; recording its declared type after it is a detail.
-    Ejecutar(sentencias.first());
-    if (m_fallo)
+    if (!Ejecutar(sentencias.first()))
         return;
     for (qsizetype i = 1; i < sentencias.size(); ++i)
         (void)Consulta(m_db, sentencias.at(i)).Ejecutar();

@@ -68,7 +68,7 @@ public:
     static void ReiniciarCuenta();
 
 private:
-    void Ejecutar(const QString &sql, const QVariantList &valores = {});
+    bool Ejecutar(const QString &sql, const QVariantList &valores = {});
     void Fallo() { m_fallo = true; }
 
     QSqlDatabase m_db;
