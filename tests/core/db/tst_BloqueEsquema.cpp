@@ -143,6 +143,16 @@ void tst_BloqueEsquema::bloqueQueFallaSoloAvisaLoSuyo()
     QVERIFY(!despues.Falta());
     despues.InsertarFila({QStringLiteral("NUEVA"), {{QStringLiteral("A"), QStringLiteral("otra")}}});
     QCOMPARE(BloqueEsquema::SentenciasEnviadas(), 0);
+
+    // A column added after another statement of the block failed still reads back as declared.
+    BloqueEsquema varias;
+    varias.AgregarColumna(QStringLiteral("NOEXISTE"), QStringLiteral("B"), QStringLiteral("VARCHAR(30)"));
+    varias.AgregarColumna(QStringLiteral("NUEVA"), QStringLiteral("B"), QStringLiteral("VARCHAR(30)"));
+    QVERIFY(varias.HayFallo());
+    const QSqlDatabase db = ModEstandar::ConexionPrincipal();
+    const SondaColumna b = Dialecto::De(db).ProbarColumna(db, QStringLiteral("NUEVA"), QStringLiteral("B"));
+    QCOMPARE(b.tipo, QStringLiteral("varchar"));
+    QCOMPARE(b.longitud, 30);
 }
 
 KANTELO_PRUEBA(tst_BloqueEsquema)
