@@ -1,0 +1,96 @@
+#include "ModEstandarTexto.h"
+
+namespace ModEstandar {
+
+namespace {
+
+struct Sustitucion {
+    char16_t encontrado;
+    const char16_t *reemplazo; // empty: the character is dropped
+    bool tambienConEnie;
+};
+
+// Matched without regard to case, so À also catches à and Ø catches ø.
+// Typographic apostrophes become the plain one: values are bound, never
+// pasted into SQL, so a doubled apostrophe would reach the data as two.
+constexpr Sustitucion Sustituciones[] = {
+    // line breaks and other control characters, the ø and the backquote
+    {u'\r', u"", true},
+    {u'\n', u"", true},
+    {u'\t', u"", true},
+    {u'\v', u"", true},
+    {u'\b', u"", true},
+    {u'\u00F8', u"", true},
+    {u'`', u"", true},
+    // accented capitals, acute or grave, to the small acute vowel
+    {u'\u00C1', u"\u00E1", true},
+    {u'\u00C9', u"\u00E9", true},
+    {u'\u00CD', u"\u00ED", true},
+    {u'\u00D3', u"\u00F3", true},
+    {u'\u00DA', u"\u00FA", true},
+    {u'\u00D1', u"\u00F1", false},
+    {u'\u00C0', u"\u00E1", true},
+    {u'\u00C8', u"\u00E9", true},
+    {u'\u00CC', u"\u00ED", true},
+    {u'\u00D2', u"\u00F3", true},
+    {u'\u00D9', u"\u00FA", true},
+    // degree and ordinal signs
+    {u'\u00B0', u"o", true},
+    {u'\u00AA', u"a", true},
+    {u'\u00BA', u"o", true},
+    // typographic quotes and the en dash
+    {u'\u00B4', u"'", true},
+    {u'\u2019', u"'", true},
+    {u'\u201C', u"\"", true},
+    {u'\u201D', u"\"", true},
+    {u'\u2013', u"-", false},
+};
+
+const Sustitucion *Buscar(QChar c, bool conEnie)
+{
+    const QChar plegado = c.toCaseFolded();
+    for (const Sustitucion &s : Sustituciones) {
+        if ((conEnie && !s.tambienConEnie) || QChar(s.encontrado).toCaseFolded() != plegado)
+            continue;
+        return &s;
+    }
+    return nullptr;
+}
+
+QString Normalizar(const QString &texto, bool conEnie)
+{
+    QString limpio;
+    limpio.reserve(texto.size());
+    for (const QChar c : texto) {
+        const Sustitucion *s = Buscar(c, conEnie);
+        if (!s) {
+            // A run of blanks, also one that the removals above brought together, counts once.
+            if (c == u' ' && limpio.endsWith(u' '))
+                continue;
+            limpio.append(c);
+        } else {
+            limpio.append(QString::fromUtf16(s->reemplazo));
+        }
+    }
+    qsizetype inicio = 0;
+    qsizetype fin = limpio.size();
+    while (inicio < fin && limpio.at(inicio) == u' ')
+        ++inicio;
+    while (fin > inicio && limpio.at(fin - 1) == u' ')
+        --fin;
+    return limpio.mid(inicio, fin - inicio);
+}
+
+} // namespace
+
+QString NormalizarTexto(const QString &texto)
+{
+    return Normalizar(texto, false);
+}
+
+QString NormalizarTextoConEnie(const QString &texto)
+{
+    return Normalizar(texto, true);
+}
+
+} // namespace ModEstandar
