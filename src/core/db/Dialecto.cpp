@@ -107,9 +107,9 @@ TipoDeclarado TipoDeclarado::Leer(const QString &declarado)
     const QString &t = tipo.nombre;
     if (t == QLatin1String("varchar") || t == QLatin1String("char") || t == QLatin1String("varbinary") ||
         t == QLatin1String("binary"))
-        tipo.longitud = maximo ? -1 : (args.isEmpty() ? 1 : n);
+        tipo.longitud = maximo || n < 0 ? -1 : (args.isEmpty() ? 1 : n);
     else if (t == QLatin1String("nvarchar") || t == QLatin1String("nchar"))
-        tipo.longitud = maximo ? -1 : 2 * (args.isEmpty() ? 1 : n);
+        tipo.longitud = maximo || n < 0 ? -1 : 2 * (args.isEmpty() ? 1 : n);
     else if (t == QLatin1String("text") || t == QLatin1String("ntext") || t == QLatin1String("image") ||
              t == QLatin1String("uniqueidentifier"))
         tipo.longitud = 16;
@@ -273,7 +273,11 @@ public:
         if (tipo.identidad)
             return QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT");
         QString sql = tipo.nombre;
-        if (!tipo.argumentos.isEmpty())
+        // SQLite takes only numbers between the parentheses: an unbounded
+        // length is kept as -1, which is how the probes report it anyway.
+        if (tipo.longitud == -1)
+            sql += QStringLiteral("(-1)");
+        else if (!tipo.argumentos.isEmpty())
             sql += QLatin1Char('(') + tipo.argumentos + QLatin1Char(')');
         // Text compares without regard to letter case, as every query expects.
         if (tipo.esTexto())

@@ -18,6 +18,7 @@ void tst_Dialecto::tipoDeclarado_data()
     QTest::addColumn<int>("longitud");
     QTest::newRow("varchar con largo") << "varchar(150)" << "varchar" << 150;
     QTest::newRow("varchar max") << "VARCHAR(MAX)" << "varchar" << -1;
+    QTest::newRow("varchar max como lo guarda SQLite") << "varchar(-1)" << "varchar" << -1;
     QTest::newRow("decimal 19,6 ocupa 9") << "decimal(19,6)" << "decimal" << 9;
     QTest::newRow("decimal 18, 5 ocupa 9") << "decimal(18, 5)" << "decimal" << 9;
     QTest::newRow("decimal 9,2 ocupa 5") << "decimal(9,2)" << "decimal" << 5;
