@@ -1,0 +1,245 @@
+#include "BaseDePrueba.h"
+#include "Pruebas.h"
+
+#include "cancel/ModCancelacion_Ateb.h"
+#include "core/common/MensajesGrabadora.h"
+#include "core/db/BloqueEsquema.h"
+#include "core/db/Consulta.h"
+#include "core/db/Dialecto.h"
+
+#include <QSqlQuery>
+#include <QTest>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QSqlDatabase Principal()
+{
+    return ModEstandar::ConexionPrincipal();
+}
+
+bool Ejecutar(const QString &sql, const QVariantList &valores = {})
+{
+    Consulta q(sql);
+    for (const QVariant &v : valores)
+        q << v;
+    const bool ok = q.Ejecutar();
+    if (!ok)
+        qWarning("%s: %s", qPrintable(sql), qPrintable(q.Error().descripcion()));
+    return ok;
+}
+
+// A table given as "NAME type; NAME type", created with one row.
+bool CrearConFila(const QString &tabla, const QString &columnas)
+{
+    DefTabla def{tabla, {}, {}};
+    for (const QString &parte : columnas.split(u';')) {
+        const QString texto = parte.trimmed();
+        const qsizetype blanco = texto.indexOf(u' ');
+        def.columnas.append({texto.left(blanco), texto.mid(blanco + 1)});
+    }
+    for (const QString &sql : Dialecto::De(Principal()).SentenciasCrearTabla(def))
+        if (!Ejecutar(sql))
+            return false;
+    return Ejecutar(u"INSERT INTO "_s + tabla + u" (UUID) VALUES (?)"_s,
+                    {u"6F1C2A6E-0000-4000-8000-000000000001"_s});
+}
+
+const QString Pendientes = u"UUID varchar(100); RESPUESTA varchar(15); STATUS varchar(100); FECHA datetime"_s;
+const QString Relacionados =
+    u"RELACIONADOS int; UUID varchar(100); UUIDREL varchar(100); RFCEMISOR varchar(20); "
+    "STATUS varchar(100); TIPORELACIONADO varchar(20); FECHA datetime"_s;
+
+// The columns of a table in order, "name type" in lower case without blanks.
+QStringList ColumnasDe(const QString &tabla)
+{
+    const bool pg = Dialecto::De(Principal()).motor() == Motor::PostgreSQL;
+    Consulta q(pg ? u"SELECT a.attname, col_description(c.oid, a.attnum) FROM pg_attribute a "
+                    "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
+                    "WHERE n.nspname = current_schema() AND c.relname = lower(?) AND a.attnum > 0 "
+                    "AND NOT a.attisdropped ORDER BY a.attnum"_s
+                  : u"SELECT name, type FROM pragma_table_info(?) ORDER BY cid"_s);
+    q << tabla;
+    QStringList columnas;
+    if (q.Ejecutar())
+        while (q.Siguiente())
+            columnas << q.Valor(0).toString().toLower() + u' ' + q.Valor(1).toString().remove(u' ').toLower();
+    return columnas;
+}
+
+QStringList Normales(const QString &lista)
+{
+    QStringList columnas;
+    for (const QString &parte : lista.split(u';')) {
+        const QString texto = parte.trimmed();
+        const qsizetype blanco = texto.indexOf(u' ');
+        columnas << texto.left(blanco).toLower() + u' ' + texto.mid(blanco + 1).remove(u' ').toLower();
+    }
+    return columnas;
+}
+
+// The start-up runs the creation, later the upgrade and the creation again.
+void EjecutarArranque()
+{
+    ModCancelacion_Ateb::CrearTablasCancelacion();
+    ModCancelacion_Ateb::ActualizarTablasCancelacion();
+    ModCancelacion_Ateb::CrearTablasCancelacion();
+}
+
+QStringList TextosYTitulos(const MensajesGrabadora &mensajes)
+{
+    QStringList lista;
+    for (const MensajesGrabadora::Mensaje &m : mensajes.mensajes()) {
+        if (m.icono != Mensajes::Icono::Critico || m.botones != Mensajes::Botones::Aceptar)
+            lista << u"(icono o botones)"_s;
+        lista << m.texto + u" | "_s + m.titulo;
+    }
+    return lista;
+}
+
+const QString CreacionConexion =
+    u"Ha ocurrio un Error al procesar la conexion a la base de datos para el Create Table | ZORVATFCFDI"_s;
+const QString CreacionCierre = u"Ha ocurrio un Error al procesar el Create Table | ZORVATFACF"_s;
+
+} // namespace
+
+class tst_TablasCancelacion : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup() { m_base.Limpiar(); }
+
+    void baseNueva_data() { AgregarMotores(); }
+    void baseNueva();
+    void disenoAnterior_data();
+    void disenoAnterior();
+    void sondaFallidaNoEliminaNada_data() { AgregarMotores(); }
+    void sondaFallidaNoEliminaNada();
+    void eliminacionFallida_data() { AgregarMotores(); }
+    void eliminacionFallida();
+
+private:
+    BaseDePrueba m_base;
+};
+
+void tst_TablasCancelacion::init()
+{
+    QFETCH(QString, motor);
+    USAR_BASE(m_base, motor, true);
+    QVERIFY(m_base.Abrir());
+    BloqueEsquema::ReiniciarCuenta();
+}
+
+void tst_TablasCancelacion::baseNueva()
+{
+    MensajesGrabadora mensajes;
+    EjecutarArranque();
+    QCOMPARE(BloqueEsquema::SentenciasEnviadas(), 3);
+    QCOMPARE(ColumnasDe(u"PPENDIENTES"_s), Normales(Pendientes));
+    QCOMPARE(ColumnasDe(u"ARECHAZO"_s), Normales(Pendientes));
+    QCOMPARE(ColumnasDe(u"CRELACIONADO"_s), Normales(Relacionados));
+
+    BloqueEsquema::ReiniciarCuenta();
+    EjecutarArranque();
+    QCOMPARE(BloqueEsquema::SentenciasEnviadas(), 0);
+    QCOMPARE(mensajes.textos(), QStringList());
+}
+
+void tst_TablasCancelacion::disenoAnterior_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("tabla");
+    QTest::addColumn<QString>("columnas");
+    QTest::addColumn<bool>("seRecrea");
+    const QString conRsocialRec =
+        u"UUID varchar(100); RSOCIALREC varchar(250); STATUS varchar(100); FECHA datetime"_s;
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "ARECHAZO con RSOCIALREC"))
+            << motor << u"ARECHAZO"_s << conRsocialRec << true;
+        QTest::newRow(NombreFila(motor, "PPENDIENTES con RSOCIAL"))
+            << motor << u"PPENDIENTES"_s
+            << u"UUID varchar(100); RSOCIAL varchar(250); STATUS varchar(100); FECHA datetime"_s << true;
+        QTest::newRow(NombreFila(motor, "PPENDIENTES con RSOCIALREC se queda"))
+            << motor << u"PPENDIENTES"_s << conRsocialRec << false;
+        QTest::newRow(NombreFila(motor, "CRELACIONADO con RSOCIALREC"))
+            << motor << u"CRELACIONADO"_s << conRsocialRec + u"; UUIDREL varchar(100)"_s << true;
+    }
+}
+
+void tst_TablasCancelacion::disenoAnterior()
+{
+    QFETCH(QString, tabla);
+    QFETCH(QString, columnas);
+    QFETCH(bool, seRecrea);
+    const QList<QPair<QString, QString>> actuales = {
+        {u"PPENDIENTES"_s, Pendientes}, {u"ARECHAZO"_s, Pendientes}, {u"CRELACIONADO"_s, Relacionados}};
+    for (const auto &[nombre, actual] : actuales)
+        QVERIFY(CrearConFila(nombre, nombre == tabla ? columnas : actual));
+
+    MensajesGrabadora mensajes;
+    EjecutarArranque();
+    QCOMPARE(mensajes.textos(), QStringList());
+    // The drop and the creation that follows it, or nothing.
+    QCOMPARE(BloqueEsquema::SentenciasEnviadas(), seRecrea ? 2 : 0);
+    for (const auto &[nombre, actual] : actuales) {
+        const bool recreada = seRecrea && nombre == tabla;
+        QCOMPARE(ColumnasDe(nombre), Normales(nombre == tabla && !seRecrea ? columnas : actual));
+        QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM "_s + nombre), recreada ? 0 : 1);
+    }
+}
+
+void tst_TablasCancelacion::sondaFallidaNoEliminaNada()
+{
+    QVERIFY(CrearConFila(u"ARECHAZO"_s, u"UUID varchar(100); RSOCIALREC varchar(250)"_s));
+    MensajesGrabadora mensajes;
+    Principal().close();
+    EjecutarArranque();
+
+    const QString actualizacion =
+        u"Ha ocurrio un Error al procesar la conexion a DETFAC para el Alter Table | "_s;
+    QStringList esperados;
+    for (int i = 0; i < 3; ++i)
+        esperados << CreacionConexion << CreacionCierre;
+    esperados << actualizacion + u"ZORVATCFDIR"_s << actualizacion + u"ZORVATCFDI"_s
+              << actualizacion + u"ZORVATCFDI"_s;
+    for (int i = 0; i < 3; ++i)
+        esperados << CreacionConexion << CreacionCierre;
+    QCOMPARE(TextosYTitulos(mensajes), esperados);
+    // Only the creations were attempted; no table was dropped.
+    QCOMPARE(BloqueEsquema::SentenciasEnviadas(), 6);
+    QVERIFY(m_base.Abrir());
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM ARECHAZO WHERE RSOCIALREC IS NULL"_s), 1);
+}
+
+void tst_TablasCancelacion::eliminacionFallida()
+{
+    for (const QString &tabla : {u"ARECHAZO"_s, u"PPENDIENTES"_s}) {
+        const QString vieja = tabla == u"ARECHAZO" ? u"RSOCIALREC"_s : u"RSOCIAL"_s;
+        QVERIFY(CrearConFila(tabla, u"UUID varchar(100); "_s + vieja + u" varchar(250)"_s));
+    }
+    // What keeps a table from being dropped: a view over it on PostgreSQL, a
+    // statement still reading it on SQLite.
+    std::optional<QSqlQuery> lectura;
+    if (Dialecto::De(Principal()).motor() == Motor::PostgreSQL) {
+        QVERIFY(Ejecutar(u"CREATE VIEW V_ARECHAZO AS SELECT UUID FROM ARECHAZO"_s));
+        QVERIFY(Ejecutar(u"CREATE VIEW V_PPENDIENTES AS SELECT UUID FROM PPENDIENTES"_s));
+    } else {
+        lectura.emplace(Principal());
+        QVERIFY(lectura->exec(u"SELECT a.UUID FROM ARECHAZO a, PPENDIENTES p, ARECHAZO b"_s));
+        QVERIFY(lectura->next());
+    }
+
+    MensajesGrabadora mensajes;
+    ModCancelacion_Ateb::ActualizarTablasCancelacion();
+    QCOMPARE(TextosYTitulos(mensajes),
+             (QStringList{u"Ha ocurrio un Error al procesar el Alter Table | ZORVATFAM"_s,
+                          u"Ha ocurrio un Error al procesar el Alter Table | ZORVATCFDI"_s}));
+    lectura.reset();
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM ARECHAZO"_s), 1);
+}
+
+KANTELO_PRUEBA(tst_TablasCancelacion)
+#include "tst_TablasCancelacion.moc"
