@@ -26,6 +26,9 @@ public:
     QPushButton *cmdAccept;
     QPushButton *cmdDetalles;
 
+    // Escape does not close it: only its buttons do.
+    void reject() override {}
+
 protected:
     void showEvent(QShowEvent *evento) override;
 

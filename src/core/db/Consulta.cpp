@@ -1,6 +1,7 @@
 #include "Consulta.h"
 
 #include "Conexion.h"
+#include "Transaccion.h"
 
 #include <QSqlError>
 
@@ -61,5 +62,6 @@ bool Consulta::Ejecutar()
                              m_db.driverName(), m_sql);
     if (m_db.connectionName() == ModEstandar::NombreConexionPrincipal)
         ModEstandar::ErroresConexion() = m_error;
+    Transaccion::AnotarFallo(m_db);
     return false;
 }

@@ -11,6 +11,7 @@ namespace {
 struct Estado {
     int profundidad = 0;
     quint64 generacion = 0; // changes whenever the open transaction ends
+    bool fallida = false;   // a statement of the open save failed
 };
 
 QHash<QString, Estado> &Estados()
@@ -25,13 +26,13 @@ void Publicar(const QSqlDatabase &db)
         ModEstandar::TransaccionAbierta = Estados().value(db.connectionName()).profundidad;
 }
 
-bool Ejecutar(const QSqlDatabase &db, const QString &sql, ErrorBD &error)
+bool Ejecutar(const QSqlDatabase &db, const QString &sql, ErrorBD &error, bool anotar = true)
 {
     QSqlQuery q(db);
     if (q.exec(sql))
         return true;
     error = ErrorBD::Desde(q.lastError(), db.driverName(), sql);
-    if (db.connectionName() == ModEstandar::NombreConexionPrincipal)
+    if (anotar && db.connectionName() == ModEstandar::NombreConexionPrincipal)
         ModEstandar::ErroresConexion() = error;
     return false;
 }
@@ -48,6 +49,7 @@ Transaccion::Transaccion(const QSqlDatabase &db) : m_db(db)
         m_valida = true;
     } else if (Ejecutar(m_db, Dialecto::De(m_db).SentenciaIniciarTransaccion(), m_error)) {
         estado.profundidad = 1;
+        estado.fallida = false;
         m_generacion = estado.generacion;
         m_valida = true;
     }
@@ -73,9 +75,13 @@ bool Transaccion::Confirmar()
         Publicar(m_db);
         return true;
     }
-    const bool ok = Ejecutar(m_db, QStringLiteral("COMMIT"), m_error);
-    if (!ok)
-        Ejecutar(m_db, QStringLiteral("ROLLBACK"), m_error);
+    // A save with a failed statement is not half kept: PostgreSQL has
+    // already given it up, and SQLite must not keep the rest of it.
+    const bool ok = !estado.fallida && Ejecutar(m_db, QStringLiteral("COMMIT"), m_error);
+    if (!ok) {
+        ErrorBD ignorado;
+        Ejecutar(m_db, QStringLiteral("ROLLBACK"), ignorado, false);
+    }
     estado.profundidad = 0;
     ++estado.generacion;
     Publicar(m_db);
@@ -100,12 +106,21 @@ void Transaccion::DeshacerAbierta(const QSqlDatabase &db)
     if (estado.profundidad > 0) {
         ErrorBD ignorado;
         // A rollback on a link that is already broken fails; the server
-        // discards the transaction itself, so the failure changes nothing.
-        Ejecutar(db, QStringLiteral("ROLLBACK"), ignorado);
+        // discards the transaction itself, so the failure changes nothing
+        // and the error list keeps the failure that mattered.
+        Ejecutar(db, QStringLiteral("ROLLBACK"), ignorado, false);
     }
     estado.profundidad = 0;
+    estado.fallida = false;
     ++estado.generacion;
     Publicar(db);
+}
+
+void Transaccion::AnotarFallo(const QSqlDatabase &db)
+{
+    auto it = Estados().find(db.connectionName());
+    if (it != Estados().end() && it->profundidad > 0)
+        it->fallida = true;
 }
 
 int Transaccion::Profundidad(const QSqlDatabase &db)

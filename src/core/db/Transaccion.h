@@ -30,6 +30,8 @@ public:
     // every guard on it (the error reports do this).
     static void DeshacerAbierta(const QSqlDatabase &db = ModEstandar::ConexionPrincipal());
     static int Profundidad(const QSqlDatabase &db);
+    // A statement of the open save failed: the save can no longer commit.
+    static void AnotarFallo(const QSqlDatabase &db);
 
 private:
     QSqlDatabase m_db;
