@@ -24,7 +24,7 @@ QString ComoTexto(const QStringList &partes)
 // reach here; anything else is refused so no stray text becomes SQL.
 bool TipoSeguro(const QString &declarado)
 {
-    static const QRegularExpression seguro(QStringLiteral("^[A-Za-z0-9(), ]+$"));
+    static const QRegularExpression seguro(QStringLiteral("^[A-Za-z0-9(), -]+$"));
     return seguro.match(declarado).hasMatch();
 }
 
