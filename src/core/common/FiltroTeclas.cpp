@@ -1,5 +1,7 @@
 #include "FiltroTeclas.h"
 
+#include "ModStringConverter.h"
+
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QInputMethodEvent>
@@ -11,13 +13,10 @@
 
 namespace {
 
-// Windows-1252 codes 0x80..0x9F; the rest of the page is Latin-1. Zero marks
-// the five codes the page leaves unassigned.
-constexpr char16_t Cp1252Altos[32] = {
-    0x20AC, 0,      0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0,      0x017D, 0,      0,      0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0,      0x017E, 0x0178,
-};
+bool EsC1(QChar caracter)
+{
+    return caracter.unicode() >= 0x80 && caracter.unicode() <= 0x9F;
+}
 
 bool EsControl(QChar caracter)
 {
@@ -58,25 +57,21 @@ FiltroTeclas *FiltroTeclas::Instalar(QWidget *caja, Filtro filtro, Mayusculas ma
     return instalado;
 }
 
+// Typing knows only the characters the page assigns: its five unassigned
+// codes, carried as C1 controls for the sake of round trips, type nothing.
 qint16 FiltroTeclas::CodigoAnsi(QChar caracter)
 {
-    const char16_t u = caracter.unicode();
-    if (u < 0x80 || (u >= 0xA0 && u <= 0xFF))
-        return static_cast<qint16>(u);
-    for (int i = 0; i < 32; ++i) {
-        if (Cp1252Altos[i] != 0 && Cp1252Altos[i] == u)
-            return static_cast<qint16>(0x80 + i);
-    }
-    return -1;
+    if (EsC1(caracter))
+        return -1;
+    return static_cast<qint16>(ModStringConverter::CodigoAnsi(caracter));
 }
 
 QChar FiltroTeclas::CaracterAnsi(qint16 codigo)
 {
     if (codigo < 0 || codigo > 0xFF)
         return {};
-    if (codigo >= 0x80 && codigo <= 0x9F)
-        return Cp1252Altos[codigo - 0x80] ? QChar(Cp1252Altos[codigo - 0x80]) : QChar();
-    return QChar(static_cast<char16_t>(codigo));
+    const QChar caracter = ModStringConverter::CaracterAnsi(static_cast<uchar>(codigo));
+    return EsC1(caracter) ? QChar() : caracter;
 }
 
 QString FiltroTeclas::Filtrar(const QString &tecleado) const

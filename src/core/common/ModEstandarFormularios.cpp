@@ -22,8 +22,6 @@ namespace {
 constexpr qint16 Retroceso = 8;
 constexpr qint16 Enter = 13;
 
-const QColor ColorRequerido(255, 255, 128); // &H80FFFF
-const QColor ColorNormal(255, 255, 255);
 
 qint16 FiltrarCon(const QString &permitidos, qint16 codigo)
 {
@@ -62,13 +60,6 @@ bool EsCajaDeTexto(const QWidget *control)
     return !qobject_cast<const QAbstractSpinBox *>(padre) && !qobject_cast<const QComboBox *>(padre);
 }
 
-void Pintar(QWidget *caja, const QColor &color)
-{
-    QPalette paleta = caja->palette();
-    paleta.setColor(QPalette::Base, color);
-    caja->setPalette(paleta);
-}
-
 // A box on a tab page that is not showing cannot take the focus.
 void MostrarPestana(QWidget *caja)
 {
@@ -86,10 +77,10 @@ void MostrarPestana(QWidget *caja)
 bool ValidarRequerido(QWidget *caja, const QString &texto)
 {
     if (!texto.trimmed().isEmpty()) {
-        Pintar(caja, ColorNormal);
+        MarcarCampo(caja, false);
         return false;
     }
-    Pintar(caja, ColorRequerido);
+    MarcarCampo(caja, true);
     const QString campo = caja->objectName().mid(3);
     Mensajes::Mostrar(QStringLiteral("El campo ") + campo + QStringLiteral(" es requerido"),
                       Mensajes::Icono::Exclamacion, Mensajes::Botones::Aceptar,
@@ -100,6 +91,14 @@ bool ValidarRequerido(QWidget *caja, const QString &texto)
 }
 
 } // namespace
+
+void MarcarCampo(QWidget *caja, bool marcado)
+{
+    // Light yellow (&H80FFFF) marks a box that needs the user's attention.
+    QPalette paleta = caja->palette();
+    paleta.setColor(QPalette::Base, marcado ? QColor(255, 255, 128) : QColor(255, 255, 255));
+    caja->setPalette(paleta);
+}
 
 qint16 SoloDigitos(qint16 codigo)
 {

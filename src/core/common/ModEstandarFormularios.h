@@ -39,6 +39,10 @@ qint16 SoloCaracteresValidos(qint16 codigo);
 // Tax IDs: digits, letters with ñ, and &.
 qint16 SoloCaracteresRFC(qint16 codigo);
 
+// Paints a box light yellow when it needs the user's attention (a blank
+// required value, a value of the wrong shape), white otherwise.
+void MarcarCampo(QWidget *caja, bool marcado);
+
 // True when the box is blank (only white space): it is then painted light
 // yellow, named in a warning and given the focus, its tab page brought
 // forward. A filled box is painted white. The warning names the box by its

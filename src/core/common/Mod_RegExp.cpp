@@ -1,6 +1,7 @@
 #include "Mod_RegExp.h"
 
-#include <QColor>
+#include "ModEstandarFormularios.h"
+
 #include <QPalette>
 #include <QRegularExpression>
 #include <QVariant>
@@ -10,8 +11,6 @@ namespace Mod_RegExp {
 
 namespace {
 
-const QColor ColorValido(0xFF, 0xFF, 0xFF);
-const QColor ColorRechazado(0xFF, 0xFF, 0x80);
 
 // The patterns were written for an engine whose "$" (outside multi-line mode)
 // matches only at the end of the text; PCRE also matches it before a final
@@ -60,13 +59,6 @@ QString TextoDe(const QWidget *control)
     return {};
 }
 
-void Pintar(QWidget *control, const QColor &color)
-{
-    QPalette paleta = control->palette();
-    paleta.setColor(QPalette::Base, color);
-    control->setPalette(paleta);
-}
-
 } // namespace
 
 void InicializarPatrones()
@@ -90,7 +82,7 @@ bool CumplePatron(const QString &patron, const QString &texto)
 bool ValidarControlPatron(QWidget *control, const QString &patron)
 {
     const bool cumple = CumplePatron(patron, TextoDe(control));
-    Pintar(control, cumple ? ColorValido : ColorRechazado);
+    ModEstandar::MarcarCampo(control, !cumple);
     return cumple;
 }
 
