@@ -1,4 +1,5 @@
 #include "Pruebas.h"
+#include "Teclado.h"
 
 #include "core/common/FiltroTeclas.h"
 #include "core/common/ModEstandarFormularios.h"
@@ -20,17 +21,6 @@ FiltroTeclas::Filtro FiltroDe(const QString &nombre)
     if (nombre == QLatin1String("SoloCaracteresValidos"))
         return ModEstandar::SoloCaracteresValidos;
     return ModEstandar::SoloCaracteresRFC;
-}
-
-// One key press per character, carrying the character as its text, as a
-// keyboard layout that has the character would send it.
-void Teclear(QWidget *destino, const QString &texto)
-{
-    for (const QChar caracter : texto) {
-        const QChar mayuscula = caracter.toUpper();
-        const auto tecla = mayuscula.unicode() <= 0xFF ? Qt::Key(mayuscula.unicode()) : Qt::Key_unknown;
-        QTest::sendKeyEvent(QTest::Click, destino, tecla, QString(caracter), Qt::NoModifier);
-    }
 }
 
 struct Caja {

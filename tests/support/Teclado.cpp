@@ -1,0 +1,13 @@
+#include "Teclado.h"
+
+#include <QTest>
+#include <QWidget>
+
+void Teclear(QWidget *destino, const QString &texto)
+{
+    for (const QChar caracter : texto) {
+        const QChar mayuscula = caracter.toUpper();
+        const auto tecla = mayuscula.unicode() <= 0xFF ? Qt::Key(mayuscula.unicode()) : Qt::Key_unknown;
+        QTest::sendKeyEvent(QTest::Click, destino, tecla, QString(caracter), Qt::NoModifier);
+    }
+}
