@@ -1,12 +1,14 @@
 #include "core/common/frmErrores.h"
 #include "core/db/Conexion.h"
 #include "core/db/CrearBaseDeDatos.h"
+#include "core/db/PasosEsquema.h"
 
 #include <QApplication>
 #include <QTextStream>
 
 // Until the start-up window exists, the program opens its embedded
-// database (creating it on the first run) and reports where it stands.
+// database (creating it on the first run), brings it to the current schema
+// and reports where it stands.
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
@@ -27,6 +29,7 @@ int main(int argc, char *argv[])
         ModEstandar::TerminarAplicacion();
         return 1;
     }
+    ModEstandar::EjecutarPasosEsquema();
     QTextStream(stdout) << "Kantelo: base de datos lista en " << ModEstandar::CarpetaDatos() << '\n';
     ModEstandar::TerminarAplicacion();
     return 0;
