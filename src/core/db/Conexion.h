@@ -16,6 +16,7 @@ inline QString PasswordBD;
 inline QString BaseDatos = QStringLiteral("VELDRANO");
 inline QString NombreContribuyente;
 inline QString RFCContribuyente;
+inline QString CorreoContribuyente; // the e-mail of the first-run set-up
 inline QString NombreEquipo;
 inline QString UsuarioSesion;
 inline QString AlmacenUsuario;

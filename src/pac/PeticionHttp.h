@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+// The one synchronous POST of the web clients. The request runs in a local
+// event loop that keeps windows painted but holds back the user's input, as
+// the blocking request the clients were written for did; a time-out (a
+// setting) ends a request that never answers.
+namespace PeticionHttp {
+
+// Codes of the transport failures, as the clients' error texts know them.
+inline constexpr int ErrorTiempoAgotado = 12002;
+inline constexpr int ErrorNombreNoResuelto = 12007;
+inline constexpr int ErrorNoConecta = 12029;
+inline constexpr int ErrorConexionAbortada = 12030;
+inline constexpr int ErrorCanalSeguro = 12157;
+inline constexpr int ErrorRespuestaInvalida = 12152;
+
+struct Respuesta {
+    bool contesto = false; // an HTTP status arrived, whatever it was
+    int estado = 0;        // the HTTP status, or one of the codes above
+    QString textoEstado;   // the reason phrase, or the failure's description
+    QByteArray cuerpo;
+    QString texto; // the body decoded by its charset (UTF-8 when none)
+};
+
+// Seconds a request may take, from the settings.
+double TiempoEspera();
+
+// POSTs a SOAP 1.1 envelope with "Content-Type: text/xml; charset=utf-8"
+// and the SOAPAction header.
+Respuesta EnviarSOAP(const QUrl &direccion, const QByteArray &sobre, const QString &accionSoap);
+
+// A loopback address, or https: where a credential may travel.
+bool DireccionSegura(const QUrl &direccion);
+
+} // namespace PeticionHttp

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPair>
+#include <QQueue>
+#include <QString>
+
+class QTcpServer;
+class QTcpSocket;
+
+// A small HTTP/1.1 server on 127.0.0.1 for the web clients' tests. It keeps
+// every request it receives and answers each with the next scripted answer
+// (the last one is repeated once the script runs out), or keeps silent.
+class ServidorFalso : public QObject {
+    Q_OBJECT
+public:
+    struct Respuesta {
+        int estado = 200;
+        QByteArray razon = "OK";
+        QList<QPair<QByteArray, QByteArray>> encabezados;
+        QByteArray cuerpo;
+        bool callar = false; // reads the request and never answers
+    };
+
+    struct Peticion {
+        QByteArray metodo;
+        QByteArray ruta; // path and query, as sent
+        QList<QPair<QByteArray, QByteArray>> encabezados;
+        QByteArray cuerpo;
+        // The value of a header, found without regard to case.
+        QByteArray encabezado(const QByteArray &nombre) const;
+    };
+
+    explicit ServidorFalso(QObject *parent = nullptr);
+    ~ServidorFalso() override;
+
+    // Listens on a free port of 127.0.0.1.
+    bool Iniciar();
+    quint16 Puerto() const;
+    // "http://127.0.0.1:<port>"
+    QString Direccion() const;
+
+    void Responder(const Respuesta &respuesta) { m_guion.enqueue(respuesta); }
+    // A text/xml answer with this status and body.
+    void ResponderXml(int estado, const QByteArray &cuerpo);
+    void Callar();
+
+    const QList<Peticion> &Peticiones() const { return m_peticiones; }
+
+    // A port of 127.0.0.1 on which nothing listens.
+    static quint16 PuertoCerrado();
+
+private:
+    void Leer(QTcpSocket *socket);
+    void Contestar(QTcpSocket *socket);
+
+    QTcpServer *m_servidor;
+    QQueue<Respuesta> m_guion;
+    Respuesta m_ultima;
+    QList<Peticion> m_peticiones;
+};
