@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+namespace ELECTRONICA {
+
+// Seals the stored original string of the document and stores the seal with
+// the digest it carries. Runs inside the caller's save transaction; false,
+// with nothing written, when the seal cannot be made or does not verify with
+// the stored certificate, so that the caller rolls the save back.
+[[nodiscard]] bool GenerarSelloDocumento(const QString &serie, int folio);
+
+// The checks of a certificate file picked for sealing: current, a seal
+// certificate (not a signing one), issued by the tax authority, to this
+// taxpayer's name and RFC. Shows one message per failed check, in a fixed
+// order, and returns false when any fails.
+bool ValidarCertificadoSello(const QString &rutaCertificado, const QString &nombre, const QString &rfc);
+
+// True only when the key opens with the password and its seal of a test
+// string verifies with the certificate's public key. File names are relative
+// to the data folder.
+bool ProbarCertificadoYLlave(const QString &archivoCertificado, const QString &archivoLlave, const QString &password);
+
+// The value of a hexadecimal text; 0 for an empty text or any other character.
+double HexANumero(const QString &hex);
+
+} // namespace ELECTRONICA
