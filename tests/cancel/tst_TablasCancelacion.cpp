@@ -1,4 +1,5 @@
 #include "BaseDePrueba.h"
+#include "EsquemaPrueba.h"
 #include "Pruebas.h"
 
 #include "cancel/ModCancelacion_Ateb.h"
@@ -16,22 +17,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QSqlDatabase Principal()
-{
-    return ModEstandar::ConexionPrincipal();
-}
-
-bool Ejecutar(const QString &sql, const QVariantList &valores = {})
-{
-    Consulta q(sql);
-    for (const QVariant &v : valores)
-        q << v;
-    const bool ok = q.Ejecutar();
-    if (!ok)
-        qWarning("%s: %s", qPrintable(sql), qPrintable(q.Error().descripcion()));
-    return ok;
-}
-
 // A table given as "NAME type; NAME type", created with one row.
 bool CrearConFila(const QString &tabla, const QString &columnas)
 {
@@ -41,45 +26,14 @@ bool CrearConFila(const QString &tabla, const QString &columnas)
         const qsizetype blanco = texto.indexOf(u' ');
         def.columnas.append({texto.left(blanco), texto.mid(blanco + 1)});
     }
-    for (const QString &sql : Dialecto::De(Principal()).SentenciasCrearTabla(def))
-        if (!Ejecutar(sql))
-            return false;
-    return Ejecutar(u"INSERT INTO "_s + tabla + u" (UUID) VALUES (?)"_s,
-                    {u"6F1C2A6E-0000-4000-8000-000000000001"_s});
+    return CrearTablaDePrueba(def) && Ejecutar(u"INSERT INTO "_s + tabla + u" (UUID) VALUES (?)"_s,
+                                               {u"6F1C2A6E-0000-4000-8000-000000000001"_s});
 }
 
 const QString Pendientes = u"UUID varchar(100); RESPUESTA varchar(15); STATUS varchar(100); FECHA datetime"_s;
 const QString Relacionados =
     u"RELACIONADOS int; UUID varchar(100); UUIDREL varchar(100); RFCEMISOR varchar(20); "
     "STATUS varchar(100); TIPORELACIONADO varchar(20); FECHA datetime"_s;
-
-// The columns of a table in order, "name type" in lower case without blanks.
-QStringList ColumnasDe(const QString &tabla)
-{
-    const bool pg = Dialecto::De(Principal()).motor() == Motor::PostgreSQL;
-    Consulta q(pg ? u"SELECT a.attname, col_description(c.oid, a.attnum) FROM pg_attribute a "
-                    "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
-                    "WHERE n.nspname = current_schema() AND c.relname = lower(?) AND a.attnum > 0 "
-                    "AND NOT a.attisdropped ORDER BY a.attnum"_s
-                  : u"SELECT name, type FROM pragma_table_info(?) ORDER BY cid"_s);
-    q << tabla;
-    QStringList columnas;
-    if (q.Ejecutar())
-        while (q.Siguiente())
-            columnas << q.Valor(0).toString().toLower() + u' ' + q.Valor(1).toString().remove(u' ').toLower();
-    return columnas;
-}
-
-QStringList Normales(const QString &lista)
-{
-    QStringList columnas;
-    for (const QString &parte : lista.split(u';')) {
-        const QString texto = parte.trimmed();
-        const qsizetype blanco = texto.indexOf(u' ');
-        columnas << texto.left(blanco).toLower() + u' ' + texto.mid(blanco + 1).remove(u' ').toLower();
-    }
-    return columnas;
-}
 
 // The start-up runs the creation, later the upgrade and the creation again.
 void EjecutarArranque()
@@ -138,9 +92,9 @@ void tst_TablasCancelacion::baseNueva()
     MensajesGrabadora mensajes;
     EjecutarArranque();
     QCOMPARE(BloqueEsquema::SentenciasEnviadas(), 3);
-    QCOMPARE(ColumnasDe(u"PPENDIENTES"_s), Normales(Pendientes));
-    QCOMPARE(ColumnasDe(u"ARECHAZO"_s), Normales(Pendientes));
-    QCOMPARE(ColumnasDe(u"CRELACIONADO"_s), Normales(Relacionados));
+    QCOMPARE(ColumnasDeclaradasDe(u"PPENDIENTES"_s), EsperadasDeclaradas(Pendientes));
+    QCOMPARE(ColumnasDeclaradasDe(u"ARECHAZO"_s), EsperadasDeclaradas(Pendientes));
+    QCOMPARE(ColumnasDeclaradasDe(u"CRELACIONADO"_s), EsperadasDeclaradas(Relacionados));
 
     BloqueEsquema::ReiniciarCuenta();
     EjecutarArranque();
@@ -186,7 +140,8 @@ void tst_TablasCancelacion::disenoAnterior()
     QCOMPARE(BloqueEsquema::SentenciasEnviadas(), seRecrea ? 2 : 0);
     for (const auto &[nombre, actual] : actuales) {
         const bool recreada = seRecrea && nombre == tabla;
-        QCOMPARE(ColumnasDe(nombre), Normales(nombre == tabla && !seRecrea ? columnas : actual));
+        QCOMPARE(ColumnasDeclaradasDe(nombre),
+                 EsperadasDeclaradas(nombre == tabla && !seRecrea ? columnas : actual));
         QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM "_s + nombre), recreada ? 0 : 1);
     }
 }

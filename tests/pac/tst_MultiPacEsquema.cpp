@@ -1,4 +1,5 @@
 #include "BaseDePrueba.h"
+#include "EsquemaPrueba.h"
 #include "Pruebas.h"
 
 #include "core/common/MensajesGrabadora.h"
@@ -15,54 +16,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kAlterar = u"Ha ocurrio un Error al procesar el Alter Table para DATOS_RESPONSE"_s;
-
-// "NAME type[ NOT NULL]" with the type as the column probe reads it.
-QString Columna(const QString &nombre, const QString &declarado, bool noNulo)
-{
-    const TipoDeclarado tipo = TipoDeclarado::Leer(declarado);
-    QString texto = nombre.toUpper() + u' ' + tipo.nombre;
-    // Each engine spells an unbounded text its own way.
-    if (tipo.longitud < 0)
-        texto += u"(max)"_s;
-    else if (!tipo.argumentos.isEmpty())
-        texto += u'(' + QString(tipo.argumentos).remove(u' ').toLower() + u')';
-    if (noNulo)
-        texto += u" NOT NULL"_s;
-    return texto;
-}
-
-QStringList Esperadas(const QString &columnas)
-{
-    QStringList lista;
-    for (const QString &c : columnas.split(u';')) {
-        const QString t = c.trimmed();
-        const qsizetype espacio = t.indexOf(u' ');
-        lista << Columna(t.left(espacio), t.mid(espacio + 1), t.contains(u"NOT NULL"_s));
-    }
-    return lista;
-}
-
-QStringList ColumnasDe(const QString &tabla)
-{
-    const QSqlDatabase db = ModEstandar::ConexionPrincipal();
-    const bool pg = Dialecto::De(db).motor() == Motor::PostgreSQL;
-    Consulta q(
-        pg ? u"SELECT a.attname, a.attnotnull FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
-             "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = current_schema() "
-             "AND c.relname = lower(?) AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"_s
-           : u"SELECT name, \"notnull\" FROM pragma_table_info(?) ORDER BY cid"_s);
-    q << tabla;
-    if (!q.Ejecutar())
-        return {u"error: "_s + q.Error().descripcion()};
-    // Read whole before probing: PostgreSQL keeps one open result per connection.
-    QList<QPair<QString, bool>> leidas;
-    while (q.Siguiente())
-        leidas.append({q.Valor(0).toString(), q.Valor(1).toBool()});
-    QStringList columnas;
-    for (const auto &[nombre, noNulo] : leidas)
-        columnas << Columna(nombre, Dialecto::De(db).ProbarColumna(db, tabla, nombre).declarado, noNulo);
-    return columnas;
-}
 
 const QString kMultiPac =
     u"ID int NOT NULL; PAC varchar(200); ACTIVO int; PRINCIPAL int; FECHA smalldatetime; HORAACTUALIZACION int"_s;
@@ -112,9 +65,10 @@ void tst_MultiPacEsquema::baseNuevaRecibeTablaYColumnas()
     Mod_MultiPac::CrearTablaMultiPac();
     QCOMPARE(mensajes.textos(), QStringList());
     QCOMPARE(BloqueEsquema::SentenciasEnviadas(), 3);
-    QCOMPARE(ColumnasDe(u"ZORVAT_MULTIPAC"_s), Esperadas(kMultiPac));
-    QCOMPARE(ColumnasDe(u"DATOS_RESPONSE"_s),
-             Esperadas(kRespuesta + u"; ERRORTIMBRADO varchar(max); PROVEEDORTIMBRADO varchar(50)"_s));
+    QCOMPARE(ColumnasConNotNullDe(u"ZORVAT_MULTIPAC"_s), EsperadasConNotNull(kMultiPac));
+    QCOMPARE(
+        ColumnasConNotNullDe(u"DATOS_RESPONSE"_s),
+        EsperadasConNotNull(kRespuesta + u"; ERRORTIMBRADO varchar(max); PROVEEDORTIMBRADO varchar(50)"_s));
     // The dispatchers' reading of the provider list runs on it.
     QVERIFY(Consulta(u"SELECT* FROM ZORVAT_MULTIPAC WHERE ACTIVO=1 ORDER BY PRINCIPAL ASC"_s).Ejecutar());
     // ID takes no NULL.
@@ -163,14 +117,15 @@ void tst_MultiPacEsquema::columnaExistenteConservaSuTipo()
     Mod_MultiPac::CrearTablaMultiPac();
     QCOMPARE(mensajes.textos(), QStringList());
     QCOMPARE(BloqueEsquema::SentenciasEnviadas(), 2);
-    QCOMPARE(ColumnasDe(u"DATOS_RESPONSE"_s),
-             Esperadas(u"SERIE varchar(10); FOLIO int; "_s + columna + u' ' + tipo + u"; "_s + agregada));
+    QCOMPARE(ColumnasConNotNullDe(u"DATOS_RESPONSE"_s),
+             EsperadasConNotNull(u"SERIE varchar(10); FOLIO int; "_s + columna + u' ' + tipo + u"; "_s +
+                                 agregada));
     Consulta leer(u"SELECT "_s + columna + u" FROM DATOS_RESPONSE WHERE SERIE = ? AND FOLIO = ?"_s);
     leer << u"a"_s << 15;
     QVERIFY(leer.Ejecutar());
     QVERIFY(leer.Siguiente());
     QCOMPARE(leer.Valor(0).toString(), u"texto previo"_s);
-    QCOMPARE(ColumnasDe(u"ZORVAT_MULTIPAC"_s), Esperadas(kMultiPac));
+    QCOMPARE(ColumnasConNotNullDe(u"ZORVAT_MULTIPAC"_s), EsperadasConNotNull(kMultiPac));
 }
 
 void tst_MultiPacEsquema::sinTablaDeRespuestas()
@@ -183,7 +138,7 @@ void tst_MultiPacEsquema::sinTablaDeRespuestas()
         QCOMPARE(m.titulo, u"ZORVATCFDI"_s);
         QCOMPARE(m.icono, Mensajes::Icono::Critico);
     }
-    QCOMPARE(ColumnasDe(u"ZORVAT_MULTIPAC"_s), Esperadas(kMultiPac));
+    QCOMPARE(ColumnasConNotNullDe(u"ZORVAT_MULTIPAC"_s), EsperadasConNotNull(kMultiPac));
 }
 
 void tst_MultiPacEsquema::conexionPerdida()

@@ -1,9 +1,8 @@
 #include "BaseDePrueba.h"
+#include "EsquemaPrueba.h"
 #include "Pruebas.h"
 
 #include "core/db/Conexion.h"
-#include "core/db/Consulta.h"
-#include "core/db/Dialecto.h"
 #include "core/db/PasosEsquema.h"
 #include "satcatalogs/Mod_Consulta_Catalogos_V40_PDF.h"
 #include "satcatalogs/Mod_Helper_Pagos20Catalogos.h"
@@ -13,17 +12,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-bool Ejecutar(const QString &sql, const QVariantList &valores = {})
-{
-    Consulta q(sql);
-    for (const QVariant &v : valores)
-        q << v;
-    const bool ok = q.Ejecutar();
-    if (!ok)
-        qWarning("%s: %s", qPrintable(sql), qPrintable(q.Error().descripcion()));
-    return ok;
-}
 
 // The catalogs the lookups read, with the types their tables declare, and a
 // few rows of each. The 4.0 catalogs come from their own schema step.
@@ -68,11 +56,9 @@ bool CrearCatalogos()
          {{u"C_REGIMENFISCAL"_s, clave10}, {u"DESCRIPCION"_s, u"varchar(200)"_s}},
          {}},
     };
-    const QSqlDatabase db = ModEstandar::ConexionPrincipal();
     for (const DefTabla &tabla : tablas)
-        for (const QString &sql : Dialecto::De(db).SentenciasCrearTabla(tabla))
-            if (!Ejecutar(sql))
-                return false;
+        if (!CrearTablaDePrueba(tabla))
+            return false;
     Mod_Tablas_Catalogos_40::CrearTablasCatalogos40();
 
     // Table, key column, description column and rows, in insertion order.

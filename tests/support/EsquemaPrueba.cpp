@@ -191,6 +191,16 @@ QStringList Tipos(const QStringList &columnas)
     return tipos;
 }
 
+QStringList TiposEsperados(const QList<TipoEsperado> &grupos)
+{
+    QStringList lista;
+    for (const TipoEsperado &grupo : grupos)
+        for (const QString &tabla : grupo.tablas)
+            for (const QString &columna : grupo.columnas)
+                lista << tabla + u'.' + columna + u'=' + grupo.tipo;
+    return lista;
+}
+
 QStringList Vistos(const MensajesGrabadora &mensajes)
 {
     QStringList vistos;

@@ -2,6 +2,7 @@
 
 #include "core/db/EsquemaInicial.h"
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 #include <QStringList>
@@ -57,6 +58,16 @@ QString TipoDe(const QString &tabla, const QString &columna);
 // For each "TABLA.COLUMNA", or "TABLA.COLUMNA=expected type", the
 // "TABLA.COLUMNA=type" TipoDe reads: a list of expectations compares whole.
 QStringList Tipos(const QStringList &columnas);
+
+// Columns that share one expected type in every table of a group.
+struct TipoEsperado {
+    QStringList tablas;
+    QStringList columnas;
+    QString tipo;
+};
+// "TABLA.COLUMNA=type" for each table and column of each group, in order,
+// ready for QCOMPARE(Tipos(lista), lista).
+QStringList TiposEsperados(const QList<TipoEsperado> &grupos);
 
 // "title|text" of every message shown; one shown without the critical icon
 // is marked, so the icon is checked with the texts.

@@ -263,6 +263,42 @@ QDateTime Dialecto::HoraServidorMenosCuatroMinutos(const QSqlDatabase &db) const
 
 namespace {
 
+// Runs a probe's query with the names bound in order. A failure is kept in
+// the probe's result, so that a probe that could not run is never taken for
+// a missing table or column.
+bool Sondear(QSqlQuery &q, const QSqlDatabase &db, const QString &sql, const QStringList &nombres,
+             ErrorBD &error)
+{
+    q.setForwardOnly(true);
+    q.prepare(sql);
+    for (const QString &nombre : nombres)
+        q.addBindValue(nombre);
+    if (q.exec())
+        return true;
+    error = ErrorBD::Desde(q.lastError(), db.driverName(), q.lastQuery());
+    return false;
+}
+
+SondaTabla ProbarTablaCon(const QSqlDatabase &db, const QString &sql, const QString &tabla)
+{
+    SondaTabla sonda;
+    QSqlQuery q(db);
+    if (!Sondear(q, db, sql, {tabla}, sonda.error))
+        return sonda;
+    sonda.ok = true;
+    sonda.existe = q.next();
+    return sonda;
+}
+
+void DescribirColumna(SondaColumna &sonda, const QString &declarado)
+{
+    const TipoDeclarado tipo = TipoDeclarado::Leer(declarado);
+    sonda.existe = true;
+    sonda.declarado = declarado;
+    sonda.tipo = tipo.nombre;
+    sonda.longitud = tipo.longitud;
+}
+
 class DialectoSqlite final : public Dialecto {
 public:
     Motor motor() const override { return Motor::SQLite; }
@@ -289,42 +325,23 @@ public:
 
     SondaTabla ProbarTabla(const QSqlDatabase &db, const QString &tabla) const override
     {
-        SondaTabla sonda;
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        q.prepare(QStringLiteral(
-            "SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE"));
-        q.addBindValue(tabla);
-        if (!q.exec()) {
-            sonda.error = ErrorBD::Desde(q.lastError(), db.driverName(), q.lastQuery());
-            return sonda;
-        }
-        sonda.ok = true;
-        sonda.existe = q.next();
-        return sonda;
+        const QString sql =
+            QStringLiteral("SELECT name FROM sqlite_master WHERE type = 'table' AND name = ? COLLATE NOCASE");
+        return ProbarTablaCon(db, sql, tabla);
     }
 
     SondaColumna ProbarColumna(const QSqlDatabase &db, const QString &tabla,
                                const QString &columna) const override
     {
+        const QString sql =
+            QStringLiteral("SELECT name, type FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE");
         SondaColumna sonda;
         QSqlQuery q(db);
-        q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT name, type FROM pragma_table_info(?) WHERE name = ? COLLATE NOCASE"));
-        q.addBindValue(tabla);
-        q.addBindValue(columna);
-        if (!q.exec()) {
-            sonda.error = ErrorBD::Desde(q.lastError(), db.driverName(), q.lastQuery());
+        if (!Sondear(q, db, sql, {tabla, columna}, sonda.error))
             return sonda;
-        }
         sonda.ok = true;
-        if (q.next()) {
-            sonda.declarado = q.value(1).toString();
-            const TipoDeclarado tipo = TipoDeclarado::Leer(sonda.declarado);
-            sonda.existe = true;
-            sonda.tipo = tipo.nombre;
-            sonda.longitud = tipo.longitud;
-        }
+        if (q.next())
+            DescribirColumna(sonda, q.value(1).toString());
         return sonda;
     }
 
@@ -426,50 +443,33 @@ public:
 
     SondaTabla ProbarTabla(const QSqlDatabase &db, const QString &tabla) const override
     {
-        SondaTabla sonda;
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        q.prepare(QStringLiteral("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
-                                 "WHERE c.relkind IN ('r', 'p') AND n.nspname = current_schema() "
-                                 "AND c.relname = lower(?)"));
-        q.addBindValue(tabla);
-        if (!q.exec()) {
-            sonda.error = ErrorBD::Desde(q.lastError(), db.driverName(), q.lastQuery());
-            return sonda;
-        }
-        sonda.ok = true;
-        sonda.existe = q.next();
-        return sonda;
+        const QString sql =
+            QStringLiteral("SELECT c.relname FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                           "WHERE c.relkind IN ('r', 'p') AND n.nspname = current_schema() "
+                           "AND c.relname = lower(?)");
+        return ProbarTablaCon(db, sql, tabla);
     }
 
     SondaColumna ProbarColumna(const QSqlDatabase &db, const QString &tabla,
                                const QString &columna) const override
     {
-        SondaColumna sonda;
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        q.prepare(QStringLiteral(
+        const QString sql = QStringLiteral(
             "SELECT format_type(a.atttypid, a.atttypmod), col_description(c.oid, a.attnum) "
             "FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
             "JOIN pg_namespace n ON n.oid = c.relnamespace "
             "WHERE c.relkind IN ('r', 'p') AND n.nspname = current_schema() AND c.relname = lower(?) "
-            "AND a.attname = lower(?) AND a.attnum > 0 AND NOT a.attisdropped"));
-        q.addBindValue(tabla);
-        q.addBindValue(columna);
-        if (!q.exec()) {
-            sonda.error = ErrorBD::Desde(q.lastError(), db.driverName(), q.lastQuery());
+            "AND a.attname = lower(?) AND a.attnum > 0 AND NOT a.attisdropped");
+        SondaColumna sonda;
+        QSqlQuery q(db);
+        if (!Sondear(q, db, sql, {tabla, columna}, sonda.error))
             return sonda;
-        }
         sonda.ok = true;
         if (q.next()) {
             // The declared type travels in the column's comment; a column
             // made by other means is described from its engine type.
             const QString comentario = q.value(1).toString();
-            sonda.declarado = comentario.isEmpty() ? DeclaradoDesdeMotor(q.value(0).toString()) : comentario;
-            const TipoDeclarado tipo = TipoDeclarado::Leer(sonda.declarado);
-            sonda.existe = true;
-            sonda.tipo = tipo.nombre;
-            sonda.longitud = tipo.longitud;
+            DescribirColumna(sonda,
+                             comentario.isEmpty() ? DeclaradoDesdeMotor(q.value(0).toString()) : comentario);
         }
         return sonda;
     }

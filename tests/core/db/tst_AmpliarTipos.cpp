@@ -1,4 +1,5 @@
 #include "BaseDePrueba.h"
+#include "EsquemaPrueba.h"
 #include "Pruebas.h"
 
 #include "core/common/MensajesGrabadora.h"
@@ -18,28 +19,6 @@ const QString TituloImpuestos = u"ZORVATCFDIR"_s;
 const QString MensajeConexion =
     u"Ha ocurrio un Error al procesar la conexion a IMPUESTOS para el Alter Table"_s;
 const QString MensajeCierre = u"Ha ocurrio un Error al procesar el Alter Table"_s;
-
-// The declared type of a column as the probes read it, in lower case and
-// without blanks ("decimal(19,6)", "varchar(max)"); empty when the column is missing.
-QString TipoDe(const QString &tabla, const QString &columna)
-{
-    const QSqlDatabase db = ModEstandar::ConexionPrincipal();
-    const SondaColumna sonda = Dialecto::De(db).ProbarColumna(db, tabla, columna);
-    if (!sonda.existe)
-        return {};
-    // However an engine spells an unbounded text, the probes read it as MAX.
-    if (sonda.longitud < 0)
-        return sonda.tipo + u"(max)"_s;
-    return sonda.declarado.toLower().remove(u' ');
-}
-
-void Ejecutar(const QString &sql, const QVariantList &valores = {})
-{
-    Consulta q(sql);
-    for (const QVariant &v : valores)
-        q << v;
-    QVERIFY2(q.Ejecutar(), qPrintable(q.Error().descripcion()));
-}
 
 // The tax and catalog tables of the CFDI 3.3 catalog step that the widening
 // alters, with the types they are created with.
@@ -114,17 +93,6 @@ void Preparar(const QStringList &columnas)
     }
 }
 
-// "TABLA.COLUMNA=tipo" for each "TABLA.COLUMNA=..." of the list.
-QStringList Tipos(const QStringList &esperadas)
-{
-    QStringList tipos;
-    for (const QString &e : esperadas) {
-        const QString columna = e.section(u'=', 0, 0);
-        tipos << columna + u'=' + TipoDe(columna.section(u'.', 0, 0), columna.section(u'.', 1, 1));
-    }
-    return tipos;
-}
-
 void VerificarMensajes(const MensajesGrabadora &mensajes)
 {
     for (const auto &m : mensajes.mensajes()) {
@@ -171,15 +139,16 @@ void tst_AmpliarTipos::primeraCorrida()
     const QString descripcionLarga =
         u"Impuesto especial sobre produccion y servicios de bebidas saborizadas"_s;
     QVERIFY(descripcionLarga.size() > 50);
-    Ejecutar(
-        u"INSERT INTO FACTURAS (SUCURSAL, SERIE, FOLIO, MONEDA, TOTAL) VALUES ('MATRIZ', 'A', 7, 'MXN', 116)"_s);
-    Ejecutar(u"INSERT INTO DETFAC (FOLIO, SERIE, PARTIDA, CANTIDAD, PRECIO, DESCUENTOART, IMPORTE) "
-             "VALUES (7, 'A', 1, 2.5, 10.1234, 0.5, 24.8085)"_s);
-    Ejecutar(
-        u"INSERT INTO IMPUESTOS (SERIE, FOLIO, BASE, IMPUESTO, IMPORTE) VALUES ('A', 7, 24.8085, '002', 3.9694)"_s);
-    Ejecutar(u"INSERT INTO DATOSELECTRONICA (FOLIO, SERIE, CADENAORIG) VALUES (7, 'A', ?)"_s,
-             {QString(9000, u'|')});
-    Ejecutar(u"INSERT INTO CAT_IMPUESTO (C_IMPUESTO, DESCRIPCION) VALUES ('003', ?)"_s, {descripcionLarga});
+    QVERIFY(Ejecutar(
+        u"INSERT INTO FACTURAS (SUCURSAL, SERIE, FOLIO, MONEDA, TOTAL) VALUES ('MATRIZ', 'A', 7, 'MXN', 116)"_s));
+    QVERIFY(Ejecutar(u"INSERT INTO DETFAC (FOLIO, SERIE, PARTIDA, CANTIDAD, PRECIO, DESCUENTOART, IMPORTE) "
+                     "VALUES (7, 'A', 1, 2.5, 10.1234, 0.5, 24.8085)"_s));
+    QVERIFY(Ejecutar(
+        u"INSERT INTO IMPUESTOS (SERIE, FOLIO, BASE, IMPUESTO, IMPORTE) VALUES ('A', 7, 24.8085, '002', 3.9694)"_s));
+    QVERIFY(Ejecutar(u"INSERT INTO DATOSELECTRONICA (FOLIO, SERIE, CADENAORIG) VALUES (7, 'A', ?)"_s,
+                     {QString(9000, u'|')}));
+    QVERIFY(Ejecutar(u"INSERT INTO CAT_IMPUESTO (C_IMPUESTO, DESCRIPCION) VALUES ('003', ?)"_s,
+                     {descripcionLarga}));
 
     MensajesGrabadora mensajes;
     Mod_Tablas_Catalogos_33::AmpliarTiposDeCampos();
@@ -188,11 +157,7 @@ void tst_AmpliarTipos::primeraCorrida()
     const QStringList encabezados = {u"FACTURAS"_s, u"NOTASCRED"_s, u"NOTASDESC"_s, u"NOTASCARGO"_s};
     const QStringList lineas = {u"DETFAC"_s, u"DETNCARGO"_s, u"DETNCRED"_s, u"DETNDESC"_s, u"DETCOT"_s};
     const QStringList impuestos = {u"IMPUESTOS"_s, u"TEMP_IMPUESTOS"_s};
-    const struct {
-        QStringList tablas;
-        QStringList columnas;
-        QString tipo;
-    } esperadas[] = {
+    const QStringList declaradas = TiposEsperados({
         {encabezados + QStringList{u"COTIZACIONES"_s}, {u"MONEDA"_s}, u"varchar(200)"_s},
         {lineas, {u"CANTIDAD"_s, u"PRECIO"_s, u"DESCUENTOART"_s, u"IMPORTE"_s}, u"decimal(19,6)"_s},
         {impuestos, {u"BASE"_s, u"IMPORTE"_s}, u"decimal(19,6)"_s},
@@ -205,18 +170,8 @@ void tst_AmpliarTipos::primeraCorrida()
          u"varchar(50)"_s},
         // Declared wider than the widening's 50: never narrowed.
         {{u"CAT_IMPUESTO"_s}, {u"DESCRIPCION"_s}, u"varchar(100)"_s},
-    };
-    QStringList leidas;
-    QStringList declaradas;
-    for (const auto &e : esperadas) {
-        for (const QString &tabla : e.tablas) {
-            for (const QString &columna : e.columnas) {
-                leidas << tabla + u'.' + columna + u'=' + TipoDe(tabla, columna);
-                declaradas << tabla + u'.' + columna + u'=' + e.tipo;
-            }
-        }
-    }
-    QCOMPARE(leidas, declaradas);
+    });
+    QCOMPARE(Tipos(declaradas), declaradas);
 
     // The rows survive with their values, and the new types hold six places.
     QCOMPARE(
@@ -232,7 +187,7 @@ void tst_AmpliarTipos::primeraCorrida()
     QCOMPARE(ValorEntero(u"SELECT LENGTH(CADENAORIG) FROM DATOSELECTRONICA WHERE FOLIO = 7"_s), 9000);
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM CAT_IMPUESTO WHERE DESCRIPCION = ?"_s, {descripcionLarga}),
              1);
-    Ejecutar(u"UPDATE DETFAC SET PRECIO = ?, CANTIDAD = ? WHERE FOLIO = 7"_s, {10.123456, 1.000001});
+    QVERIFY(Ejecutar(u"UPDATE DETFAC SET PRECIO = ?, CANTIDAD = ? WHERE FOLIO = 7"_s, {10.123456, 1.000001}));
     Consulta linea(u"SELECT PRECIO, CANTIDAD FROM DETFAC WHERE FOLIO = 7"_s);
     QVERIFY(linea.Ejecutar() && linea.Siguiente());
     QCOMPARE(linea.Valor(0).toString().toDouble(), 10.123456);
@@ -345,7 +300,7 @@ void tst_AmpliarTipos::avisos()
     } else {
         // A tax table whose BASE is still money but that lacks IMPORTE: the
         // second widening of its block fails.
-        Ejecutar(u"DROP TABLE "_s + caso);
+        QVERIFY(Ejecutar(u"DROP TABLE "_s + caso));
         BloqueEsquema b;
         b.CrearTabla({caso, {{u"BASE"_s, u"money"_s}, {u"IMPUESTO"_s, u"varchar(10)"_s}}, {}});
         QVERIFY(!b.HayFallo());

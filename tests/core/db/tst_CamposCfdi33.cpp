@@ -1,4 +1,5 @@
 #include "BaseDePrueba.h"
+#include "EsquemaPrueba.h"
 #include "Pruebas.h"
 
 #include "core/common/MensajesGrabadora.h"
@@ -15,31 +16,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString MensajeUsuarios = u"Ha ocurrio un Error al procesar el Alter Table para USUARIOS"_s;
-
-// The declared type of a column as the probes read it, in lower case and
-// without blanks ("varchar(200)", "varchar(max)"); empty when the column is missing.
-QString TipoDe(const QString &tabla, const QString &columna)
-{
-    const QSqlDatabase db = ModEstandar::ConexionPrincipal();
-    const SondaColumna sonda = Dialecto::De(db).ProbarColumna(db, tabla, columna);
-    if (!sonda.existe)
-        return {};
-    // However an engine spells an unbounded text, the probes read it as MAX.
-    if (sonda.longitud < 0)
-        return sonda.tipo + u"(max)"_s;
-    return sonda.declarado.toLower().remove(u' ');
-}
-
-// "TABLA.COLUMNA" and its type as TipoDe gives it.
-QStringList Tipos(const QStringList &columnas)
-{
-    QStringList tipos;
-    for (const QString &c : columnas) {
-        const QStringList partes = c.split(u'.');
-        tipos << c + u'=' + TipoDe(partes.at(0), partes.at(1));
-    }
-    return tipos;
-}
 
 // The capture's tax and customs tables as the catalog step creates them;
 // the older form lacks the capture number and the user.
@@ -103,14 +79,6 @@ void CorrerPasos()
     Mod_Tablas_Catalogos_33::ActualizarCamposRegistros();
 }
 
-void Ejecutar(const QString &sql, const QVariantList &valores = {})
-{
-    Consulta q(sql);
-    for (const QVariant &v : valores)
-        q << v;
-    QVERIFY2(q.Ejecutar(), qPrintable(q.Error().descripcion()));
-}
-
 } // namespace
 
 class tst_CamposCfdi33 : public QObject {
@@ -154,11 +122,12 @@ void tst_CamposCfdi33::primeraCorrida()
 {
     QFETCH(bool, conCaptura);
     CrearTablasTemporales(conCaptura);
-    Ejecutar(
-        u"INSERT INTO FACTURAS (SUCURSAL, SERIE, FOLIO, MONEDA, TOTAL) VALUES ('MATRIZ', 'A', 7, 'MXN', 116)"_s);
-    Ejecutar(u"INSERT INTO COTIZACIONES (SUCURSAL, SERIE, FOLIO, MONEDA) VALUES ('MATRIZ', 'C', 3, 'USD')"_s);
-    Ejecutar(u"INSERT INTO DETREGISTROS (FOLIO, PARTIDA, ARTICULO) VALUES (5, 1, 'A-1')"_s);
-    Ejecutar(u"INSERT INTO TEMP_IMPUESTOS (CONTROL, PARTIDA, IMPUESTO) VALUES (1, 1, 'IVA')"_s);
+    QVERIFY(Ejecutar(
+        u"INSERT INTO FACTURAS (SUCURSAL, SERIE, FOLIO, MONEDA, TOTAL) VALUES ('MATRIZ', 'A', 7, 'MXN', 116)"_s));
+    QVERIFY(Ejecutar(
+        u"INSERT INTO COTIZACIONES (SUCURSAL, SERIE, FOLIO, MONEDA) VALUES ('MATRIZ', 'C', 3, 'USD')"_s));
+    QVERIFY(Ejecutar(u"INSERT INTO DETREGISTROS (FOLIO, PARTIDA, ARTICULO) VALUES (5, 1, 'A-1')"_s));
+    QVERIFY(Ejecutar(u"INSERT INTO TEMP_IMPUESTOS (CONTROL, PARTIDA, IMPUESTO) VALUES (1, 1, 'IVA')"_s));
 
     MensajesGrabadora mensajes;
     CorrerPasos();
@@ -169,11 +138,7 @@ void tst_CamposCfdi33::primeraCorrida()
                                      u"COTIZACIONES"_s};
     const QStringList lineas = {u"DETFAC"_s, u"DETNCRED"_s, u"DETNDESC"_s, u"DETNCARGO"_s, u"DETCOT"_s};
     const QStringList temporales = {u"TEMP_IMPUESTOS"_s, u"TEMP_DATOSADUANALES"_s};
-    const struct {
-        QStringList tablas;
-        QStringList columnas;
-        QString tipo;
-    } esperadas[] = {
+    const QStringList declaradas = TiposEsperados({
         {{u"USUARIOS"_s}, {u"PIMPORTACAT"_s}, u"int"_s},
         {{u"ARTICULOS"_s}, {u"CLAVEPRODSERV"_s, u"CLAVEUNIDAD"_s}, u"varchar(200)"_s},
         {encabezados, {u"FORMAPAGO"_s}, u"varchar(200)"_s},
@@ -193,18 +158,8 @@ void tst_CamposCfdi33::primeraCorrida()
         {temporales, {u"FOLIO_Temp"_s}, u"int"_s},
         {temporales, {u"QUIEN"_s}, u"varchar(20)"_s},
         {{u"DETREGISTROS"_s}, {u"IMPUESTOIEPS"_s, u"IMPUESTOISR"_s}, u"decimal(19,6)"_s},
-    };
-    QStringList leidas;
-    QStringList declaradas;
-    for (const auto &e : esperadas) {
-        for (const QString &tabla : e.tablas) {
-            for (const QString &columna : e.columnas) {
-                leidas << tabla + u'.' + columna + u'=' + TipoDe(tabla, columna);
-                declaradas << tabla + u'.' + columna + u'=' + e.tipo;
-            }
-        }
-    }
-    QCOMPARE(leidas, declaradas);
+    });
+    QCOMPARE(Tipos(declaradas), declaradas);
 
     // Rows saved before keep their values and hold NULL in the new columns.
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM FACTURAS WHERE FOLIO = 7 AND MONEDA = 'MXN' AND TOTAL = 116 "
@@ -302,7 +257,7 @@ void tst_CamposCfdi33::casosDeBloque()
         Preparar(a.left(blanco), a.mid(blanco + 1));
     }
     for (const QString &tabla : sinTabla)
-        Ejecutar(u"DROP TABLE "_s + tabla);
+        QVERIFY(Ejecutar(u"DROP TABLE "_s + tabla));
 
     MensajesGrabadora mensajes;
     CorrerPasos();
@@ -349,12 +304,13 @@ void tst_CamposCfdi33::tasasConDecimales()
     if (sinDecimales) {
         Preparar(u"DETREGISTROS.IMPUESTOIEPS"_s, u"DECIMAL"_s);
         Preparar(u"DETREGISTROS.IMPUESTOISR"_s, u"DECIMAL"_s);
-        Ejecutar(
-            u"INSERT INTO DETREGISTROS (FOLIO, PARTIDA, IMPUESTOIEPS, IMPUESTOISR) VALUES (1, 1, 8, 10)"_s);
+        QVERIFY(Ejecutar(
+            u"INSERT INTO DETREGISTROS (FOLIO, PARTIDA, IMPUESTOIEPS, IMPUESTOISR) VALUES (1, 1, 8, 10)"_s));
     }
     Mod_Tablas_Catalogos_33::ActualizarCamposRegistros();
-    Ejecutar(u"INSERT INTO DETREGISTROS (FOLIO, PARTIDA, IMPUESTOIEPS, IMPUESTOISR) VALUES (2, 1, ?, ?)"_s,
-             {26.5, 1.25});
+    QVERIFY(Ejecutar(
+        u"INSERT INTO DETREGISTROS (FOLIO, PARTIDA, IMPUESTOIEPS, IMPUESTOISR) VALUES (2, 1, ?, ?)"_s,
+        {26.5, 1.25}));
 
     Consulta q(u"SELECT FOLIO, IMPUESTOIEPS, IMPUESTOISR FROM DETREGISTROS ORDER BY FOLIO"_s);
     QVERIFY(q.Ejecutar());

@@ -1,4 +1,5 @@
 #include "BaseDePrueba.h"
+#include "EsquemaPrueba.h"
 #include "Pruebas.h"
 
 #include "core/common/MensajesGrabadora.h"
@@ -13,72 +14,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QSqlDatabase Principal()
-{
-    return ModEstandar::ConexionPrincipal();
-}
-
-bool Ejecutar(const QString &sql, const QVariantList &valores = {})
-{
-    Consulta q(sql);
-    for (const QVariant &v : valores)
-        q << v;
-    const bool ok = q.Ejecutar();
-    if (!ok)
-        qWarning("%s: %s", qPrintable(sql), qPrintable(q.Error().descripcion()));
-    return ok;
-}
-
-bool CrearTablaDePrueba(const DefTabla &tabla)
-{
-    for (const QString &sql : Dialecto::De(Principal()).SentenciasCrearTabla(tabla))
-        if (!Ejecutar(sql))
-            return false;
-    return true;
-}
-
-// "name type" in lower case without blanks, the way both engines are compared.
-QString Normal(const QString &columna, const QString &tipo)
-{
-    return columna.toLower() + u' ' + QString(tipo).remove(u' ').toLower();
-}
-
-// "Name type; Name type; ..." as the schema lists a table.
-QStringList Esperadas(const QString &lista)
-{
-    QStringList columnas;
-    for (const QString &parte : lista.split(u';')) {
-        const QString texto = parte.trimmed();
-        const qsizetype blanco = texto.indexOf(u' ');
-        columnas << Normal(texto.left(blanco), texto.mid(blanco + 1));
-    }
-    return columnas;
-}
-
-// The columns of a table in their order, with the type each was declared with.
-QStringList ColumnasDe(const QString &tabla)
-{
-    const bool pg = Dialecto::De(Principal()).motor() == Motor::PostgreSQL;
-    Consulta q(pg ? u"SELECT a.attname, col_description(c.oid, a.attnum) FROM pg_attribute a "
-                    "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
-                    "WHERE n.nspname = current_schema() AND c.relname = lower(?) AND a.attnum > 0 "
-                    "AND NOT a.attisdropped ORDER BY a.attnum"_s
-                  : u"SELECT name, type FROM pragma_table_info(?) ORDER BY cid"_s);
-    q << tabla;
-    QStringList columnas;
-    if (q.Ejecutar())
-        while (q.Siguiente())
-            columnas << Normal(q.Valor(0).toString(), q.Valor(1).toString());
-    return columnas;
-}
-
-// The declared type of one column, normalised; empty when it is missing.
-QString TipoDe(const QString &tabla, const QString &columna)
-{
-    const SondaColumna sonda = Dialecto::De(Principal()).ProbarColumna(Principal(), tabla, columna);
-    return sonda.existe ? QString(sonda.declarado).remove(u' ').toLower() : QString();
-}
 
 // What earlier steps create and these steps alter, with the types those
 // tables declare.
@@ -209,7 +144,7 @@ void tst_Catalogos40::baseNuevaQuedaCompleta()
          "Tipofactorp varchar(20); Impuestop varchar(50); Tasaocuotap decimal(18, 6); Importep decimal(18, 6)"_s},
     };
     for (const auto &[tabla, columnas] : tablas) {
-        QCOMPARE(ColumnasDe(tabla), Esperadas(columnas));
+        QCOMPARE(ColumnasDeclaradasDe(tabla), EsperadasDeclaradas(columnas));
         QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM "_s + tabla), 0);
     }
 
@@ -236,8 +171,8 @@ void tst_Catalogos40::baseNuevaQuedaCompleta()
     }
 
     // Tables no step creates stay missing, and cost nothing while they are.
-    QVERIFY(!Dialecto::De(Principal()).ProbarTabla(Principal(), u"CLAFIEL"_s).existe);
-    QVERIFY(!Dialecto::De(Principal()).ProbarTabla(Principal(), u"TEMP_PAGOS_DETDR"_s).existe);
+    QVERIFY(!HayTabla(u"CLAFIEL"_s));
+    QVERIFY(!HayTabla(u"TEMP_PAGOS_DETDR"_s));
 
     BloqueEsquema::ReiniciarCuenta();
     EjecutarPasos();
@@ -255,7 +190,7 @@ void tst_Catalogos40::soloCreaLasTablasQueFaltan()
     Mod_Tablas_Catalogos_40::CrearTablasCatalogos40();
     Mod_Tablas_Catalogos_40::CrearTablasPagos20();
     QCOMPARE(BloqueEsquema::SentenciasEnviadas(), 9);
-    QCOMPARE(ColumnasDe(u"CAT_MESES"_s), Esperadas(u"MES int"_s));
+    QCOMPARE(ColumnasDeclaradasDe(u"CAT_MESES"_s), EsperadasDeclaradas(u"MES int"_s));
     QCOMPARE(ValorEntero(u"SELECT MES FROM CAT_MESES"_s), 7);
 
     QVERIFY(Ejecutar(u"DROP TABLE TOTALES_PAGOS"_s));
@@ -263,7 +198,7 @@ void tst_Catalogos40::soloCreaLasTablasQueFaltan()
     Mod_Tablas_Catalogos_40::CrearTablasCatalogos40();
     Mod_Tablas_Catalogos_40::CrearTablasPagos20();
     QCOMPARE(BloqueEsquema::SentenciasEnviadas(), 1);
-    QCOMPARE(ColumnasDe(u"TOTALES_PAGOS"_s).size(), 17);
+    QCOMPARE(ColumnasDeclaradasDe(u"TOTALES_PAGOS"_s).size(), 17);
     QCOMPARE(mensajes.textos(), QStringList());
 }
 
@@ -410,7 +345,7 @@ void tst_Catalogos40::sondaFallidaAvisaSoloLoSuyo()
 
     // Nothing was changed behind the failed probes.
     QVERIFY(m_base.Abrir());
-    QVERIFY(!Dialecto::De(Principal()).ProbarTabla(Principal(), u"CAT_EXPORTACION"_s).existe);
+    QVERIFY(!HayTabla(u"CAT_EXPORTACION"_s));
     QCOMPARE(Regimenes(), QStringList{u"MATRIZ=REGIMEN"_s});
 }
 

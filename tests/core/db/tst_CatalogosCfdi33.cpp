@@ -1,4 +1,5 @@
 #include "BaseDePrueba.h"
+#include "EsquemaPrueba.h"
 #include "Pruebas.h"
 
 #include "core/common/MensajesGrabadora.h"
@@ -146,68 +147,12 @@ const char *const kMensajes[] = {
 
 const QString kCierre = u"Ha ocurrio un Error al procesar el Create Table"_s;
 
-// "NAME type[ NOT NULL]" with the type as the probes read it.
-QString Columna(const QString &nombre, const QString &declarado, bool noNulo)
-{
-    const TipoDeclarado tipo = TipoDeclarado::Leer(declarado);
-    QString texto = nombre.toUpper() + u' ' + tipo.nombre;
-    // Each engine spells an unbounded text its own way.
-    if (tipo.longitud < 0)
-        texto += u"(max)"_s;
-    else if (!tipo.argumentos.isEmpty())
-        texto += u'(' + QString(tipo.argumentos).remove(u' ').toLower() + u')';
-    if (noNulo)
-        texto += u" NOT NULL"_s;
-    return texto;
-}
-
-QStringList Esperadas(const char *columnas)
-{
-    QStringList lista;
-    for (const QString &c : QString::fromLatin1(columnas).split(u';')) {
-        const QString t = c.trimmed();
-        const qsizetype espacio = t.indexOf(u' ');
-        lista << Columna(t.left(espacio), t.mid(espacio + 1), t.contains(u"NOT NULL"_s));
-    }
-    return lista;
-}
-
-// The table's columns in their order, each with its type as the column
-// probe reads it and the engine's own nullability.
-QStringList ColumnasDe(const QString &tabla)
-{
-    const QSqlDatabase db = ModEstandar::ConexionPrincipal();
-    const bool pg = Dialecto::De(db).motor() == Motor::PostgreSQL;
-    Consulta q(
-        pg ? u"SELECT a.attname, a.attnotnull FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid "
-             "JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = current_schema() "
-             "AND c.relname = lower(?) AND a.attnum > 0 AND NOT a.attisdropped ORDER BY a.attnum"_s
-           : u"SELECT name, \"notnull\" FROM pragma_table_info(?) ORDER BY cid"_s);
-    q << tabla;
-    if (!q.Ejecutar())
-        return {u"error: "_s + q.Error().descripcion()};
-    // Read whole before probing: PostgreSQL keeps one open result per connection.
-    QList<QPair<QString, bool>> leidas;
-    while (q.Siguiente())
-        leidas.append({q.Valor(0).toString(), q.Valor(1).toBool()});
-    QStringList columnas;
-    for (const auto &[nombre, noNulo] : leidas)
-        columnas << Columna(nombre, Dialecto::De(db).ProbarColumna(db, tabla, nombre).declarado, noNulo);
-    return columnas;
-}
-
 QStringList EsperadasDe(const char *tabla)
 {
     for (const auto &[nombre, columnas] : kTablas)
         if (qstrcmp(nombre, tabla) == 0)
-            return Esperadas(columnas);
+            return EsperadasConNotNull(QString::fromLatin1(columnas));
     return {};
-}
-
-bool Existe(const QString &tabla)
-{
-    const QSqlDatabase db = ModEstandar::ConexionPrincipal();
-    return Dialecto::De(db).ProbarTabla(db, tabla).existe;
 }
 
 } // namespace
@@ -247,14 +192,14 @@ void tst_CatalogosCfdi33::baseNuevaRecibeLasTablas()
 {
     MensajesGrabadora mensajes;
     for (const auto &[tabla, columnas] : kTablas)
-        QVERIFY2(!Existe(QLatin1String(tabla)), tabla);
+        QVERIFY2(!HayTabla(QLatin1String(tabla)), tabla);
 
     Mod_Tablas_Catalogos_33::CrearTablasCatalogos33();
     QCOMPARE(mensajes.textos(), QStringList());
     QCOMPARE(BloqueEsquema::SentenciasEnviadas(), 31);
     for (const auto &[tabla, columnas] : kTablas) {
         const QString nombre = QLatin1String(tabla);
-        QCOMPARE(ColumnasDe(nombre), Esperadas(columnas));
+        QCOMPARE(ColumnasConNotNullDe(nombre), EsperadasConNotNull(QString::fromLatin1(columnas)));
         QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM "_s + nombre), 0);
     }
     // Mixed-case columns are reached in upper case, as the rest of the system writes them.
@@ -296,14 +241,15 @@ void tst_CatalogosCfdi33::tablaExistenteQuedaComoEsta()
     Mod_Tablas_Catalogos_33::CrearTablasCatalogos33();
     QCOMPARE(mensajes.textos(), QStringList());
     QCOMPARE(BloqueEsquema::SentenciasEnviadas(), 29);
-    QCOMPARE(ColumnasDe(u"CAT_MONEDA"_s),
-             Esperadas("C_MONEDA varchar(10); DESCRIPCION varchar(200); DECIMALES int"));
-    QCOMPARE(ColumnasDe(u"IMPUESTOS"_s), Esperadas("SERIE varchar(10); FOLIO int; BASE money"));
+    QCOMPARE(ColumnasConNotNullDe(u"CAT_MONEDA"_s),
+             EsperadasConNotNull(u"C_MONEDA varchar(10); DESCRIPCION varchar(200); DECIMALES int"_s));
+    QCOMPARE(ColumnasConNotNullDe(u"IMPUESTOS"_s),
+             EsperadasConNotNull(u"SERIE varchar(10); FOLIO int; BASE money"_s));
     QCOMPARE(ValorEntero(u"SELECT DECIMALES FROM CAT_MONEDA WHERE C_MONEDA = ?"_s, {u"mxn"_s}), 2);
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM IMPUESTOS WHERE SERIE = ? AND FOLIO = ? AND BASE = ?"_s,
                          {u"A"_s, 7, 100.25}),
              1);
-    QVERIFY(Existe(u"USUARIOSPACS"_s));
+    QVERIFY(HayTabla(u"USUARIOSPACS"_s));
 }
 
 void tst_CatalogosCfdi33::soloSeCreanLasQueFaltan()
@@ -320,8 +266,8 @@ void tst_CatalogosCfdi33::soloSeCreanLasQueFaltan()
     Mod_Tablas_Catalogos_33::CrearTablasCatalogos33();
     QCOMPARE(mensajes.textos(), QStringList());
     QCOMPARE(BloqueEsquema::SentenciasEnviadas(), 2);
-    QCOMPARE(ColumnasDe(u"CAT_TIPOCADENAPAGO"_s), EsperadasDe("CAT_TIPOCADENAPAGO"));
-    QCOMPARE(ColumnasDe(u"PACS"_s), EsperadasDe("PACS"));
+    QCOMPARE(ColumnasConNotNullDe(u"CAT_TIPOCADENAPAGO"_s), EsperadasDe("CAT_TIPOCADENAPAGO"));
+    QCOMPARE(ColumnasConNotNullDe(u"PACS"_s), EsperadasDe("PACS"));
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM USUARIOSPACS WHERE PAC = ?"_s, {u"ateb"_s}), 1);
 }
 
@@ -383,7 +329,7 @@ void tst_CatalogosCfdi33::creacionFallidaAvisaSoloSuBloque()
     QCOMPARE(BloqueEsquema::SentenciasEnviadas(), 31);
     int creadas = 0;
     for (const auto &[nombre, columnas] : kTablas)
-        creadas += Existe(QLatin1String(nombre)) ? 1 : 0;
+        creadas += HayTabla(QLatin1String(nombre)) ? 1 : 0;
     QCOMPARE(creadas, 30);
 }
 

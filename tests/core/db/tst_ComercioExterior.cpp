@@ -1,4 +1,5 @@
 #include "BaseDePrueba.h"
+#include "EsquemaPrueba.h"
 #include "Pruebas.h"
 
 #include "core/common/MensajesGrabadora.h"
@@ -12,85 +13,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QSqlDatabase Principal()
-{
-    return ModEstandar::ConexionPrincipal();
-}
-
-bool Ejecutar(const QString &sql, const QVariantList &valores = {})
-{
-    Consulta q(sql);
-    for (const QVariant &v : valores)
-        q << v;
-    const bool ok = q.Ejecutar();
-    if (!ok)
-        qWarning("%s: %s", qPrintable(sql), qPrintable(q.Error().descripcion()));
-    return ok;
-}
-
-// A declared type the way both engines can be compared: name and arguments,
-// lower case, without blanks or nullability.
-QString Normal(const QString &declarado)
-{
-    const TipoDeclarado t = TipoDeclarado::Leer(declarado);
-    if (t.longitud < 0) // SQLite writes the unbounded length as -1
-        return t.nombre + u"(max)"_s;
-    return t.argumentos.isEmpty() ? t.nombre
-                                  : t.nombre + u'(' + QString(t.argumentos).remove(u' ').toLower() + u')';
-}
-
-// "NAME type" of the column, or empty when it is missing.
-QString ColumnaDe(const QString &tabla, const QString &columna)
-{
-    const SondaColumna sonda = Dialecto::De(Principal()).ProbarColumna(Principal(), tabla, columna);
-    return sonda.existe ? columna.toUpper() + u' ' + Normal(sonda.declarado) : QString();
-}
-
-// The columns of a table in their order, as "NAME type", each type read
-// back by the column probe the steps use.
-QStringList ColumnasDe(const QString &tabla)
-{
-    const QSqlDatabase db = Principal();
-    const bool pg = Dialecto::De(db).motor() == Motor::PostgreSQL;
-    Consulta q(pg ? u"SELECT a.attname FROM pg_attribute a "
-                    "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace "
-                    "WHERE n.nspname = current_schema() AND c.relname = lower(?) AND a.attnum > 0 "
-                    "AND NOT a.attisdropped ORDER BY a.attnum"_s
-                  : u"SELECT name FROM pragma_table_info(?) ORDER BY cid"_s);
-    q << tabla;
-    QStringList nombres;
-    if (q.Ejecutar())
-        while (q.Siguiente())
-            nombres << q.Valor(0).toString();
-    QStringList columnas;
-    for (const QString &columna : nombres)
-        columnas << columna.toUpper() + u' ' +
-                        Normal(Dialecto::De(db).ProbarColumna(db, tabla, columna).declarado);
-    return columnas;
-}
-
-// "Name type; Name type; ..." as the schema lists a table's columns.
-QStringList Esperadas(const QString &lista)
-{
-    QStringList columnas;
-    for (const QString &parte : lista.split(u';')) {
-        const QString texto = parte.trimmed();
-        const qsizetype blanco = texto.indexOf(u' ');
-        columnas << texto.left(blanco).toUpper() + u' ' + Normal(texto.mid(blanco + 1));
-    }
-    return columnas;
-}
-
-// "title|text" of every message, all of which must carry the critical icon.
-QStringList Vistos(const MensajesGrabadora &mensajes)
-{
-    QStringList vistos;
-    for (const auto &m : mensajes.mensajes())
-        vistos << m.titulo + u'|' + m.texto +
-                      (m.icono == Mensajes::Icono::Critico ? u""_s : u" (sin icono critico)"_s);
-    return vistos;
-}
 
 // The thirteen tables as the foreign-trade complement lists them.
 // clang-format off

@@ -1,4 +1,5 @@
 #include "BaseDePrueba.h"
+#include "EsquemaPrueba.h"
 #include "Pruebas.h"
 
 #include "core/common/MensajesGrabadora.h"
@@ -8,22 +9,6 @@
 #include "core/db/PasosEsquema.h"
 
 #include <QTest>
-
-namespace {
-
-bool HayTabla(const QString &tabla)
-{
-    const QSqlDatabase db = ModEstandar::ConexionPrincipal();
-    return Dialecto::De(db).ProbarTabla(db, tabla).existe;
-}
-
-bool HayColumna(const QString &tabla, const QString &columna)
-{
-    const QSqlDatabase db = ModEstandar::ConexionPrincipal();
-    return Dialecto::De(db).ProbarColumna(db, tabla, columna).existe;
-}
-
-} // namespace
 
 class tst_PasosEsquema : public QObject {
     Q_OBJECT
