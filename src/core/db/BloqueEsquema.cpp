@@ -123,17 +123,6 @@ void BloqueEsquema::ModificarFilas(const QString &sql, const QVariantList &valor
 
 void BloqueEsquema::InsertarFila(const FilaInicial &fila)
 {
-    if (!FaltaConfirmada())
-        return;
-    QStringList columnas;
-    QStringList marcas;
-    QVariantList valores;
-    for (const auto &[columna, valor] : fila.valores) {
-        columnas << columna;
-        marcas << QStringLiteral("?");
-        valores << valor;
-    }
-    Ejecutar(QStringLiteral("INSERT INTO ") + fila.tabla + QStringLiteral(" (") + columnas.join(QStringLiteral(", ")) +
-                 QStringLiteral(") VALUES (") + marcas.join(QStringLiteral(", ")) + QLatin1Char(')'),
-             valores);
+    if (FaltaConfirmada())
+        Ejecutar(fila.SentenciaInsertar(), fila.Valores());
 }

@@ -44,17 +44,9 @@ bool Ejecutar(const QSqlDatabase &db, const QString &sql, ErrorBD *error)
 
 bool InsertarFila(const QSqlDatabase &db, const FilaInicial &fila, ErrorBD *error)
 {
-    QStringList columnas;
-    QStringList marcas;
-    for (const auto &valor : fila.valores) {
-        columnas << valor.first;
-        marcas << QStringLiteral("?");
-    }
-    Consulta q(db, QStringLiteral("INSERT INTO ") + fila.tabla + QStringLiteral(" (") +
-                       columnas.join(QStringLiteral(", ")) + QStringLiteral(") VALUES (") +
-                       marcas.join(QStringLiteral(", ")) + QLatin1Char(')'));
-    for (const auto &valor : fila.valores)
-        q << valor.second;
+    Consulta q(db, fila.SentenciaInsertar());
+    for (const QVariant &valor : fila.Valores())
+        q << valor;
     if (q.Ejecutar())
         return true;
     Anotar(error, q.Error());

@@ -28,6 +28,10 @@ struct DefTabla {
 struct FilaInicial {
     QString tabla;
     QList<QPair<QString, QVariant>> valores;
+
+    // "INSERT INTO tabla (columns) VALUES (?, ...)" and the values to bind, in order.
+    QString SentenciaInsertar() const;
+    QVariantList Valores() const;
 };
 
 namespace EsquemaInicial {
