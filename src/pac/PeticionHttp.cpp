@@ -73,21 +73,13 @@ bool DireccionSegura(const QUrl &direccion)
     return host.compare(u"localhost"_s, Qt::CaseInsensitive) == 0 || QHostAddress(host).isLoopback();
 }
 
-Respuesta EnviarSOAP(const QUrl &direccion, const QByteArray &sobre, const QString &accionSoap)
+namespace {
+
+// Waits for the reply, aborting it when the time runs out, and reads what
+// came back.
+Respuesta Esperar(QNetworkReply *reply, double segundos)
 {
     Respuesta respuesta;
-    if (!direccion.isValid() || direccion.scheme().isEmpty()) {
-        respuesta.estado = ErrorNombreNoResuelto;
-        respuesta.textoEstado = u"Dirección no válida"_s;
-        return respuesta;
-    }
-
-    QNetworkAccessManager red;
-    QNetworkRequest peticion(direccion);
-    peticion.setHeader(QNetworkRequest::ContentTypeHeader, u"text/xml; charset=utf-8"_s);
-    peticion.setRawHeader("SOAPAction", accionSoap.toUtf8());
-
-    QNetworkReply *reply = red.post(peticion, sobre);
     QEventLoop espera;
     QTimer reloj;
     reloj.setSingleShot(true);
@@ -97,7 +89,7 @@ Respuesta EnviarSOAP(const QUrl &direccion, const QByteArray &sobre, const QStri
         agotado = true;
         reply->abort();
     });
-    reloj.start(qMax(1, qRound(TiempoEspera() * 1000)));
+    reloj.start(qMax(1, qRound(segundos * 1000)));
     if (!reply->isFinished())
         espera.exec(QEventLoop::ExcludeUserInputEvents);
     reloj.stop();
@@ -120,6 +112,38 @@ Respuesta EnviarSOAP(const QUrl &direccion, const QByteArray &sobre, const QStri
     }
     delete reply;
     return respuesta;
+}
+
+bool DireccionUtil(const QUrl &direccion, Respuesta &respuesta)
+{
+    if (direccion.isValid() && !direccion.scheme().isEmpty())
+        return true;
+    respuesta.estado = ErrorNombreNoResuelto;
+    respuesta.textoEstado = u"Dirección no válida"_s;
+    return false;
+}
+
+} // namespace
+
+Respuesta EnviarSOAP(const QUrl &direccion, const QByteArray &sobre, const QString &accionSoap)
+{
+    Respuesta respuesta;
+    if (!DireccionUtil(direccion, respuesta))
+        return respuesta;
+    QNetworkAccessManager red;
+    QNetworkRequest peticion(direccion);
+    peticion.setHeader(QNetworkRequest::ContentTypeHeader, u"text/xml; charset=utf-8"_s);
+    peticion.setRawHeader("SOAPAction", accionSoap.toUtf8());
+    return Esperar(red.post(peticion, sobre), TiempoEspera());
+}
+
+Respuesta Encabezados(const QUrl &direccion, double segundos)
+{
+    Respuesta respuesta;
+    if (!DireccionUtil(direccion, respuesta))
+        return respuesta;
+    QNetworkAccessManager red;
+    return Esperar(red.head(QNetworkRequest(direccion)), segundos);
 }
 
 } // namespace PeticionHttp

@@ -33,6 +33,10 @@ double TiempoEspera();
 // and the SOAPAction header.
 Respuesta EnviarSOAP(const QUrl &direccion, const QByteArray &sobre, const QString &accionSoap);
 
+// A HEAD request that may take at most this many seconds: whether a site
+// answers at all.
+Respuesta Encabezados(const QUrl &direccion, double segundos);
+
 // A loopback address, or https: where a credential may travel.
 bool DireccionSegura(const QUrl &direccion);
 

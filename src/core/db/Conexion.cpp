@@ -41,11 +41,18 @@ QString CarpetaDatos()
 
 void TerminarAplicacion()
 {
+    static bool terminando = false;
+    if (terminando)
+        return;
+    terminando = true;
     if (QSqlDatabase::contains(NombreConexionPrincipal)) {
         Transaccion::DeshacerAbierta(ConexionPrincipal());
         ConexionPrincipal().close();
         QSqlDatabase::removeDatabase(NombreConexionPrincipal);
     }
+    if (AlTerminar)
+        AlTerminar();
+    terminando = false;
 }
 
 bool VerificarConexion()

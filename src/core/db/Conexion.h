@@ -5,6 +5,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 // The one connection to the database and the values of the run that go
 // with it: the stored connection parameters, the taxpayer, the workstation
 // and the signed-in user.
@@ -14,12 +16,25 @@ inline QString ServidorBD; // empty or "(local)": the embedded database; a folde
 inline QString UsuarioBD;
 inline QString PasswordBD;
 inline QString BaseDatos = QStringLiteral("VELDRANO");
+inline QString BaseDatosConfigurada; // a copy of BaseDatos as the start-up read it
 inline QString NombreContribuyente;
 inline QString RFCContribuyente;
-inline QString CorreoContribuyente; // the e-mail of the first-run set-up
+// The taxpayer's address: the street carries the exterior and interior
+// numbers appended; the numbers are also kept apart.
+inline QString DireccionContribuyente;
+inline QString NumExteriorContribuyente;
+inline QString NumInteriorContribuyente;
+inline QString ColoniaContribuyente;
+inline QString CiudadContribuyente;
+inline QString DelegacionContribuyente;
+inline QString EstadoContribuyente;
+inline QString PaisContribuyente;
+inline QString CPContribuyente;
+inline QString CorreoContribuyente;
 inline QString NombreEquipo;
 inline QString UsuarioSesion;
-inline QString AlmacenUsuario;
+inline qint16 AlmacenUsuario = 0; // the signed-in user's warehouse
+inline qint16 PermisoPrecio = 0;  // the signed-in user's PPRECIO, read at every toolbar click
 inline QString CodigoError;
 
 // The name Qt knows the main connection by.
@@ -34,8 +49,11 @@ ErrorBD &ErroresConexion();
 // Where the embedded database lives.
 QString CarpetaDatos();
 
-// The orderly shutdown: closes and releases the main connection.
+// The orderly shutdown: closes and releases the main connection, then runs
+// AlTerminar (the program ends its run there). A call made while one is
+// running returns at once.
 void TerminarAplicacion();
+inline std::function<void()> AlTerminar;
 
 // Reopens the connection with the stored parameters after a lost server;
 // true (after warning the user) when it is still closed.

@@ -6,7 +6,6 @@
 #include "EsquemaInicial.h"
 #include "core/common/Ajustes.h"
 #include "core/common/ClaveUsuario.h"
-#include "core/common/Geometria.h"
 
 #include <QDir>
 #include <QFile>
@@ -204,12 +203,6 @@ void PonerTexto(QWidget *ventana, const char *nombre, const QString &texto)
         caja->setText(texto);
 }
 
-void MoverArriba(QWidget *control, int twips)
-{
-    if (control)
-        control->move(control->x(), Twips(twips));
-}
-
 } // namespace
 
 namespace ModEstandar {
@@ -316,16 +309,10 @@ ResultadoCreacion CrearBaseDeDatos(QWidget *ventana, ErrorBD *error)
         return resultado;
     }
 
+    // The connection frame stays in sight even though the workstation's
+    // own database answered: the embedded database is always at hand, and
+    // that frame is where a workstation names a shared server instead.
     InstanciaLocalDisponible = true;
-    if (auto *marco = Control<QWidget>(ventana, "Frame1")) {
-        // With the connection fields hidden, the taxpayer's frame takes their place.
-        marco->hide();
-        if (ventana)
-            ventana->resize(ventana->width(), Twips(7125));
-        MoverArriba(Control<QWidget>(ventana, "Frame2"), 1200);
-        MoverArriba(Control<QWidget>(ventana, "lblAceptar"), 6360);
-        MoverArriba(Control<QWidget>(ventana, "lblCancelar"), 6360);
-    }
     return resultado;
 }
 

@@ -38,8 +38,9 @@ ResultadoCreacion CrearBaseSiFalta(const QString &servidor, const QString &usuar
                                    const QString &baseDatos, ErrorBD *error = nullptr);
 
 // The creation as a connection window runs it when it loads: records the
-// computer name, proposes the server, creates VELDRANO when missing and
-// arranges the window's frames for what it found.
+// computer name, proposes the server and creates VELDRANO when missing; a
+// server that does not answer retitles the window's connection frame and
+// empties its connection boxes.
 ResultadoCreacion CrearBaseDeDatos(QWidget *ventana, ErrorBD *error = nullptr);
 
 // Called before each table is created; returning false interrupts the

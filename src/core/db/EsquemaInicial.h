@@ -36,6 +36,9 @@ struct FilaInicial {
 
 namespace EsquemaInicial {
 
+// The login of the administrator the first run seeds into USUARIOS.
+inline const QString LoginAdministrador = QStringLiteral("ADMIN");
+
 // The 47 tables, in their order of creation.
 const QList<DefTabla> &Tablas();
 

@@ -99,7 +99,7 @@ const QList<FilaInicial> &EsquemaInicial::FilasBase()
     static const QList<FilaInicial> filas = {
         // The administrator: every permission but the all-functions flag.
         fila("USUARIOS", {
-            texto("LOGIN", "ADMIN"),
+            Valor(QStringLiteral("LOGIN"), EsquemaInicial::LoginAdministrador),
             texto("NOMBRE", "ADMINISTRADOR"),
             entero("PEMPRESA", 1),
             entero("PCONCEPTOS", 1),

@@ -1,23 +1,11 @@
 #pragma once
 
-#include <functional>
-
-// The schema steps the main window runs at every start. Each brings one part
-// of the schema up to date and is idle once it is; a step's failures never
-// stop the next one.
+// The schema steps the main window runs at every start, in the order
+// PasosInicio::Lista gives. Each brings one part of the schema up to date
+// and is idle once it is; a step's failures never stop the next one.
 
 namespace ModEstandar {
 void ActualizarEstructuraBD();
-
-// Runs every schema step in their fixed order, each isolated from the
-// failures of the others.
-void EjecutarPasosEsquema();
-
-// Start-up work of subsystems built later, run at their place in the order.
-namespace PasosPendientes {
-inline std::function<void()> DescargarCuentasPac;  // after the purchase-line columns
-inline std::function<void()> RevisarCatalogos40;   // last: the 4.0 catalogs are loaded, the denomination set
-} // namespace PasosPendientes
 } // namespace ModEstandar
 
 namespace Mod_Tablas_Catalogos_33 {

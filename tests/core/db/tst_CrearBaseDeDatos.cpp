@@ -295,11 +295,7 @@ void tst_CrearBaseDeDatos::ventanaConBaseIncorporada()
     QCOMPARE(v.txtanombrede->text(), QSysInfo::machineHostName());
     QCOMPARE(v.txtServerName->text(), ModEstandar::ServidorLocal);
     QVERIFY(Zorvat::InstanciaLocalDisponible);
-    QVERIFY(v.Frame1->isHidden());
-    QCOMPARE(v.Frame2->y(), 1200 / 15);
-    QCOMPARE(v.lblAceptar->y(), 6360 / 15);
-    QCOMPARE(v.lblCancelar->y(), 6360 / 15);
-    QCOMPARE(v.ventana.height(), 7125 / 15);
+    QVERIFY(!v.Frame1->isHidden()); // where a shared server can still be named
     QVERIFY(!ModEstandar::ConexionAbierta());
     QVERIFY(QFile::exists(datos.filePath(QStringLiteral("VELDRANO.sqlite"))));
 }

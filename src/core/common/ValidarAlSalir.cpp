@@ -1,0 +1,45 @@
+#include "ValidarAlSalir.h"
+
+#include <QApplication>
+#include <QFocusEvent>
+#include <QTimer>
+#include <QWidget>
+
+ValidarAlSalir::ValidarAlSalir(QWidget *caja, Comprobacion cancelar, const QList<QWidget *> &sinValidar)
+    : QObject(caja), m_caja(caja), m_cancelar(std::move(cancelar))
+{
+    for (QWidget *control : sinValidar)
+        m_sinValidar.append(control);
+}
+
+ValidarAlSalir *ValidarAlSalir::Instalar(QWidget *caja, Comprobacion cancelar, const QList<QWidget *> &sinValidar)
+{
+    auto *validar = new ValidarAlSalir(caja, std::move(cancelar), sinValidar);
+    caja->installEventFilter(validar);
+    return validar;
+}
+
+bool ValidarAlSalir::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto != m_caja || evento->type() != QEvent::FocusOut || m_validando)
+        return QObject::eventFilter(objeto, evento);
+    const auto razon = static_cast<QFocusEvent *>(evento)->reason();
+    if (razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason || razon == Qt::MenuBarFocusReason)
+        return QObject::eventFilter(objeto, evento);
+    // Qt names the new focus before it tells the box it lost it.
+    QWidget *destino = QApplication::focusWidget();
+    if (!destino || destino == m_caja || destino->window() != m_caja->window())
+        return QObject::eventFilter(objeto, evento);
+    for (const QPointer<QWidget> &libre : std::as_const(m_sinValidar))
+        if (libre == destino)
+            return QObject::eventFilter(objeto, evento);
+
+    m_validando = true;
+    const bool detener = m_cancelar();
+    m_validando = false;
+    if (detener) {
+        // After the focus change in progress has finished.
+        QTimer::singleShot(0, m_caja, [caja = m_caja] { caja->setFocus(Qt::OtherFocusReason); });
+    }
+    return QObject::eventFilter(objeto, evento);
+}

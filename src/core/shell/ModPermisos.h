@@ -1,0 +1,79 @@
+#pragma once
+
+#include "core/db/ErrorBD.h"
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class QWidget;
+
+// The permission gate of the toolbar menu: the signed-in user's row of
+// USUARIOS is read afresh at every click, so a change made meanwhile counts
+// at the next one. Only the exact value 1 of a column opens; NULL counts 0.
+namespace ModPermisos {
+
+// The columns read at every choice.
+const QStringList &Columnas();
+
+struct Permisos {
+    enum class Estado { Leidos, SinFila, Fallo };
+    Estado estado = Estado::Fallo;
+    QHash<QString, int> valores; // the columns read; a missing column is absent
+    ErrorManejado error;         // why the look-up failed
+
+    bool Tiene(const QString &columna) const { return valores.contains(columna); }
+    int Valor(const QString &columna) const { return valores.value(columna, 0); }
+};
+
+// The user's row; the login is bound as typed (the database compares it
+// without regard to case).
+Permisos Leer(const QString &login);
+
+// PPRECIO of the row; 0 when the row cannot be read.
+qint16 PermisoPrecio(const Permisos &permisos);
+
+enum class Regla {
+    Columna,             // its column is 1
+    ColumnaOTodos,       // its column or PTODOS is 1
+    AdministradorOTodos, // the seeded administrator's login (exact case) or PTODOS is 1
+    Siempre,
+};
+
+struct Entrada {
+    QString texto;   // the menu entry
+    QString ventana; // the registered window it opens
+    QString columna;
+    Regla regla;
+    QString tituloDenegacion;
+};
+
+// The menu entries in the order they are compared.
+const QList<Entrada> &Entradas();
+// The toolbar's first button: the company settings window.
+const Entrada &Empresa();
+// The first entry of exactly that text (letter case counts), or nullptr.
+const Entrada *Buscar(const QString &texto);
+
+enum class Decision { Abrir, Denegar, SinLectura };
+Decision Decidir(const Entrada &entrada, const Permisos &permisos, const QString &login);
+
+// The maintenance commands of the About window: PRESPALDO or PTODOS.
+Decision DecidirMantenimiento(const Permisos &permisos);
+
+// The messages of a refusal: "<login> no tiene permisos para este modulo",
+// and the one for a row that could not be read.
+void MostrarDenegacion(const QString &login, const QString &titulo);
+void MostrarSinLectura(const QString &login, const Permisos &permisos);
+
+// The safe form of the About window's maintenance commands: the user may
+// make backups (PRESPALDO or PTODOS) and types his password again. Shows
+// why not when he may not.
+bool AutorizarMantenimiento(QWidget *padre);
+
+// Runs a decision: shows its message and tells whether to go on.
+bool Aplicar(Decision decision, const QString &login, const Permisos &permisos,
+             const QString &tituloDenegacion);
+
+} // namespace ModPermisos

@@ -1,0 +1,6 @@
+#include "frmAltaAteb.h"
+
+frmAltaAteb::frmAltaAteb(QWidget *parent) : frmAlta(Variante::EnLinea, parent)
+{
+    setObjectName(QStringLiteral("frmAltaAteb"));
+}

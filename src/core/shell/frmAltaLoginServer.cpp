@@ -1,0 +1,6 @@
+#include "frmAltaLoginServer.h"
+
+frmAltaLoginServer::frmAltaLoginServer(QWidget *parent) : frmAlta(Variante::SinConexion, parent)
+{
+    setObjectName(QStringLiteral("frmAltaLoginServer"));
+}
