@@ -1,14 +1,15 @@
-// Shows the start-up window and the main window on a real display (Xvfb)
-// and saves a picture of the whole screen with each, so a reviewer can see
-// them as users do. Run by scripts/capturas.sh; not a test of its own.
+// Runs a first start on a real display (Xvfb): the first-run window, the
+// sign-in and the main window, and saves a picture of the whole screen with
+// each, so a reviewer can see them as users do. Run by scripts/capturas.sh; not a test of its own.
 
 #include "core/common/Ajustes.h"
 #include "core/common/EtiquetaBoton.h"
+#include "core/common/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
-#include "core/db/CrearBaseDeDatos.h"
 #include "core/shell/MIDZorvat.h"
 #include "core/shell/ModValidaAltaAtebInicio.h"
 #include "core/shell/Sesion.h"
+#include "core/shell/frmAlta.h"
 #include "core/shell/frmSplash.h"
 
 #include <QApplication>
@@ -45,20 +46,26 @@ int main(int argc, char *argv[])
     qputenv("KANTELO_DATOS", lugar.path().toUtf8());
     Ajustes::UsarArchivo(lugar.filePath(QStringLiteral("ajustes.ini")));
     Ajustes::Almacen().setValue(QStringLiteral("Servicios/DireccionPruebaInternet"), QString());
-    using namespace ModValidaAltaAteb;
-    GuardarRegistro(Clave::Server, ModEstandar::ServidorLocal);
-    GuardarRegistro(Clave::Database, QStringLiteral("VELDRANO"));
-    GuardarRegistro(Clave::CopyRegC, QStringLiteral("FERRETERIA LA PALOMA"));
-    GuardarRegistro(Clave::sRFC, QStringLiteral("FPA010101AB1"));
-    ModEstandar::NombreContribuyente = QStringLiteral("FERRETERIA LA PALOMA");
-    ModEstandar::RFCContribuyente = QStringLiteral("FPA010101AB1");
-    if (Zorvat::CrearBaseSiFalta(ModEstandar::ServidorLocal, {}, {}, QStringLiteral("VELDRANO")) ==
-            Zorvat::ResultadoCreacion::Fallo ||
-        !AbrirConexionYActualizarVarsis(ModEstandar::ServidorLocal, {}, {}, QStringLiteral("VELDRANO"))) {
-        QTextStream(stderr) << "No se pudo preparar la base de datos\n";
-        return 1;
-    }
-    ModEstandar::TerminarAplicacion();
+    // No one is there to answer a message box: each is printed and answered.
+    MensajesGrabadora mensajes;
+    // The first run: the first-run window, filled in and accepted as a user would.
+    bool ok = true;
+    ModValidaAltaAteb::MostrarVentanaAlta = [&](frmAlta &ventana) {
+        ventana.show();
+        ventana.txtRFC->setText(QStringLiteral("FPA010101AB1"));
+        ventana.txtanombrede->setText(QStringLiteral("FERRETERIA LA PALOMA"));
+        ventana.txtDireccion->setText(QStringLiteral("AV. JUAREZ"));
+        ventana.txtNumExterior->setText(QStringLiteral("10"));
+        ventana.txtColonia->setText(QStringLiteral("CENTRO"));
+        ventana.txtCiudad->setText(QStringLiteral("PUEBLA"));
+        ventana.txtDelegacion->setText(QStringLiteral("PUEBLA"));
+        ventana.txtEstado->setText(QStringLiteral("PUEBLA"));
+        ventana.txtPais->setText(QStringLiteral("MEXICO"));
+        ventana.txtCodigoPostal->setText(QStringLiteral("72000"));
+        ventana.txtEmail->setText(QStringLiteral("ventas@lapaloma.mx"));
+        ok = Capturar(QDir(salida).filePath(QStringLiteral("alta.png"))) && ok;
+        QTest::mouseClick(ventana.lblAceptar, Qt::LeftButton);
+    };
 
     frmSplash splash;
     splash.Form_Load();
@@ -67,7 +74,7 @@ int main(int argc, char *argv[])
     splash.show();
     splash.txtUserName->setText(QStringLiteral("ADMIN"));
     splash.txtPassword->setFocus();
-    bool ok = Capturar(QDir(salida).filePath(QStringLiteral("inicio.png")));
+    ok = Capturar(QDir(salida).filePath(QStringLiteral("inicio.png"))) && ok;
 
     splash.txtPassword->setText(QStringLiteral("QUTRO"));
     QTest::mouseClick(splash.lblAceptar, Qt::LeftButton);
@@ -79,5 +86,7 @@ int main(int argc, char *argv[])
     ModEstandar::VentanaPrincipal->setGeometry(QApplication::primaryScreen()->availableGeometry());
     ok = Capturar(QDir(salida).filePath(QStringLiteral("principal.png"))) && ok;
     delete ModEstandar::VentanaPrincipal.data();
-    return ok ? 0 : 1;
+    for (const QString &texto : mensajes.textos())
+        QTextStream(stderr) << "Mensaje: " << texto << '\n';
+    return ok && mensajes.mensajes().isEmpty() ? 0 : 1;
 }

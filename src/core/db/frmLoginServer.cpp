@@ -4,7 +4,7 @@
 #include "CrearBaseDeDatos.h"
 #include "core/common/EtiquetaBoton.h"
 #include "core/common/FiltroTeclas.h"
-#include "core/common/Geometria.h"
+#include "core/common/Colocar.h"
 #include "core/common/Mensajes.h"
 #include "core/common/ZorvatRFC.h"
 
@@ -18,21 +18,15 @@ namespace {
 
 QLabel *Etiqueta(QWidget *padre, const char *nombre, const QString &texto, const QRect &lugar)
 {
-    auto *etiqueta = new QLabel(texto, padre);
-    etiqueta->setObjectName(QLatin1String(nombre));
-    etiqueta->setGeometry(lugar);
-    QPalette paleta = etiqueta->palette();
-    paleta.setColor(QPalette::WindowText, QColor(0, 0, 128)); // dark blue
-    etiqueta->setPalette(paleta);
+    auto *etiqueta = Colocar<QLabel>(padre, nombre, texto, lugar);
+    ColorTexto(etiqueta, QColor(0, 0, 128)); // dark blue
     return etiqueta;
 }
 
 QLineEdit *Caja(QWidget *padre, const char *nombre, const QString &ayuda, const QRect &lugar)
 {
-    auto *caja = new QLineEdit(padre);
-    caja->setObjectName(QLatin1String(nombre));
+    auto *caja = Colocar<QLineEdit>(padre, nombre, {}, lugar);
     caja->setToolTip(ayuda);
-    caja->setGeometry(lugar);
     return caja;
 }
 

@@ -2,7 +2,7 @@
 
 #include "ModPermisos.h"
 #include "ModVentanas.h"
-#include "core/common/Geometria.h"
+#include "core/common/Colocar.h"
 #include "core/common/Mensajes.h"
 
 #include <QCoreApplication>
@@ -48,16 +48,6 @@ QPixmap PintarLogotipo(const QSize &tamano)
     p.setFont(letra);
     p.drawText(logo.rect(), Qt::AlignCenter, Mensajes::TituloAplicacion);
     return logo;
-}
-
-// A named control of the window at its place.
-template <class Control>
-Control *Colocar(QWidget *padre, const char *nombre, const QString &texto, const QRect &lugar)
-{
-    auto *control = new Control(texto, padre);
-    control->setObjectName(QLatin1String(nombre));
-    control->setGeometry(lugar);
-    return control;
 }
 
 QLabel *Etiqueta(QWidget *padre, const char *nombre, const QString &texto, const QRect &lugar)

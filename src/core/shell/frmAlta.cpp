@@ -1,9 +1,9 @@
 #include "frmAlta.h"
 
 #include "ModValidaAltaAtebInicio.h"
+#include "core/common/Colocar.h"
 #include "core/common/EtiquetaBoton.h"
 #include "core/common/FiltroTeclas.h"
-#include "core/common/Geometria.h"
 #include "core/common/Mensajes.h"
 #include "core/common/ModEstandarFormularios.h"
 #include "core/common/Mod_RegExp.h"
@@ -50,12 +50,12 @@ const QList<DefCaja> &Cajas()
         {&frmAlta::txtServerName, "txtServerName", u"&Servidor:"_s, u"Nombre del servidor de base de datos"_s,
          0, Filtro::Mayusculas, true, 0, 120, 900, 1050, 1800},
         {&frmAlta::txtDatabase, "txtDatabase", u"&Base de Datos:"_s, u"Nombre de la base de datos"_s, 0,
-         Filtro::Mayusculas, true, 0, 2950, 1150, 4100, 1555},
+         Filtro::Mayusculas, true, 0, 2950, 1300, 4250, 1405},
         {&frmAlta::txtUserName, "txtUserName", u"&Usuario:"_s, u"Usuario del servidor de base de datos"_s, 0,
          Filtro::Ninguno, true, 1, 120, 900, 1050, 1800},
         {&frmAlta::txtPassword, "txtPassword", u"&Pasaporte:"_s,
-         u"Clave de acceso del usuario de la base de datos"_s, 0, Filtro::Ninguno, true, 1, 2950, 1150, 4100,
-         1555},
+         u"Clave de acceso del usuario de la base de datos"_s, 0, Filtro::Ninguno, true, 1, 2950, 1300, 4250,
+         1405},
         {&frmAlta::txtRFC, "txtRFC", u"RFC:"_s, u"Ingrese el RFC"_s, 13, Filtro::Mayusculas, false, 0, 120,
          1200, 1350, 1800},
         {&frmAlta::txtanombrede, "txtanombrede", u"Razón Social:"_s,
@@ -80,24 +80,14 @@ const QList<DefCaja> &Cajas()
         {&frmAlta::txtEstado, "txtEstado", u"Estado:"_s, u"Estado Fiscal como aparec en su Cedula"_s, 100,
          Filtro::TextoLibre, false, 7, 120, 1200, 1350, 4305},
         {&frmAlta::txtPais, "txtPais", u"País:"_s, u"Pais"_s, 150, Filtro::TextoLibre, false, 8, 120, 1200,
-         1350, 1800},
+         1350, 1500},
         {&frmAlta::txtCodigoPostal, "txtCodigoPostal", u"Código Postal:"_s,
-         u"Codigo Postal Fiscal como aparec en su Cedula"_s, 5, Filtro::Digitos, false, 8, 3240, 1230, 4500,
+         u"Codigo Postal Fiscal como aparec en su Cedula"_s, 5, Filtro::Digitos, false, 8, 2980, 1450, 4500,
          1155},
         {&frmAlta::txtEmail, "txtEmail", u"Correo:"_s, u"Ingrese un Correo Valido Personal"_s, 100,
          Filtro::CorreoEnLinea, false, 9, 120, 1200, 1350, 4305},
     };
     return cajas;
-}
-
-// A control that shows a text, named and placed.
-template <typename T>
-T *Control(QWidget *padre, const QString &nombre, const QString &texto, const QRect &lugar)
-{
-    auto *control = new T(texto, padre);
-    control->setObjectName(nombre);
-    control->setGeometry(lugar);
-    return control;
 }
 
 int FilaTwips(bool enConexion, int fila)
@@ -161,13 +151,13 @@ frmAlta::frmAlta(Variante variante, QWidget *parent) : QDialog(parent), m_varian
 
 void frmAlta::CrearControles()
 {
-    auto *banner = Control<QLabel>(this, u"imgBanner"_s, u"Kantelo"_s, RectTwips(0, 0, 6090, 1140));
+    auto *banner = Colocar<QLabel>(this, u"imgBanner"_s, u"Kantelo"_s, RectTwips(0, 0, 6090, 1140));
     banner->setAlignment(Qt::AlignCenter);
     banner->setStyleSheet(u"background-color: #1e3c78; color: white; font-size: 22pt; font-weight: bold;"_s);
     Frame1 =
-        Control<QGroupBox>(this, u"Frame1"_s, u"Conexion a Base Datos"_s, RectTwips(120, 1200, 5775, 1335));
+        Colocar<QGroupBox>(this, u"Frame1"_s, u"Conexion a Base Datos"_s, RectTwips(120, 1200, 5775, 1335));
     Frame2 =
-        Control<QGroupBox>(this, u"Frame2"_s, u"Datos Registro de Alta"_s, RectTwips(120, 2640, 5775, 5055));
+        Colocar<QGroupBox>(this, u"Frame2"_s, u"Datos Registro de Alta"_s, RectTwips(120, 2640, 5775, 5055));
 
     QWidget *anterior = nullptr;
     for (const DefCaja &def : Cajas()) {
@@ -182,7 +172,7 @@ void frmAlta::CrearControles()
         InstalarFiltro(caja, def.filtro, m_variante);
         this->*def.miembro = caja;
 
-        Control<QLabel>(marco, u"lbl"_s + caja->objectName().mid(3), def.etiqueta,
+        Colocar<QLabel>(marco, QString(u"lbl"_s + caja->objectName().mid(3)), def.etiqueta,
                         RectTwips(def.etiquetaX, y, def.etiquetaAncho, 240))
             ->setBuddy(caja);
         if (anterior)
@@ -199,16 +189,16 @@ void frmAlta::CrearControles()
                              {txtServerName, txtDatabase, txtUserName, txtPassword});
 
     lblAceptar =
-        Control<EtiquetaBoton>(this, u"lblAceptar"_s, u"Aceptar"_s, RectTwips(1920, 7800, 1095, 270));
+        Colocar<EtiquetaBoton>(this, u"lblAceptar"_s, u"Aceptar"_s, RectTwips(1920, 7800, 1095, 270));
     lblCancelar =
-        Control<EtiquetaBoton>(this, u"lblCancelar"_s, u"Cancelar"_s, RectTwips(3240, 7800, 1095, 270));
+        Colocar<EtiquetaBoton>(this, u"lblCancelar"_s, u"Cancelar"_s, RectTwips(3240, 7800, 1095, 270));
 
     // Below the window's edge, and out of the tab order, so Tab only walks
     // the boxes.
-    cmdOK = Control<QPushButton>(this, u"cmdOK"_s, u"&Aceptar"_s, RectTwips(1920, 8640, 1140, 348));
+    cmdOK = Colocar<QPushButton>(this, u"cmdOK"_s, u"&Aceptar"_s, RectTwips(1920, 8640, 1140, 348));
     cmdOK->setToolTip(u"Aceptar los datos"_s);
     cmdOK->setDefault(true);
-    cmdCancel = Control<QPushButton>(this, u"cmdCancel"_s, u"&Cancelar"_s, RectTwips(3240, 8640, 1140, 348));
+    cmdCancel = Colocar<QPushButton>(this, u"cmdCancel"_s, u"&Cancelar"_s, RectTwips(3240, 8640, 1140, 348));
     cmdCancel->setToolTip(u"Salir"_s);
     cmdCancel->setAutoDefault(false);
     for (QPushButton *boton : {cmdOK, cmdCancel})

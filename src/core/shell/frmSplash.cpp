@@ -6,7 +6,7 @@
 #include "core/common/ClaveUsuario.h"
 #include "core/common/EtiquetaBoton.h"
 #include "core/common/FiltroTeclas.h"
-#include "core/common/Geometria.h"
+#include "core/common/Colocar.h"
 #include "core/common/Mensajes.h"
 #include "core/common/ModEstandarFormularios.h"
 #include "core/common/ValidarAlSalir.h"
@@ -34,22 +34,16 @@ const QColor Marino(0, 0, 128);
 QLabel *Etiqueta(QWidget *padre, const char *nombre, const QString &texto, const QRect &lugar,
                  Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignVCenter)
 {
-    auto *etiqueta = new QLabel(texto, padre);
-    etiqueta->setObjectName(QLatin1String(nombre));
-    etiqueta->setGeometry(lugar);
+    auto *etiqueta = Colocar<QLabel>(padre, nombre, texto, lugar);
     etiqueta->setAlignment(alineacion);
-    QPalette paleta = etiqueta->palette();
-    paleta.setColor(QPalette::WindowText, Marino);
-    etiqueta->setPalette(paleta);
+    ColorTexto(etiqueta, Marino);
     return etiqueta;
 }
 
 QLineEdit *Caja(QWidget *padre, const char *nombre, const QString &ayuda, const QRect &lugar)
 {
-    auto *caja = new QLineEdit(padre);
-    caja->setObjectName(QLatin1String(nombre));
+    auto *caja = Colocar<QLineEdit>(padre, nombre, {}, lugar);
     caja->setToolTip(ayuda);
-    caja->setGeometry(lugar);
     caja->setMaxLength(15);
     // Logins and passwords are typed in capitals.
     FiltroTeclas::Instalar(caja, [](qint16 codigo) { return codigo; }, FiltroTeclas::Mayusculas::Si);
@@ -59,28 +53,22 @@ QLineEdit *Caja(QWidget *padre, const char *nombre, const QString &ayuda, const 
 EtiquetaBoton *Accion(QWidget *padre, const char *nombre, const QString &texto, const QString &ayuda,
                       const QRect &lugar)
 {
-    auto *etiqueta = new EtiquetaBoton(texto, padre);
-    etiqueta->setObjectName(QLatin1String(nombre));
+    auto *etiqueta = Colocar<EtiquetaBoton>(padre, nombre, texto, lugar);
     etiqueta->setToolTip(ayuda);
-    etiqueta->setGeometry(lugar);
     QFont letra(u"Tahoma"_s);
     letra.setPointSizeF(8.25);
     letra.setBold(true);
     letra.setUnderline(true);
     etiqueta->setFont(letra);
-    QPalette paleta = etiqueta->palette();
-    paleta.setColor(QPalette::WindowText, Marino);
-    etiqueta->setPalette(paleta);
+    ColorTexto(etiqueta, Marino);
     return etiqueta;
 }
 
 QPushButton *BotonOculto(QWidget *padre, const char *nombre, const QString &texto, const QString &ayuda,
                          const QRect &lugar)
 {
-    auto *boton = new QPushButton(texto, padre);
-    boton->setObjectName(QLatin1String(nombre));
+    auto *boton = Colocar<QPushButton>(padre, nombre, texto, lugar);
     boton->setToolTip(ayuda);
-    boton->setGeometry(lugar);
     return boton;
 }
 
@@ -102,9 +90,7 @@ frmSplash::frmSplash(QWidget *parent) : QDialog(parent)
     txtUserName = Caja(this, "txtUserName", u"Nombre de usuario"_s, RectTwips(1185, 1770, 2565, 285));
     lblLabels_2 = Etiqueta(this, "lblLabels_2", u"Nombre:"_s, RectTwips(225, 2130, 900, 255),
                            Qt::AlignRight | Qt::AlignVCenter);
-    lblLabels_3 = new QLabel(this);
-    lblLabels_3->setObjectName(u"lblLabels_3"_s);
-    lblLabels_3->setGeometry(RectTwips(1185, 2130, 3675, 255));
+    lblLabels_3 = Colocar<QLabel>(this, "lblLabels_3", {}, RectTwips(1185, 2130, 3675, 255));
     lblLabels_3->setToolTip(u"Nombre del usuario"_s);
     QFont negrita = lblLabels_3->font();
     negrita.setBold(true);
@@ -124,9 +110,7 @@ frmSplash::frmSplash(QWidget *parent) : QDialog(parent)
     lblProductName = Etiqueta(this, "lblProductName", QString(), RectTwips(120, 4470, 4000, 300));
     lblProductName->setFont(negrita);
     lblVersion = Etiqueta(this, "lblVersion", u"Version"_s, RectTwips(1635, 3915, 1500, 255));
-    QPalette blanco = lblVersion->palette();
-    blanco.setColor(QPalette::WindowText, Qt::white);
-    lblVersion->setPalette(blanco);
+    ColorTexto(lblVersion, Qt::white);
 
     // Outside the window: they only carry Enter and Escape.
     cmdAccept = BotonOculto(this, "cmdAccept", u"&Aceptar"_s, u"Aceptar los datos"_s, RectTwips(6030, 5445, 700, 375));
