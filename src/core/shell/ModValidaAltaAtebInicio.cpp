@@ -166,7 +166,9 @@ void GuardarRegistroDesde(const frmAlta &ventana)
 void PedirConexion(frmAlta &ventana)
 {
     using namespace ModEstandar;
-    if (Zorvat::InstanciaLocalDisponible) {
+    // The workstation's own database is proposed to a workstation that
+    // names none; a stored server stays in sight to be corrected.
+    if (Zorvat::InstanciaLocalDisponible && ventana.txtServerName->text().isEmpty()) {
         ventana.txtServerName->setText(ServidorLocal);
         ventana.txtUserName->setText(UsuarioAdministradorBD());
         ventana.txtPassword->setText(PasswordAdministradorBD());

@@ -114,6 +114,8 @@ private Q_SLOTS:
     void arranqueConAjustes_data();
     void arranqueConAjustes();
     void servidorQueNoResponde();
+    void filaDeOtroContribuyente_data() { AgregarMotores(); }
+    void filaDeOtroContribuyente();
 
 private:
     std::unique_ptr<QTemporaryDir> m_datos;
@@ -445,6 +447,34 @@ void tst_InicioConexion::servidorQueNoResponde()
     QCOMPARE(titulo, u"Error en Conección a Base de Datos"_s);
     QVERIFY(ModEstandar::ProcesoTerminado);
     QCOMPARE(LeerRegistro(Clave::Server), u"127.0.0.1:1"_s);
+}
+
+void tst_InicioConexion::filaDeOtroContribuyente()
+{
+    QFETCH(QString, motor);
+    USAR_BASE(m_base, motor, true);
+    QVERIFY(m_base.Abrir());
+    {
+        Consulta fila(u"INSERT INTO VARSIS (CONTRIBUYENTE, RFC) VALUES ('OTRO NOMBRE', ?)"_s);
+        fila << Rfc;
+        QVERIFY(fila.Ejecutar());
+    }
+    ModEstandar::TerminarAplicacion();
+    GuardarConexion(m_base);
+    QStringList mostrado;
+    MostrarVentanaAlta = [&](frmAlta &v) {
+        ++m_ventanasMostradas;
+        mostrado = {v.txtServerName->text(), v.txtDatabase->text(), v.txtanombrede->text()};
+        v.reject();
+    };
+    MensajesGrabadora mensajes;
+    ConectarAlIniciar();
+    // The row was rewritten with the stored taxpayer, and the window opens
+    // on the stored server, not on the workstation's own database.
+    QCOMPARE(m_ventanasMostradas, 1);
+    QCOMPARE(mostrado, (QStringList{m_base.servidor, m_base.baseDatos, Nombre}));
+    QVERIFY(m_base.Abrir() || ModEstandar::ConexionAbierta());
+    QCOMPARE(FilaVarsis().at(0), Nombre);
 }
 
 KANTELO_PRUEBA(tst_InicioConexion)
