@@ -12,7 +12,8 @@ ValidarAlSalir::ValidarAlSalir(QWidget *caja, Comprobacion cancelar, const QList
         m_sinValidar.append(control);
 }
 
-ValidarAlSalir *ValidarAlSalir::Instalar(QWidget *caja, Comprobacion cancelar, const QList<QWidget *> &sinValidar)
+ValidarAlSalir *ValidarAlSalir::Instalar(QWidget *caja, Comprobacion cancelar,
+                                         const QList<QWidget *> &sinValidar)
 {
     auto *validar = new ValidarAlSalir(caja, std::move(cancelar), sinValidar);
     caja->installEventFilter(validar);
@@ -24,7 +25,8 @@ bool ValidarAlSalir::eventFilter(QObject *objeto, QEvent *evento)
     if (objeto != m_caja || evento->type() != QEvent::FocusOut || m_validando)
         return QObject::eventFilter(objeto, evento);
     const auto razon = static_cast<QFocusEvent *>(evento)->reason();
-    if (razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason || razon == Qt::MenuBarFocusReason)
+    if (razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason ||
+        razon == Qt::MenuBarFocusReason)
         return QObject::eventFilter(objeto, evento);
     // Qt names the new focus before it tells the box it lost it.
     QWidget *destino = QApplication::focusWidget();

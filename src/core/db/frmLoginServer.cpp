@@ -2,9 +2,9 @@
 
 #include "Conexion.h"
 #include "CrearBaseDeDatos.h"
+#include "core/common/Colocar.h"
 #include "core/common/EtiquetaBoton.h"
 #include "core/common/FiltroTeclas.h"
-#include "core/common/Colocar.h"
 #include "core/common/Mensajes.h"
 #include "core/common/ZorvatRFC.h"
 
@@ -33,7 +33,8 @@ QLineEdit *Caja(QWidget *padre, const char *nombre, const QString &ayuda, const 
 // These boxes take what is typed in capitals, accented letters and ñ included.
 void EnMayusculas(QLineEdit *caja)
 {
-    FiltroTeclas::Instalar(caja, [](qint16 codigo) { return codigo; }, FiltroTeclas::Mayusculas::Si);
+    FiltroTeclas::Instalar(
+        caja, [](qint16 codigo) { return codigo; }, FiltroTeclas::Mayusculas::Si);
 }
 
 } // namespace
@@ -42,25 +43,28 @@ frmLoginServer::frmLoginServer(QWidget *parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("frmLoginServer"));
     setWindowTitle(QStringLiteral("Configuración del Servidor"));
-    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                   Qt::WindowCloseButtonHint);
+    setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::CustomizeWindowHint |
+                   Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
     setFixedSize(Twips(3900), Twips(3780));
     setModal(true);
 
     lblLabels_2 = Etiqueta(this, "lblLabels_2", QStringLiteral("&Servidor:"), RectTwips(240, 1440, 660, 210));
     txtServerName = Caja(this, "txtServerName", QStringLiteral("Nombre del servidor de base de datos"),
                          RectTwips(210, 1665, 1650, 285));
-    lblDatabase = Etiqueta(this, "lblDatabase", QStringLiteral("&Base de Datos:"), RectTwips(1905, 1410, 1140, 210));
+    lblDatabase =
+        Etiqueta(this, "lblDatabase", QStringLiteral("&Base de Datos:"), RectTwips(1905, 1410, 1140, 210));
     txtDatabase = Caja(this, "txtDatabase", QStringLiteral("Nombre de la base de datos"),
                        RectTwips(1890, 1650, 1635, 285));
     lblLabels_0 = Etiqueta(this, "lblLabels_0", QStringLiteral("&Usuario:"), RectTwips(210, 1995, 615, 210));
     txtUserName = Caja(this, "txtUserName", QStringLiteral("Usuario del servidor de base de datos"),
                        RectTwips(210, 2220, 1635, 285));
-    lblLabels_1 = Etiqueta(this, "lblLabels_1", QStringLiteral("&Pasaporte:"), RectTwips(1920, 2010, 810, 210));
+    lblLabels_1 =
+        Etiqueta(this, "lblLabels_1", QStringLiteral("&Pasaporte:"), RectTwips(1920, 2010, 810, 210));
     txtPassword = Caja(this, "txtPassword", QStringLiteral("Clave de acceso del usuario de la base de datos"),
                        RectTwips(1905, 2205, 1605, 285));
     txtPassword->setEchoMode(QLineEdit::Password);
-    Label1 = Etiqueta(this, "Label1", QStringLiteral("Nombre del contribuyente:"), RectTwips(210, 2565, 1815, 240));
+    Label1 = Etiqueta(this, "Label1", QStringLiteral("Nombre del contribuyente:"),
+                      RectTwips(210, 2565, 1815, 240));
     txtanombrede = Caja(this, "txtanombrede", {}, RectTwips(225, 2805, 3270, 300));
     Label2 = Etiqueta(this, "Label2", QStringLiteral("RFC:"), RectTwips(255, 3135, 1170, 255));
     txtRFC = Caja(this, "txtRFC", {}, RectTwips(240, 3405, 1455, 285));
@@ -116,18 +120,18 @@ void frmLoginServer::showEvent(QShowEvent *evento)
 void frmLoginServer::Aceptar(const QString &tituloAviso)
 {
     if (Zorvat::RFCInvalido(txtRFC->text())) {
-        Mensajes::Mostrar(QStringLiteral("Su RFC no tiene una configuración valida"), Mensajes::Icono::Informacion,
-                          Mensajes::Botones::Aceptar, tituloAviso);
+        Mensajes::Mostrar(QStringLiteral("Su RFC no tiene una configuración valida"),
+                          Mensajes::Icono::Informacion, Mensajes::Botones::Aceptar, tituloAviso);
         return;
     }
     if (!txtDatabase->text().isEmpty()) {
         ModEstandar::NombreContribuyente = txtanombrede->text().toUpper().trimmed();
         ModEstandar::RFCContribuyente = txtRFC->text().toUpper().trimmed();
         OK = Zorvat::ConectarYSincronizarContribuyente(txtServerName->text(), txtUserName->text(),
-                                                      txtPassword->text(), txtDatabase->text());
+                                                       txtPassword->text(), txtDatabase->text());
     } else {
         OK = Zorvat::ConectarYSincronizarContribuyente(txtServerName->text(), txtUserName->text(),
-                                                      txtPassword->text(), QStringLiteral("MASTER"));
+                                                       txtPassword->text(), QStringLiteral("MASTER"));
     }
     done(OK ? QDialog::Accepted : QDialog::Rejected);
 }

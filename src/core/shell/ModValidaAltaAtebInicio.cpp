@@ -1,9 +1,6 @@
 #include "ModValidaAltaAtebInicio.h"
 
 #include "Sesion.h"
-#include "frmAlta.h"
-#include "frmAltaAteb.h"
-#include "frmAltaLoginServer.h"
 #include "core/common/Ajustes.h"
 #include "core/common/Mensajes.h"
 #include "core/common/modEncriptar.h"
@@ -11,6 +8,9 @@
 #include "core/db/Consulta.h"
 #include "core/db/CrearBaseDeDatos.h"
 #include "core/db/Transaccion.h"
+#include "frmAlta.h"
+#include "frmAltaAteb.h"
+#include "frmAltaLoginServer.h"
 
 #include <QLineEdit>
 
@@ -97,12 +97,14 @@ bool InsertarPrimerRegistro()
     varsis << NombreContribuyente << RFCContribuyente;
     // Stock is not managed until the company settings say otherwise.
     Consulta existencias(u"UPDATE VARSIS SET VEXISTENCIAS = 'NO'"_s);
-    Consulta publico(u"INSERT INTO CLIENTES (CONTRIBUYENTE, RFC, DIRECCION, COLONIA, CIUDAD, DELEGACION, CP, "
-                     "ESTADO, PAIS, PLAZO, CORREO, METODOPAGO, NUMCTAPAG, TIPOPRECIO, LIMITEDECREDITO, "
-                     "OBSERVACIONES, TELEFONO) VALUES ('PUBLICO EN GENERAL', 'AAA010101AAA', ?, ?, ?, ?, ?, ?, ?, "
-                     "0, ?, 'NO IDENTIFICADO', '', 1, 0, '', '')"_s);
-    publico << DireccionContribuyente << ColoniaContribuyente << CiudadContribuyente << DelegacionContribuyente
-            << CPContribuyente << EstadoContribuyente << PaisContribuyente << CorreoContribuyente;
+    Consulta publico(
+        u"INSERT INTO CLIENTES (CONTRIBUYENTE, RFC, DIRECCION, COLONIA, CIUDAD, DELEGACION, CP, "
+        "ESTADO, PAIS, PLAZO, CORREO, METODOPAGO, NUMCTAPAG, TIPOPRECIO, LIMITEDECREDITO, "
+        "OBSERVACIONES, TELEFONO) VALUES ('PUBLICO EN GENERAL', 'AAA010101AAA', ?, ?, ?, ?, ?, ?, ?, "
+        "0, ?, 'NO IDENTIFICADO', '', 1, 0, '', '')"_s);
+    publico << DireccionContribuyente << ColoniaContribuyente << CiudadContribuyente
+            << DelegacionContribuyente << CPContribuyente << EstadoContribuyente << PaisContribuyente
+            << CorreoContribuyente;
     return EnlazarDireccion(varsis).Ejecutar() && existencias.Ejecutar() && publico.Ejecutar() &&
            transaccion.Confirmar();
 }
@@ -153,10 +155,11 @@ void GuardarRegistroDesde(const frmAlta &ventana)
     GuardarRegistro(Clave::CopyRegC, ventana.txtanombrede->text());
     GuardarRegistro(Clave::sRFC, ventana.txtRFC->text());
     for (const CampoDireccion &campo : CamposDireccion()) {
-        const QString valor = campo.clave == &Clave::sDireccion
-                                  ? ComponerDireccion(ventana.txtDireccion->text(), ventana.txtNumExterior->text(),
-                                                      ventana.txtNumInterior->text())
-                                  : (ventana.*campo.caja)->text();
+        const QString valor =
+            campo.clave == &Clave::sDireccion
+                ? ComponerDireccion(ventana.txtDireccion->text(), ventana.txtNumExterior->text(),
+                                    ventana.txtNumInterior->text())
+                : (ventana.*campo.caja)->text();
         GuardarRegistro(*campo.clave, valor);
     }
 }
@@ -181,7 +184,8 @@ void PedirConexion(frmAlta &ventana)
     MostrarModal(ventana);
     if (!ventana.OKCFDi) {
         Mensajes::Mostrar(u"No hay conexión con la Base de Datos Zorvat, intente nuevamente."_s,
-                          Mensajes::Icono::Critico, Mensajes::Botones::Aceptar, u"Conectando a la Base de Datos"_s);
+                          Mensajes::Icono::Critico, Mensajes::Botones::Aceptar,
+                          u"Conectando a la Base de Datos"_s);
         TerminarProceso(1);
         return;
     }
@@ -281,8 +285,9 @@ bool InicializarVarsis()
         if (!empresa.Ejecutar())
             return false;
     }
-    Consulta direccion(u"UPDATE VARSIS SET DIRECCION = ?, COLONIA = ?, CIUDAD = ?, DELEGACION = ?, ESTADO = ?, "
-                       "PAIS = ?, CP = ?, REMITENTE = ?"_s);
+    Consulta direccion(
+        u"UPDATE VARSIS SET DIRECCION = ?, COLONIA = ?, CIUDAD = ?, DELEGACION = ?, ESTADO = ?, "
+        "PAIS = ?, CP = ?, REMITENTE = ?"_s);
     return EnlazarDireccion(direccion).Ejecutar();
 }
 

@@ -4,9 +4,9 @@
 #include "ModValidaAltaAtebInicio.h"
 #include "Sesion.h"
 #include "core/common/ClaveUsuario.h"
+#include "core/common/Colocar.h"
 #include "core/common/EtiquetaBoton.h"
 #include "core/common/FiltroTeclas.h"
-#include "core/common/Colocar.h"
 #include "core/common/Mensajes.h"
 #include "core/common/ModEstandarFormularios.h"
 #include "core/common/ValidarAlSalir.h"
@@ -46,7 +46,8 @@ QLineEdit *Caja(QWidget *padre, const char *nombre, const QString &ayuda, const 
     caja->setToolTip(ayuda);
     caja->setMaxLength(15);
     // Logins and passwords are typed in capitals.
-    FiltroTeclas::Instalar(caja, [](qint16 codigo) { return codigo; }, FiltroTeclas::Mayusculas::Si);
+    FiltroTeclas::Instalar(
+        caja, [](qint16 codigo) { return codigo; }, FiltroTeclas::Mayusculas::Si);
     return caja;
 }
 
@@ -102,18 +103,21 @@ frmSplash::frmSplash(QWidget *parent) : QDialog(parent)
     lblLabels_0->setBuddy(txtUserName);
     lblLabels_1->setBuddy(txtPassword);
 
-    lblAceptar = Accion(this, "lblAceptar", u"Iniciar"_s, u"Conectarse al Sistema"_s, RectTwips(2520, 2490, 600, 255));
-    lblCancelar = Accion(this, "lblCancelar", u"Salir"_s, u"Salir del Sistema"_s, RectTwips(3210, 2475, 500, 255));
+    lblAceptar =
+        Accion(this, "lblAceptar", u"Iniciar"_s, u"Conectarse al Sistema"_s, RectTwips(2520, 2490, 600, 255));
+    lblCancelar =
+        Accion(this, "lblCancelar", u"Salir"_s, u"Salir del Sistema"_s, RectTwips(3210, 2475, 500, 255));
 
-    // Drawn by the background picture in sight; these keep the title and
-    // version where other windows look for them.
+    // Below the visible area, as they always were: the background picture
+    // carries the title in sight.
     lblProductName = Etiqueta(this, "lblProductName", QString(), RectTwips(120, 4470, 4000, 300));
     lblProductName->setFont(negrita);
     lblVersion = Etiqueta(this, "lblVersion", u"Version"_s, RectTwips(1635, 3915, 1500, 255));
     ColorTexto(lblVersion, Qt::white);
 
     // Outside the window: they only carry Enter and Escape.
-    cmdAccept = BotonOculto(this, "cmdAccept", u"&Aceptar"_s, u"Aceptar los datos"_s, RectTwips(6030, 5445, 700, 375));
+    cmdAccept = BotonOculto(this, "cmdAccept", u"&Aceptar"_s, u"Aceptar los datos"_s,
+                            RectTwips(6030, 5445, 700, 375));
     cmdAccept->setDefault(true);
     cmdCancel = BotonOculto(this, "cmdCancel", u"Salir"_s, u"Salir"_s, RectTwips(6750, 5445, 700, 375));
     cmdCancel->setAutoDefault(false);
@@ -174,7 +178,8 @@ bool frmSplash::ValidarUsuario()
         return true;
     }
     if (!usuario.Siguiente()) {
-        Mensajes::Mostrar(u"¡No existe el Usuario! o Esta Inactivo\r\nInténtelo nuevamente"_s, Mensajes::Icono::Ninguno);
+        Mensajes::Mostrar(u"¡No existe el Usuario! o Esta Inactivo\r\nInténtelo nuevamente"_s,
+                          Mensajes::Icono::Ninguno);
         txtUserName->selectAll();
         ModEstandar::MarcarCampo(txtUserName, true);
         txtUserName->setFocus();
