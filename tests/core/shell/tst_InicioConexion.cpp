@@ -151,24 +151,13 @@ void tst_InicioConexion::componerDireccion_data()
     QTest::addColumn<QString>("exterior");
     QTest::addColumn<QString>("interior");
     QTest::addColumn<QString>("esperada");
-    QTest::newRow("sin números") << ""
-                                 << ""
-                                 << "AV JUAREZ";
-    QTest::newRow("números de puros blancos") << "  "
-                                              << " "
-                                              << "AV JUAREZ";
-    QTest::newRow("sólo exterior") << "10"
-                                   << ""
-                                   << "AV JUAREZ Num. Ext.10";
-    QTest::newRow("sólo interior") << ""
-                                   << "5"
-                                   << "AV JUAREZ Num. Int.5";
-    QTest::newRow("los dos") << "10"
-                             << "5"
-                             << "AV JUAREZ Num. Ext. 10 Num. Int.5";
-    QTest::newRow("se añaden como se escribieron") << " 10 "
-                                                   << "B"
-                                                   << "AV JUAREZ Num. Ext.  10  Num. Int.B";
+    QTest::newRow("sin números") << u""_s << u""_s << u"AV JUAREZ"_s;
+    QTest::newRow("números de puros blancos") << u"  "_s << u" "_s << u"AV JUAREZ"_s;
+    QTest::newRow("sólo exterior") << u"10"_s << u""_s << u"AV JUAREZ Num. Ext.10"_s;
+    QTest::newRow("sólo interior") << u""_s << u"5"_s << u"AV JUAREZ Num. Int.5"_s;
+    QTest::newRow("los dos") << u"10"_s << u"5"_s << u"AV JUAREZ Num. Ext. 10 Num. Int.5"_s;
+    QTest::newRow("se añaden como se escribieron")
+        << u" 10 "_s << u"B"_s << u"AV JUAREZ Num. Ext.  10  Num. Int.B"_s;
 }
 
 void tst_InicioConexion::componerDireccion()
