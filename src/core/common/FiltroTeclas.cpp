@@ -57,6 +57,12 @@ FiltroTeclas *FiltroTeclas::Instalar(QWidget *caja, Filtro filtro, Mayusculas ma
     return instalado;
 }
 
+FiltroTeclas *FiltroTeclas::InstalarMayusculas(QWidget *caja)
+{
+    return Instalar(
+        caja, [](qint16 codigo) { return codigo; }, Mayusculas::Si);
+}
+
 // Typing knows only the characters the page assigns: its five unassigned
 // codes, carried as C1 controls for the sake of round trips, type nothing.
 qint16 FiltroTeclas::CodigoAnsi(QChar caracter)

@@ -29,6 +29,8 @@ public:
     // Installs a filter owned by the box. On an editable combo box it also
     // watches the combo's line edit, so make the combo editable first.
     static FiltroTeclas *Instalar(QWidget *caja, Filtro filtro, Mayusculas mayusculas = Mayusculas::No);
+    // Typed letters turn to upper case; every character is let through.
+    static FiltroTeclas *InstalarMayusculas(QWidget *caja);
 
     // The Windows-1252 code of a character, or -1 when the code page has none.
     static qint16 CodigoAnsi(QChar caracter);

@@ -7,7 +7,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QGuiApplication>
 #include <QSqlError>
 #include <QStandardPaths>
 #include <QUrl>
@@ -199,11 +198,6 @@ bool ConectarYSincronizarContribuyente(const QString &servidor, const QString &u
         }
     }
     return true;
-}
-
-bool BotonIzquierdoPresionado()
-{
-    return QGuiApplication::mouseButtons().testFlag(Qt::LeftButton);
 }
 
 } // namespace Zorvat

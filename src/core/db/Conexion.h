@@ -78,7 +78,4 @@ bool ConectarYSincronizarContribuyente(const QString &servidor, const QString &u
 // Makes sure VARSIS has its row for the held taxpayer; false on a failure.
 [[nodiscard]] bool AsegurarRegistroVarsis();
 
-// True while the left mouse button is held down.
-bool BotonIzquierdoPresionado();
-
 } // namespace Zorvat

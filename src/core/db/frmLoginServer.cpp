@@ -30,13 +30,6 @@ QLineEdit *Caja(QWidget *padre, const char *nombre, const QString &ayuda, const 
     return caja;
 }
 
-// These boxes take what is typed in capitals, accented letters and ñ included.
-void EnMayusculas(QLineEdit *caja)
-{
-    FiltroTeclas::Instalar(
-        caja, [](qint16 codigo) { return codigo; }, FiltroTeclas::Mayusculas::Si);
-}
-
 } // namespace
 
 frmLoginServer::frmLoginServer(QWidget *parent) : QDialog(parent)
@@ -94,7 +87,7 @@ frmLoginServer::frmLoginServer(QWidget *parent) : QDialog(parent)
     cmdCancel->setAutoDefault(false);
 
     for (QLineEdit *caja : {txtServerName, txtDatabase, txtanombrede, txtRFC})
-        EnMayusculas(caja);
+        FiltroTeclas::InstalarMayusculas(caja); // capitals, accented letters and ñ included
 
     connect(cmdOK, &QPushButton::clicked, this, &frmLoginServer::cmdOK_Click);
     connect(lblAceptar, &EtiquetaBoton::clicked, this, &frmLoginServer::lblAceptar_Click);

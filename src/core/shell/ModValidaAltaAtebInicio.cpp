@@ -92,11 +92,10 @@ bool InsertarPrimerRegistro()
     if (hay.Valor(0).toInt() > 0)
         return transaccion.Confirmar();
 
-    Consulta varsis(u"INSERT INTO VARSIS (CONTRIBUYENTE, RFC, "_s + ColumnasDireccion +
-                    u") VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
-    varsis << NombreContribuyente << RFCContribuyente;
     // Stock is not managed until the company settings say otherwise.
-    Consulta existencias(u"UPDATE VARSIS SET VEXISTENCIAS = 'NO'"_s);
+    Consulta varsis(u"INSERT INTO VARSIS (CONTRIBUYENTE, RFC, VEXISTENCIAS, "_s + ColumnasDireccion +
+                    u") VALUES (?, ?, 'NO', ?, ?, ?, ?, ?, ?, ?, ?)"_s);
+    varsis << NombreContribuyente << RFCContribuyente;
     Consulta publico(
         u"INSERT INTO CLIENTES (CONTRIBUYENTE, RFC, DIRECCION, COLONIA, CIUDAD, DELEGACION, CP, "
         "ESTADO, PAIS, PLAZO, CORREO, METODOPAGO, NUMCTAPAG, TIPOPRECIO, LIMITEDECREDITO, "
@@ -105,8 +104,7 @@ bool InsertarPrimerRegistro()
     publico << DireccionContribuyente << ColoniaContribuyente << CiudadContribuyente
             << DelegacionContribuyente << CPContribuyente << EstadoContribuyente << PaisContribuyente
             << CorreoContribuyente;
-    return EnlazarDireccion(varsis).Ejecutar() && existencias.Ejecutar() && publico.Ejecutar() &&
-           transaccion.Confirmar();
+    return EnlazarDireccion(varsis).Ejecutar() && publico.Ejecutar() && transaccion.Confirmar();
 }
 
 // Runs inside the start-up window's load: a window shown here is modal.
@@ -130,30 +128,37 @@ void TomarConexionDe(const frmAlta &ventana)
     RFCContribuyente = ventana.txtRFC->text();
 }
 
+// The connection and the taxpayer's name and RFC: each key with its box.
+struct CampoConexion {
+    const QString *clave;
+    QLineEdit *frmAlta::*caja;
+};
+
+const std::array<CampoConexion, 6> &CamposConexion()
+{
+    static const std::array<CampoConexion, 6> campos = {{
+        {&Clave::Server, &frmAlta::txtServerName},
+        {&Clave::UserName, &frmAlta::txtUserName},
+        {&Clave::Password, &frmAlta::txtPassword},
+        {&Clave::Database, &frmAlta::txtDatabase},
+        {&Clave::CopyRegC, &frmAlta::txtanombrede},
+        {&Clave::sRFC, &frmAlta::txtRFC},
+    }};
+    return campos;
+}
+
 void LeerRegistroEn(frmAlta &ventana)
 {
-    const std::array<std::pair<const QString *, QLineEdit *>, 6> conexion = {{
-        {&Clave::Server, ventana.txtServerName},
-        {&Clave::UserName, ventana.txtUserName},
-        {&Clave::Password, ventana.txtPassword},
-        {&Clave::Database, ventana.txtDatabase},
-        {&Clave::CopyRegC, ventana.txtanombrede},
-        {&Clave::sRFC, ventana.txtRFC},
-    }};
-    for (const auto &[clave, caja] : conexion)
-        caja->setText(LeerRegistro(*clave));
+    for (const CampoConexion &campo : CamposConexion())
+        (ventana.*campo.caja)->setText(LeerRegistro(*campo.clave));
     for (const CampoDireccion &campo : CamposDireccion())
         (ventana.*campo.caja)->setText(LeerRegistro(*campo.clave));
 }
 
 void GuardarRegistroDesde(const frmAlta &ventana)
 {
-    GuardarRegistro(Clave::Server, ventana.txtServerName->text());
-    GuardarRegistro(Clave::UserName, ventana.txtUserName->text());
-    GuardarRegistro(Clave::Password, ventana.txtPassword->text());
-    GuardarRegistro(Clave::Database, ventana.txtDatabase->text());
-    GuardarRegistro(Clave::CopyRegC, ventana.txtanombrede->text());
-    GuardarRegistro(Clave::sRFC, ventana.txtRFC->text());
+    for (const CampoConexion &campo : CamposConexion())
+        GuardarRegistro(*campo.clave, (ventana.*campo.caja)->text());
     for (const CampoDireccion &campo : CamposDireccion()) {
         const QString valor =
             campo.clave == &Clave::sDireccion

@@ -13,8 +13,6 @@ void IniciarSesion()
 {
     auto *ventana = new MIDZorvat;
     VentanaPrincipal = ventana;
-    if (ConexionAbierta())
-        ConexionPrincipal().close();
     // A failed reconnection still opens the main window: its start steps
     // then fail one by one without stopping it.
     (void)ModValidaAltaAteb::AbrirConexionYActualizarVarsis(ServidorBD, UsuarioBD, PasswordBD, BaseDatos);

@@ -95,11 +95,6 @@ int FilaTwips(bool enConexion, int fila)
     return enConexion ? 300 + 480 * fila : 330 + 430 * fila;
 }
 
-qint16 SinCambio(qint16 codigo)
-{
-    return codigo;
-}
-
 qint16 EnMinusculas(qint16 codigo)
 {
     const qint16 minuscula = FiltroTeclas::CodigoAnsi(FiltroTeclas::CaracterAnsi(codigo).toLower());
@@ -112,7 +107,7 @@ void InstalarFiltro(QLineEdit *caja, Filtro filtro, frmAlta::Variante variante)
     case Filtro::Ninguno:
         break;
     case Filtro::Mayusculas:
-        FiltroTeclas::Instalar(caja, SinCambio, FiltroTeclas::Mayusculas::Si);
+        FiltroTeclas::InstalarMayusculas(caja);
         break;
     case Filtro::TextoLibre:
         FiltroTeclas::Instalar(caja, ModEstandar::SoloCaracteresValidos, FiltroTeclas::Mayusculas::Si);

@@ -46,8 +46,7 @@ QLineEdit *Caja(QWidget *padre, const char *nombre, const QString &ayuda, const 
     caja->setToolTip(ayuda);
     caja->setMaxLength(15);
     // Logins and passwords are typed in capitals.
-    FiltroTeclas::Instalar(
-        caja, [](qint16 codigo) { return codigo; }, FiltroTeclas::Mayusculas::Si);
+    FiltroTeclas::InstalarMayusculas(caja);
     return caja;
 }
 
