@@ -4,6 +4,8 @@ set -uo pipefail
 source "$(dirname "$0")/scripts/comun.sh"
 
 kantelo_instalar_paquetes "${KANTELO_PAQUETES[@]}" "${KANTELO_PAQUETES_PRUEBAS[@]}" || exit 1
+# A folder that includes one above it fails before anything is built.
+"$KANTELO_RAIZ/scripts/capas.sh" || exit 1
 kantelo_ccache_opcional
 kantelo_compilar "${KANTELO_PRESET:-ci}" || exit 1
 

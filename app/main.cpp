@@ -1,6 +1,7 @@
 #include "core/shell/MIDZorvat.h"
 #include "core/shell/Sesion.h"
 #include "core/shell/frmSplash.h"
+#include "Subsistemas.h"
 
 #include <QApplication>
 
@@ -13,6 +14,7 @@ int main(int argc, char *argv[])
     // The start-up window ends the run when it closes; the main window
     // lives on its own until then.
     QApplication::setQuitOnLastWindowClosed(false);
+    Subsistemas::Registrar();
 
     int codigo = 0;
     {

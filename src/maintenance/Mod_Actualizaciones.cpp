@@ -1,11 +1,11 @@
 #include "Mod_Actualizaciones.h"
 
-#include "core/common/Ajustes.h"
-#include "core/common/Mensajes.h"
+#include "core/base/Ajustes.h"
+#include "core/base/Mensajes.h"
 #include "core/db/BloqueEsquema.h"
 #include "core/db/Consulta.h"
-#include "pac/PeticionHttp.h"
-#include "pac/RutaXml.h"
+#include "core/net/PeticionHttp.h"
+#include "core/net/RutaXml.h"
 
 #include <QDomDocument>
 #include <QUrl>

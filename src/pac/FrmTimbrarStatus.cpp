@@ -1,6 +1,6 @@
 #include "FrmTimbrarStatus.h"
 
-#include "core/common/Geometria.h"
+#include "core/base/Geometria.h"
 
 #include <QPainter>
 

@@ -3,7 +3,7 @@
 #include "ClsOnReadyStateHttp.h"
 #include "FrmTimbrarStatus.h"
 #include "Mod_MultiPac.h"
-#include "PeticionHttp.h"
+#include "core/net/PeticionHttp.h"
 
 #include <QUrl>
 

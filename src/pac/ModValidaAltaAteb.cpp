@@ -1,10 +1,10 @@
 #include "ModValidaAltaAteb.h"
 
-#include "PeticionHttp.h"
-#include "RutaXml.h"
+#include "core/net/PeticionHttp.h"
+#include "core/net/RutaXml.h"
 
-#include "core/common/Ajustes.h"
-#include "core/common/ModStringConverter.h"
+#include "core/base/Ajustes.h"
+#include "core/base/ModStringConverter.h"
 #include "core/db/Conexion.h"
 
 #include <QDomDocument>

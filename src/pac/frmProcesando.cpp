@@ -1,6 +1,6 @@
 #include "frmProcesando.h"
 
-#include "core/common/Geometria.h"
+#include "core/base/Geometria.h"
 
 #include <QFont>
 #include <QGuiApplication>

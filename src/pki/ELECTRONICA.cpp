@@ -1,6 +1,6 @@
 #include "pki/ELECTRONICA.h"
 
-#include "core/common/Mensajes.h"
+#include "core/base/Mensajes.h"
 #include "core/db/Consulta.h"
 #include "pki/FUNCONVERT.h"
 #include "pki/PKI.h"

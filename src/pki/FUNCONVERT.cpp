@@ -1,7 +1,7 @@
 #include "pki/FUNCONVERT.h"
 
-#include "core/common/BASE64.h"
-#include "core/common/Mensajes.h"
+#include "core/base/BASE64.h"
+#include "core/base/Mensajes.h"
 #include "core/db/Consulta.h"
 #include "pki/PKI.h"
 #include "pki/VARIABLESPKI.h"

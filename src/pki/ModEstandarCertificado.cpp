@@ -1,7 +1,7 @@
 #include "pki/ModEstandarCertificado.h"
 
-#include "core/common/Mensajes.h"
-#include "core/common/ModBase64.h"
+#include "core/base/Mensajes.h"
+#include "core/base/ModBase64.h"
 #include "core/db/Consulta.h"
 #include "pki/PKI.h"
 #include "pki/VARIABLESPKI.h"

@@ -1,6 +1,6 @@
 #include "pki/VARIABLESPKI.h"
 
-#include "core/common/ModStringConverter.h"
+#include "core/base/ModStringConverter.h"
 #include "core/db/Conexion.h"
 
 #include <QDir>

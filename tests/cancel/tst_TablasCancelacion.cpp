@@ -3,7 +3,7 @@
 #include "Pruebas.h"
 
 #include "cancel/ModCancelacion_Ateb.h"
-#include "core/common/MensajesGrabadora.h"
+#include "core/base/MensajesGrabadora.h"
 #include "core/db/BloqueEsquema.h"
 #include "core/db/Consulta.h"
 #include "core/db/Dialecto.h"

@@ -2,15 +2,17 @@
 // sign-in and the main window, and saves a picture of the whole screen with
 // each, so a reviewer can see them as users do. Run by scripts/capturas.sh; not a test of its own.
 
-#include "core/common/Ajustes.h"
-#include "core/common/EtiquetaBoton.h"
-#include "core/common/MensajesGrabadora.h"
+#include "core/base/Ajustes.h"
+#include "core/base/EtiquetaBoton.h"
+#include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
 #include "core/shell/MIDZorvat.h"
 #include "core/shell/ModValidaAltaAtebInicio.h"
 #include "core/shell/Sesion.h"
 #include "core/shell/frmAlta.h"
 #include "core/shell/frmSplash.h"
+
+#include "Subsistemas.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,6 +40,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kantelo"));
     QApplication::setApplicationVersion(QStringLiteral(KANTELO_VERSION));
+    Subsistemas::Registrar();
     const QString salida = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QDir().mkpath(salida);
 

@@ -2,12 +2,12 @@
 #include "Pruebas.h"
 #include "ServidorFalso.h"
 
-#include "core/common/Ajustes.h"
-#include "core/common/MensajesGrabadora.h"
+#include "core/base/Ajustes.h"
+#include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
 #include "maintenance/Mod_Actualizaciones.h"
-#include "pac/RutaXml.h"
+#include "core/net/RutaXml.h"
 
 #include <QDomDocument>
 #include <QElapsedTimer>

@@ -1,14 +1,14 @@
 #include "Pruebas.h"
 #include "ServidorFalso.h"
 
-#include "core/common/Ajustes.h"
-#include "core/common/MensajesGrabadora.h"
-#include "core/common/ModStringConverter.h"
+#include "core/base/Ajustes.h"
+#include "core/base/MensajesGrabadora.h"
+#include "core/base/ModStringConverter.h"
 #include "core/db/Conexion.h"
 #include "pac/ModPAC.h"
 #include "pac/ModValidaAltaAteb.h"
 #include "pac/Mod_MultiPac.h"
-#include "pac/RutaXml.h"
+#include "core/net/RutaXml.h"
 
 #include <QDomDocument>
 #include <QElapsedTimer>

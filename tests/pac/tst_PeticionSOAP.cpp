@@ -1,12 +1,12 @@
 #include "Pruebas.h"
 #include "ServidorFalso.h"
 
-#include "core/common/Ajustes.h"
+#include "core/base/Ajustes.h"
 #include "pac/ClsOnReadyStateHttp.h"
 #include "pac/FrmTimbrarStatus.h"
 #include "pac/ModPAC.h"
 #include "pac/Mod_MultiPac.h"
-#include "pac/PeticionHttp.h"
+#include "core/net/PeticionHttp.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -3,8 +3,8 @@
 #include "FabricaCertificados.h"
 #include "Pruebas.h"
 
-#include "core/common/BASE64.h"
-#include "core/common/MensajesGrabadora.h"
+#include "core/base/BASE64.h"
+#include "core/base/MensajesGrabadora.h"
 #include "pki/XML_MakeSig.h"
 
 #include <QDir>

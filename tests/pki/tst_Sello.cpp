@@ -1,7 +1,7 @@
 #include "FabricaCertificados.h"
 #include "Pruebas.h"
 
-#include "core/common/MensajesGrabadora.h"
+#include "core/base/MensajesGrabadora.h"
 #include "pki/ELECTRONICA.h"
 #include "pki/FUNCONVERT.h"
 #include "pki/PKI.h"

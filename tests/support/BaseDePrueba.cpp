@@ -1,6 +1,6 @@
 #include "BaseDePrueba.h"
 
-#include "core/common/Ajustes.h"
+#include "core/base/Ajustes.h"
 #include "core/db/Conexion.h"
 #include "core/db/CrearBaseDeDatos.h"
 #include "core/db/Consulta.h"

@@ -1,6 +1,6 @@
 #include "EsquemaPrueba.h"
 
-#include "core/common/MensajesGrabadora.h"
+#include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
 #include "core/db/Dialecto.h"

@@ -1,6 +1,7 @@
 #include "Pruebas.h"
 
 #include "BaseDePrueba.h"
+#include "Subsistemas.h"
 
 #include <QApplication>
 #include <QList>
@@ -29,6 +30,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     UsarAjustesDePrueba();
+    // The tests drive the program as main() wires it.
+    Subsistemas::Registrar();
     // KANTELO_CLASE=tst_X runs that class alone.
     const QByteArray sola = qgetenv("KANTELO_CLASE");
     int fallos = 0;

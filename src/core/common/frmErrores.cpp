@@ -1,9 +1,9 @@
 #include "frmErrores.h"
 
-#include "Geometria.h"
-#include "Mensajes.h"
+#include "core/base/Geometria.h"
+#include "core/base/Mensajes.h"
 #include "core/db/Conexion.h"
-#include "core/db/ErroresBD.h"
+#include "core/common/ErroresBD.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/db/ErrorBD.h"
+#include "core/base/ErrorBD.h"
 
 #include <QDialog>
 

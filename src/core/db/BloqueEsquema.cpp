@@ -1,7 +1,7 @@
 #include "BloqueEsquema.h"
 
 #include "Consulta.h"
-#include "core/common/Mensajes.h"
+#include "core/base/Mensajes.h"
 
 namespace {
 int g_sentencias = 0;

@@ -4,8 +4,8 @@
 #include "Consulta.h"
 #include "Dialecto.h"
 #include "EsquemaInicial.h"
-#include "core/common/Ajustes.h"
-#include "core/common/ClaveUsuario.h"
+#include "core/base/Ajustes.h"
+#include "core/base/ClaveUsuario.h"
 
 #include <QDir>
 #include <QFile>

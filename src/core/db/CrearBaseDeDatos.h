@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ErrorBD.h"
+#include "core/base/ErrorBD.h"
 
 #include <QSqlDatabase>
 #include <QString>

@@ -4,7 +4,7 @@
 #include "Consulta.h"
 #include "Dialecto.h"
 #include "Transaccion.h"
-#include "core/common/Mensajes.h"
+#include "core/base/Mensajes.h"
 
 #include <QList>
 #include <QWidget>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "EsquemaInicial.h"
-#include "ErrorBD.h"
+#include "core/base/ErrorBD.h"
 
 #include <QDateTime>
 #include <QSqlDatabase>

@@ -3,7 +3,6 @@
 #include "BloqueEsquema.h"
 #include "Consulta.h"
 #include "PasosEsquema.h"
-#include "satcatalogs/Mod_Helper_Pagos20Catalogos.h"
 
 #include <QList>
 
@@ -202,6 +201,8 @@ void ActualizarCamposCFDI40()
 
 void ActualizarRegimenSucursales()
 {
+    if (!TraerClaveCatalogo)
+        return;
     // Read whole before writing: the updates run on the same connection.
     Consulta sucursales(u"SELECT SUCURSAL, REGIMEN FROM SUCURSALES ORDER BY SUCURSAL"_s);
     if (!sucursales.Ejecutar())
@@ -215,7 +216,7 @@ void ActualizarRegimenSucursales()
         if (regimen.isNull())
             continue;
         ErrorBD error;
-        const QString clave = Mod_Helper_Pagos20::TraerClaveCatalogo(regimen.toString(), 10, &error);
+        const QString clave = TraerClaveCatalogo(regimen.toString(), 10, &error);
         if (error.hay())
             return;
         // A regime the catalog does not know (an unloaded catalog knows none)

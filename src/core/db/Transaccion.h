@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Conexion.h"
-#include "ErrorBD.h"
+#include "core/base/ErrorBD.h"
 
 #include <QSqlDatabase>
 

@@ -2,11 +2,11 @@
 
 #include "Conexion.h"
 #include "CrearBaseDeDatos.h"
-#include "core/common/Colocar.h"
-#include "core/common/EtiquetaBoton.h"
-#include "core/common/FiltroTeclas.h"
-#include "core/common/Mensajes.h"
-#include "core/common/ZorvatRFC.h"
+#include "core/base/Colocar.h"
+#include "core/base/EtiquetaBoton.h"
+#include "core/base/FiltroTeclas.h"
+#include "core/base/Mensajes.h"
+#include "core/base/ZorvatRFC.h"
 
 #include <QApplication>
 #include <QLabel>

@@ -4,8 +4,8 @@
 #include "ModVentanas.h"
 #include "PasosInicio.h"
 #include "Sesion.h"
-#include "core/common/Geometria.h"
-#include "core/common/Mensajes.h"
+#include "core/base/Geometria.h"
+#include "core/base/Mensajes.h"
 #include "core/db/Conexion.h"
 #include "frmAbout.h"
 

@@ -1,7 +1,7 @@
 #include "ModInternetConecction.h"
 
-#include "core/common/Ajustes.h"
-#include "pac/PeticionHttp.h"
+#include "core/base/Ajustes.h"
+#include "core/net/PeticionHttp.h"
 
 #include <QUrl>
 

@@ -1,9 +1,9 @@
 #include "ModValidaAltaAtebInicio.h"
 
 #include "Sesion.h"
-#include "core/common/Ajustes.h"
-#include "core/common/Mensajes.h"
-#include "core/common/modEncriptar.h"
+#include "core/base/Ajustes.h"
+#include "core/base/Mensajes.h"
+#include "core/base/modEncriptar.h"
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
 #include "core/db/CrearBaseDeDatos.h"

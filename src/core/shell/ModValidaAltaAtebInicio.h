@@ -66,4 +66,9 @@ bool AbrirConexionYActualizarVarsis(const QString &servidor, const QString &usua
 // for the user.
 inline std::function<void(frmAlta &)> MostrarVentanaAlta;
 
+// Registers the taxpayer as a client of the stamping provider's reseller
+// account; the provider's module fills it. False with the provider's reason
+// in *error. Without it there is no service to register with.
+inline std::function<bool(QString *error)> AltaClienteTimbrado;
+
 } // namespace ModValidaAltaAteb

@@ -1,10 +1,8 @@
 #include "PasosInicio.h"
 
-#include "cancel/ModCancelacion_Ateb.h"
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
 #include "core/db/PasosEsquema.h"
-#include "pac/Mod_MultiPac.h"
 
 #include <QDebug>
 
@@ -38,20 +36,20 @@ QList<Paso> Lista(const std::function<void()> &pintarToolBar)
         {u"ActualizarCamposCotizaciones"_s, Mod_Tablas_Catalogos_33::ActualizarCamposCotizaciones},
         {u"AmpliarTiposDeCampos"_s, Mod_Tablas_Catalogos_33::AmpliarTiposDeCampos},
         {u"CrearTablasComercioExterior"_s, Mod_Tablas_Complemento_CE::CrearTablasComercioExterior},
-        {u"CrearTablaMultiPac"_s, Mod_MultiPac::CrearTablaMultiPac},
+        {u"CrearTablaMultiPac"_s, Gancho(CrearTablaMultiPac)},
         // The endpoints belong to the list just fetched: a failed list ends the step.
         {u"ActualizarPacs"_s,
          [] {
              Gancho(ActualizarListaPacs)();
              Gancho(ActualizarURLPacs)();
          }},
-        {u"CrearTablasCancelacion"_s, ModCancelacion_Ateb::CrearTablasCancelacion},
+        {u"CrearTablasCancelacion"_s, Gancho(CrearTablasCancelacion)},
         {u"ActualizarCamposRegistros"_s, Mod_Tablas_Catalogos_33::ActualizarCamposRegistros},
         {u"PintarToolBar"_s, pintarToolBar},
         {u"RevisarCuentasPac"_s, RevisarCuentasPac},
-        {u"ActualizarTablasCancelacion"_s, ModCancelacion_Ateb::ActualizarTablasCancelacion},
+        {u"ActualizarTablasCancelacion"_s, Gancho(ActualizarTablasCancelacion)},
         // Recreates what the step before dropped.
-        {u"CrearTablasCancelacion"_s, ModCancelacion_Ateb::CrearTablasCancelacion},
+        {u"CrearTablasCancelacion"_s, Gancho(CrearTablasCancelacion)},
         {u"CrearTablaCancelacion"_s, Mod_Tablas_CancelacionV20::CrearTablaCancelacion},
         {u"CrearTablasCatalogos40"_s, Mod_Tablas_Catalogos_40::CrearTablasCatalogos40},
         {u"CrearTablasPagos20"_s, Mod_Tablas_Catalogos_40::CrearTablasPagos20},

@@ -18,6 +18,9 @@ struct Paso {
 
 // Work of subsystems built later, run at its place in the order; an empty
 // hook is skipped. They may throw: the step ends and the start goes on.
+inline std::function<void()> CrearTablaMultiPac;          // the stamping providers' tables
+inline std::function<void()> CrearTablasCancelacion;      // the cancellation requests' tables
+inline std::function<void()> ActualizarTablasCancelacion; // their older shape, dropped for recreation
 inline std::function<void()> ActualizarListaPacs;    // the providers in use, from the maker's service
 inline std::function<void()> ActualizarURLPacs;      // their endpoints, right after the list
 inline std::function<void()> ActualizarUsuariosPacs; // the taxpayer's accounts, when none is stored

@@ -2,8 +2,8 @@
 
 #include "ModPermisos.h"
 #include "ModVentanas.h"
-#include "core/common/Colocar.h"
-#include "core/common/Mensajes.h"
+#include "core/base/Colocar.h"
+#include "core/base/Mensajes.h"
 
 #include <QCoreApplication>
 #include <QDateTime>

@@ -1,18 +1,17 @@
 #include "frmAlta.h"
 
 #include "ModValidaAltaAtebInicio.h"
-#include "core/common/Colocar.h"
-#include "core/common/EtiquetaBoton.h"
-#include "core/common/FiltroTeclas.h"
-#include "core/common/Mensajes.h"
-#include "core/common/ModEstandarFormularios.h"
-#include "core/common/Mod_RegExp.h"
-#include "core/common/ValidarAlSalir.h"
-#include "core/common/ZorvatRFC.h"
+#include "core/base/Colocar.h"
+#include "core/base/EtiquetaBoton.h"
+#include "core/base/FiltroTeclas.h"
+#include "core/base/Mensajes.h"
+#include "core/base/ModEstandarFormularios.h"
+#include "core/base/Mod_RegExp.h"
+#include "core/base/ValidarAlSalir.h"
+#include "core/base/ZorvatRFC.h"
 #include "core/db/Conexion.h"
 #include "core/db/CrearBaseDeDatos.h"
 #include "core/db/Dialecto.h"
-#include "pac/ModValidaAltaAteb.h"
 
 #include <QApplication>
 #include <QGroupBox>
@@ -316,12 +315,12 @@ void frmAlta::TomarContribuyente()
 // database.
 bool frmAlta::CrearCuentaDeTimbrado()
 {
-    if (ModValidaAltaAteb::AltaClienteAteb(ModValidaAltaAteb::UsuarioRevendedor(),
-                                           ModValidaAltaAteb::PasswordRevendedor()))
+    QString motivo;
+    if (!ModValidaAltaAteb::AltaClienteTimbrado || ModValidaAltaAteb::AltaClienteTimbrado(&motivo))
         return true;
     OKCFDi = false;
     Mensajes::Mostrar(u"No se pudo Genererar el Registro de Alta con el PAC, intente nuevamente: "_s +
-                          u"\r\n"_s + u" Descripcion del Error: "_s + ModValidaAltaAteb::MensajeErrorAlta,
+                          u"\r\n"_s + u" Descripcion del Error: "_s + motivo,
                       Mensajes::Icono::Ninguno);
     return false;
 }

@@ -3,17 +3,16 @@
 #include "ModInternetConecction.h"
 #include "ModValidaAltaAtebInicio.h"
 #include "Sesion.h"
-#include "core/common/ClaveUsuario.h"
-#include "core/common/Colocar.h"
-#include "core/common/EtiquetaBoton.h"
-#include "core/common/FiltroTeclas.h"
-#include "core/common/Mensajes.h"
-#include "core/common/ModEstandarFormularios.h"
-#include "core/common/ValidarAlSalir.h"
+#include "core/common/ClaveUsuarioBD.h"
+#include "core/base/Colocar.h"
+#include "core/base/EtiquetaBoton.h"
+#include "core/base/FiltroTeclas.h"
+#include "core/base/Mensajes.h"
+#include "core/base/ModEstandarFormularios.h"
+#include "core/base/ValidarAlSalir.h"
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
-#include "core/db/ErroresBD.h"
-#include "maintenance/Mod_Actualizaciones.h"
+#include "core/common/ErroresBD.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -152,8 +151,8 @@ void frmSplash::Form_Load()
             QApplication::restoreOverrideCursor();
             // The update check never stops the start: an update service that
             // is down or answers nonsense leaves things as they were.
-            if (!ModEstandar::ProcesoTerminado)
-                Mod_Actualizaciones::VerificarActualizacion();
+            if (!ModEstandar::ProcesoTerminado && VerificarActualizacion)
+                VerificarActualizacion();
         } else {
             ModValidaAltaAteb::ConectarAlIniciar();
             QApplication::restoreOverrideCursor();

@@ -2,6 +2,8 @@
 
 #include <QDialog>
 
+#include <functional>
+
 class EtiquetaBoton;
 class QLabel;
 class QLineEdit;
@@ -23,6 +25,10 @@ public:
     // Looks the login up among the active users: true when the sign-in
     // must stop (not found, inactive, or the look-up failed).
     bool ValidarUsuario();
+
+    // The update check of the start-up, filled by the updates' module when
+    // it registers; it never stops the start.
+    static inline std::function<void()> VerificarActualizacion;
 
     // The stored password of the user the last look-up found; cleared
     // whenever the login changes.

@@ -2,7 +2,7 @@
 #include "EsquemaPrueba.h"
 #include "Pruebas.h"
 
-#include "core/common/MensajesGrabadora.h"
+#include "core/base/MensajesGrabadora.h"
 #include "core/db/BloqueEsquema.h"
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"

@@ -1,7 +1,7 @@
 #include "BaseDePrueba.h"
 #include "Pruebas.h"
 
-#include "core/common/MensajesGrabadora.h"
+#include "core/base/MensajesGrabadora.h"
 #include "core/db/BloqueEsquema.h"
 #include "core/db/Consulta.h"
 

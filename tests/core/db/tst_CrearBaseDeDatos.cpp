@@ -1,7 +1,7 @@
 #include "BaseDePrueba.h"
 #include "Pruebas.h"
 
-#include "core/common/ClaveUsuario.h"
+#include "core/common/ClaveUsuarioBD.h"
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
 #include "core/db/CrearBaseDeDatos.h"

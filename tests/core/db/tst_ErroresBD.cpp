@@ -1,13 +1,13 @@
 #include "BaseDePrueba.h"
 #include "Pruebas.h"
 
-#include "core/common/MensajesGrabadora.h"
+#include "core/base/MensajesGrabadora.h"
 #include "core/common/frmErrores.h"
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
 #include "core/db/Dialecto.h"
-#include "core/db/ErrorBD.h"
-#include "core/db/ErroresBD.h"
+#include "core/base/ErrorBD.h"
+#include "core/common/ErroresBD.h"
 #include "core/db/Transaccion.h"
 
 #include <QApplication>

@@ -2,8 +2,8 @@
 #include "Pruebas.h"
 #include "Teclado.h"
 
-#include "core/common/EtiquetaBoton.h"
-#include "core/common/MensajesGrabadora.h"
+#include "core/base/EtiquetaBoton.h"
+#include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
 #include "core/db/CrearBaseDeDatos.h"

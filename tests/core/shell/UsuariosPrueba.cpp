@@ -2,7 +2,7 @@
 
 #include "EsquemaPrueba.h"
 
-#include "core/common/ClaveUsuario.h"
+#include "core/base/ClaveUsuario.h"
 #include "core/db/Conexion.h"
 #include "core/shell/ModPermisos.h"
 #include "core/shell/ModVentanas.h"

@@ -1,8 +1,8 @@
 #include "Pruebas.h"
 #include "UsuariosPrueba.h"
 
-#include "core/common/Geometria.h"
-#include "core/common/MensajesGrabadora.h"
+#include "core/base/Geometria.h"
+#include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
 #include "core/shell/MIDZorvat.h"
 #include "core/shell/ModVentanas.h"

@@ -3,7 +3,7 @@
 #include "Pruebas.h"
 #include "UsuariosPrueba.h"
 
-#include "core/common/MensajesGrabadora.h"
+#include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
 #include "core/shell/MIDZorvat.h"
 #include "core/shell/ModPermisos.h"

@@ -1,6 +1,6 @@
 #include "ModBase64.h"
 
-#include "core/db/ErrorBD.h"
+#include "core/base/ErrorBD.h"
 
 #include <array>
 

@@ -1,8 +1,8 @@
 #include "ErroresBD.h"
 
-#include "Conexion.h"
-#include "Transaccion.h"
-#include "core/common/Mensajes.h"
+#include "core/db/Conexion.h"
+#include "core/db/Transaccion.h"
+#include "core/base/Mensajes.h"
 #include "core/common/frmErrores.h"
 
 namespace ModEstandar {

@@ -1,7 +1,7 @@
 #include "Pruebas.h"
 
-#include "core/common/Mod_RegExp.h"
-#include "core/common/ZorvatRFC.h"
+#include "core/base/Mod_RegExp.h"
+#include "core/base/ZorvatRFC.h"
 
 #include <QComboBox>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #include "Pruebas.h"
 
-#include "core/common/MensajesGrabadora.h"
-#include "core/common/ModEstandarFormularios.h"
+#include "core/base/MensajesGrabadora.h"
+#include "core/base/ModEstandarFormularios.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -1,6 +1,6 @@
 #include "PeticionHttp.h"
 
-#include "core/common/Ajustes.h"
+#include "core/base/Ajustes.h"
 
 #include <QEventLoop>
 #include <QHostAddress>

@@ -1,7 +1,7 @@
 #include "Pruebas.h"
 
-#include "core/common/Ajustes.h"
-#include "core/common/ClaveUsuario.h"
+#include "core/base/Ajustes.h"
+#include "core/base/ClaveUsuario.h"
 
 #include <QTest>
 

@@ -1,6 +1,6 @@
 #include "Pruebas.h"
 
-#include "core/common/ModEstandarTexto.h"
+#include "core/base/ModEstandarTexto.h"
 
 #include <QTest>
 

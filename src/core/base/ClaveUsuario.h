@@ -16,8 +16,4 @@ bool Verificar(const QString &clave, const QString &almacenada, bool *anticuada 
 
 bool EsCifrada(const QString &almacenada);
 
-// Checks the password of a user of USUARIOS on the main connection and, when
-// it matched a clear-text password, replaces that with its hash.
-bool ComprobarYRenovar(const QString &login, const QString &clave);
-
 } // namespace ClaveUsuario

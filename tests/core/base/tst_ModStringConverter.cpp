@@ -1,6 +1,6 @@
 #include "Pruebas.h"
 
-#include "core/common/ModStringConverter.h"
+#include "core/base/ModStringConverter.h"
 
 #include <QStringDecoder>
 #include <QStringEncoder>

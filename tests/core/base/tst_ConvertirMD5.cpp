@@ -1,6 +1,6 @@
 #include "Pruebas.h"
 
-#include "core/common/ConvertirMD5.h"
+#include "core/base/ConvertirMD5.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 #include "Pruebas.h"
 #include "Teclado.h"
 
-#include "core/common/FiltroTeclas.h"
-#include "core/common/ModEstandarFormularios.h"
+#include "core/base/FiltroTeclas.h"
+#include "core/base/ModEstandarFormularios.h"
 
 #include <QComboBox>
 #include <QInputMethodEvent>

@@ -1,6 +1,6 @@
 #include "Pruebas.h"
 
-#include "core/common/IniciaProyecto.h"
+#include "core/base/IniciaProyecto.h"
 
 #include <QTest>
 

@@ -1,8 +1,8 @@
 #include "Pruebas.h"
 
-#include "core/common/Ajustes.h"
-#include "core/common/ModStringConverter.h"
-#include "core/common/modEncriptar.h"
+#include "core/base/Ajustes.h"
+#include "core/base/ModStringConverter.h"
+#include "core/base/modEncriptar.h"
 
 #include <QSettings>
 #include <QTest>

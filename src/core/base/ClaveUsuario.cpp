@@ -1,7 +1,5 @@
 #include "ClaveUsuario.h"
 
-#include "core/db/Consulta.h"
-
 #include <QByteArray>
 #include <QStringList>
 
@@ -70,23 +68,6 @@ bool Verificar(const QString &clave, const QString &almacenada, bool *anticuada)
     const QByteArray hash = Derivar(clave, sal, rondas);
     return !hash.isEmpty() && hash.size() == esperado.size() &&
            CRYPTO_memcmp(hash.constData(), esperado.constData(), size_t(hash.size())) == 0;
-}
-
-bool ComprobarYRenovar(const QString &login, const QString &clave)
-{
-    Consulta usuario(QStringLiteral("SELECT PASSWORD FROM USUARIOS WHERE LOGIN = ?"));
-    usuario << login.trimmed();
-    if (!usuario.Ejecutar() || !usuario.Siguiente())
-        return false;
-    bool anticuada = false;
-    if (!Verificar(clave, usuario.Valor(0).toString(), &anticuada))
-        return false;
-    if (anticuada) {
-        Consulta renovar(QStringLiteral("UPDATE USUARIOS SET PASSWORD = ? WHERE LOGIN = ?"));
-        renovar << Cifrar(clave) << login.trimmed();
-        (void)renovar.Ejecutar(); // the sign-in stands even when the hash could not be stored now
-    }
-    return true;
 }
 
 } // namespace ClaveUsuario

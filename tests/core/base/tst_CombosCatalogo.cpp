@@ -1,6 +1,6 @@
 #include "Pruebas.h"
 
-#include "core/common/Mod_Helper_Pagos20Combos.h"
+#include "core/base/Mod_Helper_Pagos20Combos.h"
 
 #include <QComboBox>
 #include <QSignalSpy>

@@ -1,7 +1,7 @@
 #include "Pruebas.h"
 
-#include "core/common/BASE64.h"
-#include "core/common/ModStringConverter.h"
+#include "core/base/BASE64.h"
+#include "core/base/ModStringConverter.h"
 
 #include <QTest>
 

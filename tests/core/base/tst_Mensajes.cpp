@@ -1,6 +1,6 @@
 #include "Pruebas.h"
 
-#include "core/common/MensajesGrabadora.h"
+#include "core/base/MensajesGrabadora.h"
 
 #include <QTest>
 
