@@ -1,5 +1,6 @@
 #include "ModValidaAltaAteb.h"
 
+#include "core/base/ModEstandarTexto.h"
 #include "core/net/PeticionHttp.h"
 #include "core/net/RutaXml.h"
 
@@ -26,19 +27,6 @@ constexpr int kPuertoAdministracion = 8016;
 
 const QString kRfcYaExiste =
     u"Server was unable to process request. ---> El RFC ya existe como cliente para BRENTAVO S.A DE C.V.."_s;
-
-// The service's texts carry the blanks of a fixed-width form: only blanks
-// are trimmed, so a fault that differs in any other character still differs.
-QString QuitarBlancos(const QString &texto)
-{
-    qsizetype inicio = 0;
-    qsizetype fin = texto.size();
-    while (inicio < fin && texto.at(inicio) == u' ')
-        ++inicio;
-    while (fin > inicio && texto.at(fin - 1) == u' ')
-        --fin;
-    return texto.mid(inicio, fin - inicio);
-}
 
 QString ErrorDeLectura(const QString &elemento)
 {
@@ -164,7 +152,8 @@ bool LeerRespuestaClienteAdd2(const QString &respuesta)
             ErrorAltaAteb = ErrorDeLectura(u"faultstring"_s);
             return false;
         }
-        const QString texto = QuitarBlancos(falla.firstChild().nodeValue());
+        // The service's texts carry the blanks of a fixed-width form.
+        const QString texto = ModEstandar::SinBlancosAlrededor(falla.firstChild().nodeValue());
         if (texto == kRfcYaExiste)
             return true;
         ErrorAltaAteb = texto;

@@ -1,5 +1,6 @@
 #include "Mod_Helper_Pagos20Catalogos.h"
 
+#include "core/base/ModEstandarTexto.h"
 #include "core/db/Consulta.h"
 
 using namespace Qt::StringLiterals;
@@ -36,15 +37,6 @@ const QList<Catalogo> &Catalogos()
     return catalogos;
 }
 
-// The catalogs were always compared the way SQL Server compares text, where
-// trailing blanks do not count; here they would.
-QString SinBlancosFinales(QString texto)
-{
-    while (texto.endsWith(u' '))
-        texto.chop(1);
-    return texto;
-}
-
 } // namespace
 
 QString TraerClaveCatalogo(const QString &valor, int catalogo, ErrorBD *error)
@@ -61,7 +53,9 @@ QString TraerClaveCatalogo(const QString &valor, int catalogo, ErrorBD *error)
     // Neither engine keeps an order of its own: the same row must win on both.
     sql += u" ORDER BY CASE WHEN "_s + clave + u" = '' THEN 1 ELSE 0 END, "_s + c.clave + u" LIMIT 1"_s;
 
-    const QString buscado = SinBlancosFinales(valor);
+    // The catalogs were always compared the way SQL Server compares text, where
+    // trailing blanks do not count; here they would.
+    const QString buscado = ModEstandar::SinBlancosFinales(valor);
     Consulta q(sql);
     q << buscado;
     if (!c.descripcion.isEmpty())

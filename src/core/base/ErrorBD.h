@@ -37,6 +37,14 @@ struct ErrorBD {
     static ErrorBD Desde(const QSqlError &error, const QString &driverName, const QString &sentencia = {});
 };
 
+// Hands a failure to a caller that asked for it through an optional
+// out-parameter.
+inline void Anotar(ErrorBD *destino, const ErrorBD &error)
+{
+    if (destino)
+        *destino = error;
+}
+
 // The failure a routine is handling when it calls the error reports: its
 // number, description and source.
 struct ErrorManejado {

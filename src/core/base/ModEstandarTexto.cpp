@@ -72,16 +72,26 @@ QString Normalizar(const QString &texto, bool conEnie)
             limpio.append(QString::fromUtf16(s->reemplazo));
         }
     }
-    qsizetype inicio = 0;
-    qsizetype fin = limpio.size();
-    while (inicio < fin && limpio.at(inicio) == u' ')
-        ++inicio;
-    while (fin > inicio && limpio.at(fin - 1) == u' ')
-        --fin;
-    return limpio.mid(inicio, fin - inicio);
+    return SinBlancosAlrededor(limpio);
 }
 
 } // namespace
+
+QString SinBlancosFinales(const QString &texto)
+{
+    qsizetype fin = texto.size();
+    while (fin > 0 && texto.at(fin - 1) == u' ')
+        --fin;
+    return texto.left(fin);
+}
+
+QString SinBlancosAlrededor(const QString &texto)
+{
+    qsizetype inicio = 0;
+    while (inicio < texto.size() && texto.at(inicio) == u' ')
+        ++inicio;
+    return SinBlancosFinales(texto.mid(inicio));
+}
 
 QString NormalizarTexto(const QString &texto)
 {

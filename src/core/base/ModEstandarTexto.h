@@ -14,4 +14,10 @@ QString NormalizarTexto(const QString &texto);
 // the CFDI writers read must stay as the tax authority has them.
 QString NormalizarTextoConEnie(const QString &texto);
 
+// Only the blank (U+0020) is trimmed, never tabs or line breaks: padded
+// fixed-width values compare as SQL Server compared them, while a text that
+// differs in any other character still differs.
+QString SinBlancosFinales(const QString &texto);
+QString SinBlancosAlrededor(const QString &texto);
+
 } // namespace ModEstandar

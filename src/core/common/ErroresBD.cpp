@@ -17,6 +17,9 @@ void MostrarErrorBaseDatos(QWidget *, const QString &contexto, const ErrorManeja
     if (TransaccionAbierta != 0)
         Transaccion::DeshacerAbierta(ConexionPrincipal());
 
+    // The save that failed may still be on the caller's stack; the
+    // reconnection below is not part of it.
+    Transaccion::FueraDelGuardado aparte;
     const bool perdido = error.numero == ErrorBD::NumeroGeneral || !ConexionAbierta();
     if (!perdido) {
         frmErrores ventana;

@@ -1,6 +1,7 @@
 #include "BloqueEsquema.h"
 
 #include "Consulta.h"
+#include "Transaccion.h"
 #include "core/base/Mensajes.h"
 
 namespace {
@@ -50,13 +51,28 @@ void BloqueEsquema::RevisarCierre(const QString &texto, const QString &titulo) c
     RevisarConexion(texto, titulo);
 }
 
+// Each unit runs as a transaction of its own, or as a savepoint inside a
+// save that is open on the connection: a statement that fails there (the
+// object exists already) undoes only itself and leaves the save intact.
+bool BloqueEsquema::EjecutarUnidad(const QStringList &sentencias, const QVariantList &valores)
+{
+    Transaccion unidad(m_db, Transaccion::Anidada::PuntoGuardado);
+    if (!unidad.Valida())
+        return false;
+    for (const QString &sql : sentencias) {
+        Consulta q(m_db, sql);
+        for (const QVariant &v : valores)
+            q << v;
+        if (!q.Ejecutar())
+            return false; // the guard rolls the unit back
+    }
+    return unidad.Confirmar();
+}
+
 bool BloqueEsquema::Ejecutar(const QString &sql, const QVariantList &valores)
 {
     ++g_sentencias;
-    Consulta q(m_db, sql);
-    for (const QVariant &v : valores)
-        q << v;
-    if (q.Ejecutar())
+    if (EjecutarUnidad({sql}, valores))
         return true;
     Fallo();
     return false;
@@ -66,21 +82,7 @@ void BloqueEsquema::CrearTabla(const DefTabla &tabla)
 {
     // The table and the record of its declared types stand or fall together.
     ++g_sentencias;
-    const Dialecto &dialecto = Dialecto::De(m_db);
-    Consulta inicio(m_db, dialecto.SentenciaIniciarTransaccion());
-    if (!inicio.Ejecutar()) {
-        Fallo();
-        return;
-    }
-    for (const QString &sql : dialecto.SentenciasCrearTabla(tabla)) {
-        Consulta q(m_db, sql);
-        if (!q.Ejecutar()) {
-            (void)Consulta(m_db, QStringLiteral("ROLLBACK")).Ejecutar();
-            Fallo();
-            return;
-        }
-    }
-    if (!Consulta(m_db, QStringLiteral("COMMIT")).Ejecutar())
+    if (!EjecutarUnidad(Dialecto::De(m_db).SentenciasCrearTabla(tabla)))
         Fallo();
 }
 
@@ -91,7 +93,7 @@ void BloqueEsquema::AgregarColumna(const QString &tabla, const QString &columna,
     if (!Ejecutar(sentencias.first()))
         return;
     for (qsizetype i = 1; i < sentencias.size(); ++i)
-        (void)Consulta(m_db, sentencias.at(i)).Ejecutar();
+        (void)EjecutarUnidad({sentencias.at(i)});
 }
 
 void BloqueEsquema::AmpliarColumna(const QString &tabla, const QString &columna, const QString &tipoFinal)

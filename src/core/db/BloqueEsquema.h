@@ -9,9 +9,10 @@
 #include <QVariantList>
 
 // One block of a schema step: one probe, the statements it guards and the
-// block's own failure checks. Every statement runs on its own (no
-// transaction); a failure is remembered by the block and the block goes on,
-// so one missing object never keeps the next from being created.
+// block's own failure checks. Every statement runs on its own (its own
+// transaction, or a savepoint when a save is open on the connection); a
+// failure is remembered by the block and the block goes on, so one missing
+// object never keeps the next from being created.
 //
 //     BloqueEsquema b;
 //     b.ProbarColumna("ARTICULOS", "NUMSERIE");
@@ -69,6 +70,7 @@ public:
 
 private:
     bool Ejecutar(const QString &sql, const QVariantList &valores = {});
+    bool EjecutarUnidad(const QStringList &sentencias, const QVariantList &valores = {});
     void Fallo() { m_fallo = true; }
 
     QSqlDatabase m_db;

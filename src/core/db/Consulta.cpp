@@ -39,6 +39,12 @@ Consulta &Consulta::Enlazar(const QString &marcador, const QVariant &valor)
 
 bool Consulta::Ejecutar()
 {
+    if (Transaccion::Terminada(m_db)) {
+        m_error = Transaccion::ErrorTerminada(m_sql);
+        if (m_db.connectionName() == ModEstandar::NombreConexionPrincipal)
+            ModEstandar::ErroresConexion() = m_error;
+        return false;
+    }
     // Statements without values run as they are: PostgreSQL cannot prepare
     // DDL and other utility statements.
     bool ok = false;

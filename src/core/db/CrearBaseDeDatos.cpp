@@ -26,12 +26,6 @@ const Ajuste<QString> PasswordAdministradorBD(QStringLiteral("Seguridad"), QStri
 const Ajuste<QString> ClaveInicialAdministrador(QStringLiteral("Seguridad"),
                                                 QStringLiteral("ClaveInicialAdministrador"), QStringLiteral("QUTRO"));
 
-void Anotar(ErrorBD *destino, const ErrorBD &error)
-{
-    if (destino)
-        *destino = error;
-}
-
 bool Ejecutar(const QSqlDatabase &db, const QString &sql, ErrorBD *error)
 {
     Consulta q(db, sql);

@@ -5,6 +5,7 @@
 #include "Dialecto.h"
 #include "Transaccion.h"
 #include "core/base/Mensajes.h"
+#include "core/base/ModEstandarTexto.h"
 
 #include <QList>
 #include <QWidget>
@@ -14,12 +15,6 @@
 namespace Zorvat {
 
 namespace {
-
-void Anotar(ErrorBD *destino, const ErrorBD &error)
-{
-    if (destino)
-        *destino = error;
-}
 
 bool Fallar(ErrorBD *destino, const QString &descripcion)
 {
@@ -41,6 +36,13 @@ struct LineaFactura {
 qint64 TraerFolioConcepto(const QString &concepto, ErrorBD *error)
 {
     const QSqlDatabase db = ModEstandar::ConexionPrincipal();
+    // The lock is what keeps two workstations from taking one folio, and it
+    // lasts only as long as the transaction that takes it.
+    if (Transaccion::Profundidad(db) == 0) {
+        Fallar(error, QStringLiteral("El folio del concepto ") + concepto +
+                          QStringLiteral(" se toma sólo dentro de la operación que lo guarda"));
+        return 0;
+    }
     Consulta q(QStringLiteral("SELECT FOLIO + 1 FROM CONCEPTOS WHERE CONCEPTO = ?") +
                Dialecto::De(db).ClausulaBloqueo());
     q << concepto;
@@ -207,12 +209,7 @@ bool ValidarCantidadFacturada(const QString &serie, qint64 folio, const QString 
     // blanks of a padded series or code do not count.
     Consulta vendida(QStringLiteral("SELECT SUM(CANTIDAD) FROM DETFAC WHERE UPPER(RTRIM(SERIE)) = UPPER(?) "
                                     "AND FOLIO = ? AND UPPER(RTRIM(ARTICULO)) = UPPER(?)"));
-    const auto sinBlancosFinales = [](QString texto) {
-        while (texto.endsWith(QLatin1Char(' ')))
-            texto.chop(1);
-        return texto;
-    };
-    vendida << sinBlancosFinales(serie) << folio << sinBlancosFinales(articulo);
+    vendida << ModEstandar::SinBlancosFinales(serie) << folio << ModEstandar::SinBlancosFinales(articulo);
     if (!vendida.Ejecutar()) {
         Anotar(error, vendida.Error());
         return false;

@@ -14,7 +14,8 @@ namespace Zorvat {
 // The next folio of a movement concept, read under the save's write lock so
 // no other workstation can take the same number before the save stores it.
 // 0, after telling the user, for a concept that is not registered; 0 with
-// 'error' set when the database failed.
+// 'error' set when the database failed or no save is open on the main
+// connection (then no statement is sent).
 qint64 TraerFolioConcepto(const QString &concepto, ErrorBD *error = nullptr);
 
 // Stores the folio as the concept's last used one.

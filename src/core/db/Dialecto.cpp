@@ -238,22 +238,18 @@ bool Dialecto::CambiarTipo(const QSqlDatabase &db, const QString &tabla, const D
     if (sentencias.isEmpty())
         return false;
     // Inside a save it nests as a savepoint; alone it is its own transaction.
-    const bool anidado = Transaccion::Profundidad(db) > 0;
-    if (!EjecutarSql(db, anidado ? QStringLiteral("SAVEPOINT cambio_tipo") : SentenciaIniciarTransaccion(), error))
+    Transaccion cambio(db, Transaccion::Anidada::PuntoGuardado);
+    if (!cambio.Valida()) {
+        Anotar(error, cambio.Error());
         return false;
-    for (const QString &sql : sentencias) {
-        if (!EjecutarSql(db, sql, error)) {
-            if (anidado) {
-                EjecutarSql(db, QStringLiteral("ROLLBACK TO SAVEPOINT cambio_tipo"), nullptr);
-                EjecutarSql(db, QStringLiteral("RELEASE SAVEPOINT cambio_tipo"), nullptr);
-            } else {
-                EjecutarSql(db, QStringLiteral("ROLLBACK"), nullptr);
-            }
-            return false;
-        }
     }
-    return EjecutarSql(db, anidado ? QStringLiteral("RELEASE SAVEPOINT cambio_tipo") : QStringLiteral("COMMIT"),
-                       error);
+    for (const QString &sql : sentencias)
+        if (!EjecutarSql(db, sql, error))
+            return false; // the guard undoes the rebuild
+    if (cambio.Confirmar())
+        return true;
+    Anotar(error, cambio.Error());
+    return false;
 }
 
 QDateTime Dialecto::HoraServidorMenosCuatroMinutos(const QSqlDatabase &db) const

@@ -6,12 +6,19 @@
 #include <QSqlError>
 #include <QSqlQuery>
 
+const QString Transaccion::TextoTerminada =
+    QStringLiteral("La transacción de esta operación ya terminó; la operación no se guardó");
+
 namespace {
 
 struct Estado {
-    int profundidad = 0;
+    int profundidad = 0;    // guards of the open transaction that have not ended
+    int vivas = 0;          // guards alive on the connection
+    int puntos = 0;         // savepoints open, which names the next one
+    int aparte = 0;         // FueraDelGuardado scopes alive
     quint64 generacion = 0; // changes whenever the open transaction ends
     bool fallida = false;   // a statement of the open save failed
+    bool terminada = false; // rolled back while guards were alive
 };
 
 QHash<QString, Estado> &Estados()
@@ -37,12 +44,35 @@ bool Ejecutar(const QSqlDatabase &db, const QString &sql, ErrorBD &error, bool a
     return false;
 }
 
+void Terminar(Estado &estado, bool conGuardasVivas)
+{
+    estado.profundidad = 0;
+    estado.puntos = 0;
+    estado.fallida = false;
+    ++estado.generacion;
+    if (conGuardasVivas && estado.vivas > 0)
+        estado.terminada = true;
+}
+
 } // namespace
 
-Transaccion::Transaccion(const QSqlDatabase &db) : m_db(db)
+Transaccion::Transaccion(const QSqlDatabase &db, Anidada anidada) : m_db(db)
 {
     Estado &estado = Estados()[m_db.connectionName()];
-    if (estado.profundidad > 0) {
+    ++estado.vivas;
+    if (estado.terminada) {
+        m_error = ErrorTerminada();
+    } else if (estado.profundidad > 0) {
+        if (anidada == Anidada::PuntoGuardado) {
+            const QString punto = QStringLiteral("kantelo_%1").arg(estado.puntos + 1);
+            if (!Ejecutar(m_db, QStringLiteral("SAVEPOINT ") + punto, m_error)) {
+                Publicar(m_db);
+                return;
+            }
+            ++estado.puntos;
+            m_punto = punto;
+            m_fallidaAntes = estado.fallida;
+        }
         m_externa = true;
         ++estado.profundidad;
         m_generacion = estado.generacion;
@@ -60,6 +90,11 @@ Transaccion::~Transaccion()
 {
     if (m_valida && !m_terminada)
         Deshacer();
+    Estado &estado = Estados()[m_db.connectionName()];
+    if (--estado.vivas <= 0) {
+        estado.vivas = 0;
+        estado.terminada = false;
+    }
 }
 
 bool Transaccion::Confirmar()
@@ -70,6 +105,16 @@ bool Transaccion::Confirmar()
     Estado &estado = Estados()[m_db.connectionName()];
     if (estado.generacion != m_generacion)
         return false; // someone rolled the whole transaction back meanwhile
+    if (!m_punto.isEmpty()) {
+        // A savepoint whose own statement failed keeps nothing, and leaves
+        // the save as it was before it.
+        if ((estado.fallida && !m_fallidaAntes) ||
+            !Ejecutar(m_db, QStringLiteral("RELEASE SAVEPOINT ") + m_punto, m_error)) {
+            DeshacerPunto();
+            return false;
+        }
+        --estado.puntos;
+    }
     if (m_externa) {
         --estado.profundidad;
         Publicar(m_db);
@@ -79,11 +124,12 @@ bool Transaccion::Confirmar()
     // already given it up, and SQLite must not keep the rest of it.
     const bool ok = !estado.fallida && Ejecutar(m_db, QStringLiteral("COMMIT"), m_error);
     if (!ok) {
+        // A COMMIT that failed (SQLite: the database is locked) leaves the
+        // transaction open on the connection.
         ErrorBD ignorado;
         Ejecutar(m_db, QStringLiteral("ROLLBACK"), ignorado, false);
     }
-    estado.profundidad = 0;
-    ++estado.generacion;
+    Terminar(estado, !ok);
     Publicar(m_db);
     return ok;
 }
@@ -96,23 +142,43 @@ void Transaccion::Deshacer()
     Estado &estado = Estados()[m_db.connectionName()];
     if (estado.generacion != m_generacion)
         return;
+    if (!m_punto.isEmpty()) {
+        DeshacerPunto();
+        return;
+    }
     // An inner guard that gives up dooms the whole save.
     DeshacerAbierta(m_db);
+}
+
+bool Transaccion::DeshacerPunto()
+{
+    Estado &estado = Estados()[m_db.connectionName()];
+    ErrorBD ignorado;
+    if (Ejecutar(m_db, QStringLiteral("ROLLBACK TO SAVEPOINT ") + m_punto, ignorado, false) &&
+        Ejecutar(m_db, QStringLiteral("RELEASE SAVEPOINT ") + m_punto, ignorado, false)) {
+        --estado.puntos;
+        --estado.profundidad;
+        estado.fallida = m_fallidaAntes;
+        Publicar(m_db);
+        return true;
+    }
+    // What cannot be undone alone takes the whole save with it.
+    DeshacerAbierta(m_db);
+    return false;
 }
 
 void Transaccion::DeshacerAbierta(const QSqlDatabase &db)
 {
     Estado &estado = Estados()[db.connectionName()];
-    if (estado.profundidad > 0) {
+    const bool abierta = estado.profundidad > 0;
+    if (abierta) {
         ErrorBD ignorado;
         // A rollback on a link that is already broken fails; the server
         // discards the transaction itself, so the failure changes nothing
         // and the error list keeps the failure that mattered.
         Ejecutar(db, QStringLiteral("ROLLBACK"), ignorado, false);
     }
-    estado.profundidad = 0;
-    estado.fallida = false;
-    ++estado.generacion;
+    Terminar(estado, abierta);
     Publicar(db);
 }
 
@@ -126,4 +192,29 @@ void Transaccion::AnotarFallo(const QSqlDatabase &db)
 int Transaccion::Profundidad(const QSqlDatabase &db)
 {
     return Estados().value(db.connectionName()).profundidad;
+}
+
+bool Transaccion::Terminada(const QSqlDatabase &db)
+{
+    const auto it = Estados().constFind(db.connectionName());
+    return it != Estados().constEnd() && it->terminada && it->aparte == 0;
+}
+
+ErrorBD Transaccion::ErrorTerminada(const QString &sentencia)
+{
+    ErrorBD error;
+    error.clase = ErrorBD::Clase::Sentencia;
+    error.sentencia = sentencia;
+    error.entradas.append({ErrorBD::NumeroSentencia, QStringLiteral("Kantelo"), TextoTerminada, {}, {}});
+    return error;
+}
+
+Transaccion::FueraDelGuardado::FueraDelGuardado(const QSqlDatabase &db) : m_conexion(db.connectionName())
+{
+    ++Estados()[m_conexion].aparte;
+}
+
+Transaccion::FueraDelGuardado::~FueraDelGuardado()
+{
+    --Estados()[m_conexion].aparte;
 }

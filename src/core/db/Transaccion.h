@@ -4,6 +4,7 @@
 #include "core/base/ErrorBD.h"
 
 #include <QSqlDatabase>
+#include <QString>
 
 namespace ModEstandar {
 // Not 0 while a save transaction is open on the main connection (its depth).
@@ -14,9 +15,22 @@ inline int TransaccionAbierta = 0;
 // an open one join it, and only the outermost begins and commits. On SQLite
 // the begin takes the write lock at once, so the folios a save reads cannot
 // be read by another workstation until it ends.
+//
+// Once the transaction of a live guard has been rolled back (an inner guard
+// gave up, an error report undid the save, the commit failed), every
+// statement on that connection is refused until the outermost guard is
+// gone: the rest of the save would otherwise run in autocommit and be kept
+// while the save reports failure.
 class Transaccion {
 public:
-    explicit Transaccion(const QSqlDatabase &db = ModEstandar::ConexionPrincipal());
+    // How a guard opened inside a save behaves.
+    enum class Anidada {
+        Unirse,       // part of the save: giving up dooms the whole save
+        PuntoGuardado // a savepoint: giving up undoes only its own work
+    };
+
+    explicit Transaccion(const QSqlDatabase &db = ModEstandar::ConexionPrincipal(),
+                         Anidada anidada = Anidada::Unirse);
     ~Transaccion();
     Transaccion(const Transaccion &) = delete;
     Transaccion &operator=(const Transaccion &) = delete;
@@ -33,11 +47,35 @@ public:
     // A statement of the open save failed: the save can no longer commit.
     static void AnotarFallo(const QSqlDatabase &db);
 
+    // The connection refuses statements: a save that is still running has
+    // lost its transaction. The error it answers with is ErrorTerminada().
+    static bool Terminada(const QSqlDatabase &db);
+    static ErrorBD ErrorTerminada(const QString &sentencia = {});
+    static const QString TextoTerminada;
+
+    // While alive, statements run although a save on the connection has
+    // lost its transaction: for the error reports' own work (reconnecting),
+    // which belongs to no save.
+    class FueraDelGuardado {
+    public:
+        explicit FueraDelGuardado(const QSqlDatabase &db = ModEstandar::ConexionPrincipal());
+        ~FueraDelGuardado();
+        FueraDelGuardado(const FueraDelGuardado &) = delete;
+        FueraDelGuardado &operator=(const FueraDelGuardado &) = delete;
+
+    private:
+        QString m_conexion;
+    };
+
 private:
+    bool DeshacerPunto();
+
     QSqlDatabase m_db;
     ErrorBD m_error;
+    QString m_punto; // the savepoint of a guard nested as one
     quint64 m_generacion = 0;
     bool m_valida = false;
     bool m_terminada = false;
     bool m_externa = false;
+    bool m_fallidaAntes = false; // the save had a failed statement before the savepoint
 };

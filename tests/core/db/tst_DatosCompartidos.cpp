@@ -9,10 +9,12 @@
 #include "core/db/Transaccion.h"
 
 #include <QDoubleSpinBox>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTest>
 
+#include <atomic>
 #include <thread>
 
 namespace {
@@ -95,6 +97,19 @@ void tst_DatosCompartidos::init()
 void tst_DatosCompartidos::foliosDeConcepto()
 {
     MensajesGrabadora mensajes;
+    {
+        // Outside a save the lock would protect nothing: no statement is
+        // sent, so not even an unknown concept reaches the user.
+        ErrorBD fuera;
+        QCOMPARE(Zorvat::TraerFolioConcepto(QStringLiteral("XYZ"), &fuera), 0);
+        QVERIFY(fuera.hay());
+        QCOMPARE(fuera.descripcion(),
+                 QStringLiteral("El folio del concepto XYZ se toma sólo dentro de la operación que lo guarda"));
+        QVERIFY(mensajes.mensajes().isEmpty());
+    }
+
+    Transaccion guardado;
+    QVERIFY(guardado.Valida());
     QCOMPARE(Zorvat::TraerFolioConcepto(QStringLiteral("COM+")), 1);
     QVERIFY(Zorvat::GuardarFolioConcepto(QStringLiteral("COM+"), 40000)); // beyond 16 bits
     QCOMPARE(Zorvat::TraerFolioConcepto(QStringLiteral("com+")), 40001);
@@ -276,6 +291,8 @@ void tst_DatosCompartidos::dosEstacionesFoliosDistintos()
     const QString clave = m_base.password;
     qint64 suyo = -1;
     QString falla;
+    std::atomic<bool> pidio = false;
+    std::atomic<bool> obtuvo = false;
 
     Transaccion guardado;
     QVERIFY(guardado.Valida());
@@ -293,20 +310,40 @@ void tst_DatosCompartidos::dosEstacionesFoliosDistintos()
             db.setConnectOptions(driver == QLatin1String("QSQLITE") ? QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=10000")
                                                                    : QString());
             QSqlQuery q(db);
-            if (!db.open() || !q.exec(Dialecto::De(db).SentenciaIniciarTransaccion()) ||
+            const bool abierta = db.open();
+            pidio = true;
+            if (!abierta || !q.exec(Dialecto::De(db).SentenciaIniciarTransaccion()) ||
                 !q.exec(QStringLiteral("SELECT FOLIO + 1 FROM CONCEPTOS WHERE CONCEPTO = 'VTA-'") +
                         Dialecto::De(db).ClausulaBloqueo()) ||
                 !q.next())
                 falla = q.lastError().text() + db.lastError().text();
             else
                 suyo = q.value(0).toLongLong();
+            obtuvo = true;
             q.finish();
             QSqlQuery(db).exec(QStringLiteral("COMMIT"));
             db.close();
         }
         QSqlDatabase::removeDatabase(QStringLiteral("otra-estacion"));
     });
-    QTest::qWait(300); // the other workstation is now waiting for the lock
+    // A failed check must not leave the other workstation waiting forever.
+    const auto soltar = qScopeGuard([&] {
+        guardado.Deshacer();
+        if (otra.joinable())
+            otra.join();
+    });
+    QTRY_VERIFY(pidio.load());
+    if (driver == QLatin1String("QPSQL")) {
+        // The server itself says that the other session waits for a lock.
+        QTRY_VERIFY(ValorEntero(QStringLiteral("SELECT COUNT(*) FROM pg_stat_activity "
+                                                "WHERE datname = current_database() AND wait_event_type = 'Lock'")) > 0);
+    } else {
+        // SQLite keeps a waiting connection retrying in its own loop: it has
+        // had time to pass a lock that were not there.
+        QTest::qWait(200);
+    }
+    // Without the lock it would have read the same folio by now.
+    QVERIFY2(!obtuvo.load(), "la otra estación leyó el folio sin esperar al bloqueo");
     QVERIFY(Zorvat::GuardarFolioConcepto(QStringLiteral("VTA-"), mio));
     QVERIFY(guardado.Confirmar());
     otra.join();

@@ -4,6 +4,7 @@
 #include "core/base/MensajesGrabadora.h"
 #include "core/common/frmErrores.h"
 #include "core/db/Conexion.h"
+#include "core/db/BloqueEsquema.h"
 #include "core/db/Consulta.h"
 #include "core/db/Dialecto.h"
 #include "core/base/ErrorBD.h"
@@ -412,7 +413,9 @@ void tst_ErroresBD::errorGeneralTerminaLaGrabacion()
              QStringList{Linea(QStringLiteral("Ha ocurrido un error, intentelo nuevamente -2147217873: "
                                               "Clave repetida"))});
     QCOMPARE(ModEstandar::TransaccionAbierta, 0);
-    QCOMPARE(Sucursales(QStringLiteral("NUEVA")), 0);
+    // While the save's guards live, its statements are refused rather than
+    // run outside any transaction.
+    QCOMPARE(Sucursales(QStringLiteral("NUEVA")), -1);
     // Every guard of the save learns that it was rolled back.
     while (!guardas.empty()) {
         QVERIFY(!guardas.back()->Confirmar());
@@ -706,6 +709,12 @@ private Q_SLOTS:
     void confirmarTrasUnaFalla();
     void valoresLiterales_data();
     void valoresLiterales();
+    void nadaTrasElFinDeLaGrabacion_data();
+    void nadaTrasElFinDeLaGrabacion();
+    void confirmacionFallida_data();
+    void confirmacionFallida();
+    void esquemaDentroDeUnaGrabacion_data();
+    void esquemaDentroDeUnaGrabacion();
 
 private:
     BaseDePrueba m_base;
@@ -874,6 +883,199 @@ void tst_Transaccion::valoresLiterales()
 
     QCOMPARE(ValorEntero(QStringLiteral("SELECT COUNT(*) FROM USUARIOS")), usuarios);
     QCOMPARE(ValorEntero(QStringLiteral("SELECT COUNT(*) FROM SUCURSALES")), sucursales + 1);
+}
+
+void tst_Transaccion::nadaTrasElFinDeLaGrabacion_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("fin");
+    for (const QString &motor : BaseDePrueba::Motores())
+        for (const char *fin : {"la interna se deshace", "la interna termina sin confirmar",
+                                "informe de error de base de datos", "informe de error general"})
+            QTest::newRow(NombreFila(motor, fin)) << motor << QString::fromUtf8(fin);
+}
+
+// Something ends the save's transaction while the save goes on: the rest of
+// it must not run outside any transaction and be kept.
+void tst_Transaccion::nadaTrasElFinDeLaGrabacion()
+{
+    QFETCH(QString, motor);
+    QFETCH(QString, fin);
+    USAR_BASE(m_base, motor, true);
+    QVERIFY(m_base.Abrir());
+    OtraConexion otra(m_base);
+    QVERIFY(otra.abierta());
+    MensajesGrabadora grabadora;
+    UsuarioDeLaVentana usuario;
+
+    {
+        Transaccion grabacion;
+        QVERIFY(grabacion.Valida());
+        QVERIFY(InsertarSucursal(QStringLiteral("ANTES")));
+        if (fin == QLatin1String("informe de error de base de datos")) {
+            const Falla &falla = FallaDe("clave repetida");
+            ModEstandar::MostrarErrorBaseDatos(nullptr, QStringLiteral("GrabarTicket"),
+                                               ErrorManejado::De(Fallar(falla.sql, falla.valores)));
+            QCOMPARE(usuario.veces, 1);
+        } else if (fin == QLatin1String("informe de error general")) {
+            ModEstandar::MostrarErrorGeneral(nullptr, QStringLiteral("GrabarTicket"),
+                                             {5, QStringLiteral("Llamada no válida"), QStringLiteral("Kantelo")});
+        } else {
+            Transaccion interna;
+            QVERIFY(interna.Valida());
+            QVERIFY(InsertarSucursal(QStringLiteral("INTERNA")));
+            if (fin == QLatin1String("la interna se deshace"))
+                interna.Deshacer();
+        }
+        QCOMPARE(ModEstandar::TransaccionAbierta, 0);
+
+        // The save goes on as if nothing happened: nothing of it runs.
+        Consulta despues(QStringLiteral("INSERT INTO SUCURSALES (SUCURSAL, DESCRIPCION) VALUES (?, ?)"));
+        despues << QStringLiteral("DESPUES") << QStringLiteral("PRUEBA");
+        QVERIFY(!despues.Ejecutar());
+        QCOMPARE(despues.Error().descripcion(), Transaccion::TextoTerminada);
+        QCOMPARE(despues.Error().clase, ErrorBD::Clase::Sentencia);
+        QCOMPARE(ModEstandar::ErroresConexion().descripcion(), Transaccion::TextoTerminada);
+        {
+            Transaccion otraInterna;
+            QVERIFY(!otraInterna.Valida());
+            QCOMPARE(otraInterna.Error().descripcion(), Transaccion::TextoTerminada);
+            QCOMPARE(ModEstandar::TransaccionAbierta, 0);
+        }
+        QVERIFY(!grabacion.Confirmar());
+    }
+
+    for (const char *clave : {"ANTES", "INTERNA", "DESPUES"}) {
+        QCOMPARE(Sucursales(QString::fromUtf8(clave)), 0);
+        QCOMPARE(otra.Sucursales(QString::fromUtf8(clave)), 0);
+    }
+    // Once the save is gone, the connection works as before.
+    Transaccion siguiente;
+    QVERIFY(siguiente.Valida());
+    QVERIFY(InsertarSucursal(QStringLiteral("SIGUIENTE")));
+    QVERIFY(siguiente.Confirmar());
+    QCOMPARE(otra.Sucursales(QStringLiteral("SIGUIENTE")), 1);
+}
+
+void tst_Transaccion::confirmacionFallida_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("causa");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        if (motor == QLatin1String("sqlite"))
+            QTest::newRow(NombreFila(motor, "otra conexión lee")) << motor << "otra conexión lee";
+        QTest::newRow(NombreFila(motor, "restricción diferida")) << motor << "restricción diferida";
+    }
+}
+
+// A COMMIT the database refuses: SQLite keeps that transaction open unless
+// it is rolled back, and the next save would then neither begin nor commit.
+void tst_Transaccion::confirmacionFallida()
+{
+    QFETCH(QString, motor);
+    QFETCH(QString, causa);
+    USAR_BASE(m_base, motor, true);
+    QVERIFY(m_base.Abrir());
+    const QSqlDatabase db = ModEstandar::ConexionPrincipal();
+    const bool lectura = causa == QLatin1String("otra conexión lee");
+    if (lectura) {
+        // A reader blocks a commit only outside WAL; waiting is not the point.
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("PRAGMA journal_mode=DELETE")));
+        QVERIFY(QSqlQuery(db).exec(QStringLiteral("PRAGMA busy_timeout=50")));
+    } else {
+        if (motor == QLatin1String("sqlite"))
+            QVERIFY(QSqlQuery(db).exec(QStringLiteral("PRAGMA foreign_keys=ON")));
+        QVERIFY(Consulta(QStringLiteral("CREATE TABLE PADRE_PRUEBA (ID INTEGER PRIMARY KEY)")).Ejecutar());
+        QVERIFY(Consulta(QStringLiteral("CREATE TABLE HIJO_PRUEBA (ID INTEGER, PADRE INTEGER REFERENCES "
+                                        "PADRE_PRUEBA (ID) DEFERRABLE INITIALLY DEFERRED)"))
+                    .Ejecutar());
+    }
+    OtraConexion otra(m_base);
+    QVERIFY(otra.abierta());
+    QSqlQuery leyendo(otra.db());
+
+    {
+        Transaccion grabacion;
+        QVERIFY(grabacion.Valida());
+        QVERIFY(InsertarSucursal(QStringLiteral("FALLIDA")));
+        if (lectura) {
+            QVERIFY(leyendo.exec(QStringLiteral("BEGIN")));
+            QVERIFY(leyendo.exec(QStringLiteral("SELECT COUNT(*) FROM USUARIOS")) && leyendo.next());
+        } else {
+            Consulta huerfano(QStringLiteral("INSERT INTO HIJO_PRUEBA (ID, PADRE) VALUES (?, ?)"));
+            huerfano << 1 << 99;
+            QVERIFY(huerfano.Ejecutar()); // checked only at the commit
+        }
+        QVERIFY(!grabacion.Confirmar());
+        QVERIFY(grabacion.Error().hay());
+        QCOMPARE(ModEstandar::TransaccionAbierta, 0);
+        QVERIFY(!InsertarSucursal(QStringLiteral("DESPUES")));
+    }
+    if (lectura) {
+        leyendo.finish();
+        QVERIFY(leyendo.exec(QStringLiteral("COMMIT")));
+    }
+
+    QCOMPARE(Sucursales(QStringLiteral("FALLIDA")), 0);
+    QCOMPARE(otra.Sucursales(QStringLiteral("FALLIDA")), 0);
+    Transaccion siguiente;
+    QVERIFY2(siguiente.Valida(), qPrintable(siguiente.Error().descripcion()));
+    QVERIFY(InsertarSucursal(QStringLiteral("SIGUIENTE")));
+    QVERIFY2(siguiente.Confirmar(), qPrintable(siguiente.Error().descripcion()));
+    QCOMPARE(otra.Sucursales(QStringLiteral("SIGUIENTE")), 1);
+    QCOMPARE(otra.Sucursales(QStringLiteral("FALLIDA")), 0);
+}
+
+void tst_Transaccion::esquemaDentroDeUnaGrabacion_data()
+{
+    AgregarMotores();
+}
+
+// A schema step that runs while a save is open (a window that creates a
+// missing table before it stores) neither commits the half save nor breaks
+// it when one of its statements fails.
+void tst_Transaccion::esquemaDentroDeUnaGrabacion()
+{
+    QFETCH(QString, motor);
+    USAR_BASE(m_base, motor, true);
+    QVERIFY(m_base.Abrir());
+    OtraConexion otra(m_base);
+    QVERIFY(otra.abierta());
+
+    {
+        Transaccion grabacion;
+        QVERIFY(grabacion.Valida());
+        QVERIFY(InsertarSucursal(QStringLiteral("ANTES")));
+
+        BloqueEsquema nueva;
+        nueva.ProbarTabla(QStringLiteral("TABLA_NUEVA"));
+        QVERIFY(nueva.FaltaConfirmada());
+        nueva.CrearTabla({QStringLiteral("TABLA_NUEVA"), {{QStringLiteral("CLAVE"), QStringLiteral("VARCHAR(10)")}}, {}});
+        QVERIFY(!nueva.HayFallo());
+
+        BloqueEsquema repetida;
+        repetida.AgregarColumna(QStringLiteral("SUCURSALES"), QStringLiteral("DESCRIPCION"),
+                                QStringLiteral("VARCHAR(50)"));
+        QVERIFY(repetida.HayFallo()); // the column is there already
+
+        BloqueEsquema tipo;
+        tipo.AmpliarColumna(QStringLiteral("SUCURSALES"), QStringLiteral("DESCRIPCION"), QStringLiteral("VARCHAR(250)"));
+        QVERIFY(!tipo.HayFallo());
+
+        // Nothing of the save is visible to others before it commits.
+        QCOMPARE(otra.Sucursales(QStringLiteral("ANTES")), 0);
+        QCOMPARE(ModEstandar::TransaccionAbierta, 1);
+        QVERIFY(InsertarSucursal(QStringLiteral("DESPUES")));
+        QVERIFY(grabacion.Confirmar());
+    }
+    QCOMPARE(otra.Sucursales(QStringLiteral("ANTES")), 1);
+    QCOMPARE(otra.Sucursales(QStringLiteral("DESPUES")), 1);
+    QCOMPARE(ValorEntero(QStringLiteral("SELECT COUNT(*) FROM TABLA_NUEVA")), 0);
+    const SondaColumna descripcion = Dialecto::De(ModEstandar::ConexionPrincipal())
+                                         .ProbarColumna(ModEstandar::ConexionPrincipal(), QStringLiteral("SUCURSALES"),
+                                                        QStringLiteral("DESCRIPCION"));
+    QVERIFY(descripcion.ok && descripcion.existe);
+    QCOMPARE(descripcion.longitud, 250);
 }
 
 KANTELO_PRUEBA(tst_Transaccion)
