@@ -1,9 +1,22 @@
-// Sealing and key reading, against `openssl speed rsa2048` on the same machine.
+// Sealing and key reading, against `openssl speed rsa2048` on the same machine
+// (bench/medir_sello.sh runs both): what a save pays for its seal.
+#include "core/base/Ajustes.h"
+#include "core/base/BASE64.h"
+#include "core/db/Conexion.h"
+#include "core/db/Consulta.h"
+#include "core/db/CrearBaseDeDatos.h"
+#include "core/db/Transaccion.h"
+#include "pki/ELECTRONICA.h"
+#include "pki/FUNCONVERT.h"
 #include "pki/PKI.h"
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
+#include <QFile>
 #include <QString>
+#include <QTemporaryDir>
+
 
 namespace {
 
@@ -21,6 +34,45 @@ QString Cadena10KB()
     return s + QStringLiteral("||");
 }
 
+// An embedded database made by the first-run creation, in a folder of its
+// own that is also the data folder, with the authority's test key and
+// certificate in VARSIS and one document's original string.
+class BaseDeMedicion {
+public:
+    static BaseDeMedicion &La()
+    {
+        static BaseDeMedicion base;
+        return base;
+    }
+
+    bool lista = false;
+
+private:
+    BaseDeMedicion()
+    {
+        if (!m_dir.isValid())
+            return;
+        Ajustes::UsarArchivo(m_dir.filePath(QStringLiteral("ajustes.ini")));
+        qputenv("KANTELO_DATOS", QFile::encodeName(m_dir.path()));
+        const QString nombre = QStringLiteral("MEDICION");
+        if (!QFile::copy(Llave, m_dir.filePath(QStringLiteral("sello.key"))) ||
+            !QFile::copy(Cer, m_dir.filePath(QStringLiteral("sello.cer"))) ||
+            Zorvat::CrearBaseSiFalta(m_dir.path(), {}, {}, nombre) != Zorvat::ResultadoCreacion::Creada ||
+            !Zorvat::AbrirConexionBD(m_dir.path(), {}, {}, nombre))
+            return;
+        Consulta borrar(QStringLiteral("DELETE FROM VARSIS"));
+        Consulta varsis(QStringLiteral("INSERT INTO VARSIS (RFC, ARCHCERTIFICADO, SELLO, CONTRAS) VALUES (?, ?, ?, ?)"));
+        varsis << QStringLiteral("EKU9003173C9") << QStringLiteral("sello.cer") << QStringLiteral("sello.key")
+               << BASE64::CodificarBase64(QString::fromLatin1(Password));
+        Consulta documento(
+            QStringLiteral("INSERT INTO DATOSELECTRONICA (FOLIO, SERIE, CADENAORIG) VALUES (?, ?, ?)"));
+        documento << 7 << QStringLiteral("A") << Cadena10KB();
+        lista = borrar.Ejecutar() && varsis.Ejecutar() && documento.Ejecutar();
+    }
+
+    QTemporaryDir m_dir;
+};
+
 void SellarCadena10KB(benchmark::State &estado)
 {
     const auto llave = PKI::LlavePrivada::LeerArchivo(Llave, Password);
@@ -36,6 +88,51 @@ void SellarCadena10KB(benchmark::State &estado)
 }
 BENCHMARK(SellarCadena10KB)->Unit(benchmark::kMicrosecond);
 
+// The seal routine as a save calls it: VARSIS read, key from memory, signature.
+void GenerarSello10KB(benchmark::State &estado)
+{
+    if (!BaseDeMedicion::La().lista) {
+        estado.SkipWithError("no se pudo preparar la base");
+        return;
+    }
+    const QString cadena = Cadena10KB();
+    if (FUNCONVERT::GenerarSello(cadena).isEmpty()) {
+        estado.SkipWithError("no se pudo sellar");
+        return;
+    }
+    for (auto _ : estado) {
+        QString sello = FUNCONVERT::GenerarSello(cadena);
+        benchmark::DoNotOptimize(sello);
+    }
+}
+BENCHMARK(GenerarSello10KB)->Unit(benchmark::kMicrosecond);
+
+// The document's whole seal inside its save: the string read from
+// DATOSELECTRONICA, sealed, verified with the certificate and stored. The
+// save's own commit is not the seal's cost: one transaction spans the run
+// and is rolled back.
+void GenerarSelloDocumento10KB(benchmark::State &estado)
+{
+    if (!BaseDeMedicion::La().lista) {
+        estado.SkipWithError("no se pudo preparar la base");
+        return;
+    }
+    Transaccion grabacion;
+    if (!grabacion.Valida() || !ELECTRONICA::GenerarSelloDocumento(QStringLiteral("A"), 7)) {
+        estado.SkipWithError("no se pudo sellar el documento");
+        return;
+    }
+    for (auto _ : estado) {
+        if (!ELECTRONICA::GenerarSelloDocumento(QStringLiteral("A"), 7)) {
+            estado.SkipWithError("falló un sello");
+            break;
+        }
+    }
+    grabacion.Deshacer();
+}
+BENCHMARK(GenerarSelloDocumento10KB)->Unit(benchmark::kMicrosecond);
+
+// What every seal paid before the key stayed in memory.
 void LeerLlaveYCertificado(benchmark::State &estado)
 {
     for (auto _ : estado) {
@@ -68,4 +165,15 @@ BENCHMARK(VerificarSello10KB)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+// The database needs an application object.
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    ModEstandar::TerminarAplicacion();
+    return 0;
+}

@@ -49,12 +49,19 @@ bool EmitidoPorElSAT(const PKI::Certificado &certificado)
 
 } // namespace
 
-bool GenerarSelloDocumento(const QString &serie, int folio)
+bool GenerarSelloDocumento(const QString &serie, int folio, ErrorBD *error)
 {
+    ErrorBD fallo;
+    const auto fallar = [&](const ErrorBD &e) {
+        Anotar(error, e);
+        return false;
+    };
+    Anotar(error, {});
+
     Consulta q(QStringLiteral("SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"));
     q << serie << folio;
     if (!q.Ejecutar())
-        return false;
+        return fallar(q.Error());
     if (!q.Siguiente() || q.Valor(0).isNull()) {
         Mensajes::Mostrar(QStringLiteral("Aun no se genera la Cadena Original del documento"),
                           Mensajes::Icono::Informacion, Mensajes::Botones::Aceptar,
@@ -62,13 +69,21 @@ bool GenerarSelloDocumento(const QString &serie, int folio)
         return false;
     }
     const QString cadena = q.Valor(0).toString();
-    const QString sello = FUNCONVERT::GenerarSello(cadena);
-    const QString resumen = FUNCONVERT::VerificarSello(sello, cadena);
+    const QString sello = FUNCONVERT::GenerarSello(cadena, &fallo);
+    // Verifying a seal that a database failure left empty would blame the
+    // certificate.
+    if (fallo.hay())
+        return fallar(fallo);
+    const QString resumen = FUNCONVERT::VerificarSello(sello, cadena, &fallo);
+    if (fallo.hay())
+        return fallar(fallo);
     if (sello.isEmpty() || resumen.isEmpty())
         return false;
     Consulta u(QStringLiteral("UPDATE DATOSELECTRONICA SET SELLO = ?, CERTIFICADO = ? WHERE FOLIO = ? AND SERIE = ?"));
     u << sello << resumen << folio << serie;
-    return u.Ejecutar();
+    if (!u.Ejecutar())
+        return fallar(u.Error());
+    return true;
 }
 
 bool ValidarCertificadoSello(const QString &rutaCertificado, const QString &nombre, const QString &rfc)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/base/ErrorBD.h"
+
 #include <QString>
 
 namespace ELECTRONICA {
@@ -7,8 +9,10 @@ namespace ELECTRONICA {
 // Seals the stored original string of the document and stores the seal with
 // the digest it carries. Runs inside the caller's save transaction; false,
 // with nothing written, when the seal cannot be made or does not verify with
-// the stored certificate, so that the caller rolls the save back.
-[[nodiscard]] bool GenerarSelloDocumento(const QString &serie, int folio);
+// the stored certificate, so that the caller rolls the save back. A failed
+// statement shows nothing: its driver's error is left in *error for the
+// caller's database error report.
+[[nodiscard]] bool GenerarSelloDocumento(const QString &serie, int folio, ErrorBD *error = nullptr);
 
 // The checks of a certificate file picked for sealing: current, a seal
 // certificate (not a signing one), issued by the tax authority, to this

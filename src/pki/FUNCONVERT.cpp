@@ -1,8 +1,8 @@
 #include "pki/FUNCONVERT.h"
 
-#include "core/base/BASE64.h"
 #include "core/base/Mensajes.h"
 #include "core/db/Consulta.h"
+#include "pki/LlaveEnMemoria.h"
 #include "pki/PKI.h"
 #include "pki/VARIABLESPKI.h"
 
@@ -12,10 +12,11 @@ namespace {
 
 const QString TituloSello = QStringLiteral("Generador de Sello");
 
-QString Sellar(const QString &cadena, const QByteArray &password, const QString &rutaLlave)
+// A key that did not open (a missing file or another password) is the
+// user's certificate fault.
+QString Sellar(const QString &cadena, const PKI::LlavePrivada *llave)
 {
-    const auto llave = VARIABLESPKI::LeerLlavePrivada(rutaLlave, password);
-    if (!llave) {
+    if (llave == nullptr) {
         Mensajes::Mostrar(QStringLiteral("La contraseña no corresponde al archivo key"), Mensajes::Icono::Informacion,
                           Mensajes::Botones::Aceptar, TituloSello);
         return {};
@@ -23,7 +24,8 @@ QString Sellar(const QString &cadena, const QByteArray &password, const QString 
     return VARIABLESPKI::Base64DesdeBytes(llave->Firmar(cadena.toUtf8(), PKI::Resumen::Sha256));
 }
 
-QString Verificar(const QString &sello, const QString &rutaCertificado, const QString &cadena)
+// A certificate that could not be read comes as nullptr.
+QString Verificar(const QString &sello, const PKI::Certificado *certificado, const QString &cadena)
 {
     const QByteArray bytes = VARIABLESPKI::BytesDesdeBase64(sello);
     if (sello.isEmpty()) {
@@ -31,8 +33,7 @@ QString Verificar(const QString &sello, const QString &rutaCertificado, const QS
                           Mensajes::Icono::Ninguno);
         return {};
     }
-    const auto certificado = VARIABLESPKI::LlavePublicaDeCertificado(rutaCertificado);
-    if (!certificado) {
+    if (certificado == nullptr) {
         Mensajes::Mostrar(QStringLiteral("El certificado no corresponde a la llave proporcionada"),
                           Mensajes::Icono::Informacion, Mensajes::Botones::Aceptar, TituloSello);
         return {};
@@ -55,35 +56,45 @@ QString Verificar(const QString &sello, const QString &rutaCertificado, const QS
 
 } // namespace
 
-QString GenerarSello(const QString &cadena)
+QString GenerarSello(const QString &cadena, ErrorBD *error)
 {
-    Consulta q(QStringLiteral("SELECT SELLO, CONTRAS FROM VARSIS"));
-    if (!q.Ejecutar() || !q.Siguiente())
+    Anotar(error, {});
+    const VARIABLESPKI::Credenciales credenciales = VARIABLESPKI::CredencialesSello();
+    if (!credenciales.leidas) {
+        Anotar(error, credenciales.error);
         return {};
-    const QString rutaLlave = VARIABLESPKI::RutaArchivo(q.Valor(0).toString());
-    QString decodificada = BASE64::DecodificarBase64(q.Valor(1).toString());
-    const PKI::BufferSeguro password(VARIABLESPKI::BytesDeClave(decodificada));
-    PKI::Borrar(decodificada);
-    return Sellar(cadena, password.datos(), rutaLlave);
+    }
+    const auto llave = LlaveEnMemoria::Llave(credenciales.rutaLlave, credenciales.password.vista());
+    return Sellar(cadena, llave.get());
 }
 
 QString GenerarSelloConLlave(const QString &cadena, const QString &password, const QString &archivoLlave)
 {
+    // Files being tried out before they are stored: read once, never kept.
     const PKI::BufferSeguro bytes(VARIABLESPKI::BytesDeClave(password));
-    return Sellar(cadena, bytes.datos(), VARIABLESPKI::RutaArchivo(archivoLlave));
+    const auto llave = VARIABLESPKI::LeerLlavePrivada(VARIABLESPKI::RutaArchivo(archivoLlave), bytes.datos());
+    return Sellar(cadena, llave ? &*llave : nullptr);
 }
 
-QString VerificarSello(const QString &sello, const QString &cadena)
+QString VerificarSello(const QString &sello, const QString &cadena, ErrorBD *error)
 {
+    Anotar(error, {});
     Consulta q(QStringLiteral("SELECT ARCHCERTIFICADO FROM VARSIS"));
-    if (!q.Ejecutar() || !q.Siguiente())
+    if (!q.Ejecutar()) {
+        Anotar(error, q.Error());
         return {};
-    return Verificar(sello, VARIABLESPKI::RutaArchivo(q.Valor(0).toString()), cadena);
+    }
+    if (!q.Siguiente())
+        return {};
+    const auto certificado = LlaveEnMemoria::LlavePublica(VARIABLESPKI::RutaArchivo(q.Valor(0).toString()));
+    return Verificar(sello, certificado.get(), cadena);
 }
 
 QString VerificarSelloConCertificado(const QString &sello, const QString &archivoCertificado, const QString &cadena)
 {
-    return Verificar(sello, VARIABLESPKI::RutaArchivo(archivoCertificado), cadena);
+    // Files being tried out before they are stored: read once, never kept.
+    const auto certificado = VARIABLESPKI::LlavePublicaDeCertificado(VARIABLESPKI::RutaArchivo(archivoCertificado));
+    return Verificar(sello, certificado ? &*certificado : nullptr, cadena);
 }
 
 } // namespace FUNCONVERT

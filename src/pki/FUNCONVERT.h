@@ -1,21 +1,26 @@
 #pragma once
 
+#include "core/base/ErrorBD.h"
+
 #include <QString>
 
 // The CFDI seal: RSASSA-PKCS1-v1_5 with SHA-256 over the UTF-8 bytes of the
 // original string, as Base64. Each routine shows its message and returns an
-// empty text when it cannot do its work.
+// empty text when it cannot do its work. A failed read of VARSIS is no fault
+// of the certificate: it shows nothing and leaves the driver's error in
+// *error for the caller's error report.
 namespace FUNCONVERT {
 
-// With the key file and password of VARSIS.
-QString GenerarSello(const QString &cadena);
+// With the key file and password of VARSIS. The opened key stays in memory
+// (LlaveEnMemoria) while the file and password stay the same.
+QString GenerarSello(const QString &cadena, ErrorBD *error = nullptr);
 // With a key file (relative to the data folder) and a plain password, for
 // testing files before they are stored.
 QString GenerarSelloConLlave(const QString &cadena, const QString &password, const QString &archivoLlave);
 
 // The SHA-256 digest the seal carries, as hexadecimal text, only when the
 // seal is the certificate key's signature over this very string.
-QString VerificarSello(const QString &sello, const QString &cadena);
+QString VerificarSello(const QString &sello, const QString &cadena, ErrorBD *error = nullptr);
 QString VerificarSelloConCertificado(const QString &sello, const QString &archivoCertificado, const QString &cadena);
 
 } // namespace FUNCONVERT

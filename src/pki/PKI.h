@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 
 // The seal keys and certificates of the tax authority over OpenSSL: DER
 // PKCS#8 encrypted keys (.key), DER X.509 certificates (.cer), RSA
@@ -124,6 +125,16 @@ public:
     ~BufferSeguro() { Borrar(m_datos); }
     BufferSeguro(const BufferSeguro &) = delete;
     BufferSeguro &operator=(const BufferSeguro &) = delete;
+    // A move hands the one copy over; the source is left empty.
+    BufferSeguro(BufferSeguro &&otro) noexcept : m_datos(std::exchange(otro.m_datos, {})) {}
+    BufferSeguro &operator=(BufferSeguro &&otro) noexcept
+    {
+        if (this != &otro) {
+            Borrar(m_datos);
+            m_datos = std::exchange(otro.m_datos, {});
+        }
+        return *this;
+    }
     const QByteArray &datos() const { return m_datos; }
     QByteArrayView vista() const { return m_datos; }
 

@@ -1,7 +1,9 @@
 #include "pki/VARIABLESPKI.h"
 
+#include "core/base/BASE64.h"
 #include "core/base/ModStringConverter.h"
 #include "core/db/Conexion.h"
+#include "core/db/Consulta.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -40,6 +42,24 @@ QString RutaArchivo(const QString &nombre)
 QByteArray BytesDeClave(const QString &password)
 {
     return ModStringConverter::ConvertirAAnsi(password);
+}
+
+Credenciales CredencialesSello()
+{
+    Credenciales credenciales;
+    Consulta q(QStringLiteral("SELECT SELLO, CONTRAS FROM VARSIS"));
+    if (!q.Ejecutar()) {
+        credenciales.error = q.Error();
+        return credenciales;
+    }
+    if (!q.Siguiente())
+        return credenciales;
+    credenciales.rutaLlave = RutaArchivo(q.Valor(0).toString());
+    QString decodificada = BASE64::DecodificarBase64(q.Valor(1).toString());
+    credenciales.password = PKI::BufferSeguro(BytesDeClave(decodificada));
+    PKI::Borrar(decodificada);
+    credenciales.leidas = true;
+    return credenciales;
 }
 
 std::optional<PKI::LlavePrivada> LeerLlavePrivada(const QString &rutaLlave, const QByteArray &password)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/ErrorBD.h"
 #include "pki/PKI.h"
 
 #include <QByteArray>
@@ -26,6 +27,15 @@ QString RutaArchivo(const QString &nombre);
 // A key password as the bytes the key was encrypted with: one Windows-1252
 // byte per character, untrimmed, as the stored Base64 has always held it.
 QByteArray BytesDeClave(const QString &password);
+
+// The seal key and its password as VARSIS names them, read for one seal.
+struct Credenciales {
+    QString rutaLlave;          // SELLO resolved with RutaArchivo
+    PKI::BufferSeguro password; // CONTRAS decoded to the bytes the key was encrypted with
+    ErrorBD error;              // why VARSIS could not be read
+    bool leidas = false;        // VARSIS gave its row
+};
+[[nodiscard]] Credenciales CredencialesSello();
 
 std::optional<PKI::LlavePrivada> LeerLlavePrivada(const QString &rutaLlave, const QByteArray &password);
 std::optional<PKI::Certificado> LlavePublicaDeCertificado(const QString &rutaCertificado);

@@ -1,8 +1,8 @@
 #include "pki/XML_MakeSig.h"
 
-#include "core/base/BASE64.h"
 #include "core/base/Mensajes.h"
 #include "core/db/Consulta.h"
+#include "pki/LlaveEnMemoria.h"
 #include "pki/PKI.h"
 #include "pki/VARIABLESPKI.h"
 
@@ -120,12 +120,16 @@ bool Escribir(const QString &ruta, const QByteArray &bytes)
     return f.commit();
 }
 
-std::optional<QString> UnValor(const QString &sql, const QVariantList &valores = {})
+std::optional<QString> UnValor(const QString &sql, const QVariantList &valores, ErrorBD &error)
 {
     Consulta q(sql);
     for (const QVariant &v : valores)
         q << v;
-    if (!q.Ejecutar() || !q.Siguiente())
+    if (!q.Ejecutar()) {
+        error = q.Error();
+        return std::nullopt;
+    }
+    if (!q.Siguiente())
         return std::nullopt;
     return q.Valor(0).toString();
 }
@@ -140,7 +144,7 @@ QString TextoCancelacion(const SolicitudCancelacion &solicitud)
 std::unique_ptr<QTemporaryFile> CrearArchivoPFX(const QString &rutaLlave, const QString &rutaCertificado,
                                                 const QByteArray &password)
 {
-    const auto llave = PKI::LlavePrivada::LeerArchivo(rutaLlave, password);
+    const auto llave = LlaveEnMemoria::Llave(rutaLlave, password);
     const auto certificado = PKI::Certificado::LeerArchivo(rutaCertificado);
     if (!llave || !certificado)
         return nullptr;
@@ -208,7 +212,9 @@ bool FirmarXMLCancelacion(const QString &rutaSalida, const SolicitudCancelacion 
     return true;
 }
 
-bool GenerarXMLCancelacion(const QString &serie, int folio, const QString &tabla)
+namespace {
+
+bool Generar(const QString &serie, int folio, const QString &tabla, ErrorBD &fallo)
 {
     CarpetaAcuseCancelacion.clear();
     const CarpetaDeTabla *tipo = nullptr;
@@ -218,36 +224,45 @@ bool GenerarXMLCancelacion(const QString &serie, int folio, const QString &tabla
     if (tipo == nullptr)
         return false;
 
-    Consulta varsis(QStringLiteral("SELECT ARCHCERTIFICADO, SELLO, CONTRAS, RFC FROM VARSIS"));
-    if (!varsis.Ejecutar() || !varsis.Siguiente())
+    const VARIABLESPKI::Credenciales credenciales = VARIABLESPKI::CredencialesSello();
+    if (!credenciales.leidas) {
+        fallo = credenciales.error;
+        return false;
+    }
+    Consulta varsis(QStringLiteral("SELECT ARCHCERTIFICADO, RFC FROM VARSIS"));
+    if (!varsis.Ejecutar()) {
+        fallo = varsis.Error();
+        return false;
+    }
+    if (!varsis.Siguiente())
         return false;
     const QString rutaCertificado = VARIABLESPKI::RutaArchivo(varsis.Valor(0).toString());
-    const QString rutaLlave = VARIABLESPKI::RutaArchivo(varsis.Valor(1).toString());
-    QString decodificada = BASE64::DecodificarBase64(varsis.Valor(2).toString());
-    QByteArray password = VARIABLESPKI::BytesDeClave(decodificada);
-    BorrarTextoSeguro(decodificada);
-    struct AlSalir {
-        QByteArray &password;
-        ~AlSalir() { BorrarTextoSeguro(password); }
-    } borrar{password};
 
     SolicitudCancelacion solicitud;
-    solicitud.rfcEmisor = varsis.Valor(3).toString();
-    const auto uuid =
-        UnValor(QStringLiteral("SELECT UUID FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"), {serie, folio});
+    solicitud.rfcEmisor = varsis.Valor(1).toString();
+    const auto uuid = UnValor(QStringLiteral("SELECT UUID FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"),
+                              {serie, folio}, fallo);
+    if (!uuid)
+        return false;
     // The table name comes from the fixed list above, never from the caller's text.
     Consulta fecha(QStringLiteral("SELECT FECHA FROM ") + QLatin1String(tipo->tabla) +
                    QStringLiteral(" WHERE SERIE = ? AND FOLIO = ?"));
     fecha << serie << folio;
-    if (!uuid || !fecha.Ejecutar() || !fecha.Siguiente())
+    if (!fecha.Ejecutar()) {
+        fallo = fecha.Error();
+        return false;
+    }
+    if (!fecha.Siguiente())
         return false;
     solicitud.uuid = *uuid;
     solicitud.fecha = fecha.Valor(0).toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
 
     Consulta sucursales(QStringLiteral("SELECT ") + QLatin1String(tipo->columnaSerie) + QStringLiteral(", ") +
                         QLatin1String(tipo->columnaRuta) + QStringLiteral(" FROM SUCURSALES ORDER BY SUCURSAL"));
-    if (!sucursales.Ejecutar())
+    if (!sucursales.Ejecutar()) {
+        fallo = sucursales.Error();
         return false;
+    }
     QString carpeta;
     while (sucursales.Siguiente())
         if (sucursales.Valor(0).toString() == serie)
@@ -260,7 +275,8 @@ bool GenerarXMLCancelacion(const QString &serie, int folio, const QString &tabla
     const QString rutaFinal =
         QDir(carpeta).filePath(QStringLiteral("CancelXML") + serie + QString::number(folio) + QStringLiteral(".xml"));
 
-    std::unique_ptr<QTemporaryFile> pfx = CrearArchivoPFX(rutaLlave, rutaCertificado, password);
+    std::unique_ptr<QTemporaryFile> pfx =
+        CrearArchivoPFX(credenciales.rutaLlave, rutaCertificado, credenciales.password.datos());
     if (!pfx) {
         Mensajes::Mostrar(QStringLiteral("El Archivo Especificado en : ") +
                               QDir::temp().filePath(QStringLiteral("kantelo-XXXXXX.pfx")) +
@@ -269,6 +285,9 @@ bool GenerarXMLCancelacion(const QString &serie, int folio, const QString &tabla
         Critico(QStringLiteral("Error al crear el Archivo PFX"), TituloCancelacion);
         return false;
     }
+    // A copy that shares the credentials' bytes: the signing empties it and
+    // the credentials wipe the bytes when they go.
+    QByteArray password = credenciales.password.datos();
     const bool firmado = FirmarXMLCancelacion(rutaFinal, solicitud, rutaCertificado, pfx->fileName(), password);
     pfx->remove();
     pfx.reset();
@@ -277,6 +296,16 @@ bool GenerarXMLCancelacion(const QString &serie, int folio, const QString &tabla
         return false;
     }
     return true;
+}
+
+} // namespace
+
+bool GenerarXMLCancelacion(const QString &serie, int folio, const QString &tabla, ErrorBD *error)
+{
+    ErrorBD fallo;
+    const bool generado = Generar(serie, folio, tabla, fallo);
+    Anotar(error, fallo);
+    return generado;
 }
 
 bool EscribirArchivo(const QString &ruta, const QString &texto)

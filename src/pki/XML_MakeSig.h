@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/base/ErrorBD.h"
+
 #include <QByteArray>
 #include <QString>
 #include <QTemporaryFile>
@@ -23,8 +25,10 @@ struct SolicitudCancelacion {
 
 // Writes "CancelXML" + series + folio + ".xml" into the output folder of the
 // document's kind (the table: FACTURAS, NOTASCRED, NOTASCARGO, NOTASDESC,
-// PAGOS_FAC). False, after its messages, when it could not.
-[[nodiscard]] bool GenerarXMLCancelacion(const QString &serie, int folio, const QString &tabla);
+// PAGOS_FAC). False, after its messages, when it could not; a failed
+// statement shows nothing and leaves the driver's error in *error.
+[[nodiscard]] bool GenerarXMLCancelacion(const QString &serie, int folio, const QString &tabla,
+                                         ErrorBD *error = nullptr);
 
 // The request without its signature, already in canonical form: the text
 // the reference digest covers.
@@ -38,6 +42,7 @@ bool FirmarXMLCancelacion(const QString &rutaSalida, const SolicitudCancelacion 
 
 // The certificate and key in a PKCS#12 that only this user can read, in the
 // temporary folder, removed when the returned object goes; nullptr on failure.
+// The key is the one kept in memory for the seals (LlaveEnMemoria).
 std::unique_ptr<QTemporaryFile> CrearArchivoPFX(const QString &rutaLlave, const QString &rutaCertificado,
                                                 const QByteArray &password);
 

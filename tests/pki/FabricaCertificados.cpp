@@ -137,6 +137,30 @@ bool EscribirLlavePublicaPem(const QString &rutaCer, const QString &rutaPem)
     return PEM_write_bio_PUBKEY(bio.get(), X509_get0_pubkey(cer->x509())) == 1 && EscribirArchivo(rutaPem, bio.get());
 }
 
+bool SelloVerificaConOpenssl(const QString &sello, const QString &cadena, const QString &rutaCer,
+                             const QString &carpeta)
+{
+    const QDir dir(carpeta);
+    const QString pem = dir.filePath(QStringLiteral("verificar.pem"));
+    const QString rutaCadena = dir.filePath(QStringLiteral("verificar.txt"));
+    const QString rutaFirma = dir.filePath(QStringLiteral("verificar.bin"));
+    const auto escribir = [](const QString &ruta, const QByteArray &bytes) {
+        QFile f(ruta);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    if (!EscribirLlavePublicaPem(rutaCer, pem) || !escribir(rutaCadena, cadena.toUtf8()) ||
+        !escribir(rutaFirma, QByteArray::fromBase64(sello.toLatin1())))
+        return false;
+    QByteArray salida;
+    const int codigo = Ejecutar(QStringLiteral("openssl"),
+                                {QStringLiteral("dgst"), QStringLiteral("-sha256"), QStringLiteral("-verify"), pem,
+                                 QStringLiteral("-signature"), rutaFirma, rutaCadena},
+                                &salida);
+    if (codigo != 0)
+        qWarning("openssl dgst -verify: %s", salida.constData());
+    return codigo == 0;
+}
+
 int Ejecutar(const QString &programa, const QStringList &argumentos, QByteArray *salida)
 {
     QProcess p;

@@ -5,6 +5,7 @@
 
 #include "core/base/BASE64.h"
 #include "core/base/MensajesGrabadora.h"
+#include "core/db/Conexion.h"
 #include "pki/XML_MakeSig.h"
 
 #include <QDir>
@@ -34,6 +35,8 @@ private Q_SLOTS:
     void solicitudFirmada();
     void serieSinCarpeta_data();
     void serieSinCarpeta();
+    void errorDeBaseDatos_data();
+    void errorDeBaseDatos();
 
 private:
     BaseDePrueba m_base;
@@ -165,6 +168,35 @@ void tst_Cancelacion::serieSinCarpeta()
     QCOMPARE(QDir(m_facturas).entryList(QDir::Files), QStringList());
     QCOMPARE(QDir(m_notas).entryList(QDir::Files), QStringList());
     QVERIFY(!QFile::exists(QDir::current().filePath(u"CancelXMLA7.xml"_s)));
+}
+
+void tst_Cancelacion::errorDeBaseDatos_data()
+{
+    QTest::addColumn<QString>("falla");
+    QTest::addColumn<int>("clase");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "conexión cerrada")) << u"cerrar"_s << int(ErrorBD::Clase::ConexionPerdida);
+        QTest::newRow(NombreFila(motor, "VARSIS sin la contraseña")) << u"CONTRAS"_s << int(ErrorBD::Clase::Sentencia);
+        QTest::newRow(NombreFila(motor, "VARSIS sin el RFC")) << u"RFC"_s << int(ErrorBD::Clase::Sentencia);
+    }
+}
+
+// A failed read is the caller's database error, not a missing file.
+void tst_Cancelacion::errorDeBaseDatos()
+{
+    QFETCH(QString, falla);
+    QFETCH(int, clase);
+    if (falla == u"cerrar"_s)
+        ModEstandar::ConexionPrincipal().close();
+    else
+        QVERIFY(Ejecutar(u"ALTER TABLE VARSIS RENAME COLUMN "_s + falla + u" TO "_s + falla + u"_ANTES"_s));
+    MensajesGrabadora grabadora;
+    ErrorBD error;
+    QVERIFY(!XML_MakeSig::GenerarXMLCancelacion(u"A"_s, 7, u"FACTURAS"_s, &error));
+    QCOMPARE(grabadora.textos(), QStringList());
+    QCOMPARE(int(error.clase), clase);
+    QVERIFY(error.hay());
+    QCOMPARE(QDir(m_facturas).entryList(QDir::Files), QStringList());
 }
 
 KANTELO_PRUEBA(tst_Cancelacion)

@@ -8,7 +8,6 @@
 #include "pki/VARIABLESPKI.h"
 
 #include <QCryptographicHash>
-#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -21,12 +20,6 @@ const QString ErrorSelloVacio = u"A ocurrido un error en su certificado, archivo
 const QString ErrorBloque = u"A ocurrido un error en su certificado,archivo key o contraseña"_s;
 const QString ErrorClave = u"La contraseña no corresponde al archivo key"_s;
 const QString ErrorLongitud = u"Key length does not match length of signature block"_s;
-
-bool Escribir(const QString &ruta, const QByteArray &bytes)
-{
-    QFile f(ruta);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 } // namespace
 
 class tst_Sello : public QObject {
@@ -48,7 +41,6 @@ private:
 void tst_Sello::initTestCase()
 {
     QVERIFY(m_dir.isValid());
-    QVERIFY(F::EscribirLlavePublicaPem(F::CerSAT(), m_dir.filePath(u"sat.pem"_s)));
     F::Opciones otra;
     otra.llave = 1;
     QVERIFY(F::Crear(m_dir.filePath(u"otra"_s), otra, "x"_ba));
@@ -77,15 +69,7 @@ void tst_Sello::selloVerificaConOpenssl()
     const QString sello = FUNCONVERT::GenerarSelloConLlave(cadena, ClaveSAT, F::KeySAT());
     QCOMPARE(sello.size(), 344);
 
-    const QString rutaCadena = m_dir.filePath(u"cadena.txt"_s);
-    const QString rutaFirma = m_dir.filePath(u"sello.bin"_s);
-    QVERIFY(Escribir(rutaCadena, cadena.toUtf8()));
-    QVERIFY(Escribir(rutaFirma, QByteArray::fromBase64(sello.toLatin1())));
-    QByteArray salida;
-    QCOMPARE(F::Ejecutar(u"openssl"_s, {u"dgst"_s, u"-sha256"_s, u"-verify"_s, m_dir.filePath(u"sat.pem"_s),
-                                        u"-signature"_s, rutaFirma, rutaCadena},
-                         &salida),
-             0);
+    QVERIFY(F::SelloVerificaConOpenssl(sello, cadena, F::CerSAT(), m_dir.path()));
 
     const QString resumen = FUNCONVERT::VerificarSelloConCertificado(sello, F::CerSAT(), cadena);
     QCOMPARE(resumen.toLower(),

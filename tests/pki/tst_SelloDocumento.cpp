@@ -5,15 +5,27 @@
 
 #include "core/base/BASE64.h"
 #include "core/base/MensajesGrabadora.h"
+#include "core/common/frmErrores.h"
+#include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
+#include "core/common/ErroresBD.h"
+#include "core/db/Transaccion.h"
 #include "pki/ELECTRONICA.h"
+#include "pki/FUNCONVERT.h"
+#include "pki/LlaveEnMemoria.h"
 #include "pki/ModEstandarCertificado.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QFile>
 #include <QLocale>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 namespace F = FabricaCertificados;
@@ -33,6 +45,48 @@ bool GuardarVarsis(const QString &cer, const QString &key, const QString &passwo
                      dias, aviso});
 }
 
+const QString ErrorClave = u"La contraseña no corresponde al archivo key"_s;
+const QString ErrorSelloVacio = u"A ocurrido un error en su certificado, archivo key o contraseña"_s;
+
+bool FijarFecha(const QString &ruta, const QDateTime &fecha)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadWrite) && f.setFileTime(fecha, QFileDevice::FileModificationTime);
+}
+
+// Puts a copy of the other file in the path's place, with that date.
+bool Reemplazar(const QString &ruta, const QString &con, const QDateTime &fecha)
+{
+    return (!QFile::exists(ruta) || QFile::remove(ruta)) && QFile::copy(con, ruta) && FijarFecha(ruta, fecha);
+}
+
+// Stands in for the user at the database error window: notes what it shows
+// and closes it with its "Aceptar" button.
+class CierreVentanaErrores {
+public:
+    CierreVentanaErrores()
+    {
+        m_reloj.setInterval(10);
+        QObject::connect(&m_reloj, &QTimer::timeout, &m_reloj, [this] {
+            auto *ventana = qobject_cast<frmErrores *>(QApplication::activeModalWidget());
+            if (!ventana || !ventana->isVisible())
+                return;
+            ++veces;
+            descripcion = ventana->Errores.descripcion();
+            QTest::mouseClick(ventana->cmdAccept, Qt::LeftButton);
+            if (ventana->isVisible())
+                ventana->done(QDialog::Rejected); // never leave the test hanging on the window
+        });
+        m_reloj.start();
+    }
+
+    int veces = 0;
+    QString descripcion;
+
+private:
+    QTimer m_reloj;
+};
+
 } // namespace
 
 class tst_SelloDocumento : public QObject {
@@ -47,6 +101,12 @@ private Q_SLOTS:
     void sellar();
     void vigencia_data();
     void vigencia();
+    void llaveEnMemoria_data();
+    void llaveEnMemoria();
+    void certificadoEnMemoria_data();
+    void certificadoEnMemoria();
+    void errorDeBaseDatos_data();
+    void errorDeBaseDatos();
 
 private:
     BaseDePrueba m_base;
@@ -64,6 +124,9 @@ void tst_SelloDocumento::initTestCase()
     F::Opciones otra;
     otra.llave = 1;
     QVERIFY(F::Crear(m_datos.filePath(u"otra"_s), otra, "x"_ba));
+    // Another taxpayer key, one with the authority's test password and one with its own.
+    QVERIFY(F::Crear(m_datos.filePath(u"propia"_s), otra, F::PasswordSAT));
+    QVERIFY(F::Crear(m_datos.filePath(u"propia2"_s), otra, "clave propia"_ba));
 }
 
 void tst_SelloDocumento::cleanupTestCase()
@@ -76,6 +139,8 @@ void tst_SelloDocumento::cleanupTestCase()
 
 void tst_SelloDocumento::init()
 {
+    // Each row reads its key from its own files.
+    LlaveEnMemoria::Olvidar();
     const QString motor = QString::fromLatin1(QTest::currentDataTag()).section(u':', 0, 0);
     USAR_BASE(m_base, motor, true);
     QVERIFY(m_base.Abrir());
@@ -84,6 +149,7 @@ void tst_SelloDocumento::init()
 void tst_SelloDocumento::cleanup()
 {
     m_base.Limpiar();
+    LlaveEnMemoria::Olvidar();
 }
 
 void tst_SelloDocumento::sellar_data()
@@ -194,6 +260,200 @@ void tst_SelloDocumento::vigencia()
     MensajesGrabadora grabadora;
     QCOMPARE(ModEstandar::ValidarVigenciaCertificado(), detiene);
     QCOMPARE(grabadora.textos(), esperado.isEmpty() ? QStringList() : QStringList{esperado});
+}
+
+void tst_SelloDocumento::llaveEnMemoria_data()
+{
+    QTest::addColumn<QString>("cambio");
+    QTest::addColumn<bool>("mismaLlave");
+    QTest::addColumn<QString>("cer"); // the certificate the second seal verifies with; empty: no seal
+    QTest::addColumn<QStringList>("mensajes");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "nada cambia")) << u"nada"_s << true << u"sat.cer"_s << QStringList();
+        QTest::newRow(NombreFila(motor, "otra llave en el archivo, otra fecha"))
+            << u"otra llave"_s << false << u"propia.cer"_s << QStringList();
+        QTest::newRow(NombreFila(motor, "otra llave en el archivo con la fecha de la anterior"))
+            << u"otra llave, misma fecha"_s << false << u"propia.cer"_s << QStringList();
+        QTest::newRow(NombreFila(motor, "la misma llave con otra fecha"))
+            << u"otra fecha"_s << false << u"sat.cer"_s << QStringList();
+        QTest::newRow(NombreFila(motor, "otra llave y su contraseña"))
+            << u"otra llave y contraseña"_s << false << u"propia2.cer"_s << QStringList();
+        QTest::newRow(NombreFila(motor, "contraseña cambiada"))
+            << u"otra contraseña"_s << false << QString() << QStringList{ErrorClave};
+        QTest::newRow(NombreFila(motor, "archivo borrado")) << u"sin archivo"_s << false << QString()
+                                                            << QStringList{ErrorClave};
+        QTest::newRow(NombreFila(motor, "olvidada al salir")) << u"olvidar"_s << false << u"sat.cer"_s
+                                                              << QStringList();
+    }
+}
+
+// The key stays open from one seal to the next only while its file and its
+// password stay the same; what replaced it is what seals next.
+void tst_SelloDocumento::llaveEnMemoria()
+{
+    QFETCH(QString, cambio);
+    QFETCH(bool, mismaLlave);
+    QFETCH(QString, cer);
+    QFETCH(QStringList, mensajes);
+    const QString llave = m_datos.filePath(u"sello.key"_s);
+    const QDateTime fecha = QDateTime::currentDateTime().addSecs(-3600);
+    QVERIFY(Reemplazar(llave, m_datos.filePath(u"sat.key"_s), fecha));
+    QVERIFY(GuardarVarsis(u"sat.cer"_s, u"sello.key"_s, u"12345678a"_s));
+
+    MensajesGrabadora grabadora;
+    const QString primero = FUNCONVERT::GenerarSello(Cadena);
+    QVERIFY(F::SelloVerificaConOpenssl(primero, Cadena, F::CerSAT(), m_datos.path()));
+    const std::weak_ptr<const PKI::LlavePrivada> guardada = LlaveEnMemoria::Guardada();
+    QVERIFY(!guardada.expired());
+
+    if (cambio == u"otra llave"_s) {
+        QVERIFY(Reemplazar(llave, m_datos.filePath(u"propia.key"_s), fecha.addSecs(60)));
+    } else if (cambio == u"otra llave, misma fecha"_s) {
+        QVERIFY(Reemplazar(llave, m_datos.filePath(u"propia.key"_s), fecha));
+    } else if (cambio == u"otra fecha"_s) {
+        QVERIFY(FijarFecha(llave, fecha.addSecs(60)));
+    } else if (cambio == u"otra llave y contraseña"_s) {
+        QVERIFY(Reemplazar(llave, m_datos.filePath(u"propia2.key"_s), fecha.addSecs(60)));
+        QVERIFY(GuardarVarsis(u"propia2.cer"_s, u"sello.key"_s, u"clave propia"_s));
+    } else if (cambio == u"otra contraseña"_s) {
+        QVERIFY(GuardarVarsis(u"sat.cer"_s, u"sello.key"_s, u"12345678A"_s));
+    } else if (cambio == u"sin archivo"_s) {
+        QVERIFY(QFile::remove(llave));
+    } else if (cambio == u"olvidar"_s) {
+        LlaveEnMemoria::Olvidar();
+    }
+
+    const QString segundo = FUNCONVERT::GenerarSello(Cadena);
+    QCOMPARE(grabadora.textos(), mensajes);
+    // The key read before is freed as soon as the cache lets it go.
+    QCOMPARE(guardada.expired(), !mismaLlave);
+    if (cer.isEmpty()) {
+        QVERIFY(segundo.isEmpty());
+        QVERIFY(!LlaveEnMemoria::Guardada());
+        return;
+    }
+    QVERIFY(F::SelloVerificaConOpenssl(segundo, Cadena, m_datos.filePath(cer), m_datos.path()));
+    QCOMPARE(segundo == primero, cer == u"sat.cer"_s);
+    QCOMPARE(LlaveEnMemoria::Guardada() == guardada.lock(), mismaLlave);
+}
+
+void tst_SelloDocumento::certificadoEnMemoria_data()
+{
+    QTest::addColumn<QString>("cambio");
+    QTest::addColumn<QStringList>("mensajes");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "el mismo certificado")) << u"nada"_s << QStringList();
+        QTest::newRow(NombreFila(motor, "otro certificado en el archivo"))
+            << u"otro"_s << QStringList{u"A ocurrido un error en su certificado,archivo key o contraseña"_s};
+        QTest::newRow(NombreFila(motor, "certificado borrado"))
+            << u"borrado"_s << QStringList{u"El certificado no corresponde a la llave proporcionada"_s};
+    }
+}
+
+// The certificate that verifies the seals is the one the file holds now.
+void tst_SelloDocumento::certificadoEnMemoria()
+{
+    QFETCH(QString, cambio);
+    QFETCH(QStringList, mensajes);
+    const QString certificado = m_datos.filePath(u"sello.cer"_s);
+    const QDateTime fecha = QDateTime::currentDateTime().addSecs(-3600);
+    QVERIFY(Reemplazar(certificado, m_datos.filePath(u"sat.cer"_s), fecha));
+    QVERIFY(GuardarVarsis(u"sello.cer"_s, u"sat.key"_s, u"12345678a"_s));
+    QVERIFY(Ejecutar(u"INSERT INTO DATOSELECTRONICA (FOLIO, SERIE, CADENAORIG) VALUES (?, ?, ?)"_s,
+                     {7, u"A"_s, Cadena}));
+    MensajesGrabadora grabadora;
+    QVERIFY(ELECTRONICA::GenerarSelloDocumento(u"A"_s, 7));
+
+    if (cambio == u"otro"_s) {
+        QVERIFY(Reemplazar(certificado, m_datos.filePath(u"otra.cer"_s), fecha.addSecs(60)));
+    } else if (cambio == u"borrado"_s) {
+        QVERIFY(QFile::remove(certificado));
+    }
+    QCOMPARE(ELECTRONICA::GenerarSelloDocumento(u"A"_s, 7), mensajes.isEmpty());
+    QCOMPARE(grabadora.textos(), mensajes);
+}
+
+void tst_SelloDocumento::errorDeBaseDatos_data()
+{
+    QTest::addColumn<QString>("rutina"); // "documento": GenerarSelloDocumento; "sello": GenerarSello
+    QTest::addColumn<QString>("falla");
+    QTest::addColumn<QStringList>("mensajes");   // what the routine shows
+    QTest::addColumn<int>("clase");              // of the error it leaves; -1: none
+    QTest::addColumn<QStringList>("mensajesReporte"); // what the error report shows after the window
+    QTest::addColumn<int>("ventanas");
+    const int perdida = int(ErrorBD::Clase::ConexionPerdida);
+    const int sentencia = int(ErrorBD::Clase::Sentencia);
+    const QStringList restablecida = {u"Se restableció la comunicación con el Servidor, pero la operación no se "
+                                      "guardó. Repítala, por favor."_s};
+    const QStringList reintente = {u"Ha ocurrido un error, intentelo nuevamente"_s};
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "documento: conexión cerrada"))
+            << u"documento"_s << u"cerrar"_s << QStringList() << perdida << restablecida << 0;
+        QTest::newRow(NombreFila(motor, "documento: VARSIS sin la contraseña"))
+            << u"documento"_s << u"CONTRAS"_s << QStringList() << sentencia << reintente << 1;
+        QTest::newRow(NombreFila(motor, "documento: VARSIS sin el certificado"))
+            << u"documento"_s << u"ARCHCERTIFICADO"_s << QStringList() << sentencia << reintente << 1;
+        QTest::newRow(NombreFila(motor, "documento: contraseña equivocada"))
+            << u"documento"_s << u"contraseña"_s << QStringList{ErrorClave, ErrorSelloVacio} << -1 << QStringList()
+            << 0;
+        QTest::newRow(NombreFila(motor, "sello: conexión cerrada"))
+            << u"sello"_s << u"cerrar"_s << QStringList() << perdida << restablecida << 0;
+        QTest::newRow(NombreFila(motor, "sello: VARSIS sin la llave"))
+            << u"sello"_s << u"SELLO"_s << QStringList() << sentencia << reintente << 1;
+        QTest::newRow(NombreFila(motor, "sello: contraseña equivocada"))
+            << u"sello"_s << u"contraseña"_s << QStringList{ErrorClave} << -1 << QStringList() << 0;
+    }
+}
+
+// A database failure while sealing is not the certificate's fault: the
+// routine shows nothing and hands the driver's error to the save's error
+// report, which rolls the save back.
+void tst_SelloDocumento::errorDeBaseDatos()
+{
+    QFETCH(QString, rutina);
+    QFETCH(QString, falla);
+    QFETCH(QStringList, mensajes);
+    QFETCH(int, clase);
+    QFETCH(QStringList, mensajesReporte);
+    QFETCH(int, ventanas);
+    QVERIFY(GuardarVarsis(u"sat.cer"_s, u"sat.key"_s, falla == u"contraseña"_s ? u"12345678A"_s : u"12345678a"_s));
+    QVERIFY(Ejecutar(u"INSERT INTO DATOSELECTRONICA (FOLIO, SERIE, CADENAORIG) VALUES (?, ?, ?)"_s,
+                     {7, u"A"_s, Cadena}));
+    const bool columna = falla.toUpper() == falla;
+    if (columna)
+        QVERIFY(Ejecutar(u"ALTER TABLE VARSIS RENAME COLUMN "_s + falla + u" TO "_s + falla + u"_ANTES"_s));
+
+    MensajesGrabadora grabadora;
+    ErrorBD error;
+    {
+        Transaccion grabacion;
+        QVERIFY(grabacion.Valida());
+        if (falla == u"cerrar"_s)
+            ModEstandar::ConexionPrincipal().close();
+        if (rutina == u"documento"_s)
+            QVERIFY(!ELECTRONICA::GenerarSelloDocumento(u"A"_s, 7, &error));
+        else
+            QVERIFY(FUNCONVERT::GenerarSello(Cadena, &error).isEmpty());
+        QCOMPARE(grabadora.textos(), mensajes);
+        QCOMPARE(error.hay(), clase >= 0);
+        if (clase < 0)
+            return;
+        QCOMPARE(int(error.clase), clase);
+        if (columna)
+            QVERIFY2(error.descripcion().contains(falla, Qt::CaseInsensitive), qPrintable(error.descripcion()));
+
+        CierreVentanaErrores usuario;
+        ModEstandar::MostrarErrorBaseDatos(nullptr, u"GenerarSelloDocumento"_s, ErrorManejado::De(error));
+        QCOMPARE(usuario.veces, ventanas);
+        if (ventanas > 0)
+            QCOMPARE(usuario.descripcion, error.descripcion());
+        QCOMPARE(grabadora.textos(), mensajes + mensajesReporte);
+        QCOMPARE(ModEstandar::TransaccionAbierta, 0);
+    }
+    QVERIFY(ModEstandar::ConexionAbierta());
+    Consulta q(u"SELECT SELLO FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 7"_s);
+    QVERIFY(q.Ejecutar() && q.Siguiente());
+    QVERIFY(q.Valor(0).toString().isEmpty());
 }
 
 KANTELO_PRUEBA(tst_SelloDocumento)
