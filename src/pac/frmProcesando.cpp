@@ -1,6 +1,6 @@
 #include "frmProcesando.h"
 
-#include "core/base/Geometria.h"
+#include "core/base/Controles.h"
 
 #include <QFont>
 #include <QGuiApplication>
@@ -17,15 +17,12 @@ frmProcesando::frmProcesando(QWidget *parent)
     setWindowTitle(u"Procesando Solicitud..."_s);
     setFixedSize(Twips(5145), Twips(615));
 
-    Label1 = new QLabel(u"Procesando Solicitud, espere un momento..."_s, this);
-    Label1->setObjectName(u"Label1"_s);
     QFont letra(u"MS Sans Serif"_s);
     letra.setStyleHint(QFont::SansSerif);
     letra.setPointSizeF(9.75);
     letra.setBold(true);
-    Label1->setFont(letra);
-    Label1->setAlignment(Qt::AlignCenter);
-    Label1->setGeometry(0, 0, width(), height());
+    Label1 = Controles::Etiqueta(this, u"Label1"_s, u"Procesando Solicitud, espere un momento..."_s, rect(),
+                                 {.letra = letra, .alineacion = Qt::AlignCenter});
 
     if (const QScreen *pantalla = QGuiApplication::primaryScreen()) {
         const QRect area = pantalla->availableGeometry();

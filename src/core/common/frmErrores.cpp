@@ -1,9 +1,9 @@
 #include "frmErrores.h"
 
-#include "core/base/Geometria.h"
+#include "core/base/Controles.h"
 #include "core/base/Mensajes.h"
-#include "core/db/Conexion.h"
 #include "core/common/ErroresBD.h"
+#include "core/db/Conexion.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -11,18 +11,7 @@
 #include <QScreen>
 #include <QStyle>
 
-namespace {
-
-QLabel *Etiqueta(QWidget *padre, const char *nombre, const QString &texto, const QRect &lugar)
-{
-    auto *etiqueta = new QLabel(texto, padre);
-    etiqueta->setObjectName(QLatin1String(nombre));
-    etiqueta->setGeometry(lugar);
-    etiqueta->setWordWrap(true);
-    return etiqueta;
-}
-
-} // namespace
+using namespace Controles;
 
 frmErrores::frmErrores(QWidget *parent) : QDialog(parent), Errores(ModEstandar::ErroresConexion())
 {
@@ -36,44 +25,37 @@ frmErrores::frmErrores(QWidget *parent) : QDialog(parent), Errores(ModEstandar::
     letra.setPointSizeF(9.75);
     setFont(letra);
 
-    Picture1 = new QLabel(this);
-    Picture1->setObjectName(QStringLiteral("Picture1"));
-    Picture1->setGeometry(RectTwips(450, 360, 480, 480));
+    Picture1 = Etiqueta(this, "Picture1", {}, RectTwips(450, 360, 480, 480));
     Picture1->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(Twips(480)));
 
+    const Aspecto ajustado{.ajustar = true};
+    const Aspecto centrado{.alineacion = Qt::AlignCenter, .ajustar = true};
     // The explanatory lines overlap the general ones; they are drawn last so
     // they read clearly when shown, with a background of their own.
     Label2 = Etiqueta(this, "Label2", QStringLiteral("La operación no ha podido ejecutarse adecuadamente."),
-                      RectTwips(1290, 180, 4980, 240));
+                      RectTwips(1290, 180, 4980, 240), ajustado);
     lblMsg = Etiqueta(this, "lblMsg", QStringLiteral("Si desea obtener más información, pulse \"Detalles\""),
-                      RectTwips(1290, 480, 4590, 240));
+                      RectTwips(1290, 480, 4590, 240), ajustado);
     Label1 = Etiqueta(this, "Label1", QStringLiteral("Para continuar, pulse \"Aceptar\""),
-                      RectTwips(1290, 780, 2775, 240));
-    lblErrorIF1 = Etiqueta(this, "lblErrorIF1",
-                           QStringLiteral("No se puede borrar este registro debido a que otros registros están "
-                                          "ocupando actualmente su valor."),
-                           RectTwips(1140, 60, 5295, 600));
+                      RectTwips(1290, 780, 2775, 240), ajustado);
+    lblErrorIF1 =
+        Etiqueta(this, "lblErrorIF1",
+                 QStringLiteral("No se puede borrar este registro debido a que otros registros están "
+                                "ocupando actualmente su valor."),
+                 RectTwips(1140, 60, 5295, 600), centrado);
     lblErrorIF2 = Etiqueta(this, "lblErrorIF2",
                            QStringLiteral("Para borrarlo es necesario eliminar todos aquellos registros que "
                                           "dependan de él."),
-                           RectTwips(1140, 660, 5295, 495));
+                           RectTwips(1140, 660, 5295, 495), centrado);
     for (QLabel *l : {lblErrorIF1, lblErrorIF2}) {
-        l->setAlignment(Qt::AlignCenter);
         l->setAutoFillBackground(true);
         l->hide();
     }
 
-    cmdAccept = new QPushButton(QStringLiteral("&Aceptar"), this);
-    cmdAccept->setObjectName(QStringLiteral("cmdAccept"));
-    cmdAccept->setGeometry(RectTwips(2250, 1350, 975, 375));
-    cmdAccept->setToolTip(QStringLiteral("Aceptar los datos"));
-    cmdAccept->setDefault(true);
-
-    cmdDetalles = new QPushButton(QStringLiteral("&Detalles"), this);
-    cmdDetalles->setObjectName(QStringLiteral("cmdDetalles"));
-    cmdDetalles->setGeometry(RectTwips(3390, 1350, 975, 375));
-    cmdDetalles->setToolTip(QStringLiteral("Ver detalles"));
-    cmdDetalles->setAutoDefault(false);
+    cmdAccept = Boton(this, "cmdAccept", QStringLiteral("&Aceptar"), RectTwips(2250, 1350, 975, 375),
+                      QStringLiteral("Aceptar los datos"), Enter::PorOmision);
+    cmdDetalles = Boton(this, "cmdDetalles", QStringLiteral("&Detalles"), RectTwips(3390, 1350, 975, 375),
+                        QStringLiteral("Ver detalles"), Enter::Nunca);
 
     setTabOrder(cmdAccept, cmdDetalles);
 

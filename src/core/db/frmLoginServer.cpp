@@ -2,7 +2,7 @@
 
 #include "Conexion.h"
 #include "CrearBaseDeDatos.h"
-#include "core/base/Colocar.h"
+#include "core/base/Controles.h"
 #include "core/base/EtiquetaBoton.h"
 #include "core/base/FiltroTeclas.h"
 #include "core/base/Mensajes.h"
@@ -14,21 +14,13 @@
 #include <QPushButton>
 #include <QScreen>
 
+using namespace Controles;
+
 namespace {
 
-QLabel *Etiqueta(QWidget *padre, const char *nombre, const QString &texto, const QRect &lugar)
-{
-    auto *etiqueta = Colocar<QLabel>(padre, nombre, texto, lugar);
-    ColorTexto(etiqueta, QColor(0, 0, 128)); // dark blue
-    return etiqueta;
-}
-
-QLineEdit *Caja(QWidget *padre, const char *nombre, const QString &ayuda, const QRect &lugar)
-{
-    auto *caja = Colocar<QLineEdit>(padre, nombre, {}, lugar);
-    caja->setToolTip(ayuda);
-    return caja;
-}
+const Aspecto Rotulo{.color = AzulMarino};
+// Capitals, accented letters and ñ included.
+constexpr auto EnMayusculas = FiltroTeclas::Mayusculas::Si;
 
 } // namespace
 
@@ -41,53 +33,41 @@ frmLoginServer::frmLoginServer(QWidget *parent) : QDialog(parent)
     setFixedSize(Twips(3900), Twips(3780));
     setModal(true);
 
-    lblLabels_2 = Etiqueta(this, "lblLabels_2", QStringLiteral("&Servidor:"), RectTwips(240, 1440, 660, 210));
-    txtServerName = Caja(this, "txtServerName", QStringLiteral("Nombre del servidor de base de datos"),
-                         RectTwips(210, 1665, 1650, 285));
-    lblDatabase =
-        Etiqueta(this, "lblDatabase", QStringLiteral("&Base de Datos:"), RectTwips(1905, 1410, 1140, 210));
-    txtDatabase = Caja(this, "txtDatabase", QStringLiteral("Nombre de la base de datos"),
-                       RectTwips(1890, 1650, 1635, 285));
-    lblLabels_0 = Etiqueta(this, "lblLabels_0", QStringLiteral("&Usuario:"), RectTwips(210, 1995, 615, 210));
-    txtUserName = Caja(this, "txtUserName", QStringLiteral("Usuario del servidor de base de datos"),
-                       RectTwips(210, 2220, 1635, 285));
+    lblLabels_2 =
+        Etiqueta(this, "lblLabels_2", QStringLiteral("&Servidor:"), RectTwips(240, 1440, 660, 210), Rotulo);
+    txtServerName = Caja(this, "txtServerName", RectTwips(210, 1665, 1650, 285),
+                         QStringLiteral("Nombre del servidor de base de datos"), 0, EnMayusculas);
+    lblDatabase = Etiqueta(this, "lblDatabase", QStringLiteral("&Base de Datos:"),
+                           RectTwips(1905, 1410, 1140, 210), Rotulo);
+    txtDatabase = Caja(this, "txtDatabase", RectTwips(1890, 1650, 1635, 285),
+                       QStringLiteral("Nombre de la base de datos"), 0, EnMayusculas);
+    lblLabels_0 =
+        Etiqueta(this, "lblLabels_0", QStringLiteral("&Usuario:"), RectTwips(210, 1995, 615, 210), Rotulo);
+    txtUserName = Caja(this, "txtUserName", RectTwips(210, 2220, 1635, 285),
+                       QStringLiteral("Usuario del servidor de base de datos"));
     lblLabels_1 =
-        Etiqueta(this, "lblLabels_1", QStringLiteral("&Pasaporte:"), RectTwips(1920, 2010, 810, 210));
-    txtPassword = Caja(this, "txtPassword", QStringLiteral("Clave de acceso del usuario de la base de datos"),
-                       RectTwips(1905, 2205, 1605, 285));
+        Etiqueta(this, "lblLabels_1", QStringLiteral("&Pasaporte:"), RectTwips(1920, 2010, 810, 210), Rotulo);
+    txtPassword = Caja(this, "txtPassword", RectTwips(1905, 2205, 1605, 285),
+                       QStringLiteral("Clave de acceso del usuario de la base de datos"));
     txtPassword->setEchoMode(QLineEdit::Password);
     Label1 = Etiqueta(this, "Label1", QStringLiteral("Nombre del contribuyente:"),
-                      RectTwips(210, 2565, 1815, 240));
-    txtanombrede = Caja(this, "txtanombrede", {}, RectTwips(225, 2805, 3270, 300));
-    Label2 = Etiqueta(this, "Label2", QStringLiteral("RFC:"), RectTwips(255, 3135, 1170, 255));
-    txtRFC = Caja(this, "txtRFC", {}, RectTwips(240, 3405, 1455, 285));
-    txtRFC->setMaxLength(13);
+                      RectTwips(210, 2565, 1815, 240), Rotulo);
+    txtanombrede = Caja(this, "txtanombrede", RectTwips(225, 2805, 3270, 300), {}, 0, EnMayusculas);
+    Label2 = Etiqueta(this, "Label2", QStringLiteral("RFC:"), RectTwips(255, 3135, 1170, 255), Rotulo);
+    txtRFC = Caja(this, "txtRFC", RectTwips(240, 3405, 1455, 285), {}, 13, EnMayusculas);
     lblLabels_2->setBuddy(txtServerName);
     lblDatabase->setBuddy(txtDatabase);
     lblLabels_0->setBuddy(txtUserName);
     lblLabels_1->setBuddy(txtPassword);
 
-    lblAceptar = new EtiquetaBoton(QStringLiteral("Aceptar"), this);
-    lblAceptar->setObjectName(QStringLiteral("lblAceptar"));
-    lblAceptar->setGeometry(RectTwips(1890, 3420, 825, 270));
-    lblCancelar = new EtiquetaBoton(QStringLiteral("Cancelar"), this);
-    lblCancelar->setObjectName(QStringLiteral("lblCancelar"));
-    lblCancelar->setGeometry(RectTwips(2760, 3420, 825, 255));
+    lblAceptar = Accion(this, "lblAceptar", QStringLiteral("Aceptar"), RectTwips(1890, 3420, 825, 270));
+    lblCancelar = Accion(this, "lblCancelar", QStringLiteral("Cancelar"), RectTwips(2760, 3420, 825, 255));
 
     // Below the visible area: they only carry Enter and Escape.
-    cmdOK = new QPushButton(QStringLiteral("&Aceptar"), this);
-    cmdOK->setObjectName(QStringLiteral("cmdOK"));
-    cmdOK->setGeometry(RectTwips(1140, 3915, 1140, 348));
-    cmdOK->setToolTip(QStringLiteral("Aceptar los datos"));
-    cmdOK->setDefault(true);
-    cmdCancel = new QPushButton(QStringLiteral("&Cancelar"), this);
-    cmdCancel->setObjectName(QStringLiteral("cmdCancel"));
-    cmdCancel->setGeometry(RectTwips(2340, 3915, 1140, 348));
-    cmdCancel->setToolTip(QStringLiteral("Salir"));
-    cmdCancel->setAutoDefault(false);
-
-    for (QLineEdit *caja : {txtServerName, txtDatabase, txtanombrede, txtRFC})
-        FiltroTeclas::InstalarMayusculas(caja); // capitals, accented letters and ñ included
+    cmdOK = BotonOculto(this, "cmdOK", QStringLiteral("&Aceptar"), RectTwips(1140, 3915, 1140, 348),
+                        QStringLiteral("Aceptar los datos"), Enter::PorOmision);
+    cmdCancel = BotonOculto(this, "cmdCancel", QStringLiteral("&Cancelar"), RectTwips(2340, 3915, 1140, 348),
+                            QStringLiteral("Salir"), Enter::Nunca);
 
     connect(cmdOK, &QPushButton::clicked, this, &frmLoginServer::cmdOK_Click);
     connect(lblAceptar, &EtiquetaBoton::clicked, this, &frmLoginServer::lblAceptar_Click);

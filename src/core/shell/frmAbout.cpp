@@ -2,7 +2,7 @@
 
 #include "ModPermisos.h"
 #include "ModVentanas.h"
-#include "core/base/Colocar.h"
+#include "core/base/Controles.h"
 #include "core/base/Mensajes.h"
 
 #include <QCoreApplication>
@@ -20,6 +20,7 @@
 #include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
+using namespace Controles;
 
 namespace {
 
@@ -48,16 +49,6 @@ QPixmap PintarLogotipo(const QSize &tamano)
     p.setFont(letra);
     p.drawText(logo.rect(), Qt::AlignCenter, Mensajes::TituloAplicacion);
     return logo;
-}
-
-QLabel *Etiqueta(QWidget *padre, const char *nombre, const QString &texto, const QRect &lugar)
-{
-    return Colocar<QLabel>(padre, nombre, texto, lugar);
-}
-
-QPushButton *Boton(QWidget *padre, const char *nombre, const QString &texto, const QRect &lugar)
-{
-    return Colocar<QPushButton>(padre, nombre, texto, lugar);
 }
 
 QFrame *Linea(QWidget *padre, const char *nombre, const QColor &color, const QRect &lugar)
@@ -93,9 +84,8 @@ frmAbout::frmAbout(QWidget *parent) : QWidget(parent)
     Image1 = Etiqueta(this, "Image1", {}, RectTwips(90, 45, 2565, 1140));
     Image1->setScaledContents(true);
     Image1->setPixmap(PintarLogotipo(Image1->size()));
-    lblTitle = Etiqueta(this, "lblTitle", {}, RectTwips(2985, 345, 2790, 330));
-    QFont titulo(u"MS Sans Serif"_s, 12, QFont::Bold);
-    lblTitle->setFont(titulo);
+    lblTitle = Etiqueta(this, "lblTitle", {}, RectTwips(2985, 345, 2790, 330),
+                        {.letra = QFont(u"MS Sans Serif"_s, 12, QFont::Bold)});
     lblDescription = Etiqueta(this, "lblDescription", {}, RectTwips(3060, 645, 2700, 285));
     lblVersion = Etiqueta(this, "lblVersion", {}, RectTwips(3120, 915, AlBorde - 3120, 210));
     lblVersionActualizacion =
@@ -113,8 +103,7 @@ frmAbout::frmAbout(QWidget *parent) : QWidget(parent)
     lblCorreoSoporte =
         Etiqueta(this, "lblCorreoSoporte", u"soporte@kantelo.example"_s, RectTwips(2100, 2340, 3000, 225));
     lblDireccion = Etiqueta(this, "lblDireccion", u"Av. del Ejemplo 100, Col. Centro, C.P. 00000, México"_s,
-                            RectTwips(240, 2640, 5500, 450));
-    lblDireccion->setWordWrap(true);
+                            RectTwips(240, 2640, 5500, 450), {.ajustar = true});
 
     Line1[0] = Linea(this, "Line1_0", QColor(0x80, 0x80, 0x80),
                      QRect(Twips(105), Twips(3255), Twips(5850 - 105), 2));

@@ -2,6 +2,7 @@
 
 #include "ModValidaAltaAtebInicio.h"
 #include "core/base/Colocar.h"
+#include "core/base/Controles.h"
 #include "core/base/EtiquetaBoton.h"
 #include "core/base/FiltroTeclas.h"
 #include "core/base/Mensajes.h"
@@ -21,6 +22,7 @@
 #include <QScreen>
 
 using namespace Qt::StringLiterals;
+using namespace Controles;
 
 namespace {
 
@@ -145,8 +147,8 @@ frmAlta::frmAlta(Variante variante, QWidget *parent) : QDialog(parent), m_varian
 
 void frmAlta::CrearControles()
 {
-    auto *banner = Colocar<QLabel>(this, u"imgBanner"_s, u"Kantelo"_s, RectTwips(0, 0, 6090, 1140));
-    banner->setAlignment(Qt::AlignCenter);
+    auto *banner = Etiqueta(this, u"imgBanner"_s, u"Kantelo"_s, RectTwips(0, 0, 6090, 1140),
+                            {.alineacion = Qt::AlignCenter});
     banner->setStyleSheet(u"background-color: #1e3c78; color: white; font-size: 22pt; font-weight: bold;"_s);
     Frame1 =
         Colocar<QGroupBox>(this, u"Frame1"_s, u"Conexion a Base Datos"_s, RectTwips(120, 1200, 5775, 1335));
@@ -157,17 +159,13 @@ void frmAlta::CrearControles()
     for (const DefCaja &def : Cajas()) {
         QWidget *marco = def.enConexion ? Frame1 : Frame2;
         const int y = FilaTwips(def.enConexion, def.fila);
-        auto *caja = new QLineEdit(marco);
-        caja->setObjectName(QLatin1String(def.nombre));
-        caja->setToolTip(def.ayuda);
-        caja->setGeometry(RectTwips(def.cajaX, y - 30, def.cajaAncho, 300));
-        if (def.largo > 0)
-            caja->setMaxLength(def.largo);
+        auto *caja =
+            Caja(marco, def.nombre, RectTwips(def.cajaX, y - 30, def.cajaAncho, 300), def.ayuda, def.largo);
         InstalarFiltro(caja, def.filtro, m_variante);
         this->*def.miembro = caja;
 
-        Colocar<QLabel>(marco, QString(u"lbl"_s + caja->objectName().mid(3)), def.etiqueta,
-                        RectTwips(def.etiquetaX, y, def.etiquetaAncho, 240))
+        Etiqueta(marco, QString(u"lbl"_s + caja->objectName().mid(3)), def.etiqueta,
+                 RectTwips(def.etiquetaX, y, def.etiquetaAncho, 240))
             ->setBuddy(caja);
         if (anterior)
             setTabOrder(anterior, caja);
@@ -182,19 +180,15 @@ void frmAlta::CrearControles()
     ValidarAlSalir::Instalar(txtRFC, [this] { return AvisarSiRFCInvalido(); },
                              {txtServerName, txtDatabase, txtUserName, txtPassword});
 
-    lblAceptar =
-        Colocar<EtiquetaBoton>(this, u"lblAceptar"_s, u"Aceptar"_s, RectTwips(1920, 7800, 1095, 270));
-    lblCancelar =
-        Colocar<EtiquetaBoton>(this, u"lblCancelar"_s, u"Cancelar"_s, RectTwips(3240, 7800, 1095, 270));
+    lblAceptar = Accion(this, u"lblAceptar"_s, u"Aceptar"_s, RectTwips(1920, 7800, 1095, 270));
+    lblCancelar = Accion(this, u"lblCancelar"_s, u"Cancelar"_s, RectTwips(3240, 7800, 1095, 270));
 
     // Below the window's edge, and out of the tab order, so Tab only walks
     // the boxes.
-    cmdOK = Colocar<QPushButton>(this, u"cmdOK"_s, u"&Aceptar"_s, RectTwips(1920, 8640, 1140, 348));
-    cmdOK->setToolTip(u"Aceptar los datos"_s);
-    cmdOK->setDefault(true);
-    cmdCancel = Colocar<QPushButton>(this, u"cmdCancel"_s, u"&Cancelar"_s, RectTwips(3240, 8640, 1140, 348));
-    cmdCancel->setToolTip(u"Salir"_s);
-    cmdCancel->setAutoDefault(false);
+    cmdOK = BotonOculto(this, u"cmdOK"_s, u"&Aceptar"_s, RectTwips(1920, 8640, 1140, 348),
+                        u"Aceptar los datos"_s, Enter::PorOmision);
+    cmdCancel = BotonOculto(this, u"cmdCancel"_s, u"&Cancelar"_s, RectTwips(3240, 8640, 1140, 348),
+                            u"Salir"_s, Enter::Nunca);
     for (QPushButton *boton : {cmdOK, cmdCancel})
         boton->setFocusPolicy(Qt::NoFocus);
 

@@ -3,16 +3,16 @@
 #include "ModInternetConecction.h"
 #include "ModValidaAltaAtebInicio.h"
 #include "Sesion.h"
-#include "core/common/ClaveUsuarioBD.h"
-#include "core/base/Colocar.h"
+#include "core/base/Controles.h"
 #include "core/base/EtiquetaBoton.h"
 #include "core/base/FiltroTeclas.h"
 #include "core/base/Mensajes.h"
 #include "core/base/ModEstandarFormularios.h"
 #include "core/base/ValidarAlSalir.h"
+#include "core/common/ClaveUsuarioBD.h"
+#include "core/common/ErroresBD.h"
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
-#include "core/common/ErroresBD.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -26,49 +26,19 @@
 
 using namespace Qt::StringLiterals;
 
+using namespace Controles;
+
 namespace {
 
-const QColor Marino(0, 0, 128);
+const Aspecto Rotulo{.color = AzulMarino, .alineacion = Qt::AlignRight | Qt::AlignVCenter};
 
-QLabel *Etiqueta(QWidget *padre, const char *nombre, const QString &texto, const QRect &lugar,
-                 Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignVCenter)
+Aspecto AspectoAccion()
 {
-    auto *etiqueta = Colocar<QLabel>(padre, nombre, texto, lugar);
-    etiqueta->setAlignment(alineacion);
-    ColorTexto(etiqueta, Marino);
-    return etiqueta;
-}
-
-QLineEdit *Caja(QWidget *padre, const char *nombre, const QString &ayuda, const QRect &lugar)
-{
-    auto *caja = Colocar<QLineEdit>(padre, nombre, {}, lugar);
-    caja->setToolTip(ayuda);
-    caja->setMaxLength(15);
-    // Logins and passwords are typed in capitals.
-    FiltroTeclas::InstalarMayusculas(caja);
-    return caja;
-}
-
-EtiquetaBoton *Accion(QWidget *padre, const char *nombre, const QString &texto, const QString &ayuda,
-                      const QRect &lugar)
-{
-    auto *etiqueta = Colocar<EtiquetaBoton>(padre, nombre, texto, lugar);
-    etiqueta->setToolTip(ayuda);
     QFont letra(u"Tahoma"_s);
     letra.setPointSizeF(8.25);
     letra.setBold(true);
     letra.setUnderline(true);
-    etiqueta->setFont(letra);
-    ColorTexto(etiqueta, Marino);
-    return etiqueta;
-}
-
-QPushButton *BotonOculto(QWidget *padre, const char *nombre, const QString &texto, const QString &ayuda,
-                         const QRect &lugar)
-{
-    auto *boton = Colocar<QPushButton>(padre, nombre, texto, lugar);
-    boton->setToolTip(ayuda);
-    return boton;
+    return {.color = AzulMarino, .letra = letra};
 }
 
 } // namespace
@@ -84,41 +54,41 @@ frmSplash::frmSplash(QWidget *parent) : QDialog(parent)
     fondo.setColor(QPalette::Window, Qt::white);
     setPalette(fondo);
 
-    lblLabels_0 = Etiqueta(this, "lblLabels_0", u"&Usuario:"_s, RectTwips(225, 1785, 900, 255),
-                           Qt::AlignRight | Qt::AlignVCenter);
-    txtUserName = Caja(this, "txtUserName", u"Nombre de usuario"_s, RectTwips(1185, 1770, 2565, 285));
-    lblLabels_2 = Etiqueta(this, "lblLabels_2", u"Nombre:"_s, RectTwips(225, 2130, 900, 255),
-                           Qt::AlignRight | Qt::AlignVCenter);
-    lblLabels_3 = Colocar<QLabel>(this, "lblLabels_3", {}, RectTwips(1185, 2130, 3675, 255));
+    lblLabels_0 = Etiqueta(this, "lblLabels_0", u"&Usuario:"_s, RectTwips(225, 1785, 900, 255), Rotulo);
+    // Logins and passwords are typed in capitals.
+    txtUserName = Caja(this, "txtUserName", RectTwips(1185, 1770, 2565, 285), u"Nombre de usuario"_s, 15,
+                       FiltroTeclas::Mayusculas::Si);
+    lblLabels_2 = Etiqueta(this, "lblLabels_2", u"Nombre:"_s, RectTwips(225, 2130, 900, 255), Rotulo);
+    lblLabels_3 = Etiqueta(this, "lblLabels_3", {}, RectTwips(1185, 2130, 3675, 255));
     lblLabels_3->setToolTip(u"Nombre del usuario"_s);
     QFont negrita = lblLabels_3->font();
     negrita.setBold(true);
     lblLabels_3->setFont(negrita);
-    lblLabels_1 = Etiqueta(this, "lblLabels_1", u"&Password:"_s, RectTwips(225, 2490, 900, 255),
-                           Qt::AlignRight | Qt::AlignVCenter);
-    txtPassword = Caja(this, "txtPassword", u"Contraseña del usuario"_s, RectTwips(1185, 2460, 984, 285));
+    lblLabels_1 = Etiqueta(this, "lblLabels_1", u"&Password:"_s, RectTwips(225, 2490, 900, 255), Rotulo);
+    txtPassword = Caja(this, "txtPassword", RectTwips(1185, 2460, 984, 285), u"Contraseña del usuario"_s, 15,
+                       FiltroTeclas::Mayusculas::Si);
     txtPassword->setEchoMode(QLineEdit::Password);
     lblLabels_0->setBuddy(txtUserName);
     lblLabels_1->setBuddy(txtPassword);
 
-    lblAceptar =
-        Accion(this, "lblAceptar", u"Iniciar"_s, u"Conectarse al Sistema"_s, RectTwips(2520, 2490, 600, 255));
-    lblCancelar =
-        Accion(this, "lblCancelar", u"Salir"_s, u"Salir del Sistema"_s, RectTwips(3210, 2475, 500, 255));
+    lblAceptar = Accion(this, "lblAceptar", u"Iniciar"_s, RectTwips(2520, 2490, 600, 255),
+                        u"Conectarse al Sistema"_s, AspectoAccion());
+    lblCancelar = Accion(this, "lblCancelar", u"Salir"_s, RectTwips(3210, 2475, 500, 255),
+                         u"Salir del Sistema"_s, AspectoAccion());
 
     // Below the visible area, as they always were: the background picture
     // carries the title in sight.
-    lblProductName = Etiqueta(this, "lblProductName", QString(), RectTwips(120, 4470, 4000, 300));
+    lblProductName =
+        Etiqueta(this, "lblProductName", QString(), RectTwips(120, 4470, 4000, 300), {.color = AzulMarino});
     lblProductName->setFont(negrita);
-    lblVersion = Etiqueta(this, "lblVersion", u"Version"_s, RectTwips(1635, 3915, 1500, 255));
-    ColorTexto(lblVersion, Qt::white);
+    lblVersion =
+        Etiqueta(this, "lblVersion", u"Version"_s, RectTwips(1635, 3915, 1500, 255), {.color = Qt::white});
 
     // Outside the window: they only carry Enter and Escape.
-    cmdAccept = BotonOculto(this, "cmdAccept", u"&Aceptar"_s, u"Aceptar los datos"_s,
-                            RectTwips(6030, 5445, 700, 375));
-    cmdAccept->setDefault(true);
-    cmdCancel = BotonOculto(this, "cmdCancel", u"Salir"_s, u"Salir"_s, RectTwips(6750, 5445, 700, 375));
-    cmdCancel->setAutoDefault(false);
+    cmdAccept = BotonOculto(this, "cmdAccept", u"&Aceptar"_s, RectTwips(6030, 5445, 700, 375),
+                            u"Aceptar los datos"_s, Enter::PorOmision);
+    cmdCancel =
+        BotonOculto(this, "cmdCancel", u"Salir"_s, RectTwips(6750, 5445, 700, 375), u"Salir"_s, Enter::Nunca);
 
     setTabOrder(txtUserName, txtPassword);
     setTabOrder(txtPassword, cmdCancel);

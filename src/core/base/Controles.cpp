@@ -1,0 +1,86 @@
+#include "Controles.h"
+
+#include "Colocar.h"
+#include "EtiquetaBoton.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <utility>
+
+namespace Controles {
+
+namespace {
+
+void Aplicar(QLabel *etiqueta, const Aspecto &aspecto)
+{
+    if (aspecto.alineacion)
+        etiqueta->setAlignment(aspecto.alineacion);
+    if (aspecto.ajustar)
+        etiqueta->setWordWrap(true);
+    if (aspecto.color.isValid())
+        ColorTexto(etiqueta, aspecto.color);
+    if (aspecto.letra)
+        etiqueta->setFont(*aspecto.letra);
+}
+
+} // namespace
+
+QLabel *Etiqueta(QWidget *padre, QAnyStringView nombre, const QString &texto, const QRect &lugar,
+                 const Aspecto &aspecto)
+{
+    auto *etiqueta = Colocar<QLabel>(padre, nombre, texto, lugar);
+    Aplicar(etiqueta, aspecto);
+    return etiqueta;
+}
+
+QLineEdit *Caja(QWidget *padre, QAnyStringView nombre, const QRect &lugar, const QString &ayuda, int largo,
+                FiltroTeclas::Mayusculas mayusculas, FiltroTeclas::Filtro filtro)
+{
+    auto *caja = Colocar<QLineEdit>(padre, nombre, {}, lugar);
+    caja->setToolTip(ayuda);
+    if (largo > 0)
+        caja->setMaxLength(largo);
+    if (filtro)
+        FiltroTeclas::Instalar(caja, std::move(filtro), mayusculas);
+    else if (mayusculas == FiltroTeclas::Mayusculas::Si)
+        FiltroTeclas::InstalarMayusculas(caja);
+    return caja;
+}
+
+EtiquetaBoton *Accion(QWidget *padre, QAnyStringView nombre, const QString &texto, const QRect &lugar,
+                      const QString &ayuda, const Aspecto &aspecto)
+{
+    auto *etiqueta = Colocar<EtiquetaBoton>(padre, nombre, texto, lugar);
+    etiqueta->setToolTip(ayuda);
+    Aplicar(etiqueta, aspecto);
+    return etiqueta;
+}
+
+QPushButton *Boton(QWidget *padre, QAnyStringView nombre, const QString &texto, const QRect &lugar,
+                   const QString &ayuda, Enter enter)
+{
+    auto *boton = Colocar<QPushButton>(padre, nombre, texto, lugar);
+    boton->setToolTip(ayuda);
+    switch (enter) {
+    case Enter::Normal:
+        break;
+    case Enter::PorOmision:
+        boton->setDefault(true);
+        break;
+    case Enter::Nunca:
+        boton->setAutoDefault(false);
+        break;
+    }
+    return boton;
+}
+
+QPushButton *BotonOculto(QWidget *padre, QAnyStringView nombre, const QString &texto, const QRect &lugar,
+                         const QString &ayuda, Enter enter)
+{
+    Q_ASSERT(!padre->rect().intersects(lugar));
+    return Boton(padre, nombre, texto, lugar, ayuda, enter);
+}
+
+} // namespace Controles

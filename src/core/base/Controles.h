@@ -1,0 +1,70 @@
+#pragma once
+
+#include "FiltroTeclas.h"
+#include "Geometria.h"
+
+#include <QAnyStringView>
+#include <QColor>
+#include <QFont>
+#include <QRect>
+#include <QString>
+
+#include <optional>
+
+class EtiquetaBoton;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QWidget;
+
+// The labels, text boxes, clickable captions and buttons of a window built in
+// code. Use these for those controls rather than creating them by hand: each
+// is named after the member that holds it (tests find it by that name), set
+// at its place (RectTwips) and drawn the way the windows draw it. Other kinds
+// of control (frames, group boxes) go through Colocar.
+namespace Controles {
+
+// The dark blue of the captions on the sign-in and server windows.
+inline constexpr QColor AzulMarino(0, 0, 128);
+
+// How a caption is drawn where it departs from its window. What is left unset
+// keeps following the window, so a window that changes its font or palette
+// later changes its captions too.
+struct Aspecto {
+    QColor color = {}; // not valid: the window's text colour
+    std::optional<QFont> letra = std::nullopt;
+    Qt::Alignment alineacion = {}; // none: the control's own (left, a clickable caption's centre)
+    bool ajustar = false;          // long text wraps onto more lines
+};
+
+QLabel *Etiqueta(QWidget *padre, QAnyStringView nombre, const QString &texto, const QRect &lugar,
+                 const Aspecto &aspecto = {});
+
+// A text box starting empty. Largo 0 keeps Qt's limit. A filter, upper-casing
+// or both go into a FiltroTeclas owned by the box.
+QLineEdit *Caja(QWidget *padre, QAnyStringView nombre, const QRect &lugar, const QString &ayuda = {},
+                int largo = 0, FiltroTeclas::Mayusculas mayusculas = FiltroTeclas::Mayusculas::No,
+                FiltroTeclas::Filtro filtro = {});
+
+// A caption the user clicks in place of a button.
+EtiquetaBoton *Accion(QWidget *padre, QAnyStringView nombre, const QString &texto, const QRect &lugar,
+                      const QString &ayuda = {}, const Aspecto &aspecto = {});
+
+// Which button of a dialog Enter clicks.
+enum class Enter {
+    Normal,     // Qt's rule: the button that has the focus, else the default one
+    PorOmision, // the default button
+    Nunca,      // not even when it has the focus: the default one is clicked
+};
+
+QPushButton *Boton(QWidget *padre, QAnyStringView nombre, const QString &texto, const QRect &lugar,
+                   const QString &ayuda = {}, Enter enter = Enter::Normal);
+
+// A default or cancel button the window keeps out of sight: Enter clicks the
+// default one though no button is on show. It lies beyond the window's edge
+// (lugar must not meet the window) rather than being hidden, because a dialog
+// gives Enter only to a visible button.
+QPushButton *BotonOculto(QWidget *padre, QAnyStringView nombre, const QString &texto, const QRect &lugar,
+                         const QString &ayuda, Enter enter);
+
+} // namespace Controles
