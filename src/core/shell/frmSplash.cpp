@@ -203,7 +203,7 @@ void frmSplash::paintEvent(QPaintEvent *evento)
     QPainter pintor(this);
     const QRect banda(0, 0, width(), Twips(1500));
     QLinearGradient degradado(banda.topLeft(), banda.bottomRight());
-    degradado.setColorAt(0, QColor(0, 0, 128));
+    degradado.setColorAt(0, Controles::AzulMarino);
     degradado.setColorAt(1, QColor(240, 120, 120));
     pintor.fillRect(banda, degradado);
     pintor.setPen(Qt::white);
@@ -218,6 +218,6 @@ void frmSplash::paintEvent(QPaintEvent *evento)
     pintor.setFont(subtitulo);
     pintor.drawText(banda.adjusted(Twips(240), 0, 0, -Twips(150)), Qt::AlignLeft | Qt::AlignBottom,
                     u"Punto de Venta y Facturación Electrónica CFDI 4.0"_s);
-    pintor.setPen(QPen(QColor(0, 0, 128), 1));
+    pintor.setPen(QPen(Controles::AzulMarino, 1));
     pintor.drawRect(rect().adjusted(0, 0, -1, -1));
 }
