@@ -83,6 +83,13 @@ bool CrearPlantilla(const QString &servidor, const QString &usuario, const QStri
     return resultado == Zorvat::ResultadoCreacion::Creada;
 }
 
+bool EjecutarCon(Consulta &q, const QVariantList &valores)
+{
+    for (const QVariant &v : valores)
+        q << v;
+    return q.Ejecutar();
+}
+
 } // namespace
 
 void UsarAjustesDePrueba()
@@ -187,12 +194,49 @@ QByteArray NombreFila(const QString &motor, const char *caso)
     return (motor + QLatin1Char(':') + QString::fromUtf8(caso)).toUtf8();
 }
 
-qint64 ValorEntero(const QString &sql, const QVariantList &valores)
+void TerminarPruebas()
+{
+    CerrarPrincipal();
+    Plantillas &plantillas = LasPlantillas();
+    if (!plantillas.pg.isEmpty()) {
+        EnMantenimiento(QStringLiteral("DROP DATABASE IF EXISTS ") + plantillas.pg +
+                        QStringLiteral(" WITH (FORCE)"));
+        plantillas.pg.clear();
+    }
+    // Left to its destructor, the store would be written after its folder
+    // had gone, and make the folder again.
+    Ajustes::Almacen().sync();
+}
+
+bool Ejecutar(const QString &sql, const QVariantList &valores)
 {
     Consulta q(sql);
-    for (const QVariant &v : valores)
-        q << v;
-    if (!q.Ejecutar() || !q.Siguiente())
-        return -1;
-    return q.Valor(0).toLongLong();
+    const bool ok = EjecutarCon(q, valores);
+    if (!ok)
+        qWarning("%s: %s", qPrintable(sql), qPrintable(q.Error().descripcion()));
+    return ok;
+}
+
+QVariant Valor(const QString &sql, const QVariantList &valores)
+{
+    Consulta q(sql);
+    if (!EjecutarCon(q, valores) || !q.Siguiente())
+        return {};
+    return q.Valor(0);
+}
+
+qint64 ValorEntero(const QString &sql, const QVariantList &valores)
+{
+    const QVariant valor = Valor(sql, valores);
+    return valor.isValid() ? valor.toLongLong() : -1;
+}
+
+QStringList Textos(const QString &sql, const QVariantList &valores)
+{
+    Consulta q(sql);
+    QStringList textos;
+    if (EjecutarCon(q, valores))
+        while (q.Siguiente())
+            textos << q.Valor(0).toString();
+    return textos;
 }
