@@ -52,6 +52,12 @@ void AgregarMotores();
 // The rows of a data table are named "<engine>:<case>".
 QByteArray NombreFila(const QString &motor, const char *caso);
 
+// The originals every test process copies its databases from, made once for
+// a ctest run in the folder KANTELO_PLANTILLAS names (and on the server),
+// and removed after it.
+bool PrepararPlantillas();
+bool QuitarPlantillas();
+
 // Drops what the process's tests left on the server and writes the settings
 // out, before the process's temporary folder goes.
 void TerminarPruebas();

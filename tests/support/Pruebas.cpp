@@ -100,6 +100,35 @@ QStringList Vistos(const MensajesGrabadora &grabadora, Mensajes::Icono icono, Me
     return lineas;
 }
 
+// What the environment asks of the process: the originals of the run's
+// databases made or removed, or the test classes run.
+int Correr(int argc, char *argv[])
+{
+    const QByteArray plantillas = qgetenv("KANTELO_PLANTILLAS_ACCION");
+    if (plantillas == "preparar")
+        return PrepararPlantillas() ? 0 : 1;
+    if (plantillas == "quitar")
+        return QuitarPlantillas() ? 0 : 1;
+
+    // KANTELO_CLASE=tst_X runs that class alone; a name that matches no class
+    // fails, so a renamed class never passes by running nothing.
+    const QByteArray sola = qgetenv("KANTELO_CLASE");
+    int fallos = 0;
+    bool corrida = false;
+    for (const auto &[nombre, fabrica] : Registradas()) {
+        if (!sola.isEmpty() && sola != nombre)
+            continue;
+        corrida = true;
+        std::unique_ptr<QObject> prueba = fabrica();
+        fallos += QTest::qExec(prueba.get(), argc, argv);
+    }
+    if (!corrida) {
+        std::fprintf(stderr, "Ninguna clase de prueba se llama %s\n", sola.constData());
+        return 1;
+    }
+    return fallos == 0 ? 0 : 1;
+}
+
 int main(int argc, char *argv[])
 {
     // Each test process keeps its temporary files in a folder of its own, so
@@ -119,22 +148,7 @@ int main(int argc, char *argv[])
         return CompararClases(leidas);
 
     UsarAjustesDePrueba();
-    // KANTELO_CLASE=tst_X runs that class alone; a name that matches no class
-    // fails, so a renamed class never passes by running nothing.
-    const QByteArray sola = qgetenv("KANTELO_CLASE");
-    int fallos = 0;
-    bool corrida = false;
-    for (const auto &[nombre, fabrica] : Registradas()) {
-        if (!sola.isEmpty() && sola != nombre)
-            continue;
-        corrida = true;
-        std::unique_ptr<QObject> prueba = fabrica();
-        fallos += QTest::qExec(prueba.get(), argc, argv);
-    }
+    const int resultado = Correr(argc, argv);
     TerminarPruebas();
-    if (!corrida) {
-        std::fprintf(stderr, "Ninguna clase de prueba se llama %s\n", sola.constData());
-        return 1;
-    }
-    return fallos == 0 ? 0 : 1;
+    return resultado;
 }
