@@ -41,4 +41,4 @@ como_pg "$PG_BIN/pg_ctl" -D "$PG_DIR/datos" -l "$PG_DIR/servidor.log" -w \
 
 export KANTELO_PG="host=127.0.0.1 port=$PG_PUERTO user=kantelo password=$PG_CLAVE"
 export QT_QPA_PLATFORM=offscreen
-cd "$(kantelo_carpeta_compilacion "${KANTELO_PRESET:-ci}")" && ctest --output-on-failure -j2 "$@"
+cd "$(kantelo_carpeta_compilacion "${KANTELO_PRESET:-ci}")" && ctest --output-on-failure -j"$(nproc)" "$@"

@@ -43,20 +43,9 @@ void EjecutarArranque()
     ModCancelacion_Ateb::CrearTablasCancelacion();
 }
 
-QStringList TextosYTitulos(const MensajesGrabadora &mensajes)
-{
-    QStringList lista;
-    for (const MensajesGrabadora::Mensaje &m : mensajes.mensajes()) {
-        if (m.icono != Mensajes::Icono::Critico || m.botones != Mensajes::Botones::Aceptar)
-            lista << u"(icono o botones)"_s;
-        lista << m.texto + u" | "_s + m.titulo;
-    }
-    return lista;
-}
-
 const QString CreacionConexion =
-    u"Ha ocurrio un Error al procesar la conexion a la base de datos para el Create Table | ZORVATFCFDI"_s;
-const QString CreacionCierre = u"Ha ocurrio un Error al procesar el Create Table | ZORVATFACF"_s;
+    u"ZORVATFCFDI | Ha ocurrio un Error al procesar la conexion a la base de datos para el Create Table"_s;
+const QString CreacionCierre = u"ZORVATFACF | Ha ocurrio un Error al procesar el Create Table"_s;
 
 } // namespace
 
@@ -154,15 +143,15 @@ void tst_TablasCancelacion::sondaFallidaNoEliminaNada()
     EjecutarArranque();
 
     const QString actualizacion =
-        u"Ha ocurrio un Error al procesar la conexion a DETFAC para el Alter Table | "_s;
+        u" | Ha ocurrio un Error al procesar la conexion a DETFAC para el Alter Table"_s;
     QStringList esperados;
     for (int i = 0; i < 3; ++i)
         esperados << CreacionConexion << CreacionCierre;
-    esperados << actualizacion + u"ZORVATCFDIR"_s << actualizacion + u"ZORVATCFDI"_s
-              << actualizacion + u"ZORVATCFDI"_s;
+    esperados << u"ZORVATCFDIR"_s + actualizacion << u"ZORVATCFDI"_s + actualizacion
+              << u"ZORVATCFDI"_s + actualizacion;
     for (int i = 0; i < 3; ++i)
         esperados << CreacionConexion << CreacionCierre;
-    QCOMPARE(TextosYTitulos(mensajes), esperados);
+    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Critico), esperados);
     // Only the creations were attempted; no table was dropped.
     QCOMPARE(BloqueEsquema::SentenciasEnviadas(), 6);
     QVERIFY(m_base.Abrir());
@@ -189,9 +178,9 @@ void tst_TablasCancelacion::eliminacionFallida()
 
     MensajesGrabadora mensajes;
     ModCancelacion_Ateb::ActualizarTablasCancelacion();
-    QCOMPARE(TextosYTitulos(mensajes),
-             (QStringList{u"Ha ocurrio un Error al procesar el Alter Table | ZORVATFAM"_s,
-                          u"Ha ocurrio un Error al procesar el Alter Table | ZORVATCFDI"_s}));
+    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Critico),
+             (QStringList{u"ZORVATFAM | Ha ocurrio un Error al procesar el Alter Table"_s,
+                          u"ZORVATCFDI | Ha ocurrio un Error al procesar el Alter Table"_s}));
     lectura.reset();
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM ARECHAZO"_s), 1);
 }

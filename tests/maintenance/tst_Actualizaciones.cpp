@@ -34,14 +34,6 @@ QByteArray Falla()
            "</soap:Envelope>";
 }
 
-bool Sql(const QString &sql, const QVariantList &valores = {})
-{
-    Consulta q(sql);
-    for (const QVariant &v : valores)
-        q << v;
-    return q.Ejecutar();
-}
-
 // The stored offer as "count|version|description|address", "null" for a
 // NULL count, or "sin fila".
 QString Guardado()
@@ -59,15 +51,15 @@ QString Guardado()
 
 void Guardar(const QString &estado)
 {
-    QVERIFY(Sql(u"DELETE FROM DATOS_ACTUALIZACION"_s));
+    QVERIFY(Ejecutar(u"DELETE FROM DATOS_ACTUALIZACION"_s));
     if (estado == u"sin fila"_s)
         return;
     const QStringList c = estado.split(u'|');
     const QVariant cuenta =
         c.at(0) == u"null"_s ? QVariant(QMetaType::fromType<int>()) : QVariant(c.at(0).toInt());
-    QVERIFY(Sql(u"INSERT INTO DATOS_ACTUALIZACION (ACTUALIZACION_DISPONIBLE, VERSION_ACTUALIZACION, "
-                "DESCRIPCION_ACTUALIZACION, URL_ACTUALIZACION) VALUES (?, ?, ?, ?)"_s,
-                {cuenta, c.at(1), c.at(2), c.at(3)}));
+    QVERIFY(Ejecutar(u"INSERT INTO DATOS_ACTUALIZACION (ACTUALIZACION_DISPONIBLE, VERSION_ACTUALIZACION, "
+                     "DESCRIPCION_ACTUALIZACION, URL_ACTUALIZACION) VALUES (?, ?, ?, ?)"_s,
+                     {cuenta, c.at(1), c.at(2), c.at(3)}));
 }
 
 const QString kOferta = u"3|4.1.0|Mejoras|http://descargas/4.1.0"_s;
@@ -103,8 +95,8 @@ void tst_Actualizaciones::init()
     USAR_BASE(m_base, motor, true);
     QVERIFY(m_base.Abrir());
     QVERIFY(Mod_Actualizaciones::CrearTablaActualizacion());
-    QVERIFY(Sql(u"DELETE FROM VARSIS"_s));
-    QVERIFY(Sql(u"INSERT INTO VARSIS (RFC) VALUES (?)"_s, {u"AAA010101AAA"_s}));
+    QVERIFY(Ejecutar(u"DELETE FROM VARSIS"_s));
+    QVERIFY(Ejecutar(u"INSERT INTO VARSIS (RFC) VALUES (?)"_s, {u"AAA010101AAA"_s}));
 
     m_servidor = new ServidorFalso(this);
     QVERIFY(m_servidor->Iniciar());
@@ -246,7 +238,7 @@ void tst_Actualizaciones::sinDireccionNoSeConsulta()
 
 void tst_Actualizaciones::creaLaTablaQueFalta()
 {
-    QVERIFY(Sql(u"DROP TABLE DATOS_ACTUALIZACION"_s));
+    QVERIFY(Ejecutar(u"DROP TABLE DATOS_ACTUALIZACION"_s));
     m_servidor->ResponderXml(200, Resultado("a|b|c|4.1.0|D|U"));
     Mod_Actualizaciones::VerificarActualizacion();
     QCOMPARE(Guardado(), u"5|4.1.0|D|U"_s);
@@ -259,7 +251,7 @@ void tst_Actualizaciones::creaLaTablaQueFalta()
 void tst_Actualizaciones::falloDeBaseNoDetieneElInicio()
 {
     // VARSIS gone: the taxpayer cannot be read, nothing is asked.
-    QVERIFY(Sql(u"DROP TABLE VARSIS"_s));
+    QVERIFY(Ejecutar(u"DROP TABLE VARSIS"_s));
     m_servidor->ResponderXml(200, Resultado("a|b|c|4.1.0|D|U"));
     MensajesGrabadora grabadora;
     Mod_Actualizaciones::VerificarActualizacion();
@@ -269,7 +261,7 @@ void tst_Actualizaciones::falloDeBaseNoDetieneElInicio()
     QVERIFY(grabadora.mensajes().isEmpty());
 
     // A failed statement while the offer is stored shows no window either.
-    QVERIFY(Sql(u"DROP TABLE DATOS_ACTUALIZACION"_s));
+    QVERIFY(Ejecutar(u"DROP TABLE DATOS_ACTUALIZACION"_s));
     QVERIFY(!Mod_Actualizaciones::RegistrarOfertaActualizacion(u"a|b|c|4.1.0|D|U"_s));
     QCOMPARE(Mod_Actualizaciones::PosposicionesRestantes, -1);
     QVERIFY(grabadora.mensajes().isEmpty());

@@ -146,20 +146,13 @@ void tst_MultiPacEsquema::conexionPerdida()
     MensajesGrabadora mensajes;
     ModEstandar::ConexionPrincipal().close();
     Mod_MultiPac::CrearTablaMultiPac();
-    QStringList vistos;
-    for (const auto &m : mensajes.mensajes()) {
-        vistos << m.texto + u" | "_s + m.titulo;
-        QCOMPARE(m.icono, Mensajes::Icono::Critico);
-        QCOMPARE(m.botones, Mensajes::Botones::Aceptar);
-    }
     const QStringList esperados = {
-        u"Ha ocurrio un Error al procesar la conexion a la base de datos para el Create Table"
-        " | ZORVATFCFDI"_s,
-        u"Ha ocurrio un Error al procesar el Create Table | ZORVATFACF"_s,
-        kAlterar + u" | ZORVATCFDI"_s,
-        kAlterar + u" | ZORVATCFDI"_s,
+        u"ZORVATFCFDI | Ha ocurrio un Error al procesar la conexion a la base de datos para el Create Table"_s,
+        u"ZORVATFACF | Ha ocurrio un Error al procesar el Create Table"_s,
+        u"ZORVATCFDI | "_s + kAlterar,
+        u"ZORVATCFDI | "_s + kAlterar,
     };
-    QCOMPARE(vistos, esperados);
+    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Critico), esperados);
 }
 
 KANTELO_PRUEBA(tst_MultiPacEsquema)

@@ -6,6 +6,7 @@
 #include "core/db/Consulta.h"
 #include "core/db/Transaccion.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -60,18 +61,59 @@ bool EnMantenimiento(const QString &sql)
     return ok;
 }
 
+// The private server as the connection parameters name it.
+struct ServidorPg {
+    QString servidor; // "host:port"
+    QString usuario;
+    QString password;
+};
+
+ServidorPg ElServidorPg()
+{
+    const auto pg = ParametrosPg();
+    return {pg.value(QStringLiteral("host")) + QLatin1Char(':') +
+                pg.value(QStringLiteral("port"), QStringLiteral("5432")),
+            pg.value(QStringLiteral("user")), pg.value(QStringLiteral("password"))};
+}
+
 // Every test starts from a copy of one database made by the real first-run
-// creation once per run: copying is far quicker than creating.
+// creation: copying is far quicker than creating. Under ctest one test makes
+// the copies' originals for the whole run, in the folder KANTELO_PLANTILLAS
+// names; a test program run by hand makes its own.
 struct Plantillas {
     QTemporaryDir carpeta;
     QString sqlite; // the file
     QString pg;     // the database name
+    bool pgPropia = false;
 };
 
 Plantillas &LasPlantillas()
 {
     static Plantillas plantillas;
     return plantillas;
+}
+
+QString CarpetaCompartida()
+{
+    return qEnvironmentVariable("KANTELO_PLANTILLAS");
+}
+
+const QString NombrePlantilla = QStringLiteral("PLANTILLA");
+
+QString ArchivoCompartido()
+{
+    return QDir(CarpetaCompartida()).filePath(NombrePlantilla + QStringLiteral(".sqlite"));
+}
+
+// Named after the folder, so that builds sharing one server keep apart.
+QString BaseCompartida()
+{
+    return QStringLiteral("KT_PLANTILLA_") +
+           QString::fromLatin1(
+               QCryptographicHash::hash(CarpetaCompartida().toUtf8(), QCryptographicHash::Sha1)
+                   .toHex()
+                   .left(12))
+               .toUpper();
 }
 
 bool CrearPlantilla(const QString &servidor, const QString &usuario, const QString &password, const QString &nombre)
@@ -81,6 +123,39 @@ bool CrearPlantilla(const QString &servidor, const QString &usuario, const QStri
     if (resultado != Zorvat::ResultadoCreacion::Creada)
         qWarning("No se creó la base de prueba: %s\n%s", qPrintable(error.descripcion()), qPrintable(error.sentencia));
     return resultado == Zorvat::ResultadoCreacion::Creada;
+}
+
+// The original of the engine's copies, made now if this process makes its own.
+QString Plantilla(const QString &motor)
+{
+    Plantillas &plantillas = LasPlantillas();
+    const bool pg = motor == QLatin1String("pg");
+    QString &plantilla = pg ? plantillas.pg : plantillas.sqlite;
+    if (!plantilla.isEmpty())
+        return plantilla;
+    if (!CarpetaCompartida().isEmpty()) {
+        plantilla = pg ? BaseCompartida().toLower() : ArchivoCompartido();
+        if (!pg && !QFile::exists(plantilla))
+            qWarning("Falta %s: la prepara la prueba plantillas/preparar de ctest", qPrintable(plantilla));
+    } else if (pg) {
+        const ServidorPg servidor = ElServidorPg();
+        const QString nombre =
+            QStringLiteral("KT_PLANTILLA_") + QUuid::createUuid().toString(QUuid::Id128).left(12).toUpper();
+        if (CrearPlantilla(servidor.servidor, servidor.usuario, servidor.password, nombre)) {
+            plantilla = nombre.toLower();
+            plantillas.pgPropia = true;
+        }
+    } else if (CrearPlantilla(plantillas.carpeta.path(), {}, {}, NombrePlantilla)) {
+        plantilla = plantillas.carpeta.filePath(NombrePlantilla + QStringLiteral(".sqlite"));
+    }
+    return plantilla;
+}
+
+bool EjecutarCon(Consulta &q, const QVariantList &valores)
+{
+    for (const QVariant &v : valores)
+        q << v;
+    return q.Ejecutar();
 }
 
 } // namespace
@@ -118,12 +193,12 @@ bool BaseDePrueba::Preparar(const QString &motorPedido, bool crear)
     motor = motorPedido;
     baseDatos = QStringLiteral("KT_") + QUuid::createUuid().toString(QUuid::Id128).left(16).toUpper();
     if (motor == QLatin1String("pg")) {
-        const auto pg = ParametrosPg();
-        if (!pg.contains(QStringLiteral("host")))
+        if (!HayPostgres())
             return false;
-        servidor = pg.value(QStringLiteral("host")) + QLatin1Char(':') + pg.value(QStringLiteral("port"), QStringLiteral("5432"));
-        usuario = pg.value(QStringLiteral("user"));
-        password = pg.value(QStringLiteral("password"));
+        const ServidorPg pg = ElServidorPg();
+        servidor = pg.servidor;
+        usuario = pg.usuario;
+        password = pg.password;
     } else {
         m_dir = std::make_unique<QTemporaryDir>();
         carpeta = m_dir->path();
@@ -137,25 +212,15 @@ bool BaseDePrueba::Preparar(const QString &motorPedido, bool crear)
     ModEstandar::BaseDatos = baseDatos;
     if (!crear)
         return true;
-    Plantillas &plantillas = LasPlantillas();
+    const QString plantilla = Plantilla(motor);
+    if (plantilla.isEmpty())
+        return false;
     if (motor == QLatin1String("pg")) {
-        if (plantillas.pg.isEmpty()) {
-            const QString nombre = QStringLiteral("KT_PLANTILLA_") +
-                                   QUuid::createUuid().toString(QUuid::Id128).left(12).toUpper();
-            if (!CrearPlantilla(servidor, usuario, password, nombre))
-                return false;
-            plantillas.pg = nombre.toLower();
-        }
         m_creadaEnPg = EnMantenimiento(QStringLiteral("CREATE DATABASE ") + baseDatos.toLower() +
-                                       QStringLiteral(" TEMPLATE ") + plantillas.pg);
+                                       QStringLiteral(" TEMPLATE ") + plantilla);
         return m_creadaEnPg;
     }
-    if (plantillas.sqlite.isEmpty()) {
-        if (!CrearPlantilla(plantillas.carpeta.path(), {}, {}, QStringLiteral("PLANTILLA")))
-            return false;
-        plantillas.sqlite = plantillas.carpeta.filePath(QStringLiteral("PLANTILLA.sqlite"));
-    }
-    return QFile::copy(plantillas.sqlite, QDir(carpeta).filePath(baseDatos + QStringLiteral(".sqlite")));
+    return QFile::copy(plantilla, QDir(carpeta).filePath(baseDatos + QStringLiteral(".sqlite")));
 }
 
 bool BaseDePrueba::Abrir()
@@ -187,12 +252,71 @@ QByteArray NombreFila(const QString &motor, const char *caso)
     return (motor + QLatin1Char(':') + QString::fromUtf8(caso)).toUtf8();
 }
 
-qint64 ValorEntero(const QString &sql, const QVariantList &valores)
+bool PrepararPlantillas()
+{
+    // A run cut short leaves its originals behind.
+    QuitarPlantillas();
+    if (!QDir().mkpath(CarpetaCompartida()) || !CrearPlantilla(CarpetaCompartida(), {}, {}, NombrePlantilla))
+        return false;
+    if (!BaseDePrueba::HayPostgres())
+        return true;
+    const ServidorPg pg = ElServidorPg();
+    return CrearPlantilla(pg.servidor, pg.usuario, pg.password, BaseCompartida());
+}
+
+bool QuitarPlantillas()
+{
+    if (BaseDePrueba::HayPostgres() &&
+        !EnMantenimiento(QStringLiteral("DROP DATABASE IF EXISTS ") + BaseCompartida().toLower() +
+                         QStringLiteral(" WITH (FORCE)")))
+        return false;
+    return !QFile::exists(ArchivoCompartido()) || QFile::remove(ArchivoCompartido());
+}
+
+void TerminarPruebas()
+{
+    CerrarPrincipal();
+    Plantillas &plantillas = LasPlantillas();
+    if (plantillas.pgPropia) {
+        EnMantenimiento(QStringLiteral("DROP DATABASE IF EXISTS ") + plantillas.pg +
+                        QStringLiteral(" WITH (FORCE)"));
+        plantillas.pg.clear();
+        plantillas.pgPropia = false;
+    }
+    // Left to its destructor, the store would be written after its folder
+    // had gone, and make the folder again.
+    Ajustes::Almacen().sync();
+}
+
+bool Ejecutar(const QString &sql, const QVariantList &valores)
 {
     Consulta q(sql);
-    for (const QVariant &v : valores)
-        q << v;
-    if (!q.Ejecutar() || !q.Siguiente())
-        return -1;
-    return q.Valor(0).toLongLong();
+    const bool ok = EjecutarCon(q, valores);
+    if (!ok)
+        qWarning("%s: %s", qPrintable(sql), qPrintable(q.Error().descripcion()));
+    return ok;
+}
+
+QVariant Valor(const QString &sql, const QVariantList &valores)
+{
+    Consulta q(sql);
+    if (!EjecutarCon(q, valores) || !q.Siguiente())
+        return {};
+    return q.Valor(0);
+}
+
+qint64 ValorEntero(const QString &sql, const QVariantList &valores)
+{
+    const QVariant valor = Valor(sql, valores);
+    return valor.isValid() ? valor.toLongLong() : -1;
+}
+
+QStringList Textos(const QString &sql, const QVariantList &valores)
+{
+    Consulta q(sql);
+    QStringList textos;
+    if (EjecutarCon(q, valores))
+        while (q.Siguiente())
+            textos << q.Valor(0).toString();
+    return textos;
 }

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <QString>
-#include <QVariantList>
 #include <QStringList>
 #include <QTemporaryDir>
+#include <QVariant>
+#include <QVariantList>
 
 #include <memory>
 
@@ -51,8 +52,28 @@ void AgregarMotores();
 // The rows of a data table are named "<engine>:<case>".
 QByteArray NombreFila(const QString &motor, const char *caso);
 
-// The number a query of one value returns on the main connection, or -1.
+// The originals every test process copies its databases from, made once for
+// a ctest run in the folder KANTELO_PLANTILLAS names (and on the server),
+// and removed after it.
+bool PrepararPlantillas();
+bool QuitarPlantillas();
+
+// Drops what the process's tests left on the server and writes the settings
+// out, before the process's temporary folder goes.
+void TerminarPruebas();
+
+// Statements on the main connection, with their values bound.
+
+// Runs one statement. A failure is logged with the statement and the
+// driver's text, so the check that fails can say less.
+bool Ejecutar(const QString &sql, const QVariantList &valores = {});
+// The first value of the first row; an invalid QVariant when the statement
+// fails or returns no row.
+QVariant Valor(const QString &sql, const QVariantList &valores = {});
+// The number a query of one value returns, or -1.
 qint64 ValorEntero(const QString &sql, const QVariantList &valores = {});
+// The first value of every row, as text; empty when the statement fails.
+QStringList Textos(const QString &sql, const QVariantList &valores = {});
 
 // Prepares a fresh database for the row's engine, or skips the row when the
 // engine is not available.

@@ -1,6 +1,5 @@
 #include "EsquemaPrueba.h"
 
-#include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
 #include "core/db/Dialecto.h"
@@ -79,17 +78,6 @@ QString Declarada(const QString &nombre, const QString &tipo)
 QSqlDatabase Principal()
 {
     return ModEstandar::ConexionPrincipal();
-}
-
-bool Ejecutar(const QString &sql, const QVariantList &valores)
-{
-    Consulta q(sql);
-    for (const QVariant &v : valores)
-        q << v;
-    const bool ok = q.Ejecutar();
-    if (!ok)
-        qWarning("%s: %s", qPrintable(sql), qPrintable(q.Error().descripcion()));
-    return ok;
 }
 
 bool CrearTablaDePrueba(const DefTabla &tabla)
@@ -199,13 +187,4 @@ QStringList TiposEsperados(const QList<TipoEsperado> &grupos)
             for (const QString &columna : grupo.columnas)
                 lista << tabla + u'.' + columna + u'=' + grupo.tipo;
     return lista;
-}
-
-QStringList Vistos(const MensajesGrabadora &mensajes)
-{
-    QStringList vistos;
-    for (const auto &m : mensajes.mensajes())
-        vistos << m.titulo + u'|' + m.texto +
-                      (m.icono == Mensajes::Icono::Critico ? u""_s : u" (sin icono critico)"_s);
-    return vistos;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BaseDePrueba.h"
+
 #include "core/db/EsquemaInicial.h"
 
 #include <QList>
@@ -8,17 +10,12 @@
 #include <QStringList>
 #include <QVariantList>
 
-class MensajesGrabadora;
-
-// What the schema tests share: statements on the main connection, and the
-// tables and columns read back in forms that compare alike on both engines,
-// so one expected list serves SQLite and PostgreSQL.
+// What the schema tests share: the main connection (the statements on it
+// are in BaseDePrueba.h), and the tables and columns read back in forms that
+// compare alike on both engines, so one expected list serves SQLite and
+// PostgreSQL.
 
 QSqlDatabase Principal();
-
-// Runs one statement with its values bound. A failure is logged with the
-// statement and the driver's text, so the check that fails can say less.
-bool Ejecutar(const QString &sql, const QVariantList &valores = {});
 
 // Creates the table with the statements the schema steps send for it, so it
 // is declared as a step would have declared it.
@@ -68,7 +65,3 @@ struct TipoEsperado {
 // "TABLA.COLUMNA=type" for each table and column of each group, in order,
 // ready for QCOMPARE(Tipos(lista), lista).
 QStringList TiposEsperados(const QList<TipoEsperado> &grupos);
-
-// "title|text" of every message shown; one shown without the critical icon
-// is marked, so the icon is checked with the texts.
-QStringList Vistos(const MensajesGrabadora &mensajes);

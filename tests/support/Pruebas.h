@@ -1,16 +1,31 @@
 #pragma once
 
+#include "core/base/Mensajes.h"
+
 #include <QObject>
+#include <QStringList>
 
 #include <functional>
 #include <memory>
 
-// One executable per folder runs all the test classes of that folder. Each
-// test file registers its class with KANTELO_PRUEBA(Clase).
+class MensajesGrabadora;
+
+// One executable per folder holds all the test classes of that folder. Each
+// test file registers its class with KANTELO_PRUEBA(Clase), at the start of
+// a line: the build reads those lines and makes one CTest entry per class.
 namespace Pruebas {
 using Fabrica = std::function<std::unique_ptr<QObject>()>;
 int Registrar(const char *nombre, Fabrica fabrica);
 } // namespace Pruebas
+
+// Each message shown as one line, "title | text", so that a whole sequence
+// compares in one QCOMPARE and a difference shows the text. A message shown
+// with another icon or other buttons than those given ends in its Senas,
+// so they are checked with the texts.
+QStringList Vistos(const MensajesGrabadora &grabadora, Mensajes::Icono icono,
+                   Mensajes::Botones botones = Mensajes::Botones::Aceptar);
+// " | <icon>, <buttons>", by name.
+QString Senas(Mensajes::Icono icono, Mensajes::Botones botones = Mensajes::Botones::Aceptar);
 
 #define KANTELO_PRUEBA(Clase)                                                                                      \
     static const int registro_##Clase = Pruebas::Registrar(#Clase, [] { return std::make_unique<Clase>(); });

@@ -1,5 +1,6 @@
 #include "ServidorFalso.h"
 
+#include <QCoreApplication>
 #include <QHostAddress>
 #include <QTcpServer>
 #include <QTcpSocket>
@@ -69,11 +70,16 @@ void ServidorFalso::Callar()
 
 quint16 ServidorFalso::PuertoCerrado()
 {
-    QTcpServer libre;
-    libre.listen(QHostAddress::LocalHost, 0);
-    const quint16 puerto = libre.serverPort();
-    libre.close();
-    return puerto;
+    // A port found free and let go could be taken at once by a server of
+    // another test process; one held by a socket that never listens refuses
+    // every connection and stays ours while the process runs.
+    static QTcpSocket *const apartado = [] {
+        auto *socket = new QTcpSocket(QCoreApplication::instance());
+        if (!socket->bind(QHostAddress::LocalHost, 0))
+            qWarning("No se pudo apartar un puerto: %s", qPrintable(socket->errorString()));
+        return socket;
+    }();
+    return apartado->localPort();
 }
 
 void ServidorFalso::Leer(QTcpSocket *socket)

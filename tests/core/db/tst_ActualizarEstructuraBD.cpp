@@ -65,21 +65,12 @@ const QString DetaMovtosSerie =
     "QUIEN VARCHAR(50); QUE varchar(10); CUANDO datetime; DONDE varchar(20)"_s;
 
 const QString MsgConexionSerie =
-    u"Kantelo|Ha ocurrio un Error al procesar la conexion a VELDRANO para el Create Table DetaMovtosSerie"_s;
-const QString MsgCreateTable = u"ZORVATFACF|Ha ocurrio un Error al procesar el Create Table"_s;
+    u"Kantelo | Ha ocurrio un Error al procesar la conexion a VELDRANO para el Create Table DetaMovtosSerie"_s;
+const QString MsgCreateTable = u"ZORVATFACF | Ha ocurrio un Error al procesar el Create Table"_s;
 const QString MsgNumSerie =
-    u"Kantelo|Ha ocurrio un Error al procesar el Alter Table ARTICULOS para NUMSERIE"_s;
-const QString MsgSurtido = u"Kantelo|Ha ocurrio un Error al procesar el Alter Table FACTURAS para SURTIDO"_s;
-
-QStringList TextosDe(const QString &sql)
-{
-    Consulta q(sql);
-    QStringList textos;
-    if (q.Ejecutar())
-        while (q.Siguiente())
-            textos << q.Valor(0).toString();
-    return textos;
-}
+    u"Kantelo | Ha ocurrio un Error al procesar el Alter Table ARTICULOS para NUMSERIE"_s;
+const QString MsgSurtido =
+    u"Kantelo | Ha ocurrio un Error al procesar el Alter Table FACTURAS para SURTIDO"_s;
 
 } // namespace
 
@@ -165,7 +156,7 @@ void tst_ActualizarEstructuraBD::baseNueva()
     // The airtime tables of the first run stay as they were made.
     QCOMPARE(ColumnaDe(u"COMPANIAS"_s, u"DESCRIPCION"_s), u"DESCRIPCION varchar(100)"_s);
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM ARTICULOS WHERE ARTICULO LIKE 'SERV-%'"_s), 16);
-    QCOMPARE(TextosDe(u"SELECT LOGIN FROM USUARIOS ORDER BY LOGIN"_s), QStringList{u"ADMIN"_s});
+    QCOMPARE(Textos(u"SELECT LOGIN FROM USUARIOS ORDER BY LOGIN"_s), QStringList{u"ADMIN"_s});
 
     SegundaEjecucionSinCambios();
 }
@@ -215,13 +206,12 @@ void tst_ActualizarEstructuraBD::baseAntigua()
     QCOMPARE(ColumnasQueNoCoinciden(), QStringList());
 
     // Users keep their accounts.
-    QCOMPARE(TextosDe(u"SELECT LOGIN FROM USUARIOS ORDER BY LOGIN"_s),
-             (QStringList{u"ADMIN"_s, u"CAJERO"_s}));
+    QCOMPARE(Textos(u"SELECT LOGIN FROM USUARIOS ORDER BY LOGIN"_s), (QStringList{u"ADMIN"_s, u"CAJERO"_s}));
     // Every article that existed takes serial numbers; the one service
     // article an upgrade adds comes last and does not.
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM ARTICULOS WHERE NUMSERIE = 1"_s), articulos);
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM ARTICULOS"_s), articulos + 1);
-    QCOMPARE(TextosDe(u"SELECT ARTICULO FROM ARTICULOS WHERE ID = (SELECT MAX(ID) FROM ARTICULOS)"_s),
+    QCOMPARE(Textos(u"SELECT ARTICULO FROM ARTICULOS WHERE ID = (SELECT MAX(ID) FROM ARTICULOS)"_s),
              QStringList{u"SERV-CIERTO"_s});
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM ARTICULOS WHERE ARTICULO = 'SERV-CIERTO' AND NUMSERIE = 0 "
                          "AND DESCRIPCION = 'RECARGA DE TIEMPO AIRE CIERTO' AND TIPOARTICULO = 'S'"_s),
@@ -279,7 +269,7 @@ void tst_ActualizarEstructuraBD::surtidoDeTicketExistenteSeConserva()
 
     MensajesGrabadora mensajes;
     ModEstandar::ActualizarEstructuraBD();
-    QCOMPARE(Vistos(mensajes), QStringList{MsgSurtido});
+    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Critico), QStringList{MsgSurtido});
     QCOMPARE(ValorEntero(u"SELECT SURTIDO FROM TICKET WHERE FOLIO = 1"_s), 1);
     QCOMPARE(ValorEntero(u"SELECT SURTIDO FROM FACTURAS WHERE FOLIO = 1"_s), 0);
 }
@@ -307,7 +297,7 @@ void tst_ActualizarEstructuraBD::cierreFallido()
     QVERIFY(Ejecutar(preparar));
     MensajesGrabadora mensajes;
     ModEstandar::ActualizarEstructuraBD();
-    QCOMPARE(Vistos(mensajes), esperados);
+    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Critico), esperados);
     // The blocks after the failing one still ran.
     QCOMPARE(ColumnaDe(u"DATOSELECTRONICA"_s, u"SELLOSAT"_s), u"SELLOSAT varchar(8000)"_s);
 }
@@ -317,7 +307,8 @@ void tst_ActualizarEstructuraBD::sondaFallida()
     MensajesGrabadora mensajes;
     ModEstandar::ConexionPrincipal().close();
     ModEstandar::ActualizarEstructuraBD();
-    QCOMPARE(Vistos(mensajes), (QStringList{MsgConexionSerie, MsgCreateTable, MsgNumSerie, MsgSurtido}));
+    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Critico),
+             (QStringList{MsgConexionSerie, MsgCreateTable, MsgNumSerie, MsgSurtido}));
 }
 
 void tst_ActualizarEstructuraBD::ampliarSellos_data()

@@ -278,24 +278,18 @@ void tst_CatalogosCfdi33::conexionPerdidaAvisaCadaBloque()
         const QStringList partes = QString::fromLatin1(fila).split(u' ');
         if (partes.at(0) != u"-"_s)
             esperados
-                << (partes.at(0) == u"M"_s
-                        ? u"Ha ocurrio un Error al procesar la conexion a MORDAVI para el Create Table"_s
-                        : u"Ha ocurrio un Error al procesar la conexion a SANDREVOF para el Create Table"_s) +
-                       u" | "_s + partes.at(1);
-        esperados << kCierre + u" | "_s + partes.at(2);
+                << partes.at(1) + u" | "_s +
+                       (partes.at(0) == u"M"_s
+                            ? u"Ha ocurrio un Error al procesar la conexion a MORDAVI para el Create Table"_s
+                            : u"Ha ocurrio un Error al procesar la conexion a SANDREVOF para el Create Table"_s);
+        esperados << partes.at(2) + u" | "_s + kCierre;
     }
     QCOMPARE(esperados.size(), 60);
 
     MensajesGrabadora mensajes;
     ModEstandar::ConexionPrincipal().close();
     Mod_Tablas_Catalogos_33::CrearTablasCatalogos33();
-    QStringList vistos;
-    for (const auto &m : mensajes.mensajes()) {
-        vistos << m.texto + u" | "_s + m.titulo;
-        QCOMPARE(m.icono, Mensajes::Icono::Critico);
-        QCOMPARE(m.botones, Mensajes::Botones::Aceptar);
-    }
-    QCOMPARE(vistos, esperados);
+    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Critico), esperados);
 }
 
 void tst_CatalogosCfdi33::creacionFallidaAvisaSoloSuBloque_data()

@@ -66,7 +66,7 @@ const QStringList ColumnasAgregadas = {
 };
 
 const QString MsgConexion = u"Ha ocurrio un Error al procesar la conexion a MORDAVI para el Create Table"_s;
-const QString MsgCreateTable = u"ZORVATFACF|Ha ocurrio un Error al procesar el Create Table"_s;
+const QString MsgCreateTable = u"ZORVATFACF | Ha ocurrio un Error al procesar el Create Table"_s;
 
 } // namespace
 
@@ -186,7 +186,7 @@ void tst_ComercioExterior::cierreFallido()
     QVERIFY(Ejecutar(preparar));
     MensajesGrabadora mensajes;
     Mod_Tablas_Complemento_CE::CrearTablasComercioExterior();
-    QCOMPARE(Vistos(mensajes), esperados);
+    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Critico), esperados);
     QVERIFY(!ColumnasDe(creada).isEmpty());
 }
 
@@ -197,10 +197,10 @@ void tst_ComercioExterior::sondaFallida()
     Mod_Tablas_Complemento_CE::CrearTablasComercioExterior();
     // The complement's own block reports the connection only; each catalog
     // block reports both the connection and the creation that followed.
-    QStringList esperados{u"ZORVATCFDI|"_s + MsgConexion};
+    QStringList esperados{u"ZORVATCFDI | "_s + MsgConexion};
     for (int i = 0; i < 10; ++i)
-        esperados << u"ZORVATFACF|"_s + MsgConexion << MsgCreateTable;
-    QCOMPARE(Vistos(mensajes), esperados);
+        esperados << u"ZORVATFACF | "_s + MsgConexion << MsgCreateTable;
+    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Critico), esperados);
 }
 
 KANTELO_PRUEBA(tst_ComercioExterior)

@@ -25,11 +25,7 @@ QStringList TablasDeLaBase()
                             ? QStringLiteral("SELECT upper(tablename) FROM pg_tables WHERE schemaname = current_schema()")
                             : QStringLiteral("SELECT upper(name) FROM sqlite_master WHERE type = 'table' "
                                              "AND name NOT LIKE 'sqlite%'");
-    Consulta q(sql);
-    QStringList tablas;
-    if (q.Ejecutar())
-        while (q.Siguiente())
-            tablas << q.Valor(0).toString();
+    QStringList tablas = Textos(sql);
     tablas.sort();
     return tablas;
 }

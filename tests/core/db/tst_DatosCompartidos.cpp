@@ -19,42 +19,34 @@
 
 namespace {
 
-void Ejecutar(const QString &sql, const QVariantList &valores = {})
-{
-    Consulta q(sql);
-    for (const QVariant &v : valores)
-        q << v;
-    QVERIFY2(q.Ejecutar(), qPrintable(q.Error().descripcion() + QLatin1Char('\n') + sql));
-}
-
 void Articulo(const QString &codigo, const QString &tipo, double costo)
 {
-    Ejecutar(QStringLiteral("INSERT INTO ARTICULOS (ARTICULO, DESCRIPCION, TIPOARTICULO, COSTOPROMEDIO) "
-                            "VALUES (?, ?, ?, ?)"),
-             {codigo, codigo, tipo, costo});
+    QVERIFY(
+        Ejecutar(QStringLiteral("INSERT INTO ARTICULOS (ARTICULO, DESCRIPCION, TIPOARTICULO, COSTOPROMEDIO) "
+                                "VALUES (?, ?, ?, ?)"),
+                 {codigo, codigo, tipo, costo}));
 }
 
 void Factura(const QString &serie, int folio, const QVariant &ingresoPor)
 {
-    Ejecutar(QStringLiteral("INSERT INTO FACTURAS (SUCURSAL, SERIE, FOLIO, INGRESOPOR, CANCELADA) VALUES "
-                            "('MATRIZ', ?, ?, ?, 0)"),
-             {serie, folio, ingresoPor});
+    QVERIFY(
+        Ejecutar(QStringLiteral("INSERT INTO FACTURAS (SUCURSAL, SERIE, FOLIO, INGRESOPOR, CANCELADA) VALUES "
+                                "(?, ?, ?, ?, ?)"),
+                 {QStringLiteral("MATRIZ"), serie, folio, ingresoPor, 0}));
 }
 
 void Linea(const QString &serie, int folio, int partida, const QString &articulo, double cantidad)
 {
-    Ejecutar(QStringLiteral("INSERT INTO DETFAC (SERIE, FOLIO, PARTIDA, ARTICULO, CANTIDAD) VALUES (?, ?, ?, ?, ?)"),
-             {serie, folio, partida, articulo, cantidad});
+    QVERIFY(
+        Ejecutar(QStringLiteral(
+                     "INSERT INTO DETFAC (SERIE, FOLIO, PARTIDA, ARTICULO, CANTIDAD) VALUES (?, ?, ?, ?, ?)"),
+                 {serie, folio, partida, articulo, cantidad}));
 }
 
 double Numero(const QString &sql, const QVariantList &valores = {})
 {
-    Consulta q(sql);
-    for (const QVariant &v : valores)
-        q << v;
-    if (!q.Ejecutar() || !q.Siguiente() || q.Valor(0).isNull())
-        return -1;
-    return q.Valor(0).toDouble();
+    const QVariant valor = Valor(sql, valores);
+    return valor.isNull() ? -1 : valor.toDouble();
 }
 
 } // namespace
@@ -123,20 +115,23 @@ void tst_DatosCompartidos::foliosDeConcepto()
     QCOMPARE(mensajes.mensajes().first().titulo, QStringLiteral("Kantelo"));
 
     // A concept without a folio is a failure for the caller, not folio 1.
-    Ejecutar(QStringLiteral("UPDATE CONCEPTOS SET FOLIO = NULL WHERE CONCEPTO = 'AP'"));
+    QVERIFY(Ejecutar(QStringLiteral("UPDATE CONCEPTOS SET FOLIO = NULL WHERE CONCEPTO = ?"),
+                     {QStringLiteral("AP")}));
     QCOMPARE(Zorvat::TraerFolioConcepto(QStringLiteral("AP"), &error), 0);
     QVERIFY(error.hay());
 }
 
 void tst_DatosCompartidos::saldoDeProveedor()
 {
-    Ejecutar(QStringLiteral("INSERT INTO REGISTROS (FOLIO, PROVEEDOR, SALDO, STATUS) VALUES (1, '1', 100.5, 'A')"));
-    Ejecutar(QStringLiteral("INSERT INTO REGISTROS (FOLIO, PROVEEDOR, SALDO, STATUS) VALUES (2, '1', 50, 'C')"));
-    Ejecutar(QStringLiteral("INSERT INTO REGISTROS (FOLIO, PROVEEDOR, SALDO, STATUS) VALUES (3, '2', 7, 'A')"));
+    const QString registro =
+        QStringLiteral("INSERT INTO REGISTROS (FOLIO, PROVEEDOR, SALDO, STATUS) VALUES (?, ?, ?, ?)");
+    QVERIFY(Ejecutar(registro, {1, QStringLiteral("1"), 100.5, QStringLiteral("A")}));
+    QVERIFY(Ejecutar(registro, {2, QStringLiteral("1"), 50, QStringLiteral("C")}));
+    QVERIFY(Ejecutar(registro, {3, QStringLiteral("2"), 7, QStringLiteral("A")}));
     QVERIFY(Zorvat::ActualizarSaldoProveedor(QStringLiteral("1")));
     QCOMPARE(Numero(QStringLiteral("SELECT SALDO FROM PROVEEDORES WHERE PROVEEDOR = 1")), 150.5);
 
-    Ejecutar(QStringLiteral("UPDATE PROVEEDORES SET SALDO = 3"));
+    QVERIFY(Ejecutar(QStringLiteral("UPDATE PROVEEDORES SET SALDO = ?"), {3}));
     ErrorBD error;
     QVERIFY(!Zorvat::ActualizarSaldoProveedor(QStringLiteral("9"), &error));
     QVERIFY(error.hay());
@@ -149,8 +144,10 @@ void tst_DatosCompartidos::regresarExistencias()
     Articulo(QStringLiteral("SERV"), QStringLiteral("S"), 0);
     Articulo(QStringLiteral("TORNILLO"), QStringLiteral("M"), 1.25);
     Articulo(QStringLiteral("O'NEIL"), QStringLiteral("m"), 4);
-    Ejecutar(QStringLiteral("INSERT INTO EXISTENCIAS (ALMACEN, ARTICULO, EXISTENCIA) VALUES ('2', 'TORNILLO', 10)"));
-    Ejecutar(QStringLiteral("INSERT INTO EXISTENCIAS (ALMACEN, ARTICULO, EXISTENCIA) VALUES ('1', 'TORNILLO', 99)"));
+    const QString existencia =
+        QStringLiteral("INSERT INTO EXISTENCIAS (ALMACEN, ARTICULO, EXISTENCIA) VALUES (?, ?, ?)");
+    QVERIFY(Ejecutar(existencia, {QStringLiteral("2"), QStringLiteral("TORNILLO"), 10}));
+    QVERIFY(Ejecutar(existencia, {QStringLiteral("1"), QStringLiteral("TORNILLO"), 99}));
     Factura(QStringLiteral("A"), 57, QStringLiteral("VENTA"));
     // The first line is a service: the merchandise after it still goes back.
     Linea(QStringLiteral("A"), 57, 1, QStringLiteral("SERV"), 1);
@@ -200,12 +197,13 @@ void tst_DatosCompartidos::facturaGlobalLiberaTickets()
 {
     Factura(QStringLiteral("G"), 3, QStringLiteral("venta global"));
     Linea(QStringLiteral("G"), 3, 1, QStringLiteral("TORNILLO"), 5);
-    for (int ticket : {10, 11})
-        Ejecutar(QStringLiteral("INSERT INTO TICKET (SUCURSAL, SERIE, FOLIO, SERIEREFERENCIA, FOLIOREFERENCIA) "
-                                "VALUES ('MATRIZ', 'A', ?, 'G', 3)"),
-                 {ticket});
-    Ejecutar(QStringLiteral("INSERT INTO TICKET (SUCURSAL, SERIE, FOLIO, SERIEREFERENCIA, FOLIOREFERENCIA) "
-                            "VALUES ('MATRIZ', 'A', 12, 'G', 4)"));
+    const QString ticket =
+        QStringLiteral("INSERT INTO TICKET (SUCURSAL, SERIE, FOLIO, SERIEREFERENCIA, FOLIOREFERENCIA) "
+                       "VALUES (?, ?, ?, ?, ?)");
+    for (int folio : {10, 11})
+        QVERIFY(
+            Ejecutar(ticket, {QStringLiteral("MATRIZ"), QStringLiteral("A"), folio, QStringLiteral("G"), 3}));
+    QVERIFY(Ejecutar(ticket, {QStringLiteral("MATRIZ"), QStringLiteral("A"), 12, QStringLiteral("G"), 4}));
 
     QVERIFY(Zorvat::RegresarExistenciasFactura(1, QStringLiteral("FAC+"), QStringLiteral("G"), 3));
     QCOMPARE(ValorEntero(QStringLiteral("SELECT COUNT(*) FROM TICKET WHERE FOLIOREFERENCIA = 0 AND SERIEREFERENCIA = ''")), 2);

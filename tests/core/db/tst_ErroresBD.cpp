@@ -48,39 +48,11 @@ const QString TextoColumnas = QStringLiteral(
     "Hay mas columnas INSERT que columnas VALUES, ó Cambie en su Sistema Operativo la Configuracion de Idioma "
     "Regional a Mexico, e intentelo nuevamente");
 
-QString NombreIcono(Mensajes::Icono icono)
+// A message shown with the exclamation icon and the OK button, as Vistos
+// shows it.
+QString Linea(const QString &texto, const QString &titulo = TituloKantelo)
 {
-    switch (icono) {
-    case Mensajes::Icono::Ninguno: return QStringLiteral("ninguno");
-    case Mensajes::Icono::Informacion: return QStringLiteral("información");
-    case Mensajes::Icono::Exclamacion: return QStringLiteral("exclamación");
-    case Mensajes::Icono::Critico: return QStringLiteral("crítico");
-    case Mensajes::Icono::Pregunta: return QStringLiteral("pregunta");
-    }
-    return QStringLiteral("?");
-}
-
-QString NombreBotones(Mensajes::Botones botones)
-{
-    return botones == Mensajes::Botones::Aceptar ? QStringLiteral("Aceptar") : QStringLiteral("otros botones");
-}
-
-// A message as one line, so that a whole sequence compares in one QCOMPARE
-// and a difference shows the text, the icon, the buttons and the title.
-QString Linea(const QString &texto, const QString &titulo = TituloKantelo,
-              Mensajes::Icono icono = Mensajes::Icono::Exclamacion)
-{
-    return NombreIcono(icono) + QStringLiteral(" | ") + NombreBotones(Mensajes::Botones::Aceptar) +
-           QStringLiteral(" | ") + titulo + QStringLiteral(" | ") + texto;
-}
-
-QStringList Vistos(const MensajesGrabadora &grabadora)
-{
-    QStringList lineas;
-    for (const MensajesGrabadora::Mensaje &m : grabadora.mensajes())
-        lineas << NombreIcono(m.icono) + QStringLiteral(" | ") + NombreBotones(m.botones) + QStringLiteral(" | ") +
-                      m.titulo + QStringLiteral(" | ") + m.texto;
-    return lineas;
+    return titulo + QStringLiteral(" | ") + texto;
 }
 
 bool InsertarSucursal(const QString &clave, const QString &descripcion = QStringLiteral("PRUEBA"))
@@ -372,7 +344,7 @@ void tst_ErroresBD::errorGeneralSinBase()
     ModEstandar::CodigoError = QStringLiteral("SIN CAMBIO");
     ModEstandar::MostrarErrorGeneral(nullptr, contexto, {numero, descripcion, QStringLiteral("Kantelo")});
 
-    QCOMPARE(Vistos(grabadora), QStringList{Linea(texto, titulo)});
+    QCOMPARE(Vistos(grabadora, Mensajes::Icono::Exclamacion), QStringList{Linea(texto, titulo)});
     QCOMPARE(ModEstandar::CodigoError, codigoError);
     QCOMPARE(ModEstandar::TransaccionAbierta, 0);
 }
@@ -409,7 +381,7 @@ void tst_ErroresBD::errorGeneralTerminaLaGrabacion()
                                       QStringLiteral("SQLite")});
 
     QCOMPARE(usuario.veces, 0);
-    QCOMPARE(Vistos(grabadora),
+    QCOMPARE(Vistos(grabadora, Mensajes::Icono::Exclamacion),
              QStringList{Linea(QStringLiteral("Ha ocurrido un error, intentelo nuevamente -2147217873: "
                                               "Clave repetida"))});
     QCOMPARE(ModEstandar::TransaccionAbierta, 0);
@@ -584,7 +556,7 @@ void tst_ErroresBD::errorDeBaseDatos()
                                  QStringLiteral("Origen: ") + error.origen() + Crlf + error.descripcion() + Crlf),
              qPrintable(detalles));
     QVERIFY2(detalles.endsWith(LineaAsteriscos + Crlf), qPrintable(detalles));
-    QCOMPARE(Vistos(grabadora).at(1), Linea(TextoReintente));
+    QCOMPARE(Vistos(grabadora, Mensajes::Icono::Exclamacion).at(1), Linea(TextoReintente));
 
     QCOMPARE(ModEstandar::TransaccionAbierta, 0);
     QVERIFY(ModEstandar::ConexionAbierta());
@@ -667,7 +639,8 @@ void tst_ErroresBD::servidorPerdido()
     grabacion.reset();
 
     if (!alcanzable) {
-        QCOMPARE(Vistos(grabadora), (QStringList{Linea(TextoAvisoConexion), Linea(TextoSinComunicacion)}));
+        QCOMPARE(Vistos(grabadora, Mensajes::Icono::Exclamacion),
+                 (QStringList{Linea(TextoAvisoConexion), Linea(TextoSinComunicacion)}));
         QVERIFY(!ModEstandar::ConexionAbierta());
         // Until then every operation fails as a lost link.
         const ErrorBD cerrada = Fallar(QStringLiteral("SELECT COUNT(*) FROM SUCURSALES WHERE SUCURSAL = ?"),
@@ -681,7 +654,7 @@ void tst_ErroresBD::servidorPerdido()
         ModEstandar::MostrarErrorBaseDatos(nullptr, contexto, ErrorManejado::De(cerrada));
         QCOMPARE(usuario.veces, 0);
     }
-    QCOMPARE(Vistos(grabadora), QStringList{Linea(TextoRestablecida)});
+    QCOMPARE(Vistos(grabadora, Mensajes::Icono::Exclamacion), QStringList{Linea(TextoRestablecida)});
     QVERIFY(ModEstandar::ConexionAbierta());
     QCOMPARE(ModEstandar::TransaccionAbierta, 0);
     QCOMPARE(Sucursales(QStringLiteral("NUEVA")), 0);

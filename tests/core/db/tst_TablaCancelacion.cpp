@@ -22,8 +22,8 @@ const QString Cancelacion =
 // clang-format on
 
 const QString MsgConexion =
-    u"ZORVATCFDIR|Ha ocurrio un Error al procesar la conexion a SANDREVOR para el Create Table"_s;
-const QString MsgCreateTable = u"ZORVATFACF|Ha ocurrio un Error al procesar el Create Table"_s;
+    u"ZORVATCFDIR | Ha ocurrio un Error al procesar la conexion a SANDREVOR para el Create Table"_s;
+const QString MsgCreateTable = u"ZORVATFACF | Ha ocurrio un Error al procesar el Create Table"_s;
 
 } // namespace
 
@@ -105,7 +105,7 @@ void tst_TablaCancelacion::fallas()
         ModEstandar::ConexionPrincipal().close();
     MensajesGrabadora mensajes;
     Mod_Tablas_CancelacionV20::CrearTablaCancelacion();
-    QCOMPARE(Vistos(mensajes), esperados);
+    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Critico), esperados);
 }
 
 KANTELO_PRUEBA(tst_TablaCancelacion)

@@ -142,6 +142,7 @@ void tst_MIDZorvat::botones()
 
 void tst_MIDZorvat::barraDeEstado()
 {
+    const QTime antes = QTime::currentTime();
     MIDZorvat ventana;
     ventana.show();
     QVERIFY(QTest::qWaitForWindowExposed(&ventana));
@@ -158,9 +159,13 @@ void tst_MIDZorvat::barraDeEstado()
     QCOMPARE(ventana.Panels[0]->toolTip(), u"Fecha Actual"_s);
     QCOMPARE(ventana.Panels[3]->toolTip(), u"Hora Actual"_s);
     QCOMPARE(ventana.Panels[0]->text(), QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
-    const QStringList horas = {QLocale().toString(QTime::currentTime(), QLocale::ShortFormat),
-                               QLocale().toString(QTime::currentTime().addSecs(-60), QLocale::ShortFormat)};
-    QVERIFY2(horas.contains(ventana.Panels[3]->text()), qPrintable(ventana.Panels[3]->text()));
+    // A time of this test's run, to the second when the locale shows seconds:
+    // the window can take seconds to show on a busy machine.
+    const QString hora = ventana.Panels[3]->text();
+    QStringList horas;
+    for (QTime t = antes.addMSecs(-antes.msec()); t <= QTime::currentTime(); t = t.addSecs(1))
+        horas << QLocale().toString(t, QLocale::ShortFormat);
+    QVERIFY2(horas.contains(hora), qPrintable(hora));
     for (int i : {1, 2, 4})
         QCOMPARE(ventana.Panels[i]->text(), QString());
 

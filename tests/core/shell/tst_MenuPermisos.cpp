@@ -24,19 +24,11 @@ namespace {
 const QString Cajero = u"CAJERO"_s;
 const QString Denegado = u"CAJERO no tiene permisos para este modulo"_s;
 
-// "title | text" of each message, with its icon and buttons when they are
-// not those of the denial message.
+// The messages shown, with their icon and buttons when they are not those
+// of the denial message.
 QStringList Mostrados(const MensajesGrabadora &mensajes)
 {
-    QStringList vistos;
-    for (const auto &m : mensajes.mensajes()) {
-        QString visto = m.titulo + u" | "_s + m.texto;
-        if (m.icono != Mensajes::Icono::Informacion || m.botones != Mensajes::Botones::Aceptar)
-            visto += u" | icono "_s + QString::number(int(m.icono)) + u" botones "_s +
-                     QString::number(int(m.botones));
-        vistos << visto;
-    }
-    return vistos;
+    return Vistos(mensajes, Mensajes::Icono::Informacion);
 }
 
 // The windows of the menu that are open now.
@@ -458,7 +450,7 @@ void tst_MenuPermisos::lecturaFallida_data()
     QTest::addColumn<QString>("caso");
     QTest::addColumn<QString>("visto");
     const QString aviso = u"Kantelo | No se pudieron leer los permisos de CAJERO, intentelo nuevamente\r\n"_s;
-    const QString exclamacion = u" | icono 2 botones 0"_s;
+    const QString exclamacion = Senas(Mensajes::Icono::Exclamacion);
     for (const QString &m : BaseDePrueba::Motores()) {
         QTest::newRow(NombreFila(m, "fila borrada")) << m << "borrada" << u"Kantelo | "_s + Denegado;
         QTest::newRow(NombreFila(m, "sin conexión")) << m << "conexion" << aviso + u"*"_s + exclamacion;
