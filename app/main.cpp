@@ -1,7 +1,7 @@
+#include "Subsistemas.h"
 #include "core/shell/MIDZorvat.h"
 #include "core/shell/Sesion.h"
 #include "core/shell/frmSplash.h"
-#include "Subsistemas.h"
 
 #include <QApplication>
 

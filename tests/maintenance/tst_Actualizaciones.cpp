@@ -6,8 +6,8 @@
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
-#include "maintenance/Mod_Actualizaciones.h"
 #include "core/net/RutaXml.h"
+#include "maintenance/Mod_Actualizaciones.h"
 
 #include <QDomDocument>
 #include <QElapsedTimer>

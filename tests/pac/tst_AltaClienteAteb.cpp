@@ -5,10 +5,10 @@
 #include "core/base/MensajesGrabadora.h"
 #include "core/base/ModStringConverter.h"
 #include "core/db/Conexion.h"
+#include "core/net/RutaXml.h"
 #include "pac/ModPAC.h"
 #include "pac/ModValidaAltaAteb.h"
 #include "pac/Mod_MultiPac.h"
-#include "core/net/RutaXml.h"
 
 #include <QDomDocument>
 #include <QElapsedTimer>

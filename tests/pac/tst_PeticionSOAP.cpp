@@ -2,11 +2,11 @@
 #include "ServidorFalso.h"
 
 #include "core/base/Ajustes.h"
+#include "core/net/PeticionHttp.h"
 #include "pac/ClsOnReadyStateHttp.h"
 #include "pac/FrmTimbrarStatus.h"
 #include "pac/ModPAC.h"
 #include "pac/Mod_MultiPac.h"
-#include "core/net/PeticionHttp.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

@@ -5,10 +5,10 @@
 
 #include "core/base/BASE64.h"
 #include "core/base/MensajesGrabadora.h"
+#include "core/common/ErroresBD.h"
 #include "core/common/frmErrores.h"
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
-#include "core/common/ErroresBD.h"
 #include "core/db/Transaccion.h"
 #include "pki/ELECTRONICA.h"
 #include "pki/FUNCONVERT.h"

@@ -2,8 +2,8 @@
 
 #include "core/base/Ajustes.h"
 #include "core/db/Conexion.h"
-#include "core/db/CrearBaseDeDatos.h"
 #include "core/db/Consulta.h"
+#include "core/db/CrearBaseDeDatos.h"
 #include "core/db/Transaccion.h"
 
 #include <QCryptographicHash>

@@ -1,9 +1,9 @@
 #include "ErroresBD.h"
 
+#include "core/base/Mensajes.h"
 #include "core/db/Conexion.h"
 #include "core/db/Transaccion.h"
-#include "core/base/Mensajes.h"
-#include "core/common/frmErrores.h"
+#include "frmErrores.h"
 
 namespace ModEstandar {
 

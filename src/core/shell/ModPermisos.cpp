@@ -1,8 +1,8 @@
 #include "ModPermisos.h"
 
-#include "core/common/ClaveUsuarioBD.h"
 #include "core/base/Dialogos.h"
 #include "core/base/Mensajes.h"
+#include "core/common/ClaveUsuarioBD.h"
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
 #include "core/db/EsquemaInicial.h"

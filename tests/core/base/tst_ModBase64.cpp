@@ -1,7 +1,7 @@
 #include "Pruebas.h"
 
-#include "core/base/ModBase64.h"
 #include "core/base/ErrorBD.h"
+#include "core/base/ModBase64.h"
 
 #include <QTest>
 

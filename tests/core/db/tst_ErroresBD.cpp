@@ -1,14 +1,14 @@
 #include "BaseDePrueba.h"
 #include "Pruebas.h"
 
+#include "core/base/ErrorBD.h"
 #include "core/base/MensajesGrabadora.h"
+#include "core/common/ErroresBD.h"
 #include "core/common/frmErrores.h"
-#include "core/db/Conexion.h"
 #include "core/db/BloqueEsquema.h"
+#include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
 #include "core/db/Dialecto.h"
-#include "core/base/ErrorBD.h"
-#include "core/common/ErroresBD.h"
 #include "core/db/Transaccion.h"
 
 #include <QApplication>
