@@ -3,6 +3,7 @@
 #include "BaseDePrueba.h"
 #include "Subsistemas.h"
 
+#include "core/base/Decimal.h"
 #include "core/base/MensajesGrabadora.h"
 
 #include <QApplication>
@@ -154,4 +155,9 @@ int main(int argc, char *argv[])
     const int resultado = Correr(argc, argv);
     TerminarPruebas();
     return resultado;
+}
+
+char *toString(const Decimal &valor)
+{
+    return qstrdup(valor.Valido() ? valor.Texto().toUtf8().constData() : "inválido");
 }

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 
+class Decimal;
 class MensajesGrabadora;
 
 // One executable per folder holds all the test classes of that folder. Each
@@ -26,6 +27,9 @@ QStringList Vistos(const MensajesGrabadora &grabadora, Mensajes::Icono icono,
                    Mensajes::Botones botones = Mensajes::Botones::Aceptar);
 // " | <icon>, <buttons>", by name.
 QString Senas(Mensajes::Icono icono, Mensajes::Botones botones = Mensajes::Botones::Aceptar);
+
+// What QCOMPARE prints for a Decimal that differs: its text, or "inválido".
+char *toString(const Decimal &valor);
 
 #define KANTELO_PRUEBA(Clase)                                                                                      \
     static const int registro_##Clase = Pruebas::Registrar(#Clase, [] { return std::make_unique<Clase>(); });

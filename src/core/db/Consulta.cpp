@@ -37,6 +37,12 @@ Consulta &Consulta::Enlazar(const QString &marcador, const QVariant &valor)
     return *this;
 }
 
+Consulta &Consulta::NumerosExactos()
+{
+    m_q.setNumericalPrecisionPolicy(QSql::HighPrecision);
+    return *this;
+}
+
 bool Consulta::Ejecutar()
 {
     if (Transaccion::Terminada(m_db)) {

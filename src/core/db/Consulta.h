@@ -22,6 +22,11 @@ public:
     // Binds a named ":NOMBRE" value.
     Consulta &Enlazar(const QString &marcador, const QVariant &valor);
 
+    // Numbers arrive exactly: PostgreSQL's numeric as its text instead of a
+    // double. Money and quantity queries ask for it before Ejecutar and read
+    // the columns with ModEstandar::LeerImporte (core/db/Importes.h).
+    Consulta &NumerosExactos();
+
     [[nodiscard]] bool Ejecutar();
     bool Siguiente() { return m_q.next(); }
     QVariant Valor(int columna) const { return m_q.value(columna); }
