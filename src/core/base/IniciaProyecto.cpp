@@ -3,7 +3,6 @@
 #include <QString>
 
 #include <array>
-#include <cmath>
 #include <optional>
 
 namespace IniciaProyecto {
@@ -41,30 +40,15 @@ constexpr Lista UnidadesDeMillon = {"",
 
 constexpr long long LimiteCentavos = 100000000000LL; // 1,000,000,000.00
 
-// The amount in whole cents. The double is read as the decimal it was meant
-// to be (15 significant digits, which absorbs the binary error of sums such
-// as 0.1 + 0.2) and that decimal is rounded, so 1.005 gives 101 cents.
-std::optional<long long> Centavos(double importe)
+// The amount in whole cents, rounded half away from zero from its exact
+// value (1.005 gives 101 cents); nothing when it is invalid or has more
+// integer digits than the words cover.
+std::optional<long long> Centavos(const Decimal &importe)
 {
-    const double valor = std::fabs(importe);
-    if (!std::isfinite(valor) || valor >= LimiteCentavos / 100.0 + 1.0)
+    const Decimal centavos = importe.Abs().ConEscala(2);
+    if (!centavos.Valido() || centavos.Mantisa() >= LimiteCentavos)
         return std::nullopt;
-    if (valor == 0.0)
-        return 0;
-    // "d.dddddddddddddde±xx": 15 significant digits
-    const QString cientifico = QString::number(valor, 'e', 14);
-    const qsizetype e = cientifico.indexOf(u'e');
-    const long long mantisa = QString(cientifico.left(e)).remove(u'.').toLongLong();
-    const int exponente = cientifico.mid(e + 1).toInt();
-    // valor = mantisa * 10^(exponente - 14), in cents mantisa / 10^(12 - exponente);
-    // below the limit the exponent is at most 9, so this is always a division.
-    const int cifras = 12 - exponente;
-    if (cifras > 16)
-        return 0;
-    long long divisor = 1;
-    for (int i = 0; i < cifras; ++i)
-        divisor *= 10;
-    return mantisa / divisor + (2 * (mantisa % divisor) >= divisor ? 1 : 0);
+    return static_cast<long long>(centavos.Mantisa());
 }
 
 QString SinBlancoInicial(const char *palabra)
@@ -150,10 +134,10 @@ QString Palabras(const std::array<int, 10> &d)
 
 } // namespace
 
-QString ConvertirImporteALetra(double importe, const QString &moneda)
+QString ConvertirImporteALetra(const Decimal &importe, const QString &moneda)
 {
     const std::optional<long long> centavos = Centavos(importe);
-    if (!centavos || *centavos >= LimiteCentavos)
+    if (!centavos)
         return {};
     std::array<int, 10> digitos{};
     long long enteros = *centavos / 100;

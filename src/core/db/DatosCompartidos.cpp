@@ -3,6 +3,7 @@
 #include "Conexion.h"
 #include "Consulta.h"
 #include "Dialecto.h"
+#include "Importes.h"
 #include "Transaccion.h"
 #include "core/base/Mensajes.h"
 #include "core/base/ModEstandarTexto.h"
@@ -10,7 +11,6 @@
 #include <QList>
 #include <QWidget>
 
-#include <cmath>
 
 namespace Zorvat {
 
@@ -24,6 +24,9 @@ bool Fallar(ErrorBD *destino, const QString &descripcion)
     Anotar(destino, error);
     return false;
 }
+
+// The scale of the document lines' quantities (decimal(18, 5)).
+constexpr int EscalaCantidad = 5;
 
 struct LineaFactura {
     QString articulo;
@@ -202,25 +205,30 @@ bool RegresarExistenciasFactura(qint32 almacen, const QString &, const QString &
     return false;
 }
 
-bool ValidarCantidadFacturada(const QString &serie, qint64 folio, const QString &articulo, double cantidad,
+bool ValidarCantidadFacturada(const QString &serie, qint64 folio, const QString &articulo, const Decimal &cantidad,
                               QWidget *cajaCantidad, ErrorBD *error)
 {
-    // What the invoice sold of the article over all its lines. Trailing
-    // blanks of a padded series or code do not count.
-    Consulta vendida(QStringLiteral("SELECT SUM(CANTIDAD) FROM DETFAC WHERE UPPER(RTRIM(SERIE)) = UPPER(?) "
+    // What the invoice sold of the article over all its lines, added here:
+    // SQL SUM would add SQLite's doubles. Trailing blanks of a padded series
+    // or code do not count.
+    Consulta vendida(QStringLiteral("SELECT CANTIDAD FROM DETFAC WHERE UPPER(RTRIM(SERIE)) = UPPER(?) "
                                     "AND FOLIO = ? AND UPPER(RTRIM(ARTICULO)) = UPPER(?)"));
+    vendida.NumerosExactos();
     vendida << ModEstandar::SinBlancosFinales(serie) << folio << ModEstandar::SinBlancosFinales(articulo);
     if (!vendida.Ejecutar()) {
         Anotar(error, vendida.Error());
         return false;
     }
-    if (!vendida.Siguiente() || vendida.Valor(0).isNull())
+    bool hayLineas = false;
+    Decimal tope;
+    while (vendida.Siguiente()) {
+        tope += ModEstandar::LeerImporte(vendida.Valor(0), EscalaCantidad);
+        hayLineas = true;
+    }
+    // The note keeps the quantity at the column's scale: compare it there.
+    if (!hayLineas || cantidad.Redondear(EscalaCantidad) <= tope)
         return false;
-    // Quantities are kept to six decimals: compare them there, not in binary.
-    const double tope = std::round(vendida.Valor(0).toDouble() * 1e6);
-    if (std::round(cantidad * 1e6) <= tope)
-        return false;
-    Mensajes::Mostrar(QStringLiteral("La cantidad ") + QString::number(cantidad) + QStringLiteral(" del Articulo ") +
+    Mensajes::Mostrar(QStringLiteral("La cantidad ") + cantidad.Texto() + QStringLiteral(" del Articulo ") +
                           articulo + QStringLiteral(" es mayor a la cantidad Facturada "),
                       Mensajes::Icono::Ninguno);
     if (cajaCantidad)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/Decimal.h"
 #include "core/base/ErrorBD.h"
 
 #include <QString>
@@ -32,8 +33,9 @@ qint64 TraerFolioConcepto(const QString &concepto, ErrorBD *error = nullptr);
                                               qint64 folio, ErrorBD *error = nullptr);
 
 // True, after warning the user and hiding the quantity box, when a credit
-// note would return more of the article than the invoice sold of it.
-bool ValidarCantidadFacturada(const QString &serie, qint64 folio, const QString &articulo, double cantidad,
+// note would return more of the article than the invoice sold of it, the
+// lines' quantities added exactly.
+bool ValidarCantidadFacturada(const QString &serie, qint64 folio, const QString &articulo, const Decimal &cantidad,
                               QWidget *cajaCantidad = nullptr, ErrorBD *error = nullptr);
 
 } // namespace Zorvat

@@ -1,16 +1,20 @@
 #include "Pruebas.h"
 
+#include "core/base/Decimal.h"
 #include "core/base/IniciaProyecto.h"
 
 #include <QTest>
-
-#include <limits>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-void addPesos(const char *nombre, double importe, const QString &esperado)
+Decimal D(const QString &texto)
+{
+    return Decimal::Leer(texto);
+}
+
+void addPesos(const char *nombre, const Decimal &importe, const QString &esperado)
 {
     QTest::newRow(nombre) << importe << u"PESOS"_s << esperado;
 }
@@ -36,14 +40,14 @@ private:
 
 void tst_ImporteALetra::columnas()
 {
-    QTest::addColumn<double>("importe");
+    QTest::addColumn<Decimal>("importe");
     QTest::addColumn<QString>("moneda");
     QTest::addColumn<QString>("esperado");
 }
 
 void tst_ImporteALetra::comprobar()
 {
-    QFETCH(double, importe);
+    QFETCH(Decimal, importe);
     QFETCH(QString, moneda);
     QFETCH(QString, esperado);
     QCOMPARE(IniciaProyecto::ConvertirImporteALetra(importe, moneda), esperado);
@@ -91,11 +95,10 @@ void tst_ImporteALetra::palabras_data()
     addPesos("ciento veintiún millones", 121000000, u"(CIENTO VEINTIUN MILLONES PESOS 00/100 M.N.)"_s);
     addPesos("doscientos millones", 200000000, u"( DOSCIENTOS MILLONES PESOS 00/100 M.N.)"_s);
     addPesos("doscientos un millones", 201000000, u"( DOSCIENTOS UN MILLONES PESOS 00/100 M.N.)"_s);
-    addPesos(
-        "el mayor importe", 999999999.99,
+    addPesos("el mayor importe", D(u"999999999.99"_s),
         u"( NOVECIENTOS NOVENTA Y NUEVE MILLONES NOVECIENTOS NOVENTA Y NUEVE MIL NOVECIENTOS NOVENTA Y NUEVE "
         "PESOS 99/100 M.N.)"_s);
-    addPesos("negativo como positivo", -1234.56,
+    addPesos("negativo como positivo", D(u"-1234.56"_s),
              u"( UN MIL DOSCIENTOS TREINTA Y CUATRO PESOS 56/100 M.N.)"_s);
 }
 
@@ -104,22 +107,22 @@ void tst_ImporteALetra::palabras()
     comprobar();
 }
 
-// A half cent goes up; binary error in the double never moves the cents.
+// A half cent goes up, from the exact amount.
 void tst_ImporteALetra::centavos_data()
 {
     columnas();
-    addPesos("medio peso", 0.5, u"( PESOS 50/100 M.N.)"_s);
-    addPesos("29 centavos", 0.29, u"( PESOS 29/100 M.N.)"_s);
-    addPesos("19.99", 19.99, u"( DIECINUEVE PESOS 99/100 M.N.)"_s);
-    addPesos("medio centavo sube", 1.005, u"( UN PESOS 01/100 M.N.)"_s);
-    addPesos("medio centavo negativo sube", -1.005, u"( UN PESOS 01/100 M.N.)"_s);
-    addPesos("2.675 sube", 2.675, u"( DOS PESOS 68/100 M.N.)"_s);
-    addPesos("menos de medio centavo baja", 1.004, u"( UN PESOS 00/100 M.N.)"_s);
-    addPesos("el redondeo llega al peso", 0.995, u"( UN PESOS 00/100 M.N.)"_s);
-    addPesos("suma 0.1 + 0.2", 0.1 + 0.2, u"( PESOS 30/100 M.N.)"_s);
-    double diezVeces = 0;
+    addPesos("medio peso", D(u"0.5"_s), u"( PESOS 50/100 M.N.)"_s);
+    addPesos("29 centavos", D(u"0.29"_s), u"( PESOS 29/100 M.N.)"_s);
+    addPesos("19.99", D(u"19.99"_s), u"( DIECINUEVE PESOS 99/100 M.N.)"_s);
+    addPesos("medio centavo sube", D(u"1.005"_s), u"( UN PESOS 01/100 M.N.)"_s);
+    addPesos("medio centavo negativo sube", D(u"-1.005"_s), u"( UN PESOS 01/100 M.N.)"_s);
+    addPesos("2.675 sube", D(u"2.675"_s), u"( DOS PESOS 68/100 M.N.)"_s);
+    addPesos("menos de medio centavo baja", D(u"1.004"_s), u"( UN PESOS 00/100 M.N.)"_s);
+    addPesos("el redondeo llega al peso", D(u"0.995"_s), u"( UN PESOS 00/100 M.N.)"_s);
+    addPesos("suma 0.1 + 0.2", D(u"0.1"_s) + D(u"0.2"_s), u"( PESOS 30/100 M.N.)"_s);
+    Decimal diezVeces;
     for (int i = 0; i < 10; ++i)
-        diezVeces += 0.1;
+        diezVeces += D(u"0.1"_s);
     addPesos("diez sumas de 10 centavos", diezVeces, u"( UN PESOS 00/100 M.N.)"_s);
 }
 
@@ -132,13 +135,13 @@ void tst_ImporteALetra::monedas_data()
 {
     columnas();
     QTest::newRow("usd en minúsculas")
-        << 1234.5 << u"usd"_s << u" UN MIL DOSCIENTOS TREINTA Y CUATRO 50/100 USD"_s;
+        << D(u"1234.5"_s) << u"usd"_s << u" UN MIL DOSCIENTOS TREINTA Y CUATRO 50/100 USD"_s;
     QTest::newRow("pesos en minúsculas y con blancos")
-        << 1234.5 << u" pesos "_s << u"( UN MIL DOSCIENTOS TREINTA Y CUATRO PESOS 50/100 M.N.)"_s;
-    QTest::newRow("euros") << 20.0 << u"EUROS"_s << u" VEINTE 00/100 EUROS"_s;
-    QTest::newRow("dólares") << 1000000.25 << u"DOLARES"_s << u"UN MILLON 25/100 DOLARES"_s;
-    QTest::newRow("cero en otra moneda") << 0.0 << u"USD"_s << u" 00/100 USD"_s;
-    QTest::newRow("la letra P no es PESOS") << 1500.0 << u"P"_s << u" UN MIL QUINIENTOS 00/100 P"_s;
+        << D(u"1234.5"_s) << u" pesos "_s << u"( UN MIL DOSCIENTOS TREINTA Y CUATRO PESOS 50/100 M.N.)"_s;
+    QTest::newRow("euros") << Decimal(20) << u"EUROS"_s << u" VEINTE 00/100 EUROS"_s;
+    QTest::newRow("dólares") << D(u"1000000.25"_s) << u"DOLARES"_s << u"UN MILLON 25/100 DOLARES"_s;
+    QTest::newRow("cero en otra moneda") << Decimal(0) << u"USD"_s << u" 00/100 USD"_s;
+    QTest::newRow("la letra P no es PESOS") << Decimal(1500) << u"P"_s << u" UN MIL QUINIENTOS 00/100 P"_s;
 }
 
 void tst_ImporteALetra::monedas()
@@ -150,10 +153,11 @@ void tst_ImporteALetra::monedas()
 void tst_ImporteALetra::fueraDeAlcance_data()
 {
     columnas();
-    addPesos("mil millones", 1000000000.0, u""_s);
-    addPesos("redondea a mil millones", 999999999.995, u""_s);
-    addPesos("no es un número", std::numeric_limits<double>::quiet_NaN(), u""_s);
-    addPesos("infinito", std::numeric_limits<double>::infinity(), u""_s);
+    addPesos("mil millones", D(u"1000000000.0"_s), u""_s);
+    addPesos("redondea a mil millones", D(u"999999999.995"_s), u""_s);
+    addPesos("más allá de los centavos que caben", D(u"10000000000000000000000000000000000000"_s), u""_s);
+    addPesos("no es un número", Decimal::Invalido(), u""_s);
+    addPesos("desbordado", D(u"100000000000000000000"_s) * D(u"100000000000000000000"_s), u""_s);
 }
 
 void tst_ImporteALetra::fueraDeAlcance()

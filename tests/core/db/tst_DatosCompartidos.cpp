@@ -1,10 +1,12 @@
 #include "BaseDePrueba.h"
 #include "Pruebas.h"
 
+#include "core/base/Decimal.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
 #include "core/db/DatosCompartidos.h"
+#include "core/db/Importes.h"
 #include "core/db/Dialecto.h"
 #include "core/db/Transaccion.h"
 
@@ -241,14 +243,21 @@ void tst_DatosCompartidos::cantidadFacturada_data()
     QTest::addColumn<QString>("motor");
     QTest::addColumn<QString>("serie");
     QTest::addColumn<QString>("articulo");
-    QTest::addColumn<double>("cantidad");
+    QTest::addColumn<Decimal>("cantidad");
     QTest::addColumn<bool>("excede");
+    const auto D = [](const char *texto) { return Decimal::Leer(QString::fromLatin1(texto)); };
     for (const QString &m : BaseDePrueba::Motores()) {
-        QTest::newRow(NombreFila(m, "igual a lo vendido en dos lineas")) << m << "A" << "TORNILLO" << 3.5 << false;
-        QTest::newRow(NombreFila(m, "una fraccion mas")) << m << "A" << "TORNILLO" << 3.6 << true;
-        QTest::newRow(NombreFila(m, "una unidad mas")) << m << "A" << "TORNILLO" << 4.5 << true;
-        QTest::newRow(NombreFila(m, "serie y articulo con blancos")) << m << "A  " << "tornillo " << 4.0 << true;
-        QTest::newRow(NombreFila(m, "articulo que no se facturo")) << m << "A" << "CLAVO" << 9.0 << false;
+        QTest::newRow(NombreFila(m, "igual a lo vendido en dos lineas")) << m << "A" << "TORNILLO" << D("3.5") << false;
+        QTest::newRow(NombreFila(m, "una fraccion mas")) << m << "A" << "TORNILLO" << D("3.6") << true;
+        QTest::newRow(NombreFila(m, "una unidad mas")) << m << "A" << "TORNILLO" << D("4.5") << true;
+        QTest::newRow(NombreFila(m, "serie y articulo con blancos")) << m << "A  " << "tornillo " << D("4.0") << true;
+        QTest::newRow(NombreFila(m, "articulo que no se facturo")) << m << "A" << "CLAVO" << D("9") << false;
+        // 0.1 + 0.2 in doubles passes 0.3; added exactly it does not.
+        QTest::newRow(NombreFila(m, "decimos sumados exactos")) << m << "A" << "ARANDELA" << D("0.3") << false;
+        QTest::newRow(NombreFila(m, "la menor fraccion de la columna mas"))
+            << m << "A" << "ARANDELA" << D("0.30001") << true;
+        QTest::newRow(NombreFila(m, "menos de lo que la columna guarda")) << m << "A" << "ARANDELA" << D("0.300004")
+                                                                        << false;
     }
 }
 
@@ -256,12 +265,17 @@ void tst_DatosCompartidos::cantidadFacturada()
 {
     QFETCH(QString, serie);
     QFETCH(QString, articulo);
-    QFETCH(double, cantidad);
+    QFETCH(Decimal, cantidad);
     QFETCH(bool, excede);
     Factura(QStringLiteral("A"), 70, QVariant());
     Linea(QStringLiteral("A"), 70, 1, QStringLiteral("TORNILLO"), 2);
     Linea(QStringLiteral("A"), 70, 2, QStringLiteral("TUERCA"), 50);
     Linea(QStringLiteral("A"), 70, 3, QStringLiteral("TORNILLO"), 1.5);
+    for (const auto &[partida, decimos] : {std::pair{4, "0.1"}, std::pair{5, "0.2"}})
+        QVERIFY(Ejecutar(QStringLiteral("INSERT INTO DETFAC (SERIE, FOLIO, PARTIDA, ARTICULO, CANTIDAD) "
+                                        "VALUES (?, ?, ?, ?, ?)"),
+                         {QStringLiteral("A"), 70, partida, QStringLiteral("ARANDELA"),
+                          ModEstandar::ValorSql(Decimal::Leer(QString::fromLatin1(decimos)))}));
 
     MensajesGrabadora mensajes;
     QDoubleSpinBox caja;
@@ -269,7 +283,7 @@ void tst_DatosCompartidos::cantidadFacturada()
     QCOMPARE(Zorvat::ValidarCantidadFacturada(serie, 70, articulo, cantidad, &caja), excede);
     QCOMPARE(caja.isVisible(), !excede);
     if (excede)
-        QCOMPARE(mensajes.textos(), QStringList{QStringLiteral("La cantidad ") + QString::number(cantidad) +
+        QCOMPARE(mensajes.textos(), QStringList{QStringLiteral("La cantidad ") + cantidad.Texto() +
                                                 QStringLiteral(" del Articulo ") + articulo +
                                                 QStringLiteral(" es mayor a la cantidad Facturada ")});
     else
