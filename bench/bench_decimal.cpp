@@ -23,12 +23,9 @@ std::vector<qint64> Centavos()
     return v;
 }
 
-void SumaDecimal(benchmark::State &estado)
+// Adds the amounts as many times as the benchmark asks.
+void Sumar(benchmark::State &estado, const std::vector<Decimal> &importes)
 {
-    std::vector<Decimal> importes;
-    importes.reserve(Cantidad);
-    for (const qint64 c : Centavos())
-        importes.push_back(Decimal::DesdeMantisa(c, 2));
     for (auto _ : estado) {
         Decimal total;
         for (const Decimal &d : importes)
@@ -36,6 +33,15 @@ void SumaDecimal(benchmark::State &estado)
         benchmark::DoNotOptimize(total);
     }
     estado.SetItemsProcessed(estado.iterations() * Cantidad);
+}
+
+void SumaDecimal(benchmark::State &estado)
+{
+    std::vector<Decimal> importes;
+    importes.reserve(Cantidad);
+    for (const qint64 c : Centavos())
+        importes.push_back(Decimal::DesdeMantisa(c, 2));
+    Sumar(estado, importes);
 }
 BENCHMARK(SumaDecimal)->Unit(benchmark::kMillisecond);
 
@@ -47,13 +53,7 @@ void SumaDecimalEscalasMezcladas(benchmark::State &estado)
     int i = 0;
     for (const qint64 c : Centavos())
         importes.push_back(Decimal::DesdeMantisa(c, i++ % 2 ? 2 : 6));
-    for (auto _ : estado) {
-        Decimal total;
-        for (const Decimal &d : importes)
-            total += d;
-        benchmark::DoNotOptimize(total);
-    }
-    estado.SetItemsProcessed(estado.iterations() * Cantidad);
+    Sumar(estado, importes);
 }
 BENCHMARK(SumaDecimalEscalasMezcladas)->Unit(benchmark::kMillisecond);
 

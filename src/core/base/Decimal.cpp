@@ -255,24 +255,29 @@ Decimal Decimal::DesdeDouble(double valor, int escala)
     return d ? d->ConEscala(escala) : Invalido();
 }
 
+namespace {
+
+// 'valor' at 'decimales' when it has more, ties away from zero or to even.
+Decimal Redondeado(const Decimal &valor, int decimales, bool par)
+{
+    if (!valor.Valido() || !EscalaValida(decimales))
+        return Decimal::Invalido();
+    if (decimales >= valor.Escala())
+        return valor;
+    return Decimal::DesdeMantisa(
+        DividirRedondeando(valor.Mantisa(), Potencias[std::size_t(valor.Escala() - decimales)], par), decimales);
+}
+
+} // namespace
+
 Decimal Decimal::Redondear(int decimales) const
 {
-    if (!m_valido || !EscalaValida(decimales))
-        return m_valido ? Invalido() : *this;
-    if (decimales >= m_escala)
-        return *this;
-    return DesdeMantisa(DividirRedondeando(m_mantisa, Potencias[std::size_t(m_escala - decimales)], false),
-                        decimales);
+    return Redondeado(*this, decimales, false);
 }
 
 Decimal Decimal::RedondearPar(int decimales) const
 {
-    if (!m_valido || !EscalaValida(decimales))
-        return m_valido ? Invalido() : *this;
-    if (decimales >= m_escala)
-        return *this;
-    return DesdeMantisa(DividirRedondeando(m_mantisa, Potencias[std::size_t(m_escala - decimales)], true),
-                        decimales);
+    return Redondeado(*this, decimales, true);
 }
 
 Decimal Decimal::ConEscala(int decimales) const
