@@ -345,18 +345,16 @@ Decimal operator+(const Decimal &a, const Decimal &b)
 {
     if (!a.m_valido || !b.m_valido)
         return Decimal::Invalido();
-    Entero128 ma, mb, suma;
-    int escala;
-    if (a.m_escala == b.m_escala) {
-        ma = a.m_mantisa;
-        mb = b.m_mantisa;
-        escala = a.m_escala;
-    } else if (!Alinear(a, b, ma, mb, escala)) {
+    Decimal suma;
+    Entero128 ma = a.m_mantisa;
+    Entero128 mb = b.m_mantisa;
+    suma.m_escala = a.m_escala;
+    if (a.m_escala != b.m_escala && !Alinear(a, b, ma, mb, suma.m_escala))
         return Decimal::Invalido();
-    }
-    if (__builtin_add_overflow(ma, mb, &suma))
+    // The totals of a report pass here once per line: no call beyond this.
+    if (__builtin_add_overflow(ma, mb, &suma.m_mantisa) || suma.m_mantisa == Minimo)
         return Decimal::Invalido();
-    return Decimal::DesdeMantisa(suma, escala);
+    return suma;
 }
 
 Decimal operator-(const Decimal &a, const Decimal &b)
