@@ -292,6 +292,19 @@ Decimal Decimal::ConEscala(int decimales) const
     return DesdeMantisa(m, decimales);
 }
 
+Decimal Decimal::Normalizado() const
+{
+    if (!m_valido)
+        return *this;
+    Entero128 mantisa = m_mantisa;
+    int escala = m_escala;
+    while (escala > 0 && mantisa % 10 == 0) {
+        mantisa /= 10;
+        --escala;
+    }
+    return DesdeMantisa(mantisa, escala);
+}
+
 Decimal Decimal::Dividir(const Decimal &divisor, int decimales) const
 {
     if (!m_valido || !divisor.m_valido || divisor.m_mantisa == 0 || !EscalaValida(decimales))

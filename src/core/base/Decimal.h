@@ -71,6 +71,9 @@ public:
     // Exactly 'decimales' decimals, rounding half away from zero when it
     // has more.
     Decimal ConEscala(int decimales) const;
+    // The same value with no trailing zero decimals: 4.000 → 4, 2.50 → 2.5.
+    // Its Texto() is how a number reads inside a message.
+    Decimal Normalizado() const;
 
     // Half away from zero. Invalid when the divisor is zero, 'decimales' is
     // outside 0..18 or the scaled dividend does not fit in 128 bits.

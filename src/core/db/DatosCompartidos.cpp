@@ -228,7 +228,7 @@ bool ValidarCantidadFacturada(const QString &serie, qint64 folio, const QString 
     // The note keeps the quantity at the column's scale: compare it there.
     if (!hayLineas || cantidad.Redondear(EscalaCantidad) <= tope)
         return false;
-    Mensajes::Mostrar(QStringLiteral("La cantidad ") + cantidad.Texto() + QStringLiteral(" del Articulo ") +
+    Mensajes::Mostrar(QStringLiteral("La cantidad ") + cantidad.Normalizado().Texto() + QStringLiteral(" del Articulo ") +
                           articulo + QStringLiteral(" es mayor a la cantidad Facturada "),
                       Mensajes::Icono::Ninguno);
     if (cajaCantidad)

@@ -50,6 +50,8 @@ private Q_SLOTS:
     void desdeDouble();
     void texto_data();
     void texto();
+    void normalizado_data();
+    void normalizado();
     void conversiones_data();
     void conversiones();
     void comparaciones_data();
@@ -302,6 +304,27 @@ void tst_Decimal::texto()
     const std::optional<Decimal> leido = Decimal::Interpretar(esperado);
     QVERIFY(leido);
     QCOMPARE(leido->Mantisa() == valor.Mantisa() && leido->Escala() == valor.Escala(), true);
+}
+
+void tst_Decimal::normalizado_data()
+{
+    QTest::addColumn<Decimal>("valor");
+    QTest::addColumn<QString>("esperado");
+    QTest::newRow("ceros que sobran") << Decimal::DesdeMantisa(4000, 3) << u"4"_s;
+    QTest::newRow("uno de dos") << Decimal::DesdeMantisa(250, 2) << u"2.5"_s;
+    QTest::newRow("negativo") << Decimal::DesdeMantisa(-100, 3) << u"-0.1"_s;
+    QTest::newRow("cero con escala") << Decimal::DesdeMantisa(0, 2) << u"0"_s;
+    QTest::newRow("entero con ceros propios") << Decimal(120) << u"120"_s;
+    QTest::newRow("sin ceros que quitar") << Decimal::DesdeMantisa(30001, 5) << u"0.30001"_s;
+}
+
+void tst_Decimal::normalizado()
+{
+    QFETCH(Decimal, valor);
+    QFETCH(QString, esperado);
+    const Decimal normal = valor.Normalizado();
+    QCOMPARE(normal.Texto(), esperado);
+    QCOMPARE(normal, valor);
 }
 
 void tst_Decimal::conversiones_data()

@@ -244,20 +244,19 @@ void tst_DatosCompartidos::cantidadFacturada_data()
     QTest::addColumn<QString>("serie");
     QTest::addColumn<QString>("articulo");
     QTest::addColumn<Decimal>("cantidad");
-    QTest::addColumn<bool>("excede");
+    QTest::addColumn<QString>("aviso"); // the quantity as the warning shows it; empty: none
     const auto D = [](const char *texto) { return Decimal::Leer(QString::fromLatin1(texto)); };
     for (const QString &m : BaseDePrueba::Motores()) {
-        QTest::newRow(NombreFila(m, "igual a lo vendido en dos lineas")) << m << "A" << "TORNILLO" << D("3.5") << false;
-        QTest::newRow(NombreFila(m, "una fraccion mas")) << m << "A" << "TORNILLO" << D("3.6") << true;
-        QTest::newRow(NombreFila(m, "una unidad mas")) << m << "A" << "TORNILLO" << D("4.5") << true;
-        QTest::newRow(NombreFila(m, "serie y articulo con blancos")) << m << "A  " << "tornillo " << D("4.0") << true;
-        QTest::newRow(NombreFila(m, "articulo que no se facturo")) << m << "A" << "CLAVO" << D("9") << false;
+        QTest::newRow(NombreFila(m, "igual a lo vendido en dos lineas")) << m << "A" << "TORNILLO" << D("3.5") << "";
+        QTest::newRow(NombreFila(m, "una fraccion mas")) << m << "A" << "TORNILLO" << D("3.6") << "3.6";
+        QTest::newRow(NombreFila(m, "una unidad mas")) << m << "A" << "TORNILLO" << D("4.5") << "4.5";
+        QTest::newRow(NombreFila(m, "serie y articulo con blancos")) << m << "A  " << "tornillo " << D("4.0") << "4";
+        QTest::newRow(NombreFila(m, "articulo que no se facturo")) << m << "A" << "CLAVO" << D("9") << "";
         // 0.1 + 0.2 in doubles passes 0.3; added exactly it does not.
-        QTest::newRow(NombreFila(m, "decimos sumados exactos")) << m << "A" << "ARANDELA" << D("0.3") << false;
+        QTest::newRow(NombreFila(m, "decimos sumados exactos")) << m << "A" << "ARANDELA" << D("0.3") << "";
         QTest::newRow(NombreFila(m, "la menor fraccion de la columna mas"))
-            << m << "A" << "ARANDELA" << D("0.30001") << true;
-        QTest::newRow(NombreFila(m, "menos de lo que la columna guarda")) << m << "A" << "ARANDELA" << D("0.300004")
-                                                                        << false;
+            << m << "A" << "ARANDELA" << D("0.30001") << "0.30001";
+        QTest::newRow(NombreFila(m, "menos de lo que la columna guarda")) << m << "A" << "ARANDELA" << D("0.300004") << "";
     }
 }
 
@@ -266,7 +265,8 @@ void tst_DatosCompartidos::cantidadFacturada()
     QFETCH(QString, serie);
     QFETCH(QString, articulo);
     QFETCH(Decimal, cantidad);
-    QFETCH(bool, excede);
+    QFETCH(QString, aviso);
+    const bool excede = !aviso.isEmpty();
     Factura(QStringLiteral("A"), 70, QVariant());
     Linea(QStringLiteral("A"), 70, 1, QStringLiteral("TORNILLO"), 2);
     Linea(QStringLiteral("A"), 70, 2, QStringLiteral("TUERCA"), 50);
@@ -283,7 +283,7 @@ void tst_DatosCompartidos::cantidadFacturada()
     QCOMPARE(Zorvat::ValidarCantidadFacturada(serie, 70, articulo, cantidad, &caja), excede);
     QCOMPARE(caja.isVisible(), !excede);
     if (excede)
-        QCOMPARE(mensajes.textos(), QStringList{QStringLiteral("La cantidad ") + cantidad.Texto() +
+        QCOMPARE(mensajes.textos(), QStringList{QStringLiteral("La cantidad ") + aviso +
                                                 QStringLiteral(" del Articulo ") + articulo +
                                                 QStringLiteral(" es mayor a la cantidad Facturada ")});
     else
