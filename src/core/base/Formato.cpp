@@ -1,0 +1,259 @@
+#include "Formato.h"
+
+#include <QHash>
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+enum class Clase : quint8 { Texto, Cero, Gato };
+
+struct Pieza {
+    Clase clase;
+    QString texto;
+};
+
+// One section of a pattern: the pieces before the point and after it.
+struct Seccion {
+    std::vector<Pieza> entera;
+    std::vector<Pieza> fraccion;
+    bool vacia = true;
+    bool punto = false;
+    bool miles = false;
+    bool porcentaje = false;
+    bool conDigitos = false;
+    int izquierda = -1; // the leftmost placeholder of 'entera', where the excess digits go
+    int minimoEnteros = 0;
+    int minimoDecimales = 0;
+    int decimales = 0;
+};
+
+struct Patron {
+    std::vector<Seccion> secciones;
+};
+
+void AgregarTexto(std::vector<Pieza> &piezas, QStringView texto)
+{
+    if (!piezas.empty() && piezas.back().clase == Clase::Texto)
+        piezas.back().texto += texto;
+    else
+        piezas.push_back({Clase::Texto, texto.toString()});
+}
+
+Seccion AnalizarSeccion(QStringView s)
+{
+    Seccion sec;
+    sec.vacia = s.isEmpty();
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        std::vector<Pieza> &piezas = sec.punto ? sec.fraccion : sec.entera;
+        const QChar c = s[i];
+        if (c == u'"') {
+            const qsizetype fin = s.indexOf(u'"', i + 1);
+            const qsizetype hasta = fin < 0 ? s.size() : fin;
+            AgregarTexto(piezas, s.mid(i + 1, hasta - i - 1));
+            i = hasta;
+        } else if (c == u'\\') {
+            if (i + 1 < s.size())
+                AgregarTexto(piezas, s.mid(++i, 1));
+        } else if (c == u'0' || c == u'#') {
+            piezas.push_back({c == u'0' ? Clase::Cero : Clase::Gato, {}});
+            sec.conDigitos = true;
+        } else if (c == u'.' && !sec.punto) {
+            sec.punto = true;
+        } else if (c == u',' && !sec.punto) {
+            sec.miles = true;
+        } else {
+            if (c == u'%')
+                sec.porcentaje = true;
+            AgregarTexto(piezas, s.mid(i, 1));
+        }
+    }
+    bool ceroVisto = false;
+    for (size_t i = 0; i < sec.entera.size(); ++i) {
+        if (sec.entera[i].clase == Clase::Texto)
+            continue;
+        if (sec.izquierda < 0)
+            sec.izquierda = int(i);
+        ceroVisto = ceroVisto || sec.entera[i].clase == Clase::Cero;
+        if (ceroVisto)
+            ++sec.minimoEnteros;
+    }
+    for (const Pieza &p : sec.fraccion) {
+        if (p.clase == Clase::Texto)
+            continue;
+        ++sec.decimales;
+        if (p.clase == Clase::Cero)
+            sec.minimoDecimales = sec.decimales;
+    }
+    sec.decimales = qMin(sec.decimales, int(Decimal::EscalaMaxima));
+    sec.minimoDecimales = qMin(sec.minimoDecimales, sec.decimales);
+    return sec;
+}
+
+Patron Analizar(const QString &patron)
+{
+    Patron p;
+    qsizetype inicio = 0;
+    bool comillas = false;
+    for (qsizetype i = 0; i <= patron.size(); ++i) {
+        if (i == patron.size() || (!comillas && patron[i] == u';')) {
+            if (p.secciones.size() < 3)
+                p.secciones.push_back(AnalizarSeccion(QStringView(patron).mid(inicio, i - inicio)));
+            inicio = i + 1;
+        } else if (patron[i] == u'"') {
+            comillas = !comillas;
+        } else if (patron[i] == u'\\' && !comillas) {
+            ++i;
+        }
+    }
+    return p;
+}
+
+// Every grid cell comes through here: a pattern is read once.
+// A grid column repeats its pattern: the last one is checked before the hash.
+const Patron &Analizado(const QString &patron)
+{
+    thread_local QHash<QString, Patron> cache;
+    thread_local QString ultimo;
+    thread_local const Patron *ultimoAnalizado = nullptr;
+    if (ultimoAnalizado && patron == ultimo)
+        return *ultimoAnalizado;
+    auto it = cache.constFind(patron);
+    if (it == cache.cend()) {
+        if (cache.size() >= 256)
+            cache.clear();
+        it = cache.insert(patron, Analizar(patron));
+    }
+    ultimo = patron;
+    ultimoAnalizado = &*it;
+    return *it;
+}
+
+// The digits of a whole number, units first.
+template <typename Entero>
+int Digitos(Entero n, char16_t *destino)
+{
+    int k = 0;
+    for (; n != 0; n /= 10)
+        destino[k++] = char16_t(u'0' + int(n % 10));
+    return k;
+}
+
+Decimal PorCien(const Decimal &v)
+{
+    if (v.Escala() >= 2)
+        return Decimal::DesdeMantisa(v.Mantisa(), v.Escala() - 2);
+    return Decimal::DesdeMantisa(v.Mantisa() * (v.Escala() == 1 ? 10 : 100), 0);
+}
+
+using Bufer = QVarLengthArray<char16_t, 96>;
+
+void Agregar(Bufer &bufer, const QString &texto)
+{
+    bufer.append(reinterpret_cast<const char16_t *>(texto.constData()), texto.size());
+}
+
+QString FormatoSeccion(const Decimal &valor, const Seccion &sec, bool menos)
+{
+    // Built in place and made a QString once: appending to a QString piece
+    // by piece cost a third of the time.
+    Bufer salida;
+    if (menos)
+        salida.append(u'-');
+    if (!sec.conDigitos) {
+        for (const auto *piezas : {&sec.entera, &sec.fraccion})
+            for (const Pieza &p : *piezas)
+                Agregar(salida, p.texto);
+        return QString(reinterpret_cast<const QChar *>(salida.constData()), salida.size());
+    }
+    const Decimal redondeado = (sec.porcentaje ? PorCien(valor) : valor).ConEscala(sec.decimales);
+    if (!redondeado.Valido())
+        return {};
+    const __int128 m = redondeado.Mantisa();
+    const unsigned __int128 absoluto = m < 0 ? -static_cast<unsigned __int128>(m) : static_cast<unsigned __int128>(m);
+    quint64 escala = 1;
+    for (int i = 0; i < sec.decimales; ++i)
+        escala *= 10;
+
+    char16_t decimales[Decimal::EscalaMaxima];
+    char16_t enteros[48];
+    int cifrasFraccion = 0;
+    int cifras = 0;
+    if (absoluto >> 64 == 0) {
+        cifrasFraccion = Digitos(quint64(absoluto) % escala, decimales);
+        cifras = Digitos(quint64(absoluto) / escala, enteros);
+    } else {
+        cifrasFraccion = Digitos(absoluto % escala, decimales);
+        cifras = Digitos(absoluto / escala, enteros);
+    }
+    std::fill(decimales + cifrasFraccion, decimales + sec.decimales, u'0');
+    int mostrados = sec.decimales;
+    while (mostrados > sec.minimoDecimales && decimales[sec.decimales - mostrados] == u'0')
+        --mostrados;
+
+    // The whole part from the right: digits into the placeholders, the
+    // excess into the leftmost one, literals where they stand.
+    const int largo = qMax(cifras, sec.minimoEnteros);
+    const qsizetype inicio = salida.size();
+    int k = 0;
+    const auto emitir = [&] {
+        if (sec.miles && k > 0 && k % 3 == 0)
+            salida.append(u',');
+        salida.append(k < cifras ? enteros[k] : u'0');
+        ++k;
+    };
+    if (sec.izquierda < 0)
+        while (k < largo)
+            emitir();
+    for (int i = int(sec.entera.size()) - 1; i >= 0; --i) {
+        const Pieza &p = sec.entera[size_t(i)];
+        if (p.clase == Clase::Texto) {
+            for (qsizetype c = p.texto.size() - 1; c >= 0; --c)
+                salida.append(p.texto[c].unicode());
+        } else if (i == sec.izquierda) {
+            while (k < largo)
+                emitir();
+        } else if (k < largo) {
+            emitir();
+        }
+    }
+    std::reverse(salida.begin() + inicio, salida.end());
+
+    if (sec.punto)
+        salida.append(u'.');
+    int j = 0;
+    for (const Pieza &p : sec.fraccion) {
+        if (p.clase == Clase::Texto)
+            Agregar(salida, p.texto);
+        else if (j < mostrados)
+            salida.append(decimales[sec.decimales - 1 - j++]);
+    }
+    return QString(reinterpret_cast<const QChar *>(salida.constData()), salida.size());
+}
+
+} // namespace
+
+QString Formato(const Decimal &valor, const QString &patron)
+{
+    if (!valor.Valido())
+        return {};
+    if (patron.isEmpty())
+        return valor.Texto();
+    const Patron &p = Analizado(patron);
+    const Seccion *seccion = &p.secciones[0];
+    bool menos = false;
+    // The section follows the exact value, as the old runtime did: -0.001
+    // under "0.00" shows "-0.00", and it takes the negative section when
+    // there is one, although it rounds to zero.
+    if (valor.Negativo()) {
+        if (p.secciones.size() >= 2 && !p.secciones[1].vacia)
+            seccion = &p.secciones[1];
+        else
+            menos = true;
+    } else if (valor.EsCero() && p.secciones.size() >= 3 && !p.secciones[2].vacia) {
+        seccion = &p.secciones[2];
+    }
+    return FormatoSeccion(valor, *seccion, menos);
+}
