@@ -238,6 +238,11 @@ void tst_Formato::valoresFueraDeLoComun_data()
         << Decimal::DesdeMantisa(500000000000000000, 18) << QStringLiteral("0") << QStringLiteral("1");
     QTest::newRow("inválido con patrón") << Decimal::DesdeMantisa(1, 19) << QStringLiteral("$#,##0.00") << QString();
     QTest::newRow("inválido sin patrón") << Decimal::DesdeMantisa(1, -1) << QString() << QString();
+    // The largest mantissa has no room for two more decimals: no digits
+    // rather than wrong ones.
+    QTest::newRow("sin lugar para los decimales del patrón")
+        << Decimal::DesdeMantisa(Decimal::Leer(QStringLiteral("170141183460469231731687303715884105727")).Mantisa(), 0)
+        << QStringLiteral("#,##0.00") << QString();
 }
 
 void tst_Formato::valoresFueraDeLoComun()
