@@ -27,6 +27,8 @@ bool Fallar(ErrorBD *destino, const QString &descripcion)
 
 // The scale of the document lines' quantities (decimal(18, 5)).
 constexpr int EscalaCantidad = 5;
+// The scale of a money column (the schema's "money").
+constexpr int EscalaDinero = 4;
 
 struct LineaFactura {
     QString articulo;
@@ -81,16 +83,27 @@ bool ActualizarSaldoProveedor(const QString &proveedor, ErrorBD *error)
     const qint64 numero = proveedor.trimmed().toLongLong(&esNumero);
     if (!esNumero)
         return Fallar(error, QStringLiteral("El proveedor no es un número: ") + proveedor);
-    Consulta suma(QStringLiteral("SELECT SUM(SALDO) FROM REGISTROS WHERE PROVEEDOR = ?"));
-    suma << proveedor;
-    if (!suma.Ejecutar()) {
-        Anotar(error, suma.Error());
+    // Added here over exact decimals: SQL SUM would add SQLite's doubles.
+    // Rows without a balance do not count, as SUM skips them.
+    Consulta saldos(QStringLiteral("SELECT SALDO FROM REGISTROS WHERE PROVEEDOR = ? AND SALDO IS NOT NULL"));
+    saldos.NumerosExactos();
+    saldos << proveedor;
+    if (!saldos.Ejecutar()) {
+        Anotar(error, saldos.Error());
         return false;
     }
-    if (!suma.Siguiente() || suma.Valor(0).isNull())
+    bool haySaldo = false;
+    Decimal saldo;
+    while (saldos.Siguiente()) {
+        saldo += ModEstandar::LeerImporte(saldos.Valor(0), EscalaDinero);
+        haySaldo = true;
+    }
+    if (!haySaldo)
         return Fallar(error, QStringLiteral("El proveedor ") + proveedor + QStringLiteral(" no tiene saldo de compras"));
+    if (!saldo.Valido())
+        return Fallar(error, QStringLiteral("El saldo del proveedor ") + proveedor + QStringLiteral(" no cabe en un importe"));
     Consulta cambio(QStringLiteral("UPDATE PROVEEDORES SET SALDO = ? WHERE PROVEEDOR = ?"));
-    cambio << suma.Valor(0) << numero;
+    cambio << ModEstandar::ValorSql(saldo) << numero;
     if (cambio.Ejecutar())
         return true;
     Anotar(error, cambio.Error());

@@ -139,6 +139,21 @@ void tst_DatosCompartidos::saldoDeProveedor()
     QVERIFY(error.hay());
     QVERIFY(!Zorvat::ActualizarSaldoProveedor(QStringLiteral("1 OR 1=1"), &error));
     QCOMPARE(Numero(QStringLiteral("SELECT SALDO FROM PROVEEDORES WHERE PROVEEDOR = 1")), 3.0);
+
+    // Rows without a balance do not count; the rest add up exactly.
+    for (int folio = 4; folio <= 6; ++folio)
+        QVERIFY(Ejecutar(registro, {folio, QStringLiteral("3"), ModEstandar::ValorSql(Decimal::Leer(QStringLiteral("0.075"))),
+                                    QStringLiteral("A")}));
+    QVERIFY(Ejecutar(registro, {7, QStringLiteral("3"), QVariant(), QStringLiteral("A")}));
+    QVERIFY(Ejecutar(QStringLiteral("INSERT INTO PROVEEDORES (PROVEEDOR, NOMBRE) VALUES (?, ?)"),
+                     {3, QStringLiteral("TRES")}));
+    QVERIFY(Zorvat::ActualizarSaldoProveedor(QStringLiteral("3")));
+    Consulta saldo(QStringLiteral("SELECT SALDO FROM PROVEEDORES WHERE PROVEEDOR = ?"));
+    saldo.NumerosExactos() << 3;
+    QVERIFY(saldo.Ejecutar() && saldo.Siguiente());
+    const Decimal leido = ModEstandar::LeerImporte(saldo.Valor(0), 5);
+    QCOMPARE(leido, Decimal::Leer(QStringLiteral("0.225")));
+    QCOMPARE(leido.Redondear(2).Texto(), QStringLiteral("0.23"));
 }
 
 void tst_DatosCompartidos::regresarExistencias()
