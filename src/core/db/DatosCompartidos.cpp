@@ -32,7 +32,7 @@ constexpr int EscalaDinero = 4;
 
 struct LineaFactura {
     QString articulo;
-    QVariant cantidad;
+    Decimal cantidad;
     bool mercancia = false;
 };
 
@@ -156,13 +156,14 @@ bool RegresarExistenciasFactura(qint32 almacen, const QString &, const QString &
         Consulta detalle(QStringLiteral("SELECT D.ARTICULO, D.CANTIDAD, A.TIPOARTICULO FROM DETFAC D "
                                         "INNER JOIN ARTICULOS A ON A.ARTICULO = D.ARTICULO "
                                         "WHERE D.FOLIO = ? AND D.SERIE = ? ORDER BY D.PARTIDA"));
+        detalle.NumerosExactos();
         detalle << folio << serie;
         if (!detalle.Ejecutar()) {
             Anotar(error, detalle.Error());
             return false;
         }
         while (detalle.Siguiente())
-            lineas.append({detalle.Valor(0).toString(), detalle.Valor(1),
+            lineas.append({detalle.Valor(0).toString(), ModEstandar::LeerImporte(detalle.Valor(1), EscalaCantidad),
                            detalle.Valor(2).toString().compare(QLatin1String("M"), Qt::CaseInsensitive) == 0});
     }
     // An invoice without lines has nothing to return: no empty movement is left behind.
@@ -185,7 +186,8 @@ bool RegresarExistenciasFactura(qint32 almacen, const QString &, const QString &
         Consulta movimiento(QStringLiteral(
             "INSERT INTO DETAMOVTOS (ALMACEN, CONCEPTO, MOVIMIENTO, PARTIDA, ARTICULO, CANTIDAD, COSTO) "
             "VALUES (?, 'FAC+', ?, ?, ?, ?, (SELECT MAX(COSTOPROMEDIO) FROM ARTICULOS WHERE ARTICULO = ?))"));
-        movimiento << almacenTexto << folio << i + 1 << linea.articulo << linea.cantidad << linea.articulo;
+        movimiento << almacenTexto << folio << i + 1 << linea.articulo << ModEstandar::ValorSql(linea.cantidad)
+                   << linea.articulo;
         if (!movimiento.Ejecutar()) {
             Anotar(error, movimiento.Error());
             return false;
@@ -196,9 +198,11 @@ bool RegresarExistenciasFactura(qint32 almacen, const QString &, const QString &
     for (const LineaFactura &linea : std::as_const(lineas)) {
         if (!linea.mercancia)
             continue;
-        Consulta suma(QStringLiteral("UPDATE EXISTENCIAS SET EXISTENCIA = COALESCE(EXISTENCIA, 0) + ? "
+        // Rounded to the column's decimals as it is stored: SQLite keeps the
+        // stock as a double, and sums of doubles would drift sale by sale.
+        Consulta suma(QStringLiteral("UPDATE EXISTENCIAS SET EXISTENCIA = ROUND(COALESCE(EXISTENCIA, 0) + ?, 5) "
                                      "WHERE ALMACEN = ? AND ARTICULO = ?"));
-        suma << linea.cantidad << almacenTexto << linea.articulo;
+        suma << ModEstandar::ValorSql(linea.cantidad) << almacenTexto << linea.articulo;
         if (!suma.Ejecutar()) {
             Anotar(error, suma.Error());
             return false;
@@ -206,7 +210,7 @@ bool RegresarExistenciasFactura(qint32 almacen, const QString &, const QString &
         if (suma.query().numRowsAffected() > 0)
             continue;
         Consulta alta(QStringLiteral("INSERT INTO EXISTENCIAS (ALMACEN, ARTICULO, EXISTENCIA) VALUES (?, ?, ?)"));
-        alta << almacenTexto << linea.articulo << linea.cantidad;
+        alta << almacenTexto << linea.articulo << ModEstandar::ValorSql(linea.cantidad);
         if (!alta.Ejecutar()) {
             Anotar(error, alta.Error());
             return false;

@@ -207,6 +207,19 @@ void tst_DatosCompartidos::regresarExistencias()
              3.5);
     QCOMPARE(Numero(QStringLiteral("SELECT EXISTENCIA FROM EXISTENCIAS WHERE ALMACEN = '1' AND ARTICULO = 'TORNILLO'")), 99.0);
     QCOMPARE(ValorEntero(QStringLiteral("SELECT COUNT(*) FROM EXISTENCIAS WHERE ARTICULO = 'SERV'")), 0);
+
+    // Tenths returned one invoice at a time add up to exactly one unit: the
+    // stored stock never drifts by the doubles SQLite keeps it in.
+    Articulo(QStringLiteral("ARANDELA"), QStringLiteral("M"), 1);
+    for (int folio = 60; folio < 70; ++folio) {
+        Factura(QStringLiteral("D"), folio, QStringLiteral("VENTA"));
+        Linea(QStringLiteral("D"), folio, 1, QStringLiteral("ARANDELA"), 0.1);
+        QVERIFY(Zorvat::RegresarExistenciasFactura(3, QStringLiteral("FAC+"), QStringLiteral("D"), folio));
+    }
+    // Compared by the database itself: QCOMPARE of doubles would forgive the drift.
+    QCOMPARE(ValorEntero(QStringLiteral("SELECT COUNT(*) FROM EXISTENCIAS WHERE ALMACEN = '3' "
+                                        "AND ARTICULO = 'ARANDELA' AND EXISTENCIA = 1")),
+             1);
     QCOMPARE(ModEstandar::TransaccionAbierta, 0);
 }
 
