@@ -9,6 +9,15 @@ class QWidget;
 // painted by the result.
 namespace Mod_RegExp {
 
+// An e-mail address, for every window that asks for one. Searched anywhere
+// in the text, \w being ASCII. It is the usual
+// "\w+([\.-]?\w+)*@\w+([\.-]?\w+)*(\.\w{2,3})+" with each optional
+// separator made mandatory, which accepts the same texts: written the usual
+// way, a long last part ("empresa.comercializadoradelnorte") sends the
+// search into so much backtracking that the engine gives up, and a good
+// address is refused.
+inline const QString PatronCorreo = QStringLiteral(R"(\w+([.-]\w+)*@\w+([.-]\w+)*(\.\w{2,3})+)");
+
 // Position of the CFDI folio fiscal (UUID) in Patrones.
 inline constexpr int PatronUUID = 20;
 

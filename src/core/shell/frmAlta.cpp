@@ -123,14 +123,6 @@ void InstalarFiltro(QLineEdit *caja, Filtro filtro, frmAlta::Variante variante)
     }
 }
 
-// Searched anywhere in the text, \w being ASCII. It is the usual
-// "\w+([\.-]?\w+)*@\w+([\.-]?\w+)*(\.\w{2,3})+" with each optional
-// separator made mandatory, which accepts the same texts: written the usual
-// way, a long last part ("empresa.comercializadoradelnorte") sends the
-// search into so much backtracking that the engine gives up, and a good
-// address is refused.
-const QString PatronCorreo = uR"(\w+([.-]\w+)*@\w+([.-]\w+)*(\.\w{2,3})+)"_s;
-
 } // namespace
 
 frmAlta::frmAlta(Variante variante, QWidget *parent) : QDialog(parent), m_variante(variante)
@@ -263,7 +255,7 @@ bool frmAlta::ValidaMailCliente(QLineEdit *caja)
         return true;
     }
     ModEstandar::MarcarCampo(caja, false);
-    if (!Mod_RegExp::CumplePatron(PatronCorreo, caja->text())) {
+    if (!Mod_RegExp::CumplePatron(Mod_RegExp::PatronCorreo, caja->text())) {
         Mensajes::Mostrar(u"El campo "_s + campo + u" esta mal escrito o es incorrecto"_s,
                           Mensajes::Icono::Exclamacion);
         return true;
