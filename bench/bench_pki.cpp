@@ -1,10 +1,10 @@
 // Sealing and key reading, against `openssl speed rsa2048` on the same machine
 // (bench/medir_sello.sh runs both): what a save pays for its seal.
-#include "core/base/Ajustes.h"
+#include "Medicion.h"
+
 #include "core/base/BASE64.h"
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
-#include "core/db/CrearBaseDeDatos.h"
 #include "core/db/Transaccion.h"
 #include "pki/ELECTRONICA.h"
 #include "pki/FUNCONVERT.h"
@@ -12,7 +12,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
@@ -50,15 +49,9 @@ public:
 private:
     BaseDeMedicion()
     {
-        if (!m_dir.isValid())
-            return;
-        Ajustes::UsarArchivo(m_dir.filePath(QStringLiteral("ajustes.ini")));
-        qputenv("KANTELO_DATOS", QFile::encodeName(m_dir.path()));
-        const QString nombre = QStringLiteral("MEDICION");
-        if (!QFile::copy(Llave, m_dir.filePath(QStringLiteral("sello.key"))) ||
-            !QFile::copy(Cer, m_dir.filePath(QStringLiteral("sello.cer"))) ||
-            Zorvat::CrearBaseSiFalta(m_dir.path(), {}, {}, nombre) != Zorvat::ResultadoCreacion::Creada ||
-            !Zorvat::AbrirConexionBD(m_dir.path(), {}, {}, nombre))
+        if (!Medicion::AbrirBaseEmbebida(m_dir) ||
+            !QFile::copy(Llave, m_dir.filePath(QStringLiteral("sello.key"))) ||
+            !QFile::copy(Cer, m_dir.filePath(QStringLiteral("sello.cer"))))
             return;
         Consulta borrar(QStringLiteral("DELETE FROM VARSIS"));
         Consulta varsis(QStringLiteral("INSERT INTO VARSIS (RFC, ARCHCERTIFICADO, SELLO, CONTRAS) VALUES (?, ?, ?, ?)"));
@@ -165,15 +158,7 @@ BENCHMARK(VerificarSello10KB)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-// The database needs an application object.
 int main(int argc, char *argv[])
 {
-    QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    ModEstandar::TerminarAplicacion();
-    return 0;
+    return Medicion::Correr(argc, argv);
 }
