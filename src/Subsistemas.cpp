@@ -1,6 +1,7 @@
 #include "Subsistemas.h"
 
 #include "cancel/RegistroCancelacion.h"
+#include "company/RegistroEmpresa.h"
 #include "maintenance/RegistroMantenimiento.h"
 #include "pac/RegistroPac.h"
 #include "satcatalogs/RegistroCatalogosSAT.h"
@@ -13,6 +14,7 @@ void Registrar()
     RegistroPac::RegistrarVentanas();
     RegistroCancelacion::RegistrarVentanas();
     RegistroMantenimiento::RegistrarVentanas();
+    RegistroEmpresa::RegistrarVentanas();
 }
 
 } // namespace Subsistemas

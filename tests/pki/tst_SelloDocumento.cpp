@@ -2,11 +2,11 @@
 #include "EsquemaPrueba.h"
 #include "FabricaCertificados.h"
 #include "Pruebas.h"
+#include "VentanaErrores.h"
 
 #include "core/base/BASE64.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/common/ErroresBD.h"
-#include "core/common/frmErrores.h"
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
 #include "core/db/Transaccion.h"
@@ -15,15 +15,12 @@
 #include "pki/LlaveEnMemoria.h"
 #include "pki/ModEstandarCertificado.h"
 
-#include <QApplication>
 #include <QCryptographicHash>
 #include <QDateTime>
 #include <QFile>
 #include <QLocale>
-#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -59,33 +56,6 @@ bool Reemplazar(const QString &ruta, const QString &con, const QDateTime &fecha)
 {
     return (!QFile::exists(ruta) || QFile::remove(ruta)) && QFile::copy(con, ruta) && FijarFecha(ruta, fecha);
 }
-
-// Stands in for the user at the database error window: notes what it shows
-// and closes it with its "Aceptar" button.
-class CierreVentanaErrores {
-public:
-    CierreVentanaErrores()
-    {
-        m_reloj.setInterval(10);
-        QObject::connect(&m_reloj, &QTimer::timeout, &m_reloj, [this] {
-            auto *ventana = qobject_cast<frmErrores *>(QApplication::activeModalWidget());
-            if (!ventana || !ventana->isVisible())
-                return;
-            ++veces;
-            descripcion = ventana->Errores.descripcion();
-            QTest::mouseClick(ventana->cmdAccept, Qt::LeftButton);
-            if (ventana->isVisible())
-                ventana->done(QDialog::Rejected); // never leave the test hanging on the window
-        });
-        m_reloj.start();
-    }
-
-    int veces = 0;
-    QString descripcion;
-
-private:
-    QTimer m_reloj;
-};
 
 } // namespace
 

@@ -3,6 +3,9 @@
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
 
 namespace Dialogos {
 
@@ -23,6 +26,17 @@ public:
     QString ElegirCarpeta(QWidget *padre, const QString &titulo, const QString &carpeta) override
     {
         return QFileDialog::getExistingDirectory(padre, titulo, carpeta);
+    }
+    QString ElegirImpresora(QWidget *padre, const QString &actual) override
+    {
+        QPrinter impresora;
+        // A stored name of a printer no longer installed opens on the default one.
+        if (!actual.isEmpty() && !QPrinterInfo::printerInfo(actual).isNull())
+            impresora.setPrinterName(actual);
+        QPrintDialog dialogo(&impresora, padre);
+        if (dialogo.exec() != QDialog::Accepted)
+            return {};
+        return impresora.printerName();
     }
     bool PedirTexto(QWidget *padre, const QString &titulo, const QString &etiqueta, QString &texto,
                     bool oculto) override

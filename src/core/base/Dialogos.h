@@ -4,7 +4,7 @@
 
 class QWidget;
 
-// File and folder choice and input boxes. Windows call these, never the Qt
+// File, folder and printer choice and input boxes. Windows call these, never the Qt
 // dialogs, so that tests can script the answers. An empty text means the
 // user cancelled.
 namespace Dialogos {
@@ -17,6 +17,9 @@ public:
     virtual QString GuardarArchivo(QWidget *padre, const QString &titulo, const QString &ruta,
                                    const QString &filtro) = 0;
     virtual QString ElegirCarpeta(QWidget *padre, const QString &titulo, const QString &carpeta) = 0;
+    // The system's printer dialog, opened on the printer named 'actual' when
+    // there is one; returns the chosen printer's device name.
+    virtual QString ElegirImpresora(QWidget *padre, const QString &actual) = 0;
     // Returns false when the user cancelled.
     virtual bool PedirTexto(QWidget *padre, const QString &titulo, const QString &etiqueta, QString &texto,
                             bool oculto) = 0;

@@ -349,6 +349,7 @@ public:
 
     QString SentenciaIniciarTransaccion() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
     QString ClausulaBloqueo() const override { return {}; }
+    QString SentenciaBloquearTabla(const QString &) const override { return {}; }
 
 protected:
     // SQLite keeps the declared type in the table's definition: the table is
@@ -480,6 +481,12 @@ public:
 
     QString SentenciaIniciarTransaccion() const override { return QStringLiteral("BEGIN"); }
     QString ClausulaBloqueo() const override { return QStringLiteral(" FOR UPDATE"); }
+    // A row lock cannot hold back the insert of a first row: the table's lock
+    // can, and this mode lets readers through.
+    QString SentenciaBloquearTabla(const QString &tabla) const override
+    {
+        return QStringLiteral("LOCK TABLE ") + NombreSql(tabla) + QStringLiteral(" IN SHARE ROW EXCLUSIVE MODE");
+    }
 
 protected:
     QStringList SentenciasCambiarTipo(const QSqlDatabase &, const QString &tabla, const DefColumna &columna,

@@ -91,6 +91,10 @@ public:
     virtual QString SentenciaIniciarTransaccion() const = 0;
     // Appended to a SELECT that reads a folio inside a save.
     virtual QString ClausulaBloqueo() const = 0;
+    // Run first in a save that decides from the rows a table holds (none yet,
+    // or some): other saves of the table wait, readers do not. Empty when the
+    // begin of the save already locks (SQLite). Table names come from the code.
+    virtual QString SentenciaBloquearTabla(const QString &tabla) const = 0;
 
     // Gives an existing column a new declared type, keeping every row; all
     // or nothing. SQLite has no ALTER COLUMN: the table is rebuilt.

@@ -1,4 +1,5 @@
 #include "BaseDePrueba.h"
+#include "DialogosGuion.h"
 #include "Pruebas.h"
 #include "UsuariosPrueba.h"
 
@@ -27,33 +28,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString Reinicializar = u"FrmReinicializarSistema"_s;
-
-// The input box answers from the script: a text, or a cancel.
-class DialogosGuion : public Dialogos::Puerto {
-public:
-    DialogosGuion() { Dialogos::Instalar(this); }
-    ~DialogosGuion() override { Dialogos::Instalar(nullptr); }
-
-    QString AbrirArchivo(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
-    QString GuardarArchivo(QWidget *, const QString &, const QString &, const QString &) override
-    {
-        return {};
-    }
-    QString ElegirCarpeta(QWidget *, const QString &, const QString &) override { return {}; }
-    bool PedirTexto(QWidget *, const QString &, const QString &, QString &texto, bool oculto) override
-    {
-        ++pedidos;
-        todosOcultos = todosOcultos && oculto;
-        if (!respuesta)
-            return false;
-        texto = *respuesta;
-        return true;
-    }
-
-    std::optional<QString> respuesta;
-    int pedidos = 0;
-    bool todosOcultos = true;
-};
 
 } // namespace
 

@@ -1,0 +1,16 @@
+#include "RegistroEmpresa.h"
+
+#include "core/shell/ModVentanas.h"
+#include "frmImpresoras.h"
+
+using namespace Qt::StringLiterals;
+
+namespace RegistroEmpresa {
+
+void RegistrarVentanas()
+{
+    ModVentanas::Registrar(
+        u"frmImpresoras"_s, [] { return new frmImpresoras; }, true);
+}
+
+} // namespace RegistroEmpresa

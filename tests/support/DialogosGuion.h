@@ -1,0 +1,44 @@
+#pragma once
+
+#include "core/base/Dialogos.h"
+
+#include <QStringList>
+
+#include <optional>
+
+// The dialogs answer from the script while it lives: the file and folder
+// choices are cancelled, the input box gives 'respuesta' (none: a cancel),
+// the printer dialog the next of 'impresoras' (none or empty: a cancel).
+class DialogosGuion : public Dialogos::Puerto {
+public:
+    DialogosGuion() { Dialogos::Instalar(this); }
+    ~DialogosGuion() override { Dialogos::Instalar(nullptr); }
+
+    QString AbrirArchivo(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
+    QString GuardarArchivo(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return {};
+    }
+    QString ElegirCarpeta(QWidget *, const QString &, const QString &) override { return {}; }
+    bool PedirTexto(QWidget *, const QString &, const QString &, QString &texto, bool oculto) override
+    {
+        ++pedidos;
+        todosOcultos = todosOcultos && oculto;
+        if (!respuesta)
+            return false;
+        texto = *respuesta;
+        return true;
+    }
+    QString ElegirImpresora(QWidget *, const QString &actual) override
+    {
+        impresorasPedidas << actual;
+        return impresoras.isEmpty() ? QString() : impresoras.takeFirst();
+    }
+
+    std::optional<QString> respuesta;
+    int pedidos = 0;
+    bool todosOcultos = true;
+
+    QStringList impresoras;
+    QStringList impresorasPedidas; // the printer each dialog opened on
+};
