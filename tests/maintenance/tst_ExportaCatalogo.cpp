@@ -1,7 +1,7 @@
 #include "BaseDePrueba.h"
+#include "DialogosGuion.h"
 #include "Pruebas.h"
 
-#include "core/base/Dialogos.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
 #include "maintenance/ExportaCatalogoExcel.h"
@@ -29,27 +29,6 @@ const QStringList kCamposSucursales = {
     u"IVA"_s, u"RUTAFACT"_s, u"RUTANCR"_s, u"RUTACOT"_s};
 
 const QString kContribuyente = u"EMPRESA <&> 'DEMO'"_s;
-
-// Answers the save dialog from the script and keeps what it was asked.
-class DialogosGuion : public Dialogos::Puerto {
-public:
-    DialogosGuion() { Dialogos::Instalar(this); }
-    ~DialogosGuion() override { Dialogos::Instalar(nullptr); }
-
-    QString AbrirArchivo(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
-    QString GuardarArchivo(QWidget *, const QString &, const QString &ruta, const QString &filtro) override
-    {
-        propuesta = ruta;
-        filtroPedido = filtro;
-        return respuesta;
-    }
-    QString ElegirCarpeta(QWidget *, const QString &, const QString &) override { return {}; }
-    bool PedirTexto(QWidget *, const QString &, const QString &, QString &, bool) override { return false; }
-
-    QString respuesta;
-    QString propuesta;
-    QString filtroPedido;
-};
 
 QByteArray Parte(const QString &libro, const QString &parte)
 {
@@ -234,7 +213,7 @@ void tst_ExportaCatalogo::libroDeSucursales()
                               kNulo, kNulo, kNulo, kNulo, kNulo, kNulo, kNulo, kNulo, 0, kNulo, kNulo, kNulo}));
 
     DialogosGuion dialogos;
-    dialogos.respuesta = Destino();
+    dialogos.archivo = Destino();
     MensajesGrabadora grabadora;
     QLabel lblDireccion;
     ModEstandar::ExportarCatalogo(nullptr, u"SUCURSALES"_s, kCamposSucursales, &lblDireccion);
@@ -289,7 +268,7 @@ void tst_ExportaCatalogo::libroDeSucursales()
 void tst_ExportaCatalogo::catalogoVacio()
 {
     DialogosGuion dialogos;
-    dialogos.respuesta = Destino();
+    dialogos.archivo = Destino();
     MensajesGrabadora grabadora;
     ModEstandar::ExportarCatalogo(nullptr, u"SUCURSALES"_s, kCamposSucursales);
     QCOMPARE(Vistos(grabadora, Mensajes::Icono::Ninguno),
@@ -327,7 +306,7 @@ void tst_ExportaCatalogo::nombreDelArchivo()
 
     DialogosGuion dialogos;
     if (elegido != u"-")
-        dialogos.respuesta = elegido.trimmed().isEmpty() ? elegido : m_dir.filePath(elegido);
+        dialogos.archivo = elegido.trimmed().isEmpty() ? elegido : m_dir.filePath(elegido);
     MensajesGrabadora grabadora;
     QLabel lblDireccion(u"antes"_s);
     ModEstandar::ExportarCatalogo(nullptr, u"SUCURSALES"_s, {u"SUCURSAL"_s, u"DESCRIPCION"_s}, &lblDireccion);

@@ -6,7 +6,8 @@
 
 #include <optional>
 
-// The dialogs answer from the script while it lives: the file and folder
+// The dialogs answer from the script while it lives: the save dialog gives
+// 'archivo' (empty: a cancel) and notes what it proposed, the open and folder
 // choices are cancelled, the input box gives 'respuesta' (none: a cancel),
 // the printer dialog the next of 'impresoras' (none or empty: a cancel).
 class DialogosGuion : public Dialogos::Puerto {
@@ -15,9 +16,11 @@ public:
     ~DialogosGuion() override { Dialogos::Instalar(nullptr); }
 
     QString AbrirArchivo(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
-    QString GuardarArchivo(QWidget *, const QString &, const QString &, const QString &) override
+    QString GuardarArchivo(QWidget *, const QString &, const QString &ruta, const QString &filtro) override
     {
-        return {};
+        propuesta = ruta;
+        filtroPedido = filtro;
+        return archivo;
     }
     QString ElegirCarpeta(QWidget *, const QString &, const QString &) override { return {}; }
     bool PedirTexto(QWidget *, const QString &, const QString &, QString &texto, bool oculto) override
@@ -34,6 +37,10 @@ public:
         impresorasPedidas << actual;
         return impresoras.isEmpty() ? QString() : impresoras.takeFirst();
     }
+
+    QString archivo;
+    QString propuesta;
+    QString filtroPedido;
 
     std::optional<QString> respuesta;
     int pedidos = 0;
