@@ -1,6 +1,7 @@
 #include "RegistroEmpresa.h"
 
 #include "core/shell/ModVentanas.h"
+#include "frmDatosSucursales.h"
 #include "frmImpresoras.h"
 
 using namespace Qt::StringLiterals;
@@ -11,6 +12,8 @@ void RegistrarVentanas()
 {
     ModVentanas::Registrar(
         u"frmImpresoras"_s, [] { return new frmImpresoras; }, true);
+    ModVentanas::Registrar(
+        u"frmDatosSucursales"_s, [] { return new frmDatosSucursales; }, true);
 }
 
 } // namespace RegistroEmpresa

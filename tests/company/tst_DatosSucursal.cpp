@@ -1,4 +1,5 @@
 #include "BaseDePrueba.h"
+#include "ColumnasDePago.h"
 #include "Pruebas.h"
 
 #include "company/DatosSucursal.h"
@@ -181,17 +182,9 @@ void tst_DatosSucursal::init()
     QFETCH(QString, motor);
     USAR_BASE(m_base, motor, true);
     QVERIFY(m_base.Abrir());
-    const QSqlDatabase db = ModEstandar::ConexionPrincipal();
-    const Dialecto &dialecto = Dialecto::De(db);
-    // The payment columns come with a later schema step.
-    for (const DefColumna &columna :
-         {DefColumna{u"SERIEPAGO"_s, u"varchar(10)"_s}, DefColumna{u"RUTAPAG"_s, u"varchar(200)"_s}}) {
-        const SondaColumna sonda = dialecto.ProbarColumna(db, u"SUCURSALES"_s, columna.nombre);
-        QVERIFY(sonda.ok);
-        if (!sonda.existe)
-            for (const QString &sql : dialecto.SentenciasAgregarColumna(u"SUCURSALES"_s, columna))
-                QVERIFY2(Ejecutar(sql), qPrintable(sql));
-    }
+    AgregarColumnasDePago();
+    if (QTest::currentTestFailed())
+        return;
     QVERIFY(Ejecutar(u"DELETE FROM SUCURSALES"_s));
     // A branch with every series, and one whose series are blank or NULL.
     QVERIFY(Sucursal(u"0002"_s, {u"FB"_s, u"NCB"_s, u"CB"_s, u"DB"_s, u"TB"_s, u"COTB"_s, u"PB"_s}));
