@@ -1,6 +1,7 @@
 #include "RegistroEmpresa.h"
 
 #include "core/shell/ModVentanas.h"
+#include "FrmUsuarios.h"
 #include "frmImpresoras.h"
 
 using namespace Qt::StringLiterals;
@@ -11,6 +12,7 @@ void RegistrarVentanas()
 {
     ModVentanas::Registrar(
         u"frmImpresoras"_s, [] { return new frmImpresoras; }, true);
+    ModVentanas::Registrar(u"FrmUsuarios"_s, [] { return new FrmUsuarios; }, true);
 }
 
 } // namespace RegistroEmpresa
