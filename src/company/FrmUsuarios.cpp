@@ -27,7 +27,7 @@ const QString Contexto = u"FrmUsuarios"_s;
 // Where a right's box stands on its tab: five to a column.
 QRect LugarPermiso(int indice)
 {
-    return RectTwips(240 + (indice / 5) * 3480, 180 + (indice % 5) * 390, 3360, 285);
+    return RectTwips(240 + (indice / 5) * 3960, 180 + (indice % 5) * 390, 3360, 285);
 }
 
 } // namespace
@@ -38,12 +38,12 @@ FrmUsuarios::FrmUsuarios(QWidget *parent) : QWidget(parent), m_accion(Accion), m
     // A fixed frame without control box: only its buttons close it.
     setWindowFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(QString());
-    setFixedSize(Twips(8070), Twips(6960));
+    setFixedSize(Twips(8970), Twips(6960));
 
     QFont titulo = font();
     titulo.setPointSize(12);
     titulo.setBold(true);
-    lblTitulo = Etiqueta(this, "lblTitulo", u"Usuarios"_s, RectTwips(120, 60, 7815, 375), {.letra = titulo});
+    lblTitulo = Etiqueta(this, "lblTitulo", u"Usuarios"_s, RectTwips(120, 60, 8715, 375), {.letra = titulo});
 
     Label1 = Etiqueta(this, "Label1", u"Login:"_s, RectTwips(120, 600, 1215, 255));
     TxtLogin = Caja(this, "TxtLogin", RectTwips(1440, 570, 3015, 315), u"Login del usuario"_s, 20);
@@ -51,7 +51,7 @@ FrmUsuarios::FrmUsuarios(QWidget *parent) : QWidget(parent), m_accion(Accion), m
     TxtContra = Caja(this, "TxtContra", RectTwips(1440, 960, 3015, 315), u"Contraseña del usuario"_s);
     TxtContra->setEchoMode(QLineEdit::Password);
     Label3 = Etiqueta(this, "Label3", u"Nombre:"_s, RectTwips(120, 1380, 1215, 255));
-    txtNombre = Caja(this, "txtNombre", RectTwips(1440, 1350, 6495, 315), u"Nombre del usuario"_s, 200);
+    txtNombre = Caja(this, "txtNombre", RectTwips(1440, 1350, 7395, 315), u"Nombre del usuario"_s, 200);
     Label4 = Etiqueta(this, "Label4", u"Almacen:"_s, RectTwips(120, 1770, 1215, 255));
     txtNombreAlmacen = new QComboBox(this);
     txtNombreAlmacen->setObjectName(u"txtNombreAlmacen"_s);
@@ -62,10 +62,10 @@ FrmUsuarios::FrmUsuarios(QWidget *parent) : QWidget(parent), m_accion(Accion), m
     txtNombreAlmacen->setToolTip(u"Almacén del usuario"_s);
     chkPactivado = Colocar<QCheckBox>(this, "chkPactivado", u"Activado?"_s, RectTwips(5760, 1770, 2175, 255));
 
-    Frame1 = Colocar<QGroupBox>(this, "Frame1", u"Permisos:"_s, RectTwips(120, 2220, 7815, 4020));
+    Frame1 = Colocar<QGroupBox>(this, "Frame1", u"Permisos:"_s, RectTwips(120, 2220, 8715, 4020));
     SSTab1 = new QTabWidget(Frame1);
     SSTab1->setObjectName(u"SSTab1"_s);
-    SSTab1->setGeometry(RectTwips(120, 300, 7575, 2940));
+    SSTab1->setGeometry(RectTwips(120, 300, 8475, 2940));
     const QStringList pestanas{u"Empresa"_s,   u"Catálogos"_s, u"Compras"_s,  u"Ventas"_s,
                                u"Cobranza "_s, u"Reportes "_s, u"Utilerías"_s};
     QList<QWidget *> paginas;
@@ -82,8 +82,8 @@ FrmUsuarios::FrmUsuarios(QWidget *parent) : QWidget(parent), m_accion(Accion), m
     }
     chkPTodos = Colocar<QCheckBox>(Frame1, "chkPTodos", u"Todos"_s, RectTwips(240, 3390, 1815, 285));
 
-    Command1 = Boton(this, "Command1", u"Aceptar"_s, RectTwips(5220, 6390, 1275, 435), u"Guardar"_s);
-    Command2 = Boton(this, "Command2", u"Salir"_s, RectTwips(6660, 6390, 1275, 435), u"Salir sin guardar"_s);
+    Command1 = Boton(this, "Command1", u"Aceptar"_s, RectTwips(6120, 6390, 1275, 435), u"Guardar"_s);
+    Command2 = Boton(this, "Command2", u"Salir"_s, RectTwips(7560, 6390, 1275, 435), u"Salir sin guardar"_s);
 
     connect(chkPTodos, &QCheckBox::clicked, this, &FrmUsuarios::chkPTodos_Click);
     connect(Command1, &QPushButton::clicked, this, &FrmUsuarios::Command1_Click);

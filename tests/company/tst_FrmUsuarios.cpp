@@ -103,6 +103,8 @@ private Q_SLOTS:
     void salirNoEscribe();
     void hijaMdi_data() { AgregarMotores(); }
     void hijaMdi();
+    void otroModo_data() { AgregarMotores(); }
+    void otroModo();
 
 private:
     FrmUsuarios *Abrir(qint16 accion, const QString &usuario);
@@ -586,6 +588,20 @@ void tst_FrmUsuarios::hijaMdi()
     QCOMPARE(marco->mdiArea(), &area);
     QCOMPARE(marco->pos(), QPoint(0, 0));
     QVERIFY(!m_ventana->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+}
+
+void tst_FrmUsuarios::otroModo()
+{
+    QVERIFY(InsertarUsuario(u"ANA"_s, u"X"_s, {u"PCAJA"_s}, 1));
+    MensajesGrabadora mensajes;
+    QVERIFY(Abrir(4, u"ANA"_s));
+    // Nothing loaded, nothing to save.
+    QCOMPARE(m_ventana->windowTitle(), QString());
+    QCOMPARE(Hijo<QLineEdit>(u"TxtLogin"_s)->text(), QString());
+    QVERIFY(!Hijo<QPushButton>(u"Command1"_s)->isEnabled());
+    QVERIFY(!Cerrada(100));
+    QCOMPARE(mensajes.textos(), QStringList());
+    QCOMPARE(PermisosGuardados(u"ANA"_s), QStringList{u"PCAJA"_s});
 }
 
 KANTELO_PRUEBA(tst_FrmUsuarios)
