@@ -1,8 +1,10 @@
 #include "RegistroEmpresa.h"
 
-#include "core/shell/ModVentanas.h"
+#include "FrmUsuarios.h"
 #include "frmDatosSucursales.h"
 #include "frmImpresoras.h"
+
+#include "core/shell/ModVentanas.h"
 
 using namespace Qt::StringLiterals;
 
@@ -10,10 +12,9 @@ namespace RegistroEmpresa {
 
 void RegistrarVentanas()
 {
-    ModVentanas::Registrar(
-        u"frmImpresoras"_s, [] { return new frmImpresoras; }, true);
-    ModVentanas::Registrar(
-        u"frmDatosSucursales"_s, [] { return new frmDatosSucursales; }, true);
+    ModVentanas::Registrar(u"frmImpresoras"_s, [] { return new frmImpresoras; }, true);
+    ModVentanas::Registrar(u"frmDatosSucursales"_s, [] { return new frmDatosSucursales; }, true);
+    ModVentanas::Registrar(u"FrmUsuarios"_s, [] { return new FrmUsuarios; }, true);
 }
 
 } // namespace RegistroEmpresa
