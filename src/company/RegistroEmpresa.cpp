@@ -1,6 +1,8 @@
 #include "RegistroEmpresa.h"
 
 #include "core/shell/ModVentanas.h"
+#include "frmGridSucursal.h"
+#include "frmGridUsuarios.h"
 #include "frmImpresoras.h"
 
 using namespace Qt::StringLiterals;
@@ -11,6 +13,10 @@ void RegistrarVentanas()
 {
     ModVentanas::Registrar(
         u"frmImpresoras"_s, [] { return new frmImpresoras; }, true);
+    ModVentanas::Registrar(
+        u"frmGridSucursal"_s, [] { return new frmGridSucursal; }, true);
+    ModVentanas::Registrar(
+        u"frmGridUsuarios"_s, [] { return new frmGridUsuarios; }, true);
 }
 
 } // namespace RegistroEmpresa
