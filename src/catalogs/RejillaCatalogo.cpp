@@ -1,6 +1,5 @@
 #include "RejillaCatalogo.h"
 
-#include "core/base/Colocar.h"
 #include "core/base/Controles.h"
 #include "core/base/Mensajes.h"
 #include "core/common/ErroresBD.h"
@@ -16,7 +15,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiSubWindow>
-#include <QPointer>
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QStandardItemModel>

@@ -2,6 +2,7 @@
 #include "DialogosGuion.h"
 #include "Pruebas.h"
 #include "Teclado.h"
+#include "VentanasPrueba.h"
 
 #include "catalogs/RejillaCatalogo.h"
 #include "core/base/Geometria.h"
@@ -58,28 +59,6 @@ protected:
         return clave == vetada ? u"vetada "_s + clave : QString();
     }
 };
-
-// The grid's rows as "col0|col1".
-QStringList Filas(QTableView *rejilla)
-{
-    QStringList filas;
-    auto *modelo = rejilla->model();
-    for (int f = 0; f < modelo->rowCount(); ++f) {
-        QStringList celdas;
-        for (int c = 0; c < modelo->columnCount(); ++c)
-            celdas << modelo->index(f, c).data().toString();
-        filas << celdas.join(u'|');
-    }
-    return filas;
-}
-
-QStringList Claves(QTableView *rejilla)
-{
-    QStringList claves;
-    for (int f = 0; f < rejilla->model()->rowCount(); ++f)
-        claves << rejilla->model()->index(f, 0).data().toString();
-    return claves;
-}
 
 QStringList Guardadas()
 {
@@ -153,7 +132,7 @@ void tst_RejillaEstandar::cleanup()
 void tst_RejillaEstandar::listaTodoEnOrden()
 {
     m_ventana = std::make_unique<RejillaMarcas>();
-    QCOMPARE(Filas(m_ventana->DataGrid1), (QStringList{u"1|ABETO"_s, u"2|O'BRIEN"_s, u"3|ZETA"_s, u"10|AB%C"_s,
+    QCOMPARE(FilasDe(m_ventana->DataGrid1), (QStringList{u"1|ABETO"_s, u"2|O'BRIEN"_s, u"3|ZETA"_s, u"10|AB%C"_s,
                                                        u"12|ACME"_s, u"100|BARRO"_s}));
     QCOMPARE(m_ventana->cmbBuscar->currentText(), u"MARCA"_s);
     QCOMPARE(m_ventana->DataGrid1->model()->headerData(1, Qt::Horizontal).toString(), u"DESCRIPCION"_s);
@@ -190,7 +169,7 @@ void tst_RejillaEstandar::buscar()
     m_ventana->cmbBuscar->setCurrentText(columna);
     Teclear(m_ventana->TxtBuscar, tecleado);
     QCOMPARE(m_ventana->TxtBuscar->text(), tecleado.toUpper());
-    QCOMPARE(Claves(m_ventana->DataGrid1), claves);
+    QCOMPARE(FilasDe(m_ventana->DataGrid1, 0), claves);
     QCOMPARE(m_ventana->cmbBuscar->currentText(), columna);
     QCOMPARE(mensajes.textos(), QStringList());
 }
@@ -276,7 +255,7 @@ void tst_RejillaEstandar::eliminar()
     QCOMPARE(Vistos(mensajes, Mensajes::Icono::Exclamacion), vistos);
     QCOMPARE(Guardadas(), quedan);
     if (tecleado.isEmpty())
-        QCOMPARE(Claves(m_ventana->DataGrid1), quedan);
+        QCOMPARE(FilasDe(m_ventana->DataGrid1, 0), quedan);
 }
 
 void tst_RejillaEstandar::exportar()
@@ -320,14 +299,14 @@ void tst_RejillaEstandar::activarVaciaLaBusqueda()
 
     rejilla->cmbBuscar->setCurrentText(u"DESCRIPCION"_s);
     Teclear(rejilla->TxtBuscar, u"ZE"_s);
-    QCOMPARE(Claves(rejilla->DataGrid1), QStringList{u"3"_s});
+    QCOMPARE(FilasDe(rejilla->DataGrid1, 0), QStringList{u"3"_s});
     // A row added elsewhere shows when the user comes back.
     QVERIFY(Ejecutar(u"INSERT INTO MARCAS (MARCA, DESCRIPCION) VALUES (?, ?)"_s, {7, u"NUEVA"_s}));
     area.setActiveSubWindow(otra);
     area.setActiveSubWindow(marco);
     QTRY_COMPARE(rejilla->TxtBuscar->text(), QString());
     QCOMPARE(rejilla->cmbBuscar->currentText(), u"MARCA"_s);
-    QCOMPARE(Claves(rejilla->DataGrid1),
+    QCOMPARE(FilasDe(rejilla->DataGrid1, 0),
              (QStringList{u"1"_s, u"2"_s, u"3"_s, u"7"_s, u"10"_s, u"12"_s, u"100"_s}));
     area.closeAllSubWindows();
     QVERIFY(vigilada.isNull() || !vigilada->isVisible());

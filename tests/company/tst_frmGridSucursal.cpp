@@ -2,6 +2,7 @@
 #include "DialogosGuion.h"
 #include "Pruebas.h"
 #include "Teclado.h"
+#include "VentanasPrueba.h"
 
 #include "company/RegistroEmpresa.h"
 #include "company/VariablesEditores.h"
@@ -58,18 +59,6 @@ QStringList Guardadas()
     return claves;
 }
 
-QStringList Filas(QTableView *rejilla)
-{
-    QStringList filas;
-    for (int f = 0; f < rejilla->model()->rowCount(); ++f) {
-        QStringList celdas;
-        for (int c = 0; c < rejilla->model()->columnCount(); ++c)
-            celdas << rejilla->model()->index(f, c).data().toString();
-        filas << celdas.join(u'|');
-    }
-    return filas;
-}
-
 } // namespace
 
 // The branches browser: its rows, the editor hand-off by name, the delete
@@ -106,15 +95,9 @@ void tst_frmGridSucursal::init()
     QVERIFY(m_base.Abrir());
     RegistroEmpresa::RegistrarVentanas();
     m_editores.clear();
-    ModVentanas::Registrar(
-        Editor,
-        [this] {
-            m_editores << frmDatosSucursales_::opcion + u'|' + frmDatosSucursales_::IDSUCURSAL;
-            auto *editor = new QWidget;
-            editor->setAttribute(Qt::WA_DeleteOnClose);
-            return editor;
-        },
-        false);
+    RegistrarSuplente(Editor, [this] {
+        m_editores << frmDatosSucursales_::opcion + u'|' + frmDatosSucursales_::IDSUCURSAL;
+    });
     QVERIFY(Sucursales({u"MATRIZ"_s, u"CENTRO"_s, u"NORTE"_s, u"MAR"_s}));
 }
 
@@ -141,7 +124,7 @@ void tst_frmGridSucursal::listaYBusca()
     MensajesGrabadora mensajes;
     QVERIFY(Abrir());
     QCOMPARE(m_ventana->Label2->text(), u"Catálogo de Sucursales"_s);
-    QCOMPARE(Filas(m_ventana->DataGrid1),
+    QCOMPARE(FilasDe(m_ventana->DataGrid1),
              (QStringList{u"CENTRO|SUCURSAL CENTRO|CALLE CENTRO|FCENTRO"_s, u"MAR|SUCURSAL MAR|CALLE MAR|FMAR"_s,
                           u"MATRIZ|SUCURSAL MATRIZ|CALLE MATRIZ|FMATRIZ"_s,
                           u"NORTE|SUCURSAL NORTE|CALLE NORTE|FNORTE"_s}));
@@ -151,7 +134,7 @@ void tst_frmGridSucursal::listaYBusca()
     m_ventana->cmbBuscar->setCurrentText(u"DESCRIPCION"_s);
     m_ventana->TxtBuscar->clear();
     Teclear(m_ventana->TxtBuscar, u"sucursal n"_s);
-    QCOMPARE(Filas(m_ventana->DataGrid1), QStringList{u"NORTE|SUCURSAL NORTE|CALLE NORTE|FNORTE"_s});
+    QCOMPARE(FilasDe(m_ventana->DataGrid1), QStringList{u"NORTE|SUCURSAL NORTE|CALLE NORTE|FNORTE"_s});
     QCOMPARE(m_ventana->cmbBuscar->count(), 2);
     QCOMPARE(mensajes.textos(), QStringList());
 }
@@ -249,12 +232,7 @@ void tst_frmGridSucursal::abreDesdeElMenu()
     auto principal = std::make_unique<MIDZorvat>();
     principal->show();
     QVERIFY(QTest::qWaitForWindowExposed(principal.get()));
-    QAction *entrada = nullptr;
-    for (QToolButton *boton : principal->Botones)
-        if (boton->menu())
-            for (QAction *accion : boton->menu()->actions())
-                if (accion->text() == u"Sucursales")
-                    entrada = accion;
+    QAction *entrada = EntradaDelMenu(*principal, u"Sucursales"_s);
     QVERIFY(entrada);
     entrada->trigger();
     m_ventana = qobject_cast<frmGridSucursal *>(ModVentanas::Abierta(Nombre));

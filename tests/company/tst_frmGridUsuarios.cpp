@@ -1,6 +1,7 @@
 #include "BaseDePrueba.h"
 #include "Pruebas.h"
 #include "Teclado.h"
+#include "VentanasPrueba.h"
 
 #include "company/RegistroEmpresa.h"
 #include "company/VariablesEditores.h"
@@ -41,14 +42,6 @@ bool Usuarios()
     return true;
 }
 
-QStringList Logins(QTableView *rejilla)
-{
-    QStringList logins;
-    for (int f = 0; f < rejilla->model()->rowCount(); ++f)
-        logins << rejilla->model()->index(f, 0).data().toString();
-    return logins;
-}
-
 } // namespace
 
 // The users browser: its order, the searches by name and login, and the
@@ -80,14 +73,10 @@ void tst_frmGridUsuarios::init()
     QVERIFY(Usuarios());
     RegistroEmpresa::RegistrarVentanas();
     m_editores.clear();
-    ModVentanas::Registrar(
-        Editor,
-        [this] {
-            m_editores << QString::number(FrmUsuarios_::Accion) + u'|' + FrmUsuarios_::USUARIO + u'|' +
-                              QString::number(FrmUsuarios_::PERMISO);
-            return new QWidget;
-        },
-        false);
+    RegistrarSuplente(Editor, [this] {
+        m_editores << QString::number(FrmUsuarios_::Accion) + u'|' + FrmUsuarios_::USUARIO + u'|' +
+                          QString::number(FrmUsuarios_::PERMISO);
+    });
     FrmUsuarios_::PERMISO = 9;
     m_ventana = qobject_cast<frmGridUsuarios *>(ModVentanas::Mostrar(Nombre));
     QVERIFY(m_ventana);
@@ -137,7 +126,7 @@ void tst_frmGridUsuarios::buscar()
     m_ventana->Combo1->setCurrentText(columna);
     Teclear(m_ventana->Text1, tecleado);
     QCOMPARE(m_ventana->Text1->text(), tecleado.toUpper());
-    QCOMPARE(Logins(m_ventana->DGRIDCLIENTE), logins);
+    QCOMPARE(FilasDe(m_ventana->DGRIDCLIENTE, 0), logins);
     QCOMPARE(mensajes.textos(), QStringList());
 }
 
