@@ -232,14 +232,8 @@ void tst_frmGridSucursal::abreDesdeElMenu()
     auto principal = std::make_unique<MIDZorvat>();
     principal->show();
     QVERIFY(QTest::qWaitForWindowExposed(principal.get()));
-    QAction *entrada = EntradaDelMenu(*principal, u"Sucursales"_s);
-    QVERIFY(entrada);
-    entrada->trigger();
-    m_ventana = qobject_cast<frmGridSucursal *>(ModVentanas::Abierta(Nombre));
+    m_ventana = qobject_cast<frmGridSucursal *>(AbrirPorElMenu(*principal, u"Sucursales"_s, Nombre));
     QVERIFY(m_ventana);
-    auto *marco = qobject_cast<QMdiSubWindow *>(m_ventana->parentWidget());
-    QVERIFY(marco);
-    QCOMPARE(marco->mdiArea(), principal->mdiArea);
     QCOMPARE(m_ventana->DataGrid1->model()->rowCount(), 4);
     QCOMPARE(mensajes.textos(), QStringList());
 }

@@ -7,14 +7,20 @@
 #include "company/VariablesEditores.h"
 #include "company/frmGridUsuarios.h"
 #include "core/base/MensajesGrabadora.h"
+#include "core/db/Conexion.h"
 #include "core/shell/ModVentanas.h"
+#include "core/shell/Sesion.h"
 
 #include <QComboBox>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -58,6 +64,8 @@ private Q_SLOTS:
     void abreElEditor();
     void sinFilasNoAbre_data() { AgregarMotores(); }
     void sinFilasNoAbre();
+    void menuYActivacion_data() { AgregarMotores(); }
+    void menuYActivacion();
 
 private:
     BaseDePrueba m_base;
@@ -90,6 +98,7 @@ void tst_frmGridUsuarios::cleanup()
         delete m_ventana.data();
     ModVentanas::Quitar(Editor);
     ModVentanas::Quitar(Nombre);
+    ModEstandar::UsuarioSesion.clear();
     m_base.Limpiar();
 }
 
@@ -155,6 +164,34 @@ void tst_frmGridUsuarios::sinFilasNoAbre()
     QTest::mouseClick(m_ventana->Command3, Qt::LeftButton);
     QCOMPARE(m_editores, QStringList());
     QVERIFY(!ModVentanas::Abierta(Editor));
+    QCOMPARE(mensajes.textos(), QStringList());
+}
+
+void tst_frmGridUsuarios::menuYActivacion()
+{
+    delete m_ventana.data();
+    QVERIFY(Ejecutar(u"UPDATE USUARIOS SET PUSUARIOS = 1 WHERE LOGIN = ?"_s, {u"ADMIN"_s}));
+    ModEstandar::UsuarioSesion = u"ADMIN"_s;
+    MensajesGrabadora mensajes;
+    auto principal = std::make_unique<MIDZorvat>();
+    principal->show();
+    QVERIFY(QTest::qWaitForWindowExposed(principal.get()));
+    m_ventana = qobject_cast<frmGridUsuarios *>(AbrirPorElMenu(*principal, u"Usuarios"_s, Nombre));
+    QVERIFY(m_ventana);
+    auto *marco = qobject_cast<QMdiSubWindow *>(m_ventana->parentWidget());
+
+    m_ventana->Combo1->setCurrentText(u"Login"_s);
+    Teclear(m_ventana->Text1, u"a"_s);
+    QCOMPARE(FilasDe(m_ventana->DGRIDCLIENTE, 0), (QStringList{u"ADMIN"_s, u"ZETA"_s, u"CAJA1"_s}));
+    // Coming back searches the names again, with the text kept.
+    QMdiSubWindow *otra = principal->mdiArea->addSubWindow(new QWidget);
+    otra->show();
+    principal->mdiArea->setActiveSubWindow(otra);
+    principal->mdiArea->setActiveSubWindow(marco);
+    QTRY_COMPARE(m_ventana->Combo1->currentText(), u"Nombre"_s);
+    QCOMPARE(m_ventana->Text1->text(), u"A"_s);
+    QCOMPARE(FilasDe(m_ventana->DGRIDCLIENTE, 0),
+             (QStringList{u"ADMIN"_s, u"BETO"_s, u"ZETA"_s, u"CAJA1"_s, u"OBRIEN"_s}));
     QCOMPARE(mensajes.textos(), QStringList());
 }
 

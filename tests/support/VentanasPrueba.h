@@ -4,6 +4,8 @@
 #include "core/shell/ModVentanas.h"
 
 #include <QAction>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenu>
 #include <QString>
 #include <QStringList>
@@ -50,4 +52,18 @@ inline QStringList FilasDe(const QTableView *rejilla, int columna = -1)
         filas << celdas.join(u'|');
     }
     return filas;
+}
+
+// Triggers the menu entry and returns the window it opened under nombre, or
+// nullptr when there is no entry or the window is not a child of the main
+// window's area.
+inline QWidget *AbrirPorElMenu(const MIDZorvat &principal, const QString &entrada, const QString &nombre)
+{
+    QAction *accion = EntradaDelMenu(principal, entrada);
+    if (!accion)
+        return nullptr;
+    accion->trigger();
+    QWidget *ventana = ModVentanas::Abierta(nombre);
+    auto *marco = ventana ? qobject_cast<QMdiSubWindow *>(ventana->parentWidget()) : nullptr;
+    return marco && marco->mdiArea() == principal.mdiArea ? ventana : nullptr;
 }
