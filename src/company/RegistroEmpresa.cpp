@@ -1,6 +1,7 @@
 #include "RegistroEmpresa.h"
 
 #include "core/shell/ModVentanas.h"
+#include "frmDatosSucursales.h"
 #include "frmGridSucursal.h"
 #include "frmGridUsuarios.h"
 #include "frmImpresoras.h"
@@ -13,6 +14,8 @@ void RegistrarVentanas()
 {
     ModVentanas::Registrar(
         u"frmImpresoras"_s, [] { return new frmImpresoras; }, true);
+    ModVentanas::Registrar(
+        u"frmDatosSucursales"_s, [] { return new frmDatosSucursales; }, true);
     ModVentanas::Registrar(
         u"frmGridSucursal"_s, [] { return new frmGridSucursal; }, true);
     ModVentanas::Registrar(
