@@ -287,9 +287,11 @@ void RejillaEstandar::cmdEliminar_Click()
         return;
     }
     const QString clave = TextoActual(0);
-    const QString motivo = MotivoNoEliminar(clave, total);
-    if (!motivo.isEmpty()) {
-        Mensajes::Mostrar(motivo, Mensajes::Icono::Exclamacion, Mensajes::Botones::Aceptar, m_def.tituloEliminar);
+    const std::optional<QString> motivo = MotivoNoEliminar(clave, total);
+    if (!motivo)
+        return;
+    if (!motivo->isEmpty()) {
+        Mensajes::Mostrar(*motivo, Mensajes::Icono::Exclamacion, Mensajes::Botones::Aceptar, m_def.tituloEliminar);
         return;
     }
     if (Mensajes::Mostrar(m_def.preguntaEliminar + clave + u" --"_s, Mensajes::Icono::Critico,
@@ -314,10 +316,12 @@ bool RejillaEstandar::Borrar(const QString &clave)
     const qint64 total = Total();
     if (total < 0)
         return false;
-    const QString motivo = MotivoNoEliminar(clave, total);
-    if (!motivo.isEmpty()) {
+    const std::optional<QString> motivo = MotivoNoEliminar(clave, total);
+    if (!motivo || !motivo->isEmpty()) {
         transaccion.Deshacer();
-        Mensajes::Mostrar(motivo, Mensajes::Icono::Exclamacion, Mensajes::Botones::Aceptar, m_def.tituloEliminar);
+        if (motivo)
+            Mensajes::Mostrar(*motivo, Mensajes::Icono::Exclamacion, Mensajes::Botones::Aceptar,
+                              m_def.tituloEliminar);
         return false;
     }
     Consulta borrar(u"DELETE FROM "_s + m_def.tabla + u" WHERE "_s + m_def.campoClave + u" = ?"_s);

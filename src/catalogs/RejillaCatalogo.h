@@ -6,6 +6,8 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <optional>
+
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -103,9 +105,13 @@ protected:
     // Hands the editor its mode (and key) and shows it.
     virtual void Agregar() = 0;
     virtual void Modificar(const QString &clave) = 0;
-    // Why the row may not be deleted (shown under the delete title), or
-    // empty. Also asked again inside the delete's transaction.
-    virtual QString MotivoNoEliminar(const QString & /*clave*/, qint64 /*total*/) { return {}; }
+    // Why the row may not be deleted (shown under the delete title), empty
+    // when it may, nothing when the check failed (reported by the member).
+    // Also asked again inside the delete's transaction.
+    virtual std::optional<QString> MotivoNoEliminar(const QString & /*clave*/, qint64 /*total*/)
+    {
+        return QString();
+    }
 
     void Form_Activate() override;
     bool Tecla(int tecla) override;

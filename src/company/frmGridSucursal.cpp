@@ -1,12 +1,10 @@
 #include "frmGridSucursal.h"
 
-#include "VariablesEditores.h"
+#include "DatosSucursal.h"
 #include "core/common/ErroresBD.h"
 #include "core/db/Conexion.h"
-#include "core/db/Consulta.h"
-#include "core/db/Dialecto.h"
-#include "core/db/EsquemaInicial.h"
 #include "core/shell/ModVentanas.h"
+#include "frmDatosSucursales.h"
 
 using namespace Qt::StringLiterals;
 
@@ -42,58 +40,30 @@ frmGridSucursal::frmGridSucursal(QWidget *parent) : RejillaEstandar(Sucursales()
 
 void frmGridSucursal::Agregar()
 {
-    frmDatosSucursales_::opcion = u"NUEVO"_s;
-    frmDatosSucursales_::IDSUCURSAL.clear();
+    frmDatosSucursales::opcion = u"NUEVO"_s;
+    frmDatosSucursales::IDSUCURSAL.clear();
     ModVentanas::Mostrar(Editor);
 }
 
 void frmGridSucursal::Modificar(const QString &clave)
 {
-    frmDatosSucursales_::opcion = u"ACTUALIZAR"_s;
-    frmDatosSucursales_::IDSUCURSAL = clave;
+    frmDatosSucursales::opcion = u"ACTUALIZAR"_s;
+    frmDatosSucursales::IDSUCURSAL = clave;
     ModVentanas::Mostrar(Editor);
 }
 
-QStringList frmGridSucursal::TablasQueUsan(const QString &sucursal, bool *ok)
-{
-    if (ok)
-        *ok = true;
-    const QSqlDatabase db = ModEstandar::ConexionPrincipal();
-    const Dialecto &dialecto = Dialecto::De(db);
-    QStringList tablas;
-    for (const DefTabla &tabla : EsquemaInicial::Tablas()) {
-        if (tabla.nombre.compare(u"SUCURSALES"_s, Qt::CaseInsensitive) == 0)
-            continue;
-        // Schema steps add the column to tables created without it.
-        const SondaColumna sonda = dialecto.ProbarColumna(db, tabla.nombre, u"SUCURSAL"_s);
-        if (!sonda.ok) {
-            if (ok)
-                *ok = false;
-            continue;
-        }
-        if (!sonda.existe)
-            continue;
-        Consulta q(u"SELECT 1 FROM "_s + tabla.nombre + u" WHERE CAST(SUCURSAL AS TEXT) = ? LIMIT 1"_s);
-        q << sucursal;
-        if (!q.Ejecutar()) {
-            if (ok)
-                *ok = false;
-            continue;
-        }
-        if (q.Siguiente())
-            tablas << tabla.nombre;
-        q.query().finish();
-    }
-    return tablas;
-}
-
-QString frmGridSucursal::MotivoNoEliminar(const QString &clave, qint64 total)
+std::optional<QString> frmGridSucursal::MotivoNoEliminar(const QString &clave, qint64 total)
 {
     if (total <= 1)
         return u"No es posible eliminar la única Sucursal registrada"_s;
-    bool ok = true;
-    // A failed probe counts as a reference: nothing is deleted blind.
-    if (!TablasQueUsan(clave, &ok).isEmpty() || !ok)
+    ErrorBD error;
+    const std::optional<bool> referida =
+        DatosSucursal::SucursalReferida(ModEstandar::ConexionPrincipal(), clave, &error);
+    if (!referida) {
+        ModEstandar::MostrarErrorBaseDatos(this, u"frmGridSucursal.cmdEliminar_Click"_s, ErrorManejado::De(error));
+        return std::nullopt;
+    }
+    if (*referida)
         return u"No es posible eliminar la Sucursal "_s + clave + u", tiene almacenes o documentos registrados"_s;
-    return {};
+    return QString();
 }

@@ -9,12 +9,8 @@ class frmGridSucursal : public RejillaEstandar {
 public:
     explicit frmGridSucursal(QWidget *parent = nullptr);
 
-    // Tables other than SUCURSALES whose SUCURSAL column holds the branch;
-    // empty when none does. False in ok when a probe or read failed.
-    static QStringList TablasQueUsan(const QString &sucursal, bool *ok = nullptr);
-
 protected:
     void Agregar() override;
     void Modificar(const QString &clave) override;
-    QString MotivoNoEliminar(const QString &clave, qint64 total) override;
+    std::optional<QString> MotivoNoEliminar(const QString &clave, qint64 total) override;
 };

@@ -54,7 +54,7 @@ public:
 protected:
     void Agregar() override { llamadas << u"Agregar"_s; }
     void Modificar(const QString &clave) override { llamadas << u"Modificar "_s + clave; }
-    QString MotivoNoEliminar(const QString &clave, qint64) override
+    std::optional<QString> MotivoNoEliminar(const QString &clave, qint64) override
     {
         return clave == vetada ? u"vetada "_s + clave : QString();
     }

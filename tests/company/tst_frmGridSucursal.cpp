@@ -5,7 +5,7 @@
 #include "VentanasPrueba.h"
 
 #include "company/RegistroEmpresa.h"
-#include "company/VariablesEditores.h"
+#include "company/frmDatosSucursales.h"
 #include "company/frmGridSucursal.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
@@ -96,7 +96,7 @@ void tst_frmGridSucursal::init()
     RegistroEmpresa::RegistrarVentanas();
     m_editores.clear();
     RegistrarSuplente(Editor, [this] {
-        m_editores << frmDatosSucursales_::opcion + u'|' + frmDatosSucursales_::IDSUCURSAL;
+        m_editores << frmDatosSucursales::opcion + u'|' + frmDatosSucursales::IDSUCURSAL;
     });
     QVERIFY(Sucursales({u"MATRIZ"_s, u"CENTRO"_s, u"NORTE"_s, u"MAR"_s}));
 }
