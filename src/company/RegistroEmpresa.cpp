@@ -2,6 +2,8 @@
 
 #include "FrmUsuarios.h"
 #include "frmDatosSucursales.h"
+#include "frmGridSucursal.h"
+#include "frmGridUsuarios.h"
 #include "frmImpresoras.h"
 
 #include "core/shell/ModVentanas.h"
@@ -15,6 +17,8 @@ void RegistrarVentanas()
     ModVentanas::Registrar(u"frmImpresoras"_s, [] { return new frmImpresoras; }, true);
     ModVentanas::Registrar(u"frmDatosSucursales"_s, [] { return new frmDatosSucursales; }, true);
     ModVentanas::Registrar(u"FrmUsuarios"_s, [] { return new FrmUsuarios; }, true);
+    ModVentanas::Registrar(u"frmGridSucursal"_s, [] { return new frmGridSucursal; }, true);
+    ModVentanas::Registrar(u"frmGridUsuarios"_s, [] { return new frmGridUsuarios; }, true);
 }
 
 } // namespace RegistroEmpresa

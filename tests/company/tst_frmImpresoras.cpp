@@ -3,6 +3,7 @@
 #include "Pruebas.h"
 #include "Teclado.h"
 #include "VentanaErrores.h"
+#include "VentanasPrueba.h"
 
 #include "company/RegistroEmpresa.h"
 #include "company/frmImpresoras.h"
@@ -415,12 +416,7 @@ void tst_frmImpresoras::abreDesdeElMenu()
     principal->show();
     QVERIFY(QTest::qWaitForWindowExposed(principal.get()));
 
-    QAction *entrada = nullptr;
-    for (QToolButton *boton : principal->Botones)
-        if (boton->menu())
-            for (QAction *accion : boton->menu()->actions())
-                if (accion->text() == u"Impresoras")
-                    entrada = accion;
+    QAction *entrada = EntradaDelMenu(*principal, u"Impresoras"_s);
     QVERIFY(entrada);
     QVERIFY(entrada->isEnabled());
     entrada->trigger();

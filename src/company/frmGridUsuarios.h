@@ -1,0 +1,35 @@
+#pragma once
+
+#include "catalogs/RejillaCatalogo.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTableView;
+
+// The users browser: logins and names, narrowed to those whose name or
+// login contains the typed text; adding, changing and deleting are the
+// user editor's.
+class frmGridUsuarios : public RejillaCatalogo {
+    Q_OBJECT
+public:
+    explicit frmGridUsuarios(QWidget *parent = nullptr);
+
+    QLabel *Label2;
+    QLabel *Label1;
+    QLineEdit *Text1;
+    QComboBox *Combo1;
+    QTableView *DGRIDCLIENTE;
+    QPushButton *Command1;
+    QPushButton *Command2;
+    QPushButton *Command3;
+    QPushButton *Command4;
+
+protected:
+    void Form_Activate() override;
+
+private:
+    void Buscar();
+    void AbrirEditor(int accion);
+};
