@@ -226,7 +226,11 @@ void tst_DatosEmpresa::actualizar()
     MensajesGrabadora mensajes;
     Empresa datos = Completa();
     datos.proveedorCorreo = u"  Gmail  "_s;
-    QCOMPARE(DatosEmpresa::Guardar(nullptr, datos, ArchivosSAT(), DatosEmpresa::Modo::Actualizar),
+    // A chosen image replaces the one of the same name in "imagenes".
+    datos.logotipo = u"logo.png"_s;
+    DatosEmpresa::Archivos archivos = ArchivosSAT();
+    archivos.rutaLogo = F::CerSAT();
+    QCOMPARE(DatosEmpresa::Guardar(nullptr, datos, archivos, DatosEmpresa::Modo::Actualizar),
              DatosEmpresa::Resultado::Guardada);
     QCOMPARE(mensajes.textos(), QStringList());
 
@@ -267,10 +271,18 @@ void tst_DatosEmpresa::actualizar()
     QCOMPARE(openssl.exitCode(), 0);
     QVERIFY(openssl.readAllStandardOutput().contains("PRIVATE KEY"));
     QVERIFY(QFile::exists(QDir(m_datos->path()).filePath(u"EKU9003173C9.cer"_s)));
+    QFile logo(QDir(m_datos->path()).filePath(u"imagenes/logo.png"_s));
+    QVERIFY(logo.open(QIODevice::ReadOnly));
+    QFile cer(F::CerSAT());
+    QVERIFY(cer.open(QIODevice::ReadOnly));
+    QCOMPARE(logo.readAll(), cer.readAll());
+    logo.close();
 
     // Saving again from the stored files copies nothing onto itself.
     const auto antes = Instantanea(m_datos->path());
-    QCOMPARE(DatosEmpresa::Guardar(nullptr, datos, {}, DatosEmpresa::Modo::Actualizar),
+    DatosEmpresa::Archivos guardados;
+    guardados.rutaLogo = logo.fileName();
+    QCOMPARE(DatosEmpresa::Guardar(nullptr, datos, guardados, DatosEmpresa::Modo::Actualizar),
              DatosEmpresa::Resultado::Guardada);
     QCOMPARE(Instantanea(m_datos->path()), antes);
 }
