@@ -1,0 +1,361 @@
+#include "DatosEmpresa.h"
+
+#include "core/base/BASE64.h"
+#include "core/base/Mensajes.h"
+#include "core/common/ErroresBD.h"
+#include "core/db/Conexion.h"
+#include "core/db/Consulta.h"
+#include "core/db/Dialecto.h"
+#include "core/db/Importes.h"
+#include "core/db/Transaccion.h"
+#include "core/shell/ModValidaAltaAtebInicio.h"
+#include "pki/ELECTRONICA.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <memory>
+#include <vector>
+
+using namespace Qt::StringLiterals;
+
+namespace DatosEmpresa {
+
+namespace {
+
+const QString Contexto = u"frmEmpresasuc.CmdGuardar_Click"_s;
+
+// The edited columns, in the order Valores() gives them.
+const QStringList Columnas = {
+    u"EMPRESA"_s,        u"CONTRIBUYENTE"_s,  u"DIRECCION"_s,          u"COLONIA"_s,
+    u"CIUDAD"_s,         u"DELEGACION"_s,     u"ESTADO"_s,             u"PAIS"_s,
+    u"CP"_s,             u"LADA"_s,           u"TELEFONO"_s,           u"TELEFONO2"_s,
+    u"FAX"_s,            u"RFC"_s,            u"LOGOTIPO"_s,           u"DOMINIO"_s,
+    u"REMITENTE"_s,      u"USUARIOCORREO"_s,  u"PASSWORDCORREO"_s,     u"PUERTOCORREO"_s,
+    u"SSL"_s,            u"PROVEEDORCORREO"_s, u"ASUNTOCORREO"_s,      u"MENSAJECORREO"_s,
+    u"USUARIOPAC"_s,     u"PASSWORDPAC"_s,    u"SERVICIO"_s,           u"PAGARE"_s,
+    u"GARANTIA"_s,       u"PROMOCIONES"_s,    u"CUPONES"_s,            u"TSERVICIO"_s,
+    u"TGARANTIA"_s,      u"TPROMOCIONES"_s,   u"TCUPONES"_s,           u"LIMITEDIA"_s,
+    u"LIMITEDIAFOLIO"_s, u"MENSAJEFOLIO"_s,   u"LIMITEDIAARCHIVO"_s,   u"MENSAJECERTIFICADO"_s,
+    u"REQUIEREAUTENTICACION"_s, u"PINTERES"_s, u"PPLAZO"_s,            u"DESGLOCE"_s,
+    u"QUE"_s,            u"QUIEN"_s,          u"CUANDO"_s,             u"DONDE"_s,
+    u"SELLO"_s,          u"CERTIFICADO"_s,    u"ARCHCERTIFICADO"_s,    u"CONTRAS"_s,
+    u"VEXISTENCIAS"_s,   u"CURP"_s,           u"REFERENCIA"_s,         u"DENOMINACION"_s,
+};
+
+const QStringList ColumnasConservadas = {u"USUARIOREC"_s, u"PASSWORDREC"_s, u"FacAtrAdquirente"_s};
+
+QString SinApostrofos(QString texto)
+{
+    return texto.remove(u'\'');
+}
+
+QVariantList Valores(const Empresa &d, Modo modo, const QDateTime &ahora)
+{
+    return {
+        d.empresa, d.contribuyente, d.direccion, d.colonia, d.ciudad, d.delegacion, d.estado, d.pais, d.cp,
+        d.lada, d.telefono, d.telefono2, d.fax, d.rfc, d.logotipo, d.dominio, d.remitente, d.usuarioCorreo,
+        d.passwordCorreo, d.puertoCorreo, int(d.ssl),
+        modo == Modo::Actualizar ? d.proveedorCorreo.trimmed() : d.proveedorCorreo,
+        SinApostrofos(d.asuntoCorreo), SinApostrofos(d.mensajeCorreo), d.usuarioPac, d.passwordPac,
+        int(d.servicio), int(d.pagare), int(d.garantia), int(d.promociones), int(d.cupones), d.tServicio,
+        d.tGarantia, d.tPromociones, d.tCupones, d.limiteDia, d.limiteDiaFolio, d.mensajeFolio,
+        d.limiteDiaArchivo, d.mensajeCertificado, int(d.requiereAutenticacion),
+        ModEstandar::ValorSql(d.pinteres), d.pplazo, int(d.desgloce), u"A"_s, ModEstandar::UsuarioSesion, ahora,
+        ModEstandar::NombreEquipo, d.sello, d.certificado, d.archCertificado, CodificarPassword(d.password),
+        d.vexistencias ? u"SI"_s : u"NO"_s, d.curp, d.referencia, d.denominacion,
+    };
+}
+
+// A name that stays inside its folder.
+bool NombreSimple(const QString &nombre)
+{
+    return !nombre.isEmpty() && QFileInfo(nombre).fileName() == nombre && nombre != u"."_s &&
+           nombre != u".."_s && !nombre.contains(u'\\');
+}
+
+bool MismoArchivo(const QString &a, const QString &b)
+{
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+// A file written beside its destination and put in place only by Poner().
+struct Copia {
+    std::unique_ptr<QSaveFile> archivo;
+    QString destino;
+};
+
+// Stages the copy of origen onto destino; nothing to stage when it already
+// is that file. False when the source cannot be read or the copy written.
+bool Preparar(const QString &origen, const QString &destino, bool soloDueno, std::vector<Copia> &copias)
+{
+    if (MismoArchivo(origen, destino))
+        return true;
+    QFile fuente(origen);
+    if (!fuente.open(QIODevice::ReadOnly))
+        return false;
+    if (!QDir().mkpath(QFileInfo(destino).absolutePath()))
+        return false;
+    auto archivo = std::make_unique<QSaveFile>(destino);
+    if (!archivo->open(QIODevice::WriteOnly))
+        return false;
+    // The staged copy of a private key is never readable by others, not
+    // even before it takes its place.
+    if (soloDueno && !archivo->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return false;
+    if (archivo->write(fuente.readAll()) != fuente.size())
+        return false;
+    copias.push_back({std::move(archivo), destino});
+    return true;
+}
+
+void AvisarArchivo(const QString &destino)
+{
+    Mensajes::Mostrar(u"No fue posible copiar el archivo "_s + QDir::toNativeSeparators(destino),
+                      Mensajes::Icono::Exclamacion);
+}
+
+Resultado Fallo(QWidget *ventana, const ErrorBD &error)
+{
+    ModEstandar::MostrarErrorBaseDatos(ventana, Contexto, ErrorManejado::De(error));
+    return Resultado::Fallida;
+}
+
+struct Imagen {
+    const QString &nombre;
+    const QString &ruta;
+    const char16_t *texto;
+    const char16_t *titulo;
+};
+
+} // namespace
+
+QString CodificarPassword(const QString &password)
+{
+    return BASE64::CodificarBase64(password);
+}
+
+QString DecodificarPassword(const QString &contras)
+{
+    return BASE64::DecodificarBase64(contras);
+}
+
+std::optional<Empresa> Leer(ErrorBD *error)
+{
+    const QStringList todas = Columnas + ColumnasConservadas;
+    Consulta q(u"SELECT "_s + todas.join(u", "_s) + u" FROM VARSIS"_s);
+    if (!q.Ejecutar()) {
+        if (error)
+            *error = q.Error();
+        return std::nullopt;
+    }
+    if (!q.Siguiente())
+        return std::nullopt;
+    int i = 0;
+    const auto t = [&] { return q.Valor(i++).toString(); };
+    const auto n = [&] { return q.Valor(i++).toInt(); };
+    const auto b = [&] { return q.Valor(i++).toInt() != 0; };
+    Empresa d;
+    d.empresa = t();
+    d.contribuyente = t();
+    d.direccion = t();
+    d.colonia = t();
+    d.ciudad = t();
+    d.delegacion = t();
+    d.estado = t();
+    d.pais = t();
+    d.cp = t();
+    d.lada = t();
+    d.telefono = t();
+    d.telefono2 = t();
+    d.fax = t();
+    d.rfc = t();
+    d.logotipo = t();
+    d.dominio = t();
+    d.remitente = t();
+    d.usuarioCorreo = t();
+    d.passwordCorreo = t();
+    d.puertoCorreo = t();
+    d.ssl = b();
+    d.proveedorCorreo = t();
+    d.asuntoCorreo = t();
+    d.mensajeCorreo = t();
+    d.usuarioPac = t();
+    d.passwordPac = t();
+    d.servicio = b();
+    d.pagare = b();
+    d.garantia = b();
+    d.promociones = b();
+    d.cupones = b();
+    d.tServicio = t();
+    d.tGarantia = t();
+    d.tPromociones = t();
+    d.tCupones = t();
+    d.limiteDia = n();
+    d.limiteDiaFolio = n();
+    d.mensajeFolio = t();
+    d.limiteDiaArchivo = n();
+    d.mensajeCertificado = t();
+    d.requiereAutenticacion = b();
+    d.pinteres = ModEstandar::LeerImporte(q.Valor(i++), 2);
+    d.pplazo = t();
+    d.desgloce = b();
+    d.que = t();
+    d.quien = t();
+    d.cuando = q.Valor(i++).toDateTime();
+    d.donde = t();
+    d.sello = t();
+    d.certificado = t();
+    d.archCertificado = t();
+    d.password = DecodificarPassword(t());
+    d.vexistencias = t() == u"SI"_s;
+    d.curp = t();
+    d.referencia = t();
+    d.denominacion = t();
+    d.usuarioRec = t();
+    d.passwordRec = t();
+    d.facAtrAdquirente = t();
+    return d;
+}
+
+Resultado Guardar(QWidget *ventana, const Empresa &datos, const Archivos &archivos, Modo modo,
+                  const PrimeraSucursal &sucursal)
+{
+    const QDir carpeta(ModEstandar::CarpetaDatos());
+
+    // Seal files: tried from where they are, before anything is copied.
+    if (!NombreSimple(datos.sello) || !NombreSimple(datos.archCertificado)) {
+        Mensajes::Mostrar(u"A ocurrido un error en su certificado, archivo key o contraseña"_s,
+                          Mensajes::Icono::Exclamacion);
+        return Resultado::Rechazada;
+    }
+    const QString rutaCer =
+        archivos.rutaCertificado.isEmpty() ? carpeta.filePath(datos.archCertificado) : archivos.rutaCertificado;
+    const QString rutaKey = archivos.rutaLlave.isEmpty() ? carpeta.filePath(datos.sello) : archivos.rutaLlave;
+    // A newly chosen certificate may have expired since it was picked.
+    if (!archivos.rutaCertificado.isEmpty() &&
+        !ELECTRONICA::ValidarCertificadoSello(rutaCer, datos.contribuyente, datos.rfc))
+        return Resultado::Rechazada;
+    if (!ELECTRONICA::ProbarCertificadoYLlave(QFileInfo(rutaCer).absoluteFilePath(),
+                                              QFileInfo(rutaKey).absoluteFilePath(), datos.password))
+        return Resultado::Rechazada;
+
+    const Imagen imagenes[] = {
+        {datos.logotipo, archivos.rutaLogo, u"La Ruta Especificada en el Logotipo No es Correcta",
+         u"Logotipo de Imagen"},
+        {datos.tPromociones, archivos.rutaPromociones,
+         u"La Ruta Especificada en la Imagen Promociones No es Correcta", u"Imagen para Promociones"},
+        {datos.tCupones, archivos.rutaCupones, u"La Ruta Especificada en la Imagen Cupones No es Correcta",
+         u"Imagen para Cupones"},
+    };
+    for (const Imagen &imagen : imagenes) {
+        if (imagen.nombre.trimmed().isEmpty())
+            continue;
+        if (!NombreSimple(imagen.nombre) || imagen.ruta.isEmpty() || !QFileInfo(imagen.ruta).isFile()) {
+            Mensajes::Mostrar(QString::fromUtf16(imagen.texto), Mensajes::Icono::Exclamacion,
+                              Mensajes::Botones::Aceptar, QString::fromUtf16(imagen.titulo));
+            return Resultado::Rechazada;
+        }
+    }
+
+    std::vector<Copia> copias;
+    const auto preparar = [&](const QString &origen, const QString &destino, bool soloDueno) {
+        if (Preparar(origen, destino, soloDueno, copias))
+            return true;
+        AvisarArchivo(destino);
+        return false;
+    };
+    if (!archivos.rutaLlave.isEmpty() && !preparar(archivos.rutaLlave, carpeta.filePath(datos.sello), true))
+        return Resultado::Fallida;
+    if (!archivos.rutaCertificado.isEmpty() &&
+        !preparar(archivos.rutaCertificado, carpeta.filePath(datos.archCertificado), false))
+        return Resultado::Fallida;
+    for (const Imagen &imagen : imagenes) {
+        if (!imagen.nombre.trimmed().isEmpty() &&
+            !preparar(imagen.ruta, carpeta.filePath(u"imagenes/"_s + imagen.nombre), false))
+            return Resultado::Fallida;
+    }
+
+    const QSqlDatabase db = ModEstandar::ConexionPrincipal();
+    Transaccion transaccion(db);
+    if (!transaccion.Valida())
+        return Fallo(ventana, transaccion.Error());
+    const Dialecto &dialecto = Dialecto::De(db);
+    for (const QString &tabla : {u"VARSIS"_s, u"SUCURSALES"_s}) {
+        const QString bloqueo = dialecto.SentenciaBloquearTabla(tabla);
+        if (bloqueo.isEmpty())
+            continue;
+        Consulta q(db, bloqueo);
+        if (!q.Ejecutar())
+            return Fallo(ventana, q.Error());
+    }
+
+    Consulta cuenta(db, u"SELECT COUNT(*) FROM VARSIS"_s);
+    if (!cuenta.Ejecutar() || !cuenta.Siguiente())
+        return Fallo(ventana, cuenta.Error());
+    const bool hayFila = cuenta.Valor(0).toLongLong() > 0;
+
+    const QDateTime ahora = dialecto.HoraServidor(db);
+    QString sql;
+    if (hayFila) {
+        QStringList asignaciones;
+        for (const QString &columna : Columnas)
+            asignaciones << columna + u" = ?"_s;
+        sql = u"UPDATE VARSIS SET "_s + asignaciones.join(u", "_s);
+    } else {
+        sql = u"INSERT INTO VARSIS ("_s + Columnas.join(u", "_s) + u") VALUES ("_s +
+              QStringList(Columnas.size(), u"?"_s).join(u", "_s) + u')';
+    }
+    Consulta fila(db, sql);
+    for (const QVariant &valor : Valores(datos, modo, ahora))
+        fila << valor;
+    if (!fila.Ejecutar())
+        return Fallo(ventana, fila.Error());
+
+    if (modo == Modo::PrimeraVez) {
+        Consulta sucursales(db, u"SELECT COUNT(*) FROM SUCURSALES"_s);
+        if (!sucursales.Ejecutar() || !sucursales.Siguiente())
+            return Fallo(ventana, sucursales.Error());
+        if (sucursales.Valor(0).toLongLong() == 0) {
+            Consulta alta(db, u"INSERT INTO SUCURSALES (SUCURSAL, DESCRIPCION, DIRECCION, COLONIA, CIUDAD, "
+                              u"DELEGACION, ESTADO, PAIS, CP, LADA, TELEFONO, TELEFONO2, FAX, SERIEFACTURA, "
+                              u"SERIENOTACREDITO, SERIENOTACARGO, SERIENOTADESCUENTO, SERIETRASLADO, IVA, "
+                              u"RETIVA, RETISR, QUE, QUIEN, CUANDO, DONDE, REGIMEN, SERIEPAGO) VALUES "
+                              u"(?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
+            alta << u"1"_s << datos.empresa << datos.direccion << datos.colonia << datos.ciudad << datos.delegacion
+                 << datos.estado << datos.pais << datos.cp << datos.lada << datos.telefono << datos.telefono2
+                 << datos.fax << sucursal.serieFactura << sucursal.serieNotaCredito << sucursal.serieNotaCargo
+                 << sucursal.serieNotaDescuento << sucursal.serieTraslado << sucursal.iva << 0 << 0 << u"A"_s
+                 << ModEstandar::UsuarioSesion << ahora << ModEstandar::NombreEquipo << sucursal.regimen
+                 << QString(u""_s);
+            if (!alta.Ejecutar())
+                return Fallo(ventana, alta.Error());
+        }
+    }
+    if (!transaccion.Confirmar())
+        return Fallo(ventana, transaccion.Error());
+
+    for (Copia &copia : copias) {
+        if (!copia.archivo->commit()) {
+            AvisarArchivo(copia.destino);
+            return Resultado::Fallida;
+        }
+    }
+
+    if (modo == Modo::Actualizar) {
+        namespace C = ModValidaAltaAteb::Clave;
+        const std::pair<const QString &, const QString &> registro[] = {
+            {C::sDireccion, datos.direccion}, {C::sColonia, datos.colonia}, {C::sCiudad, datos.ciudad},
+            {C::sDelegacion, datos.delegacion}, {C::sEstado, datos.estado}, {C::sPais, datos.pais},
+            {C::sCP, datos.cp},                 {C::sEmail, datos.remitente},
+        };
+        for (const auto &[clave, valor] : registro)
+            ModValidaAltaAteb::GuardarRegistro(clave, valor);
+    }
+    return Resultado::Guardada;
+}
+
+} // namespace DatosEmpresa
