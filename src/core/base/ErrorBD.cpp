@@ -66,3 +66,12 @@ ErrorBD ErrorBD::Desde(const QSqlError &error, const QString &driverName, const 
     resultado.entradas.append(entrada);
     return resultado;
 }
+
+ErrorBD ErrorBD::Rechazo(const QString &descripcion, const QString &sentencia)
+{
+    ErrorBD error;
+    error.clase = Clase::Sentencia;
+    error.sentencia = sentencia;
+    error.entradas.append({NumeroSentencia, QStringLiteral("Kantelo"), descripcion, {}, {}});
+    return error;
+}

@@ -35,6 +35,9 @@ struct ErrorBD {
 
     // driverName is the Qt driver of the connection ("QSQLITE", "QPSQL").
     static ErrorBD Desde(const QSqlError &error, const QString &driverName, const QString &sentencia = {});
+    // A failure the program reports itself (an input it refuses, a save that
+    // lost its transaction), shaped like a statement the database refused.
+    static ErrorBD Rechazo(const QString &descripcion, const QString &sentencia = {});
 };
 
 // Hands a failure to a caller that asked for it through an optional

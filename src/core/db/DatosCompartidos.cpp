@@ -18,10 +18,7 @@ namespace {
 
 bool Fallar(ErrorBD *destino, const QString &descripcion)
 {
-    ErrorBD error;
-    error.clase = ErrorBD::Clase::Sentencia;
-    error.entradas.append({ErrorBD::NumeroSentencia, QStringLiteral("Kantelo"), descripcion, {}, {}});
-    Anotar(destino, error);
+    Anotar(destino, ErrorBD::Rechazo(descripcion));
     return false;
 }
 

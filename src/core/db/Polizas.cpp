@@ -105,9 +105,7 @@ Resultado polizaGENERAL(const QSqlDatabase &db, const QString &mes, int anio)
     const QDate inicio(anio, esNumero ? numeroMes : 0, 1);
     if (!esNumero || !inicio.isValid()) {
         Resultado rechazo;
-        rechazo.error.entradas.append({ErrorBD::NumeroSentencia, QStringLiteral("Kantelo"),
-                                       QStringLiteral("El mes no es un número de mes válido: ") + mes, {}, {}});
-        rechazo.error.clase = ErrorBD::Clase::Sentencia;
+        rechazo.error = ErrorBD::Rechazo(QStringLiteral("El mes no es un número de mes válido: ") + mes);
         return rechazo;
     }
     // The month as a range of dates, the same on every engine.

@@ -202,11 +202,7 @@ bool Transaccion::Terminada(const QSqlDatabase &db)
 
 ErrorBD Transaccion::ErrorTerminada(const QString &sentencia)
 {
-    ErrorBD error;
-    error.clase = ErrorBD::Clase::Sentencia;
-    error.sentencia = sentencia;
-    error.entradas.append({ErrorBD::NumeroSentencia, QStringLiteral("Kantelo"), TextoTerminada, {}, {}});
-    return error;
+    return ErrorBD::Rechazo(TextoTerminada, sentencia);
 }
 
 Transaccion::FueraDelGuardado::FueraDelGuardado(const QSqlDatabase &db) : m_conexion(db.connectionName())
