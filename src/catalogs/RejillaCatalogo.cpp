@@ -162,10 +162,7 @@ RejillaEstandar::RejillaEstandar(Definicion definicion, QWidget *parent)
     setObjectName(m_def.nombre);
     setFixedSize(Twips(11400), Twips(6600));
 
-    QFont titulo = font();
-    titulo.setPointSize(12);
-    titulo.setBold(true);
-    Label2 = Etiqueta(this, "Label2", m_def.titulo, RectTwips(1800, 120, 6000, 375), {.letra = titulo});
+    Label2 = Etiqueta(this, "Label2", m_def.titulo, RectTwips(1800, 120, 6000, 375), {.letra = LetraTitulo(this)});
     QFont negrita = font();
     negrita.setBold(true);
     Label1 = Etiqueta(this, "Label1", u"Buscar por:"_s, RectTwips(1800, 660, 1100, 285), {.letra = negrita});

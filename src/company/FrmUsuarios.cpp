@@ -40,10 +40,7 @@ FrmUsuarios::FrmUsuarios(QWidget *parent) : QWidget(parent), m_accion(Accion), m
     setWindowTitle(QString());
     setFixedSize(Twips(8970), Twips(6960));
 
-    QFont titulo = font();
-    titulo.setPointSize(12);
-    titulo.setBold(true);
-    lblTitulo = Etiqueta(this, "lblTitulo", u"Usuarios"_s, RectTwips(120, 60, 8715, 375), {.letra = titulo});
+    lblTitulo = Etiqueta(this, "lblTitulo", u"Usuarios"_s, RectTwips(120, 60, 8715, 375), {.letra = LetraTitulo(this)});
 
     Label1 = Etiqueta(this, "Label1", u"Login:"_s, RectTwips(120, 600, 1215, 255));
     TxtLogin = Caja(this, "TxtLogin", RectTwips(1440, 570, 3015, 315), u"Login del usuario"_s, 20);

@@ -121,10 +121,7 @@ frmDatosSucursales::frmDatosSucursales(QWidget *parent) : QWidget(parent)
     setFixedSize(Twips(9360), Twips(7200));
     using M = FiltroTeclas::Mayusculas;
 
-    QFont titulo = font();
-    titulo.setPointSize(12);
-    titulo.setBold(true);
-    lbltitulos = Etiqueta(this, "lbltitulos", QString(), RectTwips(120, 60, 9120, 375), {.letra = titulo});
+    lbltitulos = Etiqueta(this, "lbltitulos", QString(), RectTwips(120, 60, 9120, 375), {.letra = LetraTitulo(this)});
     SSTab1 = Poner<QTabWidget>(this, u"SSTab1"_s, RectTwips(120, 480, 9120, 5880));
     auto *pagina1 = new QWidget;
     auto *pagina2 = new QWidget;

@@ -28,17 +28,12 @@ frmGridUsuarios::frmGridUsuarios(QWidget *parent) : RejillaCatalogo(parent)
     setObjectName(u"frmGridUsuarios"_s);
     setFixedSize(Twips(9000), Twips(6600));
 
-    QFont titulo = font();
-    titulo.setPointSize(12);
-    titulo.setBold(true);
-    Label2 = Etiqueta(this, "Label2", u"Catálogo de Usuarios"_s, RectTwips(120, 120, 6000, 375), {.letra = titulo});
+    Label2 = Etiqueta(this, "Label2", u"Catálogo de Usuarios"_s, RectTwips(120, 120, 6000, 375), {.letra = LetraTitulo(this)});
     Label1 = Etiqueta(this, "Label1", u"Búsqueda"_s, RectTwips(120, 660, 1000, 285));
     Text1 = Caja(this, "Text1", RectTwips(1150, 630, 4000, 315), u"Texto a buscar"_s, 0,
                  FiltroTeclas::Mayusculas::Si);
     Combo1 = CrearLista("Combo1", RectTwips(5300, 630, 1800, 315), {u"Login"_s, u"Nombre"_s}, true);
-    auto *titulo2 = Etiqueta(this, "lblRejilla", u"U S U A R I O S   R E G I S T R A D O S"_s,
-                             RectTwips(120, 1080, 7000, 255));
-    Q_UNUSED(titulo2);
+    Etiqueta(this, "lblRejilla", u"U S U A R I O S   R E G I S T R A D O S"_s, RectTwips(120, 1080, 7000, 255));
     DGRIDCLIENTE = CrearRejilla("DGRIDCLIENTE", RectTwips(120, 1380, 7000, 5000),
                                 {{u"LOGIN"_s, 1800}, {u"NOMBRE"_s, 4800}});
     m_modelo->setHeaderData(0, Qt::Horizontal, u"Login"_s);

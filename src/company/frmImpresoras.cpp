@@ -40,11 +40,8 @@ frmImpresoras::frmImpresoras(QWidget *parent) : QWidget(parent)
     setWindowTitle(QString());
     setFixedSize(Twips(6615), Twips(3090));
 
-    QFont titulo = font();
-    titulo.setPointSize(12);
-    titulo.setBold(true);
     lblTitulo =
-        Etiqueta(this, "lblTitulo", u"Impresoras"_s, RectTwips(120, 60, 6375, 375), {.letra = titulo});
+        Etiqueta(this, "lblTitulo", u"Impresoras"_s, RectTwips(120, 60, 6375, 375), {.letra = LetraTitulo(this)});
 
     Frame1 = Colocar<QGroupBox>(this, "Frame1", u"Seleccione Impresoras"_s, RectTwips(120, 480, 6375, 1875));
     Label1 = Etiqueta(Frame1, "Label1", u"Para impresión de Ticket"_s, RectTwips(240, 300, 3975, 255));

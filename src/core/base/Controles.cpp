@@ -27,6 +27,14 @@ void Aplicar(QLabel *etiqueta, const Aspecto &aspecto)
 
 } // namespace
 
+QFont LetraTitulo(const QWidget *ventana)
+{
+    QFont letra = ventana->font();
+    letra.setPointSize(12);
+    letra.setBold(true);
+    return letra;
+}
+
 QLabel *Etiqueta(QWidget *padre, QAnyStringView nombre, const QString &texto, const QRect &lugar,
                  const Aspecto &aspecto)
 {

@@ -40,6 +40,10 @@ struct Aspecto {
 QLabel *Etiqueta(QWidget *padre, QAnyStringView nombre, const QString &texto, const QRect &lugar,
                  const Aspecto &aspecto = {});
 
+// The bold 12-point caption at the top of a catalog or settings window, in
+// the window's own font family.
+QFont LetraTitulo(const QWidget *ventana);
+
 // A text box starting empty. Largo 0 keeps Qt's limit. A filter, upper-casing
 // or both go into a FiltroTeclas owned by the box.
 QLineEdit *Caja(QWidget *padre, QAnyStringView nombre, const QRect &lugar, const QString &ayuda = {},
