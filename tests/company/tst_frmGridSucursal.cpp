@@ -103,12 +103,7 @@ void tst_frmGridSucursal::init()
 
 void tst_frmGridSucursal::cleanup()
 {
-    if (QWidget *editor = ModVentanas::Abierta(Editor))
-        delete editor;
-    if (m_ventana)
-        delete m_ventana.data();
-    ModVentanas::Quitar(Editor);
-    ModVentanas::Quitar(Nombre);
+    CerrarYQuitar({Editor, Nombre});
     ModEstandar::UsuarioSesion.clear();
     m_base.Limpiar();
 }

@@ -92,12 +92,7 @@ void tst_frmGridUsuarios::init()
 
 void tst_frmGridUsuarios::cleanup()
 {
-    if (QWidget *editor = ModVentanas::Abierta(Editor))
-        delete editor;
-    if (m_ventana)
-        delete m_ventana.data();
-    ModVentanas::Quitar(Editor);
-    ModVentanas::Quitar(Nombre);
+    CerrarYQuitar({Editor, Nombre});
     ModEstandar::UsuarioSesion.clear();
     m_base.Limpiar();
 }

@@ -120,9 +120,7 @@ void tst_frmImpresoras::init()
 
 void tst_frmImpresoras::cleanup()
 {
-    if (m_ventana)
-        delete m_ventana.data();
-    ModVentanas::Quitar(Nombre);
+    CerrarYQuitar({Nombre});
     ModEstandar::UsuarioSesion.clear();
     m_base.Limpiar();
 }

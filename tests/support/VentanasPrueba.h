@@ -39,6 +39,16 @@ inline void RegistrarSuplente(const QString &nombre, std::function<void()> anota
         false);
 }
 
+// Closes the windows a test opened by name and forgets their registrations,
+// so the next test makes them anew.
+inline void CerrarYQuitar(const QStringList &nombres)
+{
+    for (const QString &nombre : nombres) {
+        delete ModVentanas::Abierta(nombre);
+        ModVentanas::Quitar(nombre);
+    }
+}
+
 // A grid's rows as "cell|cell|...", or one column's cells when columna >= 0.
 inline QStringList FilasDe(const QTableView *rejilla, int columna = -1)
 {
