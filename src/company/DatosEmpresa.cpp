@@ -148,8 +148,7 @@ std::optional<Empresa> Leer(ErrorBD *error)
     const QStringList todas = Columnas + ColumnasConservadas;
     Consulta q(u"SELECT "_s + todas.join(u", "_s) + u" FROM VARSIS"_s);
     if (!q.Ejecutar()) {
-        if (error)
-            *error = q.Error();
+        Anotar(error, q.Error());
         return std::nullopt;
     }
     if (!q.Siguiente())

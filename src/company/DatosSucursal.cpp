@@ -112,8 +112,7 @@ QStringList TablasConSucursal(const QSqlDatabase &db, ErrorBD *error)
                 continue;
             const SondaColumna sonda = dialecto.ProbarColumna(db, tabla.nombre, columna.nombre);
             if (!sonda.ok) {
-                if (error)
-                    *error = sonda.error;
+                Anotar(error, sonda.error);
                 return {};
             }
             if (sonda.existe && Dialecto::EsIdentificadorSimple(tabla.nombre))
@@ -129,8 +128,7 @@ std::optional<bool> SucursalReferida(const QSqlDatabase &db, const QString &nume
     ErrorBD propio;
     const QStringList tablas = TablasConSucursal(db, &propio);
     if (propio.hay()) {
-        if (error)
-            *error = propio;
+        Anotar(error, propio);
         return std::nullopt;
     }
     for (const QString &tabla : tablas) {
@@ -138,8 +136,7 @@ std::optional<bool> SucursalReferida(const QSqlDatabase &db, const QString &nume
         Consulta q(db, u"SELECT COUNT(*) FROM "_s + tabla + u" WHERE SUCURSAL = ?"_s);
         q << numero;
         if (!q.Ejecutar() || !q.Siguiente()) {
-            if (error)
-                *error = q.Error();
+            Anotar(error, q.Error());
             return std::nullopt;
         }
         if (q.Valor(0).toLongLong() > 0)

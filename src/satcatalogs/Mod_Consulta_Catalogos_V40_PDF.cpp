@@ -56,8 +56,7 @@ QList<CampoCatalogo> CamposCatalogo(const QString &tabla)
 QString TraerClaveDescripcion(const QString &tabla, const QString &campo, const QString &valor,
                               ErrorBD *error)
 {
-    if (error)
-        *error = ErrorBD();
+    Anotar(error, {});
     const Catalogo *catalogo = Buscar(tabla);
     if (!catalogo)
         return {};
@@ -81,8 +80,7 @@ QString TraerClaveDescripcion(const QString &tabla, const QString &campo, const 
     Consulta q(sql);
     q << valor.trimmed();
     if (!q.Ejecutar()) {
-        if (error)
-            *error = q.Error();
+        Anotar(error, q.Error());
         return {};
     }
     if (!q.Siguiente())

@@ -41,8 +41,7 @@ const QList<Catalogo> &Catalogos()
 
 QString TraerClaveCatalogo(const QString &valor, int catalogo, ErrorBD *error)
 {
-    if (error)
-        *error = ErrorBD();
+    Anotar(error, {});
     if (catalogo < 0 || catalogo >= Catalogos().size())
         return {};
     const Catalogo &c = Catalogos().at(catalogo);
@@ -61,8 +60,7 @@ QString TraerClaveCatalogo(const QString &valor, int catalogo, ErrorBD *error)
     if (!c.descripcion.isEmpty())
         q << buscado;
     if (!q.Ejecutar()) {
-        if (error)
-            *error = q.Error();
+        Anotar(error, q.Error());
         return {};
     }
     return q.Siguiente() ? q.Valor(0).toString() : QString();

@@ -176,8 +176,7 @@ bool EjecutarSql(const QSqlDatabase &db, const QString &sql, ErrorBD *error)
     QSqlQuery q(db);
     if (q.exec(sql))
         return true;
-    if (error)
-        *error = ErrorBD::Desde(q.lastError(), db.driverName(), sql);
+    Anotar(error, ErrorBD::Desde(q.lastError(), db.driverName(), sql));
     return false;
 }
 
@@ -362,12 +361,11 @@ protected:
                                           "AND name = ? COLLATE NOCASE"));
         definicion.addBindValue(tabla);
         if (!definicion.exec() || !definicion.next()) {
-            if (error)
-                *error = ErrorBD::Desde(definicion.lastError().isValid()
+            Anotar(error, ErrorBD::Desde(definicion.lastError().isValid()
                                             ? definicion.lastError()
                                             : QSqlError(QStringLiteral("No existe la tabla ") + tabla, {},
                                                         QSqlError::StatementError),
-                                        db.driverName());
+                                        db.driverName()));
             return {};
         }
         const QString nombre = definicion.value(0).toString();
@@ -377,8 +375,7 @@ protected:
         columnas.prepare(QStringLiteral("SELECT name, type, \"notnull\", pk FROM pragma_table_info(?) ORDER BY cid"));
         columnas.addBindValue(nombre);
         if (!columnas.exec()) {
-            if (error)
-                *error = ErrorBD::Desde(columnas.lastError(), db.driverName());
+            Anotar(error, ErrorBD::Desde(columnas.lastError(), db.driverName()));
             return {};
         }
         DefTabla nueva{nombre + QStringLiteral("__nueva"), {}, {}};
@@ -403,10 +400,9 @@ protected:
             lista << NombreSql(col);
         }
         if (!hallada) {
-            if (error)
-                *error = ErrorBD::Desde(QSqlError(QStringLiteral("No existe la columna ") + columna.nombre, {},
+            Anotar(error, ErrorBD::Desde(QSqlError(QStringLiteral("No existe la columna ") + columna.nombre, {},
                                                   QSqlError::StatementError),
-                                        db.driverName());
+                                        db.driverName()));
             return {};
         }
         nueva.clavePrimaria = clave.values();
