@@ -1,5 +1,6 @@
 #include "ExportaCatalogoExcel.h"
 
+#include "core/base/ArchivoEntero.h"
 #include "core/base/Dialogos.h"
 #include "core/base/Mensajes.h"
 #include "core/db/Conexion.h"
@@ -9,7 +10,6 @@
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
-#include <QSaveFile>
 #include <QTemporaryDir>
 
 #include <xlsxwriter.h>
@@ -123,20 +123,11 @@ QString TextoError(lxw_error error)
 bool Publicar(const QString &origen, const QString &destino, QString &error)
 {
     QFile entrada(origen);
-    QSaveFile salida(destino);
     if (!entrada.open(QIODevice::ReadOnly)) {
         error = entrada.errorString();
         return false;
     }
-    if (!salida.open(QIODevice::WriteOnly)) {
-        error = salida.errorString();
-        return false;
-    }
-    if (salida.write(entrada.readAll()) < 0 || !salida.commit()) {
-        error = salida.errorString();
-        return false;
-    }
-    return true;
+    return EscribirArchivoEntero(destino, entrada.readAll(), &error);
 }
 
 // Writes every row of the query, already on its first row, into the

@@ -1,5 +1,6 @@
 #include "pki/XML_MakeSig.h"
 
+#include "core/base/ArchivoEntero.h"
 #include "core/base/Mensajes.h"
 #include "core/db/Consulta.h"
 #include "pki/LlaveEnMemoria.h"
@@ -9,7 +10,6 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 #include <array>
 
@@ -110,16 +110,6 @@ void Critico(const QString &texto, const QString &titulo = Mensajes::TituloAplic
     Mensajes::Mostrar(texto, Mensajes::Icono::Critico, Mensajes::Botones::Aceptar, titulo);
 }
 
-bool Escribir(const QString &ruta, const QByteArray &bytes)
-{
-    QSaveFile f(ruta);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(bytes) != bytes.size())
-        return false;
-    return f.commit();
-}
-
 std::optional<QString> UnValor(const QString &sql, const QVariantList &valores, ErrorBD &error)
 {
     Consulta q(sql);
@@ -205,7 +195,8 @@ bool FirmarXMLCancelacion(const QString &rutaSalida, const SolicitudCancelacion 
         QStringLiteral("</X509SerialNumber></X509IssuerSerial><X509Certificate>") + certificadoB64 +
         QStringLiteral("</X509Certificate></X509Data></KeyInfo></Signature></Cancelacion>");
 
-    if (!Escribir(rutaSalida, QByteArrayLiteral("\xEF\xBB\xBF") + documento.toUtf8() + QByteArrayLiteral("\r\n"))) {
+    if (!ModEstandar::EscribirArchivoEntero(rutaSalida, QByteArrayLiteral("\xEF\xBB\xBF") +
+                                                            documento.toUtf8() + QByteArrayLiteral("\r\n"))) {
         Critico(QStringLiteral("Failed to create XML file"));
         return false;
     }
@@ -310,7 +301,7 @@ bool GenerarXMLCancelacion(const QString &serie, int folio, const QString &tabla
 
 bool EscribirArchivo(const QString &ruta, const QString &texto)
 {
-    return Escribir(ruta, texto.toUtf8());
+    return ModEstandar::EscribirArchivoEntero(ruta, texto.toUtf8());
 }
 
 void BorrarTextoSeguro(QString &texto)
