@@ -4,6 +4,7 @@
 #include "core/base/Colocar.h"
 #include "core/base/Controles.h"
 #include "core/base/Dialogos.h"
+#include "core/base/MarcasCaja.h"
 #include "core/base/Mensajes.h"
 #include "core/base/ModEstandarFormularios.h"
 #include "core/base/ModEstandarTexto.h"
@@ -27,6 +28,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace Controles;
+using namespace MarcasCaja;
 
 namespace {
 
@@ -39,78 +41,37 @@ template <class Control> Control *Poner(QWidget *padre, const QString &nombre, c
     return control;
 }
 
-const QColor Faltante(255, 255, 192);
-const QColor Requerido(255, 255, 128);
-const QColor Blanco(255, 255, 255);
-const char PropiedadReglas[] = "reglasSucursal";
-
-enum Regla { PintarAlTeclear = 1, PintarAlSalir = 2 };
-
-// Exact-case lookup of the typed character in the filter's list.
-qint16 Buscar(qint16 codigo, const QString &lista, bool nPorEnie)
-{
-    if (codigo == 8 || codigo == 13)
-        return codigo;
-    const QChar caracter = FiltroTeclas::CaracterAnsi(codigo);
-    if (caracter.isNull() || !lista.contains(caracter))
-        return 0;
-    return nPorEnie && caracter == u'Ñ' ? qint16(78) : codigo;
-}
-
-void Pintar(QWidget *control, const QColor &color)
-{
-    QPalette paleta = control->palette();
-    paleta.setColor(QPalette::Base, color);
-    control->setPalette(paleta);
-}
-
-// Back to the window's own colour.
-void PintarNormal(QWidget *control)
-{
-    QWidget *ventana = control->window();
-    Pintar(control, ventana ? ventana->palette().color(QPalette::Base) : QPalette().color(QPalette::Base));
-}
-
-QString TextoDe(const QWidget *control)
-{
-    if (auto *caja = qobject_cast<const QLineEdit *>(control))
-        return caja->text();
-    if (auto *combo = qobject_cast<const QComboBox *>(control))
-        return combo->currentText();
-    return {};
-}
-
 } // namespace
 
 qint16 frmDatosSucursales::SoloNumerosLetras(qint16 codigo)
 {
-    return Buscar(codigo,
+    return FiltroTeclas::BuscarEnLista(codigo,
                   u"0123456789abcdefghijklmnñopqrstuvwxyzABCDEFGHIJKLMNÑOPQRSTUVWXYZ/-+*.:_,()[]#& "_s, true);
 }
 
 qint16 frmDatosSucursales::SoloLetras(qint16 codigo)
 {
-    return Buscar(codigo, u"ABCDEFGHIJKLMNÑOPQRSTUVWXYZ/-+*. "_s, true);
+    return FiltroTeclas::BuscarEnLista(codigo, u"ABCDEFGHIJKLMNÑOPQRSTUVWXYZ/-+*. "_s, true);
 }
 
 qint16 frmDatosSucursales::SoloNumeros(qint16 codigo)
 {
-    return Buscar(codigo, u"0123456789"_s, false);
+    return FiltroTeclas::BuscarEnLista(codigo, u"0123456789"_s, false);
 }
 
 qint16 frmDatosSucursales::SoloNumLetrasSinEspacio(qint16 codigo)
 {
-    return Buscar(codigo, u"0123456789ABCDEFGHIJKLMNOPQRSTVUXYZ-/"_s, false);
+    return FiltroTeclas::BuscarEnLista(codigo, u"0123456789ABCDEFGHIJKLMNOPQRSTVUXYZ-/"_s, false);
 }
 
 qint16 frmDatosSucursales::SoloLetrasParaSeries(qint16 codigo)
 {
-    return Buscar(codigo, u"ABCDEFGHIJKLMNÑOPQRSTUVWXYZ"_s, true);
+    return FiltroTeclas::BuscarEnLista(codigo, u"ABCDEFGHIJKLMNÑOPQRSTUVWXYZ"_s, true);
 }
 
 qint16 frmDatosSucursales::SoloNumerosCalculos(qint16 codigo)
 {
-    return Buscar(codigo, u"0123456789."_s, false);
+    return FiltroTeclas::BuscarEnLista(codigo, u"0123456789."_s, false);
 }
 
 frmDatosSucursales::frmDatosSucursales(QWidget *parent) : QWidget(parent)
@@ -139,11 +100,10 @@ frmDatosSucursales::frmDatosSucursales(QWidget *parent) : QWidget(parent)
             Caja(padre, nombre, RectTwips(x + 2040, y, ancho, 315), tag, largo, mayusculas, filtro);
         if (!tag.isEmpty())
             c->setProperty(ModEstandar::PropiedadTag, tag);
-        c->setProperty(PropiedadReglas, reglas);
-        c->installEventFilter(this);
+        MarcasCaja::Instalar(c, reglas);
         return c;
     };
-    const int ambas = PintarAlTeclear | PintarAlSalir;
+    const int ambas = AlTeclear | AlSalir;
     txtSucursalSuc = caja(Frame2, "txtSucursalSuc", u"Sucursal:"_s, u"Número Sucursal"_s, 10, M::Si,
                           SoloNumLetrasSinEspacio, ambas, 240, 1500);
     txtEmpresaSuc = caja(Frame2, "txtEmpresaSuc", u" Empresa:"_s, u"Nombre de la Empresa"_s, 150, M::Si,
@@ -171,9 +131,7 @@ frmDatosSucursales::frmDatosSucursales(QWidget *parent) : QWidget(parent)
     CmbRegimen = Poner<QComboBox>(Frame2, u"CmbRegimen"_s, RectTwips(2280, yRegimen, 6300, 315));
     CmbRegimen->setEditable(true);
     CmbRegimen->setInsertPolicy(QComboBox::NoInsert);
-    CmbRegimen->setProperty(PropiedadReglas, ambas);
-    CmbRegimen->installEventFilter(this);
-    CmbRegimen->lineEdit()->installEventFilter(this);
+    MarcasCaja::Instalar(CmbRegimen, ambas);
     FiltroTeclas::InstalarMayusculas(CmbRegimen);
 
     FrameFormatoImpresion = Colocar<QGroupBox>(
@@ -352,7 +310,7 @@ bool frmDatosSucursales::ValidaCampoSucu(QLineEdit *caja)
         Pintar(caja, Blanco);
         return false;
     }
-    Pintar(caja, Requerido);
+    Pintar(caja, Rechazado);
     Mensajes::Mostrar(u"El campo "_s + caja->property(ModEstandar::PropiedadTag).toString() +
                           u" es requerido"_s,
                       Mensajes::Icono::Exclamacion);
@@ -362,19 +320,6 @@ bool frmDatosSucursales::ValidaCampoSucu(QLineEdit *caja)
             pestanas->setCurrentWidget(w);
     caja->setFocus();
     return true;
-}
-
-bool frmDatosSucursales::eventFilter(QObject *objeto, QEvent *evento)
-{
-    QWidget *control = qobject_cast<QWidget *>(objeto);
-    if (control && control->parentWidget() == CmbRegimen)
-        control = CmbRegimen;
-    const int reglas = control ? control->property(PropiedadReglas).toInt() : 0;
-    if (evento->type() == QEvent::KeyPress && (reglas & PintarAlTeclear))
-        Pintar(control, Blanco);
-    else if (evento->type() == QEvent::FocusOut && (reglas & PintarAlSalir))
-        Pintar(control, TextoDe(control).isEmpty() ? Faltante : Blanco);
-    return QWidget::eventFilter(objeto, evento);
 }
 
 void frmDatosSucursales::ElegirCarpeta(QLineEdit *caja)
@@ -396,7 +341,7 @@ void frmDatosSucursales::cmdGuardarSuc_Click()
         if (ValidaCampoSucu(caja))
             return;
     if (CmbRegimen->currentText().isEmpty()) {
-        Pintar(CmbRegimen, Requerido);
+        Pintar(CmbRegimen, Rechazado);
         Mensajes::Mostrar(u"El campo Regimen Fiscal es requerido"_s, Mensajes::Icono::Exclamacion);
         return;
     }
@@ -409,7 +354,7 @@ void frmDatosSucursales::cmdGuardarSuc_Click()
         return;
     }
     if (!existe) {
-        Pintar(CmbRegimen, Requerido);
+        Pintar(CmbRegimen, Rechazado);
         Mensajes::Mostrar(u"El campo Regimen Fiscal debe ser un valor del catálogo"_s,
                           Mensajes::Icono::Exclamacion);
         return;

@@ -53,7 +53,6 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *evento) override;
-    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     bool Form_Load();

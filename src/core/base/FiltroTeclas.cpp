@@ -80,6 +80,16 @@ QChar FiltroTeclas::CaracterAnsi(qint16 codigo)
     return EsC1(caracter) ? QChar() : caracter;
 }
 
+qint16 FiltroTeclas::BuscarEnLista(qint16 codigo, const QString &lista, bool nPorEnie)
+{
+    if (codigo == 8 || codigo == 13)
+        return codigo;
+    const QChar caracter = CaracterAnsi(codigo);
+    if (caracter.isNull() || !lista.contains(caracter))
+        return 0;
+    return nPorEnie && caracter == u'Ñ' ? qint16('N') : codigo;
+}
+
 QString FiltroTeclas::Filtrar(const QString &tecleado) const
 {
     QString resultado;

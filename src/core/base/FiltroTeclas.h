@@ -38,6 +38,11 @@ public:
     // 0..255 or one of the page's five unassigned codes.
     static QChar CaracterAnsi(qint16 codigo);
 
+    // The settings windows' key filters: the code back when its character is
+    // in the list, compared exactly (case counts), else 0; Ñ turns into N
+    // where nPorEnie. Backspace (8) and Enter (13) always pass.
+    static qint16 BuscarEnLista(qint16 codigo, const QString &lista, bool nPorEnie = false);
+
     // What the box receives for a typed text: each character in turn through
     // the filter, the swallowed ones left out.
     QString Filtrar(const QString &tecleado) const;

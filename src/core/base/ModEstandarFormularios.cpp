@@ -1,6 +1,7 @@
 #include "ModEstandarFormularios.h"
 
 #include "FiltroTeclas.h"
+#include "MarcasCaja.h"
 #include "Mensajes.h"
 
 #include <QAbstractSpinBox>
@@ -94,10 +95,7 @@ bool ValidarRequerido(QWidget *caja, const QString &texto)
 
 void MarcarCampo(QWidget *caja, bool marcado)
 {
-    // Light yellow (&H80FFFF) marks a box that needs the user's attention.
-    QPalette paleta = caja->palette();
-    paleta.setColor(QPalette::Base, marcado ? QColor(255, 255, 128) : QColor(255, 255, 255));
-    caja->setPalette(paleta);
+    MarcasCaja::Pintar(caja, marcado ? MarcasCaja::Rechazado : MarcasCaja::Blanco);
 }
 
 qint16 SoloDigitos(qint16 codigo)
