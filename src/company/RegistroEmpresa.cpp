@@ -2,6 +2,7 @@
 
 #include "FrmUsuarios.h"
 #include "frmDatosSucursales.h"
+#include "frmEmpresasuc.h"
 #include "frmGridSucursal.h"
 #include "frmGridUsuarios.h"
 #include "frmImpresoras.h"
@@ -14,6 +15,7 @@ namespace RegistroEmpresa {
 
 void RegistrarVentanas()
 {
+    ModVentanas::Registrar(u"frmEmpresasuc"_s, [] { return new frmEmpresasuc; }, true);
     ModVentanas::Registrar(u"frmImpresoras"_s, [] { return new frmImpresoras; }, true);
     ModVentanas::Registrar(u"frmDatosSucursales"_s, [] { return new frmDatosSucursales; }, true);
     ModVentanas::Registrar(u"FrmUsuarios"_s, [] { return new FrmUsuarios; }, true);

@@ -314,11 +314,7 @@ bool frmDatosSucursales::ValidaCampoSucu(QLineEdit *caja)
     Mensajes::Mostrar(u"El campo "_s + caja->property(ModEstandar::PropiedadTag).toString() +
                           u" es requerido"_s,
                       Mensajes::Icono::Exclamacion);
-    for (QWidget *w = caja->parentWidget(); w; w = w->parentWidget())
-        if (auto *pestanas =
-                qobject_cast<QTabWidget *>(w->parentWidget() ? w->parentWidget()->parentWidget() : nullptr))
-            pestanas->setCurrentWidget(w);
-    caja->setFocus();
+    ModEstandar::EnfocarCaja(caja);
     return true;
 }
 

@@ -86,12 +86,17 @@ bool ValidarRequerido(QWidget *caja, const QString &texto)
     Mensajes::Mostrar(QStringLiteral("El campo ") + campo + QStringLiteral(" es requerido"),
                       Mensajes::Icono::Exclamacion, Mensajes::Botones::Aceptar,
                       QStringLiteral("ZORVATFAC (Validando  el campo ") + campo + QLatin1Char(')'));
-    MostrarPestana(caja);
-    caja->setFocus(Qt::OtherFocusReason);
+    EnfocarCaja(caja);
     return true;
 }
 
 } // namespace
+
+void EnfocarCaja(QWidget *caja)
+{
+    MostrarPestana(caja);
+    caja->setFocus(Qt::OtherFocusReason);
+}
 
 void MarcarCampo(QWidget *caja, bool marcado)
 {

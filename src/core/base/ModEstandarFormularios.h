@@ -43,6 +43,10 @@ qint16 SoloCaracteresRFC(qint16 codigo);
 // required value, a value of the wrong shape), white otherwise.
 void MarcarCampo(QWidget *caja, bool marcado);
 
+// Brings forward the tab pages that hold the box, then gives it the focus
+// (a box on a page not showing cannot take it).
+void EnfocarCaja(QWidget *caja);
+
 // True when the box is blank (only white space): it is then painted light
 // yellow, named in a warning and given the focus, its tab page brought
 // forward. A filled box is painted white. The warning names the box by its
