@@ -527,6 +527,12 @@ void frmEmpresasuc::CrearVariables(QWidget *pagina)
                                   0);
     txtMensajeCorreo = correo.Multilinea("txtMensajeCorreo", u"Mensaje:"_s, u"Contenido del Mensaje del Correo"_s,
                                          0, 900, {}, true);
+    const auto etiqueta = [this](const QString &nombre) { return FrameVariables->findChild<QLabel *>(nombre); };
+    lblServer = etiqueta(u"lblServer"_s);
+    lblEmail = etiqueta(u"lblEmail"_s);
+    lblPuerto = etiqueta(u"lblPuerto"_s);
+    lblUsuarioCorreo = etiqueta(u"lblUsuarioCorreo"_s);
+    lblPasswordCorreo = etiqueta(u"lblPasswordCorreo"_s);
     Habilitar({CmbProveedor, lblServer, txtServer, lblEmail, txtEmail, lblPuerto, txtPuerto, lblUsuarioCorreo,
                txtUsuarioCorreo, lblPasswordCorreo, txtPasswordCorreo, ChkSSL, txtMensajeCorreo},
               false);
