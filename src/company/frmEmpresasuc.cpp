@@ -36,6 +36,7 @@
 #include <QRadioButton>
 #include <QRegularExpression>
 #include <QSpinBox>
+#include <QStyle>
 #include <QStandardItemModel>
 #include <QTabWidget>
 #include <QTableView>
@@ -336,8 +337,8 @@ void frmEmpresasuc::CrearFormato(QWidget *pagina)
                        SoloNumerosCalculos);
     lblLetraPorciento =
         Etiqueta(FrameFormatoImpresion, "lblLetraPorciento", u"%"_s, RectTwips(5800, 360, 200, 255));
-    lblPlazo = Etiqueta(FrameFormatoImpresion, "lblPlazo", u"Plazo de interes:"_s, RectTwips(6120, 360, 1400, 255));
-    cboPlazo = Poner<QComboBox>(FrameFormatoImpresion, u"cboPlazo"_s, RectTwips(7560, 330, 1800, 315));
+    lblPlazo = Etiqueta(FrameFormatoImpresion, "lblPlazo", u"Plazo de interes:"_s, RectTwips(6060, 360, 1540, 255));
+    cboPlazo = Poner<QComboBox>(FrameFormatoImpresion, u"cboPlazo"_s, RectTwips(7620, 330, 1740, 315));
     cboPlazo->addItems(ReglasEmpresa::Plazos());
     cboPlazo->setToolTip(u"Seleccione un Plazo de Interes"_s);
     Habilitar({lblPinteres, lblDeInteres, txtPinteres, lblLetraPorciento, lblPlazo, cboPlazo}, false);
@@ -390,7 +391,7 @@ void frmEmpresasuc::CrearFormato(QWidget *pagina)
     MarcasCaja::Pintar(txtRegimen, MarcasCaja::Faltante);
 
     FrameImagenes = Colocar<QGroupBox>(pagina, "FrameImagenes", u"Imagenes y Leyendas para Mostrar en la Factura "_s,
-                                       RectTwips(120, 1260, 9600, 3900));
+                                       RectTwips(120, 1260, 9600, 3540));
     struct Fila {
         QLineEdit *&caja;
         QCheckBox *&interruptor;
@@ -419,19 +420,22 @@ void frmEmpresasuc::CrearFormato(QWidget *pagina)
         f.interruptor = Colocar<QCheckBox>(FrameImagenes, f.nombreInterruptor, QString(), RectTwips(240, y + 30, 255, 255));
         f.interruptor->setToolTip(f.ayudaInterruptor);
         QLabel *etiqueta = Etiqueta(FrameImagenes, QString(u"lbl"_s + QLatin1StringView(f.nombreCaja).mid(3)),
-                                    f.etiqueta, RectTwips(540, y + 30, 2100, 255));
+                                    f.etiqueta, RectTwips(540, y + 30, 2300, 255));
         if (&f.caja == &txtlogo)
             lblubilogo = etiqueta;
-        f.caja = Caja(FrameImagenes, f.nombreCaja, RectTwips(2700, y, 4500, 300),
+        f.caja = Caja(FrameImagenes, f.nombreCaja, RectTwips(2900, y, 4300, 300),
                       u"Ubicación de la Carpeta que contiene la imagen"_s, 250);
         f.caja->setReadOnly(true);
         f.boton = Boton(FrameImagenes, f.nombreBoton, u"..."_s, RectTwips(7260, y, 495, 300), u"buscar imagen..."_s);
-        f.icono = Etiqueta(FrameImagenes, f.nombreIcono, u"ⓘ"_s, RectTwips(7860, y, 300, 300));
+        f.icono = Etiqueta(FrameImagenes, f.nombreIcono, QString(), RectTwips(7860, y, 300, 300));
+        f.icono->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(Twips(270)));
+        f.icono->setScaledContents(true);
         f.icono->setToolTip(u"Ver Tipo de Formato y Dimensiones de Imagen Requeridas"_s);
         f.icono->setCursor(Qt::PointingHandCursor);
-        f.error = Etiqueta(FrameImagenes, f.nombreError, u"⚠"_s, RectTwips(8220, y, 300, 300),
-                           {.color = QColor(255, 0, 0)});
-        f.aviso = Etiqueta(FrameImagenes, f.nombreAviso, f.textoAviso, RectTwips(2700, y + 300, 5000, 240),
+        f.error = Etiqueta(FrameImagenes, f.nombreError, QString(), RectTwips(8220, y, 300, 300));
+        f.error->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(Twips(270)));
+        f.error->setScaledContents(true);
+        f.aviso = Etiqueta(FrameImagenes, f.nombreAviso, f.textoAviso, RectTwips(2900, y + 300, 5000, 240),
                            {.color = QColor(255, 0, 0)});
         f.error->setVisible(false);
         f.aviso->setVisible(false);
@@ -441,7 +445,7 @@ void frmEmpresasuc::CrearFormato(QWidget *pagina)
     }
     lblubilogo->setObjectName(u"lblubilogo"_s);
     lblubilogo->setEnabled(false);
-    Columna leyendas{FrameImagenes, 540, y, 2100, 5200};
+    Columna leyendas{FrameImagenes, 540, y, 2300, 5000};
     txtServicio = leyendas.Multilinea("txtServicio", u"Servicio:"_s,
                                       u"Información de Servicio (dato opcional para agregar en la factura)"_s, 2000,
                                       600, SoloNumerosLetras, true);
@@ -456,18 +460,18 @@ void frmEmpresasuc::CrearFormato(QWidget *pagina)
     }
 
     FrameAvisos = Colocar<QGroupBox>(pagina, "FrameAvisos", u"Mensajes de Avisos y Alertas"_s,
-                                     RectTwips(120, 5220, 9600, 1980));
-    Columna avisos{FrameAvisos, 240, 300, 4200, 600};
-    Etiqueta(FrameAvisos, "lblLimiteDiaTitulo", u"Límite Dias de Cancelación"_s, RectTwips(240, 60, 4200, 255));
+                                     RectTwips(120, 4860, 9600, 2280));
+    Columna avisos{FrameAvisos, 240, 560, 4600, 600};
+    Etiqueta(FrameAvisos, "lblLimiteDiaTitulo", u"Límite Dias de Cancelación"_s, RectTwips(240, 330, 4600, 255));
     txtLimiteDia = avisos.Caja("txtLimiteDia", u"de Documentos:"_s, QString(), 2, M::No, SoloNumeros);
     txtLimiteDiaArchivo = avisos.Caja("txtLimiteDiaArchivo", u"Límite Dias de Caducidad de Archivo Certificado:"_s,
                                       QString(), 2, M::No, SoloNumeros);
-    avisos.anchoCaja = 4800;
+    avisos.anchoCaja = 4400;
     txtMensajeCertificado = avisos.Multilinea("txtMensajeCertificado",
                                               u"Mensaje de Aviso Vencimiento de Certificado:"_s, QString(), 150,
                                               600, SoloNumerosLetras);
     // Kept for the stored values only: placed below the frame's area.
-    Columna ocultos{FrameAvisos, 240, 20000, 4200, 600};
+    Columna ocultos{FrameAvisos, 240, 20000, 4600, 600};
     txtLimiteDiaFolio = ocultos.Caja("txtLimiteDiaFolio", u"de Folios:"_s, QString(), 3, M::No, SoloNumeros);
     txtMensajeFolio =
         ocultos.Multilinea("txtMensajeFolio", u"Mensaje Folio:"_s, QString(), 150, 600, SoloNumerosLetras);
@@ -478,10 +482,10 @@ void frmEmpresasuc::CrearFormato(QWidget *pagina)
 void frmEmpresasuc::CrearVariables(QWidget *pagina)
 {
     FramePAC = Colocar<QGroupBox>(pagina, "FramePAC", u"Configuración de Timbrado"_s, RectTwips(120, 60, 9600, 780));
-    Columna pac{FramePAC, 240, 300, 900, 3000};
+    Columna pac{FramePAC, 240, 300, 1100, 3000};
     pac.paso = 0;
     txtUserPac = pac.Caja("txtUserPac", u"Usuario:"_s, u"Nombre de usuario para servicio de Timbrado"_s, 99);
-    pac.x = 4500;
+    pac.x = 4600;
     txtPasswordPac =
         pac.Caja("txtPasswordPac", u"Contraseña:"_s, u"Pasword de Usuario para servicion de Timbrado"_s, 99);
     // An account password is never shown on screen.
@@ -547,7 +551,7 @@ void frmEmpresasuc::CrearVariables(QWidget *pagina)
 
     FrameSellos = Colocar<QGroupBox>(pagina, "FrameSellos", u"Configuración de Sellos Digitales"_s,
                                      RectTwips(120, 5280, 9600, 1800));
-    Columna sellos{FrameSellos, 240, 300, 2600, 5400};
+    Columna sellos{FrameSellos, 240, 300, 2900, 5100};
     txtllave = sellos.Caja("txtllave", u"Archivo de LLave:"_s, QString(), 0, M::No, {}, MarcasCaja::AlSalir);
     TxtArchiCerti =
         sellos.Caja("TxtArchiCerti", u"Archivo de Certificado:"_s, QString(), 0, M::No, {}, MarcasCaja::AlSalir);

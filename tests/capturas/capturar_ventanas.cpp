@@ -1,6 +1,6 @@
 // Runs a first start on a real display (Xvfb): the first-run window, the
-// sign-in and the main window, and saves a picture of the whole screen with
-// each, so a reviewer can see them as users do. Run by scripts/capturas.sh; not a test of its own.
+// sign-in, the main window and the company settings, and saves a picture of
+// the whole screen with each, so a reviewer can see them as users do. Run by scripts/capturas.sh; not a test of its own.
 
 #include "core/base/Ajustes.h"
 #include "core/base/EtiquetaBoton.h"
@@ -88,6 +88,9 @@ int main(int argc, char *argv[])
     // No window manager runs under Xvfb to maximise it: do what it would.
     ModEstandar::VentanaPrincipal->setGeometry(QApplication::primaryScreen()->availableGeometry());
     ok = Capturar(QDir(salida).filePath(QStringLiteral("principal.png"))) && ok;
+    // The company settings the administrator completes after the first run.
+    QTest::mouseClick(ModEstandar::VentanaPrincipal->Botones[0], Qt::LeftButton);
+    ok = Capturar(QDir(salida).filePath(QStringLiteral("empresa.png"))) && ok;
     delete ModEstandar::VentanaPrincipal.data();
     for (const QString &texto : mensajes.textos())
         QTextStream(stderr) << "Mensaje: " << texto << '\n';

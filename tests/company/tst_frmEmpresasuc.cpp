@@ -103,6 +103,8 @@ private Q_SLOTS:
     void cleanup();
     void cargar_data();
     void cargar();
+    void cargaFallida_data() { AgregarMotores(); }
+    void cargaFallida();
     void baseNueva_data() { AgregarMotores(); }
     void baseNueva();
     void sucursales_data() { AgregarMotores(); }
@@ -183,7 +185,8 @@ void tst_frmEmpresasuc::cleanup()
 {
     delete m_ventana.data();
     CerrarYQuitar({Nombre});
-    if (m_ventanaErrores)
+    // Only the failing load may show the error window.
+    if (m_ventanaErrores && QByteArray(QTest::currentTestFunction()) != "cargaFallida")
         QCOMPARE(m_ventanaErrores->veces, 0);
     m_ventanaErrores.reset();
     ModEstandar::UsuarioSesion.clear();
@@ -303,6 +306,19 @@ void tst_frmEmpresasuc::cargar()
         visto << Leer(m_ventana, control, propiedad);
     }
     QCOMPARE(visto, esperado);
+}
+
+void tst_frmEmpresasuc::cargaFallida()
+{
+    FilaValida();
+    QVERIFY(Ejecutar(u"DROP TABLE SUCURSALES"_s));
+    MensajesGrabadora mensajes;
+    QVERIFY(Abrir());
+    QCOMPARE(m_ventanaErrores->veces, 1);
+    // Blank boxes from a failed read can never be saved over the row.
+    QVERIFY(!m_ventana->isEnabled());
+    QVERIFY(Cerrada());
+    QCOMPARE(Valor(u"SELECT EMPRESA FROM VARSIS"_s).toString(), u"PAPELERIA"_s);
 }
 
 void tst_frmEmpresasuc::baseNueva()
