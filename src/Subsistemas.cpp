@@ -1,6 +1,7 @@
 #include "Subsistemas.h"
 
 #include "cancel/RegistroCancelacion.h"
+#include "catalogs/RegistroCatalogos.h"
 #include "company/RegistroEmpresa.h"
 #include "maintenance/RegistroMantenimiento.h"
 #include "pac/RegistroPac.h"
@@ -15,6 +16,7 @@ void Registrar()
     RegistroCancelacion::RegistrarVentanas();
     RegistroMantenimiento::RegistrarVentanas();
     RegistroEmpresa::RegistrarVentanas();
+    RegistroCatalogos::RegistrarVentanas();
 }
 
 } // namespace Subsistemas
