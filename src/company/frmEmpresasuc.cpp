@@ -3,6 +3,7 @@
 #include "DatosEmpresa.h"
 #include "ReglasEmpresa.h"
 #include "frmFormatoImagenes.h"
+#include "core/base/Activacion.h"
 #include "core/base/Colocar.h"
 #include "core/base/Controles.h"
 #include "core/base/Decimal.h"
@@ -223,6 +224,10 @@ frmEmpresasuc::frmEmpresasuc(QWidget *parent) : QWidget(parent)
     }
     for (QLabel *icono : {Image2, Image3, Image4})
         icono->installEventFilter(this);
+    Activacion::AlActivarse(this, [this] {
+        if (isEnabled())
+            VisualizarGridSucursales();
+    });
 
     if (!Form_Load()) {
         // Blank boxes from a failed read must not be saved over the row.
@@ -771,13 +776,6 @@ void frmEmpresasuc::VisualizarGridSucursales()
     }
     for (const auto &fila : filas)
         m_sucursales->appendRow(fila);
-}
-
-bool frmEmpresasuc::event(QEvent *evento)
-{
-    if (evento->type() == QEvent::WindowActivate && isEnabled())
-        VisualizarGridSucursales();
-    return QWidget::event(evento);
 }
 
 bool frmEmpresasuc::eventFilter(QObject *objeto, QEvent *evento)

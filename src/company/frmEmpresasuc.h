@@ -95,7 +95,6 @@ public:
     QPushButton *cmdagregarsuc, *cmdactsuc, *cmdeliminarsuc;
 
 protected:
-    bool event(QEvent *evento) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:

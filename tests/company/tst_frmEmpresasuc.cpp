@@ -360,6 +360,7 @@ void tst_frmEmpresasuc::sucursales()
     QVERIFY(Ejecutar(u"INSERT INTO SUCURSALES (SUCURSAL, DESCRIPCION) VALUES ('3', 'TRES')"_s));
     QEvent activar(QEvent::WindowActivate);
     QApplication::sendEvent(m_ventana, &activar);
+    QVERIFY(QTest::qWaitFor([this] { return m_ventana->DataGridSucursales->model()->rowCount() == 3; }, 2000));
     QCOMPARE(FilasDe(m_ventana->DataGridSucursales, 1), (QStringList{u"UNO"_s, u"DOS"_s, u"TRES"_s}));
 }
 
@@ -794,6 +795,7 @@ void tst_frmEmpresasuc::menu()
 {
     QVERIFY(Ejecutar(u"INSERT INTO USUARIOS (LOGIN, NOMBRE, ACTIVADO, PEMPRESA) VALUES (?, ?, ?, ?)"_s,
                      {u"GERENTE"_s, u"GERENTE"_s, 1, 1}));
+    QVERIFY(Ejecutar(u"INSERT INTO SUCURSALES (SUCURSAL, DESCRIPCION) VALUES ('1', 'MATRIZ')"_s));
     ModEstandar::UsuarioSesion = u"GERENTE"_s;
     MensajesGrabadora mensajes;
     auto principal = std::make_unique<MIDZorvat>();
@@ -804,6 +806,8 @@ void tst_frmEmpresasuc::menu()
     QVERIFY(m_ventana);
     auto *marco = qobject_cast<QMdiSubWindow *>(m_ventana->parentWidget());
     QVERIFY(marco && marco->mdiArea() == principal->mdiArea);
+    // Its frame's activation reads the branches.
+    QVERIFY(QTest::qWaitFor([this] { return m_ventana->DataGridSucursales->model()->rowCount() == 1; }, 2000));
     // Opening it again brings the same window forward.
     QTest::mouseClick(principal->Botones[0], Qt::LeftButton);
     QCOMPARE(ModVentanas::Abierta(Nombre), m_ventana.data());
