@@ -6,6 +6,9 @@
 #include <QSizeF>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
 // The files a report's pages are exported to. Each writer reads only the
 // pages, writes its file under a temporary name and puts it in place when
 // complete: a failure leaves any earlier file as it was and says why.
@@ -74,6 +77,11 @@ QList<QList<const ElementoDocumento *>> Renglones(const PaginaDocumento &pagina)
 
 // Writes a whole file through a temporary name.
 [[nodiscard]] bool EscribirArchivo(const QString &ruta, const QByteArray &bytes, Fallo *fallo);
+// For the libraries that write files of their own: escribir writes the file
+// it is given (in a temporary folder) and says what failed; the result is
+// then put in place whole at ruta.
+[[nodiscard]] bool EscribirPorTemporal(const QString &ruta, const std::function<std::optional<Fallo>(const QString &)> &escribir,
+                                       Fallo *fallo);
 
 } // namespace Exportar
 
