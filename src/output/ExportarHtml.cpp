@@ -64,7 +64,9 @@ QString EstiloFigura(const ElementoDocumento &elemento)
 
 bool Html(const Documento &documento, const QString &prefijo, const OpcionesHtml &opciones, Fallo *fallo)
 {
-    const QString base = QFileInfo(prefijo).fileName();
+    QString base = QFileInfo(prefijo).fileName();
+    if (base.endsWith(QStringLiteral(".html"), Qt::CaseInsensitive))
+        base.chop(5);
     const QDir carpeta(opciones.carpeta.isEmpty() ? QFileInfo(prefijo).absolutePath() : opciones.carpeta);
     const QDir imagenes(opciones.carpetaImagenes.isEmpty() ? carpeta.absolutePath() : opciones.carpetaImagenes);
     if (base.isEmpty()) {
