@@ -16,6 +16,7 @@
 #include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 
 using namespace Qt::StringLiterals;
 
@@ -67,7 +68,8 @@ void Casillas(QWidget *padre, const QList<CasillaNueva> &casillas, int arriba)
 {
     for (qsizetype i = 0; i < casillas.size(); ++i)
         *casillas.at(i).miembro = Casilla(padre, casillas.at(i).nombre, casillas.at(i).texto,
-                                          RectTwips(i % 2 == 0 ? 0 : 3000, arriba + static_cast<int>(i / 2) * 330, 2940, 285));
+                                          i % 2 == 0 ? RectTwips(0, arriba + static_cast<int>(i / 2) * 330, 3300, 285)
+                                                     : RectTwips(3360, arriba + static_cast<int>(i / 2) * 330, 2640, 285));
 }
 
 // A box of twips: the whole number nearest to its text, 0 for no number.
@@ -136,6 +138,8 @@ frmDestinoExportar::frmDestinoExportar(QWidget *padre) : QDialog(padre)
                             RectTwips(IzquierdaPagina, 1260, 4500, 315));
     lblFormatoDestino->setBuddy(cboExportFormat);
     lblOpciones = Controles::Etiqueta(this, "lblOpciones", u"&Opciones:"_s, RectTwips(IzquierdaPagina, 1700, 3000, 255));
+    auto *icono = Controles::Etiqueta(this, "imgExportar", QString(), RectTwips(360, 1200, 840, 840));
+    icono->setPixmap(QIcon::fromTheme(u"document-export"_s, style()->standardIcon(QStyle::SP_DialogSaveButton)).pixmap(48, 48));
 
     for (int i = 0; i < Formatos; ++i) {
         auto *pagina = new QFrame(this);
@@ -153,7 +157,7 @@ frmDestinoExportar::frmDestinoExportar(QWidget *padre) : QDialog(padre)
                                             elArchivo ? u"Seleccionar el Archivo"_s : u"Seleccionar Archivo"_s);
         }
     }
-    lblFilename[Html]->setBuddy(txtFilename[Html]);
+    lblOpciones->setBuddy(txtFilename[Rtf]);
 
     // PDF
     QWidget *pdf = picOptions[Pdf];
@@ -171,25 +175,25 @@ frmDestinoExportar::frmDestinoExportar(QWidget *padre) : QDialog(padre)
 
     // HTML
     QWidget *html = picOptions[Html];
-    Controles::Etiqueta(html, "lblHTMLFolder", u"Carpeta HTML:"_s, RectTwips(0, 660, 1560, 255));
-    txtHTMLFolder = Controles::Caja(html, "txtHTMLFolder", RectTwips(1620, 630, 3780, 315));
+    Controles::Etiqueta(html, "lblHTMLFolder", u"Carpeta HTML:"_s, RectTwips(0, 660, 1800, 255));
+    txtHTMLFolder = Controles::Caja(html, "txtHTMLFolder", RectTwips(1860, 630, 3540, 315));
     btnHTMLFolder = Controles::Boton(html, "btnHTMLFolder", u"..."_s, RectTwips(5460, 630, 480, 315),
                                      u"Seleccionar la Carpeta"_s);
-    Controles::Etiqueta(html, "lblAuxFolder", u"Carpeta Imágenes:"_s, RectTwips(0, 1050, 1560, 255));
-    txtAuxFolder = Controles::Caja(html, "txtAuxFolder", RectTwips(1620, 1020, 3780, 315));
+    Controles::Etiqueta(html, "lblAuxFolder", u"Carpeta Imágenes:"_s, RectTwips(0, 1050, 1800, 255));
+    txtAuxFolder = Controles::Caja(html, "txtAuxFolder", RectTwips(1860, 1020, 3540, 315));
     btnAuxFolder = Controles::Boton(html, "btnAuxFolder", u"..."_s, RectTwips(5460, 1020, 480, 315),
                                     u"Seleccionar la Carpeta"_s);
-    Controles::Etiqueta(html, "lblHTMLCharset", u"Set de Caracteres:"_s, RectTwips(0, 1440, 1560, 255));
-    txtHTMLCharset = Controles::Caja(html, "txtHTMLCharset", RectTwips(1620, 1410, 1800, 315));
-    Controles::Etiqueta(html, "lblHTMLTitle", u"Título:"_s, RectTwips(0, 1830, 1560, 255));
-    txtHTMLTitle = Controles::Caja(html, "txtHTMLTitle", RectTwips(1620, 1800, 4320, 315));
-    Controles::Etiqueta(html, "lblHTMLVersion", u"Formato HTML:"_s, RectTwips(0, 2220, 1560, 255));
+    Controles::Etiqueta(html, "lblHTMLCharset", u"Set de Caracteres:"_s, RectTwips(0, 1440, 1800, 255));
+    txtHTMLCharset = Controles::Caja(html, "txtHTMLCharset", RectTwips(1860, 1410, 1800, 315));
+    Controles::Etiqueta(html, "lblHTMLTitle", u"Título:"_s, RectTwips(0, 1830, 1800, 255));
+    txtHTMLTitle = Controles::Caja(html, "txtHTMLTitle", RectTwips(1860, 1800, 4080, 315));
+    Controles::Etiqueta(html, "lblHTMLVersion", u"Formato HTML:"_s, RectTwips(0, 2220, 1800, 255));
     cboHTMLVersion = Lista(html, "cboHTMLVersion", {u"0 - HTML 3.2"_s, u"1 - Dynamic HTML"_s},
-                           RectTwips(1620, 2190, 2400, 315));
-    Controles::Etiqueta(html, "lblTOCFormat", u"Formato TOC:"_s, RectTwips(0, 2610, 1560, 255));
+                           RectTwips(1860, 2190, 2400, 315));
+    Controles::Etiqueta(html, "lblTOCFormat", u"Formato TOC:"_s, RectTwips(0, 2610, 1800, 255));
     cboTOCFormat = Lista(html, "cboTOCFormat",
                          {u"0 - None"_s, u"1 - Simple HTML"_s, u"2 - Dynamic HTML"_s, u"3 - XML"_s},
-                         RectTwips(1620, 2580, 2400, 315));
+                         RectTwips(1860, 2580, 2400, 315));
     cboTOCFormat->setToolTip(u"Formato de la Tabla de Contenido"_s);
     Casillas(html,
              {{&chkCreateCSS, "chkCreateCSS", u"Crear CSS"_s},
@@ -202,11 +206,11 @@ frmDestinoExportar::frmDestinoExportar(QWidget *padre) : QDialog(padre)
     QWidget *hoja = picOptions[Hoja];
     Controles::Etiqueta(hoja, "lblXLSVersion", u"Versión:"_s, RectTwips(0, 720, 1800, 255));
     cboXLSVersion = Lista(hoja, "cboXLSVersion", {u"2.x"_s, u"3.x"_s, u"4.x"_s, u"5.x"_s, u"7.x"_s, u"8.x"_s},
-                          RectTwips(1860, 690, 1000, 315));
+                          RectTwips(2040, 690, 1000, 315));
     const auto twips = [hoja](QAnyStringView etiqueta, QAnyStringView nombre, const QString &texto, int arriba) {
-        Controles::Etiqueta(hoja, etiqueta, texto, RectTwips(0, arriba + 30, 1800, 255));
-        Controles::Etiqueta(hoja, QString(etiqueta.toString() + u"Twips"_s), u"Twips"_s, RectTwips(2820, arriba + 30, 900, 255));
-        return Controles::Caja(hoja, nombre, RectTwips(1860, arriba, 900, 315));
+        Controles::Etiqueta(hoja, etiqueta, texto, RectTwips(0, arriba + 30, 1980, 255));
+        Controles::Etiqueta(hoja, QString(etiqueta.toString() + u"Twips"_s), u"Twips"_s, RectTwips(3000, arriba + 30, 900, 255));
+        return Controles::Caja(hoja, nombre, RectTwips(2040, arriba, 900, 315));
     };
     txtXLSBorderSpace = twips("lblXLSBorderSpace", "txtXLSBorderSpace", u"Espacio del Borde:"_s, 1080);
     txtXLSMinColWidth = twips("lblXLSMinColWidth", "txtXLSMinColWidth", u"Ancho Mín Columna:"_s, 1470);
@@ -272,6 +276,7 @@ void frmDestinoExportar::cboExportFormat_Click()
     }
     picOptions[indice]->move(Twips(IzquierdaPagina), picOptions[indice]->y());
     picOptions[indice]->show();
+    lblOpciones->setBuddy(txtFilename[indice]);
 }
 
 void frmDestinoExportar::btnBrowse_Click(int indice)
