@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -255,7 +256,8 @@ void tst_VisorReporte::escCierraUnVisorYNoOtro()
     const QPointer<VisorReporte> deFactura = factura.Mostrar(Numeradas(1));
     const QPointer<VisorReporte> deCobranza = cobranza.Mostrar(Numeradas(1));
 
-    QTest::keyClick(deCobranza, Qt::Key_Escape);
+    // Esc typed where the focus is, in the pages, reaches the preview.
+    QTest::keyClick(deCobranza->findChild<QScrollArea *>(u"Hojas"_s), Qt::Key_Escape);
     BorrarCerradas();
     QVERIFY(deCobranza);
     QVERIFY(deCobranza->isVisible());
@@ -264,7 +266,7 @@ void tst_VisorReporte::escCierraUnVisorYNoOtro()
     QTest::keyClick(deFactura, Qt::Key_A); // other keys leave it open
     BorrarCerradas();
     QVERIFY(deFactura);
-    QTest::keyClick(deFactura, Qt::Key_Escape);
+    QTest::keyClick(deFactura->findChild<QScrollArea *>(u"Hojas"_s), Qt::Key_Escape);
     BorrarCerradas();
     QVERIFY(!deFactura);
     QCOMPARE(factura.terminados, 1);
