@@ -44,6 +44,7 @@ public:
 struct Informe {
     bool RulerVisible = false;
     bool atiendeTeclas = true;
+    bool conRegla = true; // the voucher layouts leave the ruler tool idle
     ImpresoraVisor rangoAnterior{2, 3}; // what an earlier run left
     int terminados = 0;
     QPointer<VisorReporte> visor;
@@ -59,8 +60,8 @@ struct Informe {
         ajustes.Printer = rangoAnterior;
         ModEstandar::ConfiguraVisorReporte(ajustes);
         EventosVisor eventos;
-        eventos.ToolbarClick = [](VisorReporte &visor, HerramientaVisor &herramienta) {
-            ModEstandar::AtenderHerramientaVisor(visor, herramienta);
+        eventos.ToolbarClick = [conRegla = conRegla](VisorReporte &visor, HerramientaVisor &herramienta) {
+            ModEstandar::AtenderHerramientaVisor(visor, herramienta, conRegla);
         };
         if (atiendeTeclas)
             eventos.KeyPress = [](VisorReporte &visor, int &tecla) { ModEstandar::AtenderTeclaVisor(visor, tecla); };
@@ -107,6 +108,7 @@ private Q_SLOTS:
     void imprimeConElRangoDeCadaCorrida();
     void exportarDosVecesUnSoloDialogo();
     void buscarLlevaALaPagina();
+    void modalEsperaAlCierre();
 };
 
 void tst_VisorReporte::cleanup()
@@ -182,21 +184,25 @@ void tst_VisorReporte::herramientas()
 void tst_VisorReporte::reglaSigueAlInforme_data()
 {
     QTest::addColumn<bool>("visible");
-    QTest::newRow("regla a la vista") << true;
-    QTest::newRow("regla oculta") << false;
+    QTest::addColumn<bool>("conRegla");
+    QTest::newRow("regla a la vista") << true << true;
+    QTest::newRow("regla oculta") << false << true;
+    QTest::newRow("póliza: la herramienta no hace nada") << true << false;
 }
 
 void tst_VisorReporte::reglaSigueAlInforme()
 {
     QFETCH(bool, visible);
+    QFETCH(bool, conRegla);
     Informe informe;
     informe.RulerVisible = visible;
+    informe.conRegla = conRegla;
     const QPointer<VisorReporte> visor = informe.Mostrar(Numeradas(2));
     QWidget *regla = visor->findChild<QWidget *>(u"Regla"_s);
     QVERIFY(regla);
     QAction *herramienta = Herramienta(visor, 8);
     QVERIFY(herramienta->isCheckable());
-    for (bool esperado : {visible, !visible, visible}) {
+    for (bool esperado : {visible, conRegla ? !visible : visible, visible}) {
         QCOMPARE(herramienta->isChecked(), esperado);
         QCOMPARE(regla->isVisible(), esperado);
         QCOMPARE(visor->RulerVisible(), esperado);
@@ -338,6 +344,23 @@ void tst_VisorReporte::buscarLlevaALaPagina()
     QCOMPARE(visor->PaginaActual(), 3);
     Pulsar(visor, 7);
     QCOMPARE(visor->PaginaActual(), 0);
+}
+
+void tst_VisorReporte::modalEsperaAlCierre()
+{
+    Informe informe;
+    AjustesVisor ajustes;
+    ModEstandar::ConfiguraVisorReporte(ajustes);
+    EventosVisor eventos;
+    eventos.KeyPress = [](VisorReporte &visor, int &tecla) { ModEstandar::AtenderTeclaVisor(visor, tecla); };
+    eventos.Terminate = [&informe] { ++informe.terminados; };
+    const QPointer<VisorReporte> visor = new VisorReporte(Numeradas(2), ajustes, eventos);
+    // Esc once the wait has begun: the call returns only after it.
+    QMetaObject::invokeMethod(
+        visor, [&visor] { QTest::keyClick(visor.data(), Qt::Key_Escape); }, Qt::QueuedConnection);
+    visor->MostrarModal();
+    QVERIFY(!visor);
+    QCOMPARE(informe.terminados, 1);
 }
 
 KANTELO_PRUEBA(tst_VisorReporte)
