@@ -3,6 +3,7 @@
 #include "Pruebas.h"
 
 #include "core/base/MensajesGrabadora.h"
+#include "output/Exportar.h"
 #include "output/ModEstandarVisor.h"
 #include "output/PuertoImpresora.h"
 #include "output/VisorReporte.h"
@@ -11,6 +12,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPdfWriter>
 #include <QPointer>
 #include <QPushButton>
 #include <QScrollArea>
@@ -106,6 +108,8 @@ private Q_SLOTS:
     void atrasYAdelante();
     void escCierraUnVisorYNoOtro();
     void imprimeConElRangoDeCadaCorrida();
+    void paginasDelRango_data();
+    void paginasDelRango();
     void exportarDosVecesUnSoloDialogo();
     void buscarLlevaALaPagina();
     void modalEsperaAlCierre();
@@ -290,6 +294,35 @@ void tst_VisorReporte::imprimeConElRangoDeCadaCorrida()
     Pulsar(visor, 2);
     QCOMPARE(impresora.impresos, QStringList{u"4 páginas, -1 a -1"_s});
     QCOMPARE(impresora.ultimo, documento.get());
+}
+
+void tst_VisorReporte::paginasDelRango_data()
+{
+    QTest::addColumn<int>("desde");
+    QTest::addColumn<int>("hasta");
+    QTest::addColumn<QString>("impreso");
+    QTest::newRow("todas") << -1 << -1 << u"Página 1 de 4\nPágina 2 de 4\nPágina 3 de 4\nPágina 4 de 4"_s;
+    QTest::newRow("2 a 3") << 2 << 3 << u"Página 2 de 4\nPágina 3 de 4"_s;
+    QTest::newRow("de la 3 en adelante") << 3 << -1 << u"Página 3 de 4\nPágina 4 de 4"_s;
+    QTest::newRow("más allá de la última") << 4 << 9 << u"Página 4 de 4"_s;
+}
+
+void tst_VisorReporte::paginasDelRango()
+{
+    // The system printer draws the range it is given as a PDF writer does.
+    QFETCH(int, desde);
+    QFETCH(int, hasta);
+    QFETCH(QString, impreso);
+    QTemporaryDir carpeta;
+    const QString ruta = carpeta.filePath(u"impreso.pdf"_s);
+    const DocumentoCompartido documento = Numeradas(4);
+    {
+        QPdfWriter pdf(ruta);
+        pdf.setResolution(1440);
+        pdf.setPageLayout(PaginaDelPapel(*documento));
+        QVERIFY(ImprimirPaginas(pdf, *documento, desde, hasta));
+    }
+    QCOMPARE(TextoPdf(ruta), impreso);
 }
 
 void tst_VisorReporte::exportarDosVecesUnSoloDialogo()
