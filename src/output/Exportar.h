@@ -3,6 +3,7 @@
 #include "Documento.h"
 
 #include <QByteArray>
+#include <QPageLayout>
 #include <QSizeF>
 #include <QString>
 
@@ -87,3 +88,6 @@ QList<QList<const ElementoDocumento *>> Renglones(const PaginaDocumento &pagina)
 
 // The paper as drawn, in twips: a landscape page is wider than tall.
 QSizeF TamanoPapel(const Documento &documento);
+// The page of a PDF or a printer for the document: its paper with no margins
+// of its own, since the items' places already hold the report's margins.
+QPageLayout PaginaDelPapel(const Documento &documento);

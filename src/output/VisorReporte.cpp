@@ -189,7 +189,6 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter pintor(this);
-        pintor.fillRect(rect(), QColor(128, 128, 128));
         const QSizeF pagina = Pagina();
         for (int i = 0; i < Juntas(); ++i) {
             const QRectF destino(Origen() + QPointF(i * (pagina.width() + Separacion), 0), pagina);
@@ -306,6 +305,7 @@ VisorReporte::VisorReporte(DocumentoCompartido documento, const AjustesVisor &aj
     m_desplazamiento->setObjectName(u"Hojas"_s);
     m_desplazamiento->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_desplazamiento->setBackgroundRole(QPalette::Dark);
+    m_desplazamiento->viewport()->setBackgroundRole(QPalette::Dark);
     m_hojas = new HojasVisor(this);
     m_desplazamiento->setWidget(m_hojas);
     m_regla = new ReglaVisor(this, m_hojas);

@@ -5,10 +5,12 @@
 #include "core/base/Dialogos.h"
 #include "core/base/Geometria.h"
 #include "core/base/Mensajes.h"
+#include "core/db/Conexion.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFontDatabase>
 #include <QFrame>
 #include <QLabel>
@@ -70,6 +72,13 @@ void Casillas(QWidget *padre, const QList<CasillaNueva> &casillas, int arriba)
         *casillas.at(i).miembro = Casilla(padre, casillas.at(i).nombre, casillas.at(i).texto,
                                           i % 2 == 0 ? RectTwips(0, arriba + static_cast<int>(i / 2) * 330, 3300, 285)
                                                      : RectTwips(3360, arriba + static_cast<int>(i / 2) * 330, 2640, 285));
+}
+
+// A name typed without a folder goes to the data folder, not to wherever the
+// program happened to start.
+QString EnCarpetaDatos(const QString &nombre)
+{
+    return nombre.isEmpty() || QDir::isAbsolutePath(nombre) ? nombre : QDir(ModEstandar::CarpetaDatos()).filePath(nombre);
 }
 
 // A box of twips: the whole number nearest to its text, 0 for no number.
@@ -334,8 +343,8 @@ Exportar::OpcionesHoja frmDestinoExportar::OpcionesHoja() const
 Exportar::OpcionesHtml frmDestinoExportar::OpcionesHtml() const
 {
     Exportar::OpcionesHtml opciones;
-    opciones.carpeta = txtHTMLFolder->text();
-    opciones.carpetaImagenes = txtAuxFolder->text();
+    opciones.carpeta = EnCarpetaDatos(txtHTMLFolder->text());
+    opciones.carpetaImagenes = EnCarpetaDatos(txtAuxFolder->text());
     opciones.juegoCaracteres = txtHTMLCharset->text();
     opciones.titulo = txtHTMLTitle->text();
     opciones.crearCss = chkCreateCSS->isChecked();
@@ -354,7 +363,7 @@ void frmDestinoExportar::btnOK_Click()
         return;
 
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    const QString archivo = txtFilename[indice]->text();
+    const QString archivo = EnCarpetaDatos(txtFilename[indice]->text());
     const QString ruta = ChangeFileExtension(archivo, Extensiones[indice], true);
     Exportar::Fallo fallo;
     bool escrito = false;
@@ -367,7 +376,8 @@ void frmDestinoExportar::btnOK_Click()
         break;
     case Html:
         // The box holds the page's name, not a file: a dot in it is no extension.
-        escrito = Exportar::Html(*Reporte, archivo, OpcionesHtml(), &fallo);
+        escrito = Exportar::Html(*Reporte, txtHTMLFolder->text().isEmpty() ? archivo : txtFilename[Html]->text(),
+                                 OpcionesHtml(), &fallo);
         break;
     case Hoja:
         escrito = Exportar::Hoja(*Reporte, ruta, OpcionesHoja(), &fallo);

@@ -66,6 +66,8 @@ private Q_SLOTS:
     void hojaCeldasPorBordes_data();
     void hojaCeldasPorBordes();
     void hojaUnaHojaPorPagina();
+    void hojaSaltosDePagina_data();
+    void hojaSaltosDePagina();
     void tiffUnArchivoDeVariasPaginas();
     void texto_data();
     void texto();
@@ -181,6 +183,33 @@ void tst_Exportar::hojaUnaHojaPorPagina()
     QVERIFY(primera);
     QVERIFY2(!QString::fromUtf8(*primera).contains(u"Total"_s), primera->constData());
     QVERIFY(QString::fromUtf8(*primera).contains(u"Martillo Ñandú"_s));
+}
+
+void tst_Exportar::hojaSaltosDePagina_data()
+{
+    QTest::addColumn<bool>("saltos");
+    QTest::addColumn<QString>("esperado");
+    // Page 2 starts at the sheet's sixth row (0-based 5).
+    QTest::newRow("con saltos") << true << u"<rowBreaks count=\"1\" manualBreakCount=\"1\"><brk id=\"5\""_s;
+    QTest::newRow("sin saltos") << false << QString();
+}
+
+void tst_Exportar::hojaSaltosDePagina()
+{
+    QFETCH(bool, saltos);
+    QFETCH(QString, esperado);
+    Exportar::OpcionesHoja opciones;
+    opciones.variasHojas = false;
+    opciones.saltosDePagina = saltos;
+    const QString ruta = m_carpeta.filePath(u"saltos.xlsx"_s);
+    QVERIFY(Exportar::Hoja(*Listado(), ruta, opciones));
+    const auto hoja = Salida(u"unzip"_s, {u"-p"_s, ruta, u"xl/worksheets/sheet1.xml"_s});
+    QVERIFY(hoja);
+    const QString xml = QString::fromUtf8(*hoja);
+    if (saltos)
+        QVERIFY2(xml.contains(esperado), qPrintable(xml));
+    else
+        QVERIFY2(!xml.contains(u"rowBreaks"_s), qPrintable(xml));
 }
 
 void tst_Exportar::tiffUnArchivoDeVariasPaginas()

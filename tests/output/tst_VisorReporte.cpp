@@ -3,6 +3,7 @@
 #include "Pruebas.h"
 
 #include "core/base/MensajesGrabadora.h"
+#include "output/Exportar.h"
 #include "output/ModEstandarVisor.h"
 #include "output/PuertoImpresora.h"
 #include "output/VisorReporte.h"
@@ -11,8 +12,10 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QPdfWriter>
 #include <QPointer>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,6 +46,7 @@ public:
 struct Informe {
     bool RulerVisible = false;
     bool atiendeTeclas = true;
+    bool conRegla = true; // the voucher layouts leave the ruler tool idle
     ImpresoraVisor rangoAnterior{2, 3}; // what an earlier run left
     int terminados = 0;
     QPointer<VisorReporte> visor;
@@ -58,8 +62,8 @@ struct Informe {
         ajustes.Printer = rangoAnterior;
         ModEstandar::ConfiguraVisorReporte(ajustes);
         EventosVisor eventos;
-        eventos.ToolbarClick = [](VisorReporte &visor, HerramientaVisor &herramienta) {
-            ModEstandar::AtenderHerramientaVisor(visor, herramienta);
+        eventos.ToolbarClick = [conRegla = conRegla](VisorReporte &visor, HerramientaVisor &herramienta) {
+            ModEstandar::AtenderHerramientaVisor(visor, herramienta, conRegla);
         };
         if (atiendeTeclas)
             eventos.KeyPress = [](VisorReporte &visor, int &tecla) { ModEstandar::AtenderTeclaVisor(visor, tecla); };
@@ -104,8 +108,11 @@ private Q_SLOTS:
     void atrasYAdelante();
     void escCierraUnVisorYNoOtro();
     void imprimeConElRangoDeCadaCorrida();
+    void paginasDelRango_data();
+    void paginasDelRango();
     void exportarDosVecesUnSoloDialogo();
     void buscarLlevaALaPagina();
+    void modalEsperaAlCierre();
 };
 
 void tst_VisorReporte::cleanup()
@@ -181,21 +188,25 @@ void tst_VisorReporte::herramientas()
 void tst_VisorReporte::reglaSigueAlInforme_data()
 {
     QTest::addColumn<bool>("visible");
-    QTest::newRow("regla a la vista") << true;
-    QTest::newRow("regla oculta") << false;
+    QTest::addColumn<bool>("conRegla");
+    QTest::newRow("regla a la vista") << true << true;
+    QTest::newRow("regla oculta") << false << true;
+    QTest::newRow("póliza: la herramienta no hace nada") << true << false;
 }
 
 void tst_VisorReporte::reglaSigueAlInforme()
 {
     QFETCH(bool, visible);
+    QFETCH(bool, conRegla);
     Informe informe;
     informe.RulerVisible = visible;
+    informe.conRegla = conRegla;
     const QPointer<VisorReporte> visor = informe.Mostrar(Numeradas(2));
     QWidget *regla = visor->findChild<QWidget *>(u"Regla"_s);
     QVERIFY(regla);
     QAction *herramienta = Herramienta(visor, 8);
     QVERIFY(herramienta->isCheckable());
-    for (bool esperado : {visible, !visible, visible}) {
+    for (bool esperado : {visible, conRegla ? !visible : visible, visible}) {
         QCOMPARE(herramienta->isChecked(), esperado);
         QCOMPARE(regla->isVisible(), esperado);
         QCOMPARE(visor->RulerVisible(), esperado);
@@ -255,7 +266,8 @@ void tst_VisorReporte::escCierraUnVisorYNoOtro()
     const QPointer<VisorReporte> deFactura = factura.Mostrar(Numeradas(1));
     const QPointer<VisorReporte> deCobranza = cobranza.Mostrar(Numeradas(1));
 
-    QTest::keyClick(deCobranza, Qt::Key_Escape);
+    // Esc typed where the focus is, in the pages, reaches the preview.
+    QTest::keyClick(deCobranza->findChild<QScrollArea *>(u"Hojas"_s), Qt::Key_Escape);
     BorrarCerradas();
     QVERIFY(deCobranza);
     QVERIFY(deCobranza->isVisible());
@@ -264,7 +276,7 @@ void tst_VisorReporte::escCierraUnVisorYNoOtro()
     QTest::keyClick(deFactura, Qt::Key_A); // other keys leave it open
     BorrarCerradas();
     QVERIFY(deFactura);
-    QTest::keyClick(deFactura, Qt::Key_Escape);
+    QTest::keyClick(deFactura->findChild<QScrollArea *>(u"Hojas"_s), Qt::Key_Escape);
     BorrarCerradas();
     QVERIFY(!deFactura);
     QCOMPARE(factura.terminados, 1);
@@ -282,6 +294,35 @@ void tst_VisorReporte::imprimeConElRangoDeCadaCorrida()
     Pulsar(visor, 2);
     QCOMPARE(impresora.impresos, QStringList{u"4 páginas, -1 a -1"_s});
     QCOMPARE(impresora.ultimo, documento.get());
+}
+
+void tst_VisorReporte::paginasDelRango_data()
+{
+    QTest::addColumn<int>("desde");
+    QTest::addColumn<int>("hasta");
+    QTest::addColumn<QString>("impreso");
+    QTest::newRow("todas") << -1 << -1 << u"Página 1 de 4\nPágina 2 de 4\nPágina 3 de 4\nPágina 4 de 4"_s;
+    QTest::newRow("2 a 3") << 2 << 3 << u"Página 2 de 4\nPágina 3 de 4"_s;
+    QTest::newRow("de la 3 en adelante") << 3 << -1 << u"Página 3 de 4\nPágina 4 de 4"_s;
+    QTest::newRow("más allá de la última") << 4 << 9 << u"Página 4 de 4"_s;
+}
+
+void tst_VisorReporte::paginasDelRango()
+{
+    // The system printer draws the range it is given as a PDF writer does.
+    QFETCH(int, desde);
+    QFETCH(int, hasta);
+    QFETCH(QString, impreso);
+    QTemporaryDir carpeta;
+    const QString ruta = carpeta.filePath(u"impreso.pdf"_s);
+    const DocumentoCompartido documento = Numeradas(4);
+    {
+        QPdfWriter pdf(ruta);
+        pdf.setResolution(1440);
+        pdf.setPageLayout(PaginaDelPapel(*documento));
+        QVERIFY(ImprimirPaginas(pdf, *documento, desde, hasta));
+    }
+    QCOMPARE(TextoPdf(ruta), impreso);
 }
 
 void tst_VisorReporte::exportarDosVecesUnSoloDialogo()
@@ -336,6 +377,23 @@ void tst_VisorReporte::buscarLlevaALaPagina()
     QCOMPARE(visor->PaginaActual(), 3);
     Pulsar(visor, 7);
     QCOMPARE(visor->PaginaActual(), 0);
+}
+
+void tst_VisorReporte::modalEsperaAlCierre()
+{
+    Informe informe;
+    AjustesVisor ajustes;
+    ModEstandar::ConfiguraVisorReporte(ajustes);
+    EventosVisor eventos;
+    eventos.KeyPress = [](VisorReporte &visor, int &tecla) { ModEstandar::AtenderTeclaVisor(visor, tecla); };
+    eventos.Terminate = [&informe] { ++informe.terminados; };
+    const QPointer<VisorReporte> visor = new VisorReporte(Numeradas(2), ajustes, eventos);
+    // Esc once the wait has begun: the call returns only after it.
+    QMetaObject::invokeMethod(
+        visor, [&visor] { QTest::keyClick(visor.data(), Qt::Key_Escape); }, Qt::QueuedConnection);
+    visor->MostrarModal();
+    QVERIFY(!visor);
+    QCOMPARE(informe.terminados, 1);
 }
 
 KANTELO_PRUEBA(tst_VisorReporte)

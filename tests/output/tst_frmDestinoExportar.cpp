@@ -64,6 +64,7 @@ private Q_SLOTS:
     void aceptarSinLoNecesarioNoHaceNada();
     void exportaCadaFormato_data();
     void exportaCadaFormato();
+    void nombreSinCarpetaVaALaCarpetaDeDatos();
     void errorMuestraElMensajeYQuedaAbierto();
     void examinarUsaElDialogoComun();
     void salirDescargaYVuelveAEmpezar();
@@ -284,6 +285,18 @@ void tst_frmDestinoExportar::exportaCadaFormato()
     const QString texto = formato == 5 || formato == 0 ? QString::fromLatin1(*salida) : QString::fromUtf8(*salida);
     const QString esperado = formato == 5 ? QString::fromLatin1(leido.toLatin1()) : leido;
     QVERIFY2(texto.contains(esperado), qPrintable(texto));
+}
+
+void tst_frmDestinoExportar::nombreSinCarpetaVaALaCarpetaDeDatos()
+{
+    const QByteArray anterior = qgetenv("KANTELO_DATOS");
+    qputenv("KANTELO_DATOS", m_carpeta->path().toUtf8());
+    m_dialogo->cboExportFormat->setCurrentIndex(5);
+    m_dialogo->txtFilename[5]->setText(u"factura"_s);
+    QTest::mouseClick(m_dialogo->btnOK, Qt::LeftButton);
+    qputenv("KANTELO_DATOS", anterior);
+    QCOMPARE(m_mensajes->textos(), QStringList());
+    QCOMPARE(Archivos(m_carpeta->path()), QStringList{u"factura.txt"_s});
 }
 
 void tst_frmDestinoExportar::errorMuestraElMensajeYQuedaAbierto()
