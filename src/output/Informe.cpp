@@ -84,16 +84,53 @@ bool Informe::Ejecutar()
     return true;
 }
 
-void Informe::Mostrar(QWidget *padre)
+VisorReporte *Informe::AbrirVisor(QWidget *padre, std::shared_ptr<Informe> dueno)
 {
-    Q_UNUSED(padre)
-    Ejecutar();
+    if (!Ejecutar() || m_descargado)
+        return nullptr;
+    const std::weak_ptr<bool> vida = m_vida;
+    EventosVisor eventos;
+    // 'dueno', when given, keeps the layout alive as long as the preview's
+    // handlers exist.
+    eventos.ToolbarClick = [this, vida, dueno](VisorReporte &visor, HerramientaVisor &herramienta) {
+        if (!vida.expired())
+            ToolbarClick(visor, herramienta);
+    };
+    eventos.KeyPress = [this, vida, dueno](VisorReporte &visor, int &tecla) {
+        if (!vida.expired())
+            KeyPress(visor, tecla);
+    };
+    eventos.Terminate = [this, vida, dueno] {
+        if (!vida.expired())
+            Terminar();
+    };
+    auto *visor = new VisorReporte(m_documento, *this, std::move(eventos), padre);
+    return visor;
+}
+
+VisorReporte *Informe::Mostrar(QWidget *padre)
+{
+    VisorReporte *visor = AbrirVisor(padre, nullptr);
+    if (visor)
+        visor->show();
+    return visor;
+}
+
+VisorReporte *Informe::Mostrar(std::shared_ptr<Informe> informe, QWidget *padre)
+{
+    if (!informe)
+        return nullptr;
+    Informe &propio = *informe;
+    VisorReporte *visor = propio.AbrirVisor(padre, std::move(informe));
+    if (visor)
+        visor->show();
+    return visor;
 }
 
 void Informe::MostrarModal(QWidget *padre)
 {
-    Q_UNUSED(padre)
-    Ejecutar();
+    if (VisorReporte *visor = AbrirVisor(padre, nullptr))
+        visor->MostrarModal();
 }
 
 void Informe::Terminar()

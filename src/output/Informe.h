@@ -3,6 +3,7 @@
 #include "Documento.h"
 #include "OrigenDatos.h"
 #include "SeccionInforme.h"
+#include "VisorReporte.h"
 
 #include "core/base/ErrorBD.h"
 
@@ -29,17 +30,6 @@ struct EstadoInforme {
     ErrorBD error;
 };
 
-// A tool of the preview's toolbar as the layout lists it; the preview set-up
-// fills the list and the preview builds its buttons from it.
-struct HerramientaInforme {
-    int id = 0;
-    QString Caption;
-    QString ToolTip;
-    bool Visible = true;
-    bool Enabled = true;
-    bool separador = false;
-};
-
 // The base of every printed layout: a C++ class that builds its sections and
 // controls in its constructor (geometry in twips) and overrides the events
 // it handles. A run reads the rows of its data source first, formats every
@@ -51,7 +41,11 @@ struct HerramientaInforme {
 // PageHeader, the groups' headers (outermost first), Detail, the groups'
 // footers (innermost first), ReportFooter (before the last page footer),
 // PageFooter (formatted when its page is full).
-class Informe {
+//
+// The preview's settings (Caption, RulerVisible, the Printer's page range,
+// the Toolbar's tools) are the layout's own: ReportStart sets them up and
+// the preview takes them when it opens.
+class Informe : public AjustesVisor {
 public:
     Informe();
     virtual ~Informe();
@@ -66,14 +60,8 @@ public:
     int RightMargin = 360;
     int BottomMargin = 360;
 
-    QString Caption;
-    bool RulerVisible = false;
-    // The printer's page range, 1-based; -1 and -1 print every page.
-    int PrintFromPage = -1;
-    int PrintToPage = -1;
     // Drawn behind every page, centred on the paper.
     QImage Watermark;
-    QList<HerramientaInforme> Tools;
 
     // Where the rows come from; none prints one detail band without a row.
     std::shared_ptr<OrigenDatos> DataSource;
@@ -116,8 +104,14 @@ public:
     // What the last run left; null before a run or after a failed one.
     DocumentoCompartido Pages() const { return m_documento; }
     // Runs, then opens the preview without waiting, unless the run failed
-    // or ReportEnd unloaded the layout.
-    void Mostrar(QWidget *padre = nullptr);
+    // or ReportEnd unloaded the layout; returns the preview, or null. The
+    // caller keeps the layout while the preview is open; a preview whose
+    // layout is gone still shows and exports its pages, and its events are
+    // no longer heard.
+    VisorReporte *Mostrar(QWidget *padre = nullptr);
+    // The same for a layout nobody else keeps: the preview holds it until
+    // it closes.
+    static VisorReporte *Mostrar(std::shared_ptr<Informe> informe, QWidget *padre = nullptr);
     // Runs and shows the preview, returning when it closes.
     void MostrarModal(QWidget *padre = nullptr);
 
@@ -136,15 +130,21 @@ public:
     // Events.
     virtual void ReportStart() {}
     virtual void ReportEnd() {}
-    virtual void ToolbarClick(int id) { Q_UNUSED(id) }
-    // 'codigo' may be set to 0 to swallow the key.
-    virtual void KeyPress(int &codigo) { Q_UNUSED(codigo) }
+    // A click on a tool of the preview, after the tool's own command.
+    virtual void ToolbarClick(VisorReporte &visor, HerramientaVisor &Tool) { Q_UNUSED(visor) Q_UNUSED(Tool) }
+    // A key typed in the preview (27 is Esc); KeyAscii may be set to 0 to
+    // swallow it.
+    virtual void KeyPress(VisorReporte &visor, int &KeyAscii) { Q_UNUSED(visor) Q_UNUSED(KeyAscii) }
     virtual void Terminate() {}
 
 private:
     friend class MotorInforme;
 
+    VisorReporte *AbrirVisor(QWidget *padre, std::shared_ptr<Informe> dueno);
+
     EstadoInforme m_estado;
+    // Lets a preview know whether its layout is still there.
+    std::shared_ptr<bool> m_vida = std::make_shared<bool>(true);
     bool m_descargado = false;
     bool m_terminado = false;
     DocumentoCompartido m_documento;

@@ -919,18 +919,21 @@ bool MotorInforme::Ejecutar(Informe &informe, Documento &documento)
 {
     informe.m_estado = {};
     documento = {};
-    documento.titulo = informe.Caption;
-    documento.orientacion = informe.Orientation;
-    documento.tamano = informe.Orientation == QPageLayout::Landscape ? informe.PaperSize.transposed() : informe.PaperSize;
-    documento.margenIzquierdo = informe.LeftMargin;
-    documento.margenSuperior = informe.TopMargin;
-    documento.margenDerecho = informe.RightMargin;
-    documento.margenInferior = informe.BottomMargin;
-    documento.marcaDeAgua = informe.Watermark;
-    Formateador f(informe, documento.tamano.width() - informe.LeftMargin - informe.RightMargin);
     try {
+        // ReportStart may still change the page, the caption and the source.
         informe.ReportStart();
-        f.Verificar();
+        if (informe.m_estado.cancelado)
+            throw Cancelado{};
+        documento.titulo = informe.Caption;
+        documento.orientacion = informe.Orientation;
+        documento.tamano =
+            informe.Orientation == QPageLayout::Landscape ? informe.PaperSize.transposed() : informe.PaperSize;
+        documento.margenIzquierdo = informe.LeftMargin;
+        documento.margenSuperior = informe.TopMargin;
+        documento.margenDerecho = informe.RightMargin;
+        documento.margenInferior = informe.BottomMargin;
+        documento.marcaDeAgua = informe.Watermark;
+        Formateador f(informe, documento.tamano.width() - informe.LeftMargin - informe.RightMargin);
         f.Preparar();
         Paginador(informe, documento, f).Ejecutar();
     } catch (const Cancelado &) {
