@@ -235,6 +235,57 @@ QString FormatoSeccion(const Decimal &valor, const Seccion &sec, bool menos)
 
 } // namespace
 
+QString TextoNumero(const Decimal &valor)
+{
+    constexpr int Significativas = 15;
+    if (!valor.Valido())
+        return {};
+    if (valor.EsCero())
+        return QStringLiteral("0");
+    const QString plano = valor.Abs().Normalizado().Texto();
+    const qsizetype punto = plano.indexOf(u'.');
+    QString digitos = plano;
+    digitos.remove(u'.');
+    qsizetype primero = 0;
+    while (primero < digitos.size() - 1 && digitos.at(primero) == u'0')
+        ++primero;
+    // The power of ten of the first significant digit.
+    int exponente = int((punto < 0 ? plano.size() : punto) - 1 - primero);
+    digitos = digitos.mid(primero);
+    if (digitos.size() > Significativas) {
+        const bool subir = digitos.at(Significativas) >= u'5';
+        digitos.truncate(Significativas);
+        for (qsizetype i = Significativas - 1; subir && i >= 0; --i) {
+            if (digitos.at(i) != u'9') {
+                digitos[i] = QChar(digitos.at(i).unicode() + 1);
+                break;
+            }
+            digitos[i] = u'0';
+            if (i == 0) {
+                digitos.prepend(u'1');
+                digitos.chop(1);
+                ++exponente;
+            }
+        }
+    }
+    while (digitos.size() > 1 && digitos.endsWith(u'0'))
+        digitos.chop(1);
+    QString texto = valor.Negativo() ? QStringLiteral("-") : QString();
+    if (exponente <= -6 || exponente >= Significativas) {
+        texto += digitos.left(1);
+        if (digitos.size() > 1)
+            texto += u'.' + digitos.mid(1);
+        texto += (exponente < 0 ? QStringLiteral("E-") : QStringLiteral("E+")) + QString::number(qAbs(exponente)).rightJustified(2, u'0');
+    } else if (exponente >= 0) {
+        texto += digitos.left(exponente + 1).leftJustified(exponente + 1, u'0');
+        if (digitos.size() > exponente + 1)
+            texto += u'.' + digitos.mid(exponente + 1);
+    } else {
+        texto += QStringLiteral("0.") + QString(-exponente - 1, u'0') + digitos;
+    }
+    return texto;
+}
+
 QString Formato(const Decimal &valor, const QString &patron)
 {
     if (!valor.Valido())

@@ -18,6 +18,12 @@
 // gives Decimal::Texto(). An invalid value gives an empty text.
 QString Formato(const Decimal &valor, const QString &patron);
 
+// A number turned into text without a pattern, the way the old programs'
+// default conversion wrote it: at most 15 significant digits, no grouping,
+// no trailing zeros, and exponent form for very small and very large
+// values ("1E-06", "1.5E+15"). An invalid value gives an empty text.
+QString TextoNumero(const Decimal &valor);
+
 // Dates and times: d dd ddd dddd m mm mmm mmmm yy yyyy h hh n nn s ss,
 // AM/PM and am/pm (12-hour clock), "mm" read as minutes right after an hour
 // part or right before a seconds part; Spanish month and day names from a
