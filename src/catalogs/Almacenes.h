@@ -1,0 +1,52 @@
+#pragma once
+
+#include "EditorSimple.h"
+#include "catalogs/RejillaCatalogo.h"
+
+class QComboBox;
+class QLabel;
+class QLineEdit;
+
+// The warehouses: each under a branch, with a key of up to five digits that
+// the user types and a description, both unique.
+class frmAlmacenes : public EditorSimple {
+    Q_OBJECT
+public:
+    static inline qint16 Action = 0; // 1 add, 2 modify, 3 delete
+    static inline QString Clave;     // the warehouse to modify or delete
+
+    explicit frmAlmacenes(QWidget *parent = nullptr);
+
+    QLabel *lblSucursal;
+    QComboBox *txtNombreSucursal; // item data: the branch's key
+    QLabel *lblAlmacen;
+    QLineEdit *txtalmacen;
+    QLabel *lblDescripcion;
+    QLineEdit *txtdescripcion;
+
+protected:
+    void Aceptar() override;
+
+private:
+    bool Form_Load();
+    bool LlenarSucursales();
+    bool MostrarAlmacen();
+
+    const qint16 m_accion;
+    const QString m_clave;
+    QString m_sucursalGuardada;
+};
+
+// Lists every warehouse with its branch; a warehouse whose branch is gone is
+// listed too, so it can still be mended. Changing and deleting are the
+// editor's.
+class frmGridAlmacenes : public RejillaEstandar {
+    Q_OBJECT
+public:
+    explicit frmGridAlmacenes(QWidget *parent = nullptr);
+
+protected:
+    void Agregar() override;
+    void Modificar(const QString &clave) override;
+    void Eliminar() override;
+};
