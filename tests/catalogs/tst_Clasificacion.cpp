@@ -70,6 +70,8 @@ private Q_SLOTS:
     void ubicacionHuerfana();
     void ubicacionConservaAlmacen_data() { AgregarMotores(); }
     void ubicacionConservaAlmacen();
+    void eliminar_data();
+    void eliminar();
     void exportarMarcas_data() { AgregarMotores(); }
     void exportarMarcas();
     void exportarVacio_data() { AgregarMotores(); }
@@ -383,6 +385,45 @@ void tst_Clasificacion::ubicacionConservaAlmacen()
              QStringList{Info(u"Ubicación 4 Modificada Exitosamente"_s)});
     QCOMPARE(Textos(u"SELECT DESCRIPCION || '/' || ALMACEN FROM UBICACIONES WHERE UBICACION = 4"_s),
              QStringList{u"ANAQUEL 2/2"_s});
+}
+
+void tst_Clasificacion::eliminar_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("rejilla");
+    QTest::addColumn<QString>("pregunta");
+    QTest::addColumn<QString>("tabla");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "marca"))
+            << motor << u"frmGridMarcas"_s << u"¿Esta seguro de Eliminar la Marca: -- 7 --"_s << u"MARCAS"_s;
+        QTest::newRow(NombreFila(motor, "seccion"))
+            << motor << u"frmGridSecciones"_s << u"¿Esta seguro de Eliminar la Sección: -- 7 --"_s
+            << u"SECCIONES"_s;
+        QTest::newRow(NombreFila(motor, "ubicacion"))
+            << motor << u"frmGridUbicaciones"_s << u"¿Esta seguro de Eliminar la Ubicación: -- 7 --"_s
+            << u"UBICACIONES"_s;
+    }
+}
+
+void tst_Clasificacion::eliminar()
+{
+    QFETCH(QString, rejilla);
+    QFETCH(QString, pregunta);
+    QFETCH(QString, tabla);
+    if (tabla == u"UBICACIONES")
+        QVERIFY(Ubicaciones({{7, u"SIETE"_s, 1}, {70, u"SETENTA"_s, 1}}));
+    else
+        QVERIFY(Clasificaciones(tabla, {{7, u"SIETE"_s}, {70, u"SETENTA"_s}}));
+    MensajesGrabadora mensajes;
+    mensajes.Responder(Mensajes::Respuesta::Si);
+    QVERIFY(Rejilla(rejilla));
+    Elegir(u"7"_s);
+    QTest::keyClick(m_rejilla->DataGrid1, Qt::Key_F4);
+    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Critico, Mensajes::Botones::SiNo),
+             QStringList{u"Kantelo | "_s + pregunta});
+    QCOMPARE(FilasDe(m_rejilla->DataGrid1, 0), (QStringList{u"1"_s, u"70"_s}));
+    QCOMPARE(Textos(u"SELECT DESCRIPCION FROM "_s + tabla + u" ORDER BY 1"_s),
+             (QStringList{u"NO CLASIFICADO"_s, u"SETENTA"_s}));
 }
 
 void tst_Clasificacion::exportarMarcas()
