@@ -223,6 +223,9 @@ bool ValidarAlmacen(const QString &clave, const QString &descripcion, QList<Avis
         // A pasted key gets past the box's digit filter.
         avisos->append({u"La Clave del Almacén solo admite dígitos"_s, Mensajes::Icono::Exclamacion, atencion,
                         Aviso::Clave, true});
+    } else if (llave.size() > 5) {
+        avisos->append({u"La Clave del Almacén admite hasta 5 dígitos"_s, Mensajes::Icono::Exclamacion, atencion,
+                        Aviso::Clave, true});
     } else if (llave.startsWith(u'0')) {
         avisos->append({u"La Clave del Almacén no debe comenzar con cero"_s, Mensajes::Icono::Exclamacion,
                         atencion, Aviso::Clave, true});

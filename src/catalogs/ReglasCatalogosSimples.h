@@ -85,7 +85,7 @@ struct Almacen {
 };
 
 // The checks before a warehouse is added, key first, then description: the
-// key must be new, present, all digits and not start with 0 (users,
+// key must be new, present, one to five digits and not start with 0 (users,
 // locations and documents keep it as a number, where 01 and 1 are one
 // warehouse); the description must be new and present. Every problem found
 // is listed, in that order.

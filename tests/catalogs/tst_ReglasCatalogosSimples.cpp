@@ -222,6 +222,9 @@ void tst_ReglasCatalogosSimples::validarAlmacen_data()
         QTest::newRow(NombreFila(motor, "letras pegadas"))
             << motor << u"4A"_s << u"BODEGA"_s
             << QStringList{atencion + u"La Clave del Almacén solo admite dígitos|clave enfocada"_s};
+        QTest::newRow(NombreFila(motor, "seis digitos"))
+            << motor << u"123456"_s << u"BODEGA"_s
+            << QStringList{atencion + u"La Clave del Almacén admite hasta 5 dígitos|clave enfocada"_s};
         QTest::newRow(NombreFila(motor, "todo vacio"))
             << motor << QString() << u" "_s << QStringList{claveRequerida, descripcionRequerida};
         QTest::newRow(NombreFila(motor, "descripcion con blancos"))
