@@ -1,8 +1,15 @@
 #include "RegistroCatalogos.h"
 
-#include "Almacenes.h"
-#include "Clasificacion.h"
-#include "Conceptos.h"
+#include "frmAlmacenes.h"
+#include "frmConceptos.h"
+#include "frmGridAlmacenes.h"
+#include "frmGridConceptos.h"
+#include "frmGridMarcas.h"
+#include "frmGridSecciones.h"
+#include "frmGridUbicaciones.h"
+#include "frmMarcas.h"
+#include "frmSecciones.h"
+#include "frmUbicaciones.h"
 
 #include "core/shell/ModVentanas.h"
 

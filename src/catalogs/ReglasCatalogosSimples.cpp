@@ -4,8 +4,8 @@
 #include "core/db/Dialecto.h"
 #include "core/db/Transaccion.h"
 
-#include <algorithm>
 #include <array>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -63,6 +63,26 @@ Resultado Terminar(Transaccion &transaccion, Consulta &escritura, ErrorBD *error
         return Resultado::Fallo;
     }
     return Resultado::Hecho;
+}
+
+// One save: its transaction, what preparar does inside it (the lock, the
+// checks) and the one statement preparar leaves in escritura. preparar
+// returns the result to stop with, or nothing to run the statement.
+using Preparacion = std::function<std::optional<Resultado>(std::optional<Consulta> &escritura)>;
+
+Resultado Guardar(const QSqlDatabase &db, ErrorBD *error, const Preparacion &preparar)
+{
+    Transaccion transaccion(db);
+    if (!transaccion.Valida()) {
+        Anotar(error, transaccion.Error());
+        return Resultado::Fallo;
+    }
+    std::optional<Consulta> escritura;
+    if (const std::optional<Resultado> fin = preparar(escritura))
+        return *fin;
+    if (!Escribir(*escritura, error))
+        return Resultado::Fallo;
+    return Terminar(transaccion, *escritura, error);
 }
 
 QVariant Entero(const std::optional<qint32> &valor)
@@ -146,107 +166,50 @@ bool LeerClasificacion(const Clasificacion &catalogo, qint32 clave, std::optiona
 Resultado AgregarClasificacion(const Clasificacion &catalogo, FilaClasificacion *fila, ErrorBD *error,
                                const QSqlDatabase &db)
 {
-    Transaccion transaccion(db);
-    if (!transaccion.Valida()) {
-        Anotar(error, transaccion.Error());
-        return Resultado::Fallo;
-    }
-    // The key read when the editor opened may have been taken since: it is
-    // read again here, where no other save can take it.
-    if (!Bloquear(db, catalogo.tabla, error))
-        return Resultado::Fallo;
-    if (catalogo.descripcionUnica) {
-        // SQL Server ignored trailing blanks in this comparison; both
-        // engines here count them, so the blanks are taken off both sides.
-        Consulta q(db, u"SELECT "_s + catalogo.campoClave + u" FROM "_s + catalogo.tabla +
-                           u" WHERE TRIM(DESCRIPCION) = ?"_s);
-        q << fila->descripcion.trimmed();
-        bool hay = false;
-        if (!HayFila(q, &hay, nullptr, error))
+    return Guardar(db, error, [&](std::optional<Consulta> &escritura) -> std::optional<Resultado> {
+        // The key read when the editor opened may have been taken since: it
+        // is read again here, where no other save can take it.
+        if (!Bloquear(db, catalogo.tabla, error))
             return Resultado::Fallo;
-        if (hay)
-            return Resultado::Repetido;
-    }
-    if (!SiguienteClave(catalogo, &fila->clave, error, db))
-        return Resultado::Fallo;
-    Consulta insertar(db, catalogo.conAlmacen
-                              ? u"INSERT INTO "_s + catalogo.tabla + u" ("_s + catalogo.campoClave +
-                                    u", DESCRIPCION, ALMACEN) VALUES (?, ?, ?)"_s
-                              : u"INSERT INTO "_s + catalogo.tabla + u" ("_s + catalogo.campoClave +
-                                    u", DESCRIPCION) VALUES (?, ?)"_s);
-    insertar << fila->clave << fila->descripcion;
-    if (catalogo.conAlmacen)
-        insertar << Entero(fila->almacen);
-    if (!Escribir(insertar, error))
-        return Resultado::Fallo;
-    return Terminar(transaccion, insertar, error);
+        if (catalogo.descripcionUnica) {
+            // SQL Server ignored trailing blanks in this comparison; both
+            // engines here count them, so the blanks are taken off both sides.
+            Consulta q(db, u"SELECT "_s + catalogo.campoClave + u" FROM "_s + catalogo.tabla +
+                               u" WHERE TRIM(DESCRIPCION) = ?"_s);
+            q << fila->descripcion.trimmed();
+            bool hay = false;
+            if (!HayFila(q, &hay, nullptr, error))
+                return Resultado::Fallo;
+            if (hay)
+                return Resultado::Repetido;
+        }
+        if (!SiguienteClave(catalogo, &fila->clave, error, db))
+            return Resultado::Fallo;
+        escritura.emplace(db, u"INSERT INTO "_s + catalogo.tabla + u" ("_s + catalogo.campoClave +
+                                  (catalogo.conAlmacen ? u", DESCRIPCION, ALMACEN) VALUES (?, ?, ?)"_s
+                                                       : u", DESCRIPCION) VALUES (?, ?)"_s));
+        *escritura << fila->clave << fila->descripcion;
+        if (catalogo.conAlmacen)
+            *escritura << Entero(fila->almacen);
+        return std::nullopt;
+    });
 }
 
 Resultado ModificarClasificacion(const Clasificacion &catalogo, const FilaClasificacion &fila, ErrorBD *error)
 {
-    Transaccion transaccion;
-    if (!transaccion.Valida()) {
-        Anotar(error, transaccion.Error());
-        return Resultado::Fallo;
-    }
-    Consulta actualizar(u"UPDATE "_s + catalogo.tabla + u" SET DESCRIPCION = ?"_s +
-                        (catalogo.conAlmacen ? u", ALMACEN = ?"_s : QString()) + u" WHERE "_s +
-                        catalogo.campoClave + u" = ?"_s);
-    actualizar << fila.descripcion;
-    if (catalogo.conAlmacen)
-        actualizar << Entero(fila.almacen);
-    actualizar << fila.clave;
-    if (!Escribir(actualizar, error))
-        return Resultado::Fallo;
-    return Terminar(transaccion, actualizar, error);
+    return Guardar(ModEstandar::ConexionPrincipal(), error, [&](std::optional<Consulta> &escritura) {
+        escritura.emplace(u"UPDATE "_s + catalogo.tabla + u" SET DESCRIPCION = ?"_s +
+                          (catalogo.conAlmacen ? u", ALMACEN = ?"_s : QString()) + u" WHERE "_s +
+                          catalogo.campoClave + u" = ?"_s);
+        *escritura << fila.descripcion;
+        if (catalogo.conAlmacen)
+            *escritura << Entero(fila.almacen);
+        *escritura << fila.clave;
+        return std::optional<Resultado>();
+    });
 }
 
 // Warehouses -----------------------------------------------------------------
-
-bool ValidarAlmacen(const QString &clave, const QString &descripcion, QList<Aviso> *avisos, ErrorBD *error)
-{
-    avisos->clear();
-    const QString llave = clave.trimmed();
-    const QString atencion = u"Atención"_s;
-
-    Consulta porClave(u"SELECT ALMACEN FROM ALMACENES WHERE ALMACEN = ?"_s);
-    porClave << llave;
-    bool hay = false;
-    if (!HayFila(porClave, &hay, nullptr, error))
-        return false;
-    if (hay) {
-        avisos->append({u"Ya existe el Almacen "_s + llave, Mensajes::Icono::Ninguno, Mensajes::TituloAplicacion, Aviso::Clave, true});
-    } else if (llave.isEmpty()) {
-        avisos->append({u"La Clave del Almacén es Requerida"_s, Mensajes::Icono::Exclamacion, atencion,
-                        Aviso::Clave, false});
-    } else if (!std::all_of(llave.cbegin(), llave.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; })) {
-        // A pasted key gets past the box's digit filter.
-        avisos->append({u"La Clave del Almacén solo admite dígitos"_s, Mensajes::Icono::Exclamacion, atencion,
-                        Aviso::Clave, true});
-    } else if (llave.size() > 5) {
-        avisos->append({u"La Clave del Almacén admite hasta 5 dígitos"_s, Mensajes::Icono::Exclamacion, atencion,
-                        Aviso::Clave, true});
-    } else if (llave.startsWith(u'0')) {
-        avisos->append({u"La Clave del Almacén no debe comenzar con cero"_s, Mensajes::Icono::Exclamacion,
-                        atencion, Aviso::Clave, true});
-    }
-
-    if (descripcion.trimmed().isEmpty()) {
-        avisos->append({u"La Descripcion del Almacen es Requerida"_s, Mensajes::Icono::Exclamacion, atencion,
-                        Aviso::Descripcion, false});
-        return true;
-    }
-    Consulta porDescripcion(u"SELECT ALMACEN FROM ALMACENES WHERE TRIM(DESCRIPCION) = ? ORDER BY ALMACEN"_s);
-    porDescripcion << descripcion.trimmed();
-    QVariant duena;
-    if (!HayFila(porDescripcion, &hay, &duena, error))
-        return false;
-    if (hay)
-        avisos->append({u"Ya existe la Descripción "_s + descripcion + u" Le Pertenece al Almacen "_s +
-                            duena.toString() + u' ',
-                        Mensajes::Icono::Ninguno, Mensajes::TituloAplicacion, Aviso::Descripcion, true});
-    return true;
-}
 
 bool LeerAlmacen(const QString &clave, std::optional<Almacen> *almacen, ErrorBD *error)
 {
@@ -262,35 +225,31 @@ bool LeerAlmacen(const QString &clave, std::optional<Almacen> *almacen, ErrorBD 
     return true;
 }
 
-Resultado GuardarAlmacen(qint16 modo, const Almacen &almacen, QList<Aviso> *avisos, ErrorBD *error)
+Resultado GuardarAlmacen(qint16 modo, const Almacen &almacen, QList<MValidaciones::Aviso> *avisos,
+                         ErrorBD *error)
 {
     avisos->clear();
     if (modo != Agregar && modo != Modificar && modo != Eliminar)
         return Resultado::Fallo;
-    Transaccion transaccion;
-    if (!transaccion.Valida()) {
-        Anotar(error, transaccion.Error());
-        return Resultado::Fallo;
-    }
-    std::optional<Consulta> escritura;
-    if (modo == Agregar) {
-        if (!Bloquear(ModEstandar::ConexionPrincipal(), u"ALMACENES"_s, error) ||
-            !ValidarAlmacen(almacen.clave, almacen.descripcion, avisos, error))
-            return Resultado::Fallo;
-        if (!avisos->isEmpty())
-            return Resultado::Rechazado;
-        escritura.emplace(u"INSERT INTO ALMACENES (SUCURSAL, ALMACEN, DESCRIPCION) VALUES (?, ?, ?)"_s);
-        *escritura << almacen.sucursal << almacen.clave.trimmed() << almacen.descripcion;
-    } else if (modo == Modificar) {
-        escritura.emplace(u"UPDATE ALMACENES SET SUCURSAL = ?, DESCRIPCION = ? WHERE ALMACEN = ?"_s);
-        *escritura << almacen.sucursal << almacen.descripcion << almacen.clave;
-    } else {
-        escritura.emplace(u"DELETE FROM ALMACENES WHERE ALMACEN = ?"_s);
-        *escritura << almacen.clave;
-    }
-    if (!Escribir(*escritura, error))
-        return Resultado::Fallo;
-    return Terminar(transaccion, *escritura, error);
+    const QSqlDatabase db = ModEstandar::ConexionPrincipal();
+    return Guardar(db, error, [&](std::optional<Consulta> &escritura) -> std::optional<Resultado> {
+        if (modo == Agregar) {
+            if (!Bloquear(db, u"ALMACENES"_s, error) ||
+                !MValidaciones::ValidarAlmacen(almacen.clave, almacen.descripcion, avisos, error))
+                return Resultado::Fallo;
+            if (!avisos->isEmpty())
+                return Resultado::Rechazado;
+            escritura.emplace(u"INSERT INTO ALMACENES (SUCURSAL, ALMACEN, DESCRIPCION) VALUES (?, ?, ?)"_s);
+            *escritura << almacen.sucursal << almacen.clave.trimmed() << almacen.descripcion;
+        } else if (modo == Modificar) {
+            escritura.emplace(u"UPDATE ALMACENES SET SUCURSAL = ?, DESCRIPCION = ? WHERE ALMACEN = ?"_s);
+            *escritura << almacen.sucursal << almacen.descripcion << almacen.clave;
+        } else {
+            escritura.emplace(u"DELETE FROM ALMACENES WHERE ALMACEN = ?"_s);
+            *escritura << almacen.clave;
+        }
+        return std::nullopt;
+    });
 }
 
 // Movement concepts -----------------------------------------------------------
@@ -348,34 +307,30 @@ Resultado GuardarConcepto(qint16 modo, const Concepto &concepto, ErrorBD *error)
     // The system's own concepts are kept whatever window asks.
     if (modo != Agregar && EsConceptoReservado(concepto.concepto))
         return Resultado::Rechazado;
-    Transaccion transaccion;
-    if (!transaccion.Valida()) {
-        Anotar(error, transaccion.Error());
-        return Resultado::Fallo;
-    }
-    std::optional<Consulta> escritura;
-    if (modo == Agregar) {
-        if (!Bloquear(ModEstandar::ConexionPrincipal(), u"CONCEPTOS"_s, error))
-            return Resultado::Fallo;
-        Consulta q(u"SELECT CONCEPTO FROM CONCEPTOS WHERE CONCEPTO = ?"_s);
-        q << concepto.concepto;
-        bool hay = false;
-        if (!HayFila(q, &hay, nullptr, error))
-            return Resultado::Fallo;
-        if (hay)
-            return Resultado::Repetido;
-        escritura.emplace(u"INSERT INTO CONCEPTOS (CONCEPTO, DESCRIPCION, FOLIO, TIPO) VALUES (?, ?, ?, ?)"_s);
-        *escritura << concepto.concepto << concepto.descripcion << concepto.folio << concepto.tipo;
-    } else if (modo == Modificar) {
-        escritura.emplace(u"UPDATE CONCEPTOS SET DESCRIPCION = ?, TIPO = ? WHERE CONCEPTO = ?"_s);
-        *escritura << concepto.descripcion << concepto.tipo << concepto.concepto;
-    } else {
-        escritura.emplace(u"DELETE FROM CONCEPTOS WHERE CONCEPTO = ?"_s);
-        *escritura << concepto.concepto;
-    }
-    if (!Escribir(*escritura, error))
-        return Resultado::Fallo;
-    return Terminar(transaccion, *escritura, error);
+    const QSqlDatabase db = ModEstandar::ConexionPrincipal();
+    return Guardar(db, error, [&](std::optional<Consulta> &escritura) -> std::optional<Resultado> {
+        if (modo == Agregar) {
+            if (!Bloquear(db, u"CONCEPTOS"_s, error))
+                return Resultado::Fallo;
+            Consulta q(u"SELECT CONCEPTO FROM CONCEPTOS WHERE CONCEPTO = ?"_s);
+            q << concepto.concepto;
+            bool hay = false;
+            if (!HayFila(q, &hay, nullptr, error))
+                return Resultado::Fallo;
+            if (hay)
+                return Resultado::Repetido;
+            escritura.emplace(
+                u"INSERT INTO CONCEPTOS (CONCEPTO, DESCRIPCION, FOLIO, TIPO) VALUES (?, ?, ?, ?)"_s);
+            *escritura << concepto.concepto << concepto.descripcion << concepto.folio << concepto.tipo;
+        } else if (modo == Modificar) {
+            escritura.emplace(u"UPDATE CONCEPTOS SET DESCRIPCION = ?, TIPO = ? WHERE CONCEPTO = ?"_s);
+            *escritura << concepto.descripcion << concepto.tipo << concepto.concepto;
+        } else {
+            escritura.emplace(u"DELETE FROM CONCEPTOS WHERE CONCEPTO = ?"_s);
+            *escritura << concepto.concepto;
+        }
+        return std::nullopt;
+    });
 }
 
 } // namespace ReglasCatalogosSimples

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "MValidaciones.h"
 #include "core/base/ErrorBD.h"
-#include "core/base/Mensajes.h"
 #include "core/db/Conexion.h"
 
 #include <QList>
@@ -60,7 +60,8 @@ bool LeerClasificacion(const Clasificacion &catalogo, qint32 clave, std::optiona
 // stored comes back in fila->clave. Repetido when the catalog wants unique
 // descriptions and one equal to this one, blanks at either end aside, is
 // there.
-Resultado AgregarClasificacion(const Clasificacion &catalogo, FilaClasificacion *fila, ErrorBD *error = nullptr,
+Resultado AgregarClasificacion(const Clasificacion &catalogo, FilaClasificacion *fila,
+                               ErrorBD *error = nullptr,
                                const QSqlDatabase &db = ModEstandar::ConexionPrincipal());
 // Changes the description (and the warehouse) of the row with fila.clave.
 Resultado ModificarClasificacion(const Clasificacion &catalogo, const FilaClasificacion &fila,
@@ -68,36 +69,19 @@ Resultado ModificarClasificacion(const Clasificacion &catalogo, const FilaClasif
 
 // Warehouses ---------------------------------------------------------------
 
-// A message of the warehouse checks and the box it is about.
-struct Aviso {
-    enum Caja { Clave, Descripcion };
-    QString texto;
-    Mensajes::Icono icono = Mensajes::Icono::Ninguno;
-    QString titulo;
-    Caja caja = Clave;
-    bool enfocar = false;
-};
-
 struct Almacen {
     QString sucursal;
     QString clave;
     QString descripcion;
 };
 
-// The checks before a warehouse is added, key first, then description: the
-// key must be new, present, one to five digits and not start with 0 (users,
-// locations and documents keep it as a number, where 01 and 1 are one
-// warehouse); the description must be new and present. Every problem found
-// is listed, in that order.
-bool ValidarAlmacen(const QString &clave, const QString &descripcion, QList<Aviso> *avisos,
-                    ErrorBD *error = nullptr);
-
 bool LeerAlmacen(const QString &clave, std::optional<Almacen> *almacen, ErrorBD *error = nullptr);
 
-// Adding runs ValidarAlmacen under the table's lock (Rechazado with its
+// Adding runs MValidaciones::ValidarAlmacen under the table's lock (Rechazado with its
 // notices); modifying changes branch and description; removing deletes the
 // row. The key is trimmed when adding.
-Resultado GuardarAlmacen(qint16 modo, const Almacen &almacen, QList<Aviso> *avisos, ErrorBD *error = nullptr);
+Resultado GuardarAlmacen(qint16 modo, const Almacen &almacen, QList<MValidaciones::Aviso> *avisos,
+                         ErrorBD *error = nullptr);
 
 // Movement concepts ---------------------------------------------------------
 

@@ -15,12 +15,14 @@
 
 using namespace Qt::StringLiterals;
 using namespace ReglasCatalogosSimples;
+using MValidaciones::Aviso;
 
 namespace {
 
 QString Una(const Aviso &aviso)
 {
-    return aviso.titulo + u" | "_s + aviso.texto + (aviso.caja == Aviso::Clave ? u"|clave"_s : u"|descripcion"_s) +
+    return aviso.titulo + u" | "_s + aviso.texto +
+           (aviso.caja == Aviso::Clave ? u"|clave"_s : u"|descripcion"_s) +
            (aviso.enfocar ? u" enfocada"_s : QString());
 }
 
@@ -208,16 +210,18 @@ void tst_ReglasCatalogosSimples::validarAlmacen_data()
     const QString cero = atencion + u"La Clave del Almacén no debe comenzar con cero|clave enfocada"_s;
     for (const QString &motor : BaseDePrueba::Motores()) {
         QTest::newRow(NombreFila(motor, "nuevo")) << motor << u"4"_s << u"BODEGA"_s << QStringList{};
-        QTest::newRow(NombreFila(motor, "cinco digitos")) << motor << u" 12345 "_s << u"BODEGA"_s << QStringList{};
+        QTest::newRow(NombreFila(motor, "cinco digitos"))
+            << motor << u" 12345 "_s << u"BODEGA"_s << QStringList{};
         QTest::newRow(NombreFila(motor, "clave vacia y descripcion de 3"))
             << motor << u"  "_s << u"TIENDA"_s
-            << QStringList{claveRequerida, kantelo + u"Ya existe la Descripción TIENDA Le Pertenece al Almacen 3 "
-                                                     u"|descripcion enfocada"_s};
+            << QStringList{claveRequerida, kantelo +
+                                               u"Ya existe la Descripción TIENDA Le Pertenece al Almacen 3 "
+                                               u"|descripcion enfocada"_s};
         QTest::newRow(NombreFila(motor, "clave existente"))
             << motor << u"3"_s << u"BODEGA"_s
             << QStringList{kantelo + u"Ya existe el Almacen 3|clave enfocada"_s};
-        QTest::newRow(NombreFila(motor, "cero a la izquierda")) << motor << u"03"_s << u"BODEGA"_s
-                                                                << QStringList{cero};
+        QTest::newRow(NombreFila(motor, "cero a la izquierda"))
+            << motor << u"03"_s << u"BODEGA"_s << QStringList{cero};
         QTest::newRow(NombreFila(motor, "solo cero")) << motor << u"0"_s << u"BODEGA"_s << QStringList{cero};
         QTest::newRow(NombreFila(motor, "letras pegadas"))
             << motor << u"4A"_s << u"BODEGA"_s
@@ -241,7 +245,7 @@ void tst_ReglasCatalogosSimples::validarAlmacen()
     QFETCH(QStringList, avisos);
     QVERIFY(Almacenes({{u"MATRIZ"_s, u"3"_s, u"TIENDA"_s}}));
     QList<Aviso> vistos;
-    QVERIFY(ValidarAlmacen(clave, descripcion, &vistos));
+    QVERIFY(MValidaciones::ValidarAlmacen(clave, descripcion, &vistos));
     QCOMPARE(Lineas(vistos), avisos);
 }
 
@@ -253,8 +257,9 @@ void tst_ReglasCatalogosSimples::guardarAlmacen()
     QCOMPARE(avisos.size(), 1);
     // Modifying checks nothing: another's description is kept as given.
     QCOMPARE(GuardarAlmacen(Modificar, {u"NORTE"_s, u"7"_s, u"ALMACEN MATRIZ"_s}, &avisos), Resultado::Hecho);
-    QCOMPARE(Textos(u"SELECT SUCURSAL || '/' || ALMACEN || '/' || DESCRIPCION FROM ALMACENES ORDER BY ALMACEN"_s),
-             (QStringList{u"MATRIZ/1/ALMACEN MATRIZ"_s, u"NORTE/7/ALMACEN MATRIZ"_s}));
+    QCOMPARE(
+        Textos(u"SELECT SUCURSAL || '/' || ALMACEN || '/' || DESCRIPCION FROM ALMACENES ORDER BY ALMACEN"_s),
+        (QStringList{u"MATRIZ/1/ALMACEN MATRIZ"_s, u"NORTE/7/ALMACEN MATRIZ"_s}));
     QCOMPARE(GuardarAlmacen(Eliminar, {QString(), u"7"_s, QString()}, &avisos), Resultado::Hecho);
     QCOMPARE(GuardarAlmacen(Eliminar, {QString(), u"7"_s, QString()}, &avisos), Resultado::NoExiste);
     QCOMPARE(Textos(u"SELECT ALMACEN FROM ALMACENES"_s), QStringList{u"1"_s});
@@ -286,16 +291,17 @@ void tst_ReglasCatalogosSimples::conceptoReservado()
     const Concepto cambio{concepto, u"CAMBIADO"_s, 0, u"S"_s};
     QCOMPARE(GuardarConcepto(Modificar, cambio), reservado ? Resultado::Rechazado : Resultado::Hecho);
     QCOMPARE(GuardarConcepto(Eliminar, cambio), reservado ? Resultado::Rechazado : Resultado::Hecho);
-    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM CONCEPTOS WHERE CONCEPTO = ?"_s, {concepto}), reservado ? 1 : 0);
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM CONCEPTOS WHERE CONCEPTO = ?"_s, {concepto}),
+             reservado ? 1 : 0);
 }
 
 void tst_ReglasCatalogosSimples::tipos()
 {
     QCOMPARE(EntradasTipo(), (QStringList{u"Entrada Inventario"_s, u"Salida Inventario"_s, u"Abono Cliente"_s,
                                           u"Abono Proveedor"_s}));
-    const QList<QPair<QString, QString>> pares{{u"E"_s, u"Entrada Inventario"_s}, {u"S"_s, u"Salida Inventario"_s},
-                                               {u"CC"_s, u"Cargo Cliente"_s},     {u"AC"_s, u"Abono Cliente"_s},
-                                               {u"CP"_s, u"Cargo Proveedor"_s},   {u"AP"_s, u"Abono Proveedor"_s}};
+    const QList<QPair<QString, QString>> pares{
+        {u"E"_s, u"Entrada Inventario"_s}, {u"S"_s, u"Salida Inventario"_s}, {u"CC"_s, u"Cargo Cliente"_s},
+        {u"AC"_s, u"Abono Cliente"_s},     {u"CP"_s, u"Cargo Proveedor"_s},  {u"AP"_s, u"Abono Proveedor"_s}};
     for (const auto &[codigo, entrada] : pares) {
         QCOMPARE(EntradaTipo(codigo), entrada);
         QCOMPARE(CodigoTipo(entrada), codigo);
@@ -310,16 +316,18 @@ void tst_ReglasCatalogosSimples::modificarConceptoSinFolio()
     // The editor read folio 5; a movement took 6 meanwhile.
     QVERIFY(Ejecutar(u"UPDATE CONCEPTOS SET FOLIO = 6 WHERE CONCEPTO = 'AJU+'"_s));
     QCOMPARE(GuardarConcepto(Modificar, {u"AJU+"_s, u"AJUSTE POSITIVO"_s, 5, u"CC"_s}), Resultado::Hecho);
-    QCOMPARE(Textos(u"SELECT DESCRIPCION || '/' || FOLIO || '/' || TIPO FROM CONCEPTOS WHERE CONCEPTO = 'AJU+'"_s),
-             QStringList{u"AJUSTE POSITIVO/6/CC"_s});
+    QCOMPARE(
+        Textos(u"SELECT DESCRIPCION || '/' || FOLIO || '/' || TIPO FROM CONCEPTOS WHERE CONCEPTO = 'AJU+'"_s),
+        QStringList{u"AJUSTE POSITIVO/6/CC"_s});
 }
 
 void tst_ReglasCatalogosSimples::conceptoRepetido()
 {
     QCOMPARE(GuardarConcepto(Agregar, {u"MER-"_s, u"MERMA"_s, 10, u"S"_s}), Resultado::Hecho);
     QCOMPARE(GuardarConcepto(Agregar, {u"MER-"_s, u"OTRA"_s, 0, u"E"_s}), Resultado::Repetido);
-    QCOMPARE(Textos(u"SELECT DESCRIPCION || '/' || FOLIO || '/' || TIPO FROM CONCEPTOS WHERE CONCEPTO = 'MER-'"_s),
-             QStringList{u"MERMA/10/S"_s});
+    QCOMPARE(
+        Textos(u"SELECT DESCRIPCION || '/' || FOLIO || '/' || TIPO FROM CONCEPTOS WHERE CONCEPTO = 'MER-'"_s),
+        QStringList{u"MERMA/10/S"_s});
 }
 
 KANTELO_PRUEBA(tst_ReglasCatalogosSimples)

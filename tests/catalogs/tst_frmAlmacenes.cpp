@@ -4,8 +4,9 @@
 #include "Teclado.h"
 #include "VentanasPrueba.h"
 
-#include "catalogs/Almacenes.h"
 #include "catalogs/RegistroCatalogos.h"
+#include "catalogs/RejillaCatalogo.h"
+#include "catalogs/frmAlmacenes.h"
 #include "core/base/MarcasCaja.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/shell/ModVentanas.h"
@@ -32,7 +33,8 @@ QColor Fondo(const QWidget *caja)
 
 QStringList Guardados()
 {
-    return Textos(u"SELECT SUCURSAL || '/' || ALMACEN || '/' || DESCRIPCION FROM ALMACENES ORDER BY ALMACEN"_s);
+    return Textos(
+        u"SELECT SUCURSAL || '/' || ALMACEN || '/' || DESCRIPCION FROM ALMACENES ORDER BY ALMACEN"_s);
 }
 
 } // namespace
@@ -40,7 +42,7 @@ QStringList Guardados()
 // The warehouses browser and editor: rows with their branch, the key box's
 // filter, the checks of a new warehouse in their order, the branch a change
 // keeps, and the delete with its question.
-class tst_Almacenes : public QObject {
+class tst_frmAlmacenes : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init();
@@ -74,38 +76,39 @@ private:
     QPointer<RejillaEstandar> m_rejilla;
 };
 
-void tst_Almacenes::init()
+void tst_frmAlmacenes::init()
 {
     QFETCH(QString, motor);
     USAR_BASE(m_base, motor, true);
     QVERIFY(m_base.Abrir());
     RegistroCatalogos::RegistrarVentanas();
     QVERIFY(Ejecutar(u"DELETE FROM SUCURSALES"_s));
-    for (const auto &[clave, nombre] : {std::pair{u"MATRIZ"_s, u"OFICINA MATRIZ"_s}, {u"NORTE"_s, u"SUCURSAL NORTE"_s}})
+    for (const auto &[clave, nombre] :
+         {std::pair{u"MATRIZ"_s, u"OFICINA MATRIZ"_s}, {u"NORTE"_s, u"SUCURSAL NORTE"_s}})
         QVERIFY(Ejecutar(u"INSERT INTO SUCURSALES (SUCURSAL, DESCRIPCION) VALUES (?, ?)"_s, {clave, nombre}));
     QVERIFY(Almacenes({{u"NORTE"_s, u"3"_s, u"TIENDA"_s}}));
 }
 
-void tst_Almacenes::cleanup()
+void tst_frmAlmacenes::cleanup()
 {
     CerrarYQuitar({Editor, Rejilla});
     m_base.Limpiar();
 }
 
-RejillaEstandar *tst_Almacenes::AbrirRejilla()
+RejillaEstandar *tst_frmAlmacenes::AbrirRejilla()
 {
     m_rejilla = qobject_cast<RejillaEstandar *>(ModVentanas::Mostrar(Rejilla));
     return m_rejilla;
 }
 
-void tst_Almacenes::Elegir(const QString &almacen)
+void tst_frmAlmacenes::Elegir(const QString &almacen)
 {
     const QStringList claves = FilasDe(m_rejilla->DataGrid1, 2);
     QVERIFY2(claves.contains(almacen), qPrintable(claves.join(u',')));
     m_rejilla->DataGrid1->setCurrentIndex(m_rejilla->DataGrid1->model()->index(claves.indexOf(almacen), 0));
 }
 
-void tst_Almacenes::lista()
+void tst_frmAlmacenes::lista()
 {
     QVERIFY(Almacenes({{u"CERRADA"_s, u"12"_s, u"BODEGA VIEJA"_s}}));
     QVERIFY(AbrirRejilla());
@@ -127,7 +130,7 @@ void tst_Almacenes::lista()
     QCOMPARE(FilasDe(m_rejilla->DataGrid1, 2), (QStringList{u"1"_s, u"12"_s}));
 }
 
-void tst_Almacenes::claveSoloDigitos()
+void tst_frmAlmacenes::claveSoloDigitos()
 {
     frmAlmacenes::Action = 1;
     frmAlmacenes::Clave.clear();
@@ -145,7 +148,7 @@ void tst_Almacenes::claveSoloDigitos()
     QCOMPARE(ventana->txtNombreSucursal->currentText(), u"OFICINA MATRIZ"_s);
 }
 
-void tst_Almacenes::agregar_data()
+void tst_frmAlmacenes::agregar_data()
 {
     QTest::addColumn<QString>("motor");
     QTest::addColumn<QString>("clave");
@@ -157,28 +160,30 @@ void tst_Almacenes::agregar_data()
     const QString exclamacion = Senas(Mensajes::Icono::Exclamacion);
     const QString ninguno = Senas(Mensajes::Icono::Ninguno);
     for (const QString &motor : BaseDePrueba::Motores()) {
-        QTest::newRow(NombreFila(motor, "nuevo")) << motor << u"4"_s << u"BODEGA"_s
-                                                  << QStringList{u"Kantelo | Almacen Insertado Exitosamente"_s}
-                                                  << false << false;
+        QTest::newRow(NombreFila(motor, "nuevo"))
+            << motor << u"4"_s << u"BODEGA"_s << QStringList{u"Kantelo | Almacen Insertado Exitosamente"_s}
+            << false << false;
         QTest::newRow(NombreFila(motor, "sin clave y descripcion de otro"))
             << motor << QString() << u"TIENDA"_s
             << QStringList{atencion + u"La Clave del Almacén es Requerida"_s + exclamacion,
-                           u"Kantelo | Ya existe la Descripción TIENDA Le Pertenece al Almacen 3 "_s + ninguno}
+                           u"Kantelo | Ya existe la Descripción TIENDA Le Pertenece al Almacen 3 "_s +
+                               ninguno}
             << true << true;
         QTest::newRow(NombreFila(motor, "clave de otro"))
             << motor << u"3"_s << u"BODEGA"_s << QStringList{u"Kantelo | Ya existe el Almacen 3"_s + ninguno}
             << true << false;
         QTest::newRow(NombreFila(motor, "cero a la izquierda"))
             << motor << u"04"_s << u"BODEGA"_s
-            << QStringList{atencion + u"La Clave del Almacén no debe comenzar con cero"_s + exclamacion} << true
-            << false;
+            << QStringList{atencion + u"La Clave del Almacén no debe comenzar con cero"_s + exclamacion}
+            << true << false;
         QTest::newRow(NombreFila(motor, "sin descripcion"))
             << motor << u"4"_s << QString()
-            << QStringList{atencion + u"La Descripcion del Almacen es Requerida"_s + exclamacion} << false << true;
+            << QStringList{atencion + u"La Descripcion del Almacen es Requerida"_s + exclamacion} << false
+            << true;
     }
 }
 
-void tst_Almacenes::agregar()
+void tst_frmAlmacenes::agregar()
 {
     QFETCH(QString, clave);
     QFETCH(QString, descripcion);
@@ -206,7 +211,7 @@ void tst_Almacenes::agregar()
     QCOMPARE(Fondo(ventana->txtdescripcion), descripcionMarcada ? MarcasCaja::Rechazado : MarcasCaja::Blanco);
 }
 
-void tst_Almacenes::sucursalRequerida()
+void tst_frmAlmacenes::sucursalRequerida()
 {
     QVERIFY(Ejecutar(u"DELETE FROM SUCURSALES"_s));
     MensajesGrabadora mensajes;
@@ -218,13 +223,14 @@ void tst_Almacenes::sucursalRequerida()
     Teclear(ventana->txtdescripcion, u"BODEGA"_s);
     QTest::mouseClick(ventana->cmdAceptar, Qt::LeftButton);
     QCOMPARE(Vistos(mensajes, Mensajes::Icono::Exclamacion),
-             QStringList{u"Kantelo (Validando  el campo NombreSucursal) | El campo NombreSucursal es requerido"_s});
+             QStringList{
+                 u"Kantelo (Validando  el campo NombreSucursal) | El campo NombreSucursal es requerido"_s});
     QCOMPARE(Fondo(ventana->txtNombreSucursal), MarcasCaja::Rechazado);
     QVERIFY(!Cerrado(100));
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM ALMACENES"_s), 2);
 }
 
-void tst_Almacenes::modificarConservaSucursal()
+void tst_frmAlmacenes::modificarConservaSucursal()
 {
     MensajesGrabadora mensajes;
     QVERIFY(AbrirRejilla());
@@ -247,7 +253,7 @@ void tst_Almacenes::modificarConservaSucursal()
     QCOMPARE(Guardados(), (QStringList{u"MATRIZ/1/ALMACEN MATRIZ"_s, u"NORTE/3/ALMACEN MATRIZ"_s}));
 }
 
-void tst_Almacenes::eliminar_data()
+void tst_frmAlmacenes::eliminar_data()
 {
     QTest::addColumn<QString>("motor");
     QTest::addColumn<bool>("si");
@@ -257,7 +263,7 @@ void tst_Almacenes::eliminar_data()
     }
 }
 
-void tst_Almacenes::eliminar()
+void tst_frmAlmacenes::eliminar()
 {
     QFETCH(bool, si);
     MensajesGrabadora mensajes;
@@ -272,8 +278,9 @@ void tst_Almacenes::eliminar()
                                                           ventana->txtdescripcion})
         QVERIFY2(!caja->isEnabled(), qPrintable(caja->objectName()));
     QTest::mouseClick(ventana->cmdAceptar, Qt::LeftButton);
-    QStringList vistos{u"Kantelo | ¿Desea Eliminar el Almacen: 3 ? Presione Si para Eliminar ó No para Cancelar.."_s +
-                       Senas(Mensajes::Icono::Exclamacion, Mensajes::Botones::SiNo)};
+    QStringList vistos{
+        u"Kantelo | ¿Desea Eliminar el Almacen: 3 ? Presione Si para Eliminar ó No para Cancelar.."_s +
+        Senas(Mensajes::Icono::Exclamacion, Mensajes::Botones::SiNo)};
     if (si)
         vistos << u"Kantelo | Almacen: 3 Eliminado Exitosamente"_s;
     QCOMPARE(Vistos(mensajes, Mensajes::Icono::Informacion), vistos);
@@ -284,7 +291,7 @@ void tst_Almacenes::eliminar()
     QCOMPARE(Guardados(), quedan);
 }
 
-void tst_Almacenes::sinFilas()
+void tst_frmAlmacenes::sinFilas()
 {
     QVERIFY(Ejecutar(u"DELETE FROM ALMACENES"_s));
     MensajesGrabadora mensajes;
@@ -297,5 +304,5 @@ void tst_Almacenes::sinFilas()
     QVERIFY(!Abierto());
 }
 
-KANTELO_PRUEBA(tst_Almacenes)
-#include "tst_Almacenes.moc"
+KANTELO_PRUEBA(tst_frmAlmacenes)
+#include "tst_frmAlmacenes.moc"

@@ -1,4 +1,4 @@
-#include "Conceptos.h"
+#include "frmConceptos.h"
 
 #include "ReglasCatalogosSimples.h"
 #include "core/base/CajaNumero.h"
@@ -15,12 +15,6 @@ using namespace Qt::StringLiterals;
 using namespace Controles;
 using namespace ReglasCatalogosSimples;
 
-namespace {
-
-const QString Editor = u"frmConceptos"_s;
-
-} // namespace
-
 frmConceptos::frmConceptos(QWidget *parent)
     : EditorSimple(u"frmConceptos"_s, u"lbltitulos"_s, 4575, 3495, parent), m_accion(Action), m_clave(Clave)
 {
@@ -28,7 +22,8 @@ frmConceptos::frmConceptos(QWidget *parent)
     lblConcepto = Etiqueta(this, "lblConcepto", u"Concepto:"_s, RectTwips(120, 630, 1200, 255), derecha);
     txtconcepto = Caja(this, "txtconcepto", RectTwips(1440, 600, 1215, 315), u"Concepto"_s, 5,
                        FiltroTeclas::Mayusculas::Si);
-    lblDescripcion = Etiqueta(this, "lblDescripcion", u"Descripción:"_s, RectTwips(120, 1030, 1200, 255), derecha);
+    lblDescripcion =
+        Etiqueta(this, "lblDescripcion", u"Descripción:"_s, RectTwips(120, 1030, 1200, 255), derecha);
     txtdescripcion = Caja(this, "txtdescripcion", RectTwips(1440, 1000, 2895, 315), u"Descripción"_s, 100,
                           FiltroTeclas::Mayusculas::Si);
     lblFolio = Etiqueta(this, "lblFolio", u"Folio:"_s, RectTwips(120, 1430, 1200, 255), derecha);
@@ -112,12 +107,13 @@ void frmConceptos::Aceptar()
     if (m_accion != Agregar && m_accion != Modificar && m_accion != Eliminar)
         return;
     // Deleting needs no description: its boxes cannot be filled in then.
-    if (m_accion != Eliminar &&
-        (ModEstandar::ValidarCampoRequerido(txtconcepto) || ModEstandar::ValidarCampoRequerido(txtdescripcion)))
+    if (m_accion != Eliminar && (ModEstandar::ValidarCampoRequerido(txtconcepto) ||
+                                 ModEstandar::ValidarCampoRequerido(txtdescripcion)))
         return;
     const QString codigo = m_accion == Agregar ? txtconcepto->text() : m_clave;
     const QString tipo = CodigoTipo(txtTipo->currentText());
-    const Concepto concepto{codigo, txtdescripcion->text(), static_cast<qint32>(tdbFolio->Valor().Entero().value_or(0)),
+    const Concepto concepto{codigo, txtdescripcion->text(),
+                            static_cast<qint32>(tdbFolio->Valor().Entero().value_or(0)),
                             tipo.isEmpty() ? m_tipoGuardado : tipo};
     ErrorBD error;
     switch (GuardarConcepto(m_accion, concepto, &error)) {
@@ -142,65 +138,4 @@ void frmConceptos::Aceptar()
         FalloBD(u"cmdAceptar_Click"_s, error);
         break;
     }
-}
-
-frmGridConceptos::frmGridConceptos(QWidget *parent)
-    : RejillaEstandar(
-          {
-              .nombre = u"frmGridConceptos"_s,
-              .titulo = u"Catálogo de Conceptos"_s,
-              .consulta = u"SELECT CONCEPTO, DESCRIPCION, FOLIO, CASE WHEN TIPO = 'E' THEN 'ENTRADA INVENTARIO' "
-                          u"WHEN TIPO = 'S' THEN 'SALIDA INVENTARIO' WHEN TIPO = 'CC' THEN 'CARGO CLIENTE' "
-                          u"WHEN TIPO = 'AC' THEN 'ABONO CLIENTE' WHEN TIPO = 'CP' THEN 'CARGO PROVEEDOR' "
-                          u"WHEN TIPO = 'AP' THEN 'ABONO PROVEEDOR' END AS TIPO FROM CONCEPTOS"_s,
-              .orden = u"ORDER BY CONCEPTO"_s,
-              .columnas = {{u"CONCEPTO"_s, 1100}, {u"DESCRIPCION"_s, 4500}, {u"FOLIO"_s, 1000},
-                           {u"TIPO"_s, 3000}},
-              .busqueda = {u"CONCEPTO"_s, u"DESCRIPCION"_s},
-              .tabla = u"CONCEPTOS"_s,
-              .campoClave = u"CONCEPTO"_s,
-              .preguntaEliminar = QString(),
-              .tituloModificar = u"Modificar Conceptos"_s,
-              .tituloEliminar = u"Cancelar Conceptos"_s,
-              .camposExportar = {u"CONCEPTO"_s, u"DESCRIPCION"_s, u"TIPO"_s},
-          },
-          parent)
-{
-}
-
-void frmGridConceptos::Agregar()
-{
-    frmConceptos::Action = ReglasCatalogosSimples::Agregar;
-    frmConceptos::Clave.clear();
-    EditorSimple::AbrirNuevo(Editor);
-}
-
-void frmGridConceptos::Modificar(const QString &)
-{
-    Abrir(ReglasCatalogosSimples::Modificar, u"Modificar"_s);
-}
-
-void frmGridConceptos::Eliminar()
-{
-    if (Filas() < 1) {
-        Mensajes::Mostrar(u"No existen Registros para Cancelar"_s, Mensajes::Icono::Exclamacion,
-                          Mensajes::Botones::Aceptar, m_def.tituloEliminar);
-        return;
-    }
-    Abrir(ReglasCatalogosSimples::Eliminar, u"Eliminar"_s);
-    VisualizarGrid();
-}
-
-void frmGridConceptos::Abrir(qint16 accion, const QString &verbo)
-{
-    const QString codigo = TextoActual(0);
-    if (EsConceptoReservado(codigo)) {
-        Mensajes::Mostrar(u"No es posible "_s + verbo + u" el Concepto "_s + codigo +
-                              u" ya que es un Concepto Interno del Sistema"_s,
-                          Mensajes::Icono::Ninguno);
-        return;
-    }
-    frmConceptos::Action = accion;
-    frmConceptos::Clave = codigo;
-    EditorSimple::AbrirNuevo(Editor);
 }

@@ -6,8 +6,9 @@
 #include "Teclado.h"
 #include "VentanasPrueba.h"
 
-#include "catalogs/Conceptos.h"
 #include "catalogs/RegistroCatalogos.h"
+#include "catalogs/RejillaCatalogo.h"
+#include "catalogs/frmConceptos.h"
 #include "core/base/CajaNumero.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/shell/ModVentanas.h"
@@ -40,7 +41,7 @@ QString Guardado(const QString &concepto)
 // The movement concepts browser and editor: the guard of the system's own
 // concepts, the type a concept opens on and keeps, the folio a change leaves
 // alone, the add with its checks, the delete and the export.
-class tst_Conceptos : public QObject {
+class tst_frmConceptos : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init();
@@ -76,7 +77,7 @@ private:
     QPointer<RejillaEstandar> m_rejilla;
 };
 
-void tst_Conceptos::init()
+void tst_frmConceptos::init()
 {
     QFETCH(QString, motor);
     USAR_BASE(m_base, motor, true);
@@ -88,33 +89,33 @@ void tst_Conceptos::init()
                        {u"AJU+"_s, u"AJUSTE"_s, 5, u"E"_s}}));
 }
 
-void tst_Conceptos::cleanup()
+void tst_frmConceptos::cleanup()
 {
     CerrarYQuitar({Editor, Rejilla});
     m_base.Limpiar();
 }
 
-RejillaEstandar *tst_Conceptos::AbrirRejilla()
+RejillaEstandar *tst_frmConceptos::AbrirRejilla()
 {
     m_rejilla = qobject_cast<RejillaEstandar *>(ModVentanas::Mostrar(Rejilla));
     return m_rejilla;
 }
 
-void tst_Conceptos::Elegir(const QString &concepto)
+void tst_frmConceptos::Elegir(const QString &concepto)
 {
     const QStringList claves = FilasDe(m_rejilla->DataGrid1, 0);
     QVERIFY2(claves.contains(concepto), qPrintable(claves.join(u',')));
     m_rejilla->DataGrid1->setCurrentIndex(m_rejilla->DataGrid1->model()->index(claves.indexOf(concepto), 0));
 }
 
-void tst_Conceptos::lista()
+void tst_frmConceptos::lista()
 {
     QVERIFY(AbrirRejilla());
     QCOMPARE(m_rejilla->Label2->text(), u"Catálogo de Conceptos"_s);
     m_rejilla->cmbBuscar->setCurrentText(u"DESCRIPCION"_s);
     Teclear(m_rejilla->TxtBuscar, u"cargo"_s);
     QCOMPARE(FilasDe(m_rejilla->DataGrid1), (QStringList{u"CARC|CARGO A CLIENTE|3|CARGO CLIENTE"_s,
-                                                          u"CARP|CARGO A PROVEEDOR|0|CARGO PROVEEDOR"_s}));
+                                                         u"CARP|CARGO A PROVEEDOR|0|CARGO PROVEEDOR"_s}));
     m_rejilla->TxtBuscar->clear();
     m_rejilla->cmbBuscar->setCurrentText(u"CONCEPTO"_s);
     Teclear(m_rejilla->TxtBuscar, u"a"_s);
@@ -123,7 +124,7 @@ void tst_Conceptos::lista()
                           u"AP|ABONO DE PROVEEDOR|0|ABONO PROVEEDOR"_s}));
 }
 
-void tst_Conceptos::reservados_data()
+void tst_frmConceptos::reservados_data()
 {
     QTest::addColumn<QString>("motor");
     QTest::addColumn<QString>("concepto");
@@ -142,12 +143,14 @@ void tst_Conceptos::reservados_data()
         QTest::newRow(NombreFila(motor, "eliminar COM+"))
             << motor << u"COM+"_s << int(Qt::Key_F4)
             << u"No es posible Eliminar el Concepto COM+ ya que es un Concepto Interno del Sistema"_s;
-        QTest::newRow(NombreFila(motor, "modificar FAC-1")) << motor << u"FAC-1"_s << int(Qt::Key_F3) << QString();
-        QTest::newRow(NombreFila(motor, "eliminar FAC-1")) << motor << u"FAC-1"_s << int(Qt::Key_F4) << QString();
+        QTest::newRow(NombreFila(motor, "modificar FAC-1"))
+            << motor << u"FAC-1"_s << int(Qt::Key_F3) << QString();
+        QTest::newRow(NombreFila(motor, "eliminar FAC-1"))
+            << motor << u"FAC-1"_s << int(Qt::Key_F4) << QString();
     }
 }
 
-void tst_Conceptos::reservados()
+void tst_frmConceptos::reservados()
 {
     QFETCH(QString, concepto);
     QFETCH(int, tecla);
@@ -169,15 +172,15 @@ void tst_Conceptos::reservados()
     QCOMPARE(ventana->txtconcepto->text(), concepto);
 }
 
-void tst_Conceptos::abreEnSuTipo_data()
+void tst_frmConceptos::abreEnSuTipo_data()
 {
     QTest::addColumn<QString>("motor");
     QTest::addColumn<QString>("concepto");
     QTest::addColumn<QString>("entrada");
     QTest::addColumn<QString>("guardado");
     for (const QString &motor : BaseDePrueba::Motores()) {
-        QTest::newRow(NombreFila(motor, "salida")) << motor << u"FAC-1"_s << u"Salida Inventario"_s
-                                                   << u"FACTURA MANUAL/8/S"_s;
+        QTest::newRow(NombreFila(motor, "salida"))
+            << motor << u"FAC-1"_s << u"Salida Inventario"_s << u"FACTURA MANUAL/8/S"_s;
         QTest::newRow(NombreFila(motor, "cargo cliente"))
             << motor << u"CARC"_s << u"Cargo Cliente"_s << u"CARGO A CLIENTE/3/CC"_s;
         QTest::newRow(NombreFila(motor, "cargo proveedor"))
@@ -185,7 +188,7 @@ void tst_Conceptos::abreEnSuTipo_data()
     }
 }
 
-void tst_Conceptos::abreEnSuTipo()
+void tst_frmConceptos::abreEnSuTipo()
 {
     QFETCH(QString, concepto);
     QFETCH(QString, entrada);
@@ -207,7 +210,7 @@ void tst_Conceptos::abreEnSuTipo()
     QCOMPARE(Guardado(concepto), guardado);
 }
 
-void tst_Conceptos::modificarNoTocaElFolio()
+void tst_frmConceptos::modificarNoTocaElFolio()
 {
     QVERIFY(AbrirRejilla());
     Elegir(u"AJU+"_s);
@@ -224,7 +227,7 @@ void tst_Conceptos::modificarNoTocaElFolio()
     QCOMPARE(Guardado(u"AJU+"_s), u"AJUSTE DE SALIDA/6/S"_s);
 }
 
-void tst_Conceptos::agregar_data()
+void tst_frmConceptos::agregar_data()
 {
     QTest::addColumn<QString>("motor");
     QTest::addColumn<QString>("concepto");
@@ -238,20 +241,22 @@ void tst_Conceptos::agregar_data()
             << motor << u"mer-"_s << u"merma"_s << QStringList() << true << u"MERMA/12/AP"_s;
         QTest::newRow(NombreFila(motor, "sin codigo"))
             << motor << QString() << u"merma"_s
-            << QStringList{u"ZORVATFAC (Validando  el campo concepto) | El campo concepto es requerido"_s + senas}
+            << QStringList{u"ZORVATFAC (Validando  el campo concepto) | El campo concepto es requerido"_s +
+                           senas}
             << false << QString();
         QTest::newRow(NombreFila(motor, "sin descripcion"))
             << motor << u"mer-"_s << u" "_s
-            << QStringList{u"ZORVATFAC (Validando  el campo descripcion) | El campo descripcion es requerido"_s + senas}
+            << QStringList{u"ZORVATFAC (Validando  el campo descripcion) | El campo descripcion es requerido"_s +
+                           senas}
             << false << QString();
         QTest::newRow(NombreFila(motor, "repetido"))
             << motor << u"aju+"_s << u"otro"_s
-            << QStringList{u"Kantelo | Ya existe el concepto AJU+"_s + Senas(Mensajes::Icono::Ninguno)} << true
-            << QString();
+            << QStringList{u"Kantelo | Ya existe el concepto AJU+"_s + Senas(Mensajes::Icono::Ninguno)}
+            << true << QString();
     }
 }
 
-void tst_Conceptos::agregar()
+void tst_frmConceptos::agregar()
 {
     QFETCH(QString, concepto);
     QFETCH(QString, descripcion);
@@ -277,7 +282,7 @@ void tst_Conceptos::agregar()
     QCOMPARE(Guardado(u"AJU+"_s), u"AJUSTE/5/E"_s);
 }
 
-void tst_Conceptos::eliminar()
+void tst_frmConceptos::eliminar()
 {
     MensajesGrabadora mensajes;
     QVERIFY(AbrirRejilla());
@@ -295,7 +300,7 @@ void tst_Conceptos::eliminar()
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM CONCEPTOS"_s), 15);
 }
 
-void tst_Conceptos::sinFilas()
+void tst_frmConceptos::sinFilas()
 {
     QVERIFY(Ejecutar(u"DELETE FROM CONCEPTOS"_s));
     MensajesGrabadora mensajes;
@@ -308,7 +313,7 @@ void tst_Conceptos::sinFilas()
     QVERIFY(!Abierto());
 }
 
-void tst_Conceptos::exportar()
+void tst_frmConceptos::exportar()
 {
     QTemporaryDir carpeta;
     QVERIFY(carpeta.isValid());
@@ -330,5 +335,5 @@ void tst_Conceptos::exportar()
     QCOMPARE(hoja.celdas.value(u"C8"_s).section(u" | "_s, 0, 0), u"'AC"_s);
 }
 
-KANTELO_PRUEBA(tst_Conceptos)
-#include "tst_Conceptos.moc"
+KANTELO_PRUEBA(tst_frmConceptos)
+#include "tst_frmConceptos.moc"

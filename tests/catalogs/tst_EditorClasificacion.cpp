@@ -7,8 +7,9 @@
 #include "VentanaErrores.h"
 #include "VentanasPrueba.h"
 
-#include "catalogs/Clasificacion.h"
+#include "catalogs/EditorClasificacion.h"
 #include "catalogs/RegistroCatalogos.h"
+#include "catalogs/RejillaCatalogo.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
 #include "core/db/Transaccion.h"
@@ -31,7 +32,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QStringList Ventanas{u"frmGridMarcas"_s, u"frmMarcas"_s,         u"frmGridSecciones"_s,
+const QStringList Ventanas{u"frmGridMarcas"_s, u"frmMarcas"_s,          u"frmGridSecciones"_s,
                            u"frmSecciones"_s,  u"frmGridUbicaciones"_s, u"frmUbicaciones"_s};
 
 QString Info(const QString &texto)
@@ -44,7 +45,7 @@ QString Info(const QString &texto)
 // The brands, sections and locations browsers and their editor: the search,
 // the hand-off to the editor, what each save writes and says, the checks of
 // a location, a save that fails half way, the export and the menu.
-class tst_Clasificacion : public QObject {
+class tst_EditorClasificacion : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void init();
@@ -91,7 +92,7 @@ private:
     QPointer<RejillaEstandar> m_rejilla;
 };
 
-void tst_Clasificacion::init()
+void tst_EditorClasificacion::init()
 {
     QFETCH(QString, motor);
     USAR_BASE(m_base, motor, true);
@@ -100,37 +101,37 @@ void tst_Clasificacion::init()
     QVERIFY(Almacenes({{u"MATRIZ"_s, u"2"_s, u"BODEGA NORTE"_s}}));
 }
 
-void tst_Clasificacion::cleanup()
+void tst_EditorClasificacion::cleanup()
 {
     CerrarYQuitar(Ventanas);
     ModEstandar::UsuarioSesion.clear();
     m_base.Limpiar();
 }
 
-RejillaEstandar *tst_Clasificacion::Rejilla(const QString &nombre)
+RejillaEstandar *tst_EditorClasificacion::Rejilla(const QString &nombre)
 {
     m_rejilla = qobject_cast<RejillaEstandar *>(ModVentanas::Mostrar(nombre));
     return m_rejilla;
 }
 
-EditorClasificacion *tst_Clasificacion::Editor(const QString &nombre) const
+EditorClasificacion *tst_EditorClasificacion::Editor(const QString &nombre) const
 {
     return qobject_cast<EditorClasificacion *>(ModVentanas::Abierta(nombre));
 }
 
-void tst_Clasificacion::Elegir(const QString &clave)
+void tst_EditorClasificacion::Elegir(const QString &clave)
 {
     const QStringList claves = FilasDe(m_rejilla->DataGrid1, 0);
     QVERIFY2(claves.contains(clave), qPrintable(claves.join(u',')));
     m_rejilla->DataGrid1->setCurrentIndex(m_rejilla->DataGrid1->model()->index(claves.indexOf(clave), 0));
 }
 
-bool tst_Clasificacion::Cerrado(const QString &nombre, int espera) const
+bool tst_EditorClasificacion::Cerrado(const QString &nombre, int espera) const
 {
     return QTest::qWaitFor([&] { return ModVentanas::Abierta(nombre) == nullptr; }, espera);
 }
 
-void tst_Clasificacion::buscaPorClave()
+void tst_EditorClasificacion::buscaPorClave()
 {
     QList<QPair<int, QString>> marcas;
     for (int clave : {2, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 100, 210})
@@ -147,7 +148,7 @@ void tst_Clasificacion::buscaPorClave()
     QCOMPARE(mensajes.textos(), QStringList());
 }
 
-void tst_Clasificacion::buscaConApostrofe()
+void tst_EditorClasificacion::buscaConApostrofe()
 {
     QVERIFY(Clasificaciones(u"SECCIONES"_s, {{2, u"O'BRIEN"_s}, {3, u"OBRIEN"_s}, {4, u"O'HARA"_s}}));
     QVERIFY(Rejilla(u"frmGridSecciones"_s));
@@ -157,7 +158,7 @@ void tst_Clasificacion::buscaConApostrofe()
     QCOMPARE(FilasDe(m_rejilla->DataGrid1), QStringList{u"2|O'BRIEN"_s});
 }
 
-void tst_Clasificacion::agregar_data()
+void tst_EditorClasificacion::agregar_data()
 {
     QTest::addColumn<QString>("motor");
     QTest::addColumn<QString>("rejilla");
@@ -175,7 +176,7 @@ void tst_Clasificacion::agregar_data()
     }
 }
 
-void tst_Clasificacion::agregar()
+void tst_EditorClasificacion::agregar()
 {
     QFETCH(QString, rejilla);
     QFETCH(QString, editor);
@@ -204,7 +205,7 @@ void tst_Clasificacion::agregar()
              1);
 }
 
-void tst_Clasificacion::agregarRepetido()
+void tst_EditorClasificacion::agregarRepetido()
 {
     MensajesGrabadora mensajes;
     QVERIFY(Rejilla(u"frmGridMarcas"_s));
@@ -219,7 +220,7 @@ void tst_Clasificacion::agregarRepetido()
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM MARCAS"_s), 1);
 }
 
-void tst_Clasificacion::modificar()
+void tst_EditorClasificacion::modificar()
 {
     QVERIFY(Clasificaciones(u"MARCAS"_s, {{5, u"ACME"_s}, {6, u"ZETA"_s}}));
     MensajesGrabadora mensajes;
@@ -235,13 +236,14 @@ void tst_Clasificacion::modificar()
     // Another brand's description is no bar to a change.
     ventana->txtdescripcion->setText(u"ZETA"_s);
     QTest::mouseClick(ventana->cmdAceptar, Qt::LeftButton);
-    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Informacion), QStringList{Info(u"Marca 5 Modificada Exitosamente"_s)});
+    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Informacion),
+             QStringList{Info(u"Marca 5 Modificada Exitosamente"_s)});
     QVERIFY(Cerrado(u"frmMarcas"_s));
     QCOMPARE(Textos(u"SELECT DESCRIPCION FROM MARCAS ORDER BY MARCA"_s),
              (QStringList{u"NO CLASIFICADO"_s, u"ZETA"_s, u"ZETA"_s}));
 }
 
-void tst_Clasificacion::otraOrdenRehaceElEditor()
+void tst_EditorClasificacion::otraOrdenRehaceElEditor()
 {
     QVERIFY(Clasificaciones(u"SECCIONES"_s, {{5, u"ACME"_s}}));
     QVERIFY(Rejilla(u"frmGridSecciones"_s));
@@ -260,7 +262,7 @@ void tst_Clasificacion::otraOrdenRehaceElEditor()
     QCOMPARE(Textos(u"SELECT DESCRIPCION FROM SECCIONES WHERE SECCION = 5"_s), QStringList{u"ACME"_s});
 }
 
-void tst_Clasificacion::guardadoFallido()
+void tst_EditorClasificacion::guardadoFallido()
 {
     QFETCH(QString, motor);
     // The insert fails after the lock, the duplicate check and the next key.
@@ -292,12 +294,13 @@ void tst_Clasificacion::guardadoFallido()
     QVERIFY(Ejecutar(u"DROP TRIGGER FALLA_MARCA"_s + (motor == u"pg" ? u" ON MARCAS"_s : QString())));
     mensajes.limpiar();
     QTest::mouseClick(ventana->cmdAceptar, Qt::LeftButton);
-    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Informacion), QStringList{Info(u"Marca Insertada Exitosamente"_s)});
+    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Informacion),
+             QStringList{Info(u"Marca Insertada Exitosamente"_s)});
     QCOMPARE(Textos(u"SELECT DESCRIPCION FROM MARCAS ORDER BY MARCA"_s),
              (QStringList{u"NO CLASIFICADO"_s, u"NUEVA"_s}));
 }
 
-void tst_Clasificacion::ubicacionRevisada_data()
+void tst_EditorClasificacion::ubicacionRevisada_data()
 {
     QTest::addColumn<QString>("motor");
     QTest::addColumn<QString>("descripcion");
@@ -321,7 +324,7 @@ void tst_Clasificacion::ubicacionRevisada_data()
     }
 }
 
-void tst_Clasificacion::ubicacionRevisada()
+void tst_EditorClasificacion::ubicacionRevisada()
 {
     QFETCH(QString, descripcion);
     QFETCH(QString, almacen);
@@ -345,7 +348,7 @@ void tst_Clasificacion::ubicacionRevisada()
     QCOMPARE(Cerrado(u"frmUbicaciones"_s, guardada.isEmpty() ? 100 : 2000), !guardada.isEmpty());
 }
 
-void tst_Clasificacion::ubicacionHuerfana()
+void tst_EditorClasificacion::ubicacionHuerfana()
 {
     QVERIFY(Ubicaciones({{4, u"ANAQUEL"_s, 99}}));
     MensajesGrabadora mensajes;
@@ -366,7 +369,7 @@ void tst_Clasificacion::ubicacionHuerfana()
     QCOMPARE(ValorEntero(u"SELECT ALMACEN FROM UBICACIONES WHERE UBICACION = 4"_s), 2);
 }
 
-void tst_Clasificacion::ubicacionConservaAlmacen()
+void tst_EditorClasificacion::ubicacionConservaAlmacen()
 {
     QVERIFY(Ubicaciones({{4, u"ANAQUEL"_s, 2}}));
     // The search looks at the location's own description, not the warehouse's.
@@ -387,7 +390,7 @@ void tst_Clasificacion::ubicacionConservaAlmacen()
              QStringList{u"ANAQUEL 2/2"_s});
 }
 
-void tst_Clasificacion::eliminar_data()
+void tst_EditorClasificacion::eliminar_data()
 {
     QTest::addColumn<QString>("motor");
     QTest::addColumn<QString>("rejilla");
@@ -405,7 +408,7 @@ void tst_Clasificacion::eliminar_data()
     }
 }
 
-void tst_Clasificacion::eliminar()
+void tst_EditorClasificacion::eliminar()
 {
     QFETCH(QString, rejilla);
     QFETCH(QString, pregunta);
@@ -426,7 +429,7 @@ void tst_Clasificacion::eliminar()
              (QStringList{u"NO CLASIFICADO"_s, u"SETENTA"_s}));
 }
 
-void tst_Clasificacion::exportarMarcas()
+void tst_EditorClasificacion::exportarMarcas()
 {
     QVERIFY(Clasificaciones(u"MARCAS"_s, {{12, u"ZETA & CO"_s}, {3, u"ACME"_s}}));
     ModEstandar::NombreContribuyente = u"COMERCIAL DEMO"_s;
@@ -447,18 +450,23 @@ void tst_Clasificacion::exportarMarcas()
     const QString encabezado = u" | negrita 9 FFFF0000 centerContinuous"_s;
     const QString dato = u" | 8"_s;
     const QList<QPair<QString, QString>> esperadas = {
-        {u"A1"_s, u"'COMERCIAL DEMO"_s + titulo},  {u"A3"_s, u"'CATALOGO DE MARCAS"_s + titulo},
-        {u"A7"_s, u"'MARCA"_s + encabezado},       {u"B7"_s, u"'DESCRIPCION"_s + encabezado},
-        {u"A8"_s, u"#1"_s + dato},                 {u"B8"_s, u"'NO CLASIFICADO"_s + dato},
-        {u"A9"_s, u"#3"_s + dato},                 {u"B9"_s, u"'ACME"_s + dato},
-        {u"A10"_s, u"#12"_s + dato},               {u"B10"_s, u"'ZETA & CO"_s + dato},
+        {u"A1"_s, u"'COMERCIAL DEMO"_s + titulo},
+        {u"A3"_s, u"'CATALOGO DE MARCAS"_s + titulo},
+        {u"A7"_s, u"'MARCA"_s + encabezado},
+        {u"B7"_s, u"'DESCRIPCION"_s + encabezado},
+        {u"A8"_s, u"#1"_s + dato},
+        {u"B8"_s, u"'NO CLASIFICADO"_s + dato},
+        {u"A9"_s, u"#3"_s + dato},
+        {u"B9"_s, u"'ACME"_s + dato},
+        {u"A10"_s, u"#12"_s + dato},
+        {u"B10"_s, u"'ZETA & CO"_s + dato},
     };
     for (const auto &[celda, esperada] : esperadas)
         QCOMPARE(celda + u' ' + hoja.celdas.value(celda, u"(sin celda)"_s), celda + u' ' + esperada);
     QCOMPARE(hoja.celdas.size(), esperadas.size());
 }
 
-void tst_Clasificacion::exportarVacio()
+void tst_EditorClasificacion::exportarVacio()
 {
     QVERIFY(Ejecutar(u"DELETE FROM MARCAS"_s));
     QTemporaryDir carpeta;
@@ -474,14 +482,15 @@ void tst_Clasificacion::exportarVacio()
     QCOMPARE(QDir(carpeta.path()).entryList(QDir::Files | QDir::NoDotAndDotDot), QStringList());
 }
 
-void tst_Clasificacion::abreDesdeElMenu_data()
+void tst_EditorClasificacion::abreDesdeElMenu_data()
 {
     QTest::addColumn<QString>("motor");
     QTest::addColumn<QString>("entrada");
     QTest::addColumn<QString>("permiso");
     QTest::addColumn<QString>("ventana");
     for (const QString &motor : BaseDePrueba::Motores()) {
-        QTest::newRow(NombreFila(motor, "marcas")) << motor << u"Marcas"_s << u"PMARCAS"_s << u"frmGridMarcas"_s;
+        QTest::newRow(NombreFila(motor, "marcas"))
+            << motor << u"Marcas"_s << u"PMARCAS"_s << u"frmGridMarcas"_s;
         QTest::newRow(NombreFila(motor, "secciones"))
             << motor << u"Secciones"_s << u"PSECCIONES"_s << u"frmGridSecciones"_s;
         QTest::newRow(NombreFila(motor, "ubicaciones"))
@@ -489,13 +498,14 @@ void tst_Clasificacion::abreDesdeElMenu_data()
     }
 }
 
-void tst_Clasificacion::abreDesdeElMenu()
+void tst_EditorClasificacion::abreDesdeElMenu()
 {
     QFETCH(QString, entrada);
     QFETCH(QString, permiso);
     QFETCH(QString, ventana);
-    QVERIFY(Ejecutar(u"INSERT INTO USUARIOS (LOGIN, NOMBRE, ACTIVADO, "_s + permiso + u") VALUES (?, ?, ?, ?)"_s,
-                     {u"CAPTURISTA"_s, u"CAPTURISTA"_s, 1, 1}));
+    QVERIFY(
+        Ejecutar(u"INSERT INTO USUARIOS (LOGIN, NOMBRE, ACTIVADO, "_s + permiso + u") VALUES (?, ?, ?, ?)"_s,
+                 {u"CAPTURISTA"_s, u"CAPTURISTA"_s, 1, 1}));
     ModEstandar::UsuarioSesion = u"CAPTURISTA"_s;
     MensajesGrabadora mensajes;
     auto principal = std::make_unique<MIDZorvat>();
@@ -507,5 +517,5 @@ void tst_Clasificacion::abreDesdeElMenu()
     QCOMPARE(mensajes.textos(), QStringList());
 }
 
-KANTELO_PRUEBA(tst_Clasificacion)
-#include "tst_Clasificacion.moc"
+KANTELO_PRUEBA(tst_EditorClasificacion)
+#include "tst_EditorClasificacion.moc"

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "EditorSimple.h"
-#include "catalogs/RejillaCatalogo.h"
 
 class CajaNumero;
 class QComboBox;
@@ -38,21 +37,4 @@ private:
     const qint16 m_accion;
     const QString m_clave;
     QString m_tipoGuardado;
-};
-
-// Lists the concepts with their type's name. The twelve the system numbers
-// its own documents with are listed but can be neither changed nor deleted.
-class frmGridConceptos : public RejillaEstandar {
-    Q_OBJECT
-public:
-    explicit frmGridConceptos(QWidget *parent = nullptr);
-
-protected:
-    void Agregar() override;
-    void Modificar(const QString &clave) override;
-    void Eliminar() override;
-
-private:
-    // Opens the editor on the current row unless it is a reserved concept.
-    void Abrir(qint16 accion, const QString &verbo);
 };

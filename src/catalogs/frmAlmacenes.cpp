@@ -1,4 +1,4 @@
-#include "Almacenes.h"
+#include "frmAlmacenes.h"
 
 #include "ReglasCatalogosSimples.h"
 #include "core/base/Controles.h"
@@ -10,21 +10,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QStandardItemModel>
 
 using namespace Qt::StringLiterals;
 using namespace Controles;
 using namespace ReglasCatalogosSimples;
-
-namespace {
-
-const QString Editor = u"frmAlmacenes"_s;
-constexpr int ColumnaClave = 2;
-
-} // namespace
+using MValidaciones::Aviso;
 
 frmAlmacenes::frmAlmacenes(QWidget *parent)
-    : EditorSimple(u"frmAlmacenes"_s, u"lblTitulos"_s, 4920, 2970, parent), m_accion(Action), m_clave(Clave)
+    : EditorSimple(u"frmAlmacenes"_s, u"lblTitulos"_s, 4920, 2970, parent), lblTitulos(lbltitulos),
+      m_accion(Action), m_clave(Clave)
 {
     const auto derecha = Aspecto{.alineacion = Qt::AlignRight | Qt::AlignVCenter};
     lblSucursal = Etiqueta(this, "lblSucursal", u"Sucursal:"_s, RectTwips(120, 630, 1200, 255), derecha);
@@ -35,7 +29,8 @@ frmAlmacenes::frmAlmacenes(QWidget *parent)
     lblAlmacen = Etiqueta(this, "lblAlmacen", u"Almacen:"_s, RectTwips(120, 1030, 1200, 255), derecha);
     txtalmacen = Caja(this, "txtalmacen", RectTwips(1440, 1000, 1215, 315), u"Clave del almacén"_s, 5,
                       FiltroTeclas::Mayusculas::No, ModEstandar::SoloDigitos);
-    lblDescripcion = Etiqueta(this, "lblDescripcion", u"Descripción:"_s, RectTwips(120, 1430, 1200, 255), derecha);
+    lblDescripcion =
+        Etiqueta(this, "lblDescripcion", u"Descripción:"_s, RectTwips(120, 1430, 1200, 255), derecha);
     txtdescripcion = Caja(this, "txtdescripcion", RectTwips(1440, 1400, 3240, 315), u"Descripción"_s, 100,
                           FiltroTeclas::Mayusculas::Si);
     Tab(txtNombreSucursal, 0);
@@ -162,57 +157,4 @@ void frmAlmacenes::Aceptar()
         FalloBD(u"cmdAceptar_Click"_s, error);
         break;
     }
-}
-
-frmGridAlmacenes::frmGridAlmacenes(QWidget *parent)
-    : RejillaEstandar(
-          {
-              .nombre = u"frmGridAlmacenes"_s,
-              .titulo = u"Catálogo de Almacenes"_s,
-              .consulta = u"SELECT A.SUCURSAL, B.DESCRIPCION AS DESCRIPCIONSUC, A.ALMACEN, A.DESCRIPCION "
-                          u"FROM ALMACENES AS A LEFT JOIN SUCURSALES AS B ON B.SUCURSAL = A.SUCURSAL"_s,
-              .orden = u"ORDER BY A.ALMACEN"_s,
-              .columnas = {{u"SUCURSAL"_s, 1100}, {u"DESCRIPCIONSUC"_s, 3205}, {u"ALMACEN"_s, 1100},
-                           {u"DESCRIPCION"_s, 3550}},
-              .busqueda = {u"ALMACEN"_s, u"DESCRIPCION"_s},
-              .tabla = u"ALMACENES"_s,
-              .campoClave = u"ALMACEN"_s,
-              .preguntaEliminar = QString(),
-              .tituloModificar = u"Modificar Almacenes"_s,
-              .tituloEliminar = u"Eliminar Almacenes"_s,
-              .camposExportar = {u"SUCURSAL"_s, u"ALMACEN"_s, u"DESCRIPCION"_s},
-              .prefijoBusqueda = u"A."_s,
-          },
-          parent)
-{
-    m_modelo->setHeaderData(1, Qt::Horizontal, u"DESCRIPCION SUCURSAL"_s);
-    m_modelo->setHeaderData(2, Qt::Horizontal, u"     ALMACEN"_s);
-}
-
-void frmGridAlmacenes::Agregar()
-{
-    frmAlmacenes::Action = ReglasCatalogosSimples::Agregar;
-    frmAlmacenes::Clave.clear();
-    EditorSimple::AbrirNuevo(Editor);
-}
-
-void frmGridAlmacenes::Modificar(const QString &)
-{
-    // The key is the warehouse's, not the branch's of the first column.
-    frmAlmacenes::Action = ReglasCatalogosSimples::Modificar;
-    frmAlmacenes::Clave = TextoActual(ColumnaClave);
-    EditorSimple::AbrirNuevo(Editor);
-}
-
-void frmGridAlmacenes::Eliminar()
-{
-    if (Filas() < 1) {
-        Mensajes::Mostrar(u"No existen Registros para Eliminar"_s, Mensajes::Icono::Exclamacion,
-                          Mensajes::Botones::Aceptar, m_def.tituloEliminar);
-        return;
-    }
-    frmAlmacenes::Action = ReglasCatalogosSimples::Eliminar;
-    frmAlmacenes::Clave = TextoActual(ColumnaClave);
-    EditorSimple::AbrirNuevo(Editor);
-    VisualizarGrid();
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "EditorSimple.h"
-#include "catalogs/RejillaCatalogo.h"
 
 class QComboBox;
 class QLabel;
@@ -17,6 +16,7 @@ public:
 
     explicit frmAlmacenes(QWidget *parent = nullptr);
 
+    QLabel *lblTitulos; // the title, lbltitulos of the shared shape
     QLabel *lblSucursal;
     QComboBox *txtNombreSucursal; // item data: the branch's key
     QLabel *lblAlmacen;
@@ -35,18 +35,4 @@ private:
     const qint16 m_accion;
     const QString m_clave;
     QString m_sucursalGuardada;
-};
-
-// Lists every warehouse with its branch; a warehouse whose branch is gone is
-// listed too, so it can still be mended. Changing and deleting are the
-// editor's.
-class frmGridAlmacenes : public RejillaEstandar {
-    Q_OBJECT
-public:
-    explicit frmGridAlmacenes(QWidget *parent = nullptr);
-
-protected:
-    void Agregar() override;
-    void Modificar(const QString &clave) override;
-    void Eliminar() override;
 };
