@@ -1,26 +1,14 @@
 #include "frmGridSecciones.h"
 
+#include "DefinicionClasificacion.h"
 #include "frmSecciones.h"
 
 using namespace Qt::StringLiterals;
 
 frmGridSecciones::frmGridSecciones(QWidget *parent)
-    : RejillaEstandar(
-          {
-              .nombre = u"frmGridSecciones"_s,
-              .titulo = u"Catálogo de Secciones"_s,
-              .consulta = u"SELECT SECCION, DESCRIPCION FROM SECCIONES"_s,
-              .orden = u"ORDER BY SECCION"_s,
-              .columnas = {{u"SECCION"_s, 1100}, {u"DESCRIPCION"_s, 4500}},
-              .busqueda = {u"SECCION"_s, u"DESCRIPCION"_s},
-              .tabla = u"SECCIONES"_s,
-              .campoClave = u"SECCION"_s,
-              .preguntaEliminar = u"¿Esta seguro de Eliminar la Sección: -- "_s,
-              .tituloModificar = u"Actualización de Registros de Secciones"_s,
-              .tituloEliminar = u"Eliminando Registros de Secciones"_s,
-              .camposExportar = {u"SECCION"_s, u"DESCRIPCION"_s},
-          },
-          parent)
+    : RejillaEstandar(DefinicionClasificacion(u"frmGridSecciones"_s, u"SECCIONES"_s, u"SECCION"_s,
+                                              u"la Sección"_s, u"Secciones"_s),
+                      parent)
 {
 }
 

@@ -73,6 +73,8 @@ private Q_SLOTS:
     void ubicacionConservaAlmacen();
     void eliminar_data();
     void eliminar();
+    void sinFilas_data();
+    void sinFilas();
     void exportarMarcas_data() { AgregarMotores(); }
     void exportarMarcas();
     void exportarVacio_data() { AgregarMotores(); }
@@ -427,6 +429,39 @@ void tst_EditorClasificacion::eliminar()
     QCOMPARE(FilasDe(m_rejilla->DataGrid1, 0), (QStringList{u"1"_s, u"70"_s}));
     QCOMPARE(Textos(u"SELECT DESCRIPCION FROM "_s + tabla + u" ORDER BY 1"_s),
              (QStringList{u"NO CLASIFICADO"_s, u"SETENTA"_s}));
+}
+
+void tst_EditorClasificacion::sinFilas_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("rejilla");
+    QTest::addColumn<QString>("tabla");
+    QTest::addColumn<QString>("catalogo");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "marcas")) << motor << u"frmGridMarcas"_s << u"MARCAS"_s << u"Marcas"_s;
+        QTest::newRow(NombreFila(motor, "secciones"))
+            << motor << u"frmGridSecciones"_s << u"SECCIONES"_s << u"Secciones"_s;
+        QTest::newRow(NombreFila(motor, "ubicaciones"))
+            << motor << u"frmGridUbicaciones"_s << u"UBICACIONES"_s << u"Ubicaciones"_s;
+    }
+}
+
+void tst_EditorClasificacion::sinFilas()
+{
+    QFETCH(QString, rejilla);
+    QFETCH(QString, tabla);
+    QFETCH(QString, catalogo);
+    QVERIFY(Ejecutar(u"DELETE FROM "_s + tabla));
+    MensajesGrabadora mensajes;
+    QVERIFY(Rejilla(rejilla));
+    QCOMPARE(m_rejilla->Label2->text(), u"Catálogo de "_s + catalogo);
+    QTest::keyClick(m_rejilla->DataGrid1, Qt::Key_F3);
+    QTest::keyClick(m_rejilla->DataGrid1, Qt::Key_F4);
+    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Exclamacion),
+             (QStringList{u"Actualización de Registros de "_s + catalogo + u" | No existen Registros que Modificar"_s,
+                          u"Eliminando Registros de "_s + catalogo + u" | No existen registros que eliminar"_s}));
+    for (const QString &editor : {u"frmMarcas"_s, u"frmSecciones"_s, u"frmUbicaciones"_s})
+        QVERIFY(!ModVentanas::Abierta(editor));
 }
 
 void tst_EditorClasificacion::exportarMarcas()
