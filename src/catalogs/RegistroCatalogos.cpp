@@ -1,5 +1,16 @@
 #include "RegistroCatalogos.h"
 
+#include "frmAlmacenes.h"
+#include "frmConceptos.h"
+#include "frmGridAlmacenes.h"
+#include "frmGridConceptos.h"
+#include "frmGridMarcas.h"
+#include "frmGridSecciones.h"
+#include "frmGridUbicaciones.h"
+#include "frmMarcas.h"
+#include "frmSecciones.h"
+#include "frmUbicaciones.h"
+
 #include "core/shell/ModVentanas.h"
 
 using namespace Qt::StringLiterals;
@@ -8,6 +19,16 @@ namespace RegistroCatalogos {
 
 void RegistrarVentanas()
 {
+    ModVentanas::Registrar(u"frmGridMarcas"_s, [] { return new frmGridMarcas; }, true);
+    ModVentanas::Registrar(u"frmMarcas"_s, [] { return new frmMarcas; }, true);
+    ModVentanas::Registrar(u"frmGridSecciones"_s, [] { return new frmGridSecciones; }, true);
+    ModVentanas::Registrar(u"frmSecciones"_s, [] { return new frmSecciones; }, true);
+    ModVentanas::Registrar(u"frmGridUbicaciones"_s, [] { return new frmGridUbicaciones; }, true);
+    ModVentanas::Registrar(u"frmUbicaciones"_s, [] { return new frmUbicaciones; }, true);
+    ModVentanas::Registrar(u"frmGridAlmacenes"_s, [] { return new frmGridAlmacenes; }, true);
+    ModVentanas::Registrar(u"frmAlmacenes"_s, [] { return new frmAlmacenes; }, true);
+    ModVentanas::Registrar(u"frmGridConceptos"_s, [] { return new frmGridConceptos; }, true);
+    ModVentanas::Registrar(u"frmConceptos"_s, [] { return new frmConceptos; }, true);
 }
 
 } // namespace RegistroCatalogos

@@ -186,7 +186,7 @@ RejillaEstandar::RejillaEstandar(Definicion definicion, QWidget *parent)
         VisualizarGrid();
     });
     connect(cmdModificar, &QPushButton::clicked, this, &RejillaEstandar::cmdModificar_Click);
-    connect(cmdEliminar, &QPushButton::clicked, this, &RejillaEstandar::cmdEliminar_Click);
+    connect(cmdEliminar, &QPushButton::clicked, this, [this] { Eliminar(); });
     connect(cmdExportarDatos, &QPushButton::clicked, this, &RejillaEstandar::cmdExportarDatos_Click);
     connect(cmdSalir, &QPushButton::clicked, this, &QWidget::close);
     VerTeclas();
@@ -223,7 +223,8 @@ void RejillaEstandar::Buscar()
     const QString columna = cmbBuscar->currentText();
     if (columna.isEmpty() || !m_def.busqueda.contains(columna))
         return;
-    Listar(m_def.consulta + u" WHERE UPPER(CAST("_s + columna + u" AS TEXT)) LIKE ? "_s + m_def.orden,
+    Listar(m_def.consulta + u" WHERE UPPER(CAST("_s + m_def.prefijoBusqueda + columna + u" AS TEXT)) LIKE ? "_s +
+               m_def.orden,
            {QVariant(TxtBuscar->text().toUpper() + u'%')});
     AjustarColumnas();
 }
@@ -272,7 +273,7 @@ qint64 RejillaEstandar::Total()
     return q.Valor(0).toLongLong();
 }
 
-void RejillaEstandar::cmdEliminar_Click()
+void RejillaEstandar::Eliminar()
 {
     const qint64 total = Total();
     if (total < 0)

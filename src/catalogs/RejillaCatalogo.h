@@ -82,6 +82,8 @@ public:
         QString tituloModificar;
         QString tituloEliminar;
         QStringList camposExportar;
+        // Put before the searched column when the query joins tables ("U.").
+        QString prefijoBusqueda = {};
     };
 
     QLabel *Label2;
@@ -113,6 +115,10 @@ protected:
         return QString();
     }
 
+    // Eliminar (F4): counts, asks and deletes in the grid. Members whose
+    // editor deletes open it here instead.
+    virtual void Eliminar();
+
     void Form_Activate() override;
     bool Tecla(int tecla) override;
 
@@ -122,7 +128,6 @@ private:
     void Buscar();
     void ConfigurarGrid();
     void cmdModificar_Click();
-    void cmdEliminar_Click();
     void cmdExportarDatos_Click();
     // Rows in the table; -1 when the count failed (reported).
     qint64 Total();

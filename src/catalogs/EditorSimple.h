@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/base/ErrorBD.h"
+
+#include <QWidget>
+
+class QLabel;
+class QPushButton;
+
+// The shape of the small catalog editors: a title that tells the mode, the
+// boxes of one row, Aceptar and Salir. Its grid sets the editor's public
+// mode (and key) and opens it with AbrirNuevo; the editor copies them when
+// it is made, so nothing an opening was given reaches the next one.
+class EditorSimple : public QWidget {
+    Q_OBJECT
+public:
+    QLabel *lbltitulos;
+    QPushButton *cmdAceptar;
+    QPushButton *cmdCancelar;
+
+    // Opens the window registered under the name made anew: one still open
+    // from an earlier command is closed first, unsaved.
+    static QWidget *AbrirNuevo(const QString &nombre);
+
+protected:
+    // nombreTitulo: the title label's name, which some editors spell apart.
+    EditorSimple(const QString &nombre, const QString &nombreTitulo, int anchoTwips, int altoTwips,
+                 QWidget *parent);
+
+    // The mode's title; the controls whose tab index lies from primero to
+    // ultimo are disabled (none when ultimo < primero).
+    void Preparar(const QString &titulo, qint16 primero = 0, qint16 ultimo = -1);
+    // Reports a failed statement through the error window; the editor stays.
+    void FalloBD(const QString &rutina, const ErrorBD &error);
+    // A load that found nothing to edit: the window closes once shown.
+    void CerrarAlAbrir();
+    // Sets the tab index the disabling rules read.
+    static void Tab(QWidget *control, int indice);
+
+    virtual void Aceptar() = 0;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "catalogs/RejillaCatalogo.h"
+
+// The sections browser: lists, searches, deletes and exports the sections;
+// adding and changing are the section editor's.
+class frmGridSecciones : public RejillaEstandar {
+    Q_OBJECT
+public:
+    explicit frmGridSecciones(QWidget *parent = nullptr);
+
+    void VisualizarGridSecciones() { VisualizarGrid(); }
+
+protected:
+    void Agregar() override;
+    void Modificar(const QString &clave) override;
+};
