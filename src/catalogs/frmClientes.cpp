@@ -110,7 +110,8 @@ frmClientes::frmClientes(QWidget *parent)
     cmdAceptar = Controles::Boton(this, "cmdAceptar", u"Aceptar"_s, RectTwips(10680, 4700, 1275, 435));
 
     ReglaRFC::EnlazarGenericos(txtRFC, optNacional, optExtranjero);
-    ValidarAlSalir::Instalar(txtNumCtaPag, [this] { return NumCtaPagCorta(); }, {cmdCancelar});
+    // The accept asks itself, so going to it does not ask twice.
+    ValidarAlSalir::Instalar(txtNumCtaPag, [this] { return NumCtaPagCorta(); }, {cmdCancelar, cmdAceptar});
     connect(cmdAceptar, &QPushButton::clicked, this, &frmClientes::cmdAceptar_Click);
     connect(cmdCancelar, &QPushButton::clicked, this, &QWidget::close);
 
@@ -247,7 +248,7 @@ void frmClientes::Guardar()
             return;
     // A pasted text skipped the key filters.
     for (QLineEdit *caja : {txtNombreCliente, txtDireccion, txtColonia, txtCiudad, txtDelegacion, txtEstado,
-                            txtCodigoPostal, txtPais, txtObservaciones, txtMetodoPago->lineEdit()})
+                            txtCodigoPostal, txtPais, txtObservaciones})
         if (CaracteresRechazados(caja))
             return;
     if (NumCtaPagCorta())
