@@ -10,6 +10,10 @@
 #include "frmMarcas.h"
 #include "frmSecciones.h"
 #include "frmUbicaciones.h"
+#include "frmClientes.h"
+#include "frmGridClientes.h"
+#include "frmGridProveedores.h"
+#include "frmProveedores.h"
 
 #include "core/shell/ModVentanas.h"
 
@@ -29,6 +33,10 @@ void RegistrarVentanas()
     ModVentanas::Registrar(u"frmAlmacenes"_s, [] { return new frmAlmacenes; }, true);
     ModVentanas::Registrar(u"frmGridConceptos"_s, [] { return new frmGridConceptos; }, true);
     ModVentanas::Registrar(u"frmConceptos"_s, [] { return new frmConceptos; }, true);
+    ModVentanas::Registrar(u"frmGridClientes"_s, [] { return new frmGridClientes; }, true);
+    ModVentanas::Registrar(u"frmClientes"_s, [] { return new frmClientes; }, true);
+    ModVentanas::Registrar(u"frmGridProveedores"_s, [] { return new frmGridProveedores; }, true);
+    ModVentanas::Registrar(u"frmProveedores"_s, [] { return new frmProveedores; }, true);
 }
 
 } // namespace RegistroCatalogos
