@@ -1,5 +1,7 @@
 #include "RegistroCatalogos.h"
 
+#include "FrmGridArticulos.h"
+#include "frmArticulos.h"
 #include "core/shell/ModVentanas.h"
 
 using namespace Qt::StringLiterals;
@@ -8,6 +10,8 @@ namespace RegistroCatalogos {
 
 void RegistrarVentanas()
 {
+    ModVentanas::Registrar(u"FrmGridArticulos"_s, [] { return new FrmGridArticulos; }, true);
+    ModVentanas::Registrar(u"frmArticulos"_s, [] { return new frmArticulos; }, true);
 }
 
 } // namespace RegistroCatalogos

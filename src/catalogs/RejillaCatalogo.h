@@ -26,6 +26,7 @@ public:
     struct Columna {
         QString campo;
         int anchoTwips;
+        QString formato = {}; // an amount's output pattern; empty shows the value as read
     };
 
     int Filas() const;
@@ -82,6 +83,7 @@ public:
         QString tituloModificar;
         QString tituloEliminar;
         QStringList camposExportar;
+        QVariantList valores = {}; // bound to the query's own "?", before the search's
     };
 
     QLabel *Label2;
@@ -112,6 +114,16 @@ protected:
     {
         return QString();
     }
+
+    // The search's condition on the chosen column, with one "?" for the
+    // typed text (upper case, with "%" after it).
+    virtual QString FiltroBusqueda(const QString &columna) const
+    {
+        return QLatin1String("UPPER(CAST(") + columna + QLatin1String(" AS TEXT)) LIKE ?");
+    }
+    // Eliminar (F4): the count, the question and the delete of the family;
+    // a member whose editor deletes hands the row over instead.
+    virtual void EliminarSeleccion() { cmdEliminar_Click(); }
 
     void Form_Activate() override;
     bool Tecla(int tecla) override;

@@ -1,0 +1,30 @@
+#pragma once
+
+#include "RejillaCatalogo.h"
+
+// The article browser: code, description, two prices, location and the stock
+// of the user's warehouse, searched by code or description prefix. Adding,
+// changing and removing are the article editor's: the browser hands it the
+// row's ID with the stored brand, section and location keys.
+class FrmGridArticulos : public RejillaEstandar {
+    Q_OBJECT
+public:
+    explicit FrmGridArticulos(QWidget *parent = nullptr);
+
+    // The statement the grid lists and searches ("… WHERE <filter>" follows).
+    static QString ConsultaBase();
+    // The search's condition on a column of ARTICULOS, in the form each
+    // engine answers from its index.
+    static QString Filtro(const QString &columna);
+
+    void VisualizarGridArticulos() { VisualizarGrid(); }
+
+protected:
+    void Agregar() override;
+    void Modificar(const QString &clave) override;
+    void EliminarSeleccion() override;
+    QString FiltroBusqueda(const QString &columna) const override { return Filtro(columna); }
+
+private:
+    void AbrirEditor(qint16 accion);
+};
