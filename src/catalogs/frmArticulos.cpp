@@ -26,6 +26,7 @@
 #include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableWidget>
 #include <QTimer>
 #include <QToolButton>
@@ -357,29 +358,28 @@ bool frmArticulos::Form_Load()
 
 bool frmArticulos::LlenarCombosImpuestos()
 {
-    Consulta impuestos(u"SELECT C_IMPUESTO, DESCRIPCION FROM CAT_IMPUESTO ORDER BY C_IMPUESTO"_s);
-    if (!impuestos.Ejecutar()) {
-        Reportar(this, u"LlenarComboImpuesto"_s, impuestos.Error());
+    // One list at a time: the statement is read to its end before the next
+    // one runs.
+    auto llenar = [this](QComboBox *lista, const QString &sql, const QString &donde, bool conDescripcion) {
+        Consulta q(sql);
+        if (!q.Ejecutar()) {
+            Reportar(this, donde, q.Error());
+            return false;
+        }
+        const QSignalBlocker bloqueo(lista);
+        while (q.Siguiente())
+            lista->addItem(conDescripcion ? q.Valor(0).toString() + u" - "_s + q.Valor(1).toString()
+                                          : q.Valor(0).toString());
+        lista->setCurrentIndex(-1);
+        return true;
+    };
+    if (!llenar(txtImpuesto, u"SELECT DESCRIPCION FROM CAT_IMPUESTO ORDER BY C_IMPUESTO"_s,
+                u"LlenarComboImpuesto"_s, false) ||
+        !llenar(txtTipoFactor, u"SELECT C_TIPOFACTOR FROM CAT_TIPOFACTOR ORDER BY C_TIPOFACTOR"_s,
+                u"LlenarComboTipoFactor"_s, false) ||
+        !llenar(txtObjetoImp, u"SELECT C_OBJETOIMP, DESCRIPCION FROM CAT_OBJETOIMP ORDER BY C_OBJETOIMP"_s,
+                u"LlenarComboObjetoImp"_s, true))
         return false;
-    }
-    while (impuestos.Siguiente())
-        txtImpuesto->addItem(impuestos.Valor(1).toString());
-    txtImpuesto->setCurrentIndex(-1);
-    Consulta factores(u"SELECT C_TIPOFACTOR FROM CAT_TIPOFACTOR ORDER BY C_TIPOFACTOR"_s);
-    if (!factores.Ejecutar()) {
-        Reportar(this, u"LlenarComboTipoFactor"_s, factores.Error());
-        return false;
-    }
-    while (factores.Siguiente())
-        txtTipoFactor->addItem(factores.Valor(0).toString());
-    txtTipoFactor->setCurrentIndex(-1);
-    Consulta objetos(u"SELECT C_OBJETOIMP, DESCRIPCION FROM CAT_OBJETOIMP ORDER BY C_OBJETOIMP"_s);
-    if (!objetos.Ejecutar()) {
-        Reportar(this, u"LlenarComboObjetoImp"_s, objetos.Error());
-        return false;
-    }
-    while (objetos.Siguiente())
-        txtObjetoImp->addItem(objetos.Valor(0).toString() + u" - "_s + objetos.Valor(1).toString());
     txtObjetoImp->setCurrentIndex(txtObjetoImp->count() >= 2 ? 1 : -1);
     return true;
 }
@@ -493,6 +493,7 @@ void frmArticulos::Form_Activate()
 
 void frmArticulos::txtTipoImpuesto_Change()
 {
+    const QSignalBlocker bloqueo(txtTipoFactor);
     txtTipoFactor->clear();
     Consulta q(txtTipoImpuesto->currentText() == u"Retencion"
                    ? u"SELECT C_TIPOFACTOR FROM CAT_TIPOFACTOR WHERE UPPER(C_TIPOFACTOR) <> 'EXENTO' "
@@ -509,6 +510,7 @@ void frmArticulos::txtTipoImpuesto_Change()
 
 void frmArticulos::LlenarTasas(bool porFactor)
 {
+    const QSignalBlocker bloqueo(txtTasaOCuota);
     txtTasaOCuota->clear();
     tdbRangoTasaOCuota->setMaximo(Decimal());
     tdbRangoTasaOCuota->setValor(Decimal());
