@@ -95,7 +95,11 @@ bool RejillaCatalogo::Listar(const QString &sql, const QVariantList &valores)
     while (q.Siguiente()) {
         QList<QStandardItem *> fila;
         for (int posicion : posiciones)
-            fila << new QStandardItem(Celda(m_columnas[fila.size()], posicion < 0 ? QVariant() : q.Valor(posicion)));
+            // A NULL reads as an empty cell on both engines (PostgreSQL's
+            // driver hands a typed zero).
+            fila << new QStandardItem(Celda(m_columnas[fila.size()], posicion < 0 || q.query().isNull(posicion)
+                                                                          ? QVariant()
+                                                                          : q.Valor(posicion)));
         filas << fila;
     }
     q.query().finish();

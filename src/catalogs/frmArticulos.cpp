@@ -99,6 +99,11 @@ frmArticulos::frmArticulos(QWidget *parent)
     : QWidget(parent), m_accion(Action), m_clave(ClaveArt), m_codigo(ClArticulo), m_marca(VarMarca),
       m_seccion(VarSeccion), m_ubicacion(VarUbicacion), m_tipo(TipoArt)
 {
+    // A new article starts with no stored brand, section or location.
+    if (m_accion == ReglasArticulo::Agregar) {
+        m_marca = m_seccion = m_ubicacion = 0;
+        m_tipo.clear();
+    }
     // What the browser handed over belongs to this opening only.
     Action = 0;
     ClaveArt = 0;

@@ -191,7 +191,7 @@ void tst_frmArticulos::rangoDeTasa()
     // The range row is added with the chosen value.
     QTest::mouseClick(m_ventana->cmdAgregaImpuesto, Qt::LeftButton);
     QCOMPARE(Renglones(m_ventana->MSFGImpuestosArticulo), QStringList{u"Retencion|IVA|Tasa|0.160000|"_s});
-    QCOMPARE(mensajes.textos(), QStringList());
+    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Ninguno).join(u"; "_s), QString());
 }
 
 void tst_frmArticulos::filasDeImpuestos()
