@@ -70,14 +70,29 @@ QString FrmGridArticulos::ConsultaBase()
            u"LEFT JOIN EXISTENCIAS AS E ON E.ALMACEN = ? AND E.ARTICULO = A.ARTICULO"_s;
 }
 
-QString FrmGridArticulos::Filtro(const QString &columna)
+namespace {
+
+// The searched column as each engine's index holds it: SQLite's NOCASE
+// column itself, PostgreSQL's upper-cased text in byte order (a prefix LIKE
+// uses an index only under the "C" collation there).
+QString Indexada(const QString &columna)
 {
     const QString campo = columna == u"DESCRIPCION" ? u"A.DESCRIPCION"_s : u"A.ARTICULO"_s;
-    // SQLite answers a prefix LIKE from the column's NOCASE index; PostgreSQL
-    // from the index on the upper-cased text in byte order.
     if (Dialecto::De(ModEstandar::ConexionPrincipal()).motor() == Motor::SQLite)
-        return campo + u" LIKE ?"_s;
-    return u"UPPER(CAST("_s + campo + u" AS TEXT)) COLLATE \"C\" LIKE ?"_s;
+        return campo;
+    return u"UPPER(CAST("_s + campo + u" AS TEXT)) COLLATE \"C\""_s;
+}
+
+} // namespace
+
+QString FrmGridArticulos::Filtro(const QString &columna)
+{
+    return Indexada(columna) + u" LIKE ?"_s;
+}
+
+QString FrmGridArticulos::Orden(const QString &columna)
+{
+    return u"ORDER BY "_s + Indexada(columna) + u", A.ID"_s;
 }
 
 FrmGridArticulos::FrmGridArticulos(QWidget *parent) : RejillaEstandar(DefinicionArticulos(), parent)

@@ -16,6 +16,9 @@ public:
     // The search's condition on a column of ARTICULOS, in the form each
     // engine answers from its index.
     static QString Filtro(const QString &columna);
+    // The search's rows in the order of that index, so the first screen
+    // comes without reading every match.
+    static QString Orden(const QString &columna);
 
     void VisualizarGridArticulos() { VisualizarGrid(); }
 
@@ -24,6 +27,7 @@ protected:
     void Modificar(const QString &clave) override;
     void EliminarSeleccion() override;
     QString FiltroBusqueda(const QString &columna) const override { return Filtro(columna); }
+    QString OrdenBusqueda(const QString &columna) const override { return Orden(columna); }
 
 private:
     void AbrirEditor(qint16 accion);

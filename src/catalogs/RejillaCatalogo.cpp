@@ -242,7 +242,7 @@ void RejillaEstandar::Buscar()
         return;
     QVariantList valores = m_def.valores;
     valores << QVariant(TxtBuscar->text().toUpper() + u'%');
-    Listar(m_def.consulta + u" WHERE "_s + FiltroBusqueda(columna) + u' ' + m_def.orden, valores);
+    Listar(m_def.consulta + u" WHERE "_s + FiltroBusqueda(columna) + u' ' + OrdenBusqueda(columna), valores);
     AjustarColumnas();
 }
 

@@ -121,6 +121,9 @@ protected:
     {
         return QLatin1String("UPPER(CAST(") + columna + QLatin1String(" AS TEXT)) LIKE ?");
     }
+    // The order of the search's rows; the member's order unless it lists
+    // a search in the order of the index that answers it.
+    virtual QString OrdenBusqueda(const QString & /*columna*/) const { return m_def.orden; }
     // Eliminar (F4): the count, the question and the delete of the family;
     // a member whose editor deletes hands the row over instead.
     virtual void EliminarSeleccion() { cmdEliminar_Click(); }

@@ -10,6 +10,9 @@
 #include "catalogs/frmArticulos.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
+#include "core/db/PasosEsquema.h"
+
+#include <QSqlQuery>
 
 #include <QComboBox>
 #include <QFile>
@@ -49,6 +52,8 @@ private Q_SLOTS:
     void sinFilas();
     void exportar_data() { AgregarMotores(); }
     void exportar();
+    void buscaPorIndice_data();
+    void buscaPorIndice();
 
 private:
     FrmGridArticulos *Abrir();
@@ -201,6 +206,54 @@ void tst_FrmGridArticulos::exportar()
     QCOMPARE(dialogos.propuesta, u"ReporteARTICULOS.xlsx"_s);
     QVERIFY(QFile::exists(carpeta.filePath(u"articulos.xlsx"_s)));
     QCOMPARE(Vistos(mensajes, Mensajes::Icono::Ninguno), QStringList{u"Kantelo | Catalogo Exportado..."_s});
+}
+
+void tst_FrmGridArticulos::buscaPorIndice_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("columna");
+    QTest::addColumn<QString>("indice");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "codigo")) << motor << u"ARTICULO"_s << u"IX_ARTICULOS_ARTICULO"_s;
+        QTest::newRow(NombreFila(motor, "descripcion"))
+            << motor << u"DESCRIPCION"_s << u"IX_ARTICULOS_DESCRIPCION"_s;
+    }
+}
+
+// The search the browser sends is answered from an index on each engine, so
+// a keystroke's search does not read the whole catalog.
+void tst_FrmGridArticulos::buscaPorIndice()
+{
+    QFETCH(QString, columna);
+    QFETCH(QString, indice);
+    ModEstandar::CrearIndicesArticulos();
+    ModEstandar::CrearIndicesArticulos(); // a second start finds them in place
+    const QString sql =
+        FrmGridArticulos::ConsultaBase() + u" WHERE "_s + FrmGridArticulos::Filtro(columna) + u' ' +
+                        FrmGridArticulos::Orden(columna);
+    QSqlQuery q(ModEstandar::ConexionPrincipal());
+    QStringList plan;
+    if (m_base.motor == u"sqlite") {
+        QVERIFY(q.prepare(u"EXPLAIN QUERY PLAN "_s + sql));
+        q.addBindValue(u"2"_s);
+        q.addBindValue(u"AB%"_s);
+        QVERIFY(q.exec());
+        while (q.next())
+            plan << q.value(3).toString();
+    } else {
+        // Two rows make a sequential scan cheaper; the plan is asked for
+        // what the planner does with an index in reach.
+        QVERIFY(q.exec(u"SET enable_seqscan = off"_s));
+        QString literal = sql;
+        literal.replace(literal.indexOf(u'?'), 1, u"'2'"_s);
+        literal.replace(literal.indexOf(u'?'), 1, u"'AB%'"_s);
+        QVERIFY(q.exec(u"EXPLAIN "_s + literal));
+        while (q.next())
+            plan << q.value(0).toString();
+        QVERIFY(q.exec(u"RESET enable_seqscan"_s));
+    }
+    const QString texto = plan.join(u'\n');
+    QVERIFY2(texto.contains(indice, Qt::CaseInsensitive), qPrintable(texto));
 }
 
 KANTELO_PRUEBA(tst_FrmGridArticulos)
