@@ -4,6 +4,7 @@
 #include "PasosEsquema.h"
 
 #include <QDebug>
+#include <QList>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -20,25 +21,41 @@ namespace ModEstandar {
 void CrearIndicesArticulos()
 {
     const QSqlDatabase db = ConexionPrincipal();
-    QStringList sentencias;
-    if (Dialecto::De(db).motor() == Motor::SQLite) {
-        sentencias << u"CREATE INDEX IF NOT EXISTS IX_ARTICULOS_ARTICULO ON ARTICULOS (ARTICULO)"_s
-                   << u"CREATE INDEX IF NOT EXISTS IX_ARTICULOS_DESCRIPCION ON ARTICULOS (DESCRIPCION)"_s;
-    } else {
-        sentencias << u"CREATE INDEX IF NOT EXISTS IX_ARTICULOS_ARTICULO ON ARTICULOS "
-                      u"((UPPER(CAST(ARTICULO AS TEXT)) COLLATE \"C\"))"_s
-                   << u"CREATE INDEX IF NOT EXISTS IX_ARTICULOS_DESCRIPCION ON ARTICULOS "
-                      u"((UPPER(CAST(DESCRIPCION AS TEXT)) COLLATE \"C\"))"_s;
-    }
-    sentencias << u"CREATE INDEX IF NOT EXISTS IX_EXISTENCIAS_ALMACEN_ARTICULO ON EXISTENCIAS (ALMACEN, ARTICULO)"_s
-               << u"CREATE INDEX IF NOT EXISTS IX_UBICACIONES_UBICACION ON UBICACIONES (UBICACION)"_s
-               << u"CREATE INDEX IF NOT EXISTS IX_IMPUESTOS_ARTICULOS_IDARTICULO ON IMPUESTOS_ARTICULOS (IDARTICULO)"_s;
-    // Each index on its own: a table still missing (the taxes' table comes
-    // with a later step on an old database) leaves the others in place.
-    for (const QString &sql : sentencias) {
-        Consulta q(db, sql);
+    const bool sqlite = Dialecto::De(db).motor() == Motor::SQLite;
+    struct Indice {
+        QString nombre;
+        QString sqlite; // the statement on each engine
+        QString postgres;
+    };
+    const auto prefijo = [](const QString &columna) {
+        return u"((UPPER(CAST("_s + columna + u" AS TEXT)) COLLATE \"C\"))"_s;
+    };
+    const QList<Indice> indices = {
+        {u"IX_ARTICULOS_ARTICULO"_s, u"ARTICULOS (ARTICULO)"_s, u"ARTICULOS "_s + prefijo(u"ARTICULO"_s)},
+        {u"IX_ARTICULOS_DESCRIPCION"_s, u"ARTICULOS (DESCRIPCION)"_s, u"ARTICULOS "_s + prefijo(u"DESCRIPCION"_s)},
+        {u"IX_EXISTENCIAS_ALMACEN_ARTICULO"_s, u"EXISTENCIAS (ALMACEN, ARTICULO)"_s,
+         u"EXISTENCIAS (ALMACEN, ARTICULO)"_s},
+        {u"IX_UBICACIONES_UBICACION"_s, u"UBICACIONES (UBICACION)"_s, u"UBICACIONES (UBICACION)"_s},
+        {u"IX_IMPUESTOS_ARTICULOS_IDARTICULO"_s, u"IMPUESTOS_ARTICULOS (IDARTICULO)"_s,
+         u"IMPUESTOS_ARTICULOS (IDARTICULO)"_s},
+    };
+    // A current database costs only the probe. Each index on its own: a
+    // table still missing (the taxes' table of an old database) leaves the
+    // others in place.
+    for (const Indice &indice : indices) {
+        Consulta sonda(db, sqlite ? u"SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"_s
+                                  : u"SELECT 1 FROM pg_indexes WHERE indexname = ?"_s);
+        sonda << (sqlite ? indice.nombre : indice.nombre.toLower());
+        if (!sonda.Ejecutar()) {
+            qWarning().noquote() << "Indice no probado:" << indice.nombre << sonda.Error().descripcion();
+            continue;
+        }
+        if (sonda.Siguiente())
+            continue;
+        sonda.query().finish();
+        Consulta q(db, u"CREATE INDEX "_s + indice.nombre + u" ON "_s + (sqlite ? indice.sqlite : indice.postgres));
         if (!q.Ejecutar())
-            qWarning().noquote() << "Indice no creado:" << q.Error().descripcion();
+            qWarning().noquote() << "Indice no creado:" << indice.nombre << q.Error().descripcion();
     }
 }
 
