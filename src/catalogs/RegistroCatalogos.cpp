@@ -1,19 +1,21 @@
 #include "RegistroCatalogos.h"
 
+#include "FrmGridArticulos.h"
 #include "frmAlmacenes.h"
+#include "frmArticulos.h"
+#include "frmClientes.h"
 #include "frmConceptos.h"
 #include "frmGridAlmacenes.h"
+#include "frmGridClientes.h"
 #include "frmGridConceptos.h"
 #include "frmGridMarcas.h"
+#include "frmGridProveedores.h"
 #include "frmGridSecciones.h"
 #include "frmGridUbicaciones.h"
 #include "frmMarcas.h"
+#include "frmProveedores.h"
 #include "frmSecciones.h"
 #include "frmUbicaciones.h"
-#include "frmClientes.h"
-#include "frmGridClientes.h"
-#include "frmGridProveedores.h"
-#include "frmProveedores.h"
 
 #include "core/shell/ModVentanas.h"
 
@@ -37,6 +39,8 @@ void RegistrarVentanas()
     ModVentanas::Registrar(u"frmClientes"_s, [] { return new frmClientes; }, true);
     ModVentanas::Registrar(u"frmGridProveedores"_s, [] { return new frmGridProveedores; }, true);
     ModVentanas::Registrar(u"frmProveedores"_s, [] { return new frmProveedores; }, true);
+    ModVentanas::Registrar(u"FrmGridArticulos"_s, [] { return new FrmGridArticulos; }, true);
+    ModVentanas::Registrar(u"frmArticulos"_s, [] { return new frmArticulos; }, true);
 }
 
 } // namespace RegistroCatalogos

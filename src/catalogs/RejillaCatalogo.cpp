@@ -1,9 +1,11 @@
 #include "RejillaCatalogo.h"
 
 #include "core/base/Controles.h"
+#include "core/base/Formato.h"
 #include "core/base/Mensajes.h"
 #include "core/common/ErroresBD.h"
 #include "core/db/Consulta.h"
+#include "core/db/Importes.h"
 #include "core/db/Transaccion.h"
 #include "maintenance/ExportaCatalogoExcel.h"
 
@@ -63,6 +65,17 @@ QTableView *RejillaCatalogo::CrearRejilla(QAnyStringView nombre, const QRect &lu
     return m_rejilla;
 }
 
+namespace {
+
+QString Celda(const RejillaCatalogo::Columna &columna, const QVariant &valor)
+{
+    if (columna.formato.isEmpty() || valor.isNull())
+        return valor.toString();
+    return Formato(ModEstandar::LeerImporte(valor, 6), columna.formato);
+}
+
+} // namespace
+
 bool RejillaCatalogo::Listar(const QString &sql, const QVariantList &valores)
 {
     m_modelo->removeRows(0, m_modelo->rowCount());
@@ -82,7 +95,11 @@ bool RejillaCatalogo::Listar(const QString &sql, const QVariantList &valores)
     while (q.Siguiente()) {
         QList<QStandardItem *> fila;
         for (int posicion : posiciones)
-            fila << new QStandardItem(posicion < 0 ? QString() : q.Valor(posicion).toString());
+            // A NULL reads as an empty cell on both engines (PostgreSQL's
+            // driver hands a typed zero).
+            fila << new QStandardItem(Celda(m_columnas[fila.size()], posicion < 0 || q.query().isNull(posicion)
+                                                                          ? QVariant()
+                                                                          : q.Valor(posicion)));
         filas << fila;
     }
     q.query().finish();
@@ -204,7 +221,7 @@ void RejillaEstandar::ConfigurarGrid()
 
 void RejillaEstandar::VisualizarGrid()
 {
-    Listar(m_def.consulta + u' ' + m_def.orden);
+    Listar(m_def.consulta + u' ' + m_def.orden, m_def.valores);
 }
 
 void RejillaEstandar::Form_Activate()
@@ -223,9 +240,9 @@ void RejillaEstandar::Buscar()
     const QString columna = cmbBuscar->currentText();
     if (columna.isEmpty() || !m_def.busqueda.contains(columna))
         return;
-    Listar(m_def.consulta + u" WHERE UPPER(CAST("_s + m_def.prefijoBusqueda + columna + u" AS TEXT)) LIKE ? "_s +
-               m_def.orden,
-           {QVariant(TxtBuscar->text().toUpper() + u'%')});
+    QVariantList valores = m_def.valores;
+    valores << QVariant(TxtBuscar->text().toUpper() + u'%');
+    Listar(m_def.consulta + u" WHERE "_s + FiltroBusqueda(columna) + u' ' + OrdenBusqueda(columna), valores);
     AjustarColumnas();
 }
 

@@ -26,6 +26,7 @@ public:
     struct Columna {
         QString campo;
         int anchoTwips;
+        QString formato = {}; // an amount's output pattern; empty shows the value as read
     };
 
     int Filas() const;
@@ -84,6 +85,7 @@ public:
         QStringList camposExportar;
         // Put before the searched column when the query joins tables ("U.").
         QString prefijoBusqueda = {};
+        QVariantList valores = {}; // bound to the query's own "?", before the search's
     };
 
     QLabel *Label2;
@@ -118,6 +120,15 @@ protected:
     // Eliminar (F4): counts, asks and deletes in the grid. Members whose
     // editor deletes open it here instead.
     virtual void Eliminar();
+    // The search's condition on the chosen column, with one "?" for the
+    // typed text (upper case, with "%" after it).
+    virtual QString FiltroBusqueda(const QString &columna) const
+    {
+        return QLatin1String("UPPER(CAST(") + m_def.prefijoBusqueda + columna + QLatin1String(" AS TEXT)) LIKE ?");
+    }
+    // The order of the search's rows; the member's order unless it lists
+    // a search in the order of the index that answers it.
+    virtual QString OrdenBusqueda(const QString & /*columna*/) const { return m_def.orden; }
 
     void Form_Activate() override;
     bool Tecla(int tecla) override;

@@ -6,6 +6,8 @@
 
 namespace ModEstandar {
 void ActualizarEstructuraBD();
+// The indexes the article browser's searches and joins read.
+void CrearIndicesArticulos();
 } // namespace ModEstandar
 
 namespace Mod_Tablas_Catalogos_33 {

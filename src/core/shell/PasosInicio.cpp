@@ -57,6 +57,7 @@ QList<Paso> Lista(const std::function<void()> &pintarToolBar)
         {u"ActualizarRegimenSucursales"_s, Mod_Tablas_Catalogos_40::ActualizarRegimenSucursales},
         {u"ValidarCatalogosCFDI40"_s, Gancho(ValidarCatalogosCFDI40)},
         {u"ValidarDenominacion"_s, Gancho(ValidarDenominacion)},
+        {u"CrearIndicesArticulos"_s, ModEstandar::CrearIndicesArticulos},
     };
 }
 

@@ -1,0 +1,159 @@
+#include "CajaCatalogo.h"
+
+#include "core/base/FiltroTeclas.h"
+#include "core/base/Mensajes.h"
+#include "core/base/ModEstandarFormularios.h"
+#include "core/base/ValidarAlSalir.h"
+#include "core/common/ErroresBD.h"
+#include "core/db/Consulta.h"
+
+#include <QKeyEvent>
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
+
+CajaCatalogo::CajaCatalogo(QWidget *padre, QAnyStringView nombre, Definicion definicion, bool *borrando)
+    : QComboBox(padre), m_def(std::move(definicion)), m_borrando(borrando)
+{
+    setObjectName(nombre);
+    setEditable(true);
+    // The box completes on its own terms, and what is typed never becomes
+    // an entry of the list.
+    setCompleter(nullptr);
+    setInsertPolicy(QComboBox::NoInsert);
+    FiltroTeclas::Instalar(this, ModEstandar::SoloCaracteresValidos, FiltroTeclas::Mayusculas::Si);
+    lineEdit()->installEventFilter(this);
+    connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
+        m_elegida = -1;
+        AutoCompletar();
+    });
+    connect(this, &QComboBox::activated, this, [this](int indice) {
+        m_elegida = indice;
+        if (!currentText().trimmed().isEmpty())
+            LlenarCampos();
+    });
+    // Leaving the box looks the text up but never keeps the focus.
+    ValidarAlSalir::Instalar(this, [this] {
+        if (!currentText().trimmed().isEmpty())
+            LlenarCampos();
+        return false;
+    });
+}
+
+bool CajaCatalogo::LlenarLista(ErrorBD *error)
+{
+    clear();
+    m_elegida = -1;
+    Consulta q(u"SELECT "_s + m_def.columnaClave + u", DESCRIPCION FROM "_s + m_def.tabla + u" ORDER BY "_s +
+               m_def.orden);
+    if (!q.Ejecutar()) {
+        if (error)
+            *error = q.Error();
+        return false;
+    }
+    while (q.Siguiente()) {
+        bool numero = false;
+        const qint32 clave = q.Valor(0).toString().trimmed().toInt(&numero);
+        if (numero)
+            addItem(q.Valor(1).toString(), clave);
+    }
+    setCurrentIndex(-1);
+    return true;
+}
+
+int CajaCatalogo::Elegida() const
+{
+    return m_elegida >= 0 && m_elegida < count() && itemText(m_elegida) == currentText() ? m_elegida : -1;
+}
+
+bool CajaCatalogo::Resolver(std::optional<qint32> *clave, ErrorBD *error) const
+{
+    clave->reset();
+    const int elegida = Elegida();
+    QString sql = u"SELECT "_s + m_def.columnaClave + u" FROM "_s + m_def.tabla + u" WHERE TRIM(DESCRIPCION) = ?"_s;
+    if (elegida >= 0)
+        sql += u" AND "_s + m_def.columnaClave + u" = ?"_s;
+    Consulta q(sql + u" ORDER BY "_s + m_def.columnaClave);
+    q << currentText().trimmed();
+    if (elegida >= 0) {
+        const qint32 k = itemData(elegida).toInt();
+        q << (m_def.claveTexto ? QVariant(QString::number(k)) : QVariant(k));
+    }
+    if (!q.Ejecutar()) {
+        if (error)
+            *error = q.Error();
+        return false;
+    }
+    while (q.Siguiente()) {
+        bool numero = false;
+        const qint32 k = q.Valor(0).toString().trimmed().toInt(&numero);
+        if (numero) {
+            *clave = k;
+            break;
+        }
+    }
+    return true;
+}
+
+bool CajaCatalogo::LlenarCampos()
+{
+    std::optional<qint32> clave;
+    ErrorBD error;
+    if (!Resolver(&clave, &error)) {
+        ModEstandar::MostrarErrorBaseDatos(window(), objectName() + u".LlenarCampos"_s, ErrorManejado::De(error));
+        return false;
+    }
+    if (!clave) {
+        Mensajes::Mostrar(m_def.noExiste, Mensajes::Icono::Ninguno);
+        return true;
+    }
+    m_clave = *clave;
+    return true;
+}
+
+void CajaCatalogo::Mostrar(const QString &descripcion, qint32 clave)
+{
+    m_elegida = findData(clave);
+    if (m_elegida >= 0 && itemText(m_elegida) == descripcion)
+        setCurrentIndex(m_elegida);
+    else
+        m_elegida = -1;
+    setEditText(descripcion);
+    m_clave = clave;
+}
+
+void CajaCatalogo::AutoCompletar()
+{
+    const QString texto = currentText();
+    if (texto.isEmpty() || *m_borrando) {
+        // The deletion just made is not completed again.
+        *m_borrando = false;
+        return;
+    }
+    for (int i = 0; i < count(); ++i) {
+        const QString entrada = itemText(i);
+        if (!entrada.startsWith(texto, Qt::CaseInsensitive))
+            continue;
+        QLineEdit *caja = lineEdit();
+        const int cursor = caja->cursorPosition();
+        caja->setText(entrada);
+        caja->setSelection(static_cast<int>(entrada.size()), cursor - static_cast<int>(entrada.size()));
+        return;
+    }
+}
+
+bool CajaCatalogo::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == lineEdit() && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent *>(evento)->key();
+        if ((tecla == Qt::Key_Backspace || tecla == Qt::Key_Delete) && !currentText().isEmpty())
+            *m_borrando = true;
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            hidePopup();
+            if (!currentText().trimmed().isEmpty())
+                LlenarCampos();
+            return true;
+        }
+    }
+    return QComboBox::eventFilter(objeto, evento);
+}

@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/base/ErrorBD.h"
+
+#include <QComboBox>
+#include <QString>
+
+#include <optional>
+
+// An editable drop-down box that names a row of another catalog by its
+// description: it completes what is typed with the first description of its
+// list that begins with it, and on Enter, on a pick from the list and on
+// leaving the box looks the description up and keeps that row's key. It
+// refuses nothing: a description that names no row is reported, and the
+// editor's accept refuses it.
+class CajaCatalogo : public QComboBox {
+    Q_OBJECT
+public:
+    struct Definicion {
+        QString tabla;       // "MARCAS"
+        QString columnaClave; // "MARCA"
+        QString orden;       // the list's order: "DESCRIPCION" or the key
+        QString noExiste;    // "No existe esa Marca"
+        bool claveTexto = false; // the key column is text holding a number (ALMACENES)
+    };
+
+    // borrando is the deleting flag of the form: one flag for all its boxes.
+    CajaCatalogo(QWidget *padre, QAnyStringView nombre, Definicion definicion, bool *borrando);
+
+    // Loads the descriptions with their keys, in the catalog's order. Rows
+    // whose key is no number are left out (they cannot be stored).
+    bool LlenarLista(ErrorBD *error = nullptr);
+    // The look-up: the key of the row the text names, or the not-found
+    // message with the key left as it was. False when the read failed
+    // (reported).
+    bool LlenarCampos();
+    void AutoCompletar();
+
+    // The key of the row the box names; 0 before any look-up.
+    qint32 Clave() const { return m_clave; }
+    void setClave(qint32 clave) { m_clave = clave; }
+    // Shows the description and keeps the key, as when a stored row is shown.
+    void Mostrar(const QString &descripcion, qint32 clave);
+
+    // The row the text names, silently: the picked entry's row when the text
+    // is still the picked entry, else the first row with that description.
+    // False when the read failed.
+    bool Resolver(std::optional<qint32> *clave, ErrorBD *error = nullptr) const;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    int Elegida() const;
+
+    Definicion m_def;
+    bool *m_borrando;
+    qint32 m_clave = 0;
+    int m_elegida = -1;
+};

@@ -1,0 +1,62 @@
+#include "Conexion.h"
+#include "Consulta.h"
+#include "Dialecto.h"
+#include "PasosEsquema.h"
+
+#include <QDebug>
+#include <QList>
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace ModEstandar {
+
+// The article browser searches code and description by prefix at every
+// keystroke, joins the stock of one warehouse by code, and the article
+// editor reads an article's taxes by its ID. Each engine answers a prefix
+// LIKE from an index only in its own form: SQLite from the column's NOCASE
+// index (the column's own collation), PostgreSQL from an index on the
+// upper-cased text in byte order ("C"), which is how the browser writes the
+// condition there.
+void CrearIndicesArticulos()
+{
+    const QSqlDatabase db = ConexionPrincipal();
+    const bool sqlite = Dialecto::De(db).motor() == Motor::SQLite;
+    struct Indice {
+        QString nombre;
+        QString sqlite; // the statement on each engine
+        QString postgres;
+    };
+    const auto prefijo = [](const QString &columna) {
+        return u"((UPPER(CAST("_s + columna + u" AS TEXT)) COLLATE \"C\"))"_s;
+    };
+    const QList<Indice> indices = {
+        {u"IX_ARTICULOS_ARTICULO"_s, u"ARTICULOS (ARTICULO)"_s, u"ARTICULOS "_s + prefijo(u"ARTICULO"_s)},
+        {u"IX_ARTICULOS_DESCRIPCION"_s, u"ARTICULOS (DESCRIPCION)"_s, u"ARTICULOS "_s + prefijo(u"DESCRIPCION"_s)},
+        {u"IX_EXISTENCIAS_ALMACEN_ARTICULO"_s, u"EXISTENCIAS (ALMACEN, ARTICULO)"_s,
+         u"EXISTENCIAS (ALMACEN, ARTICULO)"_s},
+        {u"IX_UBICACIONES_UBICACION"_s, u"UBICACIONES (UBICACION)"_s, u"UBICACIONES (UBICACION)"_s},
+        {u"IX_IMPUESTOS_ARTICULOS_IDARTICULO"_s, u"IMPUESTOS_ARTICULOS (IDARTICULO)"_s,
+         u"IMPUESTOS_ARTICULOS (IDARTICULO)"_s},
+    };
+    // A current database costs only the probe. Each index on its own: a
+    // table still missing (the taxes' table of an old database) leaves the
+    // others in place.
+    for (const Indice &indice : indices) {
+        Consulta sonda(db, sqlite ? u"SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"_s
+                                  : u"SELECT 1 FROM pg_indexes WHERE indexname = ?"_s);
+        sonda << (sqlite ? indice.nombre : indice.nombre.toLower());
+        if (!sonda.Ejecutar()) {
+            qWarning().noquote() << "Indice no probado:" << indice.nombre << sonda.Error().descripcion();
+            continue;
+        }
+        if (sonda.Siguiente())
+            continue;
+        sonda.query().finish();
+        Consulta q(db, u"CREATE INDEX "_s + indice.nombre + u" ON "_s + (sqlite ? indice.sqlite : indice.postgres));
+        if (!q.Ejecutar())
+            qWarning().noquote() << "Indice no creado:" << indice.nombre << q.Error().descripcion();
+    }
+}
+
+} // namespace ModEstandar

@@ -1,0 +1,465 @@
+#include "BaseDePrueba.h"
+#include "FabricaArticulos.h"
+#include "Pruebas.h"
+#include "Teclado.h"
+#include "VentanasPrueba.h"
+
+#include "catalogs/CajaCatalogo.h"
+#include "catalogs/RegistroCatalogos.h"
+#include "catalogs/frmArticulos.h"
+#include "core/base/CajaNumero.h"
+#include "core/base/MensajesGrabadora.h"
+#include "core/db/Conexion.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Nombre = u"frmArticulos"_s;
+const QString Rfc = u"AAA010101AAA"_s;
+
+// "PARTIDA|TIPO|IMPUESTO|FACTOR|TASA" of an article's stored taxes.
+QStringList Guardados(qint32 id)
+{
+    return Textos(u"SELECT CAST(PARTIDA AS TEXT) || '|' || RETENCIONOTRASLADO || '|' || IMPUESTO || '|' || "
+                  u"TIPOFACTOR || '|' || CAST(CAST(TASAOCUOTA * 1000000 AS INTEGER) AS TEXT) "
+                  u"FROM IMPUESTOS_ARTICULOS WHERE IDARTICULO = ? ORDER BY PARTIDA"_s,
+                  {id});
+}
+
+QStringList Renglones(const QTableWidget *rejilla)
+{
+    QStringList filas;
+    for (int f = 0; f < rejilla->rowCount(); ++f) {
+        QStringList celdas;
+        for (int c = 0; c < 5; ++c)
+            celdas << (rejilla->item(f, c) ? rejilla->item(f, c)->text() : QString());
+        filas << celdas.join(u'|');
+    }
+    return filas;
+}
+
+void Elegir(QComboBox *combo, const QString &texto)
+{
+    const int i = combo->findText(texto);
+    QVERIFY2(i >= 0, qPrintable(texto));
+    combo->setCurrentIndex(i);
+}
+
+} // namespace
+
+// The article editor driven by its named controls: the taxes frame and its
+// rate range, the checks of the accept in order, the saves of each mode with
+// the keys the boxes name, and what the browser hands over.
+class tst_frmArticulos : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void rangoDeTasa_data() { AgregarMotores(); }
+    void rangoDeTasa();
+    void filasDeImpuestos_data() { AgregarMotores(); }
+    void filasDeImpuestos();
+    void agregar_data() { AgregarMotores(); }
+    void agregar();
+    void rechazos_data();
+    void rechazos();
+    void modificar_data() { AgregarMotores(); }
+    void modificar();
+    void claveConMovimientos_data() { AgregarMotores(); }
+    void claveConMovimientos();
+    void eliminar_data();
+    void eliminar();
+    void cuentaContable_data();
+    void cuentaContable();
+
+private:
+    frmArticulos *Abrir(qint16 accion, qint32 id = 0);
+    void Llenar(const QString &codigo);
+    void AgregarImpuesto(const QString &tipo, const QString &impuesto, const QString &factor, const QString &tasa);
+
+    BaseDePrueba m_base;
+    QPointer<frmArticulos> m_ventana;
+};
+
+void tst_frmArticulos::init()
+{
+    QFETCH(QString, motor);
+    USAR_BASE(m_base, motor, true);
+    QVERIFY(m_base.Abrir());
+    QVERIFY(PrepararArticulos());
+    for (const QString &tabla : {u"MARCAS"_s, u"SECCIONES"_s, u"UBICACIONES"_s})
+        QVERIFY(Ejecutar(u"DELETE FROM "_s + tabla));
+    QVERIFY(crearMarca(1, u"NO CLASIFICADO"_s));
+    QVERIFY(crearMarca(70000, u"ACME"_s));
+    QVERIFY(crearSeccion(1, u"NO CLASIFICADO"_s));
+    QVERIFY(crearSeccion(4, u"FERRETERIA"_s));
+    QVERIFY(crearUbicacion(1, u"NO CLASIFICADO"_s));
+    QVERIFY(crearUbicacion(8, u"PASILLO 8"_s));
+    QVERIFY(Ejecutar(u"DELETE FROM VARSIS"_s));
+    QVERIFY(Ejecutar(u"INSERT INTO VARSIS (RFC) VALUES (?)"_s, {Rfc}));
+    RegistroCatalogos::RegistrarVentanas();
+    ModEstandar::PermisoPrecio = 1;
+}
+
+void tst_frmArticulos::cleanup()
+{
+    CerrarYQuitar({Nombre});
+    frmArticulos::RfcCuentaContable().guardar(QString());
+    ModEstandar::PermisoPrecio = 0;
+    m_base.Limpiar();
+}
+
+frmArticulos *tst_frmArticulos::Abrir(qint16 accion, qint32 id)
+{
+    frmArticulos::Action = accion;
+    frmArticulos::ClaveArt = id;
+    m_ventana = qobject_cast<frmArticulos *>(ModVentanas::Mostrar(Nombre));
+    QCoreApplication::processEvents(); // its first activation
+    return m_ventana;
+}
+
+void tst_frmArticulos::Llenar(const QString &codigo)
+{
+    Teclear(m_ventana->txtArticulo, codigo);
+    Teclear(m_ventana->txtDescripcion, u"martillo de uña"_s);
+    // Typed without Enter or leaving the boxes: the accept finds the keys.
+    Teclear(m_ventana->txtNombreMarca->lineEdit(), u"acme"_s);
+    Teclear(m_ventana->txtNombreSeccion->lineEdit(), u"ferre"_s);
+    Teclear(m_ventana->txtNombreUbicacion->lineEdit(), u"pasillo 8"_s);
+    m_ventana->txtClaveProdServ->setText(u" 01010101 "_s);
+    m_ventana->txtClaveUnidad->setText(u"H87"_s);
+    m_ventana->tdbPrecios[0]->setValor(Decimal::Leer(u"10.5"_s));
+    m_ventana->tdbPrecios[5]->setValor(Decimal::Leer(u"60.1234"_s));
+}
+
+void tst_frmArticulos::AgregarImpuesto(const QString &tipo, const QString &impuesto, const QString &factor,
+                                       const QString &tasa)
+{
+    Elegir(m_ventana->txtTipoImpuesto, tipo);
+    Elegir(m_ventana->txtImpuesto, impuesto);
+    Elegir(m_ventana->txtTipoFactor, factor);
+    if (!tasa.isEmpty())
+        Elegir(m_ventana->txtTasaOCuota, tasa);
+    QTest::mouseClick(m_ventana->cmdAgregaImpuesto, Qt::LeftButton);
+}
+
+void tst_frmArticulos::rangoDeTasa()
+{
+    MensajesGrabadora mensajes;
+    QVERIFY(Abrir(ReglasArticulo::Agregar));
+    QCOMPARE(m_ventana->lbltitulos->text(), u"Agregando un Artículo"_s);
+    // The object of tax starts on its second entry.
+    QCOMPARE(m_ventana->txtObjetoImp->currentText(), u"02 - Sí objeto de impuesto."_s);
+
+    Elegir(m_ventana->txtTipoImpuesto, u"Traslado"_s);
+    QVERIFY(m_ventana->txtTipoFactor->findText(u"Exento"_s) >= 0);
+    Elegir(m_ventana->txtTipoImpuesto, u"Retencion"_s);
+    QCOMPARE(m_ventana->txtTipoFactor->findText(u"Exento"_s), -1);
+    Elegir(m_ventana->txtImpuesto, u"IVA"_s);
+    Elegir(m_ventana->txtTipoFactor, u"Tasa"_s);
+    QCOMPARE(m_ventana->txtTasaOCuota->count(), 1);
+    QVERIFY(!m_ventana->tdbRangoTasaOCuota->isEnabled());
+    QCOMPARE(m_ventana->lblRangoTasaOCuota->text(), u"- - -"_s);
+    Elegir(m_ventana->txtTasaOCuota, u"Rango"_s);
+    QCOMPARE(m_ventana->lblRangoTasaOCuota->text(), u"0.000000 - 0.160000"_s);
+    QVERIFY(m_ventana->tdbRangoTasaOCuota->isEnabled());
+    QVERIFY(m_ventana->updArriba->isEnabled());
+
+    CajaNumero *rango = m_ventana->tdbRangoTasaOCuota;
+    QTest::mouseClick(m_ventana->updAbajo, Qt::LeftButton);
+    QCOMPARE(rango->Valor(), Decimal());
+    for (int i = 0; i < 3; ++i)
+        QTest::mouseClick(m_ventana->updArriba, Qt::LeftButton);
+    QCOMPARE(rango->Valor(), Decimal::Leer(u"0.003"_s));
+    rango->setValor(Decimal::Leer(u"0.2"_s));
+    QCOMPARE(rango->Valor(), Decimal::Leer(u"0.16"_s));
+    QCOMPARE(rango->text(), u"0.160000"_s);
+
+    // The range row is added with the chosen value.
+    QTest::mouseClick(m_ventana->cmdAgregaImpuesto, Qt::LeftButton);
+    QCOMPARE(Renglones(m_ventana->MSFGImpuestosArticulo), QStringList{u"Retencion|IVA|Tasa|0.160000|"_s});
+    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Ninguno).join(u"; "_s), QString());
+}
+
+void tst_frmArticulos::filasDeImpuestos()
+{
+    MensajesGrabadora mensajes;
+    QVERIFY(Abrir(ReglasArticulo::Agregar));
+    QTableWidget *rejilla = m_ventana->MSFGImpuestosArticulo;
+    // A rate typed that is no number is refused as an empty one.
+    Elegir(m_ventana->txtTipoImpuesto, u"Traslado"_s);
+    Elegir(m_ventana->txtImpuesto, u"IVA"_s);
+    Elegir(m_ventana->txtTipoFactor, u"Tasa"_s);
+    m_ventana->txtTasaOCuota->setEditText(u"abc"_s);
+    QTest::mouseClick(m_ventana->cmdAgregaImpuesto, Qt::LeftButton);
+    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Exclamacion), QStringList{u"ZORVATCFDI | La Tasa O Cuota es requerido."_s});
+    QCOMPARE(m_ventana->RenglonesImpuesto(), 0);
+    mensajes.limpiar();
+
+    AgregarImpuesto(u"Traslado"_s, u"IVA"_s, u"Tasa"_s, u"0.160000"_s);
+    AgregarImpuesto(u"Traslado"_s, u"IVA"_s, u"Exento"_s, QString());
+    QCOMPARE(Renglones(rejilla), (QStringList{u"Traslado|IVA|Tasa|0.160000|"_s, u"Traslado|IVA|Exento|0.000000|"_s}));
+    QCOMPARE(m_ventana->RenglonesImpuesto(), 2);
+
+    // Modificar takes the row back; Agregar rewrites it in place.
+    rejilla->setCurrentCell(0, 0);
+    QTest::mouseClick(m_ventana->cmdModificaImpuesto, Qt::LeftButton);
+    QCOMPARE(m_ventana->txtTasaOCuota->currentText(), u"0.160000"_s);
+    Elegir(m_ventana->txtTasaOCuota, u"0.080000"_s);
+    QTest::mouseClick(m_ventana->cmdAgregaImpuesto, Qt::LeftButton);
+    QCOMPARE(Renglones(rejilla), (QStringList{u"Traslado|IVA|Tasa|0.080000|"_s, u"Traslado|IVA|Exento|0.000000|"_s}));
+
+    rejilla->setCurrentCell(1, 0);
+    QTest::mouseClick(m_ventana->cmdEliminaImpuesto, Qt::LeftButton);
+    rejilla->setCurrentCell(0, 0);
+    QTest::mouseClick(m_ventana->cmdEliminaImpuesto, Qt::LeftButton);
+    QCOMPARE(m_ventana->RenglonesImpuesto(), 0);
+    QCOMPARE(rejilla->rowCount(), 1);
+    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Informacion),
+             QStringList{u"ZORVATFAC (validando partidas) | No existen Impuestos"_s});
+    // Rows never stored leave nothing to delete.
+    QVERIFY(m_ventana->PartidasEliminadas().isEmpty());
+}
+
+void tst_frmArticulos::agregar()
+{
+    MensajesGrabadora mensajes;
+    QVERIFY(Abrir(ReglasArticulo::Agregar));
+    Llenar(u"MAR-1"_s);
+    AgregarImpuesto(u"Traslado"_s, u"IVA"_s, u"Tasa"_s, u"0.160000"_s);
+    AgregarImpuesto(u"Retencion"_s, u"ISR"_s, u"Tasa"_s, u"0.100000"_s);
+    QTest::mouseClick(m_ventana->cmdAceptar, Qt::LeftButton);
+    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Informacion), QStringList{u"Kantelo | Articulo Insertado Exitosamente"_s});
+    QTRY_VERIFY(m_ventana.isNull());
+    const qint32 id = ValorEntero(u"SELECT ID FROM ARTICULOS WHERE ARTICULO = 'MAR-1'"_s);
+    QVERIFY(id > 0);
+    QCOMPARE(Textos(u"SELECT CAST(MARCA AS TEXT) || '|' || CAST(SECCION AS TEXT) || '|' || CAST(UBICACION AS TEXT) "
+                    u"|| '|' || TIPOARTICULO || '|' || CLAVEPRODSERV || '|' || CLAVEUNIDAD || '|' || OBJETOIMP || '|' "
+                    u"|| DESCRIPCION || '|' || UNIDAD FROM ARTICULOS"_s),
+             QStringList{u"70000|4|8|M|01010101|H87|02|MARTILLO DE UÑA|PZA"_s});
+    QCOMPARE(Textos(u"SELECT CAST(CAST(PRECIO6 * 10000 AS INTEGER) AS TEXT) FROM ARTICULOS"_s),
+             QStringList{u"601234"_s});
+    QCOMPARE(Guardados(id), (QStringList{u"1|Traslado|IVA|Tasa|160000"_s, u"2|Retencion|ISR|Tasa|100000"_s}));
+}
+
+void tst_frmArticulos::rechazos_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("visto");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "sin marca"))
+            << motor << u"sin marca"_s << u"Kantelo  | El campo Marcas es requerido"_s;
+        QTest::newRow(NombreFila(motor, "marca que no existe"))
+            << motor << u"marca que no existe"_s
+            << u"Kantelo | No existe esa Marca"_s + Senas(Mensajes::Icono::Informacion);
+        QTest::newRow(NombreFila(motor, "ubicacion que no existe"))
+            << motor << u"ubicacion que no existe"_s
+            << u"Kantelo | No existe esa ubicación"_s + Senas(Mensajes::Icono::Informacion);
+        QTest::newRow(NombreFila(motor, "clave fuera del catalogo"))
+            << motor << u"clave fuera del catalogo"_s << u"ZORVATFAC | La Clave Producto/Servicio no es Válido."_s;
+        QTest::newRow(NombreFila(motor, "objeto 02 sin impuestos"))
+            << motor << u"objeto 02 sin impuestos"_s
+            << u"Validando Partida | Si el valor de Objeto De Imp es \"02 - Sí objeto de impuesto.\" se deben "
+               u"agregar Impuestos, si no agregará impuestos puede indicar el valor \"01 - No objeto de "
+               u"impuesto\" en el campo Objeto De Imp"_s;
+        QTest::newRow(NombreFila(motor, "codigo repetido"))
+            << motor << u"codigo repetido"_s
+            << u"Agregando Articulos ZORVATCFDi | Ya existe un producto con la misma clave de Articulo, Intente "
+               u"nuevamente"_s;
+        QTest::newRow(NombreFila(motor, "codigo fuera de latin-1"))
+            << motor << u"codigo fuera de latin-1"_s
+            << u"Kantelo | El código del Artículo tiene caracteres que no se pueden guardar ni imprimir"_s;
+    }
+}
+
+void tst_frmArticulos::rechazos()
+{
+    QFETCH(QString, caso);
+    QFETCH(QString, visto);
+    QVERIFY(crearArticulo(u"MAR-1"_s) > 0);
+    MensajesGrabadora mensajes;
+    QVERIFY(Abrir(ReglasArticulo::Agregar));
+    Llenar(caso == u"codigo repetido" ? u"MAR-1"_s : u"NUEVO"_s);
+    if (caso == u"sin marca")
+        m_ventana->txtNombreMarca->setEditText(QString());
+    else if (caso == u"marca que no existe")
+        m_ventana->txtNombreMarca->setEditText(u"ZETA"_s);
+    else if (caso == u"ubicacion que no existe")
+        m_ventana->txtNombreUbicacion->setEditText(u"PASILLO 9"_s);
+    else if (caso == u"clave fuera del catalogo")
+        m_ventana->txtClaveProdServ->setText(u"99999999"_s);
+    else if (caso == u"codigo fuera de latin-1")
+        m_ventana->txtArticulo->setText(u"MAR€"_s); // pasted: the key filter never saw it
+    if (caso != u"objeto 02 sin impuestos")
+        AgregarImpuesto(u"Traslado"_s, u"IVA"_s, u"Tasa"_s, u"0.160000"_s);
+    QTest::mouseClick(m_ventana->cmdAceptar, Qt::LeftButton);
+    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Exclamacion), QStringList{visto});
+    QVERIFY(!m_ventana.isNull());
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM ARTICULOS"_s), 1);
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM IMPUESTOS_ARTICULOS"_s), 0);
+}
+
+void tst_frmArticulos::modificar()
+{
+    const qint32 id = crearArticulo(u"M1"_s, u"MARTILLO"_s,
+                                    {{u"MARCA"_s, 70000}, {u"SECCION"_s, 4}, {u"UBICACION"_s, 8},
+                                     {u"TIPOARTICULO"_s, u"S"_s}, {u"CLAVEPRODSERV"_s, u"01010101"_s},
+                                     {u"CLAVEUNIDAD"_s, u"H87"_s}, {u"OBJETOIMP"_s, u"02"_s},
+                                     {u"PRECIO"_s, u"12.5"_s}, {u"COSTOACUMULADO"_s, u"99.5"_s}});
+    QVERIFY(id > 0);
+    QVERIFY(crearImpuestoArticulo(id, 1, u"Traslado"_s, u"IVA"_s, u"0.16"_s));
+    QVERIFY(crearImpuestoArticulo(id, 2, u"Retencion"_s, u"ISR"_s, u"0.1"_s));
+    QVERIFY(crearImpuestoArticulo(id, 3, u"Traslado"_s, u"IVA"_s, u"0.08"_s));
+    MensajesGrabadora mensajes;
+    frmArticulos::VarMarca = 70000;
+    frmArticulos::VarSeccion = 4;
+    frmArticulos::VarUbicacion = 8;
+    frmArticulos::TipoArt = u"S"_s;
+    frmArticulos::ClArticulo = u"M1"_s;
+    QVERIFY(Abrir(ReglasArticulo::Modificar, id));
+    // Nothing handed over outlives the opening.
+    QCOMPARE(frmArticulos::VarMarca, 0);
+    QCOMPARE(frmArticulos::ClaveArt, 0);
+    QCOMPARE(m_ventana->lbltitulos->text(), u"Modificando un Artículo"_s);
+    QCOMPARE(m_ventana->txtNombreMarca->currentText(), u"ACME"_s);
+    QCOMPARE(m_ventana->txtNombreUbicacion->currentText(), u"PASILLO 8"_s);
+    QCOMPARE(m_ventana->txtTipoArticulo->currentText(), u"SERVICIOS"_s);
+    QCOMPARE(m_ventana->txtDescripcion->toPlainText(), u"MARTILLO"_s);
+    QCOMPARE(m_ventana->tdbPrecios[0]->Valor(), Decimal::Leer(u"12.5"_s));
+    QVERIFY(!m_ventana->tdbClave->isEnabled());
+    QCOMPARE(Renglones(m_ventana->MSFGImpuestosArticulo),
+             (QStringList{u"Traslado|IVA|Tasa|0.160000|1"_s, u"Retencion|ISR|Tasa|0.100000|2"_s,
+                          u"Traslado|IVA|Tasa|0.080000|3"_s}));
+
+    // The user's choice of brand survives a later activation.
+    m_ventana->txtNombreMarca->setEditText(u"NO CLASIFICADO"_s);
+    m_ventana->hide();
+    m_ventana->show();
+    QCoreApplication::processEvents();
+    QCOMPARE(m_ventana->txtNombreMarca->currentText(), u"NO CLASIFICADO"_s);
+
+    m_ventana->MSFGImpuestosArticulo->setCurrentCell(1, 0);
+    QTest::mouseClick(m_ventana->cmdEliminaImpuesto, Qt::LeftButton);
+    QCOMPARE(m_ventana->PartidasEliminadas(), QList<qint32>{2});
+    AgregarImpuesto(u"Traslado"_s, u"IEPS"_s, u"Tasa"_s, QString());
+    QCOMPARE(mensajes.textos(), QStringList{u"La Tasa O Cuota es requerido."_s});
+    mensajes.limpiar();
+    AgregarImpuesto(u"Traslado"_s, u"IVA"_s, u"Exento"_s, QString());
+    QTest::mouseClick(m_ventana->cmdAceptar, Qt::LeftButton);
+    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Informacion),
+             QStringList{u"Kantelo | Articulo Actualizado Exitosamente"_s});
+    QTRY_VERIFY(m_ventana.isNull());
+    // PARTIDA: the stored ones keep theirs, the new one takes the largest + 1.
+    QCOMPARE(Guardados(id), (QStringList{u"1|Traslado|IVA|Tasa|160000"_s, u"3|Traslado|IVA|Tasa|80000"_s,
+                                         u"4|Traslado|IVA|Exento|0"_s}));
+    QCOMPARE(Textos(u"SELECT CAST(MARCA AS TEXT) || '|' || TIPOARTICULO || '|' || "
+                    u"CAST(CAST(COSTOACUMULADO * 100 AS INTEGER) AS TEXT) FROM ARTICULOS"_s),
+             QStringList{u"1|S|9950"_s});
+}
+
+void tst_frmArticulos::claveConMovimientos()
+{
+    const qint32 id = crearArticulo(u"M1"_s, u"MARTILLO"_s,
+                                    {{u"MARCA"_s, 1}, {u"SECCION"_s, 1}, {u"UBICACION"_s, 1},
+                                     {u"CLAVEPRODSERV"_s, u"01010101"_s}, {u"CLAVEUNIDAD"_s, u"H87"_s},
+                                     {u"OBJETOIMP"_s, u"01"_s}});
+    QVERIFY(Ejecutar(u"INSERT INTO DETAMOVTOS (ARTICULO) VALUES ('M1')"_s));
+    MensajesGrabadora mensajes;
+    frmArticulos::VarMarca = 1;
+    frmArticulos::VarSeccion = 1;
+    frmArticulos::VarUbicacion = 1;
+    frmArticulos::ClArticulo = u"M1"_s;
+    QVERIFY(Abrir(ReglasArticulo::Modificar, id));
+    m_ventana->txtArticulo->setText(u"M2"_s);
+    QTest::mouseClick(m_ventana->cmdAceptar, Qt::LeftButton);
+    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Ninguno),
+             QStringList{u"Kantelo | El Artículo M1 no se puede Modificar ya que cuenta con un Movimiento al "
+                         u"Inventario."_s});
+    QCOMPARE(m_ventana->txtArticulo->text(), u"M1"_s);
+    mensajes.limpiar();
+    m_ventana->tdbPrecios[1]->setValor(Decimal(7));
+    QTest::mouseClick(m_ventana->cmdAceptar, Qt::LeftButton);
+    QCOMPARE(mensajes.textos(), QStringList{u"Articulo Actualizado Exitosamente"_s});
+    QCOMPARE(Textos(u"SELECT ARTICULO || '|' || CAST(CAST(PRECIO2 AS INTEGER) AS TEXT) FROM ARTICULOS"_s),
+             QStringList{u"M1|7"_s});
+}
+
+void tst_frmArticulos::eliminar_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<bool>("si");
+    QTest::addColumn<QStringList>("quedan");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "si")) << motor << true << QStringList{u"OTRO"_s};
+        QTest::newRow(NombreFila(motor, "no")) << motor << false << QStringList{u"B1"_s, u"OTRO"_s};
+    }
+}
+
+void tst_frmArticulos::eliminar()
+{
+    QFETCH(bool, si);
+    QFETCH(QStringList, quedan);
+    const qint32 id = crearArticulo(u"B1"_s);
+    QVERIFY(crearArticulo(u"OTRO"_s) > 0);
+    QVERIFY(crearImpuestoArticulo(id, 1, u"Traslado"_s, u"IVA"_s, u"0.16"_s));
+    MensajesGrabadora mensajes;
+    mensajes.Responder(si ? Mensajes::Respuesta::Si : Mensajes::Respuesta::No);
+    QVERIFY(Abrir(ReglasArticulo::Eliminar, id));
+    QCOMPARE(m_ventana->lbltitulos->text(), u"Eliminando un Artículo"_s);
+    QVERIFY(!m_ventana->txtArticulo->isEnabled());
+    QVERIFY(!m_ventana->fraImpuestos->isEnabled());
+    QVERIFY(m_ventana->cmdAceptar->isEnabled());
+    QCOMPARE(m_ventana->txtNombreMarca->count(), 0);
+    QTest::mouseClick(m_ventana->cmdAceptar, Qt::LeftButton);
+    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Exclamacion, Mensajes::Botones::SiNo),
+             QStringList{u"Kantelo | ¿Desea Eliminar el Articulo con clave: "_s + QString::number(id) +
+                         u" ? Presione Si para Eliminar ó No para Cancelar.."_s});
+    QTRY_VERIFY(m_ventana.isNull());
+    QCOMPARE(Textos(u"SELECT ARTICULO FROM ARTICULOS ORDER BY ARTICULO"_s), quedan);
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM IMPUESTOS_ARTICULOS"_s), si ? 0 : 1);
+}
+
+void tst_frmArticulos::cuentaContable_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("ajuste");
+    QTest::addColumn<bool>("visible");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "sin ajuste")) << motor << QString() << false;
+        QTest::newRow(NombreFila(motor, "otro rfc")) << motor << u"BBB010101BBB"_s << false;
+        QTest::newRow(NombreFila(motor, "el rfc del emisor")) << motor << Rfc << true;
+    }
+}
+
+void tst_frmArticulos::cuentaContable()
+{
+    QFETCH(QString, ajuste);
+    QFETCH(bool, visible);
+    frmArticulos::RfcCuentaContable().guardar(ajuste);
+    MensajesGrabadora mensajes;
+    QVERIFY(Abrir(ReglasArticulo::Agregar));
+    QCOMPARE(m_ventana->txtcuentacontable->isVisible(), visible);
+    QCOMPARE(m_ventana->lblcuenta->isVisible(), visible);
+    // The key searches wait for the SAT catalogs' window, and the label for
+    // the report engine.
+    QVERIFY(!m_ventana->cmdBuscarClaveProdServ->isEnabled());
+    QVERIFY(!m_ventana->cmdCodigoBarras->isEnabled());
+    QVERIFY(m_ventana->TDBNUltimoCosto->isEnabled());
+}
+
+KANTELO_PRUEBA(tst_frmArticulos)
+#include "tst_frmArticulos.moc"
