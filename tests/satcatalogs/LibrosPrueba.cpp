@@ -1,5 +1,11 @@
 #include "LibrosPrueba.h"
 
+#include "BaseDePrueba.h"
+
+#include "core/db/Consulta.h"
+#include "core/db/Importes.h"
+#include "core/db/PasosEsquema.h"
+
 #include <QFile>
 
 #include <xlsxwriter.h>
@@ -33,4 +39,34 @@ bool EscribirXlsx(const QString &ruta, const QList<HojaPrueba> &hojas, bool memo
         }
     }
     return workbook_close(libro) == LXW_NO_ERROR;
+}
+
+bool CrearTablasCatalogo()
+{
+    Mod_Tablas_Catalogos_33::CrearTablasCatalogos33();
+    Mod_Tablas_Complemento_CE::CrearTablasComercioExterior();
+    Mod_Tablas_Catalogos_40::CrearTablasCatalogos40();
+    return Ejecutar(QStringLiteral("ALTER TABLE CAT_USOCFDI ADD C_REGIMENFISCALRECEPTOR VARCHAR(200)"));
+}
+
+QStringList FilasDeTabla(const QString &tabla, const QString &columnas, const QStringList &decimales)
+{
+    // Names from the tests' own tables.
+    Consulta q(QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM ") + tabla);
+    q.NumerosExactos();
+    if (!q.Ejecutar())
+        return {QStringLiteral("<falla> ") + q.Error().descripcion()};
+    const QStringList nombres = columnas.split(u',');
+    QStringList filas;
+    while (q.Siguiente()) {
+        QStringList celdas;
+        for (qsizetype i = 0; i < nombres.size(); ++i) {
+            const QVariant v = q.Valor(static_cast<int>(i));
+            celdas << (decimales.contains(nombres[i].trimmed()) ? ModEstandar::LeerImporte(v, 6).Texto()
+                                                                : v.toString());
+        }
+        filas << celdas.join(u'|');
+    }
+    filas.sort();
+    return filas;
 }

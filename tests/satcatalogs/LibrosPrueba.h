@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 // A sheet of a workbook a test writes: its rows, the heading first. A
@@ -15,3 +16,12 @@ struct HojaPrueba {
 // Writes an .xlsx with libxlsxwriter; memoriaConstante writes its texts
 // inline, as large workbooks are written.
 bool EscribirXlsx(const QString &ruta, const QList<HojaPrueba> &hojas, bool memoriaConstante = false);
+
+// The CAT_ tables as the start-up schema steps make them.
+bool CrearTablasCatalogo();
+
+// The rows of a table as "value|value|...", sorted (the engines keep no
+// order); the columns listed in decimales are read as amounts of 6 decimals.
+QStringList FilasDeTabla(const QString &tabla, const QString &columnas, const QStringList &decimales = {});
+
+Q_DECLARE_METATYPE(HojaPrueba)
