@@ -10,6 +10,16 @@
 
 #include <xlsxwriter.h>
 
+HojaPrueba Hoja(const QString &nombre, const QStringList &cabecera, const QList<QVariantList> &filas)
+{
+    HojaPrueba hoja{nombre, {}};
+    QVariantList titulos;
+    for (const QString &t : cabecera)
+        titulos << t;
+    hoja.filas << titulos << filas;
+    return hoja;
+}
+
 bool EscribirXlsx(const QString &ruta, const QList<HojaPrueba> &hojas, bool memoriaConstante)
 {
     QFile::remove(ruta);

@@ -13,6 +13,9 @@ struct HojaPrueba {
     QList<QVariantList> filas;
 };
 
+// A sheet of a heading and its rows.
+HojaPrueba Hoja(const QString &nombre, const QStringList &cabecera, const QList<QVariantList> &filas);
+
 // Writes an .xlsx with libxlsxwriter; memoriaConstante writes its texts
 // inline, as large workbooks are written.
 bool EscribirXlsx(const QString &ruta, const QList<HojaPrueba> &hojas, bool memoriaConstante = false);

@@ -29,15 +29,6 @@ bool Importar(const QString &modulo, const QString &archivo, const QString &cata
     return Mod_Tablas_Catalogos_33::ImportarCatalogo(archivo, catalogo);
 }
 
-HojaPrueba Hoja(const QString &nombre, const QStringList &cabecera, const Filas &filas)
-{
-    HojaPrueba hoja{nombre, {}};
-    QVariantList titulos;
-    for (const QString &t : cabecera)
-        titulos << t;
-    hoja.filas << titulos << filas;
-    return hoja;
-}
 
 const QStringList ClaveDescripcion(const QString &clave)
 {

@@ -47,15 +47,6 @@ public:
     QStringList archivos;
 };
 
-HojaPrueba Hoja(const QString &nombre, const QStringList &cabecera, const QList<QVariantList> &filas)
-{
-    HojaPrueba hoja{nombre, {}};
-    QVariantList titulos;
-    for (const QString &t : cabecera)
-        titulos << t;
-    hoja.filas << titulos << filas;
-    return hoja;
-}
 
 QList<HojaPrueba> TresCatalogos()
 {
