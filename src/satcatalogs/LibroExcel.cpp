@@ -1,0 +1,397 @@
+#include "LibroExcel.h"
+
+#include <QFile>
+#include <QHash>
+#include <QLocale>
+#include <QXmlStreamReader>
+
+#include <freexl.h>
+#include <zip.h>
+
+using namespace Qt::StringLiterals;
+
+class LibroExcel::Formato {
+public:
+    virtual ~Formato() = default;
+    virtual QStringList Hojas() const = 0;
+    // The rows of a sheet, the first one included, each as long as it is
+    // written; soloCabecera stops after the first row.
+    virtual bool Filas(int indice, bool soloCabecera, QList<QVariantList> &filas) const = 0;
+};
+
+namespace {
+
+// Writes one cell into the grid, widening it as needed (rows and columns from 0).
+void Poner(QList<QVariantList> &filas, int fila, int columna, const QVariant &valor)
+{
+    if (filas.size() <= fila)
+        filas.resize(fila + 1);
+    QVariantList &renglon = filas[fila];
+    if (renglon.size() <= columna)
+        renglon.resize(columna + 1);
+    renglon[columna] = valor;
+}
+
+class FormatoXls : public LibroExcel::Formato {
+public:
+    ~FormatoXls() override
+    {
+        if (m_libro)
+            freexl_close(m_libro);
+    }
+
+    bool Abrir(const QString &ruta)
+    {
+        if (freexl_open(QFile::encodeName(ruta).constData(), &m_libro) != FREEXL_OK) {
+            m_libro = nullptr;
+            return false;
+        }
+        unsigned int cuantas = 0;
+        if (freexl_get_info(m_libro, FREEXL_BIFF_SHEET_COUNT, &cuantas) != FREEXL_OK)
+            return false;
+        for (unsigned int i = 0; i < cuantas; ++i) {
+            const char *nombre = nullptr;
+            if (freexl_get_worksheet_name(m_libro, static_cast<unsigned short>(i), &nombre) != FREEXL_OK)
+                return false;
+            m_hojas << QString::fromUtf8(nombre);
+        }
+        return true;
+    }
+
+    QStringList Hojas() const override { return m_hojas; }
+
+    bool Filas(int indice, bool soloCabecera, QList<QVariantList> &filas) const override
+    {
+        unsigned int renglones = 0;
+        unsigned short columnas = 0;
+        if (freexl_select_active_worksheet(m_libro, static_cast<unsigned short>(indice)) != FREEXL_OK ||
+            freexl_worksheet_dimensions(m_libro, &renglones, &columnas) != FREEXL_OK)
+            return false;
+        if (soloCabecera && renglones > 1)
+            renglones = 1;
+        filas.clear();
+        filas.reserve(renglones);
+        for (unsigned int r = 0; r < renglones; ++r) {
+            QVariantList renglon(columnas);
+            for (unsigned short c = 0; c < columnas; ++c) {
+                FreeXL_CellValue celda;
+                if (freexl_get_cell_value(m_libro, r, c, &celda) != FREEXL_OK)
+                    return false;
+                switch (celda.type) {
+                case FREEXL_CELL_INT:
+                    renglon[c] = static_cast<double>(celda.value.int_value);
+                    break;
+                case FREEXL_CELL_DOUBLE:
+                    renglon[c] = celda.value.double_value;
+                    break;
+                case FREEXL_CELL_TEXT:
+                case FREEXL_CELL_SST_TEXT:
+                case FREEXL_CELL_DATE:
+                case FREEXL_CELL_DATETIME:
+                case FREEXL_CELL_TIME:
+                    renglon[c] = QString::fromUtf8(celda.value.text_value);
+                    break;
+                default:
+                    break;
+                }
+            }
+            filas.append(std::move(renglon));
+        }
+        return true;
+    }
+
+private:
+    const void *m_libro = nullptr;
+    QStringList m_hojas;
+};
+
+// Column letters of a reference ("AB12") to a column from 0; -1 when none.
+int ColumnaDeReferencia(QStringView referencia, int &fila)
+{
+    int columna = 0;
+    qsizetype i = 0;
+    for (; i < referencia.size() && referencia[i].isLetter(); ++i)
+        columna = columna * 26 + (referencia[i].toUpper().unicode() - u'A' + 1);
+    bool ok = false;
+    const int numero = referencia.mid(i).toInt(&ok);
+    if (ok && numero > 0)
+        fila = numero - 1;
+    return i == 0 ? -1 : columna - 1;
+}
+
+class FormatoXlsx : public LibroExcel::Formato {
+public:
+    ~FormatoXlsx() override
+    {
+        if (m_zip)
+            zip_discard(m_zip);
+    }
+
+    bool Abrir(const QString &ruta)
+    {
+        int error = 0;
+        m_zip = zip_open(QFile::encodeName(ruta).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+        if (!m_zip)
+            return false;
+        QByteArray libro, relaciones;
+        if (!Entrada(u"xl/workbook.xml"_s, libro) || !Entrada(u"xl/_rels/workbook.xml.rels"_s, relaciones))
+            return false;
+
+        QHash<QString, QString> destinos;
+        QXmlStreamReader rels(relaciones);
+        while (!rels.atEnd()) {
+            rels.readNext();
+            if (rels.isStartElement() && rels.name() == u"Relationship") {
+                QString destino = rels.attributes().value(QLatin1StringView("Target")).toString();
+                destino = destino.startsWith(u'/') ? destino.mid(1) : u"xl/"_s + destino;
+                destinos.insert(rels.attributes().value(QLatin1StringView("Id")).toString(), destino);
+            }
+        }
+        if (rels.hasError())
+            return false;
+
+        QXmlStreamReader xml(libro);
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (!xml.isStartElement() || xml.name() != u"sheet")
+                continue;
+            QString id;
+            for (const QXmlStreamAttribute &a : xml.attributes())
+                if (a.name() == u"id" && a.namespaceUri().endsWith(u"relationships"))
+                    id = a.value().toString();
+            m_hojas << xml.attributes().value(QLatin1StringView("name")).toString();
+            m_partes << destinos.value(id);
+        }
+        return !xml.hasError() && !m_hojas.isEmpty();
+    }
+
+    QStringList Hojas() const override { return m_hojas; }
+
+    bool Filas(int indice, bool soloCabecera, QList<QVariantList> &filas) const override
+    {
+        QByteArray datos;
+        if (!Entrada(m_partes.value(indice), datos) || !CargarCadenas())
+            return false;
+        filas.clear();
+        QXmlStreamReader xml(datos);
+        int fila = -1;
+        int columna = -1;
+        while (!xml.atEnd()) {
+            xml.readNext();
+            if (!xml.isStartElement())
+                continue;
+            if (xml.name() == u"row") {
+                bool ok = false;
+                const int r = xml.attributes().value(QLatin1StringView("r")).toInt(&ok);
+                fila = ok && r > 0 ? r - 1 : fila + 1;
+                if (soloCabecera && fila > 0)
+                    break;
+                if (filas.size() <= fila)
+                    filas.resize(fila + 1);
+                columna = -1;
+            } else if (xml.name() == u"c") {
+                const QXmlStreamAttributes atributos = xml.attributes();
+                int filaCelda = fila;
+                const int c = ColumnaDeReferencia(atributos.value(QLatin1StringView("r")), filaCelda);
+                columna = c >= 0 ? c : columna + 1;
+                const QString tipo = atributos.value(QLatin1StringView("t")).toString();
+                const QVariant valor = Celda(xml, tipo);
+                if (xml.hasError())
+                    return false;
+                if (valor.isValid() && filaCelda >= 0)
+                    Poner(filas, filaCelda, columna, valor);
+            }
+        }
+        return !xml.hasError() || soloCabecera;
+    }
+
+private:
+    // Reads the cell's children up to its end.
+    QVariant Celda(QXmlStreamReader &xml, const QString &tipo) const
+    {
+        QString valor;
+        bool hayValor = false;
+        while (xml.readNextStartElement()) {
+            if (xml.name() == u"v") {
+                valor = xml.readElementText();
+                hayValor = true;
+            } else if (xml.name() == u"is") {
+                valor = TextoEnriquecido(xml);
+                hayValor = true;
+            } else {
+                xml.skipCurrentElement();
+            }
+        }
+        if (!hayValor)
+            return {};
+        if (tipo == u"s")
+            return m_cadenas.value(valor.toInt());
+        if (tipo == u"inlineStr" || tipo == u"str" || tipo == u"e" || tipo == u"d")
+            return valor;
+        bool ok = false;
+        const double numero = valor.toDouble(&ok);
+        return ok ? QVariant(numero) : QVariant(valor);
+    }
+
+    // The text of an <si> or <is>: its runs joined, phonetic hints left out.
+    static QString TextoEnriquecido(QXmlStreamReader &xml)
+    {
+        QString texto;
+        int profundidad = 1;
+        while (profundidad > 0 && !xml.atEnd()) {
+            xml.readNext();
+            if (xml.isStartElement()) {
+                if (xml.name() == u"rPh") {
+                    xml.skipCurrentElement();
+                } else if (xml.name() == u"t") {
+                    texto += xml.readElementText();
+                } else {
+                    ++profundidad;
+                }
+            } else if (xml.isEndElement()) {
+                --profundidad;
+            }
+        }
+        return texto;
+    }
+
+    bool CargarCadenas() const
+    {
+        if (m_cadenasLeidas)
+            return true;
+        QByteArray datos;
+        if (zip_name_locate(m_zip, "xl/sharedStrings.xml", 0) >= 0) {
+            if (!Entrada(u"xl/sharedStrings.xml"_s, datos))
+                return false;
+            QXmlStreamReader xml(datos);
+            while (!xml.atEnd()) {
+                xml.readNext();
+                if (xml.isStartElement() && xml.name() == u"si")
+                    m_cadenas << TextoEnriquecido(xml);
+            }
+            if (xml.hasError())
+                return false;
+        }
+        m_cadenasLeidas = true;
+        return true;
+    }
+
+    bool Entrada(const QString &nombre, QByteArray &datos) const
+    {
+        const QByteArray n = nombre.toUtf8();
+        zip_stat_t estado;
+        zip_stat_init(&estado);
+        if (nombre.isEmpty() || zip_stat(m_zip, n.constData(), 0, &estado) != 0 || !(estado.valid & ZIP_STAT_SIZE))
+            return false;
+        zip_file_t *archivo = zip_fopen(m_zip, n.constData(), 0);
+        if (!archivo)
+            return false;
+        datos.resize(static_cast<qsizetype>(estado.size));
+        const zip_int64_t leidos = zip_fread(archivo, datos.data(), estado.size);
+        zip_fclose(archivo);
+        return leidos == static_cast<zip_int64_t>(estado.size);
+    }
+
+    zip_t *m_zip = nullptr;
+    QStringList m_hojas;
+    QStringList m_partes; // the part inside the package of each sheet
+    mutable QStringList m_cadenas;
+    mutable bool m_cadenasLeidas = false;
+};
+
+LibroExcel::Hoja ArmarHoja(const QString &nombre, QList<QVariantList> filas)
+{
+    LibroExcel::Hoja hoja;
+    hoja.nombre = nombre;
+    qsizetype ancho = 0;
+    for (const QVariantList &renglon : std::as_const(filas))
+        ancho = qMax(ancho, renglon.size());
+    const QVariantList primera = filas.isEmpty() ? QVariantList() : filas.first();
+    for (qsizetype c = 0; c < ancho; ++c) {
+        const QVariant v = primera.value(c);
+        QString titulo = v.typeId() == QMetaType::Double ? QString::number(v.toDouble(), 'f', QLocale::FloatingPointShortest)
+                                                          : v.toString();
+        hoja.cabecera << (titulo.isEmpty() ? u"F"_s + QString::number(c + 1) : titulo);
+    }
+    if (!filas.isEmpty())
+        filas.removeFirst();
+    for (QVariantList &renglon : filas)
+        renglon.resize(ancho);
+    hoja.filas = std::move(filas);
+    return hoja;
+}
+
+} // namespace
+
+int LibroExcel::Hoja::Columna(const QString &titulo) const
+{
+    for (qsizetype i = 0; i < cabecera.size(); ++i)
+        if (cabecera[i].trimmed().compare(titulo, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+LibroExcel::LibroExcel() = default;
+LibroExcel::~LibroExcel() = default;
+
+bool LibroExcel::Abrir(const QString &ruta)
+{
+    m_formato.reset();
+    m_cabeceras.clear();
+    const QString minusculas = ruta.toLower();
+    if (minusculas.endsWith(u".xls")) {
+        auto xls = std::make_unique<FormatoXls>();
+        if (!xls->Abrir(ruta))
+            return false;
+        m_formato = std::move(xls);
+    } else if (minusculas.endsWith(u".xlsx")) {
+        auto xlsx = std::make_unique<FormatoXlsx>();
+        if (!xlsx->Abrir(ruta))
+            return false;
+        m_formato = std::move(xlsx);
+    } else {
+        return false;
+    }
+    const QStringList hojas = m_formato->Hojas();
+    for (qsizetype i = 0; i < hojas.size(); ++i) {
+        QList<QVariantList> filas;
+        if (!m_formato->Filas(static_cast<int>(i), true, filas)) {
+            m_formato.reset();
+            m_cabeceras.clear();
+            return false;
+        }
+        m_cabeceras << ArmarHoja(hojas[i], filas).cabecera;
+    }
+    return true;
+}
+
+QStringList LibroExcel::Hojas() const
+{
+    return m_formato ? m_formato->Hojas() : QStringList();
+}
+
+QStringList LibroExcel::Columnas() const
+{
+    QStringList columnas;
+    for (const QStringList &cabecera : m_cabeceras)
+        columnas << cabecera;
+    return columnas;
+}
+
+int LibroExcel::IndiceHoja(const QString &nombre) const
+{
+    const QStringList hojas = Hojas();
+    for (qsizetype i = 0; i < hojas.size(); ++i)
+        if (hojas[i].compare(nombre, Qt::CaseInsensitive) == 0)
+            return static_cast<int>(i);
+    return -1;
+}
+
+std::optional<LibroExcel::Hoja> LibroExcel::LeerHoja(const QString &nombre) const
+{
+    const int indice = IndiceHoja(nombre);
+    QList<QVariantList> filas;
+    if (indice < 0 || !m_formato->Filas(indice, false, filas))
+        return std::nullopt;
+    return ArmarHoja(Hojas().at(indice), std::move(filas));
+}

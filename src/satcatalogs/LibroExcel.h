@@ -1,0 +1,54 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+#include <memory>
+#include <optional>
+
+// A spreadsheet workbook read for the catalog imports: the names of its
+// sheets, the names in the first row of every sheet and the typed cells of
+// one sheet. .xls through freexl, .xlsx through libzip; the kind is chosen
+// by the file's suffix in any letter case. The path is only ever opened as
+// a file.
+//
+// A cell is an invalid QVariant when empty, a double when it holds a number
+// and a QString otherwise (dates as their text): a key typed as a number
+// arrives without its leading zeros, as the tax authority's workbooks hold
+// it.
+class LibroExcel {
+public:
+    struct Hoja {
+        QString nombre;
+        QStringList cabecera;      // the first row; an empty heading reads "F" + its column number
+        QList<QVariantList> filas; // the rows after it, each as wide as the sheet
+        // The position of a heading, compared without regard to case; -1 when missing.
+        int Columna(const QString &nombre) const;
+    };
+
+    LibroExcel();
+    ~LibroExcel();
+    LibroExcel(const LibroExcel &) = delete;
+    LibroExcel &operator=(const LibroExcel &) = delete;
+
+    // False when the file is neither .xls nor .xlsx or cannot be read as one.
+    [[nodiscard]] bool Abrir(const QString &ruta);
+
+    QStringList Hojas() const;
+    // The headings of every sheet, sheet after sheet.
+    QStringList Columnas() const;
+    // The sheet of that name, compared without regard to case; nothing when
+    // it is missing or cannot be read.
+    std::optional<Hoja> LeerHoja(const QString &nombre) const;
+
+    // The index of a sheet name, compared without regard to case; -1 when missing.
+    int IndiceHoja(const QString &nombre) const;
+
+    class Formato; // the reader of one file kind
+
+private:
+    std::unique_ptr<Formato> m_formato;
+    QList<QStringList> m_cabeceras;
+};

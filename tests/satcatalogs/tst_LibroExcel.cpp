@@ -1,0 +1,170 @@
+#include "LibrosPrueba.h"
+#include "Pruebas.h"
+
+#include "satcatalogs/LibroExcel.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The content of libros/muestra.xls (made by libros/hacer_libros_xls.py).
+QList<HojaPrueba> Muestra()
+{
+    return {
+        {u"c_FormaPago"_s,
+         {{u"C_FORMAPAGO"_s, u"DESCRIPCION"_s, u"Notas"_s},
+          {1.0, u"Efectivo"_s},
+          {u"01"_s, u"Texto con clave"_s},
+          {QVariant(), u"Sin clave"_s},
+          {},
+          {2.5, QVariant(), u"fin"_s}}},
+        {u"c_Moneda"_s, {{u"C_MONEDA"_s, QVariant(), u"DECIMALES"_s}, {u"MXN"_s, u"Peso Mexicano"_s, 2.0}}},
+        {u"Vacía"_s, {{u"C_X"_s}}},
+    };
+}
+
+// "-" for an empty cell, "n:" and the number, "t:" and the text.
+QStringList Filas(const LibroExcel::Hoja &hoja)
+{
+    QStringList filas;
+    for (const QVariantList &fila : hoja.filas) {
+        QStringList celdas;
+        for (const QVariant &v : fila) {
+            if (!v.isValid())
+                celdas << u"-"_s;
+            else if (v.typeId() == QMetaType::Double)
+                celdas << u"n:"_s + QString::number(v.toDouble());
+            else
+                celdas << u"t:"_s + v.toString();
+        }
+        filas << celdas.join(u'|');
+    }
+    return filas;
+}
+
+QString Fixture()
+{
+    return QFINDTESTDATA("libros/muestra.xls");
+}
+
+} // namespace
+
+// The workbook reader: an .xls and an .xlsx of one content read alike, and
+// a file that is no workbook is refused without harm.
+class tst_LibroExcel : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void mismoContenido_data();
+    void mismoContenido();
+    void rechazados_data();
+    void rechazados();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void tst_LibroExcel::mismoContenido_data()
+{
+    QTest::addColumn<QString>("archivo"); // empty: an .xlsx written here
+    QTest::addColumn<bool>("constante");
+    QTest::addColumn<QString>("nombre");
+    QTest::newRow("xls") << Fixture() << false << QString();
+    QTest::newRow("xlsx") << QString() << false << u"muestra.xlsx"_s;
+    QTest::newRow("xlsx en línea") << QString() << true << u"muestra.xlsx"_s;
+    QTest::newRow("XLSX en mayúsculas") << QString() << false << u"MUESTRA.XLSX"_s;
+}
+
+void tst_LibroExcel::mismoContenido()
+{
+    QFETCH(QString, archivo);
+    QFETCH(bool, constante);
+    QFETCH(QString, nombre);
+    if (archivo.isEmpty()) {
+        archivo = m_dir.filePath(nombre);
+        QVERIFY(EscribirXlsx(archivo, Muestra(), constante));
+    }
+    QVERIFY(!archivo.isEmpty());
+
+    LibroExcel libro;
+    QVERIFY(libro.Abrir(archivo));
+    QCOMPARE(libro.Hojas(), QStringList({u"c_FormaPago"_s, u"c_Moneda"_s, u"Vacía"_s}));
+    QCOMPARE(libro.Columnas(), QStringList({u"C_FORMAPAGO"_s, u"DESCRIPCION"_s, u"Notas"_s, u"C_MONEDA"_s,
+                                            u"F2"_s, u"DECIMALES"_s, u"C_X"_s}));
+
+    // Sheets are found without regard to case; a key typed as text keeps
+    // its zero, one typed as a number does not; a blank row stays.
+    const auto forma = libro.LeerHoja(u"C_FORMAPAGO"_s);
+    QVERIFY(forma);
+    QCOMPARE(forma->nombre, u"c_FormaPago"_s);
+    QCOMPARE(forma->Columna(u"descripcion"_s), 1);
+    QCOMPARE(forma->Columna(u"NoEsta"_s), -1);
+    QCOMPARE(Filas(*forma), QStringList({u"n:1|t:Efectivo|-"_s, u"t:01|t:Texto con clave|-"_s,
+                                          u"-|t:Sin clave|-"_s, u"-|-|-"_s, u"n:2.5|-|t:fin"_s}));
+
+    const auto moneda = libro.LeerHoja(u"c_moneda"_s);
+    QVERIFY(moneda);
+    QCOMPARE(moneda->cabecera, QStringList({u"C_MONEDA"_s, u"F2"_s, u"DECIMALES"_s}));
+    QCOMPARE(Filas(*moneda), QStringList({u"t:MXN|t:Peso Mexicano|n:2"_s}));
+
+    const auto vacia = libro.LeerHoja(u"vacía"_s);
+    QVERIFY(vacia);
+    QCOMPARE(vacia->cabecera, QStringList({u"C_X"_s}));
+    QVERIFY(vacia->filas.isEmpty());
+
+    QVERIFY(!libro.LeerHoja(u"c_Pais"_s));
+}
+
+void tst_LibroExcel::rechazados_data()
+{
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("origen"); // "xls", "xlsx", or the text the file holds
+    QTest::addColumn<qint64>("largo");   // bytes kept, -1 all
+    QTest::newRow("xlsx truncado") << u"corto.xlsx"_s << u"xlsx"_s << qint64(600);
+    QTest::newRow("xls truncado") << u"corto.xls"_s << u"xls"_s << qint64(1500);
+    QTest::newRow("texto llamado xls") << u"texto.xls"_s << u"no soy un libro"_s << qint64(-1);
+    QTest::newRow("texto llamado xlsx") << u"texto.xlsx"_s << u"no soy un libro"_s << qint64(-1);
+    QTest::newRow("xls llamado xlsx") << u"cambiado.xlsx"_s << u"xls"_s << qint64(-1);
+    QTest::newRow("xlsx llamado xls") << u"cambiado.xls"_s << u"xlsx"_s << qint64(-1);
+    QTest::newRow("xlsm") << u"macros.xlsm"_s << u"xlsx"_s << qint64(-1);
+    QTest::newRow("vacío") << u"vacio.xlsx"_s << QString() << qint64(-1);
+}
+
+void tst_LibroExcel::rechazados()
+{
+    QFETCH(QString, nombre);
+    QFETCH(QString, origen);
+    QFETCH(qint64, largo);
+    QByteArray datos;
+    if (origen == u"xls" || origen == u"xlsx") {
+        QString fuente = Fixture();
+        if (origen == u"xlsx") {
+            fuente = m_dir.filePath(u"fuente.xlsx"_s);
+            QVERIFY(EscribirXlsx(fuente, Muestra()));
+        }
+        QFile f(fuente);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        datos = f.readAll();
+    } else {
+        datos = origen.toUtf8();
+    }
+    if (largo >= 0)
+        datos.truncate(largo);
+    const QString ruta = m_dir.filePath(nombre);
+    QFile f(ruta);
+    QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    f.write(datos);
+    f.close();
+
+    LibroExcel libro;
+    QVERIFY(!libro.Abrir(ruta));
+    QVERIFY(libro.Hojas().isEmpty());
+    QVERIFY(libro.Columnas().isEmpty());
+    QVERIFY(!libro.LeerHoja(u"c_FormaPago"_s));
+}
+
+KANTELO_PRUEBA(tst_LibroExcel)
+#include "tst_LibroExcel.moc"

@@ -1,0 +1,279 @@
+#include "BaseDePrueba.h"
+#include "DialogosGuion.h"
+#include "LibrosPrueba.h"
+#include "Pruebas.h"
+
+#include "core/base/Ajustes.h"
+#include "core/base/Escritorio.h"
+#include "core/base/MensajesGrabadora.h"
+#include "core/shell/ModVentanas.h"
+#include "satcatalogs/RegistroCatalogosSAT.h"
+#include "satcatalogs/frmImportaCatalogos40.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Entrada = u"Importación de Catálogos | "_s;
+const QString Sistema = u"ZORVATCFDI | "_s;
+
+// Notes the addresses the window asks the system to open.
+class EscritorioGuion : public Escritorio::Puerto {
+public:
+    EscritorioGuion() { Escritorio::Instalar(this); }
+    ~EscritorioGuion() override { Escritorio::Instalar(nullptr); }
+    bool Abrir(const QString &direccion) override
+    {
+        abiertas << direccion;
+        return true;
+    }
+    QStringList abiertas;
+};
+
+// The open dialog answers in turn from 'archivos' (none left: a cancel).
+class GuionArchivos : public DialogosGuion {
+public:
+    QString AbrirArchivo(QWidget *, const QString &, const QString &, const QString &) override
+    {
+        return archivos.isEmpty() ? QString() : archivos.takeFirst();
+    }
+    QStringList archivos;
+};
+
+
+QList<HojaPrueba> TresCatalogos()
+{
+    return {Hoja(u"c_FormaPago"_s, {u"c_FormaPago"_s, u"Descripcion"_s}, {{1.0, u"Efectivo"_s}}),
+            Hoja(u"c_Estados"_s, {u"C_ESTADO"_s, u"C_PAIS"_s, u"C_DESCRIPCION"_s},
+                 {{u"AGU"_s, u"MEX"_s, u"Aguascalientes"_s}}),
+            Hoja(u"c_TipoCadenaPago"_s, {u"C_TIPOCADENA"_s, u"DESCRIPCION"_s}, {{1.0, u"SPEI"_s}})};
+}
+
+QString Resumen(const QString &importados, const QString &erroneos)
+{
+    return Sistema + u"Cátalogos importados correctamente: "_s + importados + u". \r\nCatálogos erroneos: "_s +
+           erroneos + u". "_s;
+}
+
+} // namespace
+
+// The import window through its named controls: what it refuses to start
+// with, which module each name goes to, the summary of an import of all,
+// the file dialog and the template's address.
+class tst_frmImportaCatalogos40 : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void entradas_data();
+    void entradas();
+    void unCatalogo_data();
+    void unCatalogo();
+    void todos_data();
+    void todos();
+    void elegirArchivo_data() { AgregarMotores(); }
+    void elegirArchivo();
+    void plantilla_data() { AgregarMotores(); }
+    void plantilla();
+    void unaSolaVentana_data() { AgregarMotores(); }
+    void unaSolaVentana();
+
+private:
+    void Importar(const QString &archivo, const QString &catalogo, bool todos);
+
+    BaseDePrueba m_base;
+    std::unique_ptr<QTemporaryDir> m_dir;
+    std::unique_ptr<MensajesGrabadora> m_mensajes;
+    std::unique_ptr<frmImportaCatalogos40> m_ventana;
+};
+
+void tst_frmImportaCatalogos40::init()
+{
+    QFETCH(QString, motor);
+    USAR_BASE(m_base, motor, true);
+    QVERIFY(m_base.Abrir());
+    QVERIFY(CrearTablasCatalogo());
+    UsarAjustesDePrueba();
+    m_dir = std::make_unique<QTemporaryDir>();
+    m_mensajes = std::make_unique<MensajesGrabadora>();
+    m_ventana = std::make_unique<frmImportaCatalogos40>();
+    m_ventana->show();
+}
+
+void tst_frmImportaCatalogos40::cleanup()
+{
+    m_ventana.reset();
+    m_mensajes.reset();
+    m_base.Limpiar();
+}
+
+void tst_frmImportaCatalogos40::Importar(const QString &archivo, const QString &catalogo, bool todos)
+{
+    frmImportaCatalogos40 &v = *m_ventana;
+    v.txtArchivoExcel->setText(archivo);
+    v.cmbCatalogos40->setEditText(catalogo);
+    v.chkTodos->setChecked(todos);
+    QTest::mouseClick(v.cmdImportar, Qt::LeftButton);
+}
+
+void tst_frmImportaCatalogos40::entradas_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("archivo");
+    QTest::addColumn<QString>("catalogo");
+    QTest::addColumn<QString>("caja"); // the file box afterwards
+    QTest::addColumn<QStringList>("mensajes");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        const auto fila = [&](const char *caso) -> QTestData & {
+            return QTest::newRow(NombreFila(motor, caso).constData());
+        };
+        fila("solo espacios") << motor << u"   "_s << u"FormaPago"_s << QString()
+                              << QStringList{Entrada + u"Se debe especificar el nombre del Archivo."_s};
+        fila("no es un libro") << motor << u"catalogos.txt"_s << u"FormaPago"_s << u"catalogos.txt"_s
+                               << QStringList{Entrada + u"Se debe especificar el Archivo de Excel."_s};
+        fila("muy corto") << motor << u"xl"_s << u"FormaPago"_s << u"xl"_s
+                          << QStringList{Entrada + u"Se debe especificar el Archivo de Excel."_s};
+        fila("XLS que no existe") << motor << u"  /no/existe/Plantilla.XLS "_s << u"FormaPago"_s
+                                  << u"/no/existe/Plantilla.XLS"_s
+                                  << QStringList{Sistema + u"No se pudo realizar la importación del Catálogo."_s};
+        fila("xlsx sin catálogo") << motor << u"/no/existe/Plantilla.xlsx"_s << u"  "_s
+                                  << u"/no/existe/Plantilla.xlsx"_s
+                                  << QStringList{u"Importación de Datos | Se debe especificar el Catálogo a importar."_s};
+    }
+}
+
+void tst_frmImportaCatalogos40::entradas()
+{
+    QFETCH(QString, archivo);
+    QFETCH(QString, catalogo);
+    QFETCH(QString, caja);
+    QFETCH(QStringList, mensajes);
+    Importar(archivo, catalogo, false);
+    QCOMPARE(Vistos(*m_mensajes, Mensajes::Icono::Informacion), mensajes);
+    QCOMPARE(m_ventana->txtArchivoExcel->text(), caja);
+    QCOMPARE(m_ventana->cmbCatalogos40->currentText(), catalogo.trimmed());
+    QVERIFY(m_ventana->cmdImportar->isEnabled());
+}
+
+void tst_frmImportaCatalogos40::unCatalogo_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("catalogo");
+    QTest::addColumn<QString>("tabla"); // holds one row afterwards, or none
+    QTest::addColumn<QStringList>("mensajes");
+    const QString exito = Sistema + u"Catálogo Importado Exitosamente."_s;
+    const QString fallo = Sistema + u"No se pudo realizar la importación del Catálogo."_s;
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        const auto fila = [&](const char *caso) -> QTestData & {
+            return QTest::newRow(NombreFila(motor, caso).constData());
+        };
+        fila("principal") << motor << u"FormaPago"_s << u"CAT_FORMAPAGO"_s << QStringList{exito};
+        fila("comercio exterior") << motor << u"Estados"_s << u"CAT_ESTADOS"_s << QStringList{exito};
+        fila("cadena de pago") << motor << u"TipoCadenaPago"_s << u"CAT_TIPOCADENAPAGO"_s << QStringList{exito};
+        // Another case goes to the foreign-trade module, which knows no such name.
+        fila("en minúsculas") << motor << u"formapago"_s << u"CAT_FORMAPAGO"_s << QStringList{fallo};
+        fila("fuera de la lista")
+            << motor << u"Inventado"_s << QString()
+            << QStringList{Sistema + u"No se encontró el Catalogo en el archivo Excel."_s, fallo};
+    }
+}
+
+void tst_frmImportaCatalogos40::unCatalogo()
+{
+    QFETCH(QString, catalogo);
+    QFETCH(QString, tabla);
+    QFETCH(QStringList, mensajes);
+    const QString ruta = m_dir->filePath(u"Plantilla.xlsx"_s);
+    QVERIFY(EscribirXlsx(ruta, TresCatalogos()));
+    Importar(ruta, catalogo, false);
+    QCOMPARE(Vistos(*m_mensajes, Mensajes::Icono::Informacion), mensajes);
+    if (!tabla.isEmpty())
+        QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM "_s + tabla), mensajes.last().contains(u"Exitosamente") ? 1 : 0);
+}
+
+void tst_frmImportaCatalogos40::todos_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<bool>("conLibro");
+    QTest::addColumn<QStringList>("importados");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "tres de la lista"))
+            << motor << true << QStringList{u"Estados"_s, u"FormaPago"_s, u"TipoCadenaPago"_s};
+        QTest::newRow(NombreFila(motor, "ninguno")) << motor << false << QStringList();
+    }
+}
+
+void tst_frmImportaCatalogos40::todos()
+{
+    QFETCH(bool, conLibro);
+    QFETCH(QStringList, importados);
+    QString ruta = m_dir->filePath(u"Plantilla.xls"_s);
+    if (conLibro) {
+        ruta = m_dir->filePath(u"Plantilla.xlsx"_s);
+        QVERIFY(EscribirXlsx(ruta, TresCatalogos()));
+    }
+    // Every other catalog of the list, in its order, but the two the
+    // database keeps no table for.
+    QStringList erroneos = frmImportaCatalogos40::Catalogos();
+    erroneos.removeAll(u"EntidadesFederativas"_s);
+    erroneos.removeAll(u"TipoInmueble"_s);
+    for (const QString &c : importados)
+        erroneos.removeAll(c);
+
+    // Whatever the box holds is not imported.
+    Importar(ruta, u"Moneda"_s, true);
+    const QStringList vistos = Vistos(*m_mensajes, Mensajes::Icono::Informacion);
+    QVERIFY(!vistos.isEmpty());
+    QCOMPARE(vistos.last(), Resumen(importados.isEmpty() ? u"0"_s : importados.join(u", "_s), erroneos.join(u", "_s)));
+    QCOMPARE(m_ventana->cmbCatalogos40->currentText(), u"UsoCFDI"_s);
+    QVERIFY(m_ventana->cmdImportar->isEnabled());
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM CAT_FORMAPAGO"_s), conLibro ? 1 : 0);
+}
+
+void tst_frmImportaCatalogos40::elegirArchivo()
+{
+    GuionArchivos dialogos;
+    dialogos.archivos = {u"/datos/Plantilla.xlsx"_s};
+    QTest::mouseClick(m_ventana->cmdCargar, Qt::LeftButton);
+    QCOMPARE(m_ventana->txtArchivoExcel->text(), u"/datos/Plantilla.xlsx"_s);
+    // A cancel leaves the file the dialog last gave.
+    m_ventana->txtArchivoExcel->setText(u"escrito"_s);
+    QTest::mouseClick(m_ventana->cmdCargar, Qt::LeftButton);
+    QCOMPARE(m_ventana->txtArchivoExcel->text(), u"/datos/Plantilla.xlsx"_s);
+}
+
+void tst_frmImportaCatalogos40::plantilla()
+{
+    EscritorioGuion escritorio;
+    QTest::mouseClick(m_ventana->cmdDescargarPlantilla, Qt::LeftButton);
+    QCOMPARE(escritorio.abiertas, QStringList());
+    Ajustes::Almacen().setValue(u"Servicios/ServidorPlantillas"_s, u"descargas.ejemplo.mx"_s);
+    QTest::mouseClick(m_ventana->cmdDescargarPlantilla, Qt::LeftButton);
+    QCOMPARE(escritorio.abiertas,
+             QStringList{u"https://descargas.ejemplo.mx/templates/CFDI4.0/PlantillaCatalogosCFDI4.0.xls"_s});
+    QCOMPARE(m_mensajes->mensajes().size(), 0);
+}
+
+void tst_frmImportaCatalogos40::unaSolaVentana()
+{
+    RegistroCatalogosSAT::RegistrarVentanas();
+    QWidget *primera = ModVentanas::Mostrar(u"frmImportaCatalogos40"_s);
+    QVERIFY(qobject_cast<frmImportaCatalogos40 *>(primera));
+    QCOMPARE(primera->windowTitle(), u"Importar Catálogos CFDI 4.0"_s);
+    QCOMPARE(ModVentanas::Mostrar(u"frmImportaCatalogos40"_s), primera);
+    // Closing it with "Salir" makes the next opening a new window.
+    QTest::mouseClick(static_cast<frmImportaCatalogos40 *>(primera)->cmdSalir, Qt::LeftButton);
+    QTRY_VERIFY(!ModVentanas::Abierta(u"frmImportaCatalogos40"_s));
+    QVERIFY(ModVentanas::Mostrar(u"frmImportaCatalogos40"_s));
+    delete ModVentanas::Abierta(u"frmImportaCatalogos40"_s);
+}
+
+KANTELO_PRUEBA(tst_frmImportaCatalogos40)
+#include "tst_frmImportaCatalogos40.moc"
