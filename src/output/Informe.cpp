@@ -47,6 +47,11 @@ QVariant Informe::Campo(const QString &columna) const
     return m_estado.filas.Valor(m_estado.fila, columna);
 }
 
+Decimal Informe::CampoNumero(const QString &columna) const
+{
+    return NumeroDeValor(Campo(columna)).value_or(Decimal());
+}
+
 bool Informe::HayColumna(const QString &columna) const
 {
     return m_estado.filas.Tiene(columna);
