@@ -1,6 +1,8 @@
 #include "Exportar.h"
 
+#include <QFile>
 #include <QSaveFile>
+#include <QTemporaryDir>
 
 #include <algorithm>
 
@@ -14,6 +16,30 @@ bool EscribirArchivo(const QString &ruta, const QByteArray &bytes, Fallo *fallo)
     if (fallo)
         *fallo = {static_cast<int>(archivo.error()), archivo.errorString()};
     return false;
+}
+
+bool EscribirPorTemporal(const QString &ruta, const std::function<std::optional<Fallo>(const QString &)> &escribir,
+                         Fallo *fallo)
+{
+    QTemporaryDir carpeta;
+    if (!carpeta.isValid()) {
+        if (fallo)
+            *fallo = {static_cast<int>(QFileDevice::OpenError), carpeta.errorString()};
+        return false;
+    }
+    const QString temporal = carpeta.filePath(QStringLiteral("exportado"));
+    if (const std::optional<Fallo> error = escribir(temporal)) {
+        if (fallo)
+            *fallo = *error;
+        return false;
+    }
+    QFile escrito(temporal);
+    if (!escrito.open(QIODevice::ReadOnly)) {
+        if (fallo)
+            *fallo = {static_cast<int>(escrito.error()), escrito.errorString()};
+        return false;
+    }
+    return EscribirArchivo(ruta, escrito.readAll(), fallo);
 }
 
 QList<QList<const ElementoDocumento *>> Renglones(const PaginaDocumento &pagina)

@@ -3,8 +3,12 @@
 #include "Documento.h"
 
 #include <QByteArray>
+#include <QPageLayout>
 #include <QSizeF>
 #include <QString>
+
+#include <functional>
+#include <optional>
 
 // The files a report's pages are exported to. Each writer reads only the
 // pages, writes its file under a temporary name and puts it in place when
@@ -74,8 +78,16 @@ QList<QList<const ElementoDocumento *>> Renglones(const PaginaDocumento &pagina)
 
 // Writes a whole file through a temporary name.
 [[nodiscard]] bool EscribirArchivo(const QString &ruta, const QByteArray &bytes, Fallo *fallo);
+// For the libraries that write files of their own: escribir writes the file
+// it is given (in a temporary folder) and says what failed; the result is
+// then put in place whole at ruta.
+[[nodiscard]] bool EscribirPorTemporal(const QString &ruta, const std::function<std::optional<Fallo>(const QString &)> &escribir,
+                                       Fallo *fallo);
 
 } // namespace Exportar
 
 // The paper as drawn, in twips: a landscape page is wider than tall.
 QSizeF TamanoPapel(const Documento &documento);
+// The page of a PDF or a printer for the document: its paper with no margins
+// of its own, since the items' places already hold the report's margins.
+QPageLayout PaginaDelPapel(const Documento &documento);

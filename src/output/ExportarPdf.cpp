@@ -1,18 +1,14 @@
 #include "Exportar.h"
 
+#include "PuertoImpresora.h"
+
 #include <QBuffer>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 
-namespace Exportar {
-
-namespace {
-
-// The page of the PDF: the paper of the report with no margins of its own,
-// since the report's margins are already in its items' places.
-QPageLayout Pagina(const Documento &documento)
+QPageLayout PaginaDelPapel(const Documento &documento)
 {
     const QSizeF papel = TamanoPapel(documento);
     const bool apaisada = papel.width() > papel.height();
@@ -21,7 +17,7 @@ QPageLayout Pagina(const Documento &documento)
                        QMarginsF(0, 0, 0, 0));
 }
 
-} // namespace
+namespace Exportar {
 
 QByteArray BytesPdf(const Documento &documento)
 {
@@ -34,15 +30,11 @@ QByteArray BytesPdf(const Documento &documento)
         pdf.setCreator(QStringLiteral("Kantelo"));
         pdf.setTitle(documento.titulo);
         pdf.setResolution(1440); // one device unit to the twip
-        pdf.setPageLayout(Pagina(documento));
-        QPainter pintor(&pdf);
-        const QRectF hoja(QPointF(0, 0), TamanoPapel(documento));
-        // A document without pages still makes a valid file: one blank page.
-        const qsizetype paginas = qMax<qsizetype>(1, documento.paginas.size());
-        for (qsizetype i = 0; i < paginas; ++i) {
-            if (i > 0)
-                pdf.newPage();
-            DibujarPagina(pintor, documento, static_cast<int>(i), hoja);
+        pdf.setPageLayout(PaginaDelPapel(documento));
+        if (!ImprimirPaginas(pdf, documento, -1, -1)) {
+            // A document without pages still makes a valid file: one blank page.
+            QPainter pintor(&pdf);
+            DibujarPagina(pintor, documento, 0, QRectF(QPointF(0, 0), TamanoPapel(documento)));
         }
     }
     return bytes;

@@ -4,6 +4,7 @@
 
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPagedPaintDevice>
 #include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -20,11 +21,7 @@ public:
         QPrinter impresora(QPrinter::HighResolution);
         impresora.setDocName(documento.titulo);
         impresora.setFullPage(true); // the items' places already hold the margins
-        const QSizeF papel = TamanoPapel(documento);
-        const bool apaisada = papel.width() > papel.height();
-        impresora.setPageLayout(QPageLayout(QPageSize((apaisada ? papel.transposed() : papel) / 1440.0, QPageSize::Inch),
-                                            apaisada ? QPageLayout::Landscape : QPageLayout::Portrait,
-                                            QMarginsF(0, 0, 0, 0)));
+        impresora.setPageLayout(PaginaDelPapel(documento));
         impresora.setFromTo(1, paginas);
         if (desde > 0 || hasta > 0) {
             impresora.setPrintRange(QPrinter::PageRange);
@@ -35,27 +32,33 @@ public:
         if (dialogo.exec() != QDialog::Accepted)
             return false;
 
-        int primera = 1, ultima = paginas;
-        if (impresora.printRange() == QPrinter::PageRange && impresora.fromPage() > 0) {
-            primera = qBound(1, impresora.fromPage(), paginas);
-            ultima = qBound(primera, impresora.toPage() > 0 ? impresora.toPage() : paginas, paginas);
-        }
-        QPainter pintor;
-        if (!pintor.begin(&impresora))
-            return false;
-        const QRectF hoja(QPointF(0, 0), impresora.paperRect(QPrinter::DevicePixel).size());
-        for (int pagina = primera; pagina <= ultima; ++pagina) {
-            if (pagina > primera)
-                impresora.newPage();
-            DibujarPagina(pintor, documento, pagina - 1, hoja);
-        }
-        return pintor.end();
+        const bool rango = impresora.printRange() == QPrinter::PageRange && impresora.fromPage() > 0;
+        return ImprimirPaginas(impresora, documento, rango ? impresora.fromPage() : -1, rango ? impresora.toPage() : -1);
     }
 };
 
 PuertoImpresora *instalado = nullptr;
 
 } // namespace
+
+bool ImprimirPaginas(QPagedPaintDevice &destino, const Documento &documento, int desde, int hasta)
+{
+    const int paginas = static_cast<int>(documento.paginas.size());
+    if (paginas == 0)
+        return false;
+    const int primera = desde > 0 ? qBound(1, desde, paginas) : 1;
+    const int ultima = hasta > 0 ? qBound(primera, hasta, paginas) : paginas;
+    QPainter pintor;
+    if (!pintor.begin(&destino))
+        return false;
+    const QRectF hoja(QPointF(0, 0), destino.pageLayout().fullRectPixels(destino.logicalDpiX()).size());
+    for (int pagina = primera; pagina <= ultima; ++pagina) {
+        if (pagina > primera)
+            destino.newPage();
+        DibujarPagina(pintor, documento, pagina - 1, hoja);
+    }
+    return pintor.end();
+}
 
 void PuertoImpresora::Instalar(PuertoImpresora *puerto)
 {

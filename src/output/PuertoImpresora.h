@@ -2,6 +2,7 @@
 
 #include "Documento.h"
 
+class QPagedPaintDevice;
 class QWidget;
 
 // The printer of the report previews. The program prints through the
@@ -16,3 +17,8 @@ public:
     static void Instalar(PuertoImpresora *puerto); // not owned; nullptr restores the system's
     static PuertoImpresora &Actual();
 };
+
+// Draws the pages desde to hasta (1-based; -1 and -1: all; out of range:
+// the nearest) one to a sheet of a device whose page is already the
+// document's paper, edge to edge. False when nothing could be drawn.
+bool ImprimirPaginas(QPagedPaintDevice &destino, const Documento &documento, int desde, int hasta);

@@ -51,39 +51,106 @@ HerramientaVisor Separador(int id)
     return herramienta;
 }
 
+// Simple drawn pictures for the tools, used where the desktop offers no
+// icon theme (a bare X server, some Windows set-ups).
+QIcon Dibujado(ComandoVisor comando)
+{
+    QPixmap dibujo(24, 24);
+    dibujo.fill(Qt::transparent);
+    QPainter p(&dibujo);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QPen tinta(QColor(60, 60, 60), 1.5);
+    p.setPen(tinta);
+    auto hoja = [&p](const QRectF &lugar) {
+        p.setBrush(Qt::white);
+        p.drawRect(lugar);
+    };
+    auto lupa = [&p](QChar signo) {
+        p.setBrush(Qt::white);
+        p.drawEllipse(QRectF(3, 3, 13, 13));
+        p.setPen(QPen(QColor(60, 60, 60), 3, Qt::SolidLine, Qt::RoundCap));
+        p.drawLine(QPointF(14.5, 14.5), QPointF(21, 21));
+        p.setPen(QPen(QColor(60, 60, 60), 1.5));
+        if (signo != u' ')
+            p.drawLine(QPointF(6, 9.5), QPointF(13, 9.5));
+        if (signo == u'+')
+            p.drawLine(QPointF(9.5, 6), QPointF(9.5, 13));
+    };
+    switch (comando) {
+    case ComandoVisor::Contenido:
+        for (int y = 6; y <= 18; y += 4)
+            p.drawLine(QPointF(4, y), QPointF(20, y));
+        break;
+    case ComandoVisor::Imprimir:
+        hoja(QRectF(7, 3, 10, 7));
+        p.setBrush(QColor(200, 200, 200));
+        p.drawRoundedRect(QRectF(3, 10, 18, 8), 2, 2);
+        hoja(QRectF(7, 15, 10, 6));
+        break;
+    case ComandoVisor::Copiar:
+        hoja(QRectF(4, 3, 11, 14));
+        hoja(QRectF(9, 7, 11, 14));
+        break;
+    case ComandoVisor::Buscar:
+        lupa(u' ');
+        break;
+    case ComandoVisor::UnaPagina:
+        hoja(QRectF(6, 3, 12, 18));
+        break;
+    case ComandoVisor::VariasPaginas:
+        hoja(QRectF(2, 5, 9, 14));
+        hoja(QRectF(13, 5, 9, 14));
+        break;
+    case ComandoVisor::Alejar:
+        lupa(u'-');
+        break;
+    case ComandoVisor::Acercar:
+        lupa(u'+');
+        break;
+    case ComandoVisor::Tamano:
+        hoja(QRectF(3, 3, 18, 18));
+        p.drawLine(QPointF(6, 12), QPointF(18, 12));
+        p.drawLine(QPointF(6, 12), QPointF(9, 9));
+        p.drawLine(QPointF(6, 12), QPointF(9, 15));
+        p.drawLine(QPointF(18, 12), QPointF(15, 9));
+        p.drawLine(QPointF(18, 12), QPointF(15, 15));
+        break;
+    default:
+        return {};
+    }
+    p.end();
+    return QIcon(dibujo);
+}
+
+// The desktop theme's icon of each tool; where there is none, a drawn one
+// or the style's own.
 QIcon Icono(const HerramientaVisor &herramienta, const QStyle *estilo)
 {
-    switch (herramienta.Comando) {
-    case ComandoVisor::Imprimir:
-        return QIcon::fromTheme(u"document-print"_s, estilo->standardIcon(QStyle::SP_FileDialogDetailedView));
-    case ComandoVisor::Copiar:
-        return QIcon::fromTheme(u"edit-copy"_s, estilo->standardIcon(QStyle::SP_FileDialogContentsView));
-    case ComandoVisor::Buscar:
-        return QIcon::fromTheme(u"edit-find"_s, estilo->standardIcon(QStyle::SP_FileDialogInfoView));
-    case ComandoVisor::Contenido:
-        return QIcon::fromTheme(u"view-list-tree"_s, estilo->standardIcon(QStyle::SP_FileDialogListView));
-    case ComandoVisor::UnaPagina:
-        return QIcon::fromTheme(u"view-paged"_s, estilo->standardIcon(QStyle::SP_FileIcon));
-    case ComandoVisor::VariasPaginas:
-        return QIcon::fromTheme(u"view-pages-facing"_s, estilo->standardIcon(QStyle::SP_DirIcon));
-    case ComandoVisor::Alejar:
-        return QIcon::fromTheme(u"zoom-out"_s, estilo->standardIcon(QStyle::SP_ArrowDown));
-    case ComandoVisor::Acercar:
-        return QIcon::fromTheme(u"zoom-in"_s, estilo->standardIcon(QStyle::SP_ArrowUp));
-    case ComandoVisor::Tamano:
-        return QIcon::fromTheme(u"zoom-fit-width"_s, estilo->standardIcon(QStyle::SP_TitleBarMaxButton));
-    case ComandoVisor::Anterior:
-        return QIcon::fromTheme(u"go-previous"_s, estilo->standardIcon(QStyle::SP_ArrowLeft));
-    case ComandoVisor::Siguiente:
-        return QIcon::fromTheme(u"go-next"_s, estilo->standardIcon(QStyle::SP_ArrowRight));
-    case ComandoVisor::Atras:
-        return QIcon::fromTheme(u"go-previous-view"_s, estilo->standardIcon(QStyle::SP_ArrowBack));
-    case ComandoVisor::Adelante:
-        return QIcon::fromTheme(u"go-next-view"_s, estilo->standardIcon(QStyle::SP_ArrowForward));
-    case ComandoVisor::CajaPagina:
-    case ComandoVisor::Ninguno:
-        break;
-    }
+    struct Dibujo {
+        ComandoVisor comando;
+        const char *tema;
+        QStyle::StandardPixmap estandar; // SP_CustomBase: drawn here
+    };
+    static const Dibujo dibujos[] = {
+        {ComandoVisor::Imprimir, "document-print", QStyle::SP_CustomBase},
+        {ComandoVisor::Copiar, "edit-copy", QStyle::SP_CustomBase},
+        {ComandoVisor::Buscar, "edit-find", QStyle::SP_CustomBase},
+        {ComandoVisor::Contenido, "view-list-tree", QStyle::SP_CustomBase},
+        {ComandoVisor::UnaPagina, "view-paged", QStyle::SP_CustomBase},
+        {ComandoVisor::VariasPaginas, "view-pages-facing", QStyle::SP_CustomBase},
+        {ComandoVisor::Alejar, "zoom-out", QStyle::SP_CustomBase},
+        {ComandoVisor::Acercar, "zoom-in", QStyle::SP_CustomBase},
+        {ComandoVisor::Tamano, "zoom-fit-width", QStyle::SP_CustomBase},
+        {ComandoVisor::Anterior, "go-previous", QStyle::SP_ArrowLeft},
+        {ComandoVisor::Siguiente, "go-next", QStyle::SP_ArrowRight},
+        {ComandoVisor::Atras, "go-previous-view", QStyle::SP_ArrowBack},
+        {ComandoVisor::Adelante, "go-next-view", QStyle::SP_ArrowForward},
+    };
+    for (const Dibujo &dibujo : dibujos)
+        if (dibujo.comando == herramienta.Comando)
+            return QIcon::fromTheme(QString::fromLatin1(dibujo.tema),
+                                    dibujo.estandar == QStyle::SP_CustomBase ? Dibujado(dibujo.comando)
+                                                                             : estilo->standardIcon(dibujo.estandar));
     return {};
 }
 
@@ -122,7 +189,6 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter pintor(this);
-        pintor.fillRect(rect(), QColor(128, 128, 128));
         const QSizeF pagina = Pagina();
         for (int i = 0; i < Juntas(); ++i) {
             const QRectF destino(Origen() + QPointF(i * (pagina.width() + Separacion), 0), pagina);
@@ -239,6 +305,7 @@ VisorReporte::VisorReporte(DocumentoCompartido documento, const AjustesVisor &aj
     m_desplazamiento->setObjectName(u"Hojas"_s);
     m_desplazamiento->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_desplazamiento->setBackgroundRole(QPalette::Dark);
+    m_desplazamiento->viewport()->setBackgroundRole(QPalette::Dark);
     m_hojas = new HojasVisor(this);
     m_desplazamiento->setWidget(m_hojas);
     m_regla = new ReglaVisor(this, m_hojas);

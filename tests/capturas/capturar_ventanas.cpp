@@ -11,11 +11,18 @@
 #include "core/shell/Sesion.h"
 #include "core/shell/frmAlta.h"
 #include "core/shell/frmSplash.h"
+#include "output/ModEstandarVisor.h"
+#include "output/VisorReporte.h"
+#include "output/frmDestinoExportar.h"
 
 #include "Subsistemas.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QComboBox>
+#include <QToolBar>
 #include <QDir>
+#include <QPointer>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -30,6 +37,84 @@ bool Capturar(const QString &archivo)
     const QPixmap pantalla = QApplication::primaryScreen()->grabWindow(0);
     const bool ok = pantalla.save(archivo);
     QTextStream(stdout) << (ok ? "Guardada: " : "No se pudo guardar: ") << archivo << '\n';
+    return ok;
+}
+
+// A page such as a sale note prints: a title, a few lines and a total.
+DocumentoCompartido NotaDeMuestra()
+{
+    auto texto = [](const QString &valor, QRect lugar, double puntos = 10, bool negrita = false,
+                    Qt::Alignment alineacion = Qt::AlignLeft | Qt::AlignTop) {
+        ElementoDocumento elemento;
+        elemento.texto = valor;
+        elemento.lugar = lugar;
+        elemento.letra = QFont(QStringLiteral("Liberation Sans"));
+        elemento.letra.setPointSizeF(puntos);
+        elemento.letra.setBold(negrita);
+        elemento.alineacion = alineacion;
+        return elemento;
+    };
+    auto linea = [](QRect lugar) {
+        ElementoDocumento elemento;
+        elemento.tipo = ElementoDocumento::Tipo::Linea;
+        elemento.lugar = lugar;
+        return elemento;
+    };
+    auto documento = std::make_shared<Documento>();
+    documento->titulo = QStringLiteral("Nota de venta");
+    PaginaDocumento pagina;
+    pagina.elementos << texto(QStringLiteral("FERRETERIA LA PALOMA"), QRect(720, 720, 7000, 400), 16, true)
+                     << texto(QStringLiteral("NOTA DE VENTA A 15"), QRect(7920, 720, 3600, 400), 12, true, Qt::AlignRight | Qt::AlignTop)
+                     << texto(QStringLiteral("Cantidad"), QRect(720, 1800, 1400, 260), 10, true)
+                     << texto(QStringLiteral("Descripción"), QRect(2300, 1800, 5000, 260), 10, true)
+                     << texto(QStringLiteral("Importe"), QRect(9720, 1800, 1800, 260), 10, true, Qt::AlignRight | Qt::AlignTop)
+                     << linea(QRect(720, 2100, 10800, 0));
+    const QStringList filas[] = {{QStringLiteral("2"), QStringLiteral("Martillo de uña 16 oz"), QStringLiteral("$318.00")},
+                                 {QStringLiteral("1"), QStringLiteral("Pinza de electricista 8\""), QStringLiteral("$245.50")},
+                                 {QStringLiteral("10"), QStringLiteral("Tornillo para madera 1 1/2\""), QStringLiteral("$35.00")}};
+    int y = 2220;
+    for (const QStringList &fila : filas) {
+        pagina.elementos << texto(fila[0], QRect(720, y, 1400, 260)) << texto(fila[1], QRect(2300, y, 5000, 260))
+                         << texto(fila[2], QRect(9720, y, 1800, 260), 10, false, Qt::AlignRight | Qt::AlignTop);
+        y += 300;
+    }
+    pagina.elementos << linea(QRect(7920, y + 60, 3600, 0))
+                     << texto(QStringLiteral("Total"), QRect(7920, y + 180, 1600, 280), 11, true)
+                     << texto(QStringLiteral("$598.50"), QRect(9720, y + 180, 1800, 280), 11, true, Qt::AlignRight | Qt::AlignTop)
+                     << texto(QStringLiteral("Página 1 de 2"), QRect(720, 14760, 10800, 260), 9, false, Qt::AlignHCenter | Qt::AlignTop);
+    documento->paginas << pagina;
+    PaginaDocumento segunda;
+    segunda.elementos << texto(QStringLiteral("Página 2 de 2"), QRect(720, 14760, 10800, 260), 9, false, Qt::AlignHCenter | Qt::AlignTop);
+    documento->paginas << segunda;
+    return documento;
+}
+
+// The preview as a layout opens it, then its export dialog.
+bool CapturarVisor(const QString &salida)
+{
+    AjustesVisor ajustes;
+    ajustes.Caption = QStringLiteral("Nota de venta A 15");
+    ajustes.RulerVisible = true;
+    ModEstandar::ConfiguraVisorReporte(ajustes);
+    EventosVisor eventos;
+    eventos.ToolbarClick = [](VisorReporte &visor, HerramientaVisor &herramienta) {
+        ModEstandar::AtenderHerramientaVisor(visor, herramienta);
+    };
+    eventos.KeyPress = [](VisorReporte &visor, int &tecla) { ModEstandar::AtenderTeclaVisor(visor, tecla); };
+    QPointer<VisorReporte> visor = new VisorReporte(NotaDeMuestra(), ajustes, eventos);
+    visor->setGeometry(QApplication::primaryScreen()->availableGeometry());
+    visor->show();
+    bool ok = Capturar(QDir(salida).filePath(QStringLiteral("visor.png")));
+    visor->Toolbar->actions().at(5)->trigger();
+    if (frmDestinoExportar *dialogo = frmDestinoExportar::Cargado()) {
+        dialogo->cboExportFormat->setCurrentIndex(1);
+        dialogo->update(); // the whole window, on a server with no window manager to ask for it
+        ok = Capturar(QDir(salida).filePath(QStringLiteral("exportar.png"))) && ok;
+        dialogo->close();
+    } else {
+        ok = false;
+    }
+    delete visor.data();
     return ok;
 }
 
@@ -89,6 +174,7 @@ int main(int argc, char *argv[])
     ModEstandar::VentanaPrincipal->setGeometry(QApplication::primaryScreen()->availableGeometry());
     ok = Capturar(QDir(salida).filePath(QStringLiteral("principal.png"))) && ok;
     delete ModEstandar::VentanaPrincipal.data();
+    ok = CapturarVisor(salida) && ok;
     for (const QString &texto : mensajes.textos())
         QTextStream(stderr) << "Mensaje: " << texto << '\n';
     return ok && mensajes.mensajes().isEmpty() ? 0 : 1;
