@@ -2,6 +2,7 @@
 
 #include "core/base/Formato.h"
 #include "output/CodigoBarras.h"
+#include "output/ModEstandarVisor.h"
 
 #include <QPainter>
 
@@ -144,8 +145,19 @@ InformeDemostracion::InformeDemostracion(std::function<std::shared_ptr<OrigenDat
 
 void InformeDemostracion::ReportStart()
 {
+    ModEstandar::ConfiguraVisorReporte(*this);
     m_subtotal = Decimal();
     Control<CodigoBarrasInforme>(u"bcFolio"_s)->Caption = folio;
+}
+
+void InformeDemostracion::ToolbarClick(VisorReporte &visor, HerramientaVisor &Tool)
+{
+    ModEstandar::AtenderHerramientaVisor(visor, Tool);
+}
+
+void InformeDemostracion::KeyPress(VisorReporte &visor, int &KeyAscii)
+{
+    ModEstandar::AtenderTeclaVisor(visor, KeyAscii);
 }
 
 void InformeDemostracion::DetailFormat()

@@ -34,6 +34,8 @@ public:
     QString folio = QStringLiteral("VTA-2024-0001");
 
     void ReportStart() override;
+    void ToolbarClick(VisorReporte &visor, HerramientaVisor &Tool) override;
+    void KeyPress(VisorReporte &visor, int &KeyAscii) override;
 
     // Cancelled lines print in this colour.
     static inline const QColor Cancelada = QColor(192, 0, 0);

@@ -10,6 +10,7 @@
 
 #include <QBuffer>
 #include <QSet>
+#include <QTimer>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -99,6 +100,7 @@ private Q_SLOTS:
     void eventoCancelaLaCorrida();
     void eventosDelInforme();
     void vistaPreviaSobreviveAlInforme();
+    void mostrarModalEsperaAlCierre();
 
 private:
     static bool UsaBase();
@@ -789,6 +791,25 @@ void tst_Informe::vistaPreviaSobreviveAlInforme()
     otro->close();
     QTRY_VERIFY(otro.isNull());
     QVERIFY(testigo.expired());
+}
+
+void tst_Informe::mostrarModalEsperaAlCierre()
+{
+    ConEventos inf;
+    QPointer<VisorReporte> visto;
+    QTimer::singleShot(0, this, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *visor = qobject_cast<VisorReporte *>(w); visor && visor->isVisible())
+                visto = visor;
+        QVERIFY(visto);
+        QCOMPARE(inf.terminado, 0);
+        visto->close();
+    });
+    inf.MostrarModal();
+    QVERIFY(visto.isNull() || !visto->isVisible());
+    // Closing the preview let the layout go through its Terminate.
+    QCOMPARE(inf.terminado, 1);
+    QCOMPARE(inf.orden.size(), 3);
 }
 
 KANTELO_PRUEBA(tst_Informe)

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -88,6 +89,7 @@ private Q_SLOTS:
     void pdfComoReferencia();
     void codigoDeBarrasLegible();
     void codigoConEneSeLeeImpreso();
+    void vistaPrevia();
 
 private:
     QTemporaryDir m_carpeta;
@@ -248,6 +250,28 @@ void tst_InformeDemostracion::codigoConEneSeLeeImpreso()
     QVERIFY(Exportar::Pdf(*doc, pdf));
     QVERIFY(DocumentoPrueba::TextoPdf(pdf).contains(u"AÑO-2024-7"_s));
     QCOMPARE(Elemento(*doc, 0, u"bcFolio"_s)->tipo, ElementoDocumento::Tipo::Imagen);
+}
+
+void tst_InformeDemostracion::vistaPrevia()
+{
+    InformeDemostracion inf(DatosDemostracion::ImpuestosDe);
+    inf.DataSource = std::make_shared<OrigenFilas>(DatosDemostracion::Lineas());
+    inf.Printer = {2, 3}; // what an earlier run left
+    inf.RulerVisible = true;
+    QPointer<VisorReporte> visor = inf.Mostrar();
+    QVERIFY(visor);
+    QCOMPARE(inf.Printer.FromPage, -1);
+    QCOMPARE(inf.Printer.ToPage, -1);
+    QCOMPARE(visor->CantidadPaginas(), 2);
+    QCOMPARE(visor->windowTitle(), u"Ventas por cliente"_s);
+    QVERIFY(visor->RulerVisible());
+    QStringList herramientas;
+    for (int i = 0; i < visor->Ajustes().Toolbar.Tools.Count(); ++i)
+        herramientas << visor->Ajustes().Toolbar.Tools.Item(i).Caption;
+    QVERIFY2(herramientas.contains(u"Exportar"_s), qPrintable(herramientas.join(u',')));
+    // The layout's key handling reaches the preview: Esc closes it.
+    QTest::keyClick(visor, Qt::Key_Escape);
+    QTRY_VERIFY(visor.isNull());
 }
 
 KANTELO_PRUEBA(tst_InformeDemostracion)
