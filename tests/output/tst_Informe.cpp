@@ -527,6 +527,9 @@ void tst_Informe::textoQueCreceEmpujaLoDeAbajo()
     crece->CanGrow = true;
     inf.Detail.Agregar<CampoInforme>(u"fldFijo"_s, QRect(2000, 0, 1500, 250), u"D"_s);
     Etiqueta(inf.Detail, u"lblDebajo"_s, 300);
+    // Past the section's height: cut, or not printed at all.
+    inf.Detail.Agregar<EtiquetaInforme>(u"lblCruza"_s, QRect(6000, 450, 1000, 300), u"cruza"_s);
+    inf.Detail.Agregar<EtiquetaInforme>(u"lblFuera"_s, QRect(6000, 650, 1000, 300), u"fuera"_s);
     const DocumentoCompartido doc = Correr(inf);
     QVERIFY(doc);
     const QList<QRect> crecido = Lugares(*doc, 0, u"fldCrece"_s);
@@ -541,6 +544,12 @@ void tst_Informe::textoQueCreceEmpujaLoDeAbajo()
     QCOMPARE(crecido.at(1).top(), 360 + 600 + crecimiento);
     QCOMPARE(crecido.at(1).height(), 250);
     QCOMPARE(debajo.at(1).top(), 360 + 600 + crecimiento + 300);
+    QVERIFY(TextosDe(*doc, u"lblFuera"_s).isEmpty());
+    const QList<QRect> cruza = Lugares(*doc, 0, u"lblCruza"_s);
+    QCOMPARE(cruza.size(), 2);
+    // Pushed down with the rest, and cut where the grown band ends.
+    QCOMPARE(cruza.at(0), QRect(360 + 6000, 360 + 450 + crecimiento, 1000, 150));
+    QCOMPARE(cruza.at(1), QRect(360 + 6000, 360 + 600 + crecimiento + 450, 1000, 150));
 }
 
 void tst_Informe::ajusteEnCualquierParte()
