@@ -4,7 +4,10 @@
 
 #include "core/common/ErroresBD.h"
 
-Informe::Informe() = default;
+Informe::Informe()
+{
+    RegistrarConversionesDecimal();
+}
 
 Informe::~Informe() = default;
 

@@ -115,11 +115,10 @@ QString TextoDe(const QVariant &v, const QString &patron)
             return v.toString();
         if (const auto d = NumeroDeValor(v))
             return Formato(*d, patron);
-        return v.toString();
-    }
-    if (const auto f = FechaDe(v))
+    } else if (const auto f = FechaDe(v)) {
         return Formato(*f, patron);
-    return v.toString();
+    }
+    return TextoDe(v, {});
 }
 
 QString TextoEntero(int n, const QString &patron)

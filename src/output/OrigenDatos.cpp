@@ -53,6 +53,16 @@ std::optional<Decimal> NumeroDeValor(const QVariant &v)
     }
 }
 
+void RegistrarConversionesDecimal()
+{
+    static const bool registradas = [] {
+        QMetaType::registerConverter<Decimal, QString>(&Decimal::Texto);
+        QMetaType::registerConverter<Decimal, double>(&Decimal::ADouble);
+        return true;
+    }();
+    Q_UNUSED(registradas)
+}
+
 OrigenSql::OrigenSql(const QString &sql, const QVariantList &valores) : m_sql(sql), m_valores(valores) {}
 
 OrigenSql::OrigenSql(const QSqlDatabase &db, const QString &sql, const QVariantList &valores)

@@ -33,6 +33,11 @@ struct FilasInforme {
 // shortest text, or a text that reads as a number; nothing otherwise.
 std::optional<Decimal> NumeroDeValor(const QVariant &valor);
 
+// Lets a row's exact number read as text and as a double through QVariant
+// (toString, toDouble), as the layouts' events read their columns. Safe to
+// call more than once.
+void RegistrarConversionesDecimal();
+
 // Where a layout takes its rows from. Sources bind their values: the engine
 // builds no SQL.
 class OrigenDatos {

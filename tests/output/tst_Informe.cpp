@@ -456,6 +456,11 @@ void tst_Informe::sumaDesdeSql()
     Informe inf;
     inf.DataSource = std::make_shared<OrigenSql>(u"SELECT ID, IMPORTE AS Importe, NOTA FROM PRUEBA_SUMA WHERE ID <= ? ORDER BY ID"_s,
                                                  QVariantList{3});
+    QStringList leidos;
+    inf.Detail.Format = [&] {
+        leidos << inf.Campo(u"importe"_s).toString() + u' ' + QString::number(inf.Campo(u"IMPORTE"_s).toDouble()) +
+                      u' ' + inf.CampoNumero(u"Importe"_s).Texto() + u' ' + inf.Campo(u"nota"_s).toString();
+    };
     Campo(inf.Detail, u"fldImporte"_s, 0, u"IMPORTE"_s);
     inf.ReportFooter.Height = 300;
     auto *total = Campo(inf.ReportFooter, u"fldTotal"_s, 0, u"importe"_s, u"0.00"_s);
@@ -463,6 +468,8 @@ void tst_Informe::sumaDesdeSql()
     const DocumentoCompartido doc = Correr(inf);
     QVERIFY(doc);
     QCOMPARE(TextosDe(*doc, u"fldTotal"_s), QStringList{u"0.23"_s});
+    // The events read amounts alike on both engines, as text and as numbers.
+    QCOMPARE(leidos, QStringList(3, u"0.075 0.075 0.075 Ñ"_s));
 
     // A tiny amount without a pattern in the default number form.
     Informe diminuto;
@@ -501,6 +508,8 @@ void tst_Informe::formatoDeCampos_data()
     QTest::newRow("sin patron fecha") << QVariant(momento) << QString() << u"2024-03-05 14:07:09"_s;
     QTest::newRow("nulo") << QVariant() << u"#,##0.00"_s << QString();
     QTest::newRow("texto que no es numero") << QVariant(u"N/A"_s) << u"#,##0.00"_s << u"N/A"_s;
+    QTest::newRow("numero con patron de fecha") << QVariant::fromValue(Decimal::Leer(u"0.000001"_s))
+                                                << u"yyyy-mm-dd"_s << u"1E-06"_s;
 }
 
 void tst_Informe::formatoDeCampos()
