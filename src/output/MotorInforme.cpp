@@ -468,8 +468,9 @@ private:
         }
         case ControlInforme::Clase::Linea: {
             const auto &l = static_cast<const LineaInforme &>(c);
+            const int x = qMin(l.X1, l.X2), y = qMin(l.Y1, l.Y2);
             ElementoDocumento e = Elemento(ElementoDocumento::Tipo::Linea, seccion, fila, c,
-                                           QRect(QPoint(l.X1 - c.Left, l.Y1 - c.Top), QPoint(l.X2 - c.Left, l.Y2 - c.Top)));
+                                           QRect(QPoint(l.X1 - x, l.Y1 - y), QPoint(l.X2 - x, l.Y2 - y)));
             e.borde = l.LineColor;
             e.grosor = l.LineWeight;
             b.elementos << ElementoBanda{e, Relleno::Nada, {}};

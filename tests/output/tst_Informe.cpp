@@ -93,6 +93,7 @@ private Q_SLOTS:
     void imagenSegunSuAjuste_data();
     void imagenSegunSuAjuste();
     void colorDeFondoDeSeccion();
+    void lineaSeMuevePorSuLugar();
     void columnasPorNombre();
     void errorDeBaseTerminaLaCorrida_data() { AgregarMotores(); }
     void errorDeBaseTerminaLaCorrida();
@@ -670,6 +671,29 @@ void tst_Informe::colorDeFondoDeSeccion()
     // Across the printable width, behind the band's items.
     QCOMPARE(fondos, QList<QRect>{QRect(360, 360, 12240 - 720, 300)});
     QCOMPARE(doc->paginas.at(0).elementos.first().tipo, ElementoDocumento::Tipo::Rectangulo);
+}
+
+void tst_Informe::lineaSeMuevePorSuLugar()
+{
+    Informe inf;
+    inf.DataSource = Origen({u"N"_s}, {{1}, {2}});
+    inf.Detail.Height = 600;
+    auto *raya = inf.Detail.Agregar<LineaInforme>(u"Line1"_s, 100, 500, 3100, 500);
+    auto *diagonal = inf.Detail.Agregar<LineaInforme>(u"Line2"_s, 4000, 400, 5000, 100);
+    inf.Detail.Format = [&] {
+        if (inf.FilaActual() == 1)
+            raya->Top = 50;
+    };
+    const DocumentoCompartido doc = Correr(inf);
+    QVERIFY(doc);
+    const QList<QRect> rayas = Lugares(*doc, 0, u"Line1"_s);
+    QCOMPARE(rayas.size(), 2);
+    QCOMPARE(QPair(rayas.at(0).topLeft(), rayas.at(0).bottomRight()), QPair(QPoint(460, 860), QPoint(3460, 860)));
+    QCOMPARE(QPair(rayas.at(1).topLeft(), rayas.at(1).bottomRight()), QPair(QPoint(460, 1010), QPoint(3460, 1010)));
+    // A line keeps its direction: from its first point to its second.
+    const QRect d = Lugares(*doc, 0, u"Line2"_s).first();
+    QCOMPARE(QPair(d.topLeft(), d.bottomRight()), QPair(QPoint(4360, 760), QPoint(5360, 460)));
+    Q_UNUSED(diagonal)
 }
 
 void tst_Informe::columnasPorNombre()
