@@ -5,13 +5,12 @@
 #include "MedidaTexto.h"
 
 #include "core/base/Formato.h"
-#include "core/db/Importes.h"
 
 #include <QDateTime>
 
 #include <algorithm>
 #include <functional>
-#include <numeric>
+#include <optional>
 
 namespace {
 

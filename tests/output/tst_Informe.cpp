@@ -439,12 +439,18 @@ void tst_Informe::sumaYCuentaExactas()
     auto *sinPatron = inf.ReportFooter.Agregar<CampoInforme>(u"fldSinPatron"_s, QRect(6000, 0, 2000, 300), u"IMPORTE"_s);
     sinPatron->SummaryType = CampoInforme::Resumen::Suma;
     sinPatron->SummaryRunning = CampoInforme::Alcance::Informe;
+    // A group summary placed outside its group, by the group's name.
+    auto *ultimoGrupo = inf.ReportFooter.Agregar<CampoInforme>(u"fldUltimoGrupo"_s, QRect(8000, 0, 2000, 300),
+                                                               u"IMPORTE"_s, u"0.00"_s);
+    ultimoGrupo->SummaryType = CampoInforme::Resumen::Suma;
+    ultimoGrupo->SummaryGroup = u"groupheader1"_s;
     const DocumentoCompartido doc = Correr(inf);
     QVERIFY(doc);
     QCOMPARE(TextosDe(*doc, u"fldSuma"_s), (QStringList{u"0.23"_s, u"1.50"_s}));
     QCOMPARE(TextosDe(*doc, u"fldCuenta"_s), (QStringList{u"3"_s, u"1"_s}));
     QCOMPARE(TextosDe(*doc, u"fldTotal"_s), QStringList{u"$1.73"_s});
     QCOMPARE(TextosDe(*doc, u"fldSinPatron"_s), QStringList{u"1.725"_s});
+    QCOMPARE(TextosDe(*doc, u"fldUltimoGrupo"_s), QStringList{u"1.50"_s});
 }
 
 void tst_Informe::sumaDesdeSql()
