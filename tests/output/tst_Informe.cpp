@@ -75,6 +75,7 @@ private Q_SLOTS:
     void rupturasDeGrupo_data();
     void rupturasDeGrupo();
     void paginasConSuNumeroYTotal();
+    void cambiosAlcanzanLoQueSeFormateaDespues();
     void bandaQueNoCabe();
     void saltoDePagina_data();
     void saltoDePagina();
@@ -233,6 +234,38 @@ void tst_Informe::paginasConSuNumeroYTotal()
             if (e.control == u"fldN"_s)
                 QVERIFY2(e.lugar.top() + e.lugar.height() <= 15840 - 360 - 400, qPrintable(e.texto));
     }
+}
+
+void tst_Informe::cambiosAlcanzanLoQueSeFormateaDespues()
+{
+    // 14 details of 1000 a page, as above; 30 rows make 3 pages.
+    QList<QVariantList> filas;
+    for (int i = 0; i < 30; ++i)
+        filas << QVariantList{i};
+    Informe inf;
+    inf.DataSource = Origen({u"N"_s}, filas);
+    Rotular(inf, {u"PageHeader"_s, u"PageFooter"_s});
+    inf.PageHeader.Height = 500;
+    inf.PageFooter.Height = 400;
+    inf.Detail.Height = 1000;
+    Campo(inf.Detail, u"fldN"_s, 0, u"N"_s);
+    auto *pie = inf.Control<EtiquetaInforme>(u"lblPageFooter"_s);
+    inf.Detail.Format = [&] {
+        // Row 3 is on page 1, whose footer is formatted once the page is
+        // full; row 20 is on page 2, whose header is already placed.
+        if (inf.FilaActual() == 3)
+            pie->Caption = u"cambiado"_s;
+        if (inf.FilaActual() == 20)
+            inf.PageHeader.Visible = false;
+    };
+    const DocumentoCompartido doc = Correr(inf);
+    QVERIFY(doc);
+    QCOMPARE(doc->paginas.size(), 3);
+    QCOMPARE(TextosDe(*doc, u"lblPageFooter"_s), (QStringList{u"cambiado"_s, u"cambiado"_s, u"cambiado"_s}));
+    QCOMPARE(TextosDe(*doc, u"lblPageHeader"_s).size(), 2);
+    QVERIFY(!Elemento(*doc, 2, u"lblPageHeader"_s));
+    // Without its header, the last page's rows start at the top margin.
+    QCOMPARE(Elemento(*doc, 2, u"fldN"_s)->lugar.top(), 360);
 }
 
 void tst_Informe::bandaQueNoCabe()
