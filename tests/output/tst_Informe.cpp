@@ -72,6 +72,7 @@ private Q_SLOTS:
     void cleanup();
 
     void ordenDeSecciones();
+    void paginaApaisadaYMargenes();
     void rupturasDeGrupo_data();
     void rupturasDeGrupo();
     void paginasConSuNumeroYTotal();
@@ -150,6 +151,25 @@ void tst_Informe::ordenDeSecciones()
     QCOMPARE(Elemento(*doc, 0, u"lblPageHeader"_s)->lugar.top(), 660);
     QCOMPARE(Elemento(*doc, 0, u"lblPageFooter"_s)->lugar.top(), 15840 - 360 - 300);
     QCOMPARE(Elemento(*doc, 0, u"lblDetail"_s)->lugar.left(), 360);
+}
+
+void tst_Informe::paginaApaisadaYMargenes()
+{
+    Informe inf;
+    inf.Orientation = QPageLayout::Landscape;
+    inf.LeftMargin = 720;
+    inf.BottomMargin = 1000;
+    Rotular(inf, {u"Detail"_s, u"PageFooter"_s});
+    inf.Watermark = QImage(10, 10, QImage::Format_RGB32);
+    const DocumentoCompartido doc = Correr(inf);
+    QVERIFY(doc);
+    QCOMPARE(doc->tamano, QSize(15840, 12240));
+    QCOMPARE(doc->orientacion, QPageLayout::Landscape);
+    QCOMPARE(doc->margenIzquierdo, 720);
+    QCOMPARE(doc->margenInferior, 1000);
+    QCOMPARE(doc->marcaDeAgua.size(), QSize(10, 10));
+    QCOMPARE(Elemento(*doc, 0, u"lblDetail"_s)->lugar.topLeft(), QPoint(720, 360));
+    QCOMPARE(Elemento(*doc, 0, u"lblPageFooter"_s)->lugar.top(), 12240 - 1000 - 300);
 }
 
 void tst_Informe::rupturasDeGrupo_data()
