@@ -97,19 +97,30 @@ public:
     QString SummaryGroup;
 };
 
+// A line from (X1, Y1) to (X2, Y2). Left and Top place it: moving a line
+// is changing them, as with any control; X1 to Y2 give its direction and
+// length. Mover sets both at once.
 class LineaInforme : public ControlInforme {
 public:
-    // From (x1, y1) to (x2, y2).
     LineaInforme(const QString &nombre, int x1, int y1, int x2, int y2)
-        : ControlInforme(Clase::Linea, nombre, QRect(QPoint(x1, y1), QPoint(x2, y2))), X1(x1), Y1(y1), X2(x2), Y2(y2)
+        : ControlInforme(Clase::Linea, nombre, QRect())
     {
+        Mover(x1, y1, x2, y2);
+    }
+
+    void Mover(int x1, int y1, int x2, int y2)
+    {
+        X1 = x1;
+        Y1 = y1;
+        X2 = x2;
+        Y2 = y2;
         Left = qMin(x1, x2);
         Top = qMin(y1, y2);
         Width = qAbs(x2 - x1);
         Height = qAbs(y2 - y1);
     }
 
-    int X1, Y1, X2, Y2;
+    int X1 = 0, Y1 = 0, X2 = 0, Y2 = 0;
     QColor LineColor = Qt::black;
     int LineWeight = 15;
 };

@@ -4,7 +4,10 @@
 
 #include "core/common/ErroresBD.h"
 
-Informe::Informe() = default;
+Informe::Informe()
+{
+    RegistrarConversionesDecimal();
+}
 
 Informe::~Informe() = default;
 
@@ -45,6 +48,11 @@ ControlInforme *Informe::Control(const QString &nombre) const
 QVariant Informe::Campo(const QString &columna) const
 {
     return m_estado.filas.Valor(m_estado.fila, columna);
+}
+
+Decimal Informe::CampoNumero(const QString &columna) const
+{
+    return NumeroDeValor(Campo(columna)).value_or(Decimal());
 }
 
 bool Informe::HayColumna(const QString &columna) const

@@ -88,6 +88,9 @@ public:
     // the column is absent.
     QVariant Campo(const QString &columna) const;
     bool HayColumna(const QString &columna) const;
+    // The current row's value as an exact number; 0 when it is null or no
+    // number.
+    Decimal CampoNumero(const QString &columna) const;
     // Number of rows the source gave.
     int Registros() const;
     // The rows are over: the detail event of a run without rows, and the

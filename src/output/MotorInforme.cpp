@@ -5,21 +5,18 @@
 #include "MedidaTexto.h"
 
 #include "core/base/Formato.h"
-#include "core/db/Importes.h"
 
 #include <QDateTime>
 
 #include <algorithm>
 #include <functional>
-#include <numeric>
+#include <optional>
 
 namespace {
 
 // Thrown when an event or the source cancelled the run; caught by Ejecutar.
 struct Cancelado {};
 
-// The widest scale a number of a row may have.
-constexpr int EscalaNumeros = 18;
 // Twips a pixel of a picture without its own resolution (96 dpi).
 constexpr int TwipsPorPixel = 15;
 
@@ -67,35 +64,6 @@ bool EsTipo(const QVariant &v, QMetaType tipo)
     return v.metaType() == tipo;
 }
 
-// A number of a row, exactly; nothing when the value is no number.
-std::optional<Decimal> NumeroDe(const QVariant &v)
-{
-    if (v.isNull())
-        return std::nullopt;
-    if (EsTipo(v, QMetaType::fromType<Decimal>()))
-        return v.value<Decimal>();
-    switch (v.typeId()) {
-    case QMetaType::Double:
-    case QMetaType::Float:
-    case QMetaType::Int:
-    case QMetaType::UInt:
-    case QMetaType::LongLong:
-    case QMetaType::ULongLong:
-    case QMetaType::Short:
-    case QMetaType::UShort: {
-        const Decimal d = ModEstandar::LeerImporte(v, EscalaNumeros);
-        if (d.Valido())
-            return d.Normalizado();
-        return std::nullopt;
-    }
-    case QMetaType::QString:
-    case QMetaType::QByteArray:
-        return Decimal::Interpretar(v.toString());
-    default:
-        return std::nullopt;
-    }
-}
-
 // A date of a row: the driver's date, or SQLite's text.
 std::optional<QDateTime> FechaDe(const QVariant &v)
 {
@@ -131,7 +99,7 @@ QString TextoDe(const QVariant &v, const QString &patron)
     if (patron.isEmpty()) {
         if (EsTipo(v, QMetaType::fromType<Decimal>()) || v.typeId() == QMetaType::Double ||
             v.typeId() == QMetaType::Float)
-            if (const auto d = NumeroDe(v))
+            if (const auto d = NumeroDeValor(v))
                 return TextoNumero(*d);
         if (v.typeId() == QMetaType::QDateTime)
             return Formato(v.toDateTime(), QStringLiteral("yyyy-mm-dd hh:nn:ss"));
@@ -144,13 +112,12 @@ QString TextoDe(const QVariant &v, const QString &patron)
     if (PatronNumerico(patron)) {
         if (v.typeId() == QMetaType::QString && v.toString().trimmed().isEmpty())
             return v.toString();
-        if (const auto d = NumeroDe(v))
+        if (const auto d = NumeroDeValor(v))
             return Formato(*d, patron);
-        return v.toString();
-    }
-    if (const auto f = FechaDe(v))
+    } else if (const auto f = FechaDe(v)) {
         return Formato(*f, patron);
-    return v.toString();
+    }
+    return TextoDe(v, {});
 }
 
 QString TextoEntero(int n, const QString &patron)
@@ -266,7 +233,7 @@ public:
             if (a.campo->SummaryType == CampoInforme::Resumen::Cuenta) {
                 if (a.campo->DataField.isEmpty() || !v.isNull())
                     ++a.cuenta;
-            } else if (const auto d = NumeroDe(v)) {
+            } else if (const auto d = NumeroDeValor(v)) {
                 a.suma += *d;
             }
         }
@@ -500,8 +467,9 @@ private:
         }
         case ControlInforme::Clase::Linea: {
             const auto &l = static_cast<const LineaInforme &>(c);
+            const int x = qMin(l.X1, l.X2), y = qMin(l.Y1, l.Y2);
             ElementoDocumento e = Elemento(ElementoDocumento::Tipo::Linea, seccion, fila, c,
-                                           QRect(QPoint(l.X1 - c.Left, l.Y1 - c.Top), QPoint(l.X2 - c.Left, l.Y2 - c.Top)));
+                                           QRect(QPoint(l.X1 - x, l.Y1 - y), QPoint(l.X2 - x, l.Y2 - y)));
             e.borde = l.LineColor;
             e.grosor = l.LineWeight;
             b.elementos << ElementoBanda{e, Relleno::Nada, {}};

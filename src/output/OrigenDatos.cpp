@@ -25,6 +25,44 @@ QVariant FilasInforme::Valor(int fila, const QString &nombre) const
     return filas.at(fila).value(columna);
 }
 
+std::optional<Decimal> NumeroDeValor(const QVariant &v)
+{
+    if (v.isNull())
+        return std::nullopt;
+    if (v.metaType() == QMetaType::fromType<Decimal>())
+        return v.value<Decimal>();
+    switch (v.typeId()) {
+    case QMetaType::Double:
+    case QMetaType::Float:
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort: {
+        const Decimal d = ModEstandar::LeerImporte(v, 18);
+        if (d.Valido())
+            return d.Normalizado();
+        return std::nullopt;
+    }
+    case QMetaType::QString:
+    case QMetaType::QByteArray:
+        return Decimal::Interpretar(v.toString());
+    default:
+        return std::nullopt;
+    }
+}
+
+void RegistrarConversionesDecimal()
+{
+    static const bool registradas = [] {
+        QMetaType::registerConverter<Decimal, QString>(&Decimal::Texto);
+        QMetaType::registerConverter<Decimal, double>(&Decimal::ADouble);
+        return true;
+    }();
+    Q_UNUSED(registradas)
+}
+
 OrigenSql::OrigenSql(const QString &sql, const QVariantList &valores) : m_sql(sql), m_valores(valores) {}
 
 OrigenSql::OrigenSql(const QSqlDatabase &db, const QString &sql, const QVariantList &valores)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/base/Decimal.h"
 #include "core/base/ErrorBD.h"
 
 #include <QList>
@@ -8,6 +9,8 @@
 #include <QStringList>
 #include <QVariant>
 #include <QVariantList>
+
+#include <optional>
 
 // The rows a layout prints, read whole before the first band: the engine
 // needs the row count and the end of data while it formats, and a group
@@ -25,6 +28,15 @@ struct FilasInforme {
     // is absent.
     QVariant Valor(int fila, const QString &nombre) const;
 };
+
+// A number of a row exactly: a Decimal, an integer, a double through its
+// shortest text, or a text that reads as a number; nothing otherwise.
+std::optional<Decimal> NumeroDeValor(const QVariant &valor);
+
+// Lets a row's exact number read as text and as a double through QVariant
+// (toString, toDouble), as the layouts' events read their columns. Safe to
+// call more than once.
+void RegistrarConversionesDecimal();
 
 // Where a layout takes its rows from. Sources bind their values: the engine
 // builds no SQL.

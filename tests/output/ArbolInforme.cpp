@@ -45,6 +45,15 @@ QStringList Bandas(const Documento &documento)
     return bandas;
 }
 
+QList<QRect> Lugares(const Documento &documento, int pagina, const QString &control)
+{
+    QList<QRect> lugares;
+    for (const ElementoDocumento &e : documento.paginas.value(pagina).elementos)
+        if (e.control == control)
+            lugares << e.lugar;
+    return lugares;
+}
+
 const ElementoDocumento *Elemento(const Documento &documento, int pagina, const QString &control)
 {
     if (pagina < 0 || pagina >= documento.paginas.size())

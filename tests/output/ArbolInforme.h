@@ -20,6 +20,8 @@ QStringList TextosDe(const Documento &documento, const QString &control);
 // The sections in the order their items were placed, one entry per band
 // (section, and "#row" when it had one): "ReportHeader", "Detail#0"...
 QStringList Bandas(const Documento &documento);
+// The places of a control's items on a page, in the order placed.
+QList<QRect> Lugares(const Documento &documento, int pagina, const QString &control);
 // The first item of a control on a page, or null.
 const ElementoDocumento *Elemento(const Documento &documento, int pagina, const QString &control);
 

@@ -8,7 +8,9 @@
 #include "core/base/Decimal.h"
 #include "output/Informe.h"
 
+#include <QBuffer>
 #include <QSet>
+#include <QTimer>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -70,9 +72,11 @@ private Q_SLOTS:
     void cleanup();
 
     void ordenDeSecciones();
+    void paginaApaisadaYMargenes();
     void rupturasDeGrupo_data();
     void rupturasDeGrupo();
     void paginasConSuNumeroYTotal();
+    void cambiosAlcanzanLoQueSeFormateaDespues();
     void bandaQueNoCabe();
     void saltoDePagina_data();
     void saltoDePagina();
@@ -86,6 +90,12 @@ private Q_SLOTS:
     void formatoDeCampos_data();
     void formatoDeCampos();
     void textoQueCreceEmpujaLoDeAbajo();
+    void ajusteEnCualquierParte();
+    void marcoMueveYOcultaLoQueContiene();
+    void imagenSegunSuAjuste_data();
+    void imagenSegunSuAjuste();
+    void colorDeFondoDeSeccion();
+    void lineaSeMuevePorSuLugar();
     void columnasPorNombre();
     void errorDeBaseTerminaLaCorrida_data() { AgregarMotores(); }
     void errorDeBaseTerminaLaCorrida();
@@ -93,6 +103,7 @@ private Q_SLOTS:
     void eventoCancelaLaCorrida();
     void eventosDelInforme();
     void vistaPreviaSobreviveAlInforme();
+    void mostrarModalEsperaAlCierre();
 
 private:
     static bool UsaBase();
@@ -140,6 +151,25 @@ void tst_Informe::ordenDeSecciones()
     QCOMPARE(Elemento(*doc, 0, u"lblPageHeader"_s)->lugar.top(), 660);
     QCOMPARE(Elemento(*doc, 0, u"lblPageFooter"_s)->lugar.top(), 15840 - 360 - 300);
     QCOMPARE(Elemento(*doc, 0, u"lblDetail"_s)->lugar.left(), 360);
+}
+
+void tst_Informe::paginaApaisadaYMargenes()
+{
+    Informe inf;
+    inf.Orientation = QPageLayout::Landscape;
+    inf.LeftMargin = 720;
+    inf.BottomMargin = 1000;
+    Rotular(inf, {u"Detail"_s, u"PageFooter"_s});
+    inf.Watermark = QImage(10, 10, QImage::Format_RGB32);
+    const DocumentoCompartido doc = Correr(inf);
+    QVERIFY(doc);
+    QCOMPARE(doc->tamano, QSize(15840, 12240));
+    QCOMPARE(doc->orientacion, QPageLayout::Landscape);
+    QCOMPARE(doc->margenIzquierdo, 720);
+    QCOMPARE(doc->margenInferior, 1000);
+    QCOMPARE(doc->marcaDeAgua.size(), QSize(10, 10));
+    QCOMPARE(Elemento(*doc, 0, u"lblDetail"_s)->lugar.topLeft(), QPoint(720, 360));
+    QCOMPARE(Elemento(*doc, 0, u"lblPageFooter"_s)->lugar.top(), 12240 - 1000 - 300);
 }
 
 void tst_Informe::rupturasDeGrupo_data()
@@ -226,6 +256,38 @@ void tst_Informe::paginasConSuNumeroYTotal()
     }
 }
 
+void tst_Informe::cambiosAlcanzanLoQueSeFormateaDespues()
+{
+    // 14 details of 1000 a page, as above; 30 rows make 3 pages.
+    QList<QVariantList> filas;
+    for (int i = 0; i < 30; ++i)
+        filas << QVariantList{i};
+    Informe inf;
+    inf.DataSource = Origen({u"N"_s}, filas);
+    Rotular(inf, {u"PageHeader"_s, u"PageFooter"_s});
+    inf.PageHeader.Height = 500;
+    inf.PageFooter.Height = 400;
+    inf.Detail.Height = 1000;
+    Campo(inf.Detail, u"fldN"_s, 0, u"N"_s);
+    auto *pie = inf.Control<EtiquetaInforme>(u"lblPageFooter"_s);
+    inf.Detail.Format = [&] {
+        // Row 3 is on page 1, whose footer is formatted once the page is
+        // full; row 20 is on page 2, whose header is already placed.
+        if (inf.FilaActual() == 3)
+            pie->Caption = u"cambiado"_s;
+        if (inf.FilaActual() == 20)
+            inf.PageHeader.Visible = false;
+    };
+    const DocumentoCompartido doc = Correr(inf);
+    QVERIFY(doc);
+    QCOMPARE(doc->paginas.size(), 3);
+    QCOMPARE(TextosDe(*doc, u"lblPageFooter"_s), (QStringList{u"cambiado"_s, u"cambiado"_s, u"cambiado"_s}));
+    QCOMPARE(TextosDe(*doc, u"lblPageHeader"_s).size(), 2);
+    QVERIFY(!Elemento(*doc, 2, u"lblPageHeader"_s));
+    // Without its header, the last page's rows start at the top margin.
+    QCOMPARE(Elemento(*doc, 2, u"fldN"_s)->lugar.top(), 360);
+}
+
 void tst_Informe::bandaQueNoCabe()
 {
     // Page body: 360 to 15480. Details of 8000 with controls at their top
@@ -237,7 +299,9 @@ void tst_Informe::bandaQueNoCabe()
     inf.Detail.Height = 8000;
     Campo(inf.Detail, u"fldArriba"_s, 0, u"N"_s);
     Campo(inf.Detail, u"fldAbajo"_s, 7000, u"N"_s);
-    inf.Detail.Format = [&inf] {
+    int eventos = 0;
+    inf.Detail.Format = [&inf, &eventos] {
+        ++eventos;
         if (inf.FilaActual() == 2) {
             inf.Detail.Height = 14500;
             inf.Detail.Control(u"fldArriba"_s)->Height = 14400;
@@ -252,6 +316,8 @@ void tst_Informe::bandaQueNoCabe()
     QCOMPARE(Elemento(*doc, 1, u"fldAbajo"_s)->lugar.top(), 360);
     QCOMPARE(Textos(*doc, 2), (QStringList{u"3"_s, u"3"_s}));
     QCOMPARE(Elemento(*doc, 2, u"fldArriba"_s)->lugar.top(), 360);
+    // A band cut or moved is not formatted again.
+    QCOMPARE(eventos, 3);
 
     // A control taller than a page is cut at the page's end.
     Informe alto;
@@ -324,6 +390,10 @@ public:
         Detail.Height = 250;
         Detail.Agregar<CampoInforme>(u"fldHijo"_s, QRect(0, 0, 2000, 250), u"X"_s);
         Detail.Format = [this] { ++formateadas; };
+        PageHeader.Height = 200;
+        PageHeader.Agregar<EtiquetaInforme>(u"lblHijoPagina"_s, QRect(0, 0, 2000, 200), u"no"_s);
+        PageFooter.Height = 200;
+        PageFooter.Agregar<EtiquetaInforme>(u"lblHijoPie"_s, QRect(0, 0, 2000, 200), u"no"_s);
     }
     int formateadas = 0;
 };
@@ -348,11 +418,12 @@ void tst_Informe::lugarVacioEnBandaPosterior()
     QCOMPARE(TextosDe(*doc, u"fldHijo"_s),
              (QStringList{u"h1"_s, u"h2"_s, u"h3"_s, u"h1"_s, u"h2"_s, u"h3"_s}));
     QCOMPARE(hijo.formateadas, 6);
+    QVERIFY(TextosDe(*doc, u"lblHijoPagina"_s).isEmpty());
+    QVERIFY(TextosDe(*doc, u"lblHijoPie"_s).isEmpty());
     QVERIFY(lugar->Report == nullptr);
     QList<int> tops;
-    for (const ElementoDocumento &e : doc->paginas.at(0).elementos)
-        if (e.control == u"lblDebajo"_s)
-            tops << e.lugar.top();
+    for (const QRect &r : Lugares(*doc, 0, u"lblDebajo"_s))
+        tops << r.top();
     // 3 rows of 250 fill the place of 300: what lies below moves 450 down,
     // and the detail grows as much. The second row's place stays empty.
     QCOMPARE(tops, (QList<int>{360 + 400 + 450, 360 + 1150 + 400, 360 + 1150 + 700 + 400 + 450}));
@@ -421,12 +492,18 @@ void tst_Informe::sumaYCuentaExactas()
     auto *sinPatron = inf.ReportFooter.Agregar<CampoInforme>(u"fldSinPatron"_s, QRect(6000, 0, 2000, 300), u"IMPORTE"_s);
     sinPatron->SummaryType = CampoInforme::Resumen::Suma;
     sinPatron->SummaryRunning = CampoInforme::Alcance::Informe;
+    // A group summary placed outside its group, by the group's name.
+    auto *ultimoGrupo = inf.ReportFooter.Agregar<CampoInforme>(u"fldUltimoGrupo"_s, QRect(8000, 0, 2000, 300),
+                                                               u"IMPORTE"_s, u"0.00"_s);
+    ultimoGrupo->SummaryType = CampoInforme::Resumen::Suma;
+    ultimoGrupo->SummaryGroup = u"groupheader1"_s;
     const DocumentoCompartido doc = Correr(inf);
     QVERIFY(doc);
     QCOMPARE(TextosDe(*doc, u"fldSuma"_s), (QStringList{u"0.23"_s, u"1.50"_s}));
     QCOMPARE(TextosDe(*doc, u"fldCuenta"_s), (QStringList{u"3"_s, u"1"_s}));
     QCOMPARE(TextosDe(*doc, u"fldTotal"_s), QStringList{u"$1.73"_s});
     QCOMPARE(TextosDe(*doc, u"fldSinPatron"_s), QStringList{u"1.725"_s});
+    QCOMPARE(TextosDe(*doc, u"fldUltimoGrupo"_s), QStringList{u"1.50"_s});
 }
 
 void tst_Informe::sumaDesdeSql()
@@ -439,6 +516,11 @@ void tst_Informe::sumaDesdeSql()
     Informe inf;
     inf.DataSource = std::make_shared<OrigenSql>(u"SELECT ID, IMPORTE AS Importe, NOTA FROM PRUEBA_SUMA WHERE ID <= ? ORDER BY ID"_s,
                                                  QVariantList{3});
+    QStringList leidos;
+    inf.Detail.Format = [&] {
+        leidos << inf.Campo(u"importe"_s).toString() + u' ' + QString::number(inf.Campo(u"IMPORTE"_s).toDouble()) +
+                      u' ' + inf.CampoNumero(u"Importe"_s).Texto() + u' ' + inf.Campo(u"nota"_s).toString();
+    };
     Campo(inf.Detail, u"fldImporte"_s, 0, u"IMPORTE"_s);
     inf.ReportFooter.Height = 300;
     auto *total = Campo(inf.ReportFooter, u"fldTotal"_s, 0, u"importe"_s, u"0.00"_s);
@@ -446,6 +528,8 @@ void tst_Informe::sumaDesdeSql()
     const DocumentoCompartido doc = Correr(inf);
     QVERIFY(doc);
     QCOMPARE(TextosDe(*doc, u"fldTotal"_s), QStringList{u"0.23"_s});
+    // The events read amounts alike on both engines, as text and as numbers.
+    QCOMPARE(leidos, QStringList(3, u"0.075 0.075 0.075 Ñ"_s));
 
     // A tiny amount without a pattern in the default number form.
     Informe diminuto;
@@ -476,9 +560,16 @@ void tst_Informe::formatoDeCampos_data()
     QTest::newRow("fecha americana") << QVariant(QDate(2024, 3, 5)) << u"mm/dd/yyyy"_s << u"03/05/2024"_s;
     QTest::newRow("sin patron diminuto") << QVariant(0.000001) << QString() << u"1E-06"_s;
     QTest::newRow("sin patron") << QVariant(1234.5) << QString() << u"1234.5"_s;
+    QTest::newRow("sin patron negativo") << QVariant(-0.5) << QString() << u"-0.5"_s;
+    QTest::newRow("sin patron cinco ceros") << QVariant(0.00001) << QString() << u"0.00001"_s;
+    QTest::newRow("sin patron enorme") << QVariant(1e15) << QString() << u"1E+15"_s;
+    QTest::newRow("sin patron quince cifras")
+        << QVariant::fromValue(Decimal::Leer(u"123456789.123456789"_s)) << QString() << u"123456789.123457"_s;
     QTest::newRow("sin patron fecha") << QVariant(momento) << QString() << u"2024-03-05 14:07:09"_s;
     QTest::newRow("nulo") << QVariant() << u"#,##0.00"_s << QString();
     QTest::newRow("texto que no es numero") << QVariant(u"N/A"_s) << u"#,##0.00"_s << u"N/A"_s;
+    QTest::newRow("numero con patron de fecha") << QVariant::fromValue(Decimal::Leer(u"0.000001"_s))
+                                                << u"yyyy-mm-dd"_s << u"1E-06"_s;
 }
 
 void tst_Informe::formatoDeCampos()
@@ -505,18 +596,14 @@ void tst_Informe::textoQueCreceEmpujaLoDeAbajo()
     crece->CanGrow = true;
     inf.Detail.Agregar<CampoInforme>(u"fldFijo"_s, QRect(2000, 0, 1500, 250), u"D"_s);
     Etiqueta(inf.Detail, u"lblDebajo"_s, 300);
+    // Past the section's height: cut, or not printed at all.
+    inf.Detail.Agregar<EtiquetaInforme>(u"lblCruza"_s, QRect(6000, 450, 1000, 300), u"cruza"_s);
+    inf.Detail.Agregar<EtiquetaInforme>(u"lblFuera"_s, QRect(6000, 650, 1000, 300), u"fuera"_s);
     const DocumentoCompartido doc = Correr(inf);
     QVERIFY(doc);
-    const auto &elementos = doc->paginas.at(0).elementos;
-    QList<QRect> crecido, fijo, debajo;
-    for (const ElementoDocumento &e : elementos) {
-        if (e.control == u"fldCrece"_s)
-            crecido << e.lugar;
-        if (e.control == u"fldFijo"_s)
-            fijo << e.lugar;
-        if (e.control == u"lblDebajo"_s)
-            debajo << e.lugar;
-    }
+    const QList<QRect> crecido = Lugares(*doc, 0, u"fldCrece"_s);
+    const QList<QRect> fijo = Lugares(*doc, 0, u"fldFijo"_s);
+    const QList<QRect> debajo = Lugares(*doc, 0, u"lblDebajo"_s);
     QCOMPARE(crecido.size(), 2);
     const int crecimiento = crecido.at(0).height() - 250;
     QVERIFY2(crecimiento >= 3 * 180, qPrintable(QString::number(crecido.at(0).height()))); // several lines
@@ -526,6 +613,146 @@ void tst_Informe::textoQueCreceEmpujaLoDeAbajo()
     QCOMPARE(crecido.at(1).top(), 360 + 600 + crecimiento);
     QCOMPARE(crecido.at(1).height(), 250);
     QCOMPARE(debajo.at(1).top(), 360 + 600 + crecimiento + 300);
+    QVERIFY(TextosDe(*doc, u"lblFuera"_s).isEmpty());
+    const QList<QRect> cruza = Lugares(*doc, 0, u"lblCruza"_s);
+    QCOMPARE(cruza.size(), 2);
+    // Pushed down with the rest, and cut where the grown band ends.
+    QCOMPARE(cruza.at(0), QRect(360 + 6000, 360 + 450 + crecimiento, 1000, 150));
+    QCOMPARE(cruza.at(1), QRect(360 + 6000, 360 + 600 + crecimiento + 450, 1000, 150));
+}
+
+void tst_Informe::ajusteEnCualquierParte()
+{
+    // A seal has no blanks: only wrapping anywhere breaks it into lines.
+    const QString sello = QString(u"Qm9yZGVyU2VsbG9EaWdpdGFs"_s).repeated(8);
+    Informe inf;
+    inf.Detail.Height = 300;
+    auto *palabras = inf.Detail.Agregar<EtiquetaInforme>(u"lblPalabras"_s, QRect(0, 0, 3000, 250), sello);
+    auto *cualquiera = inf.Detail.Agregar<EtiquetaInforme>(u"lblCualquiera"_s, QRect(4000, 0, 3000, 250), sello);
+    palabras->CanGrow = cualquiera->CanGrow = true;
+    cualquiera->WrapAnywhere = true;
+    const DocumentoCompartido doc = Correr(inf);
+    QVERIFY(doc);
+    const ElementoDocumento *una = Elemento(*doc, 0, u"lblPalabras"_s);
+    const ElementoDocumento *varias = Elemento(*doc, 0, u"lblCualquiera"_s);
+    QCOMPARE(una->lugar.height(), 250);
+    QVERIFY2(varias->lugar.height() >= 4 * 180, qPrintable(QString::number(varias->lugar.height())));
+    QVERIFY(varias->ajustarEnCualquierParte);
+    QCOMPARE(varias->letra.family(), u"Liberation Sans"_s);
+}
+
+void tst_Informe::marcoMueveYOcultaLoQueContiene()
+{
+    Informe inf;
+    inf.DataSource = Origen({u"T"_s}, {{u"uno"_s}, {u"una nota bastante larga que ocupa varias líneas del marco"_s}});
+    inf.Detail.Height = 900;
+    auto *marco = inf.Detail.Agregar<MarcoInforme>(u"frmDatos"_s, QRect(1000, 100, 1500, 300));
+    marco->LineWeight = 15;
+    auto *dentro = marco->Agregar<CampoInforme>(u"fldDentro"_s, QRect(100, 50, 1200, 250), u"T"_s);
+    dentro->CanGrow = true;
+    Etiqueta(inf.Detail, u"lblDebajo"_s, 500);
+    inf.Detail.Format = [&] {
+        // The second row moves the frame; a third would hide it.
+        marco->Left = inf.FilaActual() == 1 ? 2000 : 1000;
+    };
+    const DocumentoCompartido doc = Correr(inf);
+    QVERIFY(doc);
+    const QList<QRect> marcos = Lugares(*doc, 0, u"frmDatos"_s);
+    const QList<QRect> dentros = Lugares(*doc, 0, u"fldDentro"_s);
+    const QList<QRect> debajo = Lugares(*doc, 0, u"lblDebajo"_s);
+    QCOMPARE(dentros.at(0).topLeft(), QPoint(360 + 1000 + 100, 360 + 100 + 50));
+    QCOMPARE(dentros.at(1).topLeft(), QPoint(360 + 2000 + 100, 360 + 900 + 100 + 50));
+    // The grown text grows its frame, and the frame pushes what is below.
+    const int crecimiento = dentros.at(1).height() - 250;
+    QVERIFY(crecimiento > 0);
+    QCOMPARE(marcos.at(1).height(), 300 + crecimiento);
+    QCOMPARE(debajo.at(1).top(), 360 + 900 + 500 + crecimiento);
+
+    marco->Visible = false;
+    inf.Detail.Format = {};
+    const DocumentoCompartido oculto = Correr(inf);
+    QVERIFY(TextosDe(*oculto, u"fldDentro"_s).isEmpty());
+    QVERIFY(TextosDe(*oculto, u"frmDatos"_s).isEmpty());
+    QCOMPARE(TextosDe(*oculto, u"lblDebajo"_s).size(), 2);
+}
+
+void tst_Informe::imagenSegunSuAjuste_data()
+{
+    QTest::addColumn<int>("ajuste");
+    QTest::addColumn<QRect>("lugar");
+    QTest::addColumn<QSize>("pixeles");
+    // A 100 x 50 picture at 96 dpi is 1500 x 750 twips; the box is 1000 x 1000.
+    QTest::newRow("recortar") << int(ImagenInforme::Ajuste::Recortar) << QRect(360, 360, 990, 750) << QSize(66, 50);
+    QTest::newRow("estirar") << int(ImagenInforme::Ajuste::Estirar) << QRect(360, 360, 1000, 1000) << QSize(100, 50);
+    QTest::newRow("zoom") << int(ImagenInforme::Ajuste::Zoom) << QRect(360, 360 + 250, 1000, 500) << QSize(100, 50);
+}
+
+void tst_Informe::imagenSegunSuAjuste()
+{
+    QFETCH(int, ajuste);
+    QFETCH(QRect, lugar);
+    QFETCH(QSize, pixeles);
+    QImage imagen(100, 50, QImage::Format_RGB32);
+    imagen.fill(Qt::red);
+    QByteArray png;
+    QBuffer bufer(&png);
+    QVERIFY(bufer.open(QIODevice::WriteOnly));
+    QVERIFY(imagen.save(&bufer, "PNG"));
+    // From a binary column, as a logo stored in the database.
+    Informe inf;
+    inf.DataSource = Origen({u"LOGO"_s}, {{png}});
+    inf.Detail.Height = 1000;
+    auto *foto = inf.Detail.Agregar<ImagenInforme>(u"imgFoto"_s, QRect(0, 0, 1000, 1000));
+    foto->DataField = u"logo"_s;
+    foto->SizeMode = static_cast<ImagenInforme::Ajuste>(ajuste);
+    const DocumentoCompartido doc = Correr(inf);
+    QVERIFY(doc);
+    const ElementoDocumento *e = Elemento(*doc, 0, u"imgFoto"_s);
+    QVERIFY(e);
+    QCOMPARE(e->tipo, ElementoDocumento::Tipo::Imagen);
+    QCOMPARE(e->lugar, lugar);
+    QCOMPARE(e->imagen.size(), pixeles);
+}
+
+void tst_Informe::colorDeFondoDeSeccion()
+{
+    Informe inf;
+    inf.DataSource = Origen({u"N"_s}, {{1}, {2}});
+    Rotular(inf, {u"Detail"_s});
+    inf.Detail.BackColor = QColor(230, 230, 230);
+    inf.Detail.Format = [&] { inf.Detail.BackColor = inf.FilaActual() == 1 ? QColor() : QColor(230, 230, 230); };
+    const DocumentoCompartido doc = Correr(inf);
+    QVERIFY(doc);
+    QList<QRect> fondos;
+    for (const ElementoDocumento &e : doc->paginas.at(0).elementos)
+        if (e.tipo == ElementoDocumento::Tipo::Rectangulo && e.control.isEmpty() && e.fondo == QColor(230, 230, 230))
+            fondos << e.lugar;
+    // Across the printable width, behind the band's items.
+    QCOMPARE(fondos, QList<QRect>{QRect(360, 360, 12240 - 720, 300)});
+    QCOMPARE(doc->paginas.at(0).elementos.first().tipo, ElementoDocumento::Tipo::Rectangulo);
+}
+
+void tst_Informe::lineaSeMuevePorSuLugar()
+{
+    Informe inf;
+    inf.DataSource = Origen({u"N"_s}, {{1}, {2}});
+    inf.Detail.Height = 600;
+    auto *raya = inf.Detail.Agregar<LineaInforme>(u"Line1"_s, 100, 500, 3100, 500);
+    auto *diagonal = inf.Detail.Agregar<LineaInforme>(u"Line2"_s, 4000, 400, 5000, 100);
+    inf.Detail.Format = [&] {
+        if (inf.FilaActual() == 1)
+            raya->Top = 50;
+    };
+    const DocumentoCompartido doc = Correr(inf);
+    QVERIFY(doc);
+    const QList<QRect> rayas = Lugares(*doc, 0, u"Line1"_s);
+    QCOMPARE(rayas.size(), 2);
+    QCOMPARE(QPair(rayas.at(0).topLeft(), rayas.at(0).bottomRight()), QPair(QPoint(460, 860), QPoint(3460, 860)));
+    QCOMPARE(QPair(rayas.at(1).topLeft(), rayas.at(1).bottomRight()), QPair(QPoint(460, 1010), QPoint(3460, 1010)));
+    // A line keeps its direction: from its first point to its second.
+    const QRect d = Lugares(*doc, 0, u"Line2"_s).first();
+    QCOMPARE(QPair(d.topLeft(), d.bottomRight()), QPair(QPoint(4360, 760), QPoint(5360, 460)));
+    Q_UNUSED(diagonal)
 }
 
 void tst_Informe::columnasPorNombre()
@@ -665,6 +892,25 @@ void tst_Informe::vistaPreviaSobreviveAlInforme()
     otro->close();
     QTRY_VERIFY(otro.isNull());
     QVERIFY(testigo.expired());
+}
+
+void tst_Informe::mostrarModalEsperaAlCierre()
+{
+    ConEventos inf;
+    QPointer<VisorReporte> visto;
+    QTimer::singleShot(0, this, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *visor = qobject_cast<VisorReporte *>(w); visor && visor->isVisible())
+                visto = visor;
+        QVERIFY(visto);
+        QCOMPARE(inf.terminado, 0);
+        visto->close();
+    });
+    inf.MostrarModal();
+    QVERIFY(visto.isNull() || !visto->isVisible());
+    // Closing the preview let the layout go through its Terminate.
+    QCOMPARE(inf.terminado, 1);
+    QCOMPARE(inf.orden.size(), 3);
 }
 
 KANTELO_PRUEBA(tst_Informe)
