@@ -44,23 +44,6 @@ std::optional<Preajuste> PreajusteCorreo(const QString &proveedor)
     return std::nullopt;
 }
 
-bool RFCConForma(const QString &rfc)
-{
-    if (rfc.size() != 12 && rfc.size() != 13)
-        return false;
-    // Ñ belongs to the letters of the authority's own RFC type.
-    const QString letras = u"ABCDEFGHIJKLMNÑOPQRSTUVWXYZ&"_s;
-    const QString digitos = u"1234567890"_s;
-    const QString homoclave = u"1234567890ABCDEFGHIJKLMNÑOPQRSTUVWXYZ&"_s;
-    const qsizetype nombre = rfc.size() - 9;
-    for (qsizetype i = 0; i < rfc.size(); ++i) {
-        const QString &lista = i < nombre ? letras : i < nombre + 6 ? digitos : homoclave;
-        if (!lista.contains(rfc[i]))
-            return false;
-    }
-    return true;
-}
-
 QString NumeroCertificado(const QString &serieHex)
 {
     QString numero;

@@ -26,10 +26,6 @@ struct Preajuste {
 };
 std::optional<Preajuste> PreajusteCorreo(const QString &proveedor);
 
-// The issuer's RFC: 3 (legal person) or 4 letters among A-Z, Ñ and &, six
-// digits, then three capitals, digits or &; compared exactly, untrimmed.
-bool RFCConForma(const QString &rfc);
-
 // The tax authority's certificate number carried in a seal certificate's
 // serial: each pair of hexadecimal digits is the ANSI code of one character
 // ("3132" gives "12"); an odd last digit is dropped, blanks around trimmed.

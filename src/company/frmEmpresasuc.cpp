@@ -15,6 +15,7 @@
 #include "core/base/ModEstandarTexto.h"
 #include "core/base/Mod_RegExp.h"
 #include "core/common/ErroresBD.h"
+#include "core/common/ReglaRFC.h"
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
 #include "core/db/Importes.h"
@@ -881,7 +882,7 @@ void frmEmpresasuc::Command2_Click()
 
 bool frmEmpresasuc::ConfiguraRFC(const QString &rfc)
 {
-    if (ReglasEmpresa::RFCConForma(rfc)) {
+    if (ReglaRFC::ConForma(rfc)) {
         MarcasCaja::Pintar(txtRFC, MarcasCaja::Blanco);
         return false;
     }

@@ -8,13 +8,10 @@
 
 using namespace Qt::StringLiterals;
 
-// The company window's rules that need no window: the RFC shape, the
-// certificate number, the stored term, the mail presets and the key filters.
+// The company window's rules that need no window: the certificate number, the stored term, the mail presets and the key filters.
 class tst_ReglasEmpresa : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void rfc_data();
-    void rfc();
     void numeroCertificado_data();
     void numeroCertificado();
     void plazo_data();
@@ -23,30 +20,6 @@ private Q_SLOTS:
     void filtros_data();
     void filtros();
 };
-
-void tst_ReglasEmpresa::rfc_data()
-{
-    QTest::addColumn<QString>("rfc");
-    QTest::addColumn<bool>("valido");
-    QTest::newRow("persona moral") << u"EKU9003173C9"_s << true;
-    QTest::newRow("persona fisica") << u"VADA800927HS1"_s << true;
-    QTest::newRow("ampersand entre las letras") << u"A&C010101AB1"_s << true;
-    QTest::newRow("enie entre las letras") << u"MUÑ850101AB1"_s << true;
-    QTest::newRow("minuscula") << u"eKU9003173C9"_s << false;
-    QTest::newRow("guion") << u"EKU-900317C9"_s << false;
-    QTest::newRow("letra en la fecha") << u"EKU90031A3C9"_s << false;
-    QTest::newRow("11 caracteres") << u"EKU9003173C"_s << false;
-    QTest::newRow("14 caracteres") << u"VADA800927HS1X"_s << false;
-    QTest::newRow("blancos alrededor") << u" EKU9003173C9"_s << false;
-    QTest::newRow("vacio") << QString() << false;
-}
-
-void tst_ReglasEmpresa::rfc()
-{
-    QFETCH(QString, rfc);
-    QFETCH(bool, valido);
-    QCOMPARE(ReglasEmpresa::RFCConForma(rfc), valido);
-}
 
 void tst_ReglasEmpresa::numeroCertificado_data()
 {

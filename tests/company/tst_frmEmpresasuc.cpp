@@ -2,6 +2,7 @@
 #include "ColumnasDePago.h"
 #include "DialogosGuion.h"
 #include "FabricaCertificados.h"
+#include "FabricaTerceros.h"
 #include "Pruebas.h"
 #include "Teclado.h"
 #include "VentanaErrores.h"
@@ -121,6 +122,8 @@ private Q_SLOTS:
     void formatoImagenes();
     void comprobaciones_data();
     void comprobaciones();
+    void configuraRFC_data() { AgregarMotores(); }
+    void configuraRFC();
     void certificado_data();
     void certificado();
     void actualizar_data() { AgregarMotores(); }
@@ -625,6 +628,19 @@ void tst_frmEmpresasuc::comprobaciones()
     }
     QCOMPARE(Valor(u"SELECT EMPRESA || CP || COALESCE(CONTRAS, '') FROM VARSIS"_s).toString(), antes);
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM VARSIS WHERE QUIEN IS NOT NULL"_s), 0);
+}
+
+// The shape every tax ID box shares, with this window's own message.
+void tst_frmEmpresasuc::configuraRFC()
+{
+    QVERIFY(Abrir());
+    for (const CasoRFC &caso : casosRFC()) {
+        MensajesGrabadora mensajes;
+        QVERIFY2(m_ventana->ConfiguraRFC(caso.rfc) == !caso.valido, caso.nombre);
+        QCOMPARE(Vistos(mensajes, Mensajes::Icono::Exclamacion),
+                 caso.valido ? QStringList() : QStringList{u"Kantelo | Configuracíon del RFC no valida"_s});
+        QCOMPARE(Color(m_ventana->txtRFC), caso.valido ? u"blanco"_s : u"rechazado"_s);
+    }
 }
 
 void tst_frmEmpresasuc::certificado_data()
