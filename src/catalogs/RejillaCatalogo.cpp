@@ -1,5 +1,7 @@
 #include "RejillaCatalogo.h"
 
+#include "core/base/Activacion.h"
+
 #include "core/base/Controles.h"
 #include "core/base/Formato.h"
 #include "core/base/Mensajes.h"
@@ -16,12 +18,10 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSqlRecord>
 #include <QStandardItemModel>
 #include <QTableView>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 using namespace Controles;
@@ -34,6 +34,7 @@ RejillaCatalogo::RejillaCatalogo(QWidget *parent) : QWidget(parent)
     QPalette blanco = palette();
     blanco.setColor(QPalette::Window, Qt::white);
     setPalette(blanco);
+    Activacion::AlActivarse(this, [this] { Form_Activate(); });
 }
 
 QComboBox *RejillaCatalogo::CrearLista(QAnyStringView nombre, const QRect &lugar, const QStringList &elementos,
@@ -141,36 +142,6 @@ bool RejillaCatalogo::eventFilter(QObject *objeto, QEvent *e)
     if (e->type() == QEvent::KeyPress && Tecla(static_cast<QKeyEvent *>(e)->key()))
         return true;
     return QWidget::eventFilter(objeto, e);
-}
-
-void RejillaCatalogo::ConectarMarco()
-{
-    auto *marco = qobject_cast<QMdiSubWindow *>(parentWidget());
-    if (!marco || m_marcoConectado)
-        return;
-    m_marcoConectado = true;
-    connect(marco, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates antes, Qt::WindowStates ahora) {
-        if (ahora.testFlag(Qt::WindowActive) && !antes.testFlag(Qt::WindowActive))
-            QTimer::singleShot(0, this, [this] { Form_Activate(); });
-    });
-}
-
-bool RejillaCatalogo::event(QEvent *e)
-{
-    switch (e->type()) {
-    case QEvent::ParentChange:
-    case QEvent::Show:
-        ConectarMarco();
-        break;
-    case QEvent::WindowActivate:
-        // Inside the main window the frame reports the activation.
-        if (!qobject_cast<QMdiSubWindow *>(parentWidget()))
-            QTimer::singleShot(0, this, [this] { Form_Activate(); });
-        break;
-    default:
-        break;
-    }
-    return QWidget::event(e);
 }
 
 RejillaEstandar::RejillaEstandar(Definicion definicion, QWidget *parent)

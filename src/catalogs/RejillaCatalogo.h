@@ -51,7 +51,6 @@ protected:
     // Sends the keys of every control of the window to Tecla.
     void VerTeclas();
 
-    bool event(QEvent *e) override;
     bool eventFilter(QObject *objeto, QEvent *e) override;
 
     QTableView *m_rejilla = nullptr;
@@ -59,8 +58,6 @@ protected:
     QList<Columna> m_columnas;
 
 private:
-    void ConectarMarco();
-    bool m_marcoConectado = false;
 };
 
 // The family of catalog browsers with a search column, a search text that
