@@ -631,7 +631,6 @@ public:
     Banda EjecutarHijo(Informe &hijo, int ancho)
     {
         Formateador f(hijo, ancho);
-        f.Preparar();
         Banda total;
         int y = 0;
         const auto colocar = [&](Banda b) {
@@ -655,6 +654,7 @@ public:
             y += b.alto;
         };
         try {
+            f.Preparar();
             colocar(f.Formatear(hijo.ReportHeader, f.PrimeraFila()));
             f.RecorrerDatos(colocar);
             colocar(f.Formatear(hijo.ReportFooter, f.UltimaFila()));

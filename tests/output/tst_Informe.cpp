@@ -789,6 +789,26 @@ void tst_Informe::errorDeBaseTerminaLaCorrida()
     QVERIFY(usuario.descripcion.contains(u"NO_EXISTE"_s, Qt::CaseInsensitive));
     QVERIFY(inf.ErrorEjecucion().hay());
     QCOMPARE(mensajes.textos(), QStringList{u"Ha ocurrido un error, intentelo nuevamente"_s});
+
+    // A sub-report whose rows cannot be read ends its parent's run too.
+    Informe hijo;
+    hijo.DataSource = inf.DataSource;
+    Informe padre;
+    padre.DataSource = Origen({u"N"_s}, {{1}, {2}});
+    Rotular(padre, {u"Detail"_s});
+    auto *lugar = padre.Detail.Agregar<SubInforme>(u"SubHijo"_s, QRect(0, 0, 2000, 300));
+    QList<int> filas;
+    padre.Detail.Format = [&] {
+        filas << padre.FilaActual();
+        lugar->Report = &hijo;
+    };
+    QVERIFY(!padre.Ejecutar());
+    QVERIFY(!padre.Pages());
+    QCOMPARE(filas, QList<int>{0});
+    QTRY_COMPARE(usuario.veces, 2);
+    // The sub-report's own error, not an empty one.
+    QCOMPARE(padre.ErrorEjecucion().numero(), inf.ErrorEjecucion().numero());
+    QVERIFY(padre.ErrorEjecucion().descripcion().contains(u"no_existe"_s, Qt::CaseInsensitive));
 }
 
 void tst_Informe::eventoCancelaLaCorrida()
