@@ -17,6 +17,18 @@ namespace {
 // Thrown when an event or the source cancelled the run; caught by Ejecutar.
 struct Cancelado {};
 
+// Marks a layout as running for as long as the guard lives.
+class Corriendo {
+public:
+    explicit Corriendo(EstadoInforme &estado) : m_estado(estado) { m_estado.corriendo = true; }
+    ~Corriendo() { m_estado.corriendo = false; }
+    Corriendo(const Corriendo &) = delete;
+    Corriendo &operator=(const Corriendo &) = delete;
+
+private:
+    EstadoInforme &m_estado;
+};
+
 // Twips a pixel of a picture without its own resolution (96 dpi).
 constexpr int TwipsPorPixel = 15;
 
@@ -630,6 +642,9 @@ public:
     // page header and footer never print.
     Banda EjecutarHijo(Informe &hijo, int ancho)
     {
+        if (MotorInforme::Estado(hijo).corriendo)
+            return {};
+        const Corriendo corriendo(MotorInforme::Estado(hijo));
         Formateador f(hijo, ancho);
         Banda total;
         int y = 0;
@@ -887,6 +902,7 @@ bool MotorInforme::Ejecutar(Informe &informe, Documento &documento)
 {
     informe.m_estado = {};
     documento = {};
+    const Corriendo corriendo(informe.m_estado);
     try {
         // ReportStart may still change the page, the caption and the source.
         informe.ReportStart();
