@@ -900,6 +900,10 @@ EstadoInforme &MotorInforme::Estado(Informe &informe)
 
 bool MotorInforme::Ejecutar(Informe &informe, Documento &documento)
 {
+    // A run started from one of its own events would overwrite the rows and
+    // pages it stands on.
+    if (informe.m_estado.corriendo)
+        return false;
     informe.m_estado = {};
     documento = {};
     const Corriendo corriendo(informe.m_estado);

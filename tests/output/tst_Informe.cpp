@@ -912,7 +912,10 @@ public:
 void tst_Informe::eventosDelInforme()
 {
     ConEventos inf;
+    bool dentro = true;
+    inf.ReportHeader.Format = [&] { dentro = inf.Ejecutar(); };
     QVERIFY(inf.Ejecutar());
+    QVERIFY2(!dentro, "a run inside its own run");
     QCOMPARE(inf.orden, (QStringList{u"ReportStart"_s, u"Detail"_s, u"ReportEnd 1"_s}));
     QCOMPARE(inf.Pages()->titulo, u"Mi informe"_s);
 
