@@ -75,6 +75,8 @@ void Informe::Cancelar(const ErrorBD &error)
 
 bool Informe::Ejecutar()
 {
+    if (m_estado.corriendo)
+        return false;
     m_documento.reset();
     m_descargado = false;
     auto documento = std::make_shared<Documento>();

@@ -27,6 +27,8 @@ struct EstadoInforme {
     int pagina = 0;
     bool finDeDatos = false;
     bool cancelado = false;
+    // A layout placed inside its own run prints nothing there.
+    bool corriendo = false;
     ErrorBD error;
 };
 

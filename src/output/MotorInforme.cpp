@@ -17,6 +17,18 @@ namespace {
 // Thrown when an event or the source cancelled the run; caught by Ejecutar.
 struct Cancelado {};
 
+// Marks a layout as running for as long as the guard lives.
+class Corriendo {
+public:
+    explicit Corriendo(EstadoInforme &estado) : m_estado(estado) { m_estado.corriendo = true; }
+    ~Corriendo() { m_estado.corriendo = false; }
+    Corriendo(const Corriendo &) = delete;
+    Corriendo &operator=(const Corriendo &) = delete;
+
+private:
+    EstadoInforme &m_estado;
+};
+
 // Twips a pixel of a picture without its own resolution (96 dpi).
 constexpr int TwipsPorPixel = 15;
 
@@ -630,8 +642,10 @@ public:
     // page header and footer never print.
     Banda EjecutarHijo(Informe &hijo, int ancho)
     {
+        if (MotorInforme::Estado(hijo).corriendo)
+            return {};
+        const Corriendo corriendo(MotorInforme::Estado(hijo));
         Formateador f(hijo, ancho);
-        f.Preparar();
         Banda total;
         int y = 0;
         const auto colocar = [&](Banda b) {
@@ -655,6 +669,7 @@ public:
             y += b.alto;
         };
         try {
+            f.Preparar();
             colocar(f.Formatear(hijo.ReportHeader, f.PrimeraFila()));
             f.RecorrerDatos(colocar);
             colocar(f.Formatear(hijo.ReportFooter, f.UltimaFila()));
@@ -885,8 +900,13 @@ EstadoInforme &MotorInforme::Estado(Informe &informe)
 
 bool MotorInforme::Ejecutar(Informe &informe, Documento &documento)
 {
+    // A run started from one of its own events would overwrite the rows and
+    // pages it stands on.
+    if (informe.m_estado.corriendo)
+        return false;
     informe.m_estado = {};
     documento = {};
+    const Corriendo corriendo(informe.m_estado);
     try {
         // ReportStart may still change the page, the caption and the source.
         informe.ReportStart();

@@ -82,6 +82,7 @@ private Q_SLOTS:
     void saltoDePagina();
     void eventosDeSeccionesOcultas();
     void lugarVacioEnBandaPosterior();
+    void subInformesAnidados();
     void sinFilas();
     void sinOrigenUnDetalle();
     void sumaYCuentaExactas();
@@ -429,6 +430,43 @@ void tst_Informe::lugarVacioEnBandaPosterior()
     QCOMPARE(tops, (QList<int>{360 + 400 + 450, 360 + 1150 + 400, 360 + 1150 + 700 + 400 + 450}));
     const ElementoDocumento *fila = Elemento(*doc, 0, u"fldHijo"_s);
     QCOMPARE(fila->lugar.topLeft(), QPoint(360 + 500, 360));
+}
+
+void tst_Informe::subInformesAnidados()
+{
+    // A payment, its documents, each document's taxes: places inside
+    // places, each formatted with its own rows.
+    Informe impuestos;
+    impuestos.Detail.Height = 200;
+    Campo(impuestos.Detail, u"fldImpuesto"_s, 0, u"I"_s)->Height = 200;
+    Informe documentos;
+    documentos.DataSource = Origen({u"D"_s}, {{u"A"_s}, {u"B"_s}});
+    documentos.Detail.Height = 300;
+    Campo(documentos.Detail, u"fldDocumento"_s, 0, u"D"_s)->Height = 200;
+    auto *lugarImpuestos = documentos.Detail.Agregar<SubInforme>(u"SubImpuestos"_s, QRect(500, 200, 3000, 100));
+    documentos.Detail.Format = [&] {
+        const QString d = documentos.Campo(u"D"_s).toString();
+        impuestos.DataSource = Origen({u"I"_s}, {{QString(d + u"-iva"_s)}, {QString(d + u"-ieps"_s)}});
+        lugarImpuestos->Report = &impuestos;
+    };
+    Informe pago;
+    pago.Detail.Height = 300;
+    auto *lugarDocumentos = pago.Detail.Agregar<SubInforme>(u"SubDocumentos"_s, QRect(0, 0, 5000, 300));
+    auto *lugarPropio = pago.Detail.Agregar<SubInforme>(u"SubPropio"_s, QRect(6000, 0, 1000, 300));
+    pago.Detail.Format = [&] {
+        lugarDocumentos->Report = &documentos;
+        lugarPropio->Report = &pago; // itself: prints nothing, loops never
+    };
+    const DocumentoCompartido doc = Correr(pago);
+    QVERIFY(doc);
+    QCOMPARE(TextosDe(*doc, u"fldDocumento"_s), (QStringList{u"A"_s, u"B"_s}));
+    QCOMPARE(TextosDe(*doc, u"fldImpuesto"_s), (QStringList{u"A-iva"_s, u"A-ieps"_s, u"B-iva"_s, u"B-ieps"_s}));
+    // Each document's taxes under it, the second document under those.
+    QList<int> tops;
+    for (const QRect &r : Lugares(*doc, 0, u"fldImpuesto"_s))
+        tops << r.top();
+    QCOMPARE(tops, (QList<int>{360 + 200, 360 + 400, 360 + 600 + 200, 360 + 600 + 400}));
+    QCOMPARE(Lugares(*doc, 0, u"fldImpuesto"_s).first().left(), 360 + 500 + 3000);
 }
 
 namespace {
@@ -789,6 +827,26 @@ void tst_Informe::errorDeBaseTerminaLaCorrida()
     QVERIFY(usuario.descripcion.contains(u"NO_EXISTE"_s, Qt::CaseInsensitive));
     QVERIFY(inf.ErrorEjecucion().hay());
     QCOMPARE(mensajes.textos(), QStringList{u"Ha ocurrido un error, intentelo nuevamente"_s});
+
+    // A sub-report whose rows cannot be read ends its parent's run too.
+    Informe hijo;
+    hijo.DataSource = inf.DataSource;
+    Informe padre;
+    padre.DataSource = Origen({u"N"_s}, {{1}, {2}});
+    Rotular(padre, {u"Detail"_s});
+    auto *lugar = padre.Detail.Agregar<SubInforme>(u"SubHijo"_s, QRect(0, 0, 2000, 300));
+    QList<int> filas;
+    padre.Detail.Format = [&] {
+        filas << padre.FilaActual();
+        lugar->Report = &hijo;
+    };
+    QVERIFY(!padre.Ejecutar());
+    QVERIFY(!padre.Pages());
+    QCOMPARE(filas, QList<int>{0});
+    QTRY_COMPARE(usuario.veces, 2);
+    // The sub-report's own error, not an empty one.
+    QCOMPARE(padre.ErrorEjecucion().numero(), inf.ErrorEjecucion().numero());
+    QVERIFY(padre.ErrorEjecucion().descripcion().contains(u"no_existe"_s, Qt::CaseInsensitive));
 }
 
 void tst_Informe::eventoCancelaLaCorrida()
@@ -854,7 +912,10 @@ public:
 void tst_Informe::eventosDelInforme()
 {
     ConEventos inf;
+    bool dentro = true;
+    inf.ReportHeader.Format = [&] { dentro = inf.Ejecutar(); };
     QVERIFY(inf.Ejecutar());
+    QVERIFY2(!dentro, "a run inside its own run");
     QCOMPARE(inf.orden, (QStringList{u"ReportStart"_s, u"Detail"_s, u"ReportEnd 1"_s}));
     QCOMPARE(inf.Pages()->titulo, u"Mi informe"_s);
 
