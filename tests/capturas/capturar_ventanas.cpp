@@ -8,6 +8,7 @@
 #include "core/db/Conexion.h"
 #include "core/shell/MIDZorvat.h"
 #include "core/shell/ModValidaAltaAtebInicio.h"
+#include "core/shell/PasosInicio.h"
 #include "core/shell/Sesion.h"
 #include "core/shell/frmAlta.h"
 #include "core/shell/frmSplash.h"
@@ -136,6 +137,10 @@ int main(int argc, char *argv[])
     Ajustes::Almacen().setValue(QStringLiteral("Servicios/DireccionPruebaInternet"), QString());
     // No one is there to answer a message box: each is printed and answered.
     MensajesGrabadora mensajes;
+    // A new database has no tax catalogs and no denomination yet: the
+    // pictures are of the windows, not of the questions about those.
+    PasosInicio::ValidarCatalogosCFDI40 = nullptr;
+    PasosInicio::ValidarDenominacion = nullptr;
     // The first run: the first-run window, filled in and accepted as a user would.
     bool ok = true;
     ModValidaAltaAteb::MostrarVentanaAlta = [&](frmAlta &ventana) {

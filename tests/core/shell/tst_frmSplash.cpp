@@ -11,6 +11,7 @@
 #include "core/db/Consulta.h"
 #include "core/shell/MIDZorvat.h"
 #include "core/shell/ModValidaAltaAtebInicio.h"
+#include "core/shell/PasosInicio.h"
 #include "core/shell/Sesion.h"
 #include "core/shell/frmAlta.h"
 #include "core/shell/frmSplash.h"
@@ -69,6 +70,7 @@ private:
     bool Preparar(const QString &motor);
 
     std::unique_ptr<QTemporaryDir> m_datos;
+    std::function<void()> m_validarCatalogos, m_validarDenominacion;
     BaseDePrueba m_base;
     std::unique_ptr<frmSplash> m_splash;
 };
@@ -81,6 +83,10 @@ void tst_frmSplash::init()
     Ajustes::Almacen().setValue(u"Servicios/DireccionPruebaInternet"_s, QString());
     ModEstandar::ProcesoTerminado = false;
     ModEstandar::UsuarioSesion.clear();
+    // The catalog and denomination checks after the sign-in have tests of
+    // their own; here a new database would only add their questions.
+    m_validarCatalogos = std::exchange(PasosInicio::ValidarCatalogosCFDI40, nullptr);
+    m_validarDenominacion = std::exchange(PasosInicio::ValidarDenominacion, nullptr);
 }
 
 void tst_frmSplash::cleanup()
@@ -93,6 +99,8 @@ void tst_frmSplash::cleanup()
     ModEstandar::ProcesoTerminado = false;
     qunsetenv("KANTELO_DATOS");
     m_datos.reset();
+    PasosInicio::ValidarCatalogosCFDI40 = std::move(m_validarCatalogos);
+    PasosInicio::ValidarDenominacion = std::move(m_validarDenominacion);
 }
 
 bool tst_frmSplash::Preparar(const QString &motor)
