@@ -467,9 +467,9 @@ void tst_EditorClasificacion::exportarMarcas()
     const Hoja hoja = LeerHoja(carpeta.filePath(u"marcas.xlsx"_s));
     QVERIFY2(hoja.error.isEmpty(), qPrintable(hoja.error));
     QCOMPARE(hoja.filas, (QSet<int>{1, 3, 7, 8, 9, 10}));
-    const QString titulo = u" | negrita 9 FF000000"_s;
-    const QString encabezado = u" | negrita 9 FFFF0000 centerContinuous"_s;
-    const QString dato = u" | 8"_s;
+    const QString &titulo = EstiloTitulo;
+    const QString &encabezado = EstiloEncabezado;
+    const QString &dato = EstiloDato;
     const QList<QPair<QString, QString>> esperadas = {
         {u"A1"_s, u"'COMERCIAL DEMO"_s + titulo},
         {u"A3"_s, u"'CATALOGO DE MARCAS"_s + titulo},
@@ -482,8 +482,7 @@ void tst_EditorClasificacion::exportarMarcas()
         {u"A10"_s, u"#12"_s + dato},
         {u"B10"_s, u"'ZETA & CO"_s + dato},
     };
-    for (const auto &[celda, esperada] : esperadas)
-        QCOMPARE(celda + u' ' + hoja.celdas.value(celda, u"(sin celda)"_s), celda + u' ' + esperada);
+    QCOMPARE(CeldasDistintas(hoja, esperadas), QStringList());
     QCOMPARE(hoja.celdas.size(), esperadas.size());
 }
 
