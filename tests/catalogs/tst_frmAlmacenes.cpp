@@ -134,6 +134,8 @@ void tst_frmAlmacenes::claveSoloDigitos()
     // A branch is picked from the list only; the first one comes chosen.
     QVERIFY(!ventana->txtNombreSucursal->isEditable());
     QCOMPARE(ventana->txtNombreSucursal->currentText(), u"OFICINA MATRIZ"_s);
+    Teclear(ventana->txtNombreSucursal, u"s"_s);
+    QCOMPARE(ventana->txtNombreSucursal->currentText(), u"OFICINA MATRIZ"_s);
 }
 
 void tst_frmAlmacenes::agregar_data()

@@ -259,6 +259,9 @@ void tst_frmConceptos::agregar()
     QCOMPARE(ventana->lbltitulos->text(), u"Agregando un concepto"_s);
     QCOMPARE(ventana->txtTipo->currentText(), u"Entrada Inventario"_s);
     QCOMPARE(ventana->txtTipo->count(), 4);
+    // A type is picked from the list; typing changes nothing.
+    Teclear(ventana->txtTipo, u"s"_s);
+    QCOMPARE(ventana->txtTipo->currentText(), u"Entrada Inventario"_s);
     Teclear(ventana->txtconcepto, concepto);
     Teclear(ventana->txtdescripcion, descripcion);
     ventana->tdbFolio->setValor(Decimal(12));
