@@ -58,6 +58,8 @@ private Q_SLOTS:
     void sucursalRequerida();
     void modificarConservaSucursal_data() { AgregarMotores(); }
     void modificarConservaSucursal();
+    void sucursalPerdida_data() { AgregarMotores(); }
+    void sucursalPerdida();
     void eliminar_data();
     void eliminar();
     void sinFilas_data() { AgregarMotores(); }
@@ -241,6 +243,32 @@ void tst_frmAlmacenes::modificarConservaSucursal()
              QStringList{u"Kantelo | Almacen Modificado Exitosamente"_s});
     QVERIFY(VentanaCerrada(Editor));
     QCOMPARE(Guardados(), (QStringList{u"MATRIZ/1/ALMACEN MATRIZ"_s, u"NORTE/3/ALMACEN MATRIZ"_s}));
+}
+
+void tst_frmAlmacenes::sucursalPerdida()
+{
+    QVERIFY(Almacenes({{u"CERRADA"_s, u"12"_s, u"BODEGA VIEJA"_s}}));
+    MensajesGrabadora mensajes;
+    QVERIFY(AbrirRejilla());
+    QVERIFY(ElegirFila(m_rejilla->DataGrid1, 2, u"12"_s));
+    QTest::keyClick(m_rejilla->DataGrid1, Qt::Key_F3);
+    frmAlmacenes *ventana = Abierto();
+    QVERIFY(ventana);
+    // Its branch is gone: the list stays open to give it one.
+    QCOMPARE(ventana->txtNombreSucursal->currentIndex(), -1);
+    QVERIFY(ventana->txtNombreSucursal->isEnabled());
+    QVERIFY(!ventana->txtalmacen->isEnabled());
+    QTest::mouseClick(ventana->cmdAceptar, Qt::LeftButton);
+    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Exclamacion),
+             QStringList{
+                 u"Kantelo (Validando  el campo NombreSucursal) | El campo NombreSucursal es requerido"_s});
+    mensajes.limpiar();
+    ventana->txtNombreSucursal->setCurrentIndex(ventana->txtNombreSucursal->findText(u"SUCURSAL NORTE"_s));
+    QTest::mouseClick(ventana->cmdAceptar, Qt::LeftButton);
+    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Informacion),
+             QStringList{u"Kantelo | Almacen Modificado Exitosamente"_s});
+    QVERIFY(VentanaCerrada(Editor));
+    QCOMPARE(Textos(u"SELECT SUCURSAL FROM ALMACENES WHERE ALMACEN = '12'"_s), QStringList{u"NORTE"_s});
 }
 
 void tst_frmAlmacenes::eliminar_data()
