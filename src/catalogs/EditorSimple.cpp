@@ -5,6 +5,7 @@
 #include "core/common/ErroresBD.h"
 #include "core/shell/ModVentanas.h"
 
+#include <QComboBox>
 #include <QLabel>
 #include <QMetaObject>
 #include <QPushButton>
@@ -57,6 +58,15 @@ void EditorSimple::FalloBD(const QString &rutina, const ErrorBD &error)
 void EditorSimple::CerrarAlAbrir()
 {
     QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+}
+
+QComboBox *EditorSimple::Lista(QAnyStringView nombre, const QRect &lugar)
+{
+    auto *lista = new QComboBox(this);
+    lista->setObjectName(nombre);
+    lista->setGeometry(lugar);
+    FiltroTeclas::Instalar(lista, [](qint16) -> qint16 { return 0; });
+    return lista;
 }
 
 void EditorSimple::Tab(QWidget *control, int indice)

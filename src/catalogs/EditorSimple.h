@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QComboBox;
 class QLabel;
 class QPushButton;
 
@@ -34,6 +35,9 @@ protected:
     void FalloBD(const QString &rutina, const ErrorBD &error);
     // A load that found nothing to edit: the window closes once shown.
     void CerrarAlAbrir();
+    // A list whose entry is only picked: a typed character neither edits it
+    // nor jumps to an entry.
+    QComboBox *Lista(QAnyStringView nombre, const QRect &lugar);
     // Sets the tab index the disabling rules read.
     static void Tab(QWidget *control, int indice);
 

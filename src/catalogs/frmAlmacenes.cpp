@@ -23,9 +23,7 @@ frmAlmacenes::frmAlmacenes(QWidget *parent)
     const auto derecha = Aspecto{.alineacion = Qt::AlignRight | Qt::AlignVCenter};
     lblSucursal = Etiqueta(this, "lblSucursal", u"Sucursal:"_s, RectTwips(120, 630, 1200, 255), derecha);
     // Only a branch of the list can be chosen.
-    txtNombreSucursal = new QComboBox(this);
-    txtNombreSucursal->setObjectName(u"txtNombreSucursal"_s);
-    txtNombreSucursal->setGeometry(RectTwips(1440, 600, 3240, 315));
+    txtNombreSucursal = Lista("txtNombreSucursal", RectTwips(1440, 600, 3240, 315));
     lblAlmacen = Etiqueta(this, "lblAlmacen", u"Almacen:"_s, RectTwips(120, 1030, 1200, 255), derecha);
     txtalmacen = Caja(this, "txtalmacen", RectTwips(1440, 1000, 1215, 315), u"Clave del almacén"_s, 5,
                       FiltroTeclas::Mayusculas::No, ModEstandar::SoloDigitos);

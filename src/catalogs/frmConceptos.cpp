@@ -36,9 +36,7 @@ frmConceptos::frmConceptos(QWidget *parent)
     tdbFolio->setValor(Decimal(0));
     lblTipo = Etiqueta(this, "lblTipo", u"Tipo:"_s, RectTwips(120, 1830, 1200, 255), derecha);
     // Only a type of the list can be chosen.
-    txtTipo = new QComboBox(this);
-    txtTipo->setObjectName(u"txtTipo"_s);
-    txtTipo->setGeometry(RectTwips(1440, 1800, 2895, 315));
+    txtTipo = Lista("txtTipo", RectTwips(1440, 1800, 2895, 315));
     txtTipo->addItems(EntradasTipo());
     Tab(txtconcepto, 0);
     Tab(txtdescripcion, 1);

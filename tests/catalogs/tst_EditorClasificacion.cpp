@@ -85,10 +85,6 @@ private Q_SLOTS:
 private:
     RejillaEstandar *Rejilla(const QString &nombre);
     EditorClasificacion *Editor(const QString &nombre) const;
-    // The grid's row whose first cell is the key becomes the current one.
-    void Elegir(const QString &clave);
-    // Whether the editor closed; a short wait where it must stay open.
-    bool Cerrado(const QString &nombre, int espera = 2000) const;
 
     BaseDePrueba m_base;
     QPointer<RejillaEstandar> m_rejilla;
@@ -119,18 +115,6 @@ RejillaEstandar *tst_EditorClasificacion::Rejilla(const QString &nombre)
 EditorClasificacion *tst_EditorClasificacion::Editor(const QString &nombre) const
 {
     return qobject_cast<EditorClasificacion *>(ModVentanas::Abierta(nombre));
-}
-
-void tst_EditorClasificacion::Elegir(const QString &clave)
-{
-    const QStringList claves = FilasDe(m_rejilla->DataGrid1, 0);
-    QVERIFY2(claves.contains(clave), qPrintable(claves.join(u',')));
-    m_rejilla->DataGrid1->setCurrentIndex(m_rejilla->DataGrid1->model()->index(claves.indexOf(clave), 0));
-}
-
-bool tst_EditorClasificacion::Cerrado(const QString &nombre, int espera) const
-{
-    return QTest::qWaitFor([&] { return ModVentanas::Abierta(nombre) == nullptr; }, espera);
 }
 
 void tst_EditorClasificacion::buscaPorClave()
@@ -198,7 +182,7 @@ void tst_EditorClasificacion::agregar()
     QCOMPARE(ventana->txtdescripcion->text(), u"ROPA ÑANDÚ"_s);
     QTest::mouseClick(ventana->cmdAceptar, Qt::LeftButton);
     QCOMPARE(Vistos(mensajes, Mensajes::Icono::Informacion), QStringList{Info(exito)});
-    QVERIFY(Cerrado(editor));
+    QVERIFY(VentanaCerrada(editor));
     const QString tabla = editor == u"frmMarcas" ? u"MARCAS"_s : u"SECCIONES"_s;
     QCOMPARE(Textos(u"SELECT DESCRIPCION FROM "_s + tabla + u" ORDER BY 1"_s),
              (QStringList{u"NO CLASIFICADO"_s, u"ROPA ÑANDÚ"_s}));
@@ -218,7 +202,7 @@ void tst_EditorClasificacion::agregarRepetido()
     QTest::mouseClick(ventana->cmdAceptar, Qt::LeftButton);
     QCOMPARE(Vistos(mensajes, Mensajes::Icono::Informacion),
              QStringList{Info(u"No es posible guardar el campo, ya existe una Marca con esa descripción"_s)});
-    QVERIFY(!Cerrado(u"frmMarcas"_s, 100));
+    QVERIFY(!VentanaCerrada(u"frmMarcas"_s, 100));
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM MARCAS"_s), 1);
 }
 
@@ -227,7 +211,7 @@ void tst_EditorClasificacion::modificar()
     QVERIFY(Clasificaciones(u"MARCAS"_s, {{5, u"ACME"_s}, {6, u"ZETA"_s}}));
     MensajesGrabadora mensajes;
     QVERIFY(Rejilla(u"frmGridMarcas"_s));
-    Elegir(u"5"_s);
+    QVERIFY(ElegirFila(m_rejilla->DataGrid1, 0, u"5"_s));
     QTest::keyClick(m_rejilla->DataGrid1, Qt::Key_F3);
     EditorClasificacion *ventana = Editor(u"frmMarcas"_s);
     QVERIFY(ventana);
@@ -240,7 +224,7 @@ void tst_EditorClasificacion::modificar()
     QTest::mouseClick(ventana->cmdAceptar, Qt::LeftButton);
     QCOMPARE(Vistos(mensajes, Mensajes::Icono::Informacion),
              QStringList{Info(u"Marca 5 Modificada Exitosamente"_s)});
-    QVERIFY(Cerrado(u"frmMarcas"_s));
+    QVERIFY(VentanaCerrada(u"frmMarcas"_s));
     QCOMPARE(Textos(u"SELECT DESCRIPCION FROM MARCAS ORDER BY MARCA"_s),
              (QStringList{u"NO CLASIFICADO"_s, u"ZETA"_s, u"ZETA"_s}));
 }
@@ -249,7 +233,7 @@ void tst_EditorClasificacion::otraOrdenRehaceElEditor()
 {
     QVERIFY(Clasificaciones(u"SECCIONES"_s, {{5, u"ACME"_s}}));
     QVERIFY(Rejilla(u"frmGridSecciones"_s));
-    Elegir(u"5"_s);
+    QVERIFY(ElegirFila(m_rejilla->DataGrid1, 0, u"5"_s));
     QTest::keyClick(m_rejilla->DataGrid1, Qt::Key_F3);
     QPointer<EditorClasificacion> primero = Editor(u"frmSecciones"_s);
     QVERIFY(primero);
@@ -290,7 +274,7 @@ void tst_EditorClasificacion::guardadoFallido()
     QCOMPARE(Vistos(mensajes, Mensajes::Icono::Exclamacion),
              QStringList{Info(u"Ha ocurrido un error, intentelo nuevamente"_s)});
     QCOMPARE(ModEstandar::TransaccionAbierta, 0);
-    QVERIFY(!Cerrado(u"frmMarcas"_s, 100));
+    QVERIFY(!VentanaCerrada(u"frmMarcas"_s, 100));
     QCOMPARE(ventana->txtdescripcion->text(), u"NUEVA"_s);
 
     QVERIFY(Ejecutar(u"DROP TRIGGER FALLA_MARCA"_s + (motor == u"pg" ? u" ON MARCAS"_s : QString())));
@@ -347,7 +331,7 @@ void tst_EditorClasificacion::ubicacionRevisada()
     QCOMPARE(Textos(u"SELECT UBICACION || '/' || DESCRIPCION || '/' || ALMACEN FROM UBICACIONES "
                     u"WHERE UBICACION > 1"_s),
              guardada.isEmpty() ? QStringList() : QStringList{guardada});
-    QCOMPARE(Cerrado(u"frmUbicaciones"_s, guardada.isEmpty() ? 100 : 2000), !guardada.isEmpty());
+    QCOMPARE(VentanaCerrada(u"frmUbicaciones"_s, guardada.isEmpty() ? 100 : 2000), !guardada.isEmpty());
 }
 
 void tst_EditorClasificacion::ubicacionHuerfana()
@@ -357,7 +341,7 @@ void tst_EditorClasificacion::ubicacionHuerfana()
     QVERIFY(Rejilla(u"frmGridUbicaciones"_s));
     QCOMPARE(FilasDe(m_rejilla->DataGrid1),
              (QStringList{u"1|NO CLASIFICADO|ALMACEN MATRIZ"_s, u"4|ANAQUEL|"_s}));
-    Elegir(u"4"_s);
+    QVERIFY(ElegirFila(m_rejilla->DataGrid1, 0, u"4"_s));
     QTest::mouseClick(m_rejilla->cmdModificar, Qt::LeftButton);
     EditorClasificacion *ventana = Editor(u"frmUbicaciones"_s);
     QVERIFY(ventana);
@@ -422,7 +406,7 @@ void tst_EditorClasificacion::eliminar()
     MensajesGrabadora mensajes;
     mensajes.Responder(Mensajes::Respuesta::Si);
     QVERIFY(Rejilla(rejilla));
-    Elegir(u"7"_s);
+    QVERIFY(ElegirFila(m_rejilla->DataGrid1, 0, u"7"_s));
     QTest::keyClick(m_rejilla->DataGrid1, Qt::Key_F4);
     QCOMPARE(Vistos(mensajes, Mensajes::Icono::Critico, Mensajes::Botones::SiNo),
              QStringList{u"Kantelo | "_s + pregunta});
@@ -438,7 +422,8 @@ void tst_EditorClasificacion::sinFilas_data()
     QTest::addColumn<QString>("tabla");
     QTest::addColumn<QString>("catalogo");
     for (const QString &motor : BaseDePrueba::Motores()) {
-        QTest::newRow(NombreFila(motor, "marcas")) << motor << u"frmGridMarcas"_s << u"MARCAS"_s << u"Marcas"_s;
+        QTest::newRow(NombreFila(motor, "marcas"))
+            << motor << u"frmGridMarcas"_s << u"MARCAS"_s << u"Marcas"_s;
         QTest::newRow(NombreFila(motor, "secciones"))
             << motor << u"frmGridSecciones"_s << u"SECCIONES"_s << u"Secciones"_s;
         QTest::newRow(NombreFila(motor, "ubicaciones"))
@@ -458,8 +443,9 @@ void tst_EditorClasificacion::sinFilas()
     QTest::keyClick(m_rejilla->DataGrid1, Qt::Key_F3);
     QTest::keyClick(m_rejilla->DataGrid1, Qt::Key_F4);
     QCOMPARE(Vistos(mensajes, Mensajes::Icono::Exclamacion),
-             (QStringList{u"Actualización de Registros de "_s + catalogo + u" | No existen Registros que Modificar"_s,
-                          u"Eliminando Registros de "_s + catalogo + u" | No existen registros que eliminar"_s}));
+             (QStringList{
+                 u"Actualización de Registros de "_s + catalogo + u" | No existen Registros que Modificar"_s,
+                 u"Eliminando Registros de "_s + catalogo + u" | No existen registros que eliminar"_s}));
     for (const QString &editor : {u"frmMarcas"_s, u"frmSecciones"_s, u"frmUbicaciones"_s})
         QVERIFY(!ModVentanas::Abierta(editor));
 }
@@ -481,9 +467,9 @@ void tst_EditorClasificacion::exportarMarcas()
     const Hoja hoja = LeerHoja(carpeta.filePath(u"marcas.xlsx"_s));
     QVERIFY2(hoja.error.isEmpty(), qPrintable(hoja.error));
     QCOMPARE(hoja.filas, (QSet<int>{1, 3, 7, 8, 9, 10}));
-    const QString titulo = u" | negrita 9 FF000000"_s;
-    const QString encabezado = u" | negrita 9 FFFF0000 centerContinuous"_s;
-    const QString dato = u" | 8"_s;
+    const QString &titulo = EstiloTitulo;
+    const QString &encabezado = EstiloEncabezado;
+    const QString &dato = EstiloDato;
     const QList<QPair<QString, QString>> esperadas = {
         {u"A1"_s, u"'COMERCIAL DEMO"_s + titulo},
         {u"A3"_s, u"'CATALOGO DE MARCAS"_s + titulo},
@@ -496,8 +482,7 @@ void tst_EditorClasificacion::exportarMarcas()
         {u"A10"_s, u"#12"_s + dato},
         {u"B10"_s, u"'ZETA & CO"_s + dato},
     };
-    for (const auto &[celda, esperada] : esperadas)
-        QCOMPARE(celda + u' ' + hoja.celdas.value(celda, u"(sin celda)"_s), celda + u' ' + esperada);
+    QCOMPARE(CeldasDistintas(hoja, esperadas), QStringList());
     QCOMPARE(hoja.celdas.size(), esperadas.size());
 }
 

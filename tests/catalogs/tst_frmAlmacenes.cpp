@@ -58,6 +58,8 @@ private Q_SLOTS:
     void sucursalRequerida();
     void modificarConservaSucursal_data() { AgregarMotores(); }
     void modificarConservaSucursal();
+    void sucursalPerdida_data() { AgregarMotores(); }
+    void sucursalPerdida();
     void eliminar_data();
     void eliminar();
     void sinFilas_data() { AgregarMotores(); }
@@ -66,11 +68,6 @@ private Q_SLOTS:
 private:
     RejillaEstandar *AbrirRejilla();
     frmAlmacenes *Abierto() const { return qobject_cast<frmAlmacenes *>(ModVentanas::Abierta(Editor)); }
-    bool Cerrado(int espera = 2000) const
-    {
-        return QTest::qWaitFor([] { return ModVentanas::Abierta(Editor) == nullptr; }, espera);
-    }
-    void Elegir(const QString &almacen);
 
     BaseDePrueba m_base;
     QPointer<RejillaEstandar> m_rejilla;
@@ -99,13 +96,6 @@ RejillaEstandar *tst_frmAlmacenes::AbrirRejilla()
 {
     m_rejilla = qobject_cast<RejillaEstandar *>(ModVentanas::Mostrar(Rejilla));
     return m_rejilla;
-}
-
-void tst_frmAlmacenes::Elegir(const QString &almacen)
-{
-    const QStringList claves = FilasDe(m_rejilla->DataGrid1, 2);
-    QVERIFY2(claves.contains(almacen), qPrintable(claves.join(u',')));
-    m_rejilla->DataGrid1->setCurrentIndex(m_rejilla->DataGrid1->model()->index(claves.indexOf(almacen), 0));
 }
 
 void tst_frmAlmacenes::lista()
@@ -145,6 +135,8 @@ void tst_frmAlmacenes::claveSoloDigitos()
     QCOMPARE(ventana->txtdescripcion->text(), u"BODEGA"_s);
     // A branch is picked from the list only; the first one comes chosen.
     QVERIFY(!ventana->txtNombreSucursal->isEditable());
+    QCOMPARE(ventana->txtNombreSucursal->currentText(), u"OFICINA MATRIZ"_s);
+    Teclear(ventana->txtNombreSucursal, u"s"_s);
     QCOMPARE(ventana->txtNombreSucursal->currentText(), u"OFICINA MATRIZ"_s);
 }
 
@@ -201,7 +193,7 @@ void tst_frmAlmacenes::agregar()
     QTest::mouseClick(ventana->cmdAceptar, Qt::LeftButton);
     QCOMPARE(Vistos(mensajes, Mensajes::Icono::Informacion), vistos);
     const bool guardado = !claveMarcada && !descripcionMarcada;
-    QCOMPARE(Cerrado(guardado ? 2000 : 100), guardado);
+    QCOMPARE(VentanaCerrada(Editor, guardado ? 2000 : 100), guardado);
     if (guardado) {
         QCOMPARE(Guardados(), QStringList(antes) << u"MATRIZ/4/BODEGA"_s);
         return;
@@ -226,7 +218,7 @@ void tst_frmAlmacenes::sucursalRequerida()
              QStringList{
                  u"Kantelo (Validando  el campo NombreSucursal) | El campo NombreSucursal es requerido"_s});
     QCOMPARE(Fondo(ventana->txtNombreSucursal), MarcasCaja::Rechazado);
-    QVERIFY(!Cerrado(100));
+    QVERIFY(!VentanaCerrada(Editor, 100));
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM ALMACENES"_s), 2);
 }
 
@@ -234,7 +226,7 @@ void tst_frmAlmacenes::modificarConservaSucursal()
 {
     MensajesGrabadora mensajes;
     QVERIFY(AbrirRejilla());
-    Elegir(u"3"_s);
+    QVERIFY(ElegirFila(m_rejilla->DataGrid1, 2, u"3"_s));
     QTest::keyClick(m_rejilla->DataGrid1, Qt::Key_F3);
     frmAlmacenes *ventana = Abierto();
     QVERIFY(ventana);
@@ -249,8 +241,34 @@ void tst_frmAlmacenes::modificarConservaSucursal()
     QTest::mouseClick(ventana->cmdAceptar, Qt::LeftButton);
     QCOMPARE(Vistos(mensajes, Mensajes::Icono::Informacion),
              QStringList{u"Kantelo | Almacen Modificado Exitosamente"_s});
-    QVERIFY(Cerrado());
+    QVERIFY(VentanaCerrada(Editor));
     QCOMPARE(Guardados(), (QStringList{u"MATRIZ/1/ALMACEN MATRIZ"_s, u"NORTE/3/ALMACEN MATRIZ"_s}));
+}
+
+void tst_frmAlmacenes::sucursalPerdida()
+{
+    QVERIFY(Almacenes({{u"CERRADA"_s, u"12"_s, u"BODEGA VIEJA"_s}}));
+    MensajesGrabadora mensajes;
+    QVERIFY(AbrirRejilla());
+    QVERIFY(ElegirFila(m_rejilla->DataGrid1, 2, u"12"_s));
+    QTest::keyClick(m_rejilla->DataGrid1, Qt::Key_F3);
+    frmAlmacenes *ventana = Abierto();
+    QVERIFY(ventana);
+    // Its branch is gone: the list stays open to give it one.
+    QCOMPARE(ventana->txtNombreSucursal->currentIndex(), -1);
+    QVERIFY(ventana->txtNombreSucursal->isEnabled());
+    QVERIFY(!ventana->txtalmacen->isEnabled());
+    QTest::mouseClick(ventana->cmdAceptar, Qt::LeftButton);
+    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Exclamacion),
+             QStringList{
+                 u"Kantelo (Validando  el campo NombreSucursal) | El campo NombreSucursal es requerido"_s});
+    mensajes.limpiar();
+    ventana->txtNombreSucursal->setCurrentIndex(ventana->txtNombreSucursal->findText(u"SUCURSAL NORTE"_s));
+    QTest::mouseClick(ventana->cmdAceptar, Qt::LeftButton);
+    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Informacion),
+             QStringList{u"Kantelo | Almacen Modificado Exitosamente"_s});
+    QVERIFY(VentanaCerrada(Editor));
+    QCOMPARE(Textos(u"SELECT SUCURSAL FROM ALMACENES WHERE ALMACEN = '12'"_s), QStringList{u"NORTE"_s});
 }
 
 void tst_frmAlmacenes::eliminar_data()
@@ -269,7 +287,7 @@ void tst_frmAlmacenes::eliminar()
     MensajesGrabadora mensajes;
     mensajes.Responder(si ? Mensajes::Respuesta::Si : Mensajes::Respuesta::No);
     QVERIFY(AbrirRejilla());
-    Elegir(u"3"_s);
+    QVERIFY(ElegirFila(m_rejilla->DataGrid1, 2, u"3"_s));
     QTest::keyClick(m_rejilla->DataGrid1, Qt::Key_F4);
     frmAlmacenes *ventana = Abierto();
     QVERIFY(ventana);
@@ -284,7 +302,7 @@ void tst_frmAlmacenes::eliminar()
     if (si)
         vistos << u"Kantelo | Almacen: 3 Eliminado Exitosamente"_s;
     QCOMPARE(Vistos(mensajes, Mensajes::Icono::Informacion), vistos);
-    QVERIFY(Cerrado());
+    QVERIFY(VentanaCerrada(Editor));
     QStringList quedan{u"MATRIZ/1/ALMACEN MATRIZ"_s};
     if (!si)
         quedan << u"NORTE/3/TIENDA"_s;

@@ -67,11 +67,6 @@ private Q_SLOTS:
 private:
     RejillaEstandar *AbrirRejilla();
     frmConceptos *Abierto() const { return qobject_cast<frmConceptos *>(ModVentanas::Abierta(Editor)); }
-    bool Cerrado(int espera = 2000) const
-    {
-        return QTest::qWaitFor([] { return ModVentanas::Abierta(Editor) == nullptr; }, espera);
-    }
-    void Elegir(const QString &concepto);
 
     BaseDePrueba m_base;
     QPointer<RejillaEstandar> m_rejilla;
@@ -99,13 +94,6 @@ RejillaEstandar *tst_frmConceptos::AbrirRejilla()
 {
     m_rejilla = qobject_cast<RejillaEstandar *>(ModVentanas::Mostrar(Rejilla));
     return m_rejilla;
-}
-
-void tst_frmConceptos::Elegir(const QString &concepto)
-{
-    const QStringList claves = FilasDe(m_rejilla->DataGrid1, 0);
-    QVERIFY2(claves.contains(concepto), qPrintable(claves.join(u',')));
-    m_rejilla->DataGrid1->setCurrentIndex(m_rejilla->DataGrid1->model()->index(claves.indexOf(concepto), 0));
 }
 
 void tst_frmConceptos::lista()
@@ -157,7 +145,7 @@ void tst_frmConceptos::reservados()
     QFETCH(QString, rechazo);
     MensajesGrabadora mensajes;
     QVERIFY(AbrirRejilla());
-    Elegir(concepto);
+    QVERIFY(ElegirFila(m_rejilla->DataGrid1, 0, concepto));
     QTest::keyClick(m_rejilla->DataGrid1, Qt::Key(tecla));
     if (!rechazo.isEmpty()) {
         QCOMPARE(Vistos(mensajes, Mensajes::Icono::Ninguno), QStringList{u"Kantelo | "_s + rechazo});
@@ -195,7 +183,7 @@ void tst_frmConceptos::abreEnSuTipo()
     QFETCH(QString, guardado);
     MensajesGrabadora mensajes;
     QVERIFY(AbrirRejilla());
-    Elegir(concepto);
+    QVERIFY(ElegirFila(m_rejilla->DataGrid1, 0, concepto));
     QTest::mouseClick(m_rejilla->cmdModificar, Qt::LeftButton);
     frmConceptos *ventana = Abierto();
     QVERIFY(ventana);
@@ -205,7 +193,7 @@ void tst_frmConceptos::abreEnSuTipo()
     QVERIFY(ventana->txtdescripcion->isEnabled());
     QVERIFY(ventana->txtTipo->isEnabled());
     QTest::mouseClick(ventana->cmdAceptar, Qt::LeftButton);
-    QVERIFY(Cerrado());
+    QVERIFY(VentanaCerrada(Editor));
     QCOMPARE(mensajes.textos(), QStringList());
     QCOMPARE(Guardado(concepto), guardado);
 }
@@ -213,7 +201,7 @@ void tst_frmConceptos::abreEnSuTipo()
 void tst_frmConceptos::modificarNoTocaElFolio()
 {
     QVERIFY(AbrirRejilla());
-    Elegir(u"AJU+"_s);
+    QVERIFY(ElegirFila(m_rejilla->DataGrid1, 0, u"AJU+"_s));
     QTest::keyClick(m_rejilla->DataGrid1, Qt::Key_F3);
     frmConceptos *ventana = Abierto();
     QVERIFY(ventana);
@@ -223,7 +211,7 @@ void tst_frmConceptos::modificarNoTocaElFolio()
     ventana->txtdescripcion->setText(u"AJUSTE DE SALIDA"_s);
     ventana->txtTipo->setCurrentText(u"Salida Inventario"_s);
     QTest::mouseClick(ventana->cmdAceptar, Qt::LeftButton);
-    QVERIFY(Cerrado());
+    QVERIFY(VentanaCerrada(Editor));
     QCOMPARE(Guardado(u"AJU+"_s), u"AJUSTE DE SALIDA/6/S"_s);
 }
 
@@ -271,13 +259,16 @@ void tst_frmConceptos::agregar()
     QCOMPARE(ventana->lbltitulos->text(), u"Agregando un concepto"_s);
     QCOMPARE(ventana->txtTipo->currentText(), u"Entrada Inventario"_s);
     QCOMPARE(ventana->txtTipo->count(), 4);
+    // A type is picked from the list; typing changes nothing.
+    Teclear(ventana->txtTipo, u"s"_s);
+    QCOMPARE(ventana->txtTipo->currentText(), u"Entrada Inventario"_s);
     Teclear(ventana->txtconcepto, concepto);
     Teclear(ventana->txtdescripcion, descripcion);
     ventana->tdbFolio->setValor(Decimal(12));
     ventana->txtTipo->setCurrentText(u"Abono Proveedor"_s);
     QTest::mouseClick(ventana->cmdAceptar, Qt::LeftButton);
     QCOMPARE(Vistos(mensajes, Mensajes::Icono::Informacion), vistos);
-    QCOMPARE(Cerrado(cierra ? 2000 : 100), cierra);
+    QCOMPARE(VentanaCerrada(Editor, cierra ? 2000 : 100), cierra);
     QCOMPARE(Guardado(u"MER-"_s), guardado);
     QCOMPARE(Guardado(u"AJU+"_s), u"AJUSTE/5/E"_s);
 }
@@ -286,7 +277,7 @@ void tst_frmConceptos::eliminar()
 {
     MensajesGrabadora mensajes;
     QVERIFY(AbrirRejilla());
-    Elegir(u"CARP"_s);
+    QVERIFY(ElegirFila(m_rejilla->DataGrid1, 0, u"CARP"_s));
     QTest::keyClick(m_rejilla->DataGrid1, Qt::Key_F4);
     frmConceptos *ventana = Abierto();
     QVERIFY(ventana);
@@ -294,7 +285,7 @@ void tst_frmConceptos::eliminar()
                                                              ventana->tdbFolio, ventana->txtTipo})
         QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
     QTest::mouseClick(ventana->cmdAceptar, Qt::LeftButton);
-    QVERIFY(Cerrado());
+    QVERIFY(VentanaCerrada(Editor));
     QCOMPARE(mensajes.textos(), QStringList());
     QCOMPARE(Guardado(u"CARP"_s), QString());
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM CONCEPTOS"_s), 15);

@@ -115,9 +115,9 @@ void tst_ExportaCatalogo::libroDeSucursales()
     QVERIFY2(hoja.error.isEmpty(), qPrintable(hoja.error));
     QCOMPARE(hoja.filas, (QSet<int>{1, 3, 7, 8, 9, 10}));
 
-    const QString titulo = u" | negrita 9 FF000000"_s;
-    const QString encabezado = u" | negrita 9 FFFF0000 centerContinuous"_s;
-    const QString dato = u" | 8"_s;
+    const QString &titulo = EstiloTitulo;
+    const QString &encabezado = EstiloEncabezado;
+    const QString &dato = EstiloDato;
     const QList<QPair<QString, QString>> esperadas = {
         {u"A1"_s, u'\'' + kContribuyente + titulo},
         {u"A3"_s, u"'CATALOGO DE SUCURSALES"_s + titulo},
@@ -141,8 +141,7 @@ void tst_ExportaCatalogo::libroDeSucursales()
         {u"P10"_s, u"#8"_s + dato},
         {u"S10"_s, u"'/r/c"_s + dato},
     };
-    for (const auto &[celda, esperada] : esperadas)
-        QCOMPARE(celda + u' ' + hoja.celdas.value(celda, u"(sin celda)"_s), celda + u' ' + esperada);
+    QCOMPARE(CeldasDistintas(hoja, esperadas), QStringList());
     // Every data row fills the 19 columns and nothing lies beyond them.
     for (int fila = 7; fila <= 10; ++fila) {
         int enFila = 0;

@@ -2,6 +2,11 @@
 
 #include "BaseDePrueba.h"
 
+#include "core/shell/ModVentanas.h"
+
+#include <QTableView>
+#include <QTest>
+
 using namespace Qt::StringLiterals;
 
 bool Clasificaciones(const QString &tabla, const QList<QPair<int, QString>> &filas)
@@ -39,4 +44,20 @@ bool Conceptos(const QList<ConceptoPrueba> &filas)
                       {c.concepto, c.descripcion, c.folio, c.tipo}))
             return false;
     return true;
+}
+
+bool ElegirFila(QTableView *rejilla, int columna, const QString &texto)
+{
+    const QAbstractItemModel *modelo = rejilla->model();
+    for (int fila = 0; fila < modelo->rowCount(); ++fila)
+        if (modelo->index(fila, columna).data().toString() == texto) {
+            rejilla->setCurrentIndex(modelo->index(fila, 0));
+            return true;
+        }
+    return false;
+}
+
+bool VentanaCerrada(const QString &nombre, int espera)
+{
+    return QTest::qWaitFor([&] { return ModVentanas::Abierta(nombre) == nullptr; }, espera);
 }

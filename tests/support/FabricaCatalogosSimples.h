@@ -32,3 +32,13 @@ struct ConceptoPrueba {
     QString tipo;
 };
 bool Conceptos(const QList<ConceptoPrueba> &filas);
+
+class QTableView;
+
+// Makes current the grid's row whose cell in the column holds the text;
+// false when no row does.
+bool ElegirFila(QTableView *rejilla, int columna, const QString &texto);
+
+// Whether the window opened by name is closed within the wait; a short wait
+// where it must stay open.
+bool VentanaCerrada(const QString &nombre, int espera = 2000);

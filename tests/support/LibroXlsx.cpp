@@ -115,3 +115,14 @@ Hoja LeerHoja(const QString &libro)
         hoja.error = r.errorString();
     return hoja;
 }
+
+QStringList CeldasDistintas(const Hoja &hoja, const QList<QPair<QString, QString>> &esperadas)
+{
+    QStringList distintas;
+    for (const auto &[celda, esperada] : esperadas) {
+        const QString hallada = hoja.celdas.value(celda, u"(sin celda)"_s);
+        if (hallada != esperada)
+            distintas << celda + u' ' + hallada + u" <> "_s + esperada;
+    }
+    return distintas;
+}

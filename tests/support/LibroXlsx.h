@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QMap>
+#include <QPair>
 #include <QSet>
 #include <QString>
 
@@ -16,3 +18,13 @@ struct Hoja {
 };
 
 Hoja LeerHoja(const QString &libro);
+
+// How the catalog export draws its cells, as a Hoja line ends: the title
+// lines, the column headings and the data.
+inline const QString EstiloTitulo = QStringLiteral(" | negrita 9 FF000000");
+inline const QString EstiloEncabezado = QStringLiteral(" | negrita 9 FFFF0000 centerContinuous");
+inline const QString EstiloDato = QStringLiteral(" | 8");
+
+// The cells whose line differs from the expected one, each as "A1 found
+// <> expected"; empty when all agree.
+QStringList CeldasDistintas(const Hoja &hoja, const QList<QPair<QString, QString>> &esperadas);
