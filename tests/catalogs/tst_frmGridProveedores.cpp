@@ -48,6 +48,8 @@ private Q_SLOTS:
     void modificarDaLaClave();
     void eliminar_data();
     void eliminar();
+    void tablaVacia_data() { AgregarMotores(); }
+    void tablaVacia();
     void exportar_data() { AgregarMotores(); }
     void exportar();
     void abreDesdeElMenu_data() { AgregarMotores(); }
@@ -169,6 +171,19 @@ void tst_frmGridProveedores::eliminar()
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM PROVEEDORES WHERE PROVEEDOR = ?"_s, {clave}), borrado ? 0 : 1);
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM PROVEEDORES WHERE PROVEEDOR = 1"_s), 1);
     QCOMPARE(m_ventana->Filas(), borrado ? 1 : 2);
+}
+
+void tst_frmGridProveedores::tablaVacia()
+{
+    QVERIFY(Ejecutar(u"DELETE FROM PROVEEDORES"_s));
+    MensajesGrabadora mensajes;
+    QVERIFY(Abrir());
+    QTest::keyClick(m_ventana->DataGrid1, Qt::Key_F3);
+    QTest::keyClick(m_ventana->DataGrid1, Qt::Key_F4);
+    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Exclamacion),
+             (QStringList{u"Actualización de Registros de Proveedores | No existen Registros que Modificar"_s,
+                          u"Eliminando Registros de Proveedores | No existen registros que eliminar"_s}));
+    QVERIFY(!ModVentanas::Abierta(Editor));
 }
 
 void tst_frmGridProveedores::exportar()
