@@ -213,12 +213,7 @@ bool frmClientes::ConfiguraRFC(const QString &cadena)
 
 qint16 frmClientes::SoloLetras(qint16 KeyAscii) const
 {
-    if (KeyAscii == 13 || KeyAscii == 8)
-        return KeyAscii;
-    const QChar caracter = FiltroTeclas::CaracterAnsi(KeyAscii);
-    if (caracter.isNull() || !u"ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890-., "_s.contains(caracter, Qt::CaseSensitive))
-        return 0;
-    return txtMetodoPago->currentText().trimmed().size() > 98 ? 0 : KeyAscii;
+    return ReglasClientes::SoloLetras(KeyAscii, txtMetodoPago->currentText());
 }
 
 bool frmClientes::NumCtaPagCorta()

@@ -6,6 +6,7 @@
 #include "VentanasPrueba.h"
 
 #include "catalogs/RegistroCatalogos.h"
+#include "catalogs/ReglasClientes.h"
 #include "catalogs/frmClientes.h"
 #include "catalogs/frmGridClientes.h"
 #include "core/base/CajaNumero.h"
@@ -109,12 +110,8 @@ void tst_frmClientes::soloLetras()
     QFETCH(QString, escrito);
     QFETCH(QString, tecleado);
     QFETCH(QString, queda);
-    // The filter reads only the box's text: a window without a database does.
-    MensajesGrabadora mensajes;
-    frmClientes::Accion = 0;
-    frmClientes ventana;
-    ventana.txtMetodoPago->setEditText(escrito);
-    const FiltroTeclas filtro([&ventana](qint16 c) { return ventana.SoloLetras(c); }, FiltroTeclas::Mayusculas::Si);
+    const FiltroTeclas filtro([&escrito](qint16 c) { return ReglasClientes::SoloLetras(c, escrito); },
+                              FiltroTeclas::Mayusculas::Si);
     QCOMPARE(filtro.Filtrar(tecleado), queda);
 }
 
@@ -228,6 +225,9 @@ void tst_frmClientes::agregarEmpiezaEnPrecio1()
     QCOMPARE(v->txtPrecios->count(), 6);
     QCOMPARE(v->txtObservaciones->maxLength(), 500);
     QCOMPARE(v->txtRFC->maxLength(), 13);
+    // The payment method takes what its filter lets in, in upper case.
+    Teclear(v->txtMetodoPago->lineEdit(), u"tarjeta/2"_s);
+    QCOMPARE(v->txtMetodoPago->currentText(), u"TARJETA2"_s);
     QCOMPARE(mensajes.textos(), QStringList());
 }
 
