@@ -39,10 +39,11 @@ public:
     QString ultimo;
 };
 
+// Never destroyed: main() drops its database while Qt SQL is still there.
 BaseDePrueba &Base()
 {
-    static BaseDePrueba base;
-    return base;
+    static BaseDePrueba *base = new BaseDePrueba;
+    return *base;
 }
 
 int &FilasHechas()
@@ -124,14 +125,16 @@ void Exportar(benchmark::State &estado, const QString &motor)
 
 // One keystroke's search: the browser's statement for the text typed so
 // far, its first screen of rows read.
-void Buscar(benchmark::State &estado, const QString &motor, const QString &columna, const QString &texto)
+void Buscar(benchmark::State &estado, const QString &motor, const QString &columna, const QString &texto,
+            bool pantalla = true)
 {
     if (!Asegurar(motor, Buscados)) {
         estado.SkipWithError("no se pudo preparar la base");
         return;
     }
     const QString sql = FrmGridArticulos::ConsultaBase() + u" WHERE "_s + FrmGridArticulos::Filtro(columna) +
-                        u' ' + FrmGridArticulos::Orden(columna) + u" LIMIT "_s + QString::number(Pantalla);
+                        u' ' + FrmGridArticulos::Orden(columna) +
+                        (pantalla ? u" LIMIT "_s + QString::number(Pantalla) : QString());
     int leidas = 0;
     for (auto _ : estado) {
         Consulta q(sql);
@@ -145,6 +148,7 @@ void Buscar(benchmark::State &estado, const QString &motor, const QString &colum
             benchmark::DoNotOptimize(q.Valor(1)), ++leidas;
     }
     estado.counters["filas"] = leidas;
+    estado.counters["articulos"] = static_cast<double>(ValorEntero(u"SELECT COUNT(*) FROM ARTICULOS"_s));
 }
 
 void Registrar(const QString &motor)
@@ -161,6 +165,13 @@ void Registrar(const QString &motor)
     for (const auto &[columna, texto] : busquedas)
         benchmark::RegisterBenchmark(("Buscar/" + m + "/" + columna.toStdString() + "/" + texto.toStdString()).c_str(),
                                      [motor, columna, texto](benchmark::State &s) { Buscar(s, motor, columna, texto); })
+            ->Unit(benchmark::kMillisecond);
+    // What the browser reads today: every match, not one screen.
+    for (const QString &texto : {u"c1234"_s, u"c12"_s, u"c1"_s})
+        benchmark::RegisterBenchmark(("BuscarTodas/" + m + "/ARTICULO/" + texto.toStdString()).c_str(),
+                                     [motor, texto](benchmark::State &s) {
+                                         Buscar(s, motor, u"ARTICULO"_s, texto, false);
+                                     })
             ->Unit(benchmark::kMillisecond);
 }
 

@@ -27,7 +27,7 @@ void CrearIndicesArticulos()
         QString sqlite; // the statement on each engine
         QString postgres;
     };
-    const auto prefijo = [](const QString &columna) {
+    const auto prefijo = [](const QString &columna) -> QString {
         return u"((UPPER(CAST("_s + columna + u" AS TEXT)) COLLATE \"C\"))"_s;
     };
     const QList<Indice> indices = {
