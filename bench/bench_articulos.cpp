@@ -18,6 +18,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -27,7 +29,7 @@ namespace {
 
 constexpr int Exportados = 20000;
 constexpr int Buscados = 1000000;
-constexpr int Pantalla = 20; // rows the browser shows at once
+constexpr int Pantalla = FrmGridArticulos::Pagina; // rows the browser reads at a time
 
 class MensajesMudos : public Mensajes::Puerto {
 public:
@@ -124,7 +126,7 @@ void Exportar(benchmark::State &estado, const QString &motor)
 }
 
 // One keystroke's search: the browser's statement for the text typed so
-// far, its first screen of rows read.
+// far, its first page of rows read (pantalla), or every match.
 void Buscar(benchmark::State &estado, const QString &motor, const QString &columna, const QString &texto,
             bool pantalla = true)
 {
@@ -151,6 +153,28 @@ void Buscar(benchmark::State &estado, const QString &motor, const QString &colum
     estado.counters["articulos"] = static_cast<double>(ValorEntero(u"SELECT COUNT(*) FROM ARTICULOS"_s));
 }
 
+// The same keystroke in the browser itself: its statement, the rows into
+// its model and the grid's columns set, as typing into TxtBuscar runs it.
+// The iterations type one letter more and take it back, so each is a change.
+void Teclear(benchmark::State &estado, const QString &motor, const QString &columna, const QString &texto)
+{
+    if (!Asegurar(motor, Buscados)) {
+        estado.SkipWithError("no se pudo preparar la base");
+        return;
+    }
+    FrmGridArticulos rejilla;
+    rejilla.cmbBuscar->setCurrentText(columna);
+    const QString menos = texto.chopped(1);
+    bool todo = false;
+    qint64 filas = 0;
+    for (auto _ : estado) {
+        todo = !todo;
+        rejilla.TxtBuscar->setText(todo ? texto : menos);
+        filas += rejilla.Filas();
+    }
+    estado.counters["filas"] = benchmark::Counter(static_cast<double>(filas), benchmark::Counter::kAvgIterations);
+}
+
 void Registrar(const QString &motor)
 {
     const std::string m = motor.toStdString();
@@ -166,7 +190,12 @@ void Registrar(const QString &motor)
         benchmark::RegisterBenchmark(("Buscar/" + m + "/" + columna.toStdString() + "/" + texto.toStdString()).c_str(),
                                      [motor, columna, texto](benchmark::State &s) { Buscar(s, motor, columna, texto); })
             ->Unit(benchmark::kMillisecond);
-    // What the browser reads today: every match, not one screen.
+    for (const auto &[columna, texto] : QList<QPair<QString, QString>>{
+             {u"ARTICULO"_s, u"C1"_s}, {u"ARTICULO"_s, u"C123"_s}, {u"DESCRIPCION"_s, u"TORN"_s}})
+        benchmark::RegisterBenchmark(("Teclear/" + m + "/" + columna.toStdString() + "/" + texto.toStdString()).c_str(),
+                                     [motor, columna, texto](benchmark::State &s) { Teclear(s, motor, columna, texto); })
+            ->Unit(benchmark::kMillisecond);
+    // Every match in one statement, as a browser without pages would read.
     for (const QString &texto : {u"c1234"_s, u"c12"_s, u"c1"_s})
         benchmark::RegisterBenchmark(("BuscarTodas/" + m + "/ARTICULO/" + texto.toStdString()).c_str(),
                                      [motor, texto](benchmark::State &s) {
