@@ -1,6 +1,7 @@
 #include "frmArticulos.h"
 
 #include "CajaCatalogo.h"
+#include "arRepCodigoBarra.h"
 #include "core/base/CajaNumero.h"
 #include "core/base/Colocar.h"
 #include "core/base/Controles.h"
@@ -220,8 +221,6 @@ frmArticulos::frmArticulos(QWidget *parent)
                             {u"MERCANCIA"_s, u"SERVICIOS"_s});
     cmdCodigoBarras = Boton(this, "cmdCodigoBarras", u"Código de Barra"_s, RectTwips(120, 8300, 1800, 495));
     Tab(cmdCodigoBarras, 19);
-    // The label prints through the report engine, which is not there yet.
-    cmdCodigoBarras->setEnabled(false);
     cmdAceptar = Boton(this, "cmdAceptar", u"Aceptar"_s, RectTwips(8200, 8300, 1500, 495));
     Tab(cmdAceptar, 57);
     cmdCancelar = Boton(this, "cmdCancelar", u"Salir"_s, RectTwips(9900, 8300, 1500, 495));
@@ -238,6 +237,7 @@ frmArticulos::frmArticulos(QWidget *parent)
         if (AbrirClaves)
             AbrirClaves(this, u"ClaveUnidad"_s);
     });
+    connect(cmdCodigoBarras, &QPushButton::clicked, this, &frmArticulos::cmdCodigoBarras_Click);
     connect(cmdAceptar, &QPushButton::clicked, this, &frmArticulos::cmdAceptar_Click);
     connect(cmdCancelar, &QPushButton::clicked, this, &QWidget::close);
 
@@ -443,6 +443,14 @@ bool frmArticulos::MostrarArticulo()
             MSFGImpuestosArticulo->setItem(fila, c, new QTableWidgetItem(celdas[c]));
     }
     return true;
+}
+
+void frmArticulos::cmdCodigoBarras_Click()
+{
+    // Each press makes a label of its own, kept by its preview until closed.
+    auto etiqueta = std::make_shared<arRepCodigoBarra>();
+    etiqueta->Barcode1->Caption = txtArticulo->text();
+    Informe::Mostrar(std::move(etiqueta));
 }
 
 bool frmArticulos::event(QEvent *e)
