@@ -9,6 +9,7 @@
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
+#include "core/db/PasosEsquema.h"
 #include "core/shell/MIDZorvat.h"
 #include "core/shell/ModValidaAltaAtebInicio.h"
 #include "core/shell/Sesion.h"
@@ -98,6 +99,13 @@ void tst_frmSplash::cleanup()
 bool tst_frmSplash::Preparar(const QString &motor)
 {
     if (!m_base.Preparar(motor) || !m_base.Abrir())
+        return false;
+    // A taxpayer already set up for CFDI 4.0, its catalogs imported and its
+    // denomination recorded: the start-up checks have nothing to say.
+    Mod_Tablas_Catalogos_40::CrearTablasCatalogos40();
+    Mod_Tablas_Catalogos_40::ActualizarCamposCFDI40();
+    if (!Ejecutar(u"INSERT INTO CAT_EXPORTACION (C_EXPORTACION, DESCRIPCION) VALUES ('01', 'No aplica')"_s) ||
+        !Ejecutar(u"INSERT INTO VARSIS (CONTRIBUYENTE, RFC, DENOMINACION) VALUES ('ACME', 'ACM010101AB1', 'ACME')"_s))
         return false;
     const bool usuarios =
         AgregarUsuario(u"LUPE"_s, u"GUADALUPE REYES"_s, ClaveUsuario::Cifrar(u"Secreto"_s), 1) &&
