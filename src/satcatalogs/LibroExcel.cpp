@@ -130,7 +130,7 @@ public:
     bool Abrir(const QString &ruta)
     {
         int error = 0;
-        m_zip = zip_open(QFile::encodeName(ruta).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+        m_zip = zip_open(QFile::encodeName(ruta).constData(), ZIP_RDONLY, &error);
         if (!m_zip)
             return false;
         QByteArray libro, relaciones;
