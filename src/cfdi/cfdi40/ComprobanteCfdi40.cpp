@@ -244,6 +244,9 @@ bool Leer(const QString &serie, int folio, Para para, Lectura &lectura, ErrorBD 
     if (!doc.Siguiente())
         return Rechazar(error, QStringLiteral("No existe el documento ") + serie + QString::number(folio));
     const auto d = [&doc](int i) { return doc.Valor(i); };
+    if (d(0).isNull())
+        return Rechazar(error, QStringLiteral("El documento ") + serie + QString::number(folio) +
+                                   QStringLiteral(" no tiene fecha"));
     const QString kind = Recortado(d(7));
     const bool noTP = kind != QLatin1String("T") && kind != QLatin1String("P");
     const QString complemento = d(21).toString();

@@ -5,9 +5,11 @@
 
 #include "cfdi/cfdi40/Mod_ArchivoXML_40.h"
 #include "cfdi/cfdi40/Mod_Cadena_40.h"
+#include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
 #include "core/db/Transaccion.h"
 #include "pki/ELECTRONICA.h"
+#include "pac/Mod_MultiPac.h"
 #include "pki/LlaveEnMemoria.h"
 
 #include <QDir>
@@ -71,6 +73,8 @@ private Q_SLOTS:
     void segundaLlamada();
     void errores_data();
     void errores();
+    void timbrar_data();
+    void timbrar();
 
 private:
     // Saves the document as the invoice form does (string, seal, commit)
@@ -119,6 +123,7 @@ void tst_Cfdi40::cleanup()
     m_base.Limpiar();
     m_salida.reset();
     LlaveEnMemoria::Olvidar();
+    Mod_MultiPac::TimbrarMultiPac = nullptr;
 }
 
 bool tst_Cfdi40::Guardar(const Documento &d, QString &cadena, QString &ruta)
@@ -173,6 +178,7 @@ void tst_Cfdi40::documentos_data()
         {"textos a escapar",
          [raro](Documento &d) {
              d.nombre = raro;
+             d.rfc = u"ure180429tm6"_s;
              d.lineas[0].descripcion = raro;
              d.lineas[0].articulo = u"AB'1"_s;
              d.lineas[0].unidad = u"P&Z"_s;
@@ -450,6 +456,14 @@ void tst_Cfdi40::segundaLlamada()
     QVERIFY(Valor(u"SELECT CADENAORIG FROM DATOSELECTRONICA"_s).toString().contains(u"|30001000000500000001|"_s));
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM DATOS_RESPONSE WHERE SERIE = 'A' AND FOLIO = 125"_s), 1);
 
+    // A series no branch declares, or a document without its date, stores nothing.
+    QVERIFY(!Mod_Cadena_40::GenerarCadenaOriginal40(u"Z"_s, 125));
+    QVERIFY(Ejecutar(u"UPDATE FACTURAS SET FECHA = NULL"_s));
+    ErrorBD sinFecha;
+    QVERIFY(!Mod_Cadena_40::GenerarCadenaOriginal40(u"A"_s, 125, &sinFecha));
+    QCOMPARE(sinFecha.descripcion(), u"El documento A125 no tiene fecha"_s);
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM DATOSELECTRONICA"_s), 1);
+
     QVERIFY(Ejecutar(u"UPDATE DATOSELECTRONICA SET UUID = 'X', CADENAORIG = 'timbrada'"_s));
     ErrorBD error;
     QVERIFY(!Mod_Cadena_40::GenerarCadenaOriginal40(u"A"_s, 125, &error));
@@ -499,6 +513,101 @@ void tst_Cfdi40::errores()
         QCOMPARE(error.descripcion(), mensaje);
     QCOMPARE(LeerArchivo(ruta), antes);
     QCOMPARE(QDir(m_salida->path()).entryList(QDir::Files), QStringList{QFileInfo(ruta).fileName()});
+}
+
+void tst_Cfdi40::timbrar_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("timbre"); // "": the dispatcher fails; "propio", "ajeno": its SelloCFD
+    QTest::addColumn<bool>("sinCertificado");
+    QTest::addColumn<bool>("resultado");
+    QTest::addColumn<QString>("mensaje");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "timbrado")) << u"FACTURA"_s << u"propio"_s << false << true << QString();
+        QTest::newRow(NombreFila(motor, "nota")) << u"NOTA"_s << u"propio"_s << false << true << QString();
+        QTest::newRow(NombreFila(motor, "no timbrado")) << u"FACTURA"_s << QString() << false << false << QString();
+        QTest::newRow(NombreFila(motor, "otra mayúscula")) << u"Factura"_s << u"propio"_s << false << false
+                                                          << QString();
+        QTest::newRow(NombreFila(motor, "timbre de otro sello"))
+            << u"FACTURA"_s << u"ajeno"_s << false << true
+            << u"El CFDI A125 quedó timbrado, pero no se pudo escribir su XML: el timbre no corresponde al sello "
+               "del documento"_s;
+        QTest::newRow(NombreFila(motor, "sin certificado"))
+            << u"FACTURA"_s << u"propio"_s << true << false
+            << u"No se pudo generar el XML del CFDI A125: No se pudo leer el certificado nada.cer"_s;
+    }
+}
+
+// The stamped XML is written once and kept as issued: a later writing gives
+// the same bytes whatever changed in the issuer's data since.
+void tst_Cfdi40::timbrar()
+{
+    QFETCH(QString, tipo);
+    QFETCH(QString, timbre);
+    QFETCH(bool, sinCertificado);
+    QFETCH(bool, resultado);
+    QFETCH(QString, mensaje);
+    Documento d;
+    QVERIFY(FabricaCfdi::Insertar(d));
+    QString cadena, ruta;
+    QVERIFY(Guardar(d, cadena, ruta));
+    QVERIFY(QFile::remove(ruta));
+    if (sinCertificado)
+        QVERIFY(Ejecutar(u"UPDATE VARSIS SET ARCHCERTIFICADO = 'nada.cer'"_s));
+    const QString sello = Valor(u"SELECT SELLO FROM DATOSELECTRONICA"_s).toString();
+    int llamadas = 0;
+    Mod_MultiPac::TimbrarMultiPac = [&](const QString &archivo, const QString &serie, int folio) {
+        ++llamadas;
+        if (archivo != ruta || serie != u"A"_s || folio != 125 || timbre.isEmpty())
+            return false;
+        const QString tfd =
+            u"<tfd:TimbreFiscalDigital xmlns:tfd=\"http://www.sat.gob.mx/TimbreFiscalDigital\" "
+            "xsi:schemaLocation=\"http://www.sat.gob.mx/TimbreFiscalDigital "
+            "http://www.sat.gob.mx/sitio_internet/cfd/TimbreFiscalDigital/TimbreFiscalDigitalv11.xsd\" "
+            "Version=\"1.1\" UUID=\"5FB2822E-396D-4725-8521-CDC4BDD20CCF\" FechaTimbrado=\"2023-01-05T10:21:00\" "
+            "RfcProvCertif=\"SPR190613I52\" SelloCFD=\"%1\" NoCertificadoSAT=\"30001000000500003456\" "
+            "SelloSAT=\"QUJD\"/>"_s.arg(timbre == u"propio"_s ? sello : u"QUJD"_s);
+        return Ejecutar(u"UPDATE DATOSELECTRONICA SET UUID = '5FB2822E-396D-4725-8521-CDC4BDD20CCF', TIMBRADO = ?"_s,
+                        {tfd});
+    };
+    MensajesGrabadora grabadora;
+    QCOMPARE(Mod_ArchivoXML_40::GenerarYTimbrarCFDI40(u"A"_s, 125, tipo), resultado);
+    QCOMPARE(grabadora.textos(), mensaje.isEmpty() ? QStringList() : QStringList{mensaje});
+    const bool escrito = tipo.toUpper() == tipo && !sinCertificado;
+    QCOMPARE(llamadas, escrito ? 1 : 0);
+    QCOMPARE(QFile::exists(ruta), escrito);
+    const QVariant emitido = Valor(u"SELECT XMLEMITIDO FROM DATOSELECTRONICA"_s);
+    if (!escrito)
+        return;
+    const QByteArray bytes = LeerArchivo(ruta);
+    const bool timbrado = resultado && mensaje.isEmpty();
+    QCOMPARE(bytes.contains("\r\n\t<cfdi:Complemento>\r\n\t\t<tfd:TimbreFiscalDigital "), timbrado);
+    QCOMPARE(emitido.isNull(), !timbrado);
+    if (!timbrado)
+        return;
+    QCOMPARE(emitido.toByteArray(), bytes);
+    QVERIFY(bytes.endsWith("\t</cfdi:Complemento>\r\n</cfdi:Comprobante>\r\n"));
+    QByteArray salida, errores;
+    QVERIFY2(Herramienta(u"xmllint"_s, {u"--noout"_s, u"--schema"_s, Sat(u"cfdi40-completo.xsd"_s), ruta}, &salida,
+                         &errores) == 0,
+             errores.constData());
+    QCOMPARE(Herramienta(u"xsltproc"_s, {Sat(u"cfd/4/cadenaoriginal_4_0/cadenaoriginal_4_0.xslt"_s), ruta}, &salida,
+                         &errores),
+             0);
+    QCOMPARE(salida, cadena.toUtf8());
+
+    // A renewed certificate, another legal name and another postal code do
+    // not change the issued document.
+    F::Opciones otra;
+    otra.llave = 1;
+    QVERIFY(F::Crear(m_datos.filePath(u"otra"_s), otra, "x"_ba));
+    QVERIFY(Ejecutar(u"UPDATE VARSIS SET ARCHCERTIFICADO = 'otra.cer', Denominacion = 'OTRA SA'"_s));
+    QVERIFY(Ejecutar(u"UPDATE SUCURSALES SET CP = '01000'"_s));
+    QVERIFY(QFile::remove(ruta));
+    QString otraRuta;
+    QVERIFY(Mod_ArchivoXML_40::GenerarXMLCFDI40(u"A"_s, 125, QString(), &otraRuta));
+    QCOMPARE(otraRuta, ruta);
+    QCOMPARE(LeerArchivo(ruta), bytes);
 }
 
 KANTELO_PRUEBA(tst_Cfdi40)
