@@ -3,6 +3,7 @@
 #include "FabricaCfdi.h"
 #include "Pruebas.h"
 
+#include "cfdi/cfdi40/ComprobanteCfdi40.h"
 #include "cfdi/cfdi40/Mod_ArchivoXML_40.h"
 #include "cfdi/cfdi40/Mod_Cadena_40.h"
 #include "core/base/MensajesGrabadora.h"
@@ -75,6 +76,10 @@ private Q_SLOTS:
     void errores();
     void timbrar_data();
     void timbrar();
+    void sucursales_data();
+    void sucursales();
+    void archivoElegido_data();
+    void archivoElegido();
 
 private:
     // Saves the document as the invoice form does (string, seal, commit)
@@ -608,6 +613,53 @@ void tst_Cfdi40::timbrar()
     QVERIFY(Mod_ArchivoXML_40::GenerarXMLCFDI40(u"A"_s, 125, QString(), &otraRuta));
     QCOMPARE(otraRuta, ruta);
     QCOMPARE(LeerArchivo(ruta), bytes);
+}
+
+void tst_Cfdi40::sucursales_data()
+{
+    AgregarMotores();
+}
+
+// The last branch that declares a series decides, whatever branches with
+// missing series come before it.
+void tst_Cfdi40::sucursales()
+{
+    QVERIFY(Ejecutar(u"DELETE FROM SUCURSALES"_s));
+    QVERIFY(Ejecutar(u"INSERT INTO SUCURSALES (SUCURSAL, SERIEFACTURA, SERIEPAGO, RUTAFACT, RUTAPAG) VALUES "
+                     "('S1', 'A', NULL, '/uno/', NULL), ('S2', NULL, NULL, NULL, NULL), "
+                     "('S3', 'X', 'A', '/dos/', '/tres/')"_s));
+    ComprobanteCfdi40::TipoSerie tipo;
+    ErrorBD error;
+    QVERIFY(ComprobanteCfdi40::TipoDeSerie(u"A"_s, tipo, error));
+    QVERIFY(tipo.encontrada);
+    QCOMPARE(tipo.tablaDocumento, u"PAGOS_FAC"_s);
+    QCOMPARE(tipo.tablaLineas, u"DETPAGOS_FAC"_s);
+    QCOMPARE(tipo.carpeta, u"/tres/"_s);
+    QVERIFY(ComprobanteCfdi40::TipoDeSerie(u"Q"_s, tipo, error));
+    QVERIFY(!tipo.encontrada);
+}
+
+void tst_Cfdi40::archivoElegido_data()
+{
+    AgregarMotores();
+}
+
+// A duplicate goes where the user chose, with the same bytes as the
+// document's own file, and no temporary file stays beside it.
+void tst_Cfdi40::archivoElegido()
+{
+    Documento d;
+    QVERIFY(FabricaCfdi::Insertar(d));
+    QString cadena, ruta;
+    QVERIFY(Guardar(d, cadena, ruta));
+    QTemporaryDir copias;
+    QVERIFY(copias.isValid());
+    const QString elegido = copias.filePath(u"A125Duplicado.xml"_s);
+    QString escrito;
+    QVERIFY(Mod_ArchivoXML_40::GenerarXMLCFDI40(u"A"_s, 125, u" "_s + elegido + u" "_s, &escrito));
+    QCOMPARE(escrito, elegido);
+    QCOMPARE(LeerArchivo(elegido), LeerArchivo(ruta));
+    QCOMPARE(QDir(copias.path()).entryList(QDir::Files), QStringList{u"A125Duplicado.xml"_s});
 }
 
 KANTELO_PRUEBA(tst_Cfdi40)
