@@ -9,7 +9,7 @@ KANTELO_PAQUETES=(cmake ninja-build g++ pkg-config
     libssl-dev libbenchmark-dev libxlsxwriter-dev libtiff-dev libzint-dev libfreexl-dev libzip-dev fonts-liberation)
 # What the tests need on top.
 KANTELO_PAQUETES_PRUEBAS=(postgresql-15 postgresql-contrib xmlsec1 unzip
-    poppler-utils libtiff-tools unrtf zbar-tools xlsx2csv libxml2-utils python3-xlwt)
+    poppler-utils libtiff-tools unrtf zbar-tools xlsx2csv libxml2-utils xsltproc python3-xlwt)
 
 kantelo_instalar_paquetes() {
     local faltan=()

@@ -215,6 +215,8 @@ void ActualizarEstructuraBD()
 
     BloqueTiempoAire(db);
     BloqueSellos();
+    // A stamped CFDI is kept byte for byte as it was issued.
+    AgregarColumnas(u"DATOSELECTRONICA"_s, u"XMLEMITIDO"_s, {{u"XMLEMITIDO"_s, u"image"_s}});
 }
 
 } // namespace ModEstandar

@@ -279,6 +279,8 @@ const QList<DefTabla> &EsquemaInicial::Tablas()
              {u"IMGCBBPAC"_s, u"image"_s},
              {u"ACUSECANCELACION"_s, u"varchar(8000)"_s},
              {u"CODIGOCANCELACION"_s, u"varchar(20)"_s},
+             // The stamped XML exactly as issued.
+             {u"XMLEMITIDO"_s, u"image"_s},
          },
          {u"FOLIO"_s, u"SERIE"_s}},
 

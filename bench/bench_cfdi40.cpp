@@ -1,0 +1,158 @@
+// What a save pays for its CFDI 4.0: a 50-line invoice (one transfer and one
+// retention per line, customs on five, 200-character accented descriptions)
+// on the embedded database. Each stage alone and the whole (string built and
+// stored, sealed, XML written), beside one RSA-2048 signature of
+// `openssl speed -seconds 1 rsa2048` measured by this program at start; the
+// key reading is measured apart, the seal's key being read before the loop.
+#include "BaseDePrueba.h"
+#include "FabricaCfdi.h"
+
+#include "cfdi/cfdi40/Mod_ArchivoXML_40.h"
+#include "cfdi/cfdi40/Mod_Cadena_40.h"
+#include "core/base/Ajustes.h"
+#include "core/db/Conexion.h"
+#include "core/db/Transaccion.h"
+#include "pki/ELECTRONICA.h"
+#include "pki/PKI.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString Certificados = QStringLiteral(KANTELO_CERTIFICADOS_SAT);
+
+double &FirmaOpensslUs()
+{
+    static double us = 0;
+    return us;
+}
+
+// "rsa 2048 bits 0.000306s 0.000020s ...": the sign time, in microseconds.
+double MedirOpenssl()
+{
+    QProcess p;
+    p.start(u"openssl"_s, {u"speed"_s, u"-seconds"_s, u"1"_s, u"rsa2048"_s});
+    if (!p.waitForFinished(120000))
+        return 0;
+    const QRegularExpression linea(u"^rsa 2048 bits\\s+([0-9.]+)s"_s, QRegularExpression::MultilineOption);
+    const auto m = linea.match(QString::fromLatin1(p.readAllStandardOutput()));
+    return m.hasMatch() ? m.captured(1).toDouble() * 1e6 : 0;
+}
+
+struct Entorno {
+    BaseDePrueba base;
+    QTemporaryDir salida;
+    bool listo = false;
+
+    Entorno()
+    {
+        if (!base.Preparar(u"sqlite"_s) || !base.Abrir())
+            return;
+        FabricaCfdi::EsquemaCfdi();
+        const QDir datos(QString::fromLocal8Bit(qgetenv("KANTELO_DATOS")));
+        QFile::copy(Certificados + u"/EKU9003173C9.cer"_s, datos.filePath(u"sat.cer"_s));
+        QFile::copy(Certificados + u"/EKU9003173C9.key"_s, datos.filePath(u"sat.key"_s));
+        FabricaCfdi::Documento d;
+        d.lineas.clear();
+        const QString descripcion = u"TORNILLO ÁNGULO ÑANDÚ acción & más "_s.repeated(6).left(200);
+        for (int i = 1; i <= 50; ++i) {
+            FabricaCfdi::Linea l;
+            l.partida = i;
+            l.control = i;
+            l.descripcion = descripcion;
+            l.impuestos << FabricaCfdi::Impuesto{u"Retencion"_s, u"100"_s, u"001"_s, u"Tasa"_s, u"0.1"_s, u"10"_s};
+            if (i % 10 == 0)
+                l.aduanas = {u"23  47  3807  3001234"_s};
+            d.lineas << l;
+        }
+        listo = salida.isValid() && FabricaCfdi::Entorno(salida.path() + u"/"_s, u"sat.cer"_s, u"sat.key"_s) &&
+                FabricaCfdi::Insertar(d) && Cadena() && Sello();
+    }
+
+    static bool Cadena()
+    {
+        Transaccion t;
+        return Mod_Cadena_40::GenerarCadenaOriginal40(u"A"_s, 125) && t.Confirmar();
+    }
+    static bool Sello()
+    {
+        Transaccion t;
+        return ELECTRONICA::GenerarSelloDocumento(u"A"_s, 125) && t.Confirmar();
+    }
+    static bool Xml()
+    {
+        return Mod_ArchivoXML_40::GenerarXMLCFDI40(u"A"_s, 125, QString(), nullptr);
+    }
+};
+
+Entorno &ElEntorno()
+{
+    static Entorno e;
+    return e;
+}
+
+void Medir(benchmark::State &estado, bool (*paso)())
+{
+    if (!ElEntorno().listo) {
+        estado.SkipWithError("no se pudo preparar la factura");
+        return;
+    }
+    for (auto _ : estado)
+        if (!paso()) {
+            estado.SkipWithError("falló el paso");
+            return;
+        }
+    if (FirmaOpensslUs() > 0)
+        // Elapsed time over iterations times one signature: how many
+        // openssl signatures one iteration costs.
+        estado.counters["veces_firma"] =
+            benchmark::Counter(FirmaOpensslUs() * 1e-6 * double(estado.iterations()),
+                               benchmark::Counter::Flags(benchmark::Counter::kIsRate | benchmark::Counter::kInvert));
+}
+
+bool Completo()
+{
+    return Entorno::Cadena() && Entorno::Sello() && Entorno::Xml();
+}
+
+void LeerLlave(benchmark::State &estado)
+{
+    for (auto _ : estado) {
+        auto llave = PKI::LlavePrivada::LeerArchivo(Certificados + u"/EKU9003173C9.key"_s, "12345678a");
+        benchmark::DoNotOptimize(llave);
+    }
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(Medir, CadenaGuardada, &Entorno::Cadena)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Medir, Sello, &Entorno::Sello)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Medir, ArchivoXml, &Entorno::Xml)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Medir, Completo, &Completo)->Unit(benchmark::kMicrosecond);
+BENCHMARK(LeerLlave)->Unit(benchmark::kMicrosecond);
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir datos;
+    Ajustes::UsarArchivo(datos.filePath(u"ajustes.ini"_s));
+    qputenv("KANTELO_DATOS", QFile::encodeName(datos.path()));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    FirmaOpensslUs() = MedirOpenssl();
+    benchmark::AddCustomContext("firma_openssl_rsa2048_us", std::to_string(FirmaOpensslUs()));
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    ElEntorno().base.Limpiar();
+    return 0;
+}

@@ -1,0 +1,520 @@
+#include "ComprobanteCfdi40.h"
+
+#include "Mod_Cadena_33.h"
+
+#include "core/base/Formato.h"
+#include "core/base/ModEstandarTexto.h"
+#include "core/db/Consulta.h"
+#include "core/db/Importes.h"
+#include "core/db/Mod_Tablas_Catalogos_40.h"
+#include "pki/PKI.h"
+#include "pki/VARIABLESPKI.h"
+
+#include <QDateTime>
+#include <QTimeZone>
+#include <QMap>
+
+#include <array>
+
+using ArbolCfdi::Elemento;
+using ArbolCfdi::Marca;
+
+namespace ComprobanteCfdi40 {
+
+namespace {
+
+struct Clase {
+    const char *columnaSerie;
+    const char *tablaDocumento;
+    const char *tablaLineas;
+    const char *columnaCarpeta;
+};
+constexpr std::array<Clase, 5> Clases = {{
+    {"SERIEFACTURA", "FACTURAS", "DETFAC", "RUTAFACT"},
+    {"SERIENOTACREDITO", "NOTASCRED", "DETNCRED", "RUTANCR"},
+    {"SERIENOTACARGO", "NOTASCARGO", "DETNCARGO", "RUTANCA"},
+    {"SERIENOTADESCUENTO", "NOTASDESC", "DETNDESC", "RUTANDC"},
+    {"SERIEPAGO", "PAGOS_FAC", "DETPAGOS_FAC", "RUTAPAG"},
+}};
+
+constexpr int Escala = 6;
+const QString Seis = QStringLiteral("#################0.000000");
+const QString Tasa = QStringLiteral("##0.000000");
+
+QString Recortado(const QVariant &v)
+{
+    return ModEstandar::SinBlancosAlrededor(v.toString());
+}
+
+QString Limpio(const QVariant &v)
+{
+    return ModEstandar::SinBlancosAlrededor(ModEstandar::NormalizarTexto(v.toString()));
+}
+
+// An amount in a pattern; a NULL gives an empty value, and the empty pattern
+// the plain number with only the decimals it needs.
+QString Numero(const QVariant &v, const QString &patron)
+{
+    if (v.isNull())
+        return {};
+    const Decimal d = ModEstandar::LeerImporte(v, Escala);
+    return patron.isEmpty() ? d.Normalizado().Texto() : Formato(d, patron);
+}
+
+QString Numero(const Decimal &d, const QString &patron)
+{
+    return patron.isEmpty() ? d.Normalizado().Texto() : Formato(d, patron);
+}
+
+// "000": a stored key "2" is "002"; a key that is no number stays as it is.
+QString ClaveImpuesto(const QString &clave)
+{
+    const auto numero = Decimal::Interpretar(clave);
+    return numero ? Formato(*numero, QStringLiteral("000")) : clave;
+}
+
+bool Fallar(ErrorBD &error, const Consulta &q)
+{
+    error = q.Error();
+    return false;
+}
+
+bool Rechazar(ErrorBD &error, const QString &motivo)
+{
+    error = ErrorBD::Rechazo(motivo);
+    return false;
+}
+
+bool Igual(const QVariant &v, const char *texto)
+{
+    return v.toString().compare(QLatin1String(texto), Qt::CaseInsensitive) == 0;
+}
+
+// Wall-clock time as stored, whatever the time zone of the workstation.
+QString TextoFecha(const QVariant &v)
+{
+    QDateTime f = v.toDateTime();
+    if (v.typeId() == QMetaType::QString)
+        f = QDateTime::fromString(v.toString().left(19).replace(u' ', u'T'), Qt::ISODate);
+    const QDateTime reloj(f.date(), f.time(), QTimeZone::utc());
+    return Formato(reloj, QStringLiteral("yyyy-mm-ddThh:mm:ss"));
+}
+
+struct Impuesto {
+    QVariant control;
+    bool traslado = false;
+    QVariant base, clave, factor, tasa, importe;
+};
+
+bool EsTasaOCuota(const QString &factor)
+{
+    return factor == QLatin1String("Tasa") || factor == QLatin1String("Cuota");
+}
+
+void AtributosImpuesto(Elemento &e, const Impuesto &i, bool completo)
+{
+    const QString factor = Limpio(i.factor);
+    const bool conTasa = completo || EsTasaOCuota(factor);
+    e.Agregar(QStringLiteral("Base"), Numero(i.base, Seis));
+    e.Agregar(QStringLiteral("Impuesto"), ClaveImpuesto(Recortado(i.clave)));
+    e.Agregar(QStringLiteral("TipoFactor"), factor);
+    const Marca m = completo ? Marca::Requerido : Marca::Opcional;
+    e.AgregarSi(conTasa, QStringLiteral("TasaOCuota"), Numero(i.tasa, Tasa), m);
+    e.AgregarSi(conTasa, QStringLiteral("Importe"), Numero(i.importe, Seis), m);
+}
+
+void ImpuestosDelDocumento(Elemento &raiz, const QList<Impuesto> &impuestos, const QVariant &totalRetenido,
+                           const QVariant &totalTrasladado, const QString &patron)
+{
+    if (impuestos.isEmpty())
+        return;
+    Elemento &doc = raiz.Hijo(QStringLiteral("cfdi:Impuestos"), QStringLiteral("\t"));
+    doc.cierreAparte = true;
+
+    // Groups summed exactly, keyed as the database groups them.
+    QMap<QString, std::optional<Decimal>> retenciones;
+    bool hayRetencion = false;
+    bool hayTraslado = false;
+    struct Grupo {
+        QString clave, factor;
+        Decimal tasa, base, importe;
+    };
+    QMap<std::tuple<QString, QString, Decimal>, Grupo> traslados;
+    for (const Impuesto &i : impuestos) {
+        const QString clave = Recortado(i.clave);
+        if (!i.traslado) {
+            std::optional<Decimal> &suma = retenciones[clave];
+            if (!i.importe.isNull()) {
+                suma = suma.value_or(Decimal()) + ModEstandar::LeerImporte(i.importe, Escala);
+                hayRetencion = true;
+            }
+            continue;
+        }
+        const QString factor = Recortado(i.factor);
+        if (!i.factor.isNull() && !Igual(factor, "Exento") && !i.importe.isNull())
+            hayTraslado = true;
+        if (!EsTasaOCuota(factor))
+            continue;
+        const Decimal tasa = ModEstandar::LeerImporte(i.tasa, Escala);
+        Grupo &g = traslados[{clave.toUpper(), factor, tasa}];
+        g.clave = clave;
+        g.factor = factor;
+        g.tasa = tasa;
+        g.base += ModEstandar::LeerImporte(i.base, Escala);
+        g.importe += ModEstandar::LeerImporte(i.importe, Escala);
+    }
+    if (!retenciones.isEmpty()) {
+        Elemento &r = doc.Hijo(QStringLiteral("cfdi:Retenciones"), QStringLiteral("\t\t"));
+        for (auto it = retenciones.cbegin(); it != retenciones.cend(); ++it) {
+            Elemento &e = r.Hijo(QStringLiteral("cfdi:Retencion"), QStringLiteral("\t\t"));
+            e.Agregar(QStringLiteral("Impuesto"), ClaveImpuesto(it.key()));
+            e.Agregar(QStringLiteral("Importe"), it.value() ? Numero(*it.value(), patron) : QStringLiteral("0.00"));
+        }
+    }
+    if (hayRetencion) {
+        doc.Agregar(QStringLiteral("TotalImpuestosRetenidos"), Numero(totalRetenido, patron), Marca::Opcional);
+        doc.atributos.last().trasHijo = retenciones.isEmpty() ? -1 : 0;
+    }
+    if (!traslados.isEmpty()) {
+        Elemento &t = doc.Hijo(QStringLiteral("cfdi:Traslados"), QStringLiteral("\t\t"));
+        for (const Grupo &g : traslados) {
+            Elemento &e = t.Hijo(QStringLiteral("cfdi:Traslado"), QStringLiteral("\t\t"));
+            e.Agregar(QStringLiteral("Base"), Numero(g.base, patron));
+            e.Agregar(QStringLiteral("Impuesto"), ClaveImpuesto(g.clave));
+            e.Agregar(QStringLiteral("TipoFactor"), g.factor);
+            e.Agregar(QStringLiteral("TasaOCuota"), Formato(g.tasa, Tasa), Marca::Opcional);
+            e.Agregar(QStringLiteral("Importe"), Numero(g.importe, patron), Marca::Opcional);
+        }
+    }
+    if (hayTraslado) {
+        doc.Agregar(QStringLiteral("TotalImpuestosTrasladados"), Numero(totalTrasladado, patron), Marca::Opcional);
+        doc.atributos.last().trasHijo = static_cast<int>(doc.hijos.size()) - 1;
+    }
+}
+
+} // namespace
+
+bool TipoDeSerie(const QString &serie, TipoSerie &tipo, ErrorBD &error)
+{
+    QString columnas = QStringLiteral("SUCURSAL");
+    for (const Clase &c : Clases)
+        columnas += QStringLiteral(", ") + QLatin1String(c.columnaSerie) + QStringLiteral(", ") +
+                    QLatin1String(c.columnaCarpeta);
+    Consulta q(QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM SUCURSALES ORDER BY SUCURSAL"));
+    if (!q.Ejecutar())
+        return Fallar(error, q);
+    tipo = {};
+    const QString buscada = ModEstandar::SinBlancosAlrededor(serie);
+    while (q.Siguiente()) {
+        for (qsizetype i = 0; i < qsizetype(Clases.size()); ++i) {
+            const QVariant v = q.Valor(int(1 + 2 * i));
+            if (v.isNull() || ModEstandar::SinBlancosAlrededor(v.toString()) != buscada)
+                continue;
+            tipo = {QLatin1String(Clases[i].tablaDocumento), QLatin1String(Clases[i].tablaLineas),
+                    q.Valor(int(2 + 2 * i)).toString(), true};
+            break;
+        }
+    }
+    return true;
+}
+
+bool Leer(const QString &serie, int folio, Para para, Lectura &lectura, ErrorBD &error)
+{
+    lectura = {};
+    if (!TipoDeSerie(serie, lectura.tipo, error))
+        return false;
+    if (!lectura.tipo.encontrada)
+        return Rechazar(error, QStringLiteral("Ninguna sucursal declara la serie ") + serie);
+    const TipoSerie &tipo = lectura.tipo;
+
+    Consulta doc(QStringLiteral(
+                     "SELECT FECHA, COALESCE(FORMAPAGO, ''), SUBTOTAL, DESCUENTO, TOTAL, COALESCE(MONEDA, ''), "
+                     "TIPOCAMBIO, COALESCE(TIPODECOMPROBANTE, ''), COALESCE(EXPORTACION, ''), "
+                     "COALESCE(METODOPAGO, ''), COALESCE(LUGAREXPEDICION, ''), COALESCE(CONFIRMACION, ''), "
+                     "COALESCE(REGIMEN, ''), COALESCE(RFC, ''), COALESCE(NOMBRE, ''), COALESCE(CP, ''), "
+                     "COALESCE(RESIDENCIAFISCAL, ''), COALESCE(NUMREGIDTRIB, ''), "
+                     "COALESCE(REGIMENFISCALRECEPTOR, ''), COALESCE(USOCFDI, ''), COALESCE(COMP_RELACIONADOS, 0), "
+                     "COALESCE(COMPLEMENTO, ''), COALESCE(INGRESOPOR, ''), COALESCE(TOTALIMPUESTOSRETENIDOS, 0), "
+                     "COALESCE(TOTALIMPUESTOSTRASLADADOS, 0) FROM ") +
+                 tipo.tablaDocumento + QStringLiteral(" WHERE SERIE = ? AND FOLIO = ?"));
+    doc << serie << folio;
+    doc.NumerosExactos();
+    if (!doc.Ejecutar())
+        return Fallar(error, doc);
+    if (!doc.Siguiente())
+        return Rechazar(error, QStringLiteral("No existe el documento ") + serie + QString::number(folio));
+    const auto d = [&doc](int i) { return doc.Valor(i); };
+    if (d(0).isNull())
+        return Rechazar(error, QStringLiteral("El documento ") + serie + QString::number(folio) +
+                                   QStringLiteral(" no tiene fecha"));
+    const QString kind = Recortado(d(7));
+    const bool noTP = kind != QLatin1String("T") && kind != QLatin1String("P");
+    const QString complemento = d(21).toString();
+    const QString ingresoPor = d(22).toString();
+    const bool ventaGlobal = ingresoPor == QLatin1String("VENTA GLOBAL");
+    const QString rfcDoc = d(13).toString();
+    const bool generico = rfcDoc == QLatin1String("XAXX010101000") || rfcDoc == QLatin1String("XEXX010101000");
+    const bool global = rfcDoc == QLatin1String("XAXX010101000") && d(14).toString() == QLatin1String("PUBLICO EN GENERAL");
+
+    Consulta varsis(QStringLiteral("SELECT COALESCE(RFC, ''), COALESCE(Denominacion, ''), "
+                                   "COALESCE(FacAtrAdquirente, ''), COALESCE(CERTIFICADO, ''), "
+                                   "COALESCE(ARCHCERTIFICADO, '') FROM VARSIS ORDER BY RFC LIMIT 1"));
+    if (!varsis.Ejecutar())
+        return Fallar(error, varsis);
+    if (!varsis.Siguiente())
+        return Rechazar(error, QStringLiteral("No están los datos del emisor"));
+
+    QString noCertificado = varsis.Valor(3).toString();
+    lectura.noCertificado = noCertificado;
+    QString certificado;
+    if (para == Para::Archivo) {
+        Consulta e(QStringLiteral("SELECT COALESCE(SELLO, ''), COALESCE(NOCERTIFICADO, ''), COALESCE(UUID, ''), "
+                                  "TIMBRADO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"));
+        e << serie << folio;
+        if (!e.Ejecutar())
+            return Fallar(error, e);
+        if (!e.Siguiente())
+            return Rechazar(error, QStringLiteral("Aun no se genera la Cadena Original del documento"));
+        lectura.sello = e.Valor(0).toString();
+        noCertificado = e.Valor(1).toString();
+        lectura.uuid = ModEstandar::SinBlancosAlrededor(e.Valor(2).toString());
+        const auto cer = PKI::Certificado::LeerArchivo(VARIABLESPKI::RutaArchivo(varsis.Valor(4).toString()));
+        if (!cer)
+            return Rechazar(error, QStringLiteral("No se pudo leer el certificado ") + varsis.Valor(4).toString());
+        certificado = cer->Base64();
+        if (!lectura.uuid.isEmpty())
+            lectura.raiz.lineasCrudas.append(QStringLiteral("\t\t") + e.Valor(3).toString());
+    }
+    const QStringList timbre = lectura.raiz.lineasCrudas;
+    lectura.raiz.lineasCrudas.clear();
+
+    // Currency: the catalog's key and decimals; a currency it lacks keeps
+    // the document's code and plain amounts.
+    QString moneda = d(5).toString();
+    QString patron;
+    {
+        Consulta m(QStringLiteral("SELECT C_MONEDA, DECIMALES FROM CAT_MONEDA WHERE C_MONEDA = ? ORDER BY C_MONEDA LIMIT 1"));
+        m << ModEstandar::SinBlancosAlrededor(moneda);
+        if (!m.Ejecutar())
+            return Fallar(error, m);
+        if (m.Siguiente()) {
+            if (m.Valor(1).isNull())
+                return Rechazar(error, QStringLiteral("La moneda ") + moneda + QStringLiteral(" no tiene decimales"));
+            moneda = m.Valor(0).toString();
+            const int decimales = m.Valor(1).toInt();
+            patron = QStringLiteral("#################0");
+            if (decimales > 0)
+                patron += u'.' + QString(decimales, u'0');
+        }
+    }
+    QString exportacion = d(8).toString();
+    {
+        Consulta x(QStringLiteral("SELECT C_EXPORTACION FROM CAT_EXPORTACION WHERE C_EXPORTACION = ? "
+                                  "ORDER BY C_EXPORTACION LIMIT 1"));
+        x << ModEstandar::SinBlancosAlrededor(exportacion);
+        if (!x.Ejecutar())
+            return Fallar(error, x);
+        if (x.Siguiente())
+            exportacion = x.Valor(0).toString();
+    }
+    const QString monedaRecortada = ModEstandar::SinBlancosAlrededor(moneda);
+
+    Elemento &c = lectura.raiz;
+    c.nombre = QStringLiteral("cfdi:Comprobante");
+    c.cierreAparte = true;
+    c.Agregar(QStringLiteral("xmlns:cfdi"), QStringLiteral("http://www.sat.gob.mx/cfd/4"), Marca::Ninguna);
+    c.Agregar(QStringLiteral("xmlns:xsi"), QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"), Marca::Ninguna);
+    c.Agregar(QStringLiteral("xsi:schemaLocation"),
+              QStringLiteral("http://www.sat.gob.mx/cfd/4 http://www.sat.gob.mx/sitio_internet/cfd/4/cfdv40.xsd"),
+              Marca::Ninguna);
+    c.Agregar(QStringLiteral("Version"), QStringLiteral("4.0"));
+    const QString serieRecortada = ModEstandar::SinBlancosAlrededor(serie);
+    c.AgregarSi(!serieRecortada.isEmpty(), QStringLiteral("Serie"), serieRecortada);
+    c.Agregar(QStringLiteral("Folio"), QString::number(folio), Marca::Opcional);
+    c.Agregar(QStringLiteral("Fecha"), TextoFecha(d(0)));
+    if (para == Para::Archivo)
+        c.Agregar(QStringLiteral("Sello"), lectura.sello, Marca::Ninguna);
+    const QString formaPago = Recortado(d(1));
+    c.AgregarSi(noTP && complemento != QLatin1String("RECEPCION_DE_PAGOS") && !formaPago.isEmpty(),
+                QStringLiteral("FormaPago"), formaPago);
+    c.Agregar(QStringLiteral("NoCertificado"), ModEstandar::SinBlancosAlrededor(noCertificado));
+    if (para == Para::Archivo)
+        c.Agregar(QStringLiteral("Certificado"), certificado, Marca::Ninguna);
+    const QString metodo = Recortado(d(9));
+    c.AgregarSi(noTP && !ventaGlobal, QStringLiteral("CondicionesDePago"),
+                d(9).toString() == QLatin1String("PUE") ? QStringLiteral("CONTADO") : QStringLiteral("CREDITO"));
+    c.Agregar(QStringLiteral("SubTotal"), noTP ? Numero(d(2), patron) : Numero(Decimal(), patron));
+    const Decimal descuento = ModEstandar::LeerImporte(d(3), Escala);
+    c.AgregarSi(noTP && descuento > Decimal(), QStringLiteral("Descuento"), Numero(d(3), patron));
+    c.Agregar(QStringLiteral("Moneda"), moneda);
+    c.AgregarSi(monedaRecortada != QLatin1String("MXN") && monedaRecortada != QLatin1String("XXX"),
+                QStringLiteral("TipoCambio"), Numero(d(6), patron));
+    c.Agregar(QStringLiteral("Total"), noTP ? Numero(d(4), patron) : Numero(Decimal(), patron));
+    c.Agregar(QStringLiteral("TipoDeComprobante"), kind);
+    c.Agregar(QStringLiteral("Exportacion"), ModEstandar::SinBlancosAlrededor(exportacion));
+    c.AgregarSi(noTP && !metodo.isEmpty(), QStringLiteral("MetodoPago"), metodo);
+    c.Agregar(QStringLiteral("LugarExpedicion"), Recortado(d(10)));
+    const QString confirmacion = Recortado(d(11));
+    c.AgregarSi(!confirmacion.isEmpty(), QStringLiteral("Confirmacion"), confirmacion);
+
+    if (global) {
+        Consulta g(QStringLiteral("SELECT COALESCE(PERIODICIDAD, ''), COALESCE(MESES, ''), COALESCE(") +
+                   Mod_Tablas_Catalogos_40::ColumnaAnio +
+                   QStringLiteral(", '') FROM INFORMACIONGLOBAL WHERE SERIE = ? AND FOLIO = ? "
+                                  "ORDER BY 1, 2, 3 LIMIT 1"));
+        g << serie << folio;
+        if (!g.Ejecutar())
+            return Fallar(error, g);
+        if (g.Siguiente()) {
+            Elemento &e = c.Hijo(QStringLiteral("cfdi:InformacionGlobal"), QStringLiteral("\t\t "));
+            e.Agregar(QStringLiteral("Periodicidad"), Recortado(g.Valor(0)));
+            e.Agregar(QStringLiteral("Meses"), Recortado(g.Valor(1)));
+            e.Agregar(QString::fromUtf8("Año"), Recortado(g.Valor(2)));
+        }
+    }
+    if (d(20).toInt() == 1) {
+        Consulta r(QStringLiteral("SELECT COALESCE(TIPORELACION, ''), COALESCE(UUID, '') FROM COMP_RELACIONADOS "
+                                  "WHERE SERIE = ? AND FOLIO = ? ORDER BY 1, 2"));
+        r << serie << folio;
+        if (!r.Ejecutar())
+            return Fallar(error, r);
+        QMap<QString, QStringList> tipos;
+        while (r.Siguiente())
+            tipos[Recortado(r.Valor(0))].append(Recortado(r.Valor(1)));
+        for (auto it = tipos.cbegin(); it != tipos.cend(); ++it) {
+            Elemento &g = c.Hijo(QStringLiteral("cfdi:CfdiRelacionados"), QStringLiteral("\t "));
+            g.sangriaCierre = QStringLiteral("\t");
+            g.Agregar(QStringLiteral("TipoRelacion"), it.key());
+            QStringList uuids = it.value();
+            std::sort(uuids.begin(), uuids.end());
+            for (const QString &u : uuids)
+                g.Hijo(QStringLiteral("cfdi:CfdiRelacionado"), QStringLiteral("\t\t "))
+                    .Agregar(QStringLiteral("UUID"), u);
+        }
+    }
+
+    Elemento &emisor = c.Hijo(QStringLiteral("cfdi:Emisor"), QStringLiteral("\t"));
+    emisor.Agregar(QStringLiteral("Rfc"), Recortado(varsis.Valor(0)));
+    emisor.Agregar(QStringLiteral("Nombre"), ModEstandar::SinBlancosAlrededor(varsis.Valor(1).toString().toUpper()));
+    emisor.Agregar(QStringLiteral("RegimenFiscal"), Recortado(d(12)));
+    const QString fac = Recortado(varsis.Valor(2));
+    emisor.AgregarSi(!varsis.Valor(2).toString().isEmpty(), QStringLiteral("FacAtrAdquirente"), fac);
+
+    Elemento &receptor = c.Hijo(QStringLiteral("cfdi:Receptor"), QStringLiteral("\t"));
+    receptor.Agregar(QStringLiteral("Rfc"),
+                     ModEstandar::SinBlancosAlrededor(Mod_Cadena_33::NormalizarValorCadena(rfcDoc).toUpper()));
+    const QString nombre = ModEstandar::SinBlancosAlrededor(ModEstandar::NormalizarTextoConEnie(d(14).toString()));
+    receptor.AgregarSi(!Recortado(d(14)).isEmpty(), QStringLiteral("Nombre"), nombre, Marca::Requerido);
+    receptor.Agregar(QStringLiteral("DomicilioFiscalReceptor"), generico ? Recortado(d(10)) : Limpio(d(15)));
+    const bool extranjero = complemento == QLatin1String("COMERCIO_EXTERIOR") && !ventaGlobal &&
+                            !Recortado(d(16)).isEmpty() && !Recortado(d(17)).isEmpty();
+    receptor.AgregarSi(extranjero, QStringLiteral("ResidenciaFiscal"), Limpio(d(16)));
+    receptor.AgregarSi(extranjero, QStringLiteral("NumRegIdTrib"), Limpio(d(17)));
+    receptor.Agregar(QStringLiteral("RegimenFiscalReceptor"), generico ? QStringLiteral("616") : Recortado(d(18)));
+    receptor.Agregar(QStringLiteral("UsoCFDI"), global ? QStringLiteral("S01") : Limpio(d(19)));
+
+    // Every tax and customs row of the document at once, in a total order so
+    // that both engines give the same text.
+    Consulta imp(QStringLiteral(
+        "SELECT CONTROL, RETENCIONOTRASLADO, BASE, IMPUESTO, TIPOFACTOR, TASAOCUOTA, IMPORTE FROM IMPUESTOS "
+        "WHERE SERIE = ? AND FOLIO = ? ORDER BY COALESCE(CONTROL, 0), COALESCE(PARTIDA, 0), "
+        "COALESCE(RETENCIONOTRASLADO, ''), COALESCE(IMPUESTO, ''), COALESCE(TIPOFACTOR, ''), "
+        "COALESCE(TASAOCUOTA, 0), COALESCE(BASE, 0), COALESCE(IMPORTE, 0)"));
+    imp << serie << folio;
+    imp.NumerosExactos();
+    if (!imp.Ejecutar())
+        return Fallar(error, imp);
+    QList<Impuesto> impuestos;
+    while (imp.Siguiente()) {
+        const bool traslado = Igual(imp.Valor(1), "Traslado");
+        if (!traslado && !Igual(imp.Valor(1), "Retencion"))
+            continue;
+        impuestos.append({imp.Valor(0), traslado, imp.Valor(2), imp.Valor(3), imp.Valor(4), imp.Valor(5),
+                          imp.Valor(6)});
+    }
+    Consulta adu(QStringLiteral("SELECT CONTROL, NOPEDIMENTOCONCATENADO FROM DATOSADUANALES WHERE SERIE = ? AND "
+                                "FOLIO = ? ORDER BY COALESCE(CONTROL, 0), COALESCE(NOPEDIMENTOCONCATENADO, '')"));
+    adu << serieRecortada << folio;
+    if (!adu.Ejecutar())
+        return Fallar(error, adu);
+    QList<QPair<QVariant, QString>> aduanas;
+    while (adu.Siguiente())
+        aduanas.append({adu.Valor(0), Recortado(adu.Valor(1))});
+
+    Consulta lin(QStringLiteral("SELECT CONTROL, COALESCE(CLAVEPRODSERV, ''), COALESCE(ARTICULO, ''), CANTIDAD, "
+                                "COALESCE(CLAVEUNIDAD, ''), COALESCE(UNIDAD, ''), COALESCE(DESCRIPCION, ''), PRECIO, "
+                                "IMPORTE, COALESCE(DESCUENTOART, 0), COALESCE(OBJETOIMP, ''), "
+                                "COALESCE(CLAVEPREDIAL, '') FROM ") +
+                 tipo.tablaLineas +
+                 QStringLiteral(" WHERE SERIE = ? AND FOLIO = ? ORDER BY COALESCE(PARTIDA, 0), COALESCE(CONTROL, 0), "
+                                "2, 3, COALESCE(CANTIDAD, 0), 5, 6, 7, COALESCE(PRECIO, 0), COALESCE(IMPORTE, 0), "
+                                "10, 11, 12"));
+    lin << serie << folio;
+    lin.NumerosExactos();
+    if (!lin.Ejecutar())
+        return Fallar(error, lin);
+    Elemento &conceptos = c.Hijo(QStringLiteral("cfdi:Conceptos"), QStringLiteral("\t"));
+    conceptos.cierreAparte = true;
+    while (lin.Siguiente()) {
+        const auto l = [&lin](int i) { return lin.Valor(i); };
+        Elemento &k = conceptos.Hijo(QStringLiteral("cfdi:Concepto"), QStringLiteral("\t\t"));
+        k.cierreAparte = true;
+        k.Agregar(QStringLiteral("ClaveProdServ"), Recortado(l(1)));
+        k.AgregarSi(!Recortado(l(2)).isEmpty(), QStringLiteral("NoIdentificacion"), Limpio(l(2)));
+        k.Agregar(QStringLiteral("Cantidad"), Numero(l(3), Seis));
+        k.Agregar(QStringLiteral("ClaveUnidad"), Limpio(l(4)));
+        k.AgregarSi(!Recortado(l(5)).isEmpty() && !ventaGlobal, QStringLiteral("Unidad"), Limpio(l(5)));
+        k.Agregar(QStringLiteral("Descripcion"), Limpio(l(6)));
+        k.Agregar(QStringLiteral("ValorUnitario"), Numero(l(7), Seis));
+        k.Agregar(QStringLiteral("Importe"), Numero(l(8), Seis));
+        k.AgregarSi(ModEstandar::LeerImporte(l(9), Escala) > Decimal(), QStringLiteral("Descuento"),
+                    Numero(l(9), Seis));
+        const QString objeto = l(10).toString();
+        k.Agregar(QStringLiteral("ObjetoImp"), ModEstandar::SinBlancosAlrededor(objeto));
+        const QVariant control = l(0);
+        const auto deLaLinea = [&control](const QVariant &otro) {
+            return !control.isNull() && !otro.isNull() && otro.toLongLong() == control.toLongLong();
+        };
+        if (objeto == QLatin1String("02")) {
+            QList<Impuesto> traslados, retenciones;
+            for (const Impuesto &i : impuestos)
+                if (deLaLinea(i.control))
+                    (i.traslado ? traslados : retenciones).append(i);
+            if (!traslados.isEmpty() || !retenciones.isEmpty()) {
+                Elemento &ki = k.Hijo(QStringLiteral("cfdi:Impuestos"), QStringLiteral("\t\t\t"));
+                if (!traslados.isEmpty()) {
+                    Elemento &t = ki.Hijo(QStringLiteral("cfdi:Traslados"), QStringLiteral("\t\t\t\t"));
+                    for (const Impuesto &i : traslados)
+                        AtributosImpuesto(t.Hijo(QStringLiteral("cfdi:Traslado"), QStringLiteral("\t\t\t\t\t")), i,
+                                          false);
+                }
+                if (!retenciones.isEmpty()) {
+                    Elemento &r = ki.Hijo(QStringLiteral("cfdi:Retenciones"), QStringLiteral("\t\t\t\t"));
+                    for (const Impuesto &i : retenciones)
+                        AtributosImpuesto(r.Hijo(QStringLiteral("cfdi:Retencion"), QStringLiteral("\t\t\t\t\t")), i,
+                                          true);
+                }
+            }
+        }
+        if (complemento != QLatin1String("COMERCIO_EXTERIOR"))
+            for (const auto &[ctl, numero] : aduanas)
+                if (deLaLinea(ctl))
+                    k.Hijo(QStringLiteral("cfdi:InformacionAduanera"), QStringLiteral("\t\t\t"))
+                        .Agregar(QStringLiteral("NumeroPedimento"), numero);
+        const QString predial = Recortado(l(11));
+        if (!predial.isEmpty())
+            k.Hijo(QStringLiteral("cfdi:CuentaPredial"), QStringLiteral("\t\t\t"))
+                .Agregar(QStringLiteral("Numero"), predial);
+    }
+
+    if (noTP)
+        ImpuestosDelDocumento(c, impuestos, d(23), d(24), patron);
+
+    if (!timbre.isEmpty()) {
+        Elemento &comp = c.Hijo(QStringLiteral("cfdi:Complemento"), QStringLiteral("\t"));
+        comp.lineasCrudas = timbre;
+    }
+    return true;
+}
+
+} // namespace ComprobanteCfdi40

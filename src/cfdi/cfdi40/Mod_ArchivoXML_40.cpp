@@ -1,0 +1,153 @@
+#include "Mod_ArchivoXML_40.h"
+
+#include "ComprobanteCfdi40.h"
+
+#include "core/base/ArchivoEntero.h"
+#include "core/base/Mensajes.h"
+#include "core/db/Consulta.h"
+#include "pac/Mod_MultiPac.h"
+
+#include <QDir>
+#include <QDomDocument>
+#include <QFileInfo>
+
+namespace Mod_ArchivoXML_40 {
+
+namespace {
+
+const QString NsTimbre = QStringLiteral("http://www.sat.gob.mx/TimbreFiscalDigital");
+
+// The stamp is read where it stands, inside the document whose root binds
+// its prefixes: one TimbreFiscalDigital, sealing this document's seal.
+bool TimbreValido(const QString &texto, const QString &sello, QString &motivo)
+{
+    QDomDocument doc;
+    QString mensaje;
+    if (!doc.setContent(texto, true, &mensaje)) {
+        motivo = QStringLiteral("el timbre no es XML válido (") + mensaje + u')';
+        return false;
+    }
+    const QDomNodeList timbres = doc.elementsByTagNameNS(NsTimbre, QStringLiteral("TimbreFiscalDigital"));
+    if (timbres.size() != 1) {
+        motivo = QStringLiteral("no hay un solo TimbreFiscalDigital");
+        return false;
+    }
+    if (timbres.at(0).toElement().attribute(QStringLiteral("SelloCFD")) != sello) {
+        motivo = QStringLiteral("el timbre no corresponde al sello del documento");
+        return false;
+    }
+    return true;
+}
+
+QString Motivo(const ErrorBD &error)
+{
+    return error.descripcion();
+}
+
+bool Escribir(const QString &serie, int folio, const QString &archivo, const QString &carpeta,
+              const QByteArray &bytes, QString *ruta, ErrorBD &error)
+{
+    QString destino = archivo.trimmed();
+    if (destino.isEmpty()) {
+        // A folder that is not there is an error, never the current folder.
+        if (carpeta.trimmed().isEmpty() || !QFileInfo(carpeta).isAbsolute() || !QDir(carpeta).exists()) {
+            error = ErrorBD::Rechazo(QStringLiteral("No existe la carpeta de salida de la serie ") + serie);
+            return false;
+        }
+        destino = QDir(carpeta).filePath(serie.trimmed() + QString::number(folio) + QStringLiteral(".xml"));
+    }
+    QString motivo;
+    if (!ModEstandar::EscribirArchivoEntero(destino, bytes, &motivo)) {
+        error = ErrorBD::Rechazo(motivo);
+        return false;
+    }
+    if (ruta)
+        *ruta = destino;
+    return true;
+}
+
+} // namespace
+
+bool XMLCFDI40(const QString &serie, int folio, QByteArray &bytes, QString &carpeta, ErrorBD &error)
+{
+    Consulta emitido(QStringLiteral("SELECT COALESCE(UUID, ''), XMLEMITIDO FROM DATOSELECTRONICA "
+                                    "WHERE SERIE = ? AND FOLIO = ?"));
+    emitido << serie << folio;
+    if (!emitido.Ejecutar()) {
+        error = emitido.Error();
+        return false;
+    }
+    if (emitido.Siguiente() && !emitido.Valor(0).toString().trimmed().isEmpty() && !emitido.Valor(1).isNull()) {
+        ComprobanteCfdi40::TipoSerie tipo;
+        if (!ComprobanteCfdi40::TipoDeSerie(serie, tipo, error))
+            return false;
+        bytes = emitido.Valor(1).toByteArray();
+        carpeta = tipo.carpeta;
+        return true;
+    }
+
+    ComprobanteCfdi40::Lectura lectura;
+    if (!ComprobanteCfdi40::Leer(serie, folio, ComprobanteCfdi40::Para::Archivo, lectura, error))
+        return false;
+    const QString texto = ArbolCfdi::TextoXml(lectura.raiz);
+    QString motivo;
+    if (!lectura.uuid.isEmpty() && !TimbreValido(texto, lectura.sello, motivo)) {
+        error = ErrorBD::Rechazo(motivo);
+        return false;
+    }
+    bytes = QByteArrayLiteral("\xEF\xBB\xBF") + texto.toUtf8();
+    carpeta = lectura.tipo.carpeta;
+    return true;
+}
+
+bool GenerarXMLCFDI40(const QString &serie, int folio, const QString &archivo, QString *ruta, ErrorBD *error)
+{
+    Anotar(error, {});
+    QByteArray bytes;
+    QString carpeta;
+    ErrorBD fallo;
+    if (!XMLCFDI40(serie, folio, bytes, carpeta, fallo) || !Escribir(serie, folio, archivo, carpeta, bytes, ruta, fallo)) {
+        Anotar(error, fallo);
+        return false;
+    }
+    return true;
+}
+
+bool GenerarYTimbrarCFDI40(const QString &serie, int folio, const QString &tipoDocumento)
+{
+    // The payment receipts have their own writer.
+    if (tipoDocumento != QLatin1String("FACTURA") && tipoDocumento != QLatin1String("NOTA"))
+        return false;
+    const QString documento = serie + QString::number(folio);
+    QString ruta;
+    ErrorBD error;
+    if (!GenerarXMLCFDI40(serie, folio, QString(), &ruta, &error)) {
+        Mensajes::Mostrar(QStringLiteral("No se pudo generar el XML del CFDI ") + documento + QStringLiteral(": ") +
+                              Motivo(error),
+                          Mensajes::Icono::Critico);
+        return false;
+    }
+    if (!Mod_MultiPac::TimbrarMultiPac || !Mod_MultiPac::TimbrarMultiPac(ruta, serie, folio))
+        return false;
+
+    // The copy kept as issued is stored before the file is replaced, so a
+    // file that cannot be written is rewritten later from it.
+    QByteArray bytes;
+    QString carpeta;
+    bool escrito = XMLCFDI40(serie, folio, bytes, carpeta, error);
+    if (escrito) {
+        Consulta u(QStringLiteral("UPDATE DATOSELECTRONICA SET XMLEMITIDO = ? WHERE SERIE = ? AND FOLIO = ?"));
+        u << bytes << serie << folio;
+        escrito = u.Ejecutar();
+        if (!escrito)
+            error = u.Error();
+    }
+    escrito = escrito && Escribir(serie, folio, QString(), carpeta, bytes, nullptr, error);
+    if (!escrito)
+        Mensajes::Mostrar(QStringLiteral("El CFDI ") + documento +
+                              QStringLiteral(" quedó timbrado, pero no se pudo escribir su XML: ") + Motivo(error),
+                          Mensajes::Icono::Exclamacion);
+    return true;
+}
+
+} // namespace Mod_ArchivoXML_40

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/base/ErrorBD.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace Mod_ArchivoXML_40 {
+
+// The bytes of the CFDI 4.0 XML of a saved, sealed invoice or note: UTF-8
+// with byte-order mark, CR LF after every line. A stamped document with a
+// copy kept as issued gives that copy; otherwise the file is built from the
+// rows, and a stored stamp goes in only when it parses in place and carries
+// the document's seal. carpeta: the series' output folder.
+[[nodiscard]] bool XMLCFDI40(const QString &serie, int folio, QByteArray &bytes, QString &carpeta, ErrorBD &error);
+
+// Writes those bytes: into the series' output folder as series + folio +
+// ".xml" when archivo is blank, otherwise to archivo; written whole, so a
+// failure leaves any earlier file as it was. The path goes to *ruta; false,
+// with the reason in *error, when the series, its folder, the document, the
+// certificate, the stamp or the database failed.
+[[nodiscard]] bool GenerarXMLCFDI40(const QString &serie, int folio, const QString &archivo, QString *ruta,
+                                    ErrorBD *error = nullptr);
+
+// Writes the XML of a saved invoice or note ("FACTURA", "NOTA"), hands it to
+// the stamping dispatcher and, once stamped, keeps the stamped XML as issued
+// (DATOSELECTRONICA.XMLEMITIDO and the file). True when the document was
+// stamped; any other tipoDocumento writes and sends nothing.
+bool GenerarYTimbrarCFDI40(const QString &serie, int folio, const QString &tipoDocumento);
+
+} // namespace Mod_ArchivoXML_40

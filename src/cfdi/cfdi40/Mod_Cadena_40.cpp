@@ -1,0 +1,73 @@
+#include "Mod_Cadena_40.h"
+
+#include "ComprobanteCfdi40.h"
+
+#include "core/db/Conexion.h"
+#include "core/db/Consulta.h"
+#include "core/db/Dialecto.h"
+
+namespace Mod_Cadena_40 {
+
+bool CadenaOriginal40(const QString &serie, int folio, QString &cadena, ErrorBD &error)
+{
+    ComprobanteCfdi40::Lectura lectura;
+    if (!ComprobanteCfdi40::Leer(serie, folio, ComprobanteCfdi40::Para::Cadena, lectura, error))
+        return false;
+    cadena = ArbolCfdi::CadenaOriginal(lectura.raiz);
+    return true;
+}
+
+bool GenerarCadenaOriginal40(const QString &serie, int folio, ErrorBD *error)
+{
+    ErrorBD fallo;
+    const auto fallar = [&](const ErrorBD &e) {
+        Anotar(error, e);
+        return false;
+    };
+    Anotar(error, {});
+    ComprobanteCfdi40::Lectura lectura;
+    if (!ComprobanteCfdi40::Leer(serie, folio, ComprobanteCfdi40::Para::Cadena, lectura, fallo))
+        return fallar(fallo);
+    const QString cadena = ArbolCfdi::CadenaOriginal(lectura.raiz);
+
+    Consulta existe(QStringLiteral("SELECT COALESCE(UUID, '') FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"));
+    existe << serie << folio;
+    if (!existe.Ejecutar())
+        return fallar(existe.Error());
+    const QSqlDatabase db = ModEstandar::ConexionPrincipal();
+    const QDateTime ahora = Dialecto::De(db).HoraServidor(db);
+    if (existe.Siguiente()) {
+        if (!existe.Valor(0).toString().trimmed().isEmpty())
+            return fallar(ErrorBD::Rechazo(QStringLiteral("El CFDI ") + serie + QString::number(folio) +
+                                           QStringLiteral(" ya está timbrado: su cadena original no cambia")));
+        Consulta u(QStringLiteral("UPDATE DATOSELECTRONICA SET CADENAORIG = ?, QUE = 'C', QUIEN = ?, CUANDO = ?, "
+                                  "DONDE = ?, NOCERTIFICADO = ? WHERE SERIE = ? AND FOLIO = ?"));
+        u << cadena << ModEstandar::UsuarioSesion << ahora << ModEstandar::NombreEquipo << lectura.noCertificado
+          << serie << folio;
+        if (!u.Ejecutar())
+            return fallar(u.Error());
+    } else {
+        Consulta i(QStringLiteral(
+            "INSERT INTO DATOSELECTRONICA (FOLIO, SERIE, ANIOAPROB, NOAPROB, CADENAORIG, SELLO, CERTIFICADO, "
+            "SERIECERTIFICADO, QUE, QUIEN, CUANDO, DONDE, POLIZA, NOCERTIFICADO, MORDAVI, NOFOLIOS, GENERADOS, "
+            "TIMBRADO, SELLOSAT, CERTIFICADOSAT, FECHATIMBRADO, UUID, ACUSECANCELACION, CODIGOCANCELACION) "
+            "VALUES (?, ?, 0, '', ?, '', '', '', 'A', ?, ?, ?, 0, ?, 0, 0, 0, '', '', '', '', '', '', '')"));
+        i << folio << serie << cadena << ModEstandar::UsuarioSesion << ahora << ModEstandar::NombreEquipo
+          << lectura.noCertificado;
+        if (!i.Ejecutar())
+            return fallar(i.Error());
+    }
+    Consulta r(QStringLiteral("SELECT COUNT(*) FROM DATOS_RESPONSE WHERE SERIE = ? AND FOLIO = ?"));
+    r << serie << folio;
+    if (!r.Ejecutar())
+        return fallar(r.Error());
+    if (r.Siguiente() && r.Valor(0).toLongLong() == 0) {
+        Consulta i(QStringLiteral("INSERT INTO DATOS_RESPONSE (SERIE, FOLIO) VALUES (?, ?)"));
+        i << serie << folio;
+        if (!i.Ejecutar())
+            return fallar(i.Error());
+    }
+    return true;
+}
+
+} // namespace Mod_Cadena_40

@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/base/ErrorBD.h"
+
+#include <QString>
+
+namespace Mod_Cadena_40 {
+
+// Builds the original string of a saved invoice or note and stores it in
+// its DATOSELECTRONICA row (a new row "A", an existing one "C"), and gives
+// the document its DATOS_RESPONSE row when it has none. Runs inside the
+// caller's save transaction and writes nothing when it fails: the reason is
+// left in *error and the caller rolls back. A stamped document keeps its
+// string.
+[[nodiscard]] bool GenerarCadenaOriginal40(const QString &serie, int folio, ErrorBD *error = nullptr);
+
+// The string alone, as it would be stored.
+[[nodiscard]] bool CadenaOriginal40(const QString &serie, int folio, QString &cadena, ErrorBD &error);
+
+} // namespace Mod_Cadena_40

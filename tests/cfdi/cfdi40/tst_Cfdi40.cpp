@@ -1,0 +1,666 @@
+#include "BaseDePrueba.h"
+#include "FabricaCertificados.h"
+#include "FabricaCfdi.h"
+#include "Pruebas.h"
+
+#include "cfdi/cfdi40/ComprobanteCfdi40.h"
+#include "cfdi/cfdi40/Mod_ArchivoXML_40.h"
+#include "cfdi/cfdi40/Mod_Cadena_40.h"
+#include "core/base/MensajesGrabadora.h"
+#include "core/db/Conexion.h"
+#include "core/db/Transaccion.h"
+#include "pki/ELECTRONICA.h"
+#include "pac/Mod_MultiPac.h"
+#include "pki/LlaveEnMemoria.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+namespace F = FabricaCertificados;
+using FabricaCfdi::Documento;
+using FabricaCfdi::Impuesto;
+using FabricaCfdi::Linea;
+
+using Cambio = std::function<void(Documento &)>;
+Q_DECLARE_METATYPE(Cambio)
+
+namespace {
+
+QString Sat(const QString &ruta)
+{
+    return QDir::cleanPath(F::CarpetaSAT() + u"/../"_s + ruta);
+}
+
+// The tool's standard output alone: xsltproc warns on its error channel
+// that the stylesheet declares XSLT 2.0.
+int Herramienta(const QString &programa, const QStringList &argumentos, QByteArray *salida, QByteArray *errores)
+{
+    QProcess p;
+    p.start(programa, argumentos);
+    if (!p.waitForStarted() || !p.waitForFinished(60000))
+        return -1;
+    *salida = p.readAllStandardOutput();
+    *errores = p.readAllStandardError();
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+QByteArray LeerArchivo(const QString &ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class tst_Cfdi40 : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void documentos_data();
+    void documentos();
+    void ordenInverso_data();
+    void ordenInverso();
+    void segundaLlamada_data();
+    void segundaLlamada();
+    void errores_data();
+    void errores();
+    void timbrar_data();
+    void timbrar();
+    void sucursales_data();
+    void sucursales();
+    void archivoElegido_data();
+    void archivoElegido();
+
+private:
+    // Saves the document as the invoice form does (string, seal, commit)
+    // and writes its file; the stored string and the file's path.
+    bool Guardar(const Documento &d, QString &cadena, QString &ruta);
+
+    BaseDePrueba m_base;
+    QTemporaryDir m_datos;
+    std::unique_ptr<QTemporaryDir> m_salida;
+    QByteArray m_datosAntes;
+};
+
+void tst_Cfdi40::initTestCase()
+{
+    m_datosAntes = qgetenv("KANTELO_DATOS");
+    QVERIFY(m_datos.isValid());
+    qputenv("KANTELO_DATOS", QFile::encodeName(m_datos.path()));
+    QVERIFY(QFile::copy(F::CerSAT(), m_datos.filePath(u"sat.cer"_s)));
+    QVERIFY(QFile::copy(F::KeySAT(), m_datos.filePath(u"sat.key"_s)));
+}
+
+void tst_Cfdi40::cleanupTestCase()
+{
+    if (m_datosAntes.isEmpty())
+        qunsetenv("KANTELO_DATOS");
+    else
+        qputenv("KANTELO_DATOS", m_datosAntes);
+}
+
+void tst_Cfdi40::init()
+{
+    LlaveEnMemoria::Olvidar();
+    const QString motor = QString::fromLatin1(QTest::currentDataTag()).section(u':', 0, 0);
+    USAR_BASE(m_base, motor, true);
+    QVERIFY(m_base.Abrir());
+    FabricaCfdi::EsquemaCfdi();
+    m_salida = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_salida->isValid());
+    QVERIFY(FabricaCfdi::Entorno(m_salida->path() + u"/"_s, u"sat.cer"_s, u"sat.key"_s));
+    ModEstandar::UsuarioSesion = u"CAJERO"_s;
+    ModEstandar::NombreEquipo = u"CAJA1"_s;
+}
+
+void tst_Cfdi40::cleanup()
+{
+    m_base.Limpiar();
+    m_salida.reset();
+    LlaveEnMemoria::Olvidar();
+    Mod_MultiPac::TimbrarMultiPac = nullptr;
+}
+
+bool tst_Cfdi40::Guardar(const Documento &d, QString &cadena, QString &ruta)
+{
+    {
+        Transaccion t;
+        ErrorBD error;
+        if (!Mod_Cadena_40::GenerarCadenaOriginal40(d.serie, d.folio, &error)) {
+            qWarning() << "cadena:" << error.descripcion();
+            return false;
+        }
+        if (!ELECTRONICA::GenerarSelloDocumento(d.serie, d.folio, &error) || !t.Confirmar()) {
+            qWarning() << "sello:" << error.descripcion();
+            return false;
+        }
+    }
+    cadena = Valor(u"SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, {d.serie, d.folio})
+                 .toString();
+    ErrorBD error;
+    if (!Mod_ArchivoXML_40::GenerarXMLCFDI40(d.serie, d.folio, QString(), &ruta, &error)) {
+        qWarning() << "xml:" << error.descripcion();
+        return false;
+    }
+    return true;
+}
+
+void tst_Cfdi40::documentos_data()
+{
+    QTest::addColumn<Cambio>("cambio");
+    QTest::addColumn<bool>("valido");         // the schema accepts it
+    QTest::addColumn<QStringList>("enCadena"); // pieces of the string
+    QTest::addColumn<QStringList>("enXml");    // pieces of the file
+    QTest::addColumn<QStringList>("fueraDeXml");
+
+    struct Caso {
+        const char *nombre;
+        Cambio cambio;
+        bool valido;
+        QStringList enCadena, enXml, fueraDeXml;
+    };
+    const QString raro = u" A & B < C > \"D\" 'E' Ñandú ñ € – \tx  y "_s;
+    QList<Caso> casos = {
+        {"base", [](Documento &) {}, true,
+         {u"||4.0|A|125|2023-01-05T10:20:30|01|30001000000500003416|CONTADO|100.00|MXN|116.00|I|01|PUE|64000"_s,
+          u"|01010101|T-1|2.000000|H87|PIEZA|TORNILLO|50.000000|100.000000|02|100.000000|002|Tasa|0.160000|16.000000"_s,
+          u"|100.00|002|Tasa|0.160000|16.00|16.00||"_s, u"|EKU9003173C9|ESCUELA KEMPER URGATE|601|"_s},
+         {u"<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<cfdi:Comprobante "_s,
+          u"\r\n\t<cfdi:Conceptos>\r\n\t\t<cfdi:Concepto ClaveProdServ=\"01010101\""_s,
+          u"\t<cfdi:Impuestos TotalImpuestosTrasladados=\"16.00\">\r\n\t\t<cfdi:Traslados>\r\n"_s,
+          u"</cfdi:Comprobante>\r\n"_s},
+         {u"Descuento="_s, u"cfdi:Complemento"_s}},
+        {"textos a escapar",
+         [raro](Documento &d) {
+             d.nombre = raro;
+             d.rfc = u"ure180429tm6"_s;
+             d.lineas[0].descripcion = raro;
+             d.lineas[0].articulo = u"AB'1"_s;
+             d.lineas[0].unidad = u"P&Z"_s;
+         },
+         true,
+         {u"|AB'1|"_s, u"|URE180429TM6|A & B < C > \"D\" 'E' Ñandú ñ € – x y|"_s,
+          u"|P&Z|A & B < C > \"D\" 'E' ñandú ñ € - x y|"_s},
+         {u"NoIdentificacion=\"AB&apos;1\""_s, u"Unidad=\"P&amp;Z\""_s,
+          u"Nombre=\"A &amp; B &lt; C &gt; &quot;D&quot; &apos;E&apos; Ñandú ñ € – x y\""_s},
+         {}},
+        {"descripción de mil caracteres",
+         [](Documento &d) { d.lineas[0].descripcion = QString(999, u'é') + u"Z"_s; }, true,
+         {QString(999, u'é') + u"Z|"_s}, {}, {}},
+        {"descripción de 1500 con barra",
+         [](Documento &d) { d.lineas[0].descripcion = u"A|B"_s + QString(1497, u'x'); }, false,
+         {u"|A|B"_s + QString(1497, u'x') + u"|"_s}, {}, {}},
+        {"cantidad de seis decimales",
+         [](Documento &d) {
+             d.lineas[0].cantidad = u"1.234567"_s;
+             d.lineas[0].precio = u"81.000001"_s;
+             d.lineas[0].descuento = u"0.5"_s;
+         },
+         true, {u"|1.234567|H87|"_s, u"|81.000001|100.000000|0.500000|02|"_s}, {u"Descuento=\"0.500000\""_s}, {}},
+        {"línea exenta",
+         [](Documento &d) {
+             d.lineas[0].impuestos = {{u"Traslado"_s, u"100"_s, u"002"_s, u"Exento"_s, QVariant(), QVariant()}};
+             d.totalTrasladados = QVariant();
+             d.total = u"100"_s;
+         },
+         true, {u"|02|100.000000|002|Exento||"_s},
+         {u"<cfdi:Traslado Base=\"100.000000\" Impuesto=\"002\" TipoFactor=\"Exento\"/>"_s,
+          u"\t<cfdi:Impuestos>\r\n\t</cfdi:Impuestos>\r\n"_s},
+         {u"TotalImpuestosTrasladados"_s}},
+        {"solo retenciones",
+         [](Documento &d) {
+             d.lineas[0].impuestos = {{u"Retencion"_s, u"100"_s, u"2"_s, u"Tasa"_s, u"0.106667"_s, u"10.6667"_s}};
+             d.totalRetenidos = u"10.67"_s;
+             d.totalTrasladados = QVariant();
+             d.total = u"89.33"_s;
+         },
+         true, {u"|100.000000|002|Tasa|0.106667|10.666700|002|10.67|10.67||"_s},
+         {u"<cfdi:Impuestos TotalImpuestosRetenidos=\"10.67\">"_s}, {u"TotalImpuestosTrasladados"_s}},
+        {"objeto 01 con impuestos",
+         [](Documento &d) { d.lineas[0].objetoImp = u"01"_s; }, true,
+         {u"|100.000000|01|100.00|002|Tasa|0.160000|16.00|16.00||"_s}, {}, {u"\t\t\t<cfdi:Impuestos>"_s}},
+        {"dos tasas de un impuesto",
+         [](Documento &d) {
+             Linea otra;
+             otra.partida = 2;
+             otra.control = 2;
+             otra.impuestos = {{u"Traslado"_s, u"100"_s, u"002"_s, u"Tasa"_s, u"0.08"_s, u"8"_s}};
+             Linea tercera = d.lineas[0];
+             tercera.partida = 3;
+             tercera.control = 3;
+             d.lineas << otra << tercera;
+             d.subtotal = u"300"_s;
+             d.totalTrasladados = u"40"_s;
+             d.total = u"340"_s;
+         },
+         true, {u"|100.00|002|Tasa|0.080000|8.00|200.00|002|Tasa|0.160000|32.00|40.00||"_s}, {}, {}},
+        {"moneda sin decimales",
+         [](Documento &d) {
+             d.moneda = u"JPY"_s;
+             d.subtotal = u"1234.5"_s;
+             d.total = u"1234.5"_s;
+             d.tipoCambio = u"7.5"_s;
+         },
+         true, {u"|1235|JPY|8|1235|"_s}, {}, {}},
+        {"moneda de tres decimales",
+         [](Documento &d) {
+             d.moneda = u"BHD"_s;
+             d.total = u"10.5"_s;
+             d.tipoCambio = u"50"_s;
+         },
+         true, {u"|100.000|BHD|50.000|10.500|"_s}, {}, {}},
+        {"moneda desconocida",
+         [](Documento &d) {
+             d.moneda = u"ZZZ"_s;
+             d.total = u"116.5"_s;
+         },
+         false, {u"|100|ZZZ|1|116.5|"_s, u"|16|16||"_s}, {}, {}},
+        {"dólares",
+         [](Documento &d) {
+             d.moneda = u"usd"_s;
+             d.tipoCambio = u"19.8765"_s;
+             d.subtotal = u"1000.125"_s;
+             d.total = u"2.675"_s;
+         },
+         true, {u"|1000.13|USD|19.88|2.68|"_s}, {u"Moneda=\"USD\" TipoCambio=\"19.88\""_s}, {}},
+        {"traslado T",
+         [](Documento &d) { d.tipo = u"T"_s; }, true,
+         {u"|30001000000500003416|0.00|MXN|0.00|T|01|64000|"_s}, {},
+         {u"FormaPago="_s, u"MetodoPago="_s, u"CondicionesDePago="_s, u"\r\n\t<cfdi:Impuestos"_s}},
+        {"factura global",
+         [](Documento &d) {
+             d.rfc = u"XAXX010101000"_s;
+             d.nombre = u"PUBLICO EN GENERAL"_s;
+             d.ingresoPor = u"VENTA GLOBAL"_s;
+             d.informacionGlobal = {u"01"_s, u"01"_s, u"2023"_s};
+         },
+         true,
+         {u"|64000|01|01|2023|"_s, u"|XAXX010101000|PUBLICO EN GENERAL|64000|616|S01|"_s,
+          u"|T-1|2.000000|H87|TORNILLO|"_s},
+         {u"\t\t <cfdi:InformacionGlobal Periodicidad=\"01\" Meses=\"01\" Año=\"2023\"/>"_s},
+         {u"CondicionesDePago="_s, u" Unidad="_s}},
+        {"público con otro nombre",
+         [](Documento &d) {
+             d.rfc = u"XAXX010101000"_s;
+             d.nombre = u"JUAN  PEREZ"_s;
+             d.informacionGlobal = {u"01"_s, u"01"_s, u"2023"_s};
+         },
+         true, {u"|XAXX010101000|JUAN PEREZ|64000|616|G03|"_s}, {}, {u"InformacionGlobal"_s}},
+        {"extranjero con nombre vacío",
+         [](Documento &d) {
+             d.rfc = u"XEXX010101000"_s;
+             d.nombre = QString();
+         },
+         false, {u"|XEXX010101000||64000|616|G03|"_s}, {}, {u"<cfdi:Receptor Rfc=\"XEXX010101000\" Nombre"_s}},
+        {"relacionados 04 y 01",
+         [](Documento &d) {
+             d.relacionados = {{u"04"_s, u"BBBBBBBB-1111-2222-3333-444444444444"_s},
+                               {u"01"_s, u"BBBBBBBB-1111-2222-3333-444444444444"_s},
+                               {u"01"_s, u"AAAAAAAA-1111-2222-3333-444444444444"_s}};
+         },
+         true,
+         {u"|64000|01|AAAAAAAA-1111-2222-3333-444444444444|BBBBBBBB-1111-2222-3333-444444444444|04|BBBBBBBB-"_s},
+         {u"\t <cfdi:CfdiRelacionados TipoRelacion=\"01\">\r\n\t\t <cfdi:CfdiRelacionado UUID=\"AAAAAAAA"_s,
+          u"\t</cfdi:CfdiRelacionados>\r\n"_s},
+         {}},
+        {"comercio exterior",
+         [](Documento &d) {
+             d.complemento = u"COMERCIO_EXTERIOR"_s;
+             d.rfc = u"XEXX010101000"_s;
+             d.residencia = u"USA"_s;
+             d.numRegIdTrib = u"123456789"_s;
+             d.lineas[0].aduanas = {u"23  47  3807  3001234"_s};
+         },
+         true, {u"|64000|USA|123456789|616|"_s}, {u"ResidenciaFiscal=\"USA\" NumRegIdTrib=\"123456789\""_s},
+         {u"InformacionAduanera"_s}},
+        {"aduanas y predial",
+         [](Documento &d) {
+             d.lineas[0].aduanas = {u"23  47  3807  3001234"_s};
+             d.lineas[0].predial = u" 15956011002 "_s;
+         },
+         true, {u"|16.000000|23 47 3807 3001234|15956011002|"_s},
+         {u"<cfdi:InformacionAduanera NumeroPedimento=\"23  47  3807  3001234\"/>"_s,
+          u"\t\t\t<cfdi:CuentaPredial Numero=\"15956011002\"/>"_s},
+         {}},
+        {"nota de crédito",
+         [](Documento &d) {
+             d.tabla = u"NOTASCRED"_s;
+             d.tablaLineas = u"DETNCRED"_s;
+             d.serie = u"NC"_s;
+             d.folio = 7;
+             d.tipo = u"E"_s;
+             d.relacionados = {{u"01"_s, u"AAAAAAAA-1111-2222-3333-444444444444"_s}};
+         },
+         true, {u"||4.0|NC|7|"_s, u"|E|01|PUE|64000|01|AAAAAAAA"_s}, {}, {}},
+    };
+    for (const QString &motor : BaseDePrueba::Motores())
+        for (const Caso &c : casos)
+            QTest::newRow(NombreFila(motor, c.nombre)) << c.cambio << c.valido << c.enCadena << c.enXml
+                                                       << c.fueraDeXml;
+}
+
+// Each document, saved and written, passes the authority's own tools: its
+// XSLT gives the stored string byte for byte, its schema accepts the file
+// and the seal verifies over that string.
+void tst_Cfdi40::documentos()
+{
+    QFETCH(Cambio, cambio);
+    QFETCH(bool, valido);
+    QFETCH(QStringList, enCadena);
+    QFETCH(QStringList, enXml);
+    QFETCH(QStringList, fueraDeXml);
+    Documento d;
+    cambio(d);
+    QVERIFY(FabricaCfdi::Insertar(d));
+    QString cadena, ruta;
+    QVERIFY(Guardar(d, cadena, ruta));
+    QCOMPARE(ruta, QDir(m_salida->path()).filePath(d.serie + QString::number(d.folio) + u".xml"_s));
+
+    const QByteArray bytes = LeerArchivo(ruta);
+    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
+    QVERIFY(bytes.endsWith("</cfdi:Comprobante>\r\n"));
+    QCOMPARE(bytes.count("\r\n"), bytes.count("\n"));
+    QCOMPARE(QDir(m_salida->path()).entryList(QDir::Files), QStringList{QFileInfo(ruta).fileName()});
+    const QString xml = QString::fromUtf8(bytes.mid(3));
+
+    QByteArray cadenaXslt, salida, errores;
+    QCOMPARE(Herramienta(u"xsltproc"_s, {Sat(u"cfd/4/cadenaoriginal_4_0/cadenaoriginal_4_0.xslt"_s), ruta},
+                         &cadenaXslt, &errores),
+             0);
+    QCOMPARE(cadenaXslt, cadena.toUtf8());
+    const int esquema = Herramienta(u"xmllint"_s, {u"--noout"_s, u"--schema"_s, Sat(u"cfdi40-completo.xsd"_s), ruta},
+                                    &salida, &errores);
+    if (valido)
+        QVERIFY2(esquema == 0, errores.constData());
+    const QString sello = Valor(u"SELECT SELLO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s,
+                                {d.serie, d.folio}).toString();
+    QVERIFY(xml.contains(u"Sello=\""_s + sello + u"\""_s));
+    QVERIFY(F::SelloVerificaConOpenssl(sello, QString::fromUtf8(cadenaXslt), F::CerSAT(), m_datos.path()));
+
+    for (const QString &pieza : enCadena)
+        QVERIFY2(cadena.contains(pieza), qPrintable(cadena));
+    for (const QString &pieza : enXml)
+        QVERIFY2(xml.contains(pieza), qPrintable(xml));
+    for (const QString &pieza : fueraDeXml)
+        QVERIFY2(!xml.contains(pieza), qPrintable(xml));
+}
+
+void tst_Cfdi40::ordenInverso_data()
+{
+    AgregarMotores();
+}
+
+// Rows stored in another order, or read under another time zone, write the
+// same bytes.
+void tst_Cfdi40::ordenInverso()
+{
+    Documento d;
+    d.lineas[0].aduanas = {u"23  47  3807  3001234"_s, u"23  47  3807  3001235"_s};
+    d.lineas[0].impuestos << Impuesto{u"Retencion"_s, u"100"_s, u"002"_s, u"Tasa"_s, u"0.1"_s, u"10"_s}
+                          << Impuesto{u"Retencion"_s, u"100"_s, u"001"_s, u"Tasa"_s, u"0.1"_s, u"10"_s};
+    Linea otra = d.lineas[0];
+    otra.partida = 2;
+    otra.control = 2;
+    otra.descripcion = u"ARANDELA"_s;
+    d.lineas << otra;
+    d.relacionados = {{u"04"_s, u"B"_s}, {u"01"_s, u"C"_s}, {u"01"_s, u"A"_s}};
+    d.totalRetenidos = u"40"_s;
+    const QStringList tablas = {u"FACTURAS"_s, u"DETFAC"_s, u"IMPUESTOS"_s, u"DATOSADUANALES"_s,
+                                u"COMP_RELACIONADOS"_s, u"DATOSELECTRONICA"_s, u"DATOS_RESPONSE"_s};
+    QByteArray archivos[2];
+    QString cadenas[2];
+    const QByteArray tz = qgetenv("TZ");
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        for (const QString &t : tablas)
+            QVERIFY(Ejecutar(u"DELETE FROM "_s + t));
+        QVERIFY(FabricaCfdi::Insertar(d, vuelta == 1));
+        if (vuelta == 1)
+            qputenv("TZ", "America/Mexico_City");
+        QString ruta;
+        const bool guardado = Guardar(d, cadenas[vuelta], ruta);
+        if (tz.isEmpty())
+            qunsetenv("TZ");
+        else
+            qputenv("TZ", tz);
+        QVERIFY(guardado);
+        archivos[vuelta] = LeerArchivo(ruta);
+    }
+    QVERIFY(cadenas[0].contains(u"|T-1|"_s));
+    QCOMPARE(cadenas[1], cadenas[0]);
+    // The seal differs with nothing but the string: equal strings give equal files.
+    QCOMPARE(archivos[1], archivos[0]);
+}
+
+void tst_Cfdi40::segundaLlamada_data()
+{
+    AgregarMotores();
+}
+
+// A second save rewrites the string ("C") with one DATOS_RESPONSE row; a
+// stamped document keeps its string and the save is refused.
+void tst_Cfdi40::segundaLlamada()
+{
+    Documento d;
+    QVERIFY(FabricaCfdi::Insertar(d));
+    QVERIFY(Mod_Cadena_40::GenerarCadenaOriginal40(u"A"_s, 125));
+    QCOMPARE(Valor(u"SELECT QUE FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 125"_s).toString(), u"A"_s);
+    QVERIFY(Ejecutar(u"UPDATE VARSIS SET CERTIFICADO = '30001000000500000001'"_s));
+    QVERIFY(Mod_Cadena_40::GenerarCadenaOriginal40(u"A"_s, 125));
+    QCOMPARE(Textos(u"SELECT QUE || NOCERTIFICADO || QUIEN || DONDE FROM DATOSELECTRONICA"_s),
+             QStringList{u"C30001000000500000001CAJEROCAJA1"_s});
+    QVERIFY(Valor(u"SELECT CADENAORIG FROM DATOSELECTRONICA"_s).toString().contains(u"|30001000000500000001|"_s));
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM DATOS_RESPONSE WHERE SERIE = 'A' AND FOLIO = 125"_s), 1);
+
+    // A series no branch declares, or a document without its date, stores nothing.
+    QVERIFY(!Mod_Cadena_40::GenerarCadenaOriginal40(u"Z"_s, 125));
+    QVERIFY(Ejecutar(u"UPDATE FACTURAS SET FECHA = NULL"_s));
+    ErrorBD sinFecha;
+    QVERIFY(!Mod_Cadena_40::GenerarCadenaOriginal40(u"A"_s, 125, &sinFecha));
+    QCOMPARE(sinFecha.descripcion(), u"El documento A125 no tiene fecha"_s);
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM DATOSELECTRONICA"_s), 1);
+
+    QVERIFY(Ejecutar(u"UPDATE DATOSELECTRONICA SET UUID = 'X', CADENAORIG = 'timbrada'"_s));
+    ErrorBD error;
+    QVERIFY(!Mod_Cadena_40::GenerarCadenaOriginal40(u"A"_s, 125, &error));
+    QVERIFY(error.hay());
+    QCOMPARE(Valor(u"SELECT CADENAORIG FROM DATOSELECTRONICA"_s).toString(), u"timbrada"_s);
+}
+
+void tst_Cfdi40::errores_data()
+{
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("mensaje");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "serie desconocida")) << u"serie"_s << u"Ninguna sucursal declara la serie Z"_s;
+        QTest::newRow(NombreFila(motor, "carpeta que no existe"))
+            << u"carpeta"_s << u"No existe la carpeta de salida de la serie A"_s;
+        QTest::newRow(NombreFila(motor, "certificado que no está")) << u"certificado"_s
+                                                                   << u"No se pudo leer el certificado nada.cer"_s;
+        QTest::newRow(NombreFila(motor, "tabla que falta")) << u"tabla"_s << QString();
+    }
+}
+
+// A writer that cannot finish leaves the previous file as it was and says why.
+void tst_Cfdi40::errores()
+{
+    QFETCH(QString, caso);
+    QFETCH(QString, mensaje);
+    Documento d;
+    QVERIFY(FabricaCfdi::Insertar(d));
+    QString cadena, ruta;
+    QVERIFY(Guardar(d, cadena, ruta));
+    const QByteArray antes = LeerArchivo(ruta);
+    QString serie = u"A"_s;
+    if (caso == u"serie"_s)
+        serie = u"Z"_s;
+    else if (caso == u"carpeta"_s)
+        QVERIFY(Ejecutar(u"UPDATE SUCURSALES SET RUTAFACT = ?"_s, {QVariant(m_salida->path() + u"/no/hay/"_s)}));
+    else if (caso == u"certificado"_s)
+        QVERIFY(Ejecutar(u"UPDATE VARSIS SET ARCHCERTIFICADO = 'nada.cer'"_s));
+    else
+        QVERIFY(Ejecutar(u"DROP TABLE IMPUESTOS"_s));
+    QVERIFY(Ejecutar(u"UPDATE FACTURAS SET NOMBRE = 'OTRO'"_s));
+    ErrorBD error;
+    QString otra;
+    QVERIFY(!Mod_ArchivoXML_40::GenerarXMLCFDI40(serie, 125, QString(), &otra, &error));
+    QVERIFY(error.hay());
+    if (!mensaje.isEmpty())
+        QCOMPARE(error.descripcion(), mensaje);
+    QCOMPARE(LeerArchivo(ruta), antes);
+    QCOMPARE(QDir(m_salida->path()).entryList(QDir::Files), QStringList{QFileInfo(ruta).fileName()});
+}
+
+void tst_Cfdi40::timbrar_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("timbre"); // "": the dispatcher fails; "propio", "ajeno": its SelloCFD
+    QTest::addColumn<bool>("sinCertificado");
+    QTest::addColumn<bool>("resultado");
+    QTest::addColumn<QString>("mensaje");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "timbrado")) << u"FACTURA"_s << u"propio"_s << false << true << QString();
+        QTest::newRow(NombreFila(motor, "nota")) << u"NOTA"_s << u"propio"_s << false << true << QString();
+        QTest::newRow(NombreFila(motor, "no timbrado")) << u"FACTURA"_s << QString() << false << false << QString();
+        QTest::newRow(NombreFila(motor, "otra mayúscula")) << u"Factura"_s << u"propio"_s << false << false
+                                                          << QString();
+        QTest::newRow(NombreFila(motor, "timbre de otro sello"))
+            << u"FACTURA"_s << u"ajeno"_s << false << true
+            << u"El CFDI A125 quedó timbrado, pero no se pudo escribir su XML: el timbre no corresponde al sello "
+               "del documento"_s;
+        QTest::newRow(NombreFila(motor, "sin certificado"))
+            << u"FACTURA"_s << u"propio"_s << true << false
+            << u"No se pudo generar el XML del CFDI A125: No se pudo leer el certificado nada.cer"_s;
+    }
+}
+
+// The stamped XML is written once and kept as issued: a later writing gives
+// the same bytes whatever changed in the issuer's data since.
+void tst_Cfdi40::timbrar()
+{
+    QFETCH(QString, tipo);
+    QFETCH(QString, timbre);
+    QFETCH(bool, sinCertificado);
+    QFETCH(bool, resultado);
+    QFETCH(QString, mensaje);
+    Documento d;
+    QVERIFY(FabricaCfdi::Insertar(d));
+    QString cadena, ruta;
+    QVERIFY(Guardar(d, cadena, ruta));
+    QVERIFY(QFile::remove(ruta));
+    if (sinCertificado)
+        QVERIFY(Ejecutar(u"UPDATE VARSIS SET ARCHCERTIFICADO = 'nada.cer'"_s));
+    const QString sello = Valor(u"SELECT SELLO FROM DATOSELECTRONICA"_s).toString();
+    int llamadas = 0;
+    Mod_MultiPac::TimbrarMultiPac = [&](const QString &archivo, const QString &serie, int folio) {
+        ++llamadas;
+        if (archivo != ruta || serie != u"A"_s || folio != 125 || timbre.isEmpty())
+            return false;
+        const QString tfd =
+            u"<tfd:TimbreFiscalDigital xmlns:tfd=\"http://www.sat.gob.mx/TimbreFiscalDigital\" "
+            "xsi:schemaLocation=\"http://www.sat.gob.mx/TimbreFiscalDigital "
+            "http://www.sat.gob.mx/sitio_internet/cfd/TimbreFiscalDigital/TimbreFiscalDigitalv11.xsd\" "
+            "Version=\"1.1\" UUID=\"5FB2822E-396D-4725-8521-CDC4BDD20CCF\" FechaTimbrado=\"2023-01-05T10:21:00\" "
+            "RfcProvCertif=\"SPR190613I52\" SelloCFD=\"%1\" NoCertificadoSAT=\"30001000000500003456\" "
+            "SelloSAT=\"QUJD\"/>"_s.arg(timbre == u"propio"_s ? sello : u"QUJD"_s);
+        return Ejecutar(u"UPDATE DATOSELECTRONICA SET UUID = '5FB2822E-396D-4725-8521-CDC4BDD20CCF', TIMBRADO = ?"_s,
+                        {tfd});
+    };
+    MensajesGrabadora grabadora;
+    QCOMPARE(Mod_ArchivoXML_40::GenerarYTimbrarCFDI40(u"A"_s, 125, tipo), resultado);
+    QCOMPARE(grabadora.textos(), mensaje.isEmpty() ? QStringList() : QStringList{mensaje});
+    const bool escrito = tipo.toUpper() == tipo && !sinCertificado;
+    QCOMPARE(llamadas, escrito ? 1 : 0);
+    QCOMPARE(QFile::exists(ruta), escrito);
+    const QVariant emitido = Valor(u"SELECT XMLEMITIDO FROM DATOSELECTRONICA"_s);
+    if (!escrito)
+        return;
+    const QByteArray bytes = LeerArchivo(ruta);
+    const bool timbrado = resultado && mensaje.isEmpty();
+    QCOMPARE(bytes.contains("\r\n\t<cfdi:Complemento>\r\n\t\t<tfd:TimbreFiscalDigital "), timbrado);
+    QCOMPARE(emitido.isNull(), !timbrado);
+    if (!timbrado)
+        return;
+    QCOMPARE(emitido.toByteArray(), bytes);
+    QVERIFY(bytes.endsWith("\t</cfdi:Complemento>\r\n</cfdi:Comprobante>\r\n"));
+    QByteArray salida, errores;
+    QVERIFY2(Herramienta(u"xmllint"_s, {u"--noout"_s, u"--schema"_s, Sat(u"cfdi40-completo.xsd"_s), ruta}, &salida,
+                         &errores) == 0,
+             errores.constData());
+    QCOMPARE(Herramienta(u"xsltproc"_s, {Sat(u"cfd/4/cadenaoriginal_4_0/cadenaoriginal_4_0.xslt"_s), ruta}, &salida,
+                         &errores),
+             0);
+    QCOMPARE(salida, cadena.toUtf8());
+
+    // A renewed certificate, another legal name and another postal code do
+    // not change the issued document.
+    F::Opciones otra;
+    otra.llave = 1;
+    QVERIFY(F::Crear(m_datos.filePath(u"otra"_s), otra, "x"_ba));
+    QVERIFY(Ejecutar(u"UPDATE VARSIS SET ARCHCERTIFICADO = 'otra.cer', Denominacion = 'OTRA SA'"_s));
+    QVERIFY(Ejecutar(u"UPDATE SUCURSALES SET CP = '01000'"_s));
+    QVERIFY(QFile::remove(ruta));
+    QString otraRuta;
+    QVERIFY(Mod_ArchivoXML_40::GenerarXMLCFDI40(u"A"_s, 125, QString(), &otraRuta));
+    QCOMPARE(otraRuta, ruta);
+    QCOMPARE(LeerArchivo(ruta), bytes);
+}
+
+void tst_Cfdi40::sucursales_data()
+{
+    AgregarMotores();
+}
+
+// The last branch that declares a series decides, whatever branches with
+// missing series come before it.
+void tst_Cfdi40::sucursales()
+{
+    QVERIFY(Ejecutar(u"DELETE FROM SUCURSALES"_s));
+    QVERIFY(Ejecutar(u"INSERT INTO SUCURSALES (SUCURSAL, SERIEFACTURA, SERIEPAGO, RUTAFACT, RUTAPAG) VALUES "
+                     "('S1', 'A', NULL, '/uno/', NULL), ('S2', NULL, NULL, NULL, NULL), "
+                     "('S3', 'X', 'A', '/dos/', '/tres/')"_s));
+    ComprobanteCfdi40::TipoSerie tipo;
+    ErrorBD error;
+    QVERIFY(ComprobanteCfdi40::TipoDeSerie(u"A"_s, tipo, error));
+    QVERIFY(tipo.encontrada);
+    QCOMPARE(tipo.tablaDocumento, u"PAGOS_FAC"_s);
+    QCOMPARE(tipo.tablaLineas, u"DETPAGOS_FAC"_s);
+    QCOMPARE(tipo.carpeta, u"/tres/"_s);
+    QVERIFY(ComprobanteCfdi40::TipoDeSerie(u"Q"_s, tipo, error));
+    QVERIFY(!tipo.encontrada);
+}
+
+void tst_Cfdi40::archivoElegido_data()
+{
+    AgregarMotores();
+}
+
+// A duplicate goes where the user chose, with the same bytes as the
+// document's own file, and no temporary file stays beside it.
+void tst_Cfdi40::archivoElegido()
+{
+    Documento d;
+    QVERIFY(FabricaCfdi::Insertar(d));
+    QString cadena, ruta;
+    QVERIFY(Guardar(d, cadena, ruta));
+    QTemporaryDir copias;
+    QVERIFY(copias.isValid());
+    const QString elegido = copias.filePath(u"A125Duplicado.xml"_s);
+    QString escrito;
+    QVERIFY(Mod_ArchivoXML_40::GenerarXMLCFDI40(u"A"_s, 125, u" "_s + elegido + u" "_s, &escrito));
+    QCOMPARE(escrito, elegido);
+    QCOMPARE(LeerArchivo(elegido), LeerArchivo(ruta));
+    QCOMPARE(QDir(copias.path()).entryList(QDir::Files), QStringList{u"A125Duplicado.xml"_s});
+}
+
+KANTELO_PRUEBA(tst_Cfdi40)
+#include "tst_Cfdi40.moc"
