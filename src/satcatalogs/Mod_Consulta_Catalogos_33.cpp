@@ -54,9 +54,6 @@ bool LlenarComboRegimenFiscal(QComboBox *combo, ErrorBD *error)
 
 namespace Mod_Consulta_Catalogos_33 {
 
-using LlenadoCombos::Llenar;
-using LlenadoCombos::Relleno;
-
 namespace {
 
 const QString ClaveMoneda = u"MXN"_s;
@@ -91,31 +88,36 @@ const QList<TipoComprobante> &TiposComprobante()
 
 bool LlenarComboImpuesto(QComboBox *combo, ErrorBD *error)
 {
-    return Llenar(combo,
-                  {u"SELECT DESCRIPCION, C_IMPUESTO FROM CAT_IMPUESTO ORDER BY C_IMPUESTO ASC"_s, {},
-                   LlenadoCombos::PrimeraColumna},
-                  error);
+    return LlenadoCombos::Llenar(
+        combo,
+        {u"SELECT DESCRIPCION, C_IMPUESTO FROM CAT_IMPUESTO ORDER BY C_IMPUESTO ASC"_s,
+         {},
+         LlenadoCombos::PrimeraColumna},
+        error);
 }
 
 bool LlenarComboMetodoPago(QComboBox *combo, ErrorBD *error)
 {
-    Relleno relleno{u"SELECT C_METODOPAGO, DESCRIPCION FROM CAT_METODOPAGO ORDER BY C_METODOPAGO ASC"_s};
+    LlenadoCombos::Relleno relleno{
+        u"SELECT C_METODOPAGO, DESCRIPCION FROM CAT_METODOPAGO ORDER BY C_METODOPAGO ASC"_s};
     relleno.vaciar = true;
-    return Llenar(combo, relleno, error);
+    return LlenadoCombos::Llenar(combo, relleno, error);
 }
 
 bool LlenarComboMoneda(QComboBox *combo, ErrorBD *error)
 {
-    Relleno relleno{u"SELECT C_MONEDA, DESCRIPCION FROM CAT_MONEDA ORDER BY DESCRIPCION ASC, C_MONEDA ASC"_s};
+    LlenadoCombos::Relleno relleno{
+        u"SELECT C_MONEDA, DESCRIPCION FROM CAT_MONEDA ORDER BY DESCRIPCION ASC, C_MONEDA ASC"_s};
     relleno.clavePorOmision = ClaveMoneda;
-    return Llenar(combo, relleno, error);
+    return LlenadoCombos::Llenar(combo, relleno, error);
 }
 
 bool LlenarComboPais(QComboBox *comboPais, QComboBox *comboResidenciaFiscal, ErrorBD *error)
 {
     LlenadoCombos::Lectura lectura;
-    if (!LlenadoCombos::Leer(u"SELECT C_PAIS, DESCRIPCION FROM CAT_PAIS ORDER BY DESCRIPCION ASC, C_PAIS ASC"_s, {},
-                             LlenadoCombos::ClaveDescripcion, &lectura, error))
+    if (!LlenadoCombos::Leer(
+            u"SELECT C_PAIS, DESCRIPCION FROM CAT_PAIS ORDER BY DESCRIPCION ASC, C_PAIS ASC"_s, {},
+            LlenadoCombos::ClaveDescripcion, &lectura, error))
         return false;
     const int desdeResidencia = comboResidenciaFiscal->count();
     const int desdePais = comboPais->count();
@@ -128,30 +130,34 @@ bool LlenarComboPais(QComboBox *comboPais, QComboBox *comboResidenciaFiscal, Err
 
 bool LlenarComboTasaOCuota(QComboBox *combo, ErrorBD *error)
 {
-    Relleno relleno{u"SELECT C_TASAOCUOTA_VALORMAXIMO, IMPUESTO FROM CAT_TASAOCUOTA "
-                    u"ORDER BY IMPUESTO ASC, C_TASAOCUOTA_VALORMAXIMO ASC"_s,
-                    {}, TasaOCuota};
+    LlenadoCombos::Relleno relleno{u"SELECT C_TASAOCUOTA_VALORMAXIMO, IMPUESTO FROM CAT_TASAOCUOTA "
+                                   u"ORDER BY IMPUESTO ASC, C_TASAOCUOTA_VALORMAXIMO ASC"_s,
+                                   {},
+                                   TasaOCuota};
     relleno.numerosExactos = true;
-    return Llenar(combo, relleno, error);
+    return LlenadoCombos::Llenar(combo, relleno, error);
 }
 
 bool LlenarComboTipoFactor(QComboBox *combo, ErrorBD *error)
 {
-    return Llenar(combo,
-                  {u"SELECT C_TIPOFACTOR FROM CAT_TIPOFACTOR ORDER BY C_TIPOFACTOR ASC"_s, {},
-                   LlenadoCombos::PrimeraColumna},
-                  error);
+    return LlenadoCombos::Llenar(combo,
+                                 {u"SELECT C_TIPOFACTOR FROM CAT_TIPOFACTOR ORDER BY C_TIPOFACTOR ASC"_s,
+                                  {},
+                                  LlenadoCombos::PrimeraColumna},
+                                 error);
 }
 
 bool LlenarComboTipoRelacion(QComboBox *combo, ErrorBD *error)
 {
-    return Llenar(combo, {u"SELECT C_TIPORELACION, DESCRIPCION FROM CAT_TIPORELACION ORDER BY C_TIPORELACION ASC"_s},
-                  error);
+    return LlenadoCombos::Llenar(
+        combo, {u"SELECT C_TIPORELACION, DESCRIPCION FROM CAT_TIPORELACION ORDER BY C_TIPORELACION ASC"_s},
+        error);
 }
 
 bool LlenarComboUsoCFDI(QComboBox *combo, ErrorBD *error)
 {
-    return Llenar(combo, {u"SELECT C_USOCFDI, DESCRIPCION FROM CAT_USOCFDI ORDER BY C_USOCFDI ASC"_s}, error);
+    return LlenadoCombos::Llenar(
+        combo, {u"SELECT C_USOCFDI, DESCRIPCION FROM CAT_USOCFDI ORDER BY C_USOCFDI ASC"_s}, error);
 }
 
 bool LlenarComboTipoDeComprobante(QWidget *ventana, ErrorBD *error)
@@ -194,11 +200,12 @@ bool LlenarComboMetodoPagoPUE(QWidget *ventana, ErrorBD *error)
     QComboBox *metodo = LlenadoCombos::ComboDe(ventana, u"txtMetodoPago"_s, error);
     if (!metodo)
         return false;
-    Relleno relleno{u"SELECT C_METODOPAGO, DESCRIPCION FROM CAT_METODOPAGO WHERE C_METODOPAGO = ? "
-                    u"ORDER BY C_METODOPAGO ASC"_s,
-                    {u"PUE"_s}};
+    LlenadoCombos::Relleno relleno{
+        u"SELECT C_METODOPAGO, DESCRIPCION FROM CAT_METODOPAGO WHERE C_METODOPAGO = ? "
+        u"ORDER BY C_METODOPAGO ASC"_s,
+        {u"PUE"_s}};
     relleno.vaciar = true;
-    return Llenar(metodo, relleno, error);
+    return LlenadoCombos::Llenar(metodo, relleno, error);
 }
 
 } // namespace Mod_Consulta_Catalogos_33

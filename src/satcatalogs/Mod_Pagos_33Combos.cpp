@@ -11,7 +11,8 @@ namespace Mod_Pagos_33 {
 
 bool LlenarComboFormaDePagoP(QComboBox *combo, ErrorBD *error)
 {
-    return Mod_Consulta_Catalogos_33::LlenarComboFormaPago(combo, error);
+    return LlenadoCombos::Llenar(
+        combo, {u"SELECT C_FORMAPAGO, DESCRIPCION FROM CAT_FORMAPAGO ORDER BY C_FORMAPAGO ASC"_s}, error);
 }
 
 bool LlenarComboMonedaP(QComboBox *combo, ErrorBD *error)

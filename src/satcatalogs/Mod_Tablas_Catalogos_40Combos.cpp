@@ -13,19 +13,21 @@ namespace Mod_Tablas_Catalogos_40 {
 bool LlenarComboExportacion(QComboBox *combo, ErrorBD *error)
 {
     return LlenadoCombos::Llenar(
-        combo, {u"SELECT C_EXPORTACION, DESCRIPCION FROM CAT_EXPORTACION ORDER BY C_EXPORTACION ASC"_s}, error);
+        combo, {u"SELECT C_EXPORTACION, DESCRIPCION FROM CAT_EXPORTACION ORDER BY C_EXPORTACION ASC"_s},
+        error);
 }
 
 bool LlenarComboPeriodicidad(QComboBox *combo, ErrorBD *error)
 {
     return LlenadoCombos::Llenar(
-        combo, {u"SELECT C_PERIODICIDAD, DESCRIPCION FROM CAT_PERIODICIDAD ORDER BY C_PERIODICIDAD ASC"_s}, error);
+        combo, {u"SELECT C_PERIODICIDAD, DESCRIPCION FROM CAT_PERIODICIDAD ORDER BY C_PERIODICIDAD ASC"_s},
+        error);
 }
 
 bool LlenarComboMeses(QComboBox *combo, ErrorBD *error)
 {
-    return LlenadoCombos::Llenar(combo, {u"SELECT C_MESES, DESCRIPCION FROM CAT_MESES ORDER BY C_MESES ASC"_s},
-                                 error);
+    return LlenadoCombos::Llenar(
+        combo, {u"SELECT C_MESES, DESCRIPCION FROM CAT_MESES ORDER BY C_MESES ASC"_s}, error);
 }
 
 bool LlenarComboUsoCFDIPorRegimen(const QString &clave, QWidget *ventana, ErrorBD *error)

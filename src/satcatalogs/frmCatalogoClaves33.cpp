@@ -132,13 +132,14 @@ void frmCatalogoClaves33::Buscar(const QString &texto)
     const Catalogo &c = EsProductos() ? Productos : Unidades;
     // Any mode text but the description's searches by key.
     if (cmbBuscarPor->currentText() != PorDescripcion)
-        Mostrar(c.seleccion + u" WHERE "_s + c.clave + u" LIKE ? ORDER BY "_s + c.clave, {QString(texto + u"%"_s)});
+        Mostrar(c.seleccion + u" WHERE "_s + c.clave + u" LIKE ? ORDER BY "_s + c.clave,
+                {QString(texto + u"%"_s)});
     else if (EsProductos())
         Mostrar(c.seleccion + u" WHERE "_s + c.descripcion + u" LIKE ? ORDER BY "_s + c.clave,
                 {QString(u"%"_s + texto + u"%"_s)});
     else
-        Mostrar(c.seleccion + u" WHERE "_s + c.descripcion + u" LIKE ? ORDER BY "_s + c.descripcion + u", "_s +
-                    c.clave,
+        Mostrar(c.seleccion + u" WHERE "_s + c.descripcion + u" LIKE ? ORDER BY "_s + c.descripcion +
+                    u", "_s + c.clave,
                 {QString(texto + u"%"_s)});
 }
 
@@ -150,8 +151,10 @@ void frmCatalogoClaves33::Mostrar(const QString &sql, const QVariantList &valore
         q.addBindValue(valor);
     ok = ok && q.exec();
     if (!ok) {
-        const ErrorBD error = ErrorBD::Desde(q.lastError(), ModEstandar::ConexionPrincipal().driverName(), sql);
-        ModEstandar::MostrarErrorBaseDatos(this, u"frmCatalogoClaves33.LlenarGrid"_s, ErrorManejado::De(error));
+        const ErrorBD error =
+            ErrorBD::Desde(q.lastError(), ModEstandar::ConexionPrincipal().driverName(), sql);
+        ModEstandar::MostrarErrorBaseDatos(this, u"frmCatalogoClaves33.LlenarGrid"_s,
+                                           ErrorManejado::De(error));
         return;
     }
     m_modelo->setQuery(std::move(q));

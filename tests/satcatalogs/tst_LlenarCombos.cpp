@@ -1,6 +1,7 @@
 #include "BaseDePrueba.h"
 #include "Pruebas.h"
 
+#include "core/base/Formato.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
 #include "core/db/PasosEsquema.h"
@@ -60,7 +61,8 @@ bool Filas(const QString &tabla, const QString &columnas, const QList<QVariantLi
 {
     const QString marcas = QStringList(columnas.count(u',') + 1, u"?"_s).join(u", "_s);
     for (const QVariantList &fila : filas)
-        if (!Ejecutar(u"INSERT INTO "_s + tabla + u" ("_s + columnas + u") VALUES ("_s + marcas + u")"_s, fila))
+        if (!Ejecutar(u"INSERT INTO "_s + tabla + u" ("_s + columnas + u") VALUES ("_s + marcas + u")"_s,
+                      fila))
             return false;
     return true;
 }
@@ -75,19 +77,28 @@ bool LlenarCatalogos()
 {
     const QString cd = u"C_%1, DESCRIPCION"_s;
     return Filas(u"CAT_FORMAPAGO"_s, cd.arg(u"FORMAPAGO"),
-                 {{u"03"_s, u"Transferencia electrónica de fondos"_s}, {u"99"_s, QVariant()},
+                 {{u"03"_s, u"Transferencia electrónica de fondos"_s},
+                  {u"99"_s, QVariant()},
                   {u"01"_s, u"Efectivo"_s}}) &&
            Filas(u"CAT_METODOPAGO"_s, cd.arg(u"METODOPAGO"),
-                 {{u"PUE"_s, u"Pago en una sola exhibición"_s}, {u"PPD"_s, u"Pago en parcialidades o diferido"_s}}) &&
+                 {{u"PUE"_s, u"Pago en una sola exhibición"_s},
+                  {u"PPD"_s, u"Pago en parcialidades o diferido"_s}}) &&
            Filas(u"CAT_MONEDA"_s, cd.arg(u"MONEDA"),
-                 {{u"USD"_s, u"Dolar americano"_s}, {u"MXN"_s, u"Peso Mexicano"_s},
-                  {u"XXX"_s, u"Los códigos asignados para transacciones sin moneda"_s}, {u"EUR"_s, u"Euro"_s}}) &&
+                 {{u"USD"_s, u"Dolar americano"_s},
+                  {u"MXN"_s, u"Peso Mexicano"_s},
+                  {u"XXX"_s, u"Los códigos asignados para transacciones sin moneda"_s},
+                  {u"EUR"_s, u"Euro"_s}}) &&
            Filas(u"CAT_PAIS"_s, cd.arg(u"PAIS"),
                  {{u"USA"_s, u"Estados Unidos (los)"_s}, {u"MEX"_s, u"México"_s}, {u"CAN"_s, u"Canadá"_s}}) &&
            Filas(u"CAT_IMPUESTO"_s, cd.arg(u"IMPUESTO"),
                  {{u"002"_s, u"IVA"_s}, {u"001"_s, u"ISR"_s}, {u"003"_s, u"IEPS"_s}}) &&
            Filas(u"CAT_TASAOCUOTA"_s, u"IMPUESTO, C_TASAOCUOTA_VALORMAXIMO"_s,
-                 {{u"IVA"_s, 0.16}, {u"IVA"_s, 0.0}, {u"ISR"_s, 0.35}, {u"IEPS"_s, 0.265}, {u"IVA"_s, 0.16}}) &&
+                 {{u"IVA"_s, 0.16},
+                  {u"IVA"_s, 0.0},
+                  {u"ISR"_s, 0.35},
+                  {u"IEPS"_s, 0.265},
+                  {u"IVA"_s, 0.16},
+                  {u"RET"_s, QVariant()}}) &&
            Filas(u"CAT_TIPOFACTOR"_s, u"C_TIPOFACTOR"_s, {{u"Tasa"_s}, {u"Cuota"_s}, {u"Exento"_s}}) &&
            Filas(u"CAT_TIPORELACION"_s, cd.arg(u"TIPORELACION"),
                  {{u"04"_s, u"Sustitución de los CFDI previos"_s}, {u"01"_s, u"Nota de crédito"_s}}) &&
@@ -99,14 +110,20 @@ bool LlenarCatalogos()
                   {u"G01"_s, u"Adquisición de mercancías"_s, u"601, 603"_s}}) &&
            Filas(u"CAT_TIPOCADENAPAGO"_s, u"C_TIPOCADENA, DESCRIPCION"_s,
                  {{u"02"_s, u"Transferencia"_s}, {u"01"_s, u"SPEI"_s}}) &&
-           Filas(u"CAT_EXPORTACION"_s, cd.arg(u"EXPORTACION"), {{u"02"_s, u"Definitiva"_s}, {u"01"_s, u"No aplica"_s}}) &&
-           Filas(u"CAT_PERIODICIDAD"_s, cd.arg(u"PERIODICIDAD"), {{u"04"_s, u"Mensual"_s}, {u"01"_s, u"Diario"_s}}) &&
+           Filas(u"CAT_EXPORTACION"_s, cd.arg(u"EXPORTACION"),
+                 {{u"02"_s, u"Definitiva"_s}, {u"01"_s, u"No aplica"_s}}) &&
+           Filas(u"CAT_PERIODICIDAD"_s, cd.arg(u"PERIODICIDAD"),
+                 {{u"04"_s, u"Mensual"_s}, {u"01"_s, u"Diario"_s}}) &&
            Filas(u"CAT_MESES"_s, cd.arg(u"MESES"), {{u"02"_s, u"Febrero"_s}, {u"01"_s, u"Enero"_s}}) &&
            Filas(u"CAT_OBJETOIMP"_s, cd.arg(u"OBJETOIMP"),
                  {{u"02"_s, u"Sí objeto de impuesto."_s}, {u"01"_s, u"No objeto de impuesto."_s}}) &&
            Filas(u"CAT_TIPODECOMPROBANTE"_s, cd.arg(u"TIPODECOMPROBANTE"),
-                 {{u"T"_s, u"Traslado"_s}, {u"P"_s, u"Pago"_s}, {u"E"_s, u"Egreso"_s}, {u"X"_s, u"ingreso"_s},
-                  {u"I"_s, u"Ingreso"_s}, {u"N"_s, u"Nómina"_s}});
+                 {{u"T"_s, u"Traslado"_s},
+                  {u"P"_s, u"Pago"_s},
+                  {u"E"_s, u"Egreso"_s},
+                  {u"X"_s, u"ingreso"_s},
+                  {u"I"_s, u"Ingreso"_s},
+                  {u"N"_s, u"Nómina"_s}});
 }
 
 // A document window as the fillers see it: its combos, by name.
@@ -185,7 +202,8 @@ void tst_LlenarCombos::llenar_data()
         QStringList elementos;
         QString texto;
     };
-    const QStringList formas = {u"01 - Efectivo"_s, u"03 - Transferencia electrónica de fondos"_s, u"99 - "_s};
+    const QStringList formas = {u"01 - Efectivo"_s, u"03 - Transferencia electrónica de fondos"_s,
+                                u"99 - "_s};
     const QStringList metodos = {u"PPD - Pago en parcialidades o diferido"_s,
                                  u"PUE - Pago en una sola exhibición"_s};
     const QStringList impuestos = {u"ISR"_s, u"IVA"_s, u"IEPS"_s};
@@ -210,7 +228,7 @@ void tst_LlenarCombos::llenar_data()
         {"ObjetoImp40", false, {u"01 - No objeto de impuesto."_s, u"02 - Sí objeto de impuesto."_s}, Escrito},
         {"TasaOCuota",
          false,
-         {u"0.265000"_s, u"0.350000"_s, u"0.000000"_s, u"0.160000"_s, u"0.160000"_s},
+         {u"0.265000"_s, u"0.350000"_s, u"0.000000"_s, u"0.160000"_s, u"0.160000"_s, {}},
          Escrito},
         {"TipoFactor", false, {u"Cuota"_s, u"Exento"_s, u"Tasa"_s}, Escrito},
         {"TipoRelacion",
@@ -259,11 +277,14 @@ void tst_LlenarCombos::llenar()
 
     // An empty drop-down list: Qt would make its first entry current.
     QComboBox lista;
+    QSignalSpy eleccionesLista(&lista, &QComboBox::currentIndexChanged);
     QVERIFY(llenarCombo(&lista, &error));
     QCOMPARE(Elementos(lista), elementos);
     const QString elegido = relleno == u"MonedaDR" ? Peso : texto == Escrito ? QString() : texto;
     QCOMPARE(lista.currentText(), elegido);
     QCOMPARE(lista.currentIndex(), elegido.isEmpty() ? -1 : elementos.indexOf(elegido));
+    // Only the default is a pick, heard once.
+    QCOMPARE(eleccionesLista.count(), elegido.isEmpty() ? 0 : 1);
 
     // Filled again without emptying, the list doubles.
     if (!vacia) {
@@ -274,11 +295,16 @@ void tst_LlenarCombos::llenar()
 
 void tst_LlenarCombos::porOmisionPorClave()
 {
+    // The amounts' pattern until a document window sets another.
+    QCOMPARE(Formato(Decimal::Leer(u"1234567.5"_s), Mod_Consulta_Catalogos_33::FormatoMoneda),
+             u"$1,234,567.50"_s);
+
     // With more than 130 currencies before it, the peso is still chosen,
     // wherever it falls in the list; the countries likewise.
     QList<QVariantList> muchas;
     for (int i = 0; i < 140; ++i)
-        muchas << QVariantList{u"A%1"_s.arg(i, 3, 10, QChar(u'0')), u"Antigua moneda %1"_s.arg(i, 3, 10, QChar(u'0'))};
+        muchas << QVariantList{u"A%1"_s.arg(i, 3, 10, QChar(u'0')),
+                               u"Antigua moneda %1"_s.arg(i, 3, 10, QChar(u'0'))};
     QVERIFY(Filas(u"CAT_MONEDA"_s, u"C_MONEDA, DESCRIPCION"_s, muchas));
     QComboBox moneda;
     QVERIFY(Mod_Consulta_Catalogos_33::LlenarComboMoneda(&moneda));
@@ -429,8 +455,8 @@ void tst_LlenarCombos::usoCFDIPorRegimen()
     QFETCH(int, elecciones);
     Ventana ventana;
     QComboBox *regimenes = ventana.Combo(u"txtRegimenFiscalReceptor"_s,
-                                         {u"601 - General de Ley Personas Morales"_s, u"605 - Sueldos y Salarios"_s,
-                                          u"612 - Personas Físicas"_s});
+                                         {u"601 - General de Ley Personas Morales"_s,
+                                          u"605 - Sueldos y Salarios"_s, u"612 - Personas Físicas"_s});
     const int elegido = regimenes->findText(regimen);
     regimenes->setCurrentIndex(elegido);
     if (elegido < 0)
@@ -454,15 +480,18 @@ void tst_LlenarCombos::guardarRegimenFiscalCliente()
     // Two customers share the generic RFC; only the one chosen changes.
     const QString generico = u"XAXX010101000"_s;
     for (const QString &nombre : {u"PUBLICO EN GENERAL"_s, u"MOSTRADOR"_s, u"OTRO"_s})
-        QVERIFY(Ejecutar(u"INSERT INTO CLIENTES (CONTRIBUYENTE, RFC, REGIMENFISCALRECEPTOR) VALUES (?, ?, ?)"_s,
-                         {nombre, nombre == u"OTRO" ? u"AAA010101AAA"_s : generico, u"616"_s}));
+        QVERIFY(
+            Ejecutar(u"INSERT INTO CLIENTES (CONTRIBUYENTE, RFC, REGIMENFISCALRECEPTOR) VALUES (?, ?, ?)"_s,
+                     {nombre, nombre == u"OTRO" ? u"AAA010101AAA"_s : generico, u"616"_s}));
     const qint64 id = ValorEntero(u"SELECT ID FROM CLIENTES WHERE CONTRIBUYENTE = ?"_s, {u"MOSTRADOR"_s});
     QVERIFY(id > 0);
     ErrorBD error;
     QVERIFY(Mod_Tablas_Catalogos_40::GuardarRegimenFiscalCliente(static_cast<qint32>(id), u"60'5"_s, &error));
     QVERIFY(!error.hay());
-    QCOMPARE(Textos(u"SELECT CONTRIBUYENTE || '=' || REGIMENFISCALRECEPTOR FROM CLIENTES ORDER BY CONTRIBUYENTE"_s),
-             (QStringList{u"MOSTRADOR=60'5"_s, u"OTRO=616"_s, u"PUBLICO EN GENERAL=616"_s}));
+    QCOMPARE(
+        Textos(
+            u"SELECT CONTRIBUYENTE || '=' || REGIMENFISCALRECEPTOR FROM CLIENTES ORDER BY CONTRIBUYENTE"_s),
+        (QStringList{u"MOSTRADOR=60'5"_s, u"OTRO=616"_s, u"PUBLICO EN GENERAL=616"_s}));
 
     ModEstandar::ConexionPrincipal().close();
     QVERIFY(!Mod_Tablas_Catalogos_40::GuardarRegimenFiscalCliente(static_cast<qint32>(id), u"601"_s, &error));

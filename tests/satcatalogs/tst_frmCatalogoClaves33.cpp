@@ -41,8 +41,8 @@ bool LlenarClaves()
         {u"10101500"_s, u"Animales vivos de granja"_s},
     };
     const QList<QVariantList> unidades = {
-        {u"H87"_s, u"Pieza"_s},   {u"E48"_s, u"Unidad de servicio"_s}, {u"KGM"_s, u"Kilogramo"_s},
-        {u"XBX"_s, u"Caja"_s},    {u"ACT"_s, u"Actividad"_s},
+        {u"H87"_s, u"Pieza"_s}, {u"E48"_s, u"Unidad de servicio"_s}, {u"KGM"_s, u"Kilogramo"_s},
+        {u"XBX"_s, u"Caja"_s},  {u"ACT"_s, u"Actividad"_s},
     };
     for (const QVariantList &fila : productos)
         if (!Ejecutar(u"INSERT INTO CAT_CLAVEPRODSERV (C_CLAVEPRODSERV, DESCRIPCION) VALUES (?, ?)"_s, fila))
@@ -164,9 +164,15 @@ void tst_frmCatalogoClaves33::buscar_data()
     const QString porClave = u"Buscar por Clave"_s;
     const QString porDescripcion = u"Buscar por Descripción"_s;
     const QList<Caso> casos = {
-        {"productos: palabra de en medio", productos, porDescripcion, u"vivos"_s,
+        {"productos: palabra de en medio",
+         productos,
+         porDescripcion,
+         u"vivos"_s,
          {u"10101500"_s, u"10101501"_s}},
-        {"productos: sin importar mayusculas", productos, porDescripcion, u"VIVOS"_s,
+        {"productos: sin importar mayusculas",
+         productos,
+         porDescripcion,
+         u"VIVOS"_s,
          {u"10101500"_s, u"10101501"_s}},
         {"productos: inicio de la clave", productos, porClave, u"1010"_s, {u"10101500"_s, u"10101501"_s}},
         {"productos: la clave solo por su inicio", productos, porClave, u"1500"_s, {}},
@@ -174,7 +180,10 @@ void tst_frmCatalogoClaves33::buscar_data()
         {"productos: apostrofe", productos, porDescripcion, u"x' OR '1'='1"_s, {}},
         {"unidades: inicio del nombre", unidades, porDescripcion, u"Uni"_s, {u"E48"_s}},
         {"unidades: palabra de en medio", unidades, porDescripcion, u"servicio"_s, {}},
-        {"unidades: texto vacio, por nombre", unidades, porDescripcion, {},
+        {"unidades: texto vacio, por nombre",
+         unidades,
+         porDescripcion,
+         {},
          {u"ACT"_s, u"XBX"_s, u"KGM"_s, u"H87"_s, u"E48"_s}},
         {"unidades: por clave", unidades, porClave, u"k"_s, {u"KGM"_s}},
         {"unidades: otro texto busca por clave", unidades, u"lo que sea"_s, u"H8"_s, {u"H87"_s}},
@@ -182,7 +191,8 @@ void tst_frmCatalogoClaves33::buscar_data()
     };
     for (const QString &motor : BaseDePrueba::Motores())
         for (const Caso &c : casos)
-            QTest::newRow(NombreFila(motor, c.nombre)) << motor << c.catalogo << c.modo << c.texto << c.claves;
+            QTest::newRow(NombreFila(motor, c.nombre))
+                << motor << c.catalogo << c.modo << c.texto << c.claves;
 }
 
 void tst_frmCatalogoClaves33::buscar()
@@ -281,7 +291,8 @@ void tst_frmCatalogoClaves33::otroCatalogoReabre()
     QVERIFY(unidades);
     QCOMPARE(unidades->DataGrid1->model()->headerData(0, Qt::Horizontal).toString(), u"ClaveUnidad"_s);
     QCOMPARE(unidades->DataGrid1->model()->headerData(1, Qt::Horizontal).toString(), u"Nombre"_s);
-    QCOMPARE(FilasDe(unidades->DataGrid1, 0), (QStringList{u"ACT"_s, u"E48"_s, u"H87"_s, u"KGM"_s, u"XBX"_s}));
+    QCOMPARE(FilasDe(unidades->DataGrid1, 0),
+             (QStringList{u"ACT"_s, u"E48"_s, u"H87"_s, u"KGM"_s, u"XBX"_s}));
 
     // The article form gone, acceptance writes nowhere and still closes.
     QPointer<frmCatalogoClaves33> abierta = unidades;
