@@ -454,9 +454,10 @@ void tst_frmArticulos::cuentaContable()
     QVERIFY(Abrir(ReglasArticulo::Agregar));
     QCOMPARE(m_ventana->txtcuentacontable->isVisible(), visible);
     QCOMPARE(m_ventana->lblcuenta->isVisible(), visible);
-    // The key searches wait for the SAT catalogs' window, and the label for
-    // the report engine.
-    QVERIFY(!m_ventana->cmdBuscarClaveProdServ->isEnabled());
+    // The SAT catalogs fill the key searches; the label waits for the report
+    // engine.
+    QVERIFY(m_ventana->cmdBuscarClaveProdServ->isEnabled());
+    QVERIFY(m_ventana->cmdBuscarClaveUnidad->isEnabled());
     QVERIFY(!m_ventana->cmdCodigoBarras->isEnabled());
     QVERIFY(m_ventana->TDBNUltimoCosto->isEnabled());
 }

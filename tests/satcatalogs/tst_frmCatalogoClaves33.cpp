@@ -1,8 +1,10 @@
 #include "BaseDePrueba.h"
+#include "FabricaArticulos.h"
 #include "Pruebas.h"
 #include "VentanaErrores.h"
 #include "VentanasPrueba.h"
 
+#include "catalogs/RegistroCatalogos.h"
 #include "catalogs/frmArticulos.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/PasosEsquema.h"
@@ -78,6 +80,8 @@ private Q_SLOTS:
     void otroCatalogoReabre();
     void fallaDeConsulta_data() { AgregarMotores(); }
     void fallaDeConsulta();
+    void botonesDelArticulo_data() { AgregarMotores(); }
+    void botonesDelArticulo();
 
 private:
     // Opens the stand-in article form by its name and asks it for the search.
@@ -311,6 +315,40 @@ void tst_frmCatalogoClaves33::fallaDeConsulta()
     QCOMPARE(cierre.veces, 1);
     // The list stays as it was.
     QCOMPARE(FilasDe(ventana->DataGrid1, 0).size(), 5);
+}
+
+void tst_frmCatalogoClaves33::botonesDelArticulo()
+{
+    // The article editor itself, through its two search buttons. Its
+    // fixture leaves one key in each catalog: ours go back in.
+    QVERIFY(PrepararArticulos());
+    QVERIFY(LlenarClaves());
+    QVERIFY(crearMarca(1, u"NO CLASIFICADO"_s));
+    QVERIFY(crearSeccion(1, u"NO CLASIFICADO"_s));
+    QVERIFY(crearUbicacion(1, u"NO CLASIFICADO"_s));
+    RegistroCatalogos::RegistrarVentanas();
+    frmArticulos::Action = ReglasArticulo::Agregar;
+    QPointer<frmArticulos> articulo = qobject_cast<frmArticulos *>(ModVentanas::Mostrar(Articulos));
+    QVERIFY(articulo);
+    QCoreApplication::processEvents();
+    QVERIFY(articulo);
+
+    const QList<std::tuple<QPushButton *, QString, QLineEdit *, QString>> busquedas = {
+        {articulo->cmdBuscarClaveProdServ, u"Gatos"_s, articulo->txtClaveProdServ, u"10101501"_s},
+        {articulo->cmdBuscarClaveUnidad, u"Kilo"_s, articulo->txtClaveUnidad, u"KGM"_s},
+    };
+    for (const auto &[boton, texto, caja, clave] : busquedas) {
+        QVERIFY(boton->isEnabled());
+        QTest::mouseClick(boton, Qt::LeftButton);
+        QPointer<frmCatalogoClaves33> ventana =
+            qobject_cast<frmCatalogoClaves33 *>(ModVentanas::Abierta(Claves));
+        QVERIFY(ventana);
+        QTest::keyClicks(ventana->Text1, texto);
+        QTest::mouseClick(ventana->cmdAceptar, Qt::LeftButton);
+        QVERIFY(QTest::qWaitFor([&] { return ventana.isNull(); }, 2000));
+        QCOMPARE(caja->text(), clave);
+    }
+    QCOMPARE(m_mensajes->textos(), QStringList());
 }
 
 KANTELO_PRUEBA(tst_frmCatalogoClaves33)
