@@ -18,6 +18,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QFileInfo>
 #include <QTemporaryDir>
 
@@ -27,7 +29,7 @@ namespace {
 
 constexpr int Exportados = 20000;
 constexpr int Buscados = 1000000;
-constexpr int Pantalla = 20; // rows the browser shows at once
+constexpr int Pantalla = FrmGridArticulos::Pagina; // rows the browser reads at a time
 
 class MensajesMudos : public Mensajes::Puerto {
 public:
@@ -39,10 +41,11 @@ public:
     QString ultimo;
 };
 
+// Never destroyed: main() drops its database while Qt SQL is still there.
 BaseDePrueba &Base()
 {
-    static BaseDePrueba base;
-    return base;
+    static BaseDePrueba *base = new BaseDePrueba;
+    return *base;
 }
 
 int &FilasHechas()
@@ -123,15 +126,17 @@ void Exportar(benchmark::State &estado, const QString &motor)
 }
 
 // One keystroke's search: the browser's statement for the text typed so
-// far, its first screen of rows read.
-void Buscar(benchmark::State &estado, const QString &motor, const QString &columna, const QString &texto)
+// far, its first page of rows read (pantalla), or every match.
+void Buscar(benchmark::State &estado, const QString &motor, const QString &columna, const QString &texto,
+            bool pantalla = true)
 {
     if (!Asegurar(motor, Buscados)) {
         estado.SkipWithError("no se pudo preparar la base");
         return;
     }
     const QString sql = FrmGridArticulos::ConsultaBase() + u" WHERE "_s + FrmGridArticulos::Filtro(columna) +
-                        u' ' + FrmGridArticulos::Orden(columna) + u" LIMIT "_s + QString::number(Pantalla);
+                        u' ' + FrmGridArticulos::Orden(columna) +
+                        (pantalla ? u" LIMIT "_s + QString::number(Pantalla) : QString());
     int leidas = 0;
     for (auto _ : estado) {
         Consulta q(sql);
@@ -145,6 +150,29 @@ void Buscar(benchmark::State &estado, const QString &motor, const QString &colum
             benchmark::DoNotOptimize(q.Valor(1)), ++leidas;
     }
     estado.counters["filas"] = leidas;
+    estado.counters["articulos"] = static_cast<double>(ValorEntero(u"SELECT COUNT(*) FROM ARTICULOS"_s));
+}
+
+// The same keystroke in the browser itself: its statement, the rows into
+// its model and the grid's columns set, as typing into TxtBuscar runs it.
+// The iterations type one letter more and take it back, so each is a change.
+void Teclear(benchmark::State &estado, const QString &motor, const QString &columna, const QString &texto)
+{
+    if (!Asegurar(motor, Buscados)) {
+        estado.SkipWithError("no se pudo preparar la base");
+        return;
+    }
+    FrmGridArticulos rejilla;
+    rejilla.cmbBuscar->setCurrentText(columna);
+    const QString menos = texto.chopped(1);
+    bool todo = false;
+    qint64 filas = 0;
+    for (auto _ : estado) {
+        todo = !todo;
+        rejilla.TxtBuscar->setText(todo ? texto : menos);
+        filas += rejilla.Filas();
+    }
+    estado.counters["filas"] = benchmark::Counter(static_cast<double>(filas), benchmark::Counter::kAvgIterations);
 }
 
 void Registrar(const QString &motor)
@@ -161,6 +189,18 @@ void Registrar(const QString &motor)
     for (const auto &[columna, texto] : busquedas)
         benchmark::RegisterBenchmark(("Buscar/" + m + "/" + columna.toStdString() + "/" + texto.toStdString()).c_str(),
                                      [motor, columna, texto](benchmark::State &s) { Buscar(s, motor, columna, texto); })
+            ->Unit(benchmark::kMillisecond);
+    for (const auto &[columna, texto] : QList<QPair<QString, QString>>{
+             {u"ARTICULO"_s, u"C1"_s}, {u"ARTICULO"_s, u"C123"_s}, {u"DESCRIPCION"_s, u"TORN"_s}})
+        benchmark::RegisterBenchmark(("Teclear/" + m + "/" + columna.toStdString() + "/" + texto.toStdString()).c_str(),
+                                     [motor, columna, texto](benchmark::State &s) { Teclear(s, motor, columna, texto); })
+            ->Unit(benchmark::kMillisecond);
+    // Every match in one statement, as a browser without pages would read.
+    for (const QString &texto : {u"c1234"_s, u"c12"_s, u"c1"_s})
+        benchmark::RegisterBenchmark(("BuscarTodas/" + m + "/ARTICULO/" + texto.toStdString()).c_str(),
+                                     [motor, texto](benchmark::State &s) {
+                                         Buscar(s, motor, u"ARTICULO"_s, texto, false);
+                                     })
             ->Unit(benchmark::kMillisecond);
 }
 

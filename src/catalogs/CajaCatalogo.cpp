@@ -70,7 +70,9 @@ bool CajaCatalogo::Resolver(std::optional<qint32> *clave, ErrorBD *error) const
 {
     clave->reset();
     const int elegida = Elegida();
-    QString sql = u"SELECT "_s + m_def.columnaClave + u" FROM "_s + m_def.tabla + u" WHERE TRIM(DESCRIPCION) = ?"_s;
+    // Trimming the column loses its case-blind rule: both sides are upper-cased.
+    QString sql = u"SELECT "_s + m_def.columnaClave + u" FROM "_s + m_def.tabla +
+                  u" WHERE UPPER(TRIM(DESCRIPCION)) = UPPER(?)"_s;
     if (elegida >= 0)
         sql += u" AND "_s + m_def.columnaClave + u" = ?"_s;
     Consulta q(sql + u" ORDER BY "_s + m_def.columnaClave);

@@ -1,11 +1,10 @@
 #include "EditorClasificacion.h"
 
-#include "company/ReglasUsuario.h"
+#include "CajaCatalogo.h"
 #include "core/base/Controles.h"
 #include "core/base/Mensajes.h"
 #include "core/base/ModEstandarFormularios.h"
 
-#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -33,12 +32,10 @@ EditorClasificacion::EditorClasificacion(const MiembroClasificacion &miembro, bo
     if (ubicaciones) {
         lblAlmacen = Etiqueta(this, "lblAlmacen", u"Almacenes"_s, RectTwips(120, 1430, 1200, 255),
                               {.alineacion = Qt::AlignRight | Qt::AlignVCenter});
-        txtNombreAlmacen = new QComboBox(this);
-        txtNombreAlmacen->setObjectName(u"txtNombreAlmacen"_s);
+        txtNombreAlmacen = new CajaCatalogo(
+            this, "txtNombreAlmacen",
+            {u"ALMACENES"_s, u"ALMACEN"_s, u"DESCRIPCION"_s, u"No existe ese Almacen"_s, true}, &m_borrando);
         txtNombreAlmacen->setGeometry(RectTwips(1440, 1400, miembro.anchoTwips - 1680, 315));
-        txtNombreAlmacen->setEditable(true);
-        // Enter must not add what was typed to the list of warehouses.
-        txtNombreAlmacen->setInsertPolicy(QComboBox::NoInsert);
         Tab(txtNombreAlmacen, 2);
     }
     Tab(cmdAceptar, 4);
@@ -96,20 +93,18 @@ bool EditorClasificacion::LlenarListaAlmacenes()
 {
     if (!txtNombreAlmacen)
         return true;
-    QList<ReglasUsuario::Almacen> almacenes;
     ErrorBD error;
-    if (!ReglasUsuario::LeerAlmacenes(&almacenes, &error)) {
+    if (!txtNombreAlmacen->LlenarLista(&error)) {
         FalloBD(u"LlenarListaAlmacenes"_s, error);
         return false;
     }
-    for (const ReglasUsuario::Almacen &a : almacenes)
-        txtNombreAlmacen->addItem(a.descripcion, a.numero);
     // The location's own warehouse, chosen once: choosing it again on a
     // later activation would undo the user's pick. A warehouse that is
     // gone leaves the box empty for a new choice.
-    txtNombreAlmacen->setCurrentIndex(m_almacenGuardado ? txtNombreAlmacen->findData(*m_almacenGuardado)
-                                                        : -1);
-    if (txtNombreAlmacen->currentIndex() < 0)
+    const int indice = m_almacenGuardado ? txtNombreAlmacen->findData(*m_almacenGuardado) : -1;
+    if (indice >= 0)
+        txtNombreAlmacen->Mostrar(txtNombreAlmacen->itemText(indice), *m_almacenGuardado);
+    else
         txtNombreAlmacen->setEditText(QString());
     return true;
 }
@@ -131,14 +126,8 @@ bool EditorClasificacion::Requeridos()
 
 bool EditorClasificacion::AlmacenElegido(std::optional<qint32> *almacen)
 {
-    almacen->reset();
-    const int indice = txtNombreAlmacen->currentIndex();
-    if (indice >= 0 && txtNombreAlmacen->itemText(indice) == txtNombreAlmacen->currentText()) {
-        *almacen = txtNombreAlmacen->itemData(indice).toInt();
-        return true;
-    }
     ErrorBD error;
-    if (!ReglasUsuario::ResolverAlmacen(txtNombreAlmacen->currentText(), almacen, &error)) {
+    if (!txtNombreAlmacen->Resolver(almacen, &error)) {
         FalloBD(u"LlenarCampos_txtNombreAlmacen"_s, error);
         return false;
     }

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-class QComboBox;
+class CajaCatalogo;
 class QLabel;
 class QLineEdit;
 
@@ -38,7 +38,7 @@ public:
     QLabel *lblDescripcion;
     QLineEdit *txtdescripcion;
     QLabel *lblAlmacen = nullptr;          // locations only
-    QComboBox *txtNombreAlmacen = nullptr; // locations only
+    CajaCatalogo *txtNombreAlmacen = nullptr; // locations only
 
 protected:
     // agregar: the mode is adding; modificar: changing the row of clave.
@@ -62,4 +62,5 @@ private:
     const bool m_modificar;
     qint32 m_clave;
     std::optional<qint32> m_almacenGuardado;
+    bool m_borrando = false; // the form's deleting flag, shared by its catalog box
 };

@@ -18,8 +18,8 @@ namespace {
 constexpr int Arriba = 600;
 constexpr int Alto = 380;
 constexpr int Columna = 6000;
-constexpr int AnchoEtiqueta = 2000;
-constexpr int AnchoCaja = 3700;
+constexpr int AnchoEtiqueta = 2300;
+constexpr int AnchoCaja = 3400;
 
 void Etiquetar(QWidget *padre, QAnyStringView nombre, const QString &texto, Lugar lugar)
 {

@@ -51,6 +51,9 @@ RejillaEstandar::Definicion DefinicionArticulos()
                            u"PRECIOCONIVA"_s, u"NUMSERIE"_s},
         // The stock row is the user's warehouse's, whose key is text.
         .valores = {QString::number(ModEstandar::AlmacenUsuario)},
+        // A large catalog is read a few screens at a time as the user
+        // scrolls, so a keystroke's search reads one page, not every match.
+        .pagina = FrmGridArticulos::Pagina,
     };
 }
 

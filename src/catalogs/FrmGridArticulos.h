@@ -11,6 +11,9 @@ class FrmGridArticulos : public RejillaEstandar {
 public:
     explicit FrmGridArticulos(QWidget *parent = nullptr);
 
+    // Rows read at a time.
+    static constexpr int Pagina = 200;
+
     // The statement the grid lists and searches ("… WHERE <filter>" follows).
     static QString ConsultaBase();
     // The search's condition on a column of ARTICULOS, in the form each

@@ -64,7 +64,7 @@ bool ValidarAlmacen(const QString &clave, const QString &descripcion, QList<Avis
                         Aviso::Descripcion, false});
         return true;
     }
-    Consulta porDescripcion(u"SELECT ALMACEN FROM ALMACENES WHERE TRIM(DESCRIPCION) = ? ORDER BY ALMACEN"_s);
+    Consulta porDescripcion(u"SELECT ALMACEN FROM ALMACENES WHERE UPPER(TRIM(DESCRIPCION)) = UPPER(?) ORDER BY ALMACEN"_s);
     porDescripcion << descripcion.trimmed();
     if (!Primero(porDescripcion, &hay, &duena, error))
         return false;

@@ -172,10 +172,11 @@ Resultado AgregarClasificacion(const Clasificacion &catalogo, FilaClasificacion 
         if (!Bloquear(db, catalogo.tabla, error))
             return Resultado::Fallo;
         if (catalogo.descripcionUnica) {
-            // SQL Server ignored trailing blanks in this comparison; both
-            // engines here count them, so the blanks are taken off both sides.
+            // SQL Server ignored trailing blanks and letter case in this
+            // comparison; a function over the column loses the column's own
+            // case-blind rule, so both sides are trimmed and upper-cased.
             Consulta q(db, u"SELECT "_s + catalogo.campoClave + u" FROM "_s + catalogo.tabla +
-                               u" WHERE TRIM(DESCRIPCION) = ?"_s);
+                               u" WHERE UPPER(TRIM(DESCRIPCION)) = UPPER(?)"_s);
             q << fila->descripcion.trimmed();
             bool hay = false;
             if (!HayFila(q, &hay, nullptr, error))

@@ -1,5 +1,6 @@
 #include "ReglasClientes.h"
 
+#include "core/base/FiltroTeclas.h"
 #include "core/db/Consulta.h"
 #include "core/db/Importes.h"
 #include "core/db/Transaccion.h"
@@ -65,6 +66,16 @@ int NivelPrecio(const QString &texto)
 QString TextoPrecio(int nivel)
 {
     return nivel >= 1 && nivel <= 6 ? u"PRECIO "_s + QString::number(nivel) : QString();
+}
+
+qint16 SoloLetras(qint16 KeyAscii, const QString &texto)
+{
+    if (KeyAscii == 13 || KeyAscii == 8)
+        return KeyAscii;
+    const QChar caracter = FiltroTeclas::CaracterAnsi(KeyAscii);
+    if (caracter.isNull() || !u"ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890-., "_s.contains(caracter, Qt::CaseSensitive))
+        return 0;
+    return texto.trimmed().size() > 98 ? 0 : KeyAscii;
 }
 
 bool LeerFila(qint32 id, QSqlRecord *fila, ErrorBD *error)

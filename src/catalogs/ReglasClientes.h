@@ -24,6 +24,12 @@ int NivelPrecio(const QString &texto);
 // The price box's text of a level 1 to 6; empty for any other.
 QString TextoPrecio(int nivel);
 
+// The payment method's key filter over an ANSI key code, given the box's
+// text: Enter and Backspace pass; upper-case letters, digits, "-", ".", ","
+// and the blank pass while the trimmed text has 98 characters or fewer;
+// anything else gives 0.
+qint16 SoloLetras(qint16 KeyAscii, const QString &texto);
+
 struct Cliente {
     QString contribuyente;
     QString rfc;

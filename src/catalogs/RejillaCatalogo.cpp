@@ -19,6 +19,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSqlRecord>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -62,6 +63,11 @@ QTableView *RejillaCatalogo::CrearRejilla(QAnyStringView nombre, const QRect &lu
     m_rejilla->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_rejilla->setSelectionMode(QAbstractItemView::SingleSelection);
     m_rejilla->verticalHeader()->setVisible(false);
+    // Scrolling to the end of a paged listing reads its next page.
+    connect(m_rejilla->verticalScrollBar(), &QScrollBar::valueChanged, this, [this](int valor) {
+        if (m_hayMas && valor >= m_rejilla->verticalScrollBar()->maximum())
+            LeerPagina();
+    });
     AjustarColumnas();
     return m_rejilla;
 }
@@ -80,10 +86,24 @@ QString Celda(const RejillaCatalogo::Columna &columna, const QVariant &valor)
 bool RejillaCatalogo::Listar(const QString &sql, const QVariantList &valores)
 {
     m_modelo->removeRows(0, m_modelo->rowCount());
-    Consulta q(sql);
-    for (const QVariant &valor : valores)
+    m_sql = sql;
+    m_valores = valores;
+    m_hayMas = false;
+    const bool ok = LeerPagina();
+    if (m_modelo->rowCount() > 0)
+        m_rejilla->setCurrentIndex(m_modelo->index(0, 0));
+    return ok;
+}
+
+bool RejillaCatalogo::LeerPagina()
+{
+    Consulta q(m_pagina > 0 ? QString(m_sql + u" LIMIT ? OFFSET ?"_s) : m_sql);
+    for (const QVariant &valor : m_valores)
         q << valor;
+    if (m_pagina > 0)
+        q << m_pagina << m_modelo->rowCount();
     if (!q.Ejecutar()) {
+        m_hayMas = false;
         ModEstandar::MostrarErrorBaseDatos(this, objectName() + u".Listar"_s, ErrorManejado::De(q.Error()));
         return false;
     }
@@ -104,10 +124,9 @@ bool RejillaCatalogo::Listar(const QString &sql, const QVariantList &valores)
         filas << fila;
     }
     q.query().finish();
+    m_hayMas = m_pagina > 0 && filas.size() == m_pagina;
     for (const auto &fila : filas)
         m_modelo->appendRow(fila);
-    if (m_modelo->rowCount() > 0)
-        m_rejilla->setCurrentIndex(m_modelo->index(0, 0));
     return true;
 }
 
@@ -149,6 +168,7 @@ RejillaEstandar::RejillaEstandar(Definicion definicion, QWidget *parent)
 {
     setObjectName(m_def.nombre);
     setFixedSize(Twips(11400), Twips(6600));
+    Paginar(m_def.pagina);
 
     Label2 = Etiqueta(this, "Label2", m_def.titulo, RectTwips(1800, 120, 6000, 375), {.letra = LetraTitulo(this)});
     QFont negrita = font();

@@ -43,6 +43,11 @@ protected:
     // (reported through the error window, the grid left empty).
     bool Listar(const QString &sql, const QVariantList &valores = {});
     void AjustarColumnas();
+    // Lists a page of rows at a time (0: every row at once): the next page
+    // is read when the user scrolls to the end of the grid. Each page is a
+    // statement read to its end, so none stays half read. The statement
+    // must order its rows completely.
+    void Paginar(int filas) { m_pagina = filas; }
 
     // Runs when the window becomes active, after pending events ran.
     virtual void Form_Activate() {}
@@ -58,6 +63,11 @@ protected:
     QList<Columna> m_columnas;
 
 private:
+    bool LeerPagina();
+    int m_pagina = 0;
+    bool m_hayMas = false;
+    QString m_sql;
+    QVariantList m_valores;
 };
 
 // The family of catalog browsers with a search column, a search text that
@@ -83,6 +93,7 @@ public:
         // Put before the searched column when the query joins tables ("U.").
         QString prefijoBusqueda = {};
         QVariantList valores = {}; // bound to the query's own "?", before the search's
+        int pagina = 0;            // rows read at a time; 0 reads every row
     };
 
     QLabel *Label2;

@@ -1,6 +1,7 @@
 #include "frmArticulos.h"
 
 #include "CajaCatalogo.h"
+#include "arRepCodigoBarra.h"
 #include "core/base/CajaNumero.h"
 #include "core/base/Colocar.h"
 #include "core/base/Controles.h"
@@ -135,13 +136,13 @@ frmArticulos::frmArticulos(QWidget *parent)
     txtClaveProdServ->setEnabled(false);
     cmdBuscarClaveProdServ = Boton(this, "cmdBuscarClaveProdServ", u"..."_s, RectTwips(3350, 1320, 400, 315));
     Tab(cmdBuscarClaveProdServ, 4);
-    Etiqueta(this, "lblClaveUnidad", u"ClaveUnidad:"_s, RectTwips(3900, 1320, 1100, 285));
+    Etiqueta(this, "lblClaveUnidad", u"ClaveUnidad:"_s, RectTwips(3800, 1320, 1200, 285));
     txtClaveUnidad = Nuevo<QLineEdit>(this, "txtClaveUnidad", RectTwips(5000, 1320, 1000, 315), 5);
     txtClaveUnidad->setEnabled(false);
     cmdBuscarClaveUnidad = Boton(this, "cmdBuscarClaveUnidad", u"..."_s, RectTwips(6050, 1320, 400, 315));
     Tab(cmdBuscarClaveUnidad, 6);
-    Etiqueta(this, "lblObjetoImp", u"Objeto de Impuesto:"_s, RectTwips(6600, 1320, 1600, 285));
-    txtObjetoImp = Lista(this, "txtObjetoImp", RectTwips(8200, 1320, 3300, 315), 7, true);
+    Etiqueta(this, "lblObjetoImp", u"Objeto de Impuesto:"_s, RectTwips(6550, 1320, 1750, 285));
+    txtObjetoImp = Lista(this, "txtObjetoImp", RectTwips(8350, 1320, 3150, 315), 7, true);
 
     Etiqueta(this, "lblDescripcion", u"Descripción:"_s, RectTwips(120, 1680, 1600, 285));
     txtDescripcion = Nuevo<QPlainTextEdit>(this, "txtDescripcion", RectTwips(1800, 1680, 5200, 700), 8);
@@ -185,12 +186,12 @@ frmArticulos::frmArticulos(QWidget *parent)
     fraCostos = Colocar<QGroupBox>(this, "fraCostos", u"Costos"_s, RectTwips(120, 7100, 5200, 1000));
     Tab(fraCostos, 15);
     Etiqueta(fraCostos, "lblUltimoCosto", u"Ultimo Costo:"_s, RectTwips(120, 300, 1300, 285));
-    TDBNUltimoCosto = Numero(fraCostos, "TDBNUltimoCosto", RectTwips(1450, 300, 1300, 315), 28, PatronPrecio,
+    TDBNUltimoCosto = Numero(fraCostos, "TDBNUltimoCosto", RectTwips(1600, 300, 1300, 315), 28, PatronPrecio,
                              Decimal(99999999));
-    Etiqueta(fraCostos, "lblCostoPromedio", u"Costo Promedio:"_s, RectTwips(120, 650, 1300, 285));
-    TDBNCostoPromedio = Numero(fraCostos, "TDBNCostoPromedio", RectTwips(1450, 650, 1300, 315), 29, PatronPrecio,
+    Etiqueta(fraCostos, "lblCostoPromedio", u"Costo Promedio:"_s, RectTwips(120, 650, 1450, 285));
+    TDBNCostoPromedio = Numero(fraCostos, "TDBNCostoPromedio", RectTwips(1600, 650, 1300, 315), 29, PatronPrecio,
                                Decimal(99999999));
-    lblcostoacumulado = Etiqueta(fraCostos, "lblcostoacumulado", u"$0.00"_s, RectTwips(2900, 300, 1800, 285));
+    lblcostoacumulado = Etiqueta(fraCostos, "lblcostoacumulado", u"$0.00"_s, RectTwips(3050, 300, 1800, 285));
     const bool verCostos = ModEstandar::PermisoPrecio == 1;
     TDBNUltimoCosto->setEnabled(verCostos);
     TDBNCostoPromedio->setEnabled(verCostos);
@@ -220,8 +221,6 @@ frmArticulos::frmArticulos(QWidget *parent)
                             {u"MERCANCIA"_s, u"SERVICIOS"_s});
     cmdCodigoBarras = Boton(this, "cmdCodigoBarras", u"Código de Barra"_s, RectTwips(120, 8300, 1800, 495));
     Tab(cmdCodigoBarras, 19);
-    // The label prints through the report engine, which is not there yet.
-    cmdCodigoBarras->setEnabled(false);
     cmdAceptar = Boton(this, "cmdAceptar", u"Aceptar"_s, RectTwips(8200, 8300, 1500, 495));
     Tab(cmdAceptar, 57);
     cmdCancelar = Boton(this, "cmdCancelar", u"Salir"_s, RectTwips(9900, 8300, 1500, 495));
@@ -238,6 +237,7 @@ frmArticulos::frmArticulos(QWidget *parent)
         if (AbrirClaves)
             AbrirClaves(this, u"ClaveUnidad"_s);
     });
+    connect(cmdCodigoBarras, &QPushButton::clicked, this, &frmArticulos::cmdCodigoBarras_Click);
     connect(cmdAceptar, &QPushButton::clicked, this, &frmArticulos::cmdAceptar_Click);
     connect(cmdCancelar, &QPushButton::clicked, this, &QWidget::close);
 
@@ -251,19 +251,19 @@ void frmArticulos::ConstruirImpuestos()
     fraImpuestos = Colocar<QGroupBox>(this, "fraImpuestos", u"Impuestos"_s, RectTwips(120, 2850, 11400, 2950));
     Tab(fraImpuestos, 11);
     QWidget *f = fraImpuestos;
-    Etiqueta(f, "lblTipoImpuesto", u"Tipo de Impuesto:"_s, RectTwips(120, 300, 1500, 285));
-    txtTipoImpuesto = Lista(f, "txtTipoImpuesto", RectTwips(1650, 300, 1500, 315), 31, false,
+    Etiqueta(f, "lblTipoImpuesto", u"Tipo de Impuesto:"_s, RectTwips(120, 300, 1650, 285));
+    txtTipoImpuesto = Lista(f, "txtTipoImpuesto", RectTwips(1800, 300, 1500, 315), 31, false,
                             {u"Retencion"_s, u"Traslado"_s});
     txtTipoImpuesto->setCurrentIndex(-1);
     Etiqueta(f, "lblImpuesto", u"Impuesto:"_s, RectTwips(120, 680, 1500, 285));
-    txtImpuesto = Lista(f, "txtImpuesto", RectTwips(1650, 680, 1500, 315), 32, true);
+    txtImpuesto = Lista(f, "txtImpuesto", RectTwips(1800, 680, 1500, 315), 32, true);
     Etiqueta(f, "lblTipoFactor", u"Tipo Factor:"_s, RectTwips(120, 1060, 1500, 285));
-    txtTipoFactor = Lista(f, "txtTipoFactor", RectTwips(1650, 1060, 1500, 315), 33, true);
+    txtTipoFactor = Lista(f, "txtTipoFactor", RectTwips(1800, 1060, 1500, 315), 33, true);
     Etiqueta(f, "lblTasaOCuota", u"Tasa o Cuota:"_s, RectTwips(120, 1440, 1500, 285));
-    txtTasaOCuota = Lista(f, "txtTasaOCuota", RectTwips(1650, 1440, 1500, 315), 34, true);
-    tdbRangoTasaOCuota = Numero(f, "tdbRangoTasaOCuota", RectTwips(1650, 1820, 1200, 315), 35, PatronTasa, Decimal());
+    txtTasaOCuota = Lista(f, "txtTasaOCuota", RectTwips(1800, 1440, 1500, 315), 34, true);
+    tdbRangoTasaOCuota = Numero(f, "tdbRangoTasaOCuota", RectTwips(1800, 1820, 1200, 315), 35, PatronTasa, Decimal());
     tdbRangoTasaOCuota->setPaso(Decimal::Leer(u"0.001"_s));
-    updRangoTasaOCuota = Nuevo<QWidget>(f, "updRangoTasaOCuota", RectTwips(2870, 1820, 280, 315), 36);
+    updRangoTasaOCuota = Nuevo<QWidget>(f, "updRangoTasaOCuota", RectTwips(3020, 1820, 280, 315), 36);
     updArriba = new QToolButton(updRangoTasaOCuota);
     updArriba->setObjectName(u"updArriba"_s);
     updArriba->setArrowType(Qt::UpArrow);
@@ -277,7 +277,7 @@ void frmArticulos::ConstruirImpuestos()
                        static_cast<QWidget *>(lblRangoTasaOCuota)})
         w->setEnabled(false);
 
-    MSFGImpuestosArticulo = Nuevo<QTableWidget>(f, "MSFGImpuestosArticulo", RectTwips(3400, 300, 6300, 2500), 37);
+    MSFGImpuestosArticulo = Nuevo<QTableWidget>(f, "MSFGImpuestosArticulo", RectTwips(3500, 300, 6200, 2500), 37);
     MSFGImpuestosArticulo->setColumnCount(5);
     MSFGImpuestosArticulo->setRowCount(1);
     MSFGImpuestosArticulo->setHorizontalHeaderLabels(
@@ -443,6 +443,14 @@ bool frmArticulos::MostrarArticulo()
             MSFGImpuestosArticulo->setItem(fila, c, new QTableWidgetItem(celdas[c]));
     }
     return true;
+}
+
+void frmArticulos::cmdCodigoBarras_Click()
+{
+    // Each press makes a label of its own, kept by its preview until closed.
+    auto etiqueta = std::make_shared<arRepCodigoBarra>();
+    etiqueta->Barcode1->Caption = txtArticulo->text();
+    Informe::Mostrar(std::move(etiqueta));
 }
 
 bool frmArticulos::event(QEvent *e)

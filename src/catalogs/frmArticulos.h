@@ -123,6 +123,7 @@ private:
     bool Rechazar(QWidget *caja, const QString &texto, const QString &titulo);
     QList<ReglasArticulo::Impuesto> Impuestos() const;
 
+    void cmdCodigoBarras_Click();
     void cmdAceptar_Click();
     bool Comprobar(ReglasArticulo::DatosArticulo *datos);
     bool ComprobarCaja(CajaCatalogo *caja, const QString &etiqueta, qint32 *clave);

@@ -73,7 +73,8 @@ frmClientes::frmClientes(QWidget *parent)
     tdbCliente->setMaximo(std::nullopt);
     txtNombreCliente = Caja(this, "txtNombreCliente", u"Nombre/Razón Social:"_s, {0, 1}, 190, M::Si, libre, 1);
     txtRFC = Caja(this, "txtRFC", u"RFC:"_s, {0, 2}, 13, M::Si, ModEstandar::SoloCaracteresRFC, 2);
-    Controles::Etiqueta(this, "lblFormatoRFC", u"(?\?\?*######?\?\?)"_s, RectTwips(4200, 600 + 2 * 380 - 220, 1700, 255));
+    txtRFC->setGeometry(LugarCaja({0, 2}, 1800));
+    Controles::Etiqueta(this, "lblFormatoRFC", u"(?\?\?*######?\?\?)"_s, RectTwips(4400, 600 + 2 * 380 + 30, 1600, 255));
     txtDireccion = Caja(this, "txtDireccion", u"Dirección:"_s, {0, 3}, 190, M::Si, libre, 3);
     txtColonia = Caja(this, "txtColonia", u"Colonia:"_s, {0, 4}, 190, M::Si, libre, 4);
     txtCiudad = Caja(this, "txtCiudad", u"Ciudad:"_s, {0, 5}, 190, M::Si, libre, 5);
@@ -87,7 +88,7 @@ frmClientes::frmClientes(QWidget *parent)
     // OBSERVACIONES holds 500 characters.
     txtObservaciones = Caja(this, "txtObservaciones", u"Observaciones:"_s, {1, 1}, 500, M::Si, libre, 11);
     tdbPlazo = Numero(this, "tdbPlazo", u"Plazo:"_s, {1, 2}, u"####0"_s, 12);
-    Controles::Etiqueta(this, "lblDias", u"(Dias)"_s, RectTwips(10100, 600 + 2 * 380 + 30, 800, 255));
+    Controles::Etiqueta(this, "lblDias", u"(Dias)"_s, RectTwips(10400, 600 + 2 * 380 + 30, 800, 255));
     txtTelefono = Caja(this, "txtTelefono", u"Telefono:"_s, {1, 3}, 10, M::No, {}, 13);
     txtTelefono->setAlignment(Qt::AlignRight);
     txtMetodoPago = Combo(this, "txtMetodoPago", u"Forma de Pago:"_s, {1, 4}, true, 14);
@@ -108,6 +109,10 @@ frmClientes::frmClientes(QWidget *parent)
         Colocar<QRadioButton>(fraRFCGenerico, "optExtranjero", u"Extranjero"_s, RectTwips(1800, 300, 1500, 285));
     cmdCancelar = Controles::Boton(this, "cmdCancelar", u"Salir"_s, RectTwips(9240, 4700, 1275, 435));
     cmdAceptar = Controles::Boton(this, "cmdAceptar", u"Aceptar"_s, RectTwips(10680, 4700, 1275, 435));
+    // After the data boxes, out of the range the delete mode disables.
+    int tab = 19;
+    for (QWidget *control : QList<QWidget *>{optNacional, optExtranjero, cmdCancelar, cmdAceptar})
+        control->setProperty(ModEstandar::PropiedadTabIndex, tab++);
 
     ReglaRFC::EnlazarGenericos(txtRFC, optNacional, optExtranjero);
     // The accept asks itself, so going to it does not ask twice.
@@ -208,12 +213,7 @@ bool frmClientes::ConfiguraRFC(const QString &cadena)
 
 qint16 frmClientes::SoloLetras(qint16 KeyAscii) const
 {
-    if (KeyAscii == 13 || KeyAscii == 8)
-        return KeyAscii;
-    const QChar caracter = FiltroTeclas::CaracterAnsi(KeyAscii);
-    if (caracter.isNull() || !u"ABCDEFGHIJKLMNOPQRSTUVWXYZ1234567890-., "_s.contains(caracter, Qt::CaseSensitive))
-        return 0;
-    return txtMetodoPago->currentText().trimmed().size() > 98 ? 0 : KeyAscii;
+    return ReglasClientes::SoloLetras(KeyAscii, txtMetodoPago->currentText());
 }
 
 bool frmClientes::NumCtaPagCorta()

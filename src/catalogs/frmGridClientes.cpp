@@ -50,12 +50,15 @@ frmGridClientes::frmGridClientes(QWidget *parent) : RejillaEstandar(Clientes(), 
 {
     for (int i = 4; i < m_columnas.size(); ++i)
         DataGrid1->setColumnHidden(i, true);
-    // Removing is the editor's: it has the balance guard and the question.
-    disconnect(cmdEliminar, &QPushButton::clicked, this, nullptr);
-    connect(cmdEliminar, &QPushButton::clicked, this, [this] { AbrirEditor(ReglasClientes::Eliminar); });
     // Without rows, changing says nothing.
     disconnect(cmdModificar, &QPushButton::clicked, this, nullptr);
     connect(cmdModificar, &QPushButton::clicked, this, [this] { AbrirEditor(ReglasClientes::Modificar); });
+}
+
+// Removing is the editor's: it has the balance guard and the question.
+void frmGridClientes::Eliminar()
+{
+    AbrirEditor(ReglasClientes::Eliminar);
 }
 
 void frmGridClientes::Agregar()

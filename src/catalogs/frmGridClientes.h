@@ -13,6 +13,7 @@ public:
 protected:
     void Agregar() override;
     void Modificar(const QString &clave) override;
+    void Eliminar() override;
 
 private:
     // Opens the editor anew for the mode, with the current row unless adding.

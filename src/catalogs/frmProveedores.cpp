@@ -67,7 +67,7 @@ frmProveedores::frmProveedores(QWidget *parent) : QWidget(parent), m_opcion(opci
     txtObservaciones = Caja(this, "txtObservaciones", u"Observaciones:"_s, {1, 1}, 500, M::Si, libre, 13);
     txtCorreoElectronico = Caja(this, "txtCorreoElectronico", u"Correo Electrónico:"_s, {1, 2}, 400, M::No, {}, 14);
     tdbPlazo = Numero(this, "tdbPlazo", u"Plazo:"_s, {1, 3}, u"####0"_s, 15);
-    Controles::Etiqueta(this, "lblDias", u"(Dias)"_s, RectTwips(10100, 600 + 3 * 380 + 30, 800, 255));
+    Controles::Etiqueta(this, "lblDias", u"(Dias)"_s, RectTwips(10400, 600 + 3 * 380 + 30, 800, 255));
     TDBSaldo = Numero(this, "TDBSaldo", u"Saldo:"_s, {1, 4}, PatronMoneda, 16, u"Ingrese el saldo del proveedor"_s);
     // The purchase registers and payments keep the balance.
     TDBSaldo->setReadOnly(true);

@@ -11,6 +11,7 @@
 #include "core/base/Mod_Helper_Pagos20Combos.h"
 #include "core/common/ErroresBD.h"
 #include "core/db/Consulta.h"
+#include "satcatalogs/Mod_Consulta_Catalogos_33.h"
 #include "satcatalogs/Mod_Helper_Pagos20Catalogos.h"
 
 #include <QCloseEvent>
@@ -213,14 +214,11 @@ frmDatosSucursales::frmDatosSucursales(QWidget *parent) : QWidget(parent)
 bool frmDatosSucursales::Form_Load()
 {
     move(0, 0);
-    Consulta q(u"SELECT C_REGIMENFISCAL, DESCRIPCION FROM CAT_REGIMENFISCAL ORDER BY C_REGIMENFISCAL"_s);
-    if (!q.Ejecutar()) {
-        ModEstandar::MostrarErrorBaseDatos(this, u"frmDatosSucursales.Form_Load"_s,
-                                           ErrorManejado::De(q.Error()));
+    ErrorBD error;
+    if (!Mod_Consulta_Catalogos_33::LlenarComboRegimenFiscal(CmbRegimen, &error)) {
+        ModEstandar::MostrarErrorBaseDatos(this, u"frmDatosSucursales.Form_Load"_s, ErrorManejado::De(error));
         return false;
     }
-    while (q.Siguiente())
-        CmbRegimen->addItem(q.Valor(0).toString() + u" - "_s + q.Valor(1).toString());
     CmbRegimen->setCurrentIndex(-1);
     CmbRegimen->setEditText(QString());
 

@@ -149,6 +149,14 @@ bool LeerHojas(const Instancia &instancia, const LibroExcel &libro, const Catalo
     return true;
 }
 
+// The key in its pattern when the cell reads as a number; any other cell
+// (letters, an empty text) as its text.
+QString ClaveConPatron(const QVariant &celda, const QString &patron)
+{
+    const std::optional<Decimal> numero = NumeroDe(celda);
+    return numero ? Formato(*numero, patron) : TextoDe(celda);
+}
+
 // A buffer cell as it is bound; nothing when the column cannot take it.
 std::optional<QVariant> Valor(const Columna &columna, const QVariant &celda)
 {
@@ -270,12 +278,6 @@ const Catalogo *Buscar(const Instancia &instancia, const QString &nombre)
 }
 
 } // namespace
-
-QString ClaveConPatron(const QVariant &celda, const QString &patron)
-{
-    const std::optional<Decimal> numero = NumeroDe(celda);
-    return numero ? Formato(*numero, patron) : TextoDe(celda);
-}
 
 bool ExisteTabla(const QString &catalogo)
 {

@@ -68,10 +68,6 @@ struct Instancia {
 // without regard to case.
 bool ExisteTabla(const QString &catalogo);
 
-// The key in its pattern when the cell reads as a number; any other cell
-// as its text.
-QString ClaveConPatron(const QVariant &celda, const QString &patron);
-
 // The definition tables of the three modules.
 const QList<Catalogo> &Catalogos33();
 const QList<Catalogo> &CatalogosComercioExterior();

@@ -130,7 +130,7 @@ public:
     bool Abrir(const QString &ruta)
     {
         int error = 0;
-        m_zip = zip_open(QFile::encodeName(ruta).constData(), ZIP_RDONLY | ZIP_CHECKCONS, &error);
+        m_zip = zip_open(QFile::encodeName(ruta).constData(), ZIP_RDONLY, &error);
         if (!m_zip)
             return false;
         QByteArray libro, relaciones;
@@ -169,9 +169,28 @@ public:
 
     bool Filas(int indice, bool soloCabecera, QList<QVariantList> &filas) const override
     {
-        QByteArray datos;
-        if (!Entrada(m_partes.value(indice), datos) || !CargarCadenas())
+        if (!CargarCadenas())
             return false;
+        // The heading is at the start of the sheet: a large sheet is not
+        // inflated whole to read it.
+        qint64 limite = soloCabecera ? 64 * 1024 : 0;
+        for (;;) {
+            QByteArray datos;
+            bool completa = true;
+            if (!Entrada(m_partes.value(indice), datos, limite, &completa))
+                return false;
+            if (Analizar(datos, soloCabecera, filas))
+                return true;
+            if (completa)
+                return false;
+            limite *= 8;
+        }
+    }
+
+private:
+    // True when the sheet (or, soloCabecera, its first row) was read whole.
+    bool Analizar(const QByteArray &datos, bool soloCabecera, QList<QVariantList> &filas) const
+    {
         filas.clear();
         QXmlStreamReader xml(datos);
         int fila = -1;
@@ -185,7 +204,7 @@ public:
                 const int r = xml.attributes().value(QLatin1StringView("r")).toInt(&ok);
                 fila = ok && r > 0 ? r - 1 : fila + 1;
                 if (soloCabecera && fila > 0)
-                    break;
+                    return true;
                 if (filas.size() <= fila)
                     filas.resize(fila + 1);
                 columna = -1;
@@ -202,10 +221,9 @@ public:
                     Poner(filas, filaCelda, columna, valor);
             }
         }
-        return !xml.hasError() || soloCabecera;
+        return !xml.hasError();
     }
 
-private:
     // Reads the cell's children up to its end.
     QVariant Celda(QXmlStreamReader &xml, const QString &tipo) const
     {
@@ -276,7 +294,9 @@ private:
         return true;
     }
 
-    bool Entrada(const QString &nombre, QByteArray &datos) const
+    // The entry's bytes, or its first 'limite' ones when limite > 0;
+    // 'completa' tells whether they are all of it.
+    bool Entrada(const QString &nombre, QByteArray &datos, qint64 limite = 0, bool *completa = nullptr) const
     {
         const QByteArray n = nombre.toUtf8();
         zip_stat_t estado;
@@ -286,10 +306,14 @@ private:
         zip_file_t *archivo = zip_fopen(m_zip, n.constData(), 0);
         if (!archivo)
             return false;
-        datos.resize(static_cast<qsizetype>(estado.size));
-        const zip_int64_t leidos = zip_fread(archivo, datos.data(), estado.size);
+        const zip_uint64_t tamano =
+            limite > 0 ? qMin(estado.size, static_cast<zip_uint64_t>(limite)) : estado.size;
+        datos.resize(static_cast<qsizetype>(tamano));
+        const zip_int64_t leidos = zip_fread(archivo, datos.data(), tamano);
         zip_fclose(archivo);
-        return leidos == static_cast<zip_int64_t>(estado.size);
+        if (completa)
+            *completa = tamano == estado.size;
+        return leidos == static_cast<zip_int64_t>(tamano);
     }
 
     zip_t *m_zip = nullptr;

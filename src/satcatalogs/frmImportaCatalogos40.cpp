@@ -117,9 +117,8 @@ frmImportaCatalogos40::frmImportaCatalogos40(QWidget *parent) : QWidget(parent)
 
 void frmImportaCatalogos40::cmdCargar_Click()
 {
-    const QString elegido = Dialogos::Actual().AbrirArchivo(
-        this, QString(), ModEstandar::CarpetaDatos() + QDir::separator(),
-        u"Libros de Excel (*.xls *.xlsx *.XLS *.XLSX);;Todos los archivos (*)"_s);
+    const QString elegido =
+        Dialogos::Actual().AbrirArchivo(this, QString(), ModEstandar::CarpetaDatos() + QDir::separator(), QString());
     if (!elegido.isEmpty())
         m_ultimoArchivo = elegido;
     txtArchivoExcel->setText(m_ultimoArchivo);

@@ -7,6 +7,7 @@
 #include "VentanaErrores.h"
 #include "VentanasPrueba.h"
 
+#include "catalogs/CajaCatalogo.h"
 #include "catalogs/EditorClasificacion.h"
 #include "catalogs/RegistroCatalogos.h"
 #include "catalogs/RejillaCatalogo.h"

@@ -12,6 +12,7 @@
 #include "core/db/Conexion.h"
 #include "core/db/PasosEsquema.h"
 
+#include <QScrollBar>
 #include <QSqlQuery>
 
 #include <QComboBox>
@@ -54,6 +55,8 @@ private Q_SLOTS:
     void exportar();
     void buscaPorIndice_data();
     void buscaPorIndice();
+    void leePorPaginas_data() { AgregarMotores(); }
+    void leePorPaginas();
 
 private:
     FrmGridArticulos *Abrir();
@@ -254,6 +257,40 @@ void tst_FrmGridArticulos::buscaPorIndice()
     }
     const QString texto = plan.join(u'\n');
     QVERIFY2(texto.contains(indice, Qt::CaseInsensitive), qPrintable(texto));
+}
+
+// A large catalog is read a page at a time: scrolling to the end reads the
+// next one, for the listing and for a search alike.
+void tst_FrmGridArticulos::leePorPaginas()
+{
+    const int pagina = FrmGridArticulos::Pagina;
+    QVERIFY(Ejecutar(u"INSERT INTO ARTICULOS (ARTICULO, DESCRIPCION) WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL "
+                     u"SELECT I + 1 FROM N WHERE I < ?) SELECT 'P' || CAST(I + 1000 AS TEXT), 'PAGINA' FROM N"_s,
+                     {pagina + 50}));
+    MensajesGrabadora mensajes;
+    QVERIFY(Abrir());
+    QTableView *rejilla = m_ventana->DataGrid1;
+    QCoreApplication::processEvents();
+    QCOMPARE(rejilla->model()->rowCount(), pagina);
+    QScrollBar *barra = rejilla->verticalScrollBar();
+    QTRY_VERIFY(barra->maximum() > 0);
+    barra->setValue(barra->maximum());
+    QTRY_COMPARE(rejilla->model()->rowCount(), pagina + 52);
+    // In order, without a row twice.
+    QStringList claves = FilasDe(rejilla, 0);
+    claves.removeDuplicates();
+    QCOMPARE(claves.size(), pagina + 52);
+
+    Teclear(m_ventana->TxtBuscar, u"p1"_s);
+    QCOMPARE(rejilla->model()->rowCount(), pagina);
+    QCOMPARE(FilasDe(rejilla, 1).first(), u"P1001"_s);
+    barra->setValue(barra->maximum());
+    QTRY_COMPARE(rejilla->model()->rowCount(), pagina + 50);
+    // The end reached, scrolling reads nothing more.
+    barra->setValue(barra->maximum() - 1);
+    barra->setValue(barra->maximum());
+    QCOMPARE(rejilla->model()->rowCount(), pagina + 50);
+    QCOMPARE(mensajes.textos(), QStringList());
 }
 
 KANTELO_PRUEBA(tst_FrmGridArticulos)

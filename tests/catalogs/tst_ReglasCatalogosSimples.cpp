@@ -107,6 +107,8 @@ void tst_ReglasCatalogosSimples::descripcionUnica_data()
     for (const QString &motor : BaseDePrueba::Motores()) {
         QTest::newRow(NombreFila(motor, "marca igual")) << motor << 0 << u"NO CLASIFICADO"_s << true;
         QTest::newRow(NombreFila(motor, "marca con blancos")) << motor << 0 << u" NO CLASIFICADO  "_s << true;
+        // A pasted text skips the box's upper-casing.
+        QTest::newRow(NombreFila(motor, "marca en minusculas")) << motor << 0 << u"no clasificado "_s << true;
         QTest::newRow(NombreFila(motor, "marca nueva")) << motor << 0 << u"NO CLASIFICADA"_s << false;
         QTest::newRow(NombreFila(motor, "seccion igual")) << motor << 1 << u"NO CLASIFICADO "_s << true;
         QTest::newRow(NombreFila(motor, "ubicacion igual")) << motor << 2 << u"NO CLASIFICADO"_s << false;

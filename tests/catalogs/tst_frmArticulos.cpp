@@ -10,6 +10,7 @@
 #include "core/base/CajaNumero.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
+#include "output/VisorReporte.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -17,7 +18,9 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QProcess>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -84,6 +87,8 @@ private Q_SLOTS:
     void eliminar();
     void cuentaContable_data();
     void cuentaContable();
+    void etiqueta_data() { AgregarMotores(); }
+    void etiqueta();
 
 private:
     frmArticulos *Abrir(qint16 accion, qint32 id = 0);
@@ -454,12 +459,52 @@ void tst_frmArticulos::cuentaContable()
     QVERIFY(Abrir(ReglasArticulo::Agregar));
     QCOMPARE(m_ventana->txtcuentacontable->isVisible(), visible);
     QCOMPARE(m_ventana->lblcuenta->isVisible(), visible);
-    // The SAT catalogs fill the key searches; the label waits for the report
-    // engine.
+    // The SAT catalogs fill the key searches.
     QVERIFY(m_ventana->cmdBuscarClaveProdServ->isEnabled());
     QVERIFY(m_ventana->cmdBuscarClaveUnidad->isEnabled());
-    QVERIFY(!m_ventana->cmdCodigoBarras->isEnabled());
     QVERIFY(m_ventana->TDBNUltimoCosto->isEnabled());
+}
+
+// The barcode button previews a label of the code as typed: Code 128 bars
+// a decoder reads, the code printed under them, the preview's tools, Esc.
+void tst_frmArticulos::etiqueta()
+{
+    QVERIFY(Abrir(ReglasArticulo::Agregar));
+    Teclear(m_ventana->txtArticulo, u"mza-1"_s);
+    QTest::mouseClick(m_ventana->cmdCodigoBarras, Qt::LeftButton);
+    QPointer<VisorReporte> visor;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *v = qobject_cast<VisorReporte *>(w))
+            visor = v;
+    QVERIFY(visor);
+    QCOMPARE(visor->windowTitle(), u"Codigo de Barras"_s);
+    QCOMPARE(visor->Accion(5)->text(), u"Exportar"_s);
+    const Documento &documento = *visor->Pages();
+    QCOMPARE(documento.paginas.size(), 1);
+    QImage barras;
+    QStringList textos;
+    for (const ElementoDocumento &e : documento.paginas.first().elementos) {
+        if (e.control != u"Barcode1")
+            continue;
+        if (e.tipo == ElementoDocumento::Tipo::Imagen)
+            barras = e.imagen;
+        else if (e.tipo == ElementoDocumento::Tipo::Texto)
+            textos << e.texto;
+    }
+    QCOMPARE(textos, QStringList{m_ventana->txtArticulo->text()});
+    QVERIFY(!barras.isNull());
+    QTemporaryDir carpeta;
+    const QString png = carpeta.filePath(u"etiqueta.png"_s);
+    QVERIFY(barras.save(png));
+    QProcess zbarimg;
+    zbarimg.start(u"zbarimg"_s, {u"--raw"_s, u"-q"_s, png});
+    QVERIFY(zbarimg.waitForFinished(20000));
+    QCOMPARE(zbarimg.exitCode(), 0);
+    // Only what it decoded: D-Bus noise goes to stderr.
+    QCOMPARE(zbarimg.readAllStandardOutput().trimmed(), m_ventana->txtArticulo->text().toLatin1());
+    QTest::keyClick(visor, Qt::Key_Escape);
+    QTRY_VERIFY(visor.isNull() || !visor->isVisible());
+    delete visor.data();
 }
 
 KANTELO_PRUEBA(tst_frmArticulos)

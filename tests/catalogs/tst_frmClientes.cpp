@@ -6,6 +6,7 @@
 #include "VentanasPrueba.h"
 
 #include "catalogs/RegistroCatalogos.h"
+#include "catalogs/ReglasClientes.h"
 #include "catalogs/frmClientes.h"
 #include "catalogs/frmGridClientes.h"
 #include "core/base/CajaNumero.h"
@@ -40,14 +41,15 @@ QString Fila(qint32 id)
         .value(0);
 }
 
-// The statement that fails the save's write, on either engine.
-bool FallarAlEscribir()
+// Makes the save's UPDATE or DELETE on CLIENTES fail, on either engine.
+bool FallarAlEscribir(const QString &orden)
 {
     if (ModEstandar::ConexionPrincipal().driverName() == u"QSQLITE")
-        return Ejecutar(u"CREATE TRIGGER FALLA BEFORE UPDATE ON CLIENTES BEGIN SELECT RAISE(ABORT, 'falla de prueba'); END"_s);
+        return Ejecutar(u"CREATE TRIGGER FALLA BEFORE "_s + orden +
+                        u" ON CLIENTES BEGIN SELECT RAISE(ABORT, 'falla de prueba'); END"_s);
     return Ejecutar(u"CREATE FUNCTION FALLA() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'falla de prueba'; END $$ "
                     u"LANGUAGE plpgsql"_s) &&
-           Ejecutar(u"CREATE TRIGGER FALLA BEFORE UPDATE ON CLIENTES FOR EACH ROW EXECUTE FUNCTION FALLA()"_s);
+           Ejecutar(u"CREATE TRIGGER FALLA BEFORE "_s + orden + u" ON CLIENTES FOR EACH ROW EXECUTE FUNCTION FALLA()"_s);
 }
 
 } // namespace
@@ -75,7 +77,7 @@ private Q_SLOTS:
     void modificar();
     void eliminar_data();
     void eliminar();
-    void falloAlGuardar_data() { AgregarMotores(); }
+    void falloAlGuardar_data();
     void falloAlGuardar();
     void cuentaCorta_data() { AgregarMotores(); }
     void cuentaCorta();
@@ -108,12 +110,8 @@ void tst_frmClientes::soloLetras()
     QFETCH(QString, escrito);
     QFETCH(QString, tecleado);
     QFETCH(QString, queda);
-    // The filter reads only the box's text: a window without a database does.
-    MensajesGrabadora mensajes;
-    frmClientes::Accion = 0;
-    frmClientes ventana;
-    ventana.txtMetodoPago->setEditText(escrito);
-    const FiltroTeclas filtro([&ventana](qint16 c) { return ventana.SoloLetras(c); }, FiltroTeclas::Mayusculas::Si);
+    const FiltroTeclas filtro([&escrito](qint16 c) { return ReglasClientes::SoloLetras(c, escrito); },
+                              FiltroTeclas::Mayusculas::Si);
     QCOMPARE(filtro.Filtrar(tecleado), queda);
 }
 
@@ -181,6 +179,7 @@ void tst_frmClientes::recibeLaFila()
     QCOMPARE(v->txtPrecios->currentText(), u"PRECIO 3"_s);
     QCOMPARE(v->tdbPlazo->Valor(), Decimal(15));
     QCOMPARE(v->TDBLimiteCred->Valor(), Decimal::Leer(u"2500.50"_s));
+    QCOMPARE(v->TDBLimiteCred->text(), u"$2,500.50"_s);
     // Nothing the browser handed over is left for the next opening.
     QCOMPARE(frmClientes::Accion, 0);
     QCOMPARE(frmClientes::TPrecio, 0);
@@ -226,6 +225,9 @@ void tst_frmClientes::agregarEmpiezaEnPrecio1()
     QCOMPARE(v->txtPrecios->count(), 6);
     QCOMPARE(v->txtObservaciones->maxLength(), 500);
     QCOMPARE(v->txtRFC->maxLength(), 13);
+    // The payment method takes what its filter lets in, in upper case.
+    Teclear(v->txtMetodoPago->lineEdit(), u"tarjeta/2"_s);
+    QCOMPARE(v->txtMetodoPago->currentText(), u"TARJETA2"_s);
     QCOMPARE(mensajes.textos(), QStringList());
 }
 
@@ -396,26 +398,43 @@ void tst_frmClientes::eliminar()
     QTRY_COMPARE(!m_ventana.isNull(), abierta);
 }
 
+void tst_frmClientes::falloAlGuardar_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("orden"); // UPDATE or DELETE: the write that fails
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "al modificar")) << motor << u"UPDATE"_s;
+        QTest::newRow(NombreFila(motor, "al eliminar, tras la guarda")) << motor << u"DELETE"_s;
+    }
+}
+
 void tst_frmClientes::falloAlGuardar()
 {
+    QFETCH(QString, orden);
     const qint32 id = crearCliente({.nombre = u"ACME"_s});
     QVERIFY(id > 0);
-    QVERIFY(FallarAlEscribir());
+    QVERIFY(FallarAlEscribir(orden));
     const QString antes = Fila(id);
     MensajesGrabadora mensajes;
+    mensajes.Responder(Mensajes::Respuesta::Si);
     CierreVentanaErrores errores;
     frmGridClientes *rejilla = AbrirRejilla();
     QVERIFY(rejilla);
-    QTest::keyClick(rejilla->DataGrid1, Qt::Key_F3);
+    QTest::keyClick(rejilla->DataGrid1, orden == u"UPDATE" ? Qt::Key_F3 : Qt::Key_F4);
     m_ventana = Editor();
     QVERIFY(m_ventana);
-    m_ventana->txtNombreCliente->setText(u"OTRO NOMBRE"_s);
+    if (orden == u"UPDATE")
+        m_ventana->txtNombreCliente->setText(u"OTRO NOMBRE"_s);
     QTest::mouseClick(m_ventana->cmdAceptar, Qt::LeftButton);
     QTRY_COMPARE(errores.veces, 1);
     QVERIFY(errores.descripcion.contains(u"falla de prueba"_s));
     // The error routine's word, and no success text.
-    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Exclamacion),
-             QStringList{u"Kantelo | Ha ocurrido un error, intentelo nuevamente"_s});
+    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Exclamacion, orden == u"UPDATE" ? Mensajes::Botones::Aceptar
+                                                                               : Mensajes::Botones::SiNo)
+                 .last(),
+             u"Kantelo | Ha ocurrido un error, intentelo nuevamente"_s +
+                 (orden == u"UPDATE" ? QString() : Senas(Mensajes::Icono::Exclamacion)));
+    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Informacion).filter(u"Exitosamente"_s), QStringList());
     QVERIFY(!m_ventana.isNull() && m_ventana->isVisible());
     QCOMPARE(Transaccion::Profundidad(ModEstandar::ConexionPrincipal()), 0);
     QCOMPARE(Fila(id), antes);

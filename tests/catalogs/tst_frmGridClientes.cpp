@@ -159,6 +159,12 @@ void tst_frmGridClientes::exportar()
     QTest::keyClick(m_ventana->DataGrid1, Qt::Key_F7);
     QCOMPARE(dialogos.propuesta, u"ReporteCLIENTES.xlsx"_s);
     QVERIFY(QFile::exists(carpeta.filePath(u"clientes.xlsx"_s)));
+    // Every column of the list is a heading; the observations are not exported.
+    const QString textos = textosDelLibro(carpeta.filePath(u"clientes.xlsx"_s));
+    for (const QString &columna : {u"<t>ID</t>"_s, u"<t>CONTRIBUYENTE</t>"_s, u"<t>RFC</t>"_s, u"<t>DIRECCION</t>"_s, u"<t>COLONIA</t>"_s, u"<t>CIUDAD</t>"_s, u"<t>DELEGACION</t>"_s, u"<t>CP</t>"_s, u"<t>ESTADO</t>"_s, u"<t>PAIS</t>"_s, u"<t>PLAZO</t>"_s, u"<t>CORREO</t>"_s, u"<t>METODOPAGO</t>"_s, u"<t>NUMCTAPAG</t>"_s, u"<t>TIPOPRECIO</t>"_s, u"<t>LIMITEDECREDITO</t>"_s, u"<t>TELEFONO</t>"_s, u"<t>REGIMENFISCALRECEPTOR</t>"_s})
+        QVERIFY2(textos.contains(columna), qPrintable(columna));
+    QVERIFY(!textos.contains(u"OBSERVACIONES"_s));
+    QVERIFY(!textos.contains(u"<t>SIN NOTAS</t>"_s));
     QCOMPARE(Vistos(mensajes, Mensajes::Icono::Ninguno), QStringList{u"Kantelo | Catalogo Exportado..."_s});
 }
 

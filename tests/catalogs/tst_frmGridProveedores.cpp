@@ -48,6 +48,8 @@ private Q_SLOTS:
     void modificarDaLaClave();
     void eliminar_data();
     void eliminar();
+    void tablaVacia_data() { AgregarMotores(); }
+    void tablaVacia();
     void exportar_data() { AgregarMotores(); }
     void exportar();
     void abreDesdeElMenu_data() { AgregarMotores(); }
@@ -171,10 +173,24 @@ void tst_frmGridProveedores::eliminar()
     QCOMPARE(m_ventana->Filas(), borrado ? 1 : 2);
 }
 
+void tst_frmGridProveedores::tablaVacia()
+{
+    QVERIFY(Ejecutar(u"DELETE FROM PROVEEDORES"_s));
+    MensajesGrabadora mensajes;
+    QVERIFY(Abrir());
+    QTest::keyClick(m_ventana->DataGrid1, Qt::Key_F3);
+    QTest::keyClick(m_ventana->DataGrid1, Qt::Key_F4);
+    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Exclamacion),
+             (QStringList{u"Actualización de Registros de Proveedores | No existen Registros que Modificar"_s,
+                          u"Eliminando Registros de Proveedores | No existen registros que eliminar"_s}));
+    QVERIFY(!ModVentanas::Abierta(Editor));
+}
+
 void tst_frmGridProveedores::exportar()
 {
     QTemporaryDir carpeta;
     QVERIFY(carpeta.isValid());
+    QVERIFY(crearProveedor(u"ACEROS"_s) > 0);
     MensajesGrabadora mensajes;
     DialogosGuion dialogos;
     dialogos.archivo = carpeta.filePath(u"proveedores"_s);
@@ -182,6 +198,12 @@ void tst_frmGridProveedores::exportar()
     QTest::keyClick(m_ventana->DataGrid1, Qt::Key_F7);
     QCOMPARE(dialogos.propuesta, u"ReportePROVEEDORES.xlsx"_s);
     QVERIFY(QFile::exists(carpeta.filePath(u"proveedores.xlsx"_s)));
+    // Every column of the list is a heading; the observations are not exported.
+    const QString textos = textosDelLibro(carpeta.filePath(u"proveedores.xlsx"_s));
+    for (const QString &columna : {u"<t>PROVEEDOR</t>"_s, u"<t>NOMBRE</t>"_s, u"<t>DIRECCION</t>"_s, u"<t>COLONIA</t>"_s, u"<t>CIUDAD</t>"_s, u"<t>DELEGACION</t>"_s, u"<t>CP</t>"_s, u"<t>ESTADO</t>"_s, u"<t>PAIS</t>"_s, u"<t>RFC</t>"_s, u"<t>TELEFONO</t>"_s, u"<t>SALDO</t>"_s, u"<t>LIMITEDECREDITO</t>"_s, u"<t>PLAZO</t>"_s, u"<t>CORREO</t>"_s})
+        QVERIFY2(textos.contains(columna), qPrintable(columna));
+    QVERIFY(!textos.contains(u"OBSERVACIONES"_s));
+    QVERIFY(!textos.contains(u"<t>NOTA</t>"_s));
     QCOMPARE(Vistos(mensajes, Mensajes::Icono::Ninguno), QStringList{u"Kantelo | Catalogo Exportado..."_s});
 }
 

@@ -59,6 +59,8 @@ private Q_SLOTS:
     void agregar();
     void requeridos_data();
     void requeridos();
+    void pegado_data() { AgregarMotores(); }
+    void pegado();
     void modificarNoTocaElSaldo_data() { AgregarMotores(); }
     void modificarNoTocaElSaldo();
     void falloAlGuardar_data() { AgregarMotores(); }
@@ -215,6 +217,28 @@ void tst_frmProveedores::requeridos()
     QTRY_VERIFY(v->findChild<QLineEdit *>(u"txt"_s + campo)->hasFocus());
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM PROVEEDORES"_s), antes);
     QVERIFY(!m_ventana.isNull());
+}
+
+void tst_frmProveedores::pegado()
+{
+    MensajesGrabadora mensajes;
+    frmProveedores *v = Abrir(u"Nuevo"_s);
+    QVERIFY(v);
+    Llenar(v);
+    // A paste skips the key filters: the accept looks again.
+    v->txtCiudad->setText(u"león"_s);
+    v->txtEstado->setText(u"GTO <MX>"_s);
+    QTest::mouseClick(v->cmdAceptar, Qt::LeftButton);
+    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Exclamacion),
+             QStringList{u"ZORVATFAC (Validando  el campo Estado) | El campo Estado contiene caracteres no permitidos"_s});
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM PROVEEDORES"_s), 1);
+    // Letters the filter only raises are raised in the box.
+    v->txtEstado->setText(u"gto"_s);
+    mensajes.limpiar();
+    QTest::mouseClick(v->cmdAceptar, Qt::LeftButton);
+    QCOMPARE(mensajes.textos(), QStringList{u"Proveedor Insertado Exitosamente"_s});
+    QCOMPARE(Textos(u"SELECT CIUDAD || '|' || ESTADO FROM PROVEEDORES WHERE PROVEEDOR > 1"_s),
+             QStringList{u"LEóN|GTO"_s});
 }
 
 void tst_frmProveedores::modificarNoTocaElSaldo()

@@ -8,6 +8,7 @@
 #include "core/db/Transaccion.h"
 #include "satcatalogs/ImportacionCatalogos.h"
 
+#include <QFile>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
@@ -293,6 +294,9 @@ void tst_ImportacionCatalogos::rechaza_data()
                             << u"CAT_FORMAPAGO"_s << QString() << QStringList();
         fila("xlsm") << motor << m33 << u"FormaPago"_s << u"Plantilla.xlsm"_s << QList<HojaPrueba>{forma}
                      << u"CAT_FORMAPAGO"_s << QString() << proveedor;
+        // Half of a good workbook: what an interrupted copy leaves.
+        fila("libro truncado") << motor << m33 << u"FormaPago"_s << u"Truncado.xlsx"_s << QList<HojaPrueba>{forma}
+                               << u"CAT_FORMAPAGO"_s << QString() << proveedor;
         fila("sin la hoja") << motor << m33 << u"FormaPago"_s << libro << QList<HojaPrueba>{otraConDescripcion}
                             << u"CAT_FORMAPAGO"_s << QString() << QStringList{sinHoja};
         fila("CodigoPostal con una parte") << motor << m33 << u"CodigoPostal"_s << libro << QList<HojaPrueba>{cp1}
@@ -406,6 +410,10 @@ void tst_ImportacionCatalogos::rechaza()
         ruta = m_dir->path();
     else if (!hojas.isEmpty())
         QVERIFY(EscribirXlsx(ruta, hojas));
+    if (archivo.startsWith(u"Truncado")) {
+        QFile libro(ruta);
+        QVERIFY(libro.resize(libro.size() / 2));
+    }
 
     QVERIFY(!Importar(modulo, ruta, catalogo));
     QCOMPARE(Vistos(*m_mensajes, Mensajes::Icono::Informacion), mensajes);

@@ -62,6 +62,7 @@ private Q_SLOTS:
     void mismoContenido();
     void rechazados_data();
     void rechazados();
+    void cabeceraLarga();
 
 private:
     QTemporaryDir m_dir;
@@ -164,6 +165,28 @@ void tst_LibroExcel::rechazados()
     QVERIFY(libro.Hojas().isEmpty());
     QVERIFY(libro.Columnas().isEmpty());
     QVERIFY(!libro.LeerHoja(u"c_FormaPago"_s));
+}
+
+void tst_LibroExcel::cabeceraLarga()
+{
+    // Headings are read from the start of each sheet only: one longer than
+    // that start must still come whole.
+    QStringList titulos;
+    QVariantList cabecera;
+    for (char16_t letra = u'A'; letra <= u'E'; ++letra) {
+        titulos << QString(30000, QChar(letra)); // a cell holds at most 32,767 characters
+        cabecera << titulos.last();
+    }
+    titulos << u"F"_s;
+    cabecera << u"F"_s;
+    const QString ruta = m_dir.filePath(u"larga.xlsx"_s);
+    QVERIFY(EscribirXlsx(ruta, {{u"c_Larga"_s, {cabecera, {1.0, 2.0}}}}, true));
+    LibroExcel libro;
+    QVERIFY(libro.Abrir(ruta));
+    QCOMPARE(libro.Columnas(), titulos);
+    const auto hoja = libro.LeerHoja(u"c_Larga"_s);
+    QVERIFY(hoja);
+    QCOMPARE(Filas(*hoja), QStringList{u"n:1|n:2|-|-|-|-"_s});
 }
 
 KANTELO_PRUEBA(tst_LibroExcel)

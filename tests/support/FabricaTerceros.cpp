@@ -6,6 +6,8 @@
 #include "core/db/Dialecto.h"
 #include "core/db/Mod_Tablas_Catalogos_33Datos.h"
 
+#include <QProcess>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -110,4 +112,13 @@ const QList<CasoRFC> &casosRFC()
         {"vacio", QString(), false},
     };
     return casos;
+}
+
+QString textosDelLibro(const QString &libro)
+{
+    QProcess unzip;
+    unzip.start(u"unzip"_s, {u"-p"_s, libro, u"xl/sharedStrings.xml"_s});
+    if (!unzip.waitForFinished(30000) || unzip.exitCode() != 0)
+        return {};
+    return QString::fromUtf8(unzip.readAllStandardOutput());
 }

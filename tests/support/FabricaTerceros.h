@@ -40,3 +40,7 @@ struct CasoRFC {
     bool valido;
 };
 const QList<CasoRFC> &casosRFC();
+
+// The shared strings of an exported workbook (column headings and texts),
+// as read by unzip; empty when it cannot be read.
+QString textosDelLibro(const QString &libro);

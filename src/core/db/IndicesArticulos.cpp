@@ -31,6 +31,8 @@ void CrearIndicesArticulos()
         return u"((UPPER(CAST("_s + columna + u" AS TEXT)) COLLATE \"C\"))"_s;
     };
     const QList<Indice> indices = {
+        // The listing's order; on SQLite the ID is the row's own key.
+        {u"IX_ARTICULOS_ID"_s, QString(), u"ARTICULOS (ID)"_s},
         {u"IX_ARTICULOS_ARTICULO"_s, u"ARTICULOS (ARTICULO)"_s, u"ARTICULOS "_s + prefijo(u"ARTICULO"_s)},
         {u"IX_ARTICULOS_DESCRIPCION"_s, u"ARTICULOS (DESCRIPCION)"_s, u"ARTICULOS "_s + prefijo(u"DESCRIPCION"_s)},
         {u"IX_EXISTENCIAS_ALMACEN_ARTICULO"_s, u"EXISTENCIAS (ALMACEN, ARTICULO)"_s,
@@ -43,6 +45,8 @@ void CrearIndicesArticulos()
     // table still missing (the taxes' table of an old database) leaves the
     // others in place.
     for (const Indice &indice : indices) {
+        if ((sqlite ? indice.sqlite : indice.postgres).isEmpty())
+            continue;
         Consulta sonda(db, sqlite ? u"SELECT 1 FROM sqlite_master WHERE type = 'index' AND name = ?"_s
                                   : u"SELECT 1 FROM pg_indexes WHERE indexname = ?"_s);
         sonda << (sqlite ? indice.nombre : indice.nombre.toLower());

@@ -9,9 +9,9 @@
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
+#include "core/db/PasosEsquema.h"
 #include "core/shell/MIDZorvat.h"
 #include "core/shell/ModValidaAltaAtebInicio.h"
-#include "core/shell/PasosInicio.h"
 #include "core/shell/Sesion.h"
 #include "core/shell/frmAlta.h"
 #include "core/shell/frmSplash.h"
@@ -70,7 +70,6 @@ private:
     bool Preparar(const QString &motor);
 
     std::unique_ptr<QTemporaryDir> m_datos;
-    std::function<void()> m_validarCatalogos, m_validarDenominacion;
     BaseDePrueba m_base;
     std::unique_ptr<frmSplash> m_splash;
 };
@@ -83,10 +82,6 @@ void tst_frmSplash::init()
     Ajustes::Almacen().setValue(u"Servicios/DireccionPruebaInternet"_s, QString());
     ModEstandar::ProcesoTerminado = false;
     ModEstandar::UsuarioSesion.clear();
-    // The catalog and denomination checks after the sign-in have tests of
-    // their own; here a new database would only add their questions.
-    m_validarCatalogos = std::exchange(PasosInicio::ValidarCatalogosCFDI40, nullptr);
-    m_validarDenominacion = std::exchange(PasosInicio::ValidarDenominacion, nullptr);
 }
 
 void tst_frmSplash::cleanup()
@@ -99,13 +94,18 @@ void tst_frmSplash::cleanup()
     ModEstandar::ProcesoTerminado = false;
     qunsetenv("KANTELO_DATOS");
     m_datos.reset();
-    PasosInicio::ValidarCatalogosCFDI40 = std::move(m_validarCatalogos);
-    PasosInicio::ValidarDenominacion = std::move(m_validarDenominacion);
 }
 
 bool tst_frmSplash::Preparar(const QString &motor)
 {
     if (!m_base.Preparar(motor) || !m_base.Abrir())
+        return false;
+    // A taxpayer already set up for CFDI 4.0, its catalogs imported and its
+    // denomination recorded: the start-up checks have nothing to say.
+    Mod_Tablas_Catalogos_40::CrearTablasCatalogos40();
+    Mod_Tablas_Catalogos_40::ActualizarCamposCFDI40();
+    if (!Ejecutar(u"INSERT INTO CAT_EXPORTACION (C_EXPORTACION, DESCRIPCION) VALUES ('01', 'No aplica')"_s) ||
+        !Ejecutar(u"INSERT INTO VARSIS (CONTRIBUYENTE, RFC, DENOMINACION) VALUES ('ACME', 'ACM010101AB1', 'ACME')"_s))
         return false;
     const bool usuarios =
         AgregarUsuario(u"LUPE"_s, u"GUADALUPE REYES"_s, ClaveUsuario::Cifrar(u"Secreto"_s), 1) &&

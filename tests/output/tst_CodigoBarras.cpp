@@ -1,6 +1,6 @@
 #include "Pruebas.h"
 
-#include "catalogs/CodigoBarras.h"
+#include "output/CodigoBarras.h"
 
 #include <QProcess>
 #include <QStandardPaths>
@@ -9,7 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-// The article code's bars, read back with a real decoder.
+// Code 128 bars of an article code, read back with a real decoder.
 class tst_CodigoBarras : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -44,7 +44,7 @@ void tst_CodigoBarras::seLeen()
     QVERIFY(carpeta.isValid());
     const QString png = carpeta.filePath(u"codigo.png"_s);
     QString error;
-    QVERIFY2(CodigoBarras::GuardarPng(codigo, png, &error), qPrintable(error));
+    QVERIFY2(CodigoBarras::GuardarPng(CodigoBarras::Code128(), codigo, png, &error), qPrintable(error));
     QProcess proceso;
     proceso.start(zbarimg, {u"--raw"_s, u"-q"_s, u"-Scode128.enable"_s, png});
     QVERIFY(proceso.waitForFinished(20000));
@@ -63,11 +63,9 @@ void tst_CodigoBarras::rechazos_data()
 void tst_CodigoBarras::rechazos()
 {
     QFETCH(QString, codigo);
-    QImage imagen;
     QString error;
-    QVERIFY(!CodigoBarras::Generar(codigo, &imagen, &error));
+    QVERIFY(CodigoBarras::Generar(CodigoBarras::Code128(), codigo, 2, &error).isNull());
     QVERIFY(!error.isEmpty());
-    QVERIFY(imagen.isNull());
 }
 
 KANTELO_PRUEBA(tst_CodigoBarras)
