@@ -459,8 +459,9 @@ void tst_frmArticulos::cuentaContable()
     QVERIFY(Abrir(ReglasArticulo::Agregar));
     QCOMPARE(m_ventana->txtcuentacontable->isVisible(), visible);
     QCOMPARE(m_ventana->lblcuenta->isVisible(), visible);
-    // The key searches wait for the SAT catalogs' window.
-    QVERIFY(!m_ventana->cmdBuscarClaveProdServ->isEnabled());
+    // The SAT catalogs fill the key searches.
+    QVERIFY(m_ventana->cmdBuscarClaveProdServ->isEnabled());
+    QVERIFY(m_ventana->cmdBuscarClaveUnidad->isEnabled());
     QVERIFY(m_ventana->TDBNUltimoCosto->isEnabled());
 }
 
