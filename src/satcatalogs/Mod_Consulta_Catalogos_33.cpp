@@ -15,26 +15,9 @@ namespace Mod_Consulta_Catalogos_33 {
 
 namespace {
 
-// The statement is read to its end before the combo changes: a combo's
-// change handlers may run statements of their own.
 bool Llenar(QComboBox *combo, const QString &sql, ErrorBD *error)
 {
-    Anotar(error, {});
-    Consulta q(sql);
-    if (!q.Ejecutar()) {
-        Anotar(error, q.Error());
-        return false;
-    }
-    QStringList elementos;
-    while (q.Siguiente())
-        elementos << q.Valor(0).toString() + u" - "_s + q.Valor(1).toString();
-    const int indice = combo->currentIndex();
-    const QString texto = combo->currentText();
-    combo->addItems(elementos);
-    combo->setCurrentIndex(indice);
-    if (combo->isEditable())
-        combo->setEditText(texto);
-    return true;
+    return LlenadoCombos::Llenar(combo, {sql}, error);
 }
 
 } // namespace
