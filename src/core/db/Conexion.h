@@ -33,7 +33,7 @@ inline QString CPContribuyente;
 inline QString CorreoContribuyente;
 inline QString NombreEquipo;
 inline QString UsuarioSesion;
-inline qint16 AlmacenUsuario = 0; // the signed-in user's warehouse
+inline qint32 AlmacenUsuario = 0; // the signed-in user's warehouse
 inline qint16 PermisoPrecio = 0;  // the signed-in user's PPRECIO, read at every toolbar click
 inline QString CodigoError;
 

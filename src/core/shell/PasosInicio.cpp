@@ -84,7 +84,7 @@ void CargarAlmacenUsuario()
         return;
     const QVariant almacen = usuario.Valor(0);
     if (!almacen.isNull())
-        ModEstandar::AlmacenUsuario = static_cast<qint16>(almacen.toInt());
+        ModEstandar::AlmacenUsuario = almacen.toInt();
 }
 
 void RevisarCuentasPac()

@@ -231,6 +231,8 @@ void tst_PasosInicio::almacenDelUsuario_data()
             << m << "ADMIN" << QVariant() << 5 << 5;
         QTest::newRow(NombreFila(m, "usuario sin fila")) << m << "NADIE" << QVariant(3) << 5 << 5;
         QTest::newRow(NombreFila(m, "login que parece SQL")) << m << "x' OR '1'='1" << QVariant(3) << 5 << 5;
+        // A warehouse key past 16 bits stays whole.
+        QTest::newRow(NombreFila(m, "almacén 40001")) << m << "ADMIN" << QVariant(40001) << 0 << 40001;
     }
 }
 
@@ -243,7 +245,7 @@ void tst_PasosInicio::almacenDelUsuario()
     QVERIFY(Ejecutar(u"UPDATE USUARIOS SET ALMACEN = ? WHERE LOGIN = ?"_s,
                      {almacen.isValid() ? almacen : QVariant(QMetaType(QMetaType::Int)), u"ADMIN"_s}));
     ModEstandar::UsuarioSesion = login;
-    ModEstandar::AlmacenUsuario = static_cast<qint16>(previo);
+    ModEstandar::AlmacenUsuario = previo;
     const QList<PasosInicio::Paso> primero = PasosInicio::Lista().mid(0, 1);
     QCOMPARE(primero.first().nombre, u"CargarAlmacenUsuario"_s);
     PasosInicio::Ejecutar(primero);
