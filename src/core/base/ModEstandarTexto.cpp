@@ -48,6 +48,10 @@ constexpr Sustitucion Sustituciones[] = {
 
 const Sustitucion *Buscar(QChar c, bool conEnie)
 {
+    // Printable ASCII other than the backquote is never replaced: most of
+    // a text is, and it skips the table's case folding.
+    if (c.unicode() >= 0x20 && c.unicode() < 0x7F && c != u'`')
+        return nullptr;
     const QChar plegado = c.toCaseFolded();
     for (const Sustitucion &s : Sustituciones) {
         if ((conEnie && !s.tambienConEnie) || QChar(s.encontrado).toCaseFolded() != plegado)
