@@ -375,6 +375,16 @@ void tst_Pagos40::recibos_data()
         {"clase fuera del catálogo",
          [](Recibo &r) { r.tipo = u"Z"_s; }, false, {u"|0|XXX|0||01|PPD|64000|"_s},
          {u" TipoDeComprobante=\"\" Exportacion=\"01\" MetodoPago=\"PPD\""_s}, {}},
+        {"clase N",
+         [](Recibo &r) { r.tipo = u"N"_s; }, true, {u"|0|XXX|0|N|01|PPD|64000|"_s},
+         {u" TipoDeComprobante=\"N\" Exportacion=\"01\" MetodoPago=\"PPD\" LugarExpedicion=\"64000\""_s}, {}},
+        {"sucursal sin código postal propio",
+         [](Recibo &r) {
+             QVERIFY(Ejecutar(u"UPDATE SUCURSALES SET CP = '0'"_s));
+             r.rfc = u"XAXX010101000"_s;
+         },
+         true, {u"|P|01|99999|"_s, u"|XAXX010101000|CLIENTE EXTRANJERO|99999|616|"_s},
+         {u" LugarExpedicion=\"99999\">"_s, u" DomicilioFiscalReceptor=\"99999\""_s}, {}},
         {"sin complemento",
          [](Recibo &r) { r.complemento = u"crpagos2.0"_s; }, false, {Recibo15 + u"||"_s}, {},
          {u"cfdi:Complemento"_s, u"pago20:Pagos"_s}},
