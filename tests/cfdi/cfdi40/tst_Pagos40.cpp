@@ -263,6 +263,9 @@ void tst_Pagos40::recibos_data()
           u"NomBancoOrdExt=\"BANCO  DEL &quot;NORTE&quot; &lt;S.A.&gt; &amp; &apos;CIA&apos; x"_s,
           u"CtaBeneficiario=\""_s + QString(50, u'1') + u"\""_s},
          {u"CtaOrdenante"_s}},
+        {"caracteres que XML no admite",
+         [](Recibo &r) { r.pagos[0].numOperacion = u"OP\x01-1\x0B" "2\t3"_s; }, true, {u"|1160.00|OP-12 3|"_s},
+         {u"NumOperacion=\"OP-12&#9;3\""_s}, {}},
         {"cadena de pago completa",
          [](Recibo &r) {
              Pago &p = r.pagos[0];
