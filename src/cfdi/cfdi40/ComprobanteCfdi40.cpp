@@ -238,6 +238,23 @@ bool LeerElectronicos(const QString &serie, int folio, const QString &archivoCer
     return true;
 }
 
+bool LeerEmisorYSello(const QString &serie, int folio, Para para, Lectura &lectura, QVariantList &varsis,
+                      Electronicos &e, QString &noCertificado, ErrorBD &error)
+{
+    if (!LeerEmisor(varsis, error))
+        return false;
+    noCertificado = varsis.at(3).toString();
+    lectura.noCertificado = noCertificado;
+    if (para != Para::Archivo)
+        return true;
+    if (!LeerElectronicos(serie, folio, varsis.at(4).toString(), e, error))
+        return false;
+    lectura.sello = e.sello;
+    lectura.uuid = e.uuid;
+    noCertificado = e.noCertificado;
+    return true;
+}
+
 bool BuscarClave(const QString &sql, const QString &codigo, QVariantList &fila, ErrorBD &error)
 {
     fila.clear();
@@ -376,25 +393,14 @@ bool Leer(const QString &serie, int folio, Para para, Lectura &lectura, ErrorBD 
     const bool global = rfcDoc == QLatin1String("XAXX010101000") && d(14).toString() == QLatin1String("PUBLICO EN GENERAL");
 
     QVariantList varsis;
-    if (!LeerEmisor(varsis, error))
+    Electronicos e;
+    QString noCertificado;
+    if (!LeerEmisorYSello(serie, folio, para, lectura, varsis, e, noCertificado, error))
         return false;
-
-    QString noCertificado = varsis.at(3).toString();
-    lectura.noCertificado = noCertificado;
-    QString certificado;
-    if (para == Para::Archivo) {
-        Electronicos e;
-        if (!LeerElectronicos(serie, folio, varsis.at(4).toString(), e, error))
-            return false;
-        lectura.sello = e.sello;
-        noCertificado = e.noCertificado;
-        lectura.uuid = e.uuid;
-        certificado = e.certificado;
-        if (!lectura.uuid.isEmpty())
-            lectura.raiz.lineasCrudas.append(QStringLiteral("\t\t") + e.timbrado);
-    }
-    const QStringList timbre = lectura.raiz.lineasCrudas;
-    lectura.raiz.lineasCrudas.clear();
+    const QString certificado = e.certificado;
+    QStringList timbre;
+    if (!lectura.uuid.isEmpty())
+        timbre.append(QStringLiteral("\t\t") + e.timbrado);
 
     // Currency: the catalog's key and decimals; a currency it lacks keeps
     // the document's code and plain amounts.

@@ -63,6 +63,12 @@ struct Electronicos {
 [[nodiscard]] bool LeerElectronicos(const QString &serie, int folio, const QString &archivoCertificado,
                                     Electronicos &e, ErrorBD &error);
 
+// LeerEmisor and, for the file, LeerElectronicos: the certificate number
+// from VARSIS into lectura, the stored seal and UUID too for the file; the
+// number the root carries (the stored one for the file) into noCertificado.
+[[nodiscard]] bool LeerEmisorYSello(const QString &serie, int folio, Para para, Lectura &lectura,
+                                    QVariantList &varsis, Electronicos &e, QString &noCertificado, ErrorBD &error);
+
 // The first row of a catalog look-up whose one "?" takes the code trimmed
 // (the database compares without letter case); empty when none.
 [[nodiscard]] bool BuscarClave(const QString &sql, const QString &codigo, QVariantList &fila, ErrorBD &error);

@@ -70,18 +70,10 @@ bool Leer(const QString &serie, int folio, Para para, Lectura &lectura, ErrorBD 
                                    QStringLiteral(" no tiene fecha"));
 
     QVariantList varsis;
-    if (!LeerEmisor(varsis, error))
-        return false;
-    QString noCertificado = varsis.at(3).toString();
-    lectura.noCertificado = noCertificado;
     Electronicos e;
-    if (para == Para::Archivo) {
-        if (!LeerElectronicos(serie, folio, varsis.at(4).toString(), e, error))
-            return false;
-        lectura.sello = e.sello;
-        lectura.uuid = e.uuid;
-        noCertificado = e.noCertificado;
-    }
+    QString noCertificado;
+    if (!LeerEmisorYSello(serie, folio, para, lectura, varsis, e, noCertificado, error))
+        return false;
 
     QString lugar;
     {
