@@ -10,18 +10,6 @@
 
 namespace FabricaCfdi {
 
-namespace {
-
-template <typename T>
-QList<T> EnOrden(QList<T> lista, bool alReves)
-{
-    if (alReves)
-        std::reverse(lista.begin(), lista.end());
-    return lista;
-}
-
-} // namespace
-
 void EsquemaCfdi()
 {
     ModEstandar::ActualizarEstructuraBD();

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <algorithm>
+
 // The rows of one CFDI 4.0 invoice or note, inserted directly: a base
 // document that each test case changes only where its point lies.
 namespace FabricaCfdi {
@@ -68,6 +70,16 @@ struct Documento {
     QList<QPair<QString, QString>> relacionados; // type, UUID
     QStringList informacionGlobal;               // periodicity, months, year
 };
+
+// The list as it is, or reversed: rows inserted in another order must
+// write the same document.
+template <typename T>
+QList<T> EnOrden(QList<T> lista, bool alReves)
+{
+    if (alReves)
+        std::reverse(lista.begin(), lista.end());
+    return lista;
+}
 
 // The schema steps of the start-up that give the documents their CFDI
 // columns and the catalog, related-document and global-invoice tables.

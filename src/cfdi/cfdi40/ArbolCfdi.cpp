@@ -35,6 +35,8 @@ void Cadena(QString &cadena, const Elemento &e)
 void Xml(QString &texto, const Elemento &e)
 {
     texto += e.sangria + u'<' + e.nombre;
+    if (e.atributosAparte)
+        texto += u"\r\n";
     for (const Atributo &a : e.atributos)
         if (a.enXml)
             texto += u' ' + a.nombre + u"=\"" + EscaparAtributo(SoloCaracteresXml(a.valor)) + u'"';
@@ -139,16 +141,25 @@ QString EscaparAtributo(const QString &valor)
 
 QString CadenaOriginal(const Elemento &raiz)
 {
-    QString cadena = QStringLiteral("|");
-    Cadena(cadena, raiz);
-    cadena += QStringLiteral("||");
+    return u'|' + Valores(raiz) + QStringLiteral("||");
+}
+
+QString Valores(const Elemento &elemento)
+{
+    QString cadena;
+    Cadena(cadena, elemento);
     return cadena;
 }
 
 QString TextoXml(const Elemento &raiz)
 {
-    QString texto = QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n");
-    Xml(texto, raiz);
+    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n") + TextoElemento(raiz);
+}
+
+QString TextoElemento(const Elemento &elemento)
+{
+    QString texto;
+    Xml(texto, elemento);
     return texto;
 }
 

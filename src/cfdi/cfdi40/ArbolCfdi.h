@@ -32,6 +32,7 @@ struct Elemento {
     QString sangria;        // what opens its line (tabs, a blank)
     QString sangriaCierre;  // what opens its end tag's line
     bool cierreAparte = false; // an end tag of its own even without children
+    bool atributosAparte = false; // its attributes on a line of their own, after the name's
     QList<QString> lineasCrudas; // verbatim lines after the children (the stamp); never in the string
 
     Elemento &Agregar(const QString &nombreAtributo, const QString &valor, Marca marca = Marca::Requerido);
@@ -54,7 +55,11 @@ QString EscaparAtributo(const QString &valor);
 
 // "||" + every value in the XSLT's order, each as "|" + normalize-space + "||".
 QString CadenaOriginal(const Elemento &raiz);
+// The values of one element and its children alone, each "|" + normalize-space.
+QString Valores(const Elemento &elemento);
 // The XML declaration and one element per line, each line ended by CR LF.
 QString TextoXml(const Elemento &raiz);
+// One element and its children, without the declaration.
+QString TextoElemento(const Elemento &elemento);
 
 } // namespace ArbolCfdi

@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QTimeZone>
 #include <QMap>
+#include <QSqlRecord>
 
 #include <array>
 
@@ -41,16 +42,6 @@ constexpr int Escala = 6;
 const QString Seis = QStringLiteral("#################0.000000");
 const QString Tasa = QStringLiteral("##0.000000");
 
-QString Recortado(const QVariant &v)
-{
-    return ModEstandar::SinBlancosAlrededor(v.toString());
-}
-
-QString Limpio(const QVariant &v)
-{
-    return ModEstandar::SinBlancosAlrededor(ModEstandar::NormalizarTexto(v.toString()));
-}
-
 // An amount in a pattern; a NULL gives an empty value, and the empty pattern
 // the plain number with only the decimals it needs.
 QString Numero(const QVariant &v, const QString &patron)
@@ -73,31 +64,9 @@ QString ClaveImpuesto(const QString &clave)
     return numero ? Formato(*numero, QStringLiteral("000")) : clave;
 }
 
-bool Fallar(ErrorBD &error, const Consulta &q)
-{
-    error = q.Error();
-    return false;
-}
-
-bool Rechazar(ErrorBD &error, const QString &motivo)
-{
-    error = ErrorBD::Rechazo(motivo);
-    return false;
-}
-
 bool Igual(const QVariant &v, const char *texto)
 {
     return v.toString().compare(QLatin1String(texto), Qt::CaseInsensitive) == 0;
-}
-
-// Wall-clock time as stored, whatever the time zone of the workstation.
-QString TextoFecha(const QVariant &v)
-{
-    QDateTime f = v.toDateTime();
-    if (v.typeId() == QMetaType::QString)
-        f = QDateTime::fromString(v.toString().left(19).replace(u' ', u'T'), Qt::ISODate);
-    const QDateTime reloj(f.date(), f.time(), QTimeZone::utc());
-    return Formato(reloj, QStringLiteral("yyyy-mm-ddThh:mm:ss"));
 }
 
 struct Impuesto {
@@ -194,6 +163,166 @@ void ImpuestosDelDocumento(Elemento &raiz, const QList<Impuesto> &impuestos, con
 
 } // namespace
 
+QString Recortado(const QVariant &v)
+{
+    return ModEstandar::SinBlancosAlrededor(v.toString());
+}
+
+QString Limpio(const QVariant &v)
+{
+    return ModEstandar::SinBlancosAlrededor(ModEstandar::NormalizarTexto(v.toString()));
+}
+
+// Wall-clock time as stored, whatever the time zone of the workstation.
+QString TextoFecha(const QVariant &v)
+{
+    QDateTime f = v.toDateTime();
+    if (v.typeId() == QMetaType::QString)
+        f = QDateTime::fromString(v.toString().left(19).replace(u' ', u'T'), Qt::ISODate);
+    const QDateTime reloj(f.date(), f.time(), QTimeZone::utc());
+    return Formato(reloj, QStringLiteral("yyyy-mm-ddThh:mm:ss"));
+}
+
+bool Fallar(ErrorBD &error, const Consulta &q)
+{
+    error = q.Error();
+    return false;
+}
+
+bool Rechazar(ErrorBD &error, const QString &motivo)
+{
+    error = ErrorBD::Rechazo(motivo);
+    return false;
+}
+
+bool Relacionados(const QString &serie, int folio, Elemento &c, ErrorBD &error)
+{
+    Consulta r(QStringLiteral("SELECT COALESCE(TIPORELACION, ''), COALESCE(UUID, '') FROM COMP_RELACIONADOS "
+                              "WHERE SERIE = ? AND FOLIO = ? ORDER BY 1, 2"));
+    r << serie << folio;
+    if (!r.Ejecutar())
+        return Fallar(error, r);
+    QMap<QString, QStringList> tipos;
+    while (r.Siguiente())
+        tipos[Recortado(r.Valor(0))].append(Recortado(r.Valor(1)));
+    for (auto it = tipos.cbegin(); it != tipos.cend(); ++it) {
+        Elemento &g = c.Hijo(QStringLiteral("cfdi:CfdiRelacionados"), QStringLiteral("\t "));
+        g.sangriaCierre = QStringLiteral("\t");
+        g.Agregar(QStringLiteral("TipoRelacion"), it.key());
+        QStringList uuids = it.value();
+        std::sort(uuids.begin(), uuids.end());
+        for (const QString &u : uuids)
+            g.Hijo(QStringLiteral("cfdi:CfdiRelacionado"), QStringLiteral("\t\t ")).Agregar(QStringLiteral("UUID"), u);
+    }
+    return true;
+}
+
+bool LeerElectronicos(const QString &serie, int folio, const QString &archivoCertificado, Electronicos &e,
+                      ErrorBD &error)
+{
+    Consulta q(QStringLiteral("SELECT COALESCE(SELLO, ''), COALESCE(NOCERTIFICADO, ''), COALESCE(UUID, ''), "
+                              "TIMBRADO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"));
+    q << serie << folio;
+    if (!q.Ejecutar())
+        return Fallar(error, q);
+    if (!q.Siguiente())
+        return Rechazar(error, QStringLiteral("Aun no se genera la Cadena Original del documento"));
+    e.sello = q.Valor(0).toString();
+    e.noCertificado = q.Valor(1).toString();
+    e.uuid = ModEstandar::SinBlancosAlrededor(q.Valor(2).toString());
+    e.timbrado = q.Valor(3).toString();
+    const auto cer = PKI::Certificado::LeerArchivo(VARIABLESPKI::RutaArchivo(archivoCertificado));
+    if (!cer)
+        return Rechazar(error, QStringLiteral("No se pudo leer el certificado ") + archivoCertificado);
+    e.certificado = cer->Base64();
+    return true;
+}
+
+bool LeerEmisorYSello(const QString &serie, int folio, Para para, Lectura &lectura, QVariantList &varsis,
+                      Electronicos &e, QString &noCertificado, ErrorBD &error)
+{
+    if (!LeerEmisor(varsis, error))
+        return false;
+    noCertificado = varsis.at(3).toString();
+    lectura.noCertificado = noCertificado;
+    if (para != Para::Archivo)
+        return true;
+    if (!LeerElectronicos(serie, folio, varsis.at(4).toString(), e, error))
+        return false;
+    lectura.sello = e.sello;
+    lectura.uuid = e.uuid;
+    noCertificado = e.noCertificado;
+    return true;
+}
+
+bool BuscarClave(const QString &sql, const QString &codigo, QVariantList &fila, ErrorBD &error)
+{
+    fila.clear();
+    Consulta q(sql);
+    q << ModEstandar::SinBlancosAlrededor(codigo);
+    if (!q.Ejecutar())
+        return Fallar(error, q);
+    if (q.Siguiente())
+        for (int i = 0; i < q.query().record().count(); ++i)
+            fila.append(q.Valor(i));
+    return true;
+}
+
+bool LeerEmisor(QVariantList &varsis, ErrorBD &error)
+{
+    Consulta q(QStringLiteral("SELECT COALESCE(RFC, ''), COALESCE(Denominacion, ''), COALESCE(FacAtrAdquirente, ''), "
+                              "COALESCE(CERTIFICADO, ''), COALESCE(ARCHCERTIFICADO, '') FROM VARSIS ORDER BY RFC LIMIT 1"));
+    if (!q.Ejecutar())
+        return Fallar(error, q);
+    if (!q.Siguiente())
+        return Rechazar(error, QStringLiteral("No están los datos del emisor"));
+    varsis.clear();
+    for (int i = 0; i < 5; ++i)
+        varsis.append(q.Valor(i));
+    return true;
+}
+
+bool BuscarMoneda(const QString &moneda, QString &clave, std::optional<int> &decimales, ErrorBD &error)
+{
+    QVariantList fila;
+    if (!BuscarClave(QStringLiteral("SELECT C_MONEDA, DECIMALES FROM CAT_MONEDA WHERE C_MONEDA = ? "
+                                    "ORDER BY C_MONEDA, DECIMALES LIMIT 1"),
+                     moneda, fila, error))
+        return false;
+    clave = moneda;
+    decimales.reset();
+    if (fila.isEmpty())
+        return true;
+    if (fila.at(1).isNull())
+        return Rechazar(error, QStringLiteral("La moneda ") + moneda + QStringLiteral(" no tiene decimales"));
+    clave = fila.at(0).toString();
+    decimales = fila.at(1).toInt();
+    return true;
+}
+
+void Raiz(Elemento &c, bool conPagos, const QString &serie, int folio, const QVariant &fecha, Para para,
+          const QString &sello)
+{
+    c.nombre = QStringLiteral("cfdi:Comprobante");
+    c.cierreAparte = true;
+    c.Agregar(QStringLiteral("xmlns:cfdi"), QStringLiteral("http://www.sat.gob.mx/cfd/4"), Marca::Ninguna);
+    c.Agregar(QStringLiteral("xmlns:xsi"), QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"), Marca::Ninguna);
+    QString ubicacion = QStringLiteral("http://www.sat.gob.mx/cfd/4 http://www.sat.gob.mx/sitio_internet/cfd/4/cfdv40.xsd");
+    if (conPagos) {
+        c.Agregar(QStringLiteral("xmlns:pago20"), QStringLiteral("http://www.sat.gob.mx/Pagos20"), Marca::Ninguna);
+        ubicacion += QStringLiteral(" http://www.sat.gob.mx/Pagos20 "
+                                    "http://www.sat.gob.mx/sitio_internet/cfd/Pagos/Pagos20.xsd");
+    }
+    c.Agregar(QStringLiteral("xsi:schemaLocation"), ubicacion, Marca::Ninguna);
+    c.Agregar(QStringLiteral("Version"), QStringLiteral("4.0"));
+    const QString serieRecortada = ModEstandar::SinBlancosAlrededor(serie);
+    c.AgregarSi(!serieRecortada.isEmpty(), QStringLiteral("Serie"), serieRecortada);
+    c.Agregar(QStringLiteral("Folio"), QString::number(folio), Marca::Opcional);
+    c.Agregar(QStringLiteral("Fecha"), TextoFecha(fecha));
+    if (para == Para::Archivo)
+        c.Agregar(QStringLiteral("Sello"), sello, Marca::Ninguna);
+}
+
 bool TipoDeSerie(const QString &serie, TipoSerie &tipo, ErrorBD &error)
 {
     QString columnas = QStringLiteral("SUCURSAL");
@@ -218,13 +347,20 @@ bool TipoDeSerie(const QString &serie, TipoSerie &tipo, ErrorBD &error)
     return true;
 }
 
+bool SerieDeclarada(const QString &serie, TipoSerie &tipo, ErrorBD &error)
+{
+    if (!TipoDeSerie(serie, tipo, error))
+        return false;
+    if (!tipo.encontrada)
+        return Rechazar(error, QStringLiteral("Ninguna sucursal declara la serie ") + serie);
+    return true;
+}
+
 bool Leer(const QString &serie, int folio, Para para, Lectura &lectura, ErrorBD &error)
 {
     lectura = {};
-    if (!TipoDeSerie(serie, lectura.tipo, error))
+    if (!SerieDeclarada(serie, lectura.tipo, error))
         return false;
-    if (!lectura.tipo.encontrada)
-        return Rechazar(error, QStringLiteral("Ninguna sucursal declara la serie ") + serie);
     const TipoSerie &tipo = lectura.tipo;
 
     Consulta doc(QStringLiteral(
@@ -256,84 +392,41 @@ bool Leer(const QString &serie, int folio, Para para, Lectura &lectura, ErrorBD 
     const bool generico = rfcDoc == QLatin1String("XAXX010101000") || rfcDoc == QLatin1String("XEXX010101000");
     const bool global = rfcDoc == QLatin1String("XAXX010101000") && d(14).toString() == QLatin1String("PUBLICO EN GENERAL");
 
-    Consulta varsis(QStringLiteral("SELECT COALESCE(RFC, ''), COALESCE(Denominacion, ''), "
-                                   "COALESCE(FacAtrAdquirente, ''), COALESCE(CERTIFICADO, ''), "
-                                   "COALESCE(ARCHCERTIFICADO, '') FROM VARSIS ORDER BY RFC LIMIT 1"));
-    if (!varsis.Ejecutar())
-        return Fallar(error, varsis);
-    if (!varsis.Siguiente())
-        return Rechazar(error, QStringLiteral("No están los datos del emisor"));
-
-    QString noCertificado = varsis.Valor(3).toString();
-    lectura.noCertificado = noCertificado;
-    QString certificado;
-    if (para == Para::Archivo) {
-        Consulta e(QStringLiteral("SELECT COALESCE(SELLO, ''), COALESCE(NOCERTIFICADO, ''), COALESCE(UUID, ''), "
-                                  "TIMBRADO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"));
-        e << serie << folio;
-        if (!e.Ejecutar())
-            return Fallar(error, e);
-        if (!e.Siguiente())
-            return Rechazar(error, QStringLiteral("Aun no se genera la Cadena Original del documento"));
-        lectura.sello = e.Valor(0).toString();
-        noCertificado = e.Valor(1).toString();
-        lectura.uuid = ModEstandar::SinBlancosAlrededor(e.Valor(2).toString());
-        const auto cer = PKI::Certificado::LeerArchivo(VARIABLESPKI::RutaArchivo(varsis.Valor(4).toString()));
-        if (!cer)
-            return Rechazar(error, QStringLiteral("No se pudo leer el certificado ") + varsis.Valor(4).toString());
-        certificado = cer->Base64();
-        if (!lectura.uuid.isEmpty())
-            lectura.raiz.lineasCrudas.append(QStringLiteral("\t\t") + e.Valor(3).toString());
-    }
-    const QStringList timbre = lectura.raiz.lineasCrudas;
-    lectura.raiz.lineasCrudas.clear();
+    QVariantList varsis;
+    Electronicos e;
+    QString noCertificado;
+    if (!LeerEmisorYSello(serie, folio, para, lectura, varsis, e, noCertificado, error))
+        return false;
+    const QString certificado = e.certificado;
+    QStringList timbre;
+    if (!lectura.uuid.isEmpty())
+        timbre.append(QStringLiteral("\t\t") + e.timbrado);
 
     // Currency: the catalog's key and decimals; a currency it lacks keeps
     // the document's code and plain amounts.
-    QString moneda = d(5).toString();
+    QString moneda;
+    std::optional<int> decimales;
+    if (!BuscarMoneda(d(5).toString(), moneda, decimales, error))
+        return false;
     QString patron;
-    {
-        Consulta m(QStringLiteral("SELECT C_MONEDA, DECIMALES FROM CAT_MONEDA WHERE C_MONEDA = ? ORDER BY C_MONEDA LIMIT 1"));
-        m << ModEstandar::SinBlancosAlrededor(moneda);
-        if (!m.Ejecutar())
-            return Fallar(error, m);
-        if (m.Siguiente()) {
-            if (m.Valor(1).isNull())
-                return Rechazar(error, QStringLiteral("La moneda ") + moneda + QStringLiteral(" no tiene decimales"));
-            moneda = m.Valor(0).toString();
-            const int decimales = m.Valor(1).toInt();
-            patron = QStringLiteral("#################0");
-            if (decimales > 0)
-                patron += u'.' + QString(decimales, u'0');
-        }
+    if (decimales) {
+        patron = QStringLiteral("#################0");
+        if (*decimales > 0)
+            patron += u'.' + QString(*decimales, u'0');
     }
     QString exportacion = d(8).toString();
-    {
-        Consulta x(QStringLiteral("SELECT C_EXPORTACION FROM CAT_EXPORTACION WHERE C_EXPORTACION = ? "
-                                  "ORDER BY C_EXPORTACION LIMIT 1"));
-        x << ModEstandar::SinBlancosAlrededor(exportacion);
-        if (!x.Ejecutar())
-            return Fallar(error, x);
-        if (x.Siguiente())
-            exportacion = x.Valor(0).toString();
-    }
+    QVariantList fila;
+    if (!BuscarClave(QStringLiteral("SELECT C_EXPORTACION FROM CAT_EXPORTACION WHERE C_EXPORTACION = ? "
+                                    "ORDER BY C_EXPORTACION LIMIT 1"),
+                     exportacion, fila, error))
+        return false;
+    if (!fila.isEmpty())
+        exportacion = fila.at(0).toString();
     const QString monedaRecortada = ModEstandar::SinBlancosAlrededor(moneda);
 
     Elemento &c = lectura.raiz;
-    c.nombre = QStringLiteral("cfdi:Comprobante");
-    c.cierreAparte = true;
-    c.Agregar(QStringLiteral("xmlns:cfdi"), QStringLiteral("http://www.sat.gob.mx/cfd/4"), Marca::Ninguna);
-    c.Agregar(QStringLiteral("xmlns:xsi"), QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"), Marca::Ninguna);
-    c.Agregar(QStringLiteral("xsi:schemaLocation"),
-              QStringLiteral("http://www.sat.gob.mx/cfd/4 http://www.sat.gob.mx/sitio_internet/cfd/4/cfdv40.xsd"),
-              Marca::Ninguna);
-    c.Agregar(QStringLiteral("Version"), QStringLiteral("4.0"));
+    Raiz(c, false, serie, folio, d(0), para, lectura.sello);
     const QString serieRecortada = ModEstandar::SinBlancosAlrededor(serie);
-    c.AgregarSi(!serieRecortada.isEmpty(), QStringLiteral("Serie"), serieRecortada);
-    c.Agregar(QStringLiteral("Folio"), QString::number(folio), Marca::Opcional);
-    c.Agregar(QStringLiteral("Fecha"), TextoFecha(d(0)));
-    if (para == Para::Archivo)
-        c.Agregar(QStringLiteral("Sello"), lectura.sello, Marca::Ninguna);
     const QString formaPago = Recortado(d(1));
     c.AgregarSi(noTP && complemento != QLatin1String("RECEPCION_DE_PAGOS") && !formaPago.isEmpty(),
                 QStringLiteral("FormaPago"), formaPago);
@@ -372,33 +465,15 @@ bool Leer(const QString &serie, int folio, Para para, Lectura &lectura, ErrorBD 
             e.Agregar(QString::fromUtf8("Año"), Recortado(g.Valor(2)));
         }
     }
-    if (d(20).toInt() == 1) {
-        Consulta r(QStringLiteral("SELECT COALESCE(TIPORELACION, ''), COALESCE(UUID, '') FROM COMP_RELACIONADOS "
-                                  "WHERE SERIE = ? AND FOLIO = ? ORDER BY 1, 2"));
-        r << serie << folio;
-        if (!r.Ejecutar())
-            return Fallar(error, r);
-        QMap<QString, QStringList> tipos;
-        while (r.Siguiente())
-            tipos[Recortado(r.Valor(0))].append(Recortado(r.Valor(1)));
-        for (auto it = tipos.cbegin(); it != tipos.cend(); ++it) {
-            Elemento &g = c.Hijo(QStringLiteral("cfdi:CfdiRelacionados"), QStringLiteral("\t "));
-            g.sangriaCierre = QStringLiteral("\t");
-            g.Agregar(QStringLiteral("TipoRelacion"), it.key());
-            QStringList uuids = it.value();
-            std::sort(uuids.begin(), uuids.end());
-            for (const QString &u : uuids)
-                g.Hijo(QStringLiteral("cfdi:CfdiRelacionado"), QStringLiteral("\t\t "))
-                    .Agregar(QStringLiteral("UUID"), u);
-        }
-    }
+    if (d(20).toInt() == 1 && !Relacionados(serie, folio, c, error))
+        return false;
 
     Elemento &emisor = c.Hijo(QStringLiteral("cfdi:Emisor"), QStringLiteral("\t"));
-    emisor.Agregar(QStringLiteral("Rfc"), Recortado(varsis.Valor(0)));
-    emisor.Agregar(QStringLiteral("Nombre"), ModEstandar::SinBlancosAlrededor(varsis.Valor(1).toString().toUpper()));
+    emisor.Agregar(QStringLiteral("Rfc"), Recortado(varsis.at(0)));
+    emisor.Agregar(QStringLiteral("Nombre"), ModEstandar::SinBlancosAlrededor(varsis.at(1).toString().toUpper()));
     emisor.Agregar(QStringLiteral("RegimenFiscal"), Recortado(d(12)));
-    const QString fac = Recortado(varsis.Valor(2));
-    emisor.AgregarSi(!varsis.Valor(2).toString().isEmpty(), QStringLiteral("FacAtrAdquirente"), fac);
+    const QString fac = Recortado(varsis.at(2));
+    emisor.AgregarSi(!varsis.at(2).toString().isEmpty(), QStringLiteral("FacAtrAdquirente"), fac);
 
     Elemento &receptor = c.Hijo(QStringLiteral("cfdi:Receptor"), QStringLiteral("\t"));
     receptor.Agregar(QStringLiteral("Rfc"),

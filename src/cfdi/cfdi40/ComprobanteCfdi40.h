@@ -5,6 +5,11 @@
 #include "core/base/ErrorBD.h"
 
 #include <QString>
+#include <QVariant>
+
+#include <optional>
+
+class Consulta;
 
 // The tree of one saved invoice, credit, debit or discount note, read from
 // its rows; the original string and the XML file are both written from it.
@@ -19,6 +24,8 @@ struct TipoSerie {
     bool encontrada = false;
 };
 [[nodiscard]] bool TipoDeSerie(const QString &serie, TipoSerie &tipo, ErrorBD &error);
+// The same, refusing a series no branch declares.
+[[nodiscard]] bool SerieDeclarada(const QString &serie, TipoSerie &tipo, ErrorBD &error);
 
 enum class Para {
     Cadena,  // in the save: certificate number from VARSIS, no seal yet
@@ -36,5 +43,47 @@ struct Lectura {
 // False with the reason in error (the database's, or a refusal such as an
 // unknown series, a missing document or an unreadable certificate).
 [[nodiscard]] bool Leer(const QString &serie, int folio, Para para, Lectura &lectura, ErrorBD &error);
+
+// What the readers of this folder share.
+QString Recortado(const QVariant &v);
+// NormalizarTexto, then trimmed.
+QString Limpio(const QVariant &v);
+// Wall-clock time as stored, whatever the time zone of the workstation.
+QString TextoFecha(const QVariant &v);
+bool Fallar(ErrorBD &error, const Consulta &q);
+bool Rechazar(ErrorBD &error, const QString &motivo);
+// The document's related CFDI, one group per type, types and UUIDs ascending.
+[[nodiscard]] bool Relacionados(const QString &serie, int folio, ArbolCfdi::Elemento &comprobante, ErrorBD &error);
+
+// The stored seal, certificate number and stamp of a sealed document, and
+// the certificate's text read now.
+struct Electronicos {
+    QString sello, noCertificado, uuid, timbrado, certificado;
+};
+[[nodiscard]] bool LeerElectronicos(const QString &serie, int folio, const QString &archivoCertificado,
+                                    Electronicos &e, ErrorBD &error);
+
+// LeerEmisor and, for the file, LeerElectronicos: the certificate number
+// from VARSIS into lectura, the stored seal and UUID too for the file; the
+// number the root carries (the stored one for the file) into noCertificado.
+[[nodiscard]] bool LeerEmisorYSello(const QString &serie, int folio, Para para, Lectura &lectura,
+                                    QVariantList &varsis, Electronicos &e, QString &noCertificado, ErrorBD &error);
+
+// The first row of a catalog look-up whose one "?" takes the code trimmed
+// (the database compares without letter case); empty when none.
+[[nodiscard]] bool BuscarClave(const QString &sql, const QString &codigo, QVariantList &fila, ErrorBD &error);
+
+// The root element up to its seal: namespaces (the Pagos 2.0 one with
+// conPagos), Version, Serie, Folio, Fecha and, for the file, Sello.
+void Raiz(ArbolCfdi::Elemento &c, bool conPagos, const QString &serie, int folio, const QVariant &fecha, Para para,
+          const QString &sello);
+
+// The issuer's settings: RFC, Denominacion, FacAtrAdquirente, CERTIFICADO
+// and ARCHCERTIFICADO, NULL as empty.
+[[nodiscard]] bool LeerEmisor(QVariantList &varsis, ErrorBD &error);
+
+// A currency in CAT_MONEDA: its key and decimals; one it lacks keeps its
+// code as given and no decimals. A matched row without decimals is refused.
+[[nodiscard]] bool BuscarMoneda(const QString &moneda, QString &clave, std::optional<int> &decimales, ErrorBD &error);
 
 } // namespace ComprobanteCfdi40

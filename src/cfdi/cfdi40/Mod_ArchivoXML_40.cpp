@@ -1,6 +1,7 @@
 #include "Mod_ArchivoXML_40.h"
 
 #include "ComprobanteCfdi40.h"
+#include "ReciboCfdi40.h"
 
 #include "core/base/ArchivoEntero.h"
 #include "core/base/Mensajes.h"
@@ -66,9 +67,9 @@ bool Escribir(const QString &serie, int folio, const QString &archivo, const QSt
     return true;
 }
 
-} // namespace
+using Lector = bool (*)(const QString &, int, ComprobanteCfdi40::Para, ComprobanteCfdi40::Lectura &, ErrorBD &);
 
-bool XMLCFDI40(const QString &serie, int folio, QByteArray &bytes, QString &carpeta, ErrorBD &error)
+bool Xml(Lector leer, const QString &serie, int folio, QByteArray &bytes, QString &carpeta, ErrorBD &error)
 {
     Consulta emitido(QStringLiteral("SELECT COALESCE(UUID, ''), XMLEMITIDO FROM DATOSELECTRONICA "
                                     "WHERE SERIE = ? AND FOLIO = ?"));
@@ -87,7 +88,7 @@ bool XMLCFDI40(const QString &serie, int folio, QByteArray &bytes, QString &carp
     }
 
     ComprobanteCfdi40::Lectura lectura;
-    if (!ComprobanteCfdi40::Leer(serie, folio, ComprobanteCfdi40::Para::Archivo, lectura, error))
+    if (!leer(serie, folio, ComprobanteCfdi40::Para::Archivo, lectura, error))
         return false;
     const QString texto = ArbolCfdi::TextoXml(lectura.raiz);
     QString motivo;
@@ -100,28 +101,55 @@ bool XMLCFDI40(const QString &serie, int folio, QByteArray &bytes, QString &carp
     return true;
 }
 
-bool GenerarXMLCFDI40(const QString &serie, int folio, const QString &archivo, QString *ruta, ErrorBD *error)
+bool GenerarXml(Lector leer, const QString &serie, int folio, const QString &archivo, QString *ruta, ErrorBD *error)
 {
     Anotar(error, {});
     QByteArray bytes;
     QString carpeta;
     ErrorBD fallo;
-    if (!XMLCFDI40(serie, folio, bytes, carpeta, fallo) || !Escribir(serie, folio, archivo, carpeta, bytes, ruta, fallo)) {
+    if (!Xml(leer, serie, folio, bytes, carpeta, fallo) ||
+        !Escribir(serie, folio, archivo, carpeta, bytes, ruta, fallo)) {
         Anotar(error, fallo);
         return false;
     }
     return true;
 }
 
+} // namespace
+
+bool XMLCFDI40(const QString &serie, int folio, QByteArray &bytes, QString &carpeta, ErrorBD &error)
+{
+    return Xml(&ComprobanteCfdi40::Leer, serie, folio, bytes, carpeta, error);
+}
+
+bool XMLPagoCFDI40(const QString &serie, int folio, QByteArray &bytes, QString &carpeta, ErrorBD &error)
+{
+    return Xml(&ReciboCfdi40::Leer, serie, folio, bytes, carpeta, error);
+}
+
+bool GenerarXMLCFDI40(const QString &serie, int folio, const QString &archivo, QString *ruta, ErrorBD *error)
+{
+    return GenerarXml(&ComprobanteCfdi40::Leer, serie, folio, archivo, ruta, error);
+}
+
+bool GenerarXMLPagoCFDI40(const QString &serie, int folio, const QString &archivo, QString *ruta, ErrorBD *error)
+{
+    return GenerarXml(&ReciboCfdi40::Leer, serie, folio, archivo, ruta, error);
+}
+
 bool GenerarYTimbrarCFDI40(const QString &serie, int folio, const QString &tipoDocumento)
 {
-    // The payment receipts have their own writer.
-    if (tipoDocumento != QLatin1String("FACTURA") && tipoDocumento != QLatin1String("NOTA"))
+    Lector leer = nullptr;
+    if (tipoDocumento == QLatin1String("FACTURA") || tipoDocumento == QLatin1String("NOTA"))
+        leer = &ComprobanteCfdi40::Leer;
+    else if (tipoDocumento == QLatin1String("PAGO"))
+        leer = &ReciboCfdi40::Leer;
+    else
         return false;
     const QString documento = serie + QString::number(folio);
     QString ruta;
     ErrorBD error;
-    if (!GenerarXMLCFDI40(serie, folio, QString(), &ruta, &error)) {
+    if (!GenerarXml(leer, serie, folio, QString(), &ruta, &error)) {
         Mensajes::Mostrar(QStringLiteral("No se pudo generar el XML del CFDI ") + documento + QStringLiteral(": ") +
                               Motivo(error),
                           Mensajes::Icono::Critico);
@@ -134,7 +162,7 @@ bool GenerarYTimbrarCFDI40(const QString &serie, int folio, const QString &tipoD
     // file that cannot be written is rewritten later from it.
     QByteArray bytes;
     QString carpeta;
-    bool escrito = XMLCFDI40(serie, folio, bytes, carpeta, error);
+    bool escrito = Xml(leer, serie, folio, bytes, carpeta, error);
     if (escrito) {
         Consulta u(QStringLiteral("UPDATE DATOSELECTRONICA SET XMLEMITIDO = ? WHERE SERIE = ? AND FOLIO = ?"));
         u << bytes << serie << folio;

@@ -22,7 +22,15 @@ namespace Mod_ArchivoXML_40 {
 [[nodiscard]] bool GenerarXMLCFDI40(const QString &serie, int folio, const QString &archivo, QString *ruta,
                                     ErrorBD *error = nullptr);
 
-// Writes the XML of a saved invoice or note ("FACTURA", "NOTA"), hands it to
+// The same for a saved, sealed payment receipt: the payment concept and,
+// for "CRPagos2.0", the Pagos 2.0 complement with the stamp after it.
+[[nodiscard]] bool XMLPagoCFDI40(const QString &serie, int folio, QByteArray &bytes, QString &carpeta,
+                                 ErrorBD &error);
+[[nodiscard]] bool GenerarXMLPagoCFDI40(const QString &serie, int folio, const QString &archivo, QString *ruta,
+                                        ErrorBD *error = nullptr);
+
+// Writes the XML of a saved invoice or note ("FACTURA", "NOTA") or payment
+// receipt ("PAGO"), hands it to
 // the stamping dispatcher and, once stamped, keeps the stamped XML as issued
 // (DATOSELECTRONICA.XMLEMITIDO and the file). True when the document was
 // stamped; any other tipoDocumento writes and sends nothing.

@@ -1,12 +1,54 @@
 #include "Mod_Cadena_40.h"
 
 #include "ComprobanteCfdi40.h"
+#include "ReciboCfdi40.h"
 
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
 #include "core/db/Dialecto.h"
 
 namespace Mod_Cadena_40 {
+
+namespace {
+
+// The document's new row, with its string and nothing sealed or stamped yet.
+bool InsertarElectronicos(const QString &serie, int folio, const QString &cadena, const QString &noCertificado,
+                          const QDateTime &ahora, ErrorBD &error)
+{
+    Consulta i(QStringLiteral(
+        "INSERT INTO DATOSELECTRONICA (FOLIO, SERIE, ANIOAPROB, NOAPROB, CADENAORIG, SELLO, CERTIFICADO, "
+        "SERIECERTIFICADO, QUE, QUIEN, CUANDO, DONDE, POLIZA, NOCERTIFICADO, MORDAVI, NOFOLIOS, GENERADOS, "
+        "TIMBRADO, SELLOSAT, CERTIFICADOSAT, FECHATIMBRADO, UUID, ACUSECANCELACION, CODIGOCANCELACION) "
+        "VALUES (?, ?, 0, '', ?, '', '', '', 'A', ?, ?, ?, 0, ?, 0, 0, 0, '', '', '', '', '', '', '')"));
+    i << folio << serie << cadena << ModEstandar::UsuarioSesion << ahora << ModEstandar::NombreEquipo << noCertificado;
+    if (!i.Ejecutar()) {
+        error = i.Error();
+        return false;
+    }
+    return true;
+}
+
+// The document's DATOS_RESPONSE row, unless it has one.
+bool AgregarRespuesta(const QString &serie, int folio, ErrorBD &error)
+{
+    Consulta r(QStringLiteral("SELECT COUNT(*) FROM DATOS_RESPONSE WHERE SERIE = ? AND FOLIO = ?"));
+    r << serie << folio;
+    if (!r.Ejecutar()) {
+        error = r.Error();
+        return false;
+    }
+    if (r.Siguiente() && r.Valor(0).toLongLong() == 0) {
+        Consulta i(QStringLiteral("INSERT INTO DATOS_RESPONSE (SERIE, FOLIO) VALUES (?, ?)"));
+        i << serie << folio;
+        if (!i.Ejecutar()) {
+            error = i.Error();
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
 
 bool CadenaOriginal40(const QString &serie, int folio, QString &cadena, ErrorBD &error)
 {
@@ -46,27 +88,46 @@ bool GenerarCadenaOriginal40(const QString &serie, int folio, ErrorBD *error)
           << serie << folio;
         if (!u.Ejecutar())
             return fallar(u.Error());
-    } else {
-        Consulta i(QStringLiteral(
-            "INSERT INTO DATOSELECTRONICA (FOLIO, SERIE, ANIOAPROB, NOAPROB, CADENAORIG, SELLO, CERTIFICADO, "
-            "SERIECERTIFICADO, QUE, QUIEN, CUANDO, DONDE, POLIZA, NOCERTIFICADO, MORDAVI, NOFOLIOS, GENERADOS, "
-            "TIMBRADO, SELLOSAT, CERTIFICADOSAT, FECHATIMBRADO, UUID, ACUSECANCELACION, CODIGOCANCELACION) "
-            "VALUES (?, ?, 0, '', ?, '', '', '', 'A', ?, ?, ?, 0, ?, 0, 0, 0, '', '', '', '', '', '', '')"));
-        i << folio << serie << cadena << ModEstandar::UsuarioSesion << ahora << ModEstandar::NombreEquipo
-          << lectura.noCertificado;
-        if (!i.Ejecutar())
-            return fallar(i.Error());
+    } else if (!InsertarElectronicos(serie, folio, cadena, lectura.noCertificado, ahora, fallo)) {
+        return fallar(fallo);
     }
-    Consulta r(QStringLiteral("SELECT COUNT(*) FROM DATOS_RESPONSE WHERE SERIE = ? AND FOLIO = ?"));
-    r << serie << folio;
-    if (!r.Ejecutar())
-        return fallar(r.Error());
-    if (r.Siguiente() && r.Valor(0).toLongLong() == 0) {
-        Consulta i(QStringLiteral("INSERT INTO DATOS_RESPONSE (SERIE, FOLIO) VALUES (?, ?)"));
-        i << serie << folio;
-        if (!i.Ejecutar())
-            return fallar(i.Error());
-    }
+    if (!AgregarRespuesta(serie, folio, fallo))
+        return fallar(fallo);
+    return true;
+}
+
+bool CadenaOriginalPago40(const QString &serie, int folio, QString &cadena, ErrorBD &error)
+{
+    ComprobanteCfdi40::Lectura lectura;
+    if (!ReciboCfdi40::Leer(serie, folio, ComprobanteCfdi40::Para::Cadena, lectura, error))
+        return false;
+    cadena = ArbolCfdi::CadenaOriginal(lectura.raiz);
+    return true;
+}
+
+bool GenerarCadenaOriginalPago40(const QString &serie, int folio, ErrorBD *error)
+{
+    Anotar(error, {});
+    ErrorBD fallo;
+    const auto fallar = [&](const ErrorBD &e) {
+        Anotar(error, e);
+        return false;
+    };
+    Consulta existe(QStringLiteral("SELECT COUNT(*) FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"));
+    existe << serie << folio;
+    if (!existe.Ejecutar())
+        return fallar(existe.Error());
+    // A receipt's string is built once: its stored string, seal and stamp stay.
+    if (existe.Siguiente() && existe.Valor(0).toLongLong() > 0)
+        return true;
+    ComprobanteCfdi40::Lectura lectura;
+    if (!ReciboCfdi40::Leer(serie, folio, ComprobanteCfdi40::Para::Cadena, lectura, fallo))
+        return fallar(fallo);
+    const QString cadena = ArbolCfdi::CadenaOriginal(lectura.raiz);
+    const QSqlDatabase db = ModEstandar::ConexionPrincipal();
+    if (!InsertarElectronicos(serie, folio, cadena, lectura.noCertificado, Dialecto::De(db).HoraServidor(db), fallo) ||
+        !AgregarRespuesta(serie, folio, fallo))
+        return fallar(fallo);
     return true;
 }
 

@@ -17,4 +17,15 @@ namespace Mod_Cadena_40 {
 // The string alone, as it would be stored.
 [[nodiscard]] bool CadenaOriginal40(const QString &serie, int folio, QString &cadena, ErrorBD &error);
 
+// Builds the original string of a saved payment receipt (the payment
+// concept and, for "CRPagos2.0", the Pagos 2.0 complement) and stores it in
+// a new DATOSELECTRONICA row "A", adding its DATOS_RESPONSE row when it has
+// none. A receipt that already has its row keeps it untouched. Runs inside
+// the caller's save transaction; false, with the reason in *error, when it
+// could not.
+[[nodiscard]] bool GenerarCadenaOriginalPago40(const QString &serie, int folio, ErrorBD *error = nullptr);
+
+// The receipt's string alone, as it would be stored.
+[[nodiscard]] bool CadenaOriginalPago40(const QString &serie, int folio, QString &cadena, ErrorBD &error);
+
 } // namespace Mod_Cadena_40
