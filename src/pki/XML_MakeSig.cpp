@@ -3,6 +3,7 @@
 #include "core/base/ArchivoEntero.h"
 #include "core/base/Mensajes.h"
 #include "core/db/Consulta.h"
+#include "core/db/SeriesDocumentos.h"
 #include "pki/LlaveEnMemoria.h"
 #include "pki/PKI.h"
 #include "pki/VARIABLESPKI.h"
@@ -11,7 +12,6 @@
 #include <QDir>
 #include <QFile>
 
-#include <array>
 
 namespace XML_MakeSig {
 
@@ -22,21 +22,6 @@ const QString NsCancelacion = QStringLiteral("http://cancelacfd.sat.gob.mx");
 const QString NsXsd = QStringLiteral("http://www.w3.org/2001/XMLSchema");
 const QString NsXsi = QStringLiteral("http://www.w3.org/2001/XMLSchema-instance");
 const QString NsFirma = QStringLiteral("http://www.w3.org/2000/09/xmldsig#");
-
-struct CarpetaDeTabla {
-    const char *tabla;
-    const char *columnaSerie;
-    const char *columnaRuta;
-};
-// The document kinds whose cancellation is requested, with the branch
-// columns that hold their series and output folder.
-constexpr std::array<CarpetaDeTabla, 5> Carpetas = {{
-    {"FACTURAS", "SERIEFACTURA", "RUTAFACT"},
-    {"NOTASCRED", "SERIENOTACREDITO", "RUTANCR"},
-    {"NOTASCARGO", "SERIENOTACARGO", "RUTANCA"},
-    {"NOTASDESC", "SERIENOTADESCUENTO", "RUTANDC"},
-    {"PAGOS_FAC", "SERIEPAGO", "RUTAPAG"},
-}};
 
 // Canonical XML writes these escapes and no others, so the same text is both
 // the file and the digested form.
@@ -208,10 +193,7 @@ namespace {
 bool Generar(const QString &serie, int folio, const QString &tabla, ErrorBD &fallo)
 {
     CarpetaAcuseCancelacion.clear();
-    const CarpetaDeTabla *tipo = nullptr;
-    for (const CarpetaDeTabla &c : Carpetas)
-        if (tabla.compare(QLatin1String(c.tabla), Qt::CaseInsensitive) == 0)
-            tipo = &c;
+    const SeriesDocumentos::Clase *tipo = SeriesDocumentos::ClaseDeTabla(tabla);
     if (tipo == nullptr)
         return false;
 
@@ -235,7 +217,7 @@ bool Generar(const QString &serie, int folio, const QString &tabla, ErrorBD &fal
                               {serie, folio}, fallo);
     if (!uuid)
         return false;
-    // The table name comes from the fixed list above, never from the caller's text.
+    // The table name comes from the fixed list of kinds, never from the caller's text.
     Consulta fecha(QStringLiteral("SELECT FECHA FROM ") + QLatin1String(tipo->tabla) +
                    QStringLiteral(" WHERE SERIE = ? AND FOLIO = ?"));
     fecha << serie << folio;
@@ -248,16 +230,9 @@ bool Generar(const QString &serie, int folio, const QString &tabla, ErrorBD &fal
     solicitud.uuid = *uuid;
     solicitud.fecha = fecha.Valor(0).toDateTime().toString(QStringLiteral("yyyy-MM-ddTHH:mm:ss"));
 
-    Consulta sucursales(QStringLiteral("SELECT ") + QLatin1String(tipo->columnaSerie) + QStringLiteral(", ") +
-                        QLatin1String(tipo->columnaRuta) + QStringLiteral(" FROM SUCURSALES ORDER BY SUCURSAL"));
-    if (!sucursales.Ejecutar()) {
-        fallo = sucursales.Error();
-        return false;
-    }
     QString carpeta;
-    while (sucursales.Siguiente())
-        if (sucursales.Valor(0).toString() == serie)
-            carpeta = sucursales.Valor(1).toString();
+    if (!SeriesDocumentos::CarpetaDeSerie(*tipo, serie, carpeta, fallo))
+        return false;
     if (carpeta.trimmed().isEmpty() || !QDir(carpeta).exists()) {
         Critico(QStringLiteral("No existe la carpeta de salida de la serie ") + serie, TituloCancelacion);
         return false;

@@ -24,20 +24,6 @@ namespace ComprobanteCfdi40 {
 
 namespace {
 
-struct Clase {
-    const char *columnaSerie;
-    const char *tablaDocumento;
-    const char *tablaLineas;
-    const char *columnaCarpeta;
-};
-constexpr std::array<Clase, 5> Clases = {{
-    {"SERIEFACTURA", "FACTURAS", "DETFAC", "RUTAFACT"},
-    {"SERIENOTACREDITO", "NOTASCRED", "DETNCRED", "RUTANCR"},
-    {"SERIENOTACARGO", "NOTASCARGO", "DETNCARGO", "RUTANCA"},
-    {"SERIENOTADESCUENTO", "NOTASDESC", "DETNDESC", "RUTANDC"},
-    {"SERIEPAGO", "PAGOS_FAC", "DETPAGOS_FAC", "RUTAPAG"},
-}};
-
 constexpr int Escala = 6;
 const QString Seis = QStringLiteral("#################0.000000");
 const QString Tasa = QStringLiteral("##0.000000");
@@ -321,30 +307,6 @@ void Raiz(Elemento &c, bool conPagos, const QString &serie, int folio, const QVa
     c.Agregar(QStringLiteral("Fecha"), TextoFecha(fecha));
     if (para == Para::Archivo)
         c.Agregar(QStringLiteral("Sello"), sello, Marca::Ninguna);
-}
-
-bool TipoDeSerie(const QString &serie, TipoSerie &tipo, ErrorBD &error)
-{
-    QString columnas = QStringLiteral("SUCURSAL");
-    for (const Clase &c : Clases)
-        columnas += QStringLiteral(", ") + QLatin1String(c.columnaSerie) + QStringLiteral(", ") +
-                    QLatin1String(c.columnaCarpeta);
-    Consulta q(QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM SUCURSALES ORDER BY SUCURSAL"));
-    if (!q.Ejecutar())
-        return Fallar(error, q);
-    tipo = {};
-    const QString buscada = ModEstandar::SinBlancosAlrededor(serie);
-    while (q.Siguiente()) {
-        for (qsizetype i = 0; i < qsizetype(Clases.size()); ++i) {
-            const QVariant v = q.Valor(int(1 + 2 * i));
-            if (v.isNull() || ModEstandar::SinBlancosAlrededor(v.toString()) != buscada)
-                continue;
-            tipo = {QLatin1String(Clases[i].tablaDocumento), QLatin1String(Clases[i].tablaLineas),
-                    q.Valor(int(2 + 2 * i)).toString(), true};
-            break;
-        }
-    }
-    return true;
 }
 
 bool SerieDeclarada(const QString &serie, TipoSerie &tipo, ErrorBD &error)

@@ -3,6 +3,7 @@
 #include "ArbolCfdi.h"
 
 #include "core/base/ErrorBD.h"
+#include "core/db/SeriesDocumentos.h"
 
 #include <QString>
 #include <QVariant>
@@ -15,15 +16,9 @@ class Consulta;
 // its rows; the original string and the XML file are both written from it.
 namespace ComprobanteCfdi40 {
 
-// What a series names through the branches: its tables and output folder.
-// The last branch that declares it decides; a missing series never matches.
-struct TipoSerie {
-    QString tablaDocumento;
-    QString tablaLineas;
-    QString carpeta;
-    bool encontrada = false;
-};
-[[nodiscard]] bool TipoDeSerie(const QString &serie, TipoSerie &tipo, ErrorBD &error);
+// What a series names through the branches (one table for every writer).
+using SeriesDocumentos::TipoDeSerie;
+using SeriesDocumentos::TipoSerie;
 // The same, refusing a series no branch declares.
 [[nodiscard]] bool SerieDeclarada(const QString &serie, TipoSerie &tipo, ErrorBD &error);
 

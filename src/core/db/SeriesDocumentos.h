@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/base/ErrorBD.h"
+
+#include <QString>
+
+#include <array>
+
+// The electronic documents' kinds and where the branches declare them: each
+// kind's table, line table, and the branch columns of its series and output
+// folder. One table for the CFDI writers and the cancellation request.
+namespace SeriesDocumentos {
+
+struct Clase {
+    const char *tabla;
+    const char *tablaLineas;
+    const char *columnaSerie;
+    const char *columnaCarpeta;
+};
+
+const std::array<Clase, 5> &Clases();
+// The kind kept in that table (letter case ignored), or null.
+const Clase *ClaseDeTabla(const QString &tabla);
+
+// What a series names through the branches: its tables and output folder.
+// The last branch that declares it decides; a missing series never matches;
+// blanks around a series do not count, as the old server ignored them.
+struct TipoSerie {
+    QString tablaDocumento;
+    QString tablaLineas;
+    QString carpeta;
+    bool encontrada = false;
+};
+[[nodiscard]] bool TipoDeSerie(const QString &serie, TipoSerie &tipo, ErrorBD &error);
+
+// The output folder the branches give the series for one kind; empty when
+// no branch declares it.
+[[nodiscard]] bool CarpetaDeSerie(const Clase &clase, const QString &serie, QString &carpeta, ErrorBD &error);
+
+} // namespace SeriesDocumentos
