@@ -23,3 +23,13 @@ inline void AgregarColumnasDePago()
                 QVERIFY2(Ejecutar(sql), qPrintable(sql));
     }
 }
+
+// The taxpayer's CURP, reference, denomination and printout attribute come
+// with later schema steps too.
+inline void AgregarColumnasDeEmpresa()
+{
+    using namespace Qt::StringLiterals;
+    for (const QString &columna : {u"CURP VARCHAR(20)"_s, u"REFERENCIA VARCHAR(50)"_s,
+                                   u"DENOMINACION VARCHAR(300)"_s, u"FacAtrAdquirente VARCHAR(10)"_s})
+        QVERIFY(Ejecutar(u"ALTER TABLE VARSIS ADD "_s + columna));
+}

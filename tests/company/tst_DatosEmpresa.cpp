@@ -1,4 +1,5 @@
 #include "BaseDePrueba.h"
+#include "CarpetaDatosPrueba.h"
 #include "ColumnasDePago.h"
 #include "FabricaCertificados.h"
 #include "Pruebas.h"
@@ -142,9 +143,8 @@ private:
     void VerificarLeida(const Empresa &esperada, const Empresa &leida);
 
     BaseDePrueba m_base;
-    std::unique_ptr<QTemporaryDir> m_datos;
+    std::unique_ptr<CarpetaDatosPrueba> m_datos;
     std::unique_ptr<CierreVentanaErrores> m_ventanaErrores;
-    QByteArray m_datosAntes;
 };
 
 void tst_DatosEmpresa::init()
@@ -152,19 +152,14 @@ void tst_DatosEmpresa::init()
     QFETCH(QString, motor);
     USAR_BASE(m_base, motor, true);
     QVERIFY(m_base.Abrir());
-    // Columns the start-up steps add to a database made at first run.
-    for (const QString &columna : {u"CURP VARCHAR(20)"_s, u"REFERENCIA VARCHAR(50)"_s,
-                                   u"DENOMINACION VARCHAR(300)"_s, u"FacAtrAdquirente VARCHAR(10)"_s})
-        QVERIFY(Ejecutar(u"ALTER TABLE VARSIS ADD "_s + columna));
+    AgregarColumnasDeEmpresa();
     AgregarColumnasDePago();
     if (QTest::currentTestFailed())
         return;
     QVERIFY(Ejecutar(u"DELETE FROM VARSIS"_s));
     QVERIFY(Ejecutar(u"DELETE FROM SUCURSALES"_s));
-    m_datos = std::make_unique<QTemporaryDir>();
+    m_datos = std::make_unique<CarpetaDatosPrueba>();
     QVERIFY(m_datos->isValid());
-    m_datosAntes = qgetenv("KANTELO_DATOS");
-    qputenv("KANTELO_DATOS", QFile::encodeName(m_datos->path()));
     // A file of the same name as the key that arrives, and an unrelated one.
     QDir carpeta(m_datos->path());
     QVERIFY(carpeta.mkpath(u"imagenes"_s));
@@ -188,13 +183,7 @@ void tst_DatosEmpresa::cleanup()
     m_ventanaErrores.reset();
     ModEstandar::UsuarioSesion.clear();
     ModEstandar::NombreEquipo.clear();
-    if (m_datos) {
-        if (m_datosAntes.isEmpty())
-            qunsetenv("KANTELO_DATOS");
-        else
-            qputenv("KANTELO_DATOS", m_datosAntes);
-        m_datos.reset();
-    }
+    m_datos.reset();
     m_base.Limpiar();
 }
 

@@ -1,4 +1,5 @@
 #include "BaseDePrueba.h"
+#include "CarpetaDatosPrueba.h"
 #include "EsquemaPrueba.h"
 #include "FabricaCertificados.h"
 #include "Pruebas.h"
@@ -27,7 +28,6 @@ class tst_Cancelacion : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
-    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -40,30 +40,18 @@ private Q_SLOTS:
 
 private:
     BaseDePrueba m_base;
-    QTemporaryDir m_datos;
-    QByteArray m_datosAntes;
+    CarpetaDatosPrueba m_datos;
     QString m_facturas;
     QString m_notas;
 };
 
 void tst_Cancelacion::initTestCase()
 {
-    m_datosAntes = qgetenv("KANTELO_DATOS");
     QVERIFY(m_datos.isValid());
-    qputenv("KANTELO_DATOS", QFile::encodeName(m_datos.path()));
-    QVERIFY(QFile::copy(F::CerSAT(), m_datos.filePath(u"sat.cer"_s)));
-    QVERIFY(QFile::copy(F::KeySAT(), m_datos.filePath(u"sat.key"_s)));
+    QVERIFY(m_datos.ConSelloSAT());
     QVERIFY(QDir(m_datos.path()).mkpath(u"facturas"_s) && QDir(m_datos.path()).mkpath(u"notas"_s));
     m_facturas = m_datos.filePath(u"facturas"_s) + u"/"_s;
     m_notas = m_datos.filePath(u"notas"_s) + u"/"_s;
-}
-
-void tst_Cancelacion::cleanupTestCase()
-{
-    if (m_datosAntes.isEmpty())
-        qunsetenv("KANTELO_DATOS");
-    else
-        qputenv("KANTELO_DATOS", m_datosAntes);
 }
 
 void tst_Cancelacion::init()

@@ -1,4 +1,5 @@
 #include "BaseDePrueba.h"
+#include "CarpetaDatosPrueba.h"
 #include "EsquemaPrueba.h"
 #include "FabricaCertificados.h"
 #include "Pruebas.h"
@@ -63,7 +64,6 @@ class tst_SelloDocumento : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
-    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -80,31 +80,19 @@ private Q_SLOTS:
 
 private:
     BaseDePrueba m_base;
-    QTemporaryDir m_datos;
-    QByteArray m_datosAntes;
+    CarpetaDatosPrueba m_datos;
 };
 
 void tst_SelloDocumento::initTestCase()
 {
-    m_datosAntes = qgetenv("KANTELO_DATOS");
     QVERIFY(m_datos.isValid());
-    qputenv("KANTELO_DATOS", QFile::encodeName(m_datos.path()));
-    QVERIFY(QFile::copy(F::CerSAT(), m_datos.filePath(u"sat.cer"_s)));
-    QVERIFY(QFile::copy(F::KeySAT(), m_datos.filePath(u"sat.key"_s)));
+    QVERIFY(m_datos.ConSelloSAT());
     F::Opciones otra;
     otra.llave = 1;
     QVERIFY(F::Crear(m_datos.filePath(u"otra"_s), otra, "x"_ba));
     // Another taxpayer key, one with the authority's test password and one with its own.
     QVERIFY(F::Crear(m_datos.filePath(u"propia"_s), otra, F::PasswordSAT));
     QVERIFY(F::Crear(m_datos.filePath(u"propia2"_s), otra, "clave propia"_ba));
-}
-
-void tst_SelloDocumento::cleanupTestCase()
-{
-    if (m_datosAntes.isEmpty())
-        qunsetenv("KANTELO_DATOS");
-    else
-        qputenv("KANTELO_DATOS", m_datosAntes);
 }
 
 void tst_SelloDocumento::init()

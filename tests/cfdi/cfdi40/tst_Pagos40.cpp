@@ -1,4 +1,5 @@
 #include "BaseDePrueba.h"
+#include "CarpetaDatosPrueba.h"
 #include "FabricaCertificados.h"
 #include "FabricaCfdi.h"
 #include "FabricaPagos.h"
@@ -62,7 +63,6 @@ class tst_Pagos40 : public QObject {
     Q_OBJECT
 private Q_SLOTS:
     void initTestCase();
-    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -85,26 +85,14 @@ private:
     bool Guardar(const Recibo &r, QString &ruta);
 
     BaseDePrueba m_base;
-    QTemporaryDir m_datos;
+    CarpetaDatosPrueba m_datos;
     std::unique_ptr<QTemporaryDir> m_salida;
-    QByteArray m_datosAntes;
 };
 
 void tst_Pagos40::initTestCase()
 {
-    m_datosAntes = qgetenv("KANTELO_DATOS");
     QVERIFY(m_datos.isValid());
-    qputenv("KANTELO_DATOS", QFile::encodeName(m_datos.path()));
-    QVERIFY(QFile::copy(F::CerSAT(), m_datos.filePath(u"sat.cer"_s)));
-    QVERIFY(QFile::copy(F::KeySAT(), m_datos.filePath(u"sat.key"_s)));
-}
-
-void tst_Pagos40::cleanupTestCase()
-{
-    if (m_datosAntes.isEmpty())
-        qunsetenv("KANTELO_DATOS");
-    else
-        qputenv("KANTELO_DATOS", m_datosAntes);
+    QVERIFY(m_datos.ConSelloSAT());
 }
 
 void tst_Pagos40::init()
