@@ -6,14 +6,13 @@
 #include "core/base/Mensajes.h"
 #include "core/common/ErroresBD.h"
 #include "core/db/Conexion.h"
+#include "core/db/Consulta.h"
 #include "core/db/Importes.h"
 #include "core/db/Transaccion.h"
 
 #include <QFileInfo>
 #include <QSet>
 #include <QSqlDatabase>
-#include <QSqlError>
-#include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <optional>
@@ -233,32 +232,23 @@ bool Escribir(const Instancia &instancia, const Catalogo &catalogo)
                               QStringList(columnas.size(), u"?"_s).join(u',') + u')';
     const QString borrado = u"DELETE FROM "_s + catalogo.tabla;
 
-    QSqlDatabase db = ModEstandar::ConexionPrincipal();
+    const QSqlDatabase db = ModEstandar::ConexionPrincipal();
     Transaccion transaccion(db);
-    QSqlQuery q(db);
-    QString sentencia = borrado;
-    bool ok = transaccion.Valida() && q.exec(borrado);
-    if (ok) {
-        sentencia = insercion;
-        ok = q.prepare(insercion);
-        for (qsizetype i = 0; ok && i < filas.size(); ++i) {
-            for (const QVariant &valor : std::as_const(filas[i]))
-                q.addBindValue(valor);
-            ok = q.exec();
-        }
-    }
+    Consulta borrar(db, borrado);
+    Consulta insertar(db, insercion);
     ErrorBD error;
-    if (!ok) {
-        const QSqlError falla = q.lastError().isValid() ? q.lastError() : db.lastError();
-        error = transaccion.Valida() ? ErrorBD::Desde(falla, db.driverName(), sentencia) : transaccion.Error();
-        ModEstandar::ErroresConexion() = error;
-        Transaccion::AnotarFallo(db);
+    if (!transaccion.Valida()) {
+        error = transaccion.Error();
+    } else if (!borrar.Ejecutar() || !insertar.EjecutarFilas(filas)) {
+        // The table keeps every row it had.
+        error = borrar.Error().hay() ? borrar.Error() : insertar.Error();
         transaccion.Deshacer();
     } else if (!transaccion.Confirmar()) {
-        ok = false;
         error = transaccion.Error();
-        ModEstandar::ErroresConexion() = error;
     }
+    const bool ok = !error.hay();
+    if (!ok)
+        ModEstandar::ErroresConexion() = error;
     if (!ok) {
         ModEstandar::MostrarErrorBaseDatos(nullptr, u"GuardarCatalogo"_s + catalogo.nombre, ErrorManejado::De(error));
         return false;

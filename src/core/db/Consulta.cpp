@@ -45,12 +45,8 @@ Consulta &Consulta::NumerosExactos()
 
 bool Consulta::Ejecutar()
 {
-    if (Transaccion::Terminada(m_db)) {
-        m_error = Transaccion::ErrorTerminada(m_sql);
-        if (m_db.connectionName() == ModEstandar::NombreConexionPrincipal)
-            ModEstandar::ErroresConexion() = m_error;
+    if (TransaccionTerminada())
         return false;
-    }
     // Statements without values run as they are: PostgreSQL cannot prepare
     // DDL and other utility statements.
     bool ok = false;
@@ -67,6 +63,38 @@ bool Consulta::Ejecutar()
         m_error = ErrorBD();
         return true;
     }
+    return Fallar();
+}
+
+bool Consulta::EjecutarFilas(const QList<QVariantList> &filas)
+{
+    if (TransaccionTerminada())
+        return false;
+    if (!m_q.prepare(m_sql))
+        return Fallar();
+    for (const QVariantList &fila : filas) {
+        for (const QVariant &valor : fila)
+            m_q.addBindValue(valor);
+        if (!m_q.exec())
+            return Fallar();
+    }
+    m_error = ErrorBD();
+    return true;
+}
+
+// A rolled-back save refuses every further statement of its connection.
+bool Consulta::TransaccionTerminada()
+{
+    if (!Transaccion::Terminada(m_db))
+        return false;
+    m_error = Transaccion::ErrorTerminada(m_sql);
+    if (m_db.connectionName() == ModEstandar::NombreConexionPrincipal)
+        ModEstandar::ErroresConexion() = m_error;
+    return true;
+}
+
+bool Consulta::Fallar()
+{
     const QSqlError error = m_q.lastError().isValid() ? m_q.lastError() : m_db.lastError();
     m_error = ErrorBD::Desde(error.isValid() ? error
                                              : QSqlError(QStringLiteral("La conexión no está abierta"), {},

@@ -28,6 +28,10 @@ public:
     Consulta &NumerosExactos();
 
     [[nodiscard]] bool Ejecutar();
+    // The statement once per row of positional values, prepared once (a
+    // catalog's rows, a document's lines); stops at the first failure,
+    // reported as Ejecutar reports it.
+    [[nodiscard]] bool EjecutarFilas(const QList<QVariantList> &filas);
     bool Siguiente() { return m_q.next(); }
     QVariant Valor(int columna) const { return m_q.value(columna); }
     QVariant Valor(const QString &columna) const { return m_q.value(columna); }
@@ -35,6 +39,9 @@ public:
     QSqlQuery &query() { return m_q; }
 
 private:
+    bool TransaccionTerminada();
+    bool Fallar();
+
     QSqlDatabase m_db;
     QSqlQuery m_q;
     QString m_sql;
