@@ -734,6 +734,8 @@ bool frmEmpresasuc::Form_Load()
         cboPlazo->setCurrentIndex(ReglasEmpresa::IndicePlazo(Texto(v(u"PPLAZO"_s))));
         chkExistencias->setChecked(Texto(v(u"VEXISTENCIAS"_s)).trimmed() == u"SI");
     }
+    // A statement left half-read would hold up other workstations' saves.
+    q.query().finish();
 
     // The first branch's series; the lowest number stands for "the first row".
     Consulta sucursal(u"SELECT COALESCE(SERIEFACTURA, '') AS SERIEFACTURA, "
