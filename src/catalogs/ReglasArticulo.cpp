@@ -4,6 +4,7 @@
 #include "core/db/Consulta.h"
 #include "core/db/Dialecto.h"
 #include "core/db/Importes.h"
+#include "core/db/Sentencias.h"
 #include "core/db/Transaccion.h"
 
 #include <QStringList>
@@ -174,8 +175,7 @@ Resultado Guardar(qint16 modo, DatosArticulo &datos, const QList<Impuesto> &impu
     }
 
     if (modo == Agregar) {
-        Consulta q(u"INSERT INTO ARTICULOS ("_s + Columnas().join(u", "_s) + u") VALUES (?"_s +
-                   QString(u", ?"_s).repeated(Columnas().size() - 1) + u") RETURNING ID"_s);
+        Consulta q(Sentencias::Insertar(u"ARTICULOS"_s, Columnas()) + u" RETURNING ID"_s);
         EnlazarColumnas(q, datos);
         if (!q.Ejecutar() || !q.Siguiente())
             return fallo(q.Error());
@@ -186,10 +186,7 @@ Resultado Guardar(qint16 modo, DatosArticulo &datos, const QList<Impuesto> &impu
             if (!InsertarImpuesto(++partida, datos, i, error))
                 return Resultado::Fallo;
     } else {
-        QStringList asignaciones;
-        for (const QString &c : Columnas())
-            asignaciones << c + u" = ?"_s;
-        Consulta q(u"UPDATE ARTICULOS SET "_s + asignaciones.join(u", "_s) + u" WHERE ID = ?"_s);
+        Consulta q(Sentencias::Actualizar(u"ARTICULOS"_s, Columnas()) + u" WHERE ID = ?"_s);
         EnlazarColumnas(q, datos);
         q << datos.id;
         if (!q.Ejecutar())

@@ -3,6 +3,7 @@
 #include "core/base/FiltroTeclas.h"
 #include "core/db/Consulta.h"
 #include "core/db/Importes.h"
+#include "core/db/Sentencias.h"
 #include "core/db/Transaccion.h"
 
 #include <QStringList>
@@ -122,8 +123,7 @@ Resultado Guardar(qint16 modo, qint32 id, const Cliente &cliente, qint32 *nuevo,
     if (!transaccion.Valida())
         return Fallo(transaccion.Error(), error);
     if (modo == Agregar) {
-        Consulta q(u"INSERT INTO CLIENTES ("_s + Escritas().join(u", "_s) + u") VALUES (?"_s +
-                   QString(u", ?"_s).repeated(Escritas().size() - 1) + u") RETURNING ID"_s);
+        Consulta q(Sentencias::Insertar(u"CLIENTES"_s, Escritas()) + u" RETURNING ID"_s);
         Enlazar(q, cliente);
         if (!q.Ejecutar())
             return Fallo(q.Error(), error);
@@ -133,10 +133,7 @@ Resultado Guardar(qint16 modo, qint32 id, const Cliente &cliente, qint32 *nuevo,
         if (nuevo)
             *nuevo = clave;
     } else {
-        QStringList asignaciones;
-        for (const QString &columna : Escritas())
-            asignaciones << columna + u" = ?"_s;
-        Consulta q(u"UPDATE CLIENTES SET "_s + asignaciones.join(u", "_s) + u" WHERE ID = ?"_s);
+        Consulta q(Sentencias::Actualizar(u"CLIENTES"_s, Escritas()) + u" WHERE ID = ?"_s);
         Enlazar(q, cliente);
         q << id;
         if (!q.Ejecutar())

@@ -2,6 +2,7 @@
 
 #include "core/db/Consulta.h"
 #include "core/db/Importes.h"
+#include "core/db/Sentencias.h"
 #include "core/db/Transaccion.h"
 
 #include <QStringList>
@@ -84,8 +85,8 @@ Resultado Guardar(std::optional<qint32> clave, const Proveedor &proveedor, qint3
     if (!transaccion.Valida())
         return Fallo(transaccion.Error(), error);
     if (!clave) {
-        Consulta q(u"INSERT INTO PROVEEDORES ("_s + Escritas().join(u", "_s) + u", SALDO) VALUES (?"_s +
-                   QString(u", ?"_s).repeated(Escritas().size()) + u") RETURNING PROVEEDOR"_s);
+        Consulta q(Sentencias::Insertar(u"PROVEEDORES"_s, Escritas() + QStringList{u"SALDO"_s}) +
+                   u" RETURNING PROVEEDOR"_s);
         Enlazar(q, proveedor);
         q << ModEstandar::ValorSql(Decimal(0));
         if (!q.Ejecutar())
@@ -96,10 +97,7 @@ Resultado Guardar(std::optional<qint32> clave, const Proveedor &proveedor, qint3
         if (nuevo)
             *nuevo = nueva;
     } else {
-        QStringList asignaciones;
-        for (const QString &columna : Escritas())
-            asignaciones << columna + u" = ?"_s;
-        Consulta q(u"UPDATE PROVEEDORES SET "_s + asignaciones.join(u", "_s) + u" WHERE PROVEEDOR = ?"_s);
+        Consulta q(Sentencias::Actualizar(u"PROVEEDORES"_s, Escritas()) + u" WHERE PROVEEDOR = ?"_s);
         Enlazar(q, proveedor);
         q << *clave;
         if (!q.Ejecutar())

@@ -7,6 +7,7 @@
 #include "core/db/Consulta.h"
 #include "core/db/Dialecto.h"
 #include "core/db/Importes.h"
+#include "core/db/Sentencias.h"
 #include "core/db/Transaccion.h"
 #include "core/shell/ModValidaAltaAtebInicio.h"
 #include "pki/ELECTRONICA.h"
@@ -298,17 +299,9 @@ Resultado Guardar(QWidget *ventana, const Empresa &datos, const Archivos &archiv
     const bool hayFila = cuenta.Valor(0).toLongLong() > 0;
 
     const QDateTime ahora = dialecto.HoraServidor(db);
-    QString sql;
-    if (hayFila) {
-        QStringList asignaciones;
-        for (const QString &columna : Columnas)
-            asignaciones << columna + u" = ?"_s;
-        sql = u"UPDATE VARSIS SET "_s + asignaciones.join(u", "_s);
-    } else {
-        sql = u"INSERT INTO VARSIS ("_s + Columnas.join(u", "_s) + u") VALUES ("_s +
-              QStringList(Columnas.size(), u"?"_s).join(u", "_s) + u')';
-    }
-    Consulta fila(db, sql);
+    // One row and no key: the update sets it whole.
+    Consulta fila(db, hayFila ? Sentencias::Actualizar(u"VARSIS"_s, Columnas)
+                              : Sentencias::Insertar(u"VARSIS"_s, Columnas));
     for (const QVariant &valor : Valores(datos, modo, ahora))
         fila << valor;
     if (!fila.Ejecutar())

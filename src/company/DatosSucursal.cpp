@@ -5,6 +5,7 @@
 #include "core/db/Consulta.h"
 #include "core/db/Dialecto.h"
 #include "core/db/EsquemaInicial.h"
+#include "core/db/Sentencias.h"
 #include "core/db/Transaccion.h"
 
 using namespace Qt::StringLiterals;
@@ -285,19 +286,8 @@ Resultado Guardar(QWidget *ventana, const Sucursal &entrada, const QString &nume
         u"RUTAPAG"_s,
     };
 
-    QString sql;
-    if (nueva) {
-        QStringList marcas;
-        for (qsizetype i = 0; i < columnas.size(); ++i)
-            marcas << u"?"_s;
-        sql = u"INSERT INTO SUCURSALES ("_s + columnas.join(u", "_s) + u") VALUES ("_s +
-              marcas.join(u", "_s) + u')';
-    } else {
-        QStringList asignaciones;
-        for (const QString &columna : columnas)
-            asignaciones << columna + u" = ?"_s;
-        sql = u"UPDATE SUCURSALES SET "_s + asignaciones.join(u", "_s) + u" WHERE SUCURSAL = ?"_s;
-    }
+    const QString sql = nueva ? Sentencias::Insertar(u"SUCURSALES"_s, columnas)
+                              : Sentencias::Actualizar(u"SUCURSALES"_s, columnas) + u" WHERE SUCURSAL = ?"_s;
     Consulta escritura(db, sql);
     for (const QVariant &valor : valores)
         escritura << valor;

@@ -8,6 +8,7 @@
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
 #include "core/db/Importes.h"
+#include "core/db/Sentencias.h"
 #include "core/db/Transaccion.h"
 
 #include <QFileInfo>
@@ -228,8 +229,7 @@ bool Escribir(const Instancia &instancia, const Catalogo &catalogo)
     QStringList columnas;
     for (const Columna &columna : catalogo.columnas)
         columnas << columna.tabla;
-    const QString insercion = u"INSERT INTO "_s + catalogo.tabla + u'(' + columnas.join(u',') + u")VALUES(" +
-                              QStringList(columnas.size(), u"?"_s).join(u',') + u')';
+    const QString insercion = Sentencias::Insertar(catalogo.tabla, columnas);
     const QString borrado = u"DELETE FROM "_s + catalogo.tabla;
 
     const QSqlDatabase db = ModEstandar::ConexionPrincipal();
