@@ -3,8 +3,11 @@
 #include "BaseDePrueba.h"
 
 #include "core/base/BASE64.h"
+#include "core/db/Conexion.h"
 #include "core/db/Mod_Tablas_Catalogos_40.h"
 #include "core/db/PasosEsquema.h"
+#include "pac/Mod_MultiPac.h"
+#include "pki/LlaveEnMemoria.h"
 
 #include <algorithm>
 
@@ -85,6 +88,25 @@ bool Insertar(const Documento &d, bool alReves)
                             {d.serie, d.folio, d.informacionGlobal.at(0), d.informacionGlobal.at(1),
                              d.informacionGlobal.at(2)});
     return ok;
+}
+
+bool PrepararCaso(std::unique_ptr<QTemporaryDir> &salida)
+{
+    using namespace Qt::StringLiterals;
+    LlaveEnMemoria::Olvidar();
+    EsquemaCfdi();
+    salida = std::make_unique<QTemporaryDir>();
+    if (!salida->isValid() || !Entorno(salida->path() + u"/"_s, u"sat.cer"_s, u"sat.key"_s))
+        return false;
+    ModEstandar::UsuarioSesion = u"CAJERO"_s;
+    ModEstandar::NombreEquipo = u"CAJA1"_s;
+    return true;
+}
+
+void TerminarCaso()
+{
+    LlaveEnMemoria::Olvidar();
+    Mod_MultiPac::TimbrarMultiPac = nullptr;
 }
 
 } // namespace FabricaCfdi

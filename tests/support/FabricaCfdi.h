@@ -1,10 +1,12 @@
 #pragma once
 
 #include <QList>
+#include <QTemporaryDir>
 #include <QString>
 #include <QVariant>
 
 #include <algorithm>
+#include <memory>
 
 // The rows of one CFDI 4.0 invoice or note, inserted directly: a base
 // document that each test case changes only where its point lies.
@@ -90,6 +92,14 @@ void EsquemaCfdi();
 // BHD (3) and the export code 01; VARSIS naming the certificate and key
 // files (relative to the data folder) with the authority's test password.
 bool Entorno(const QString &carpeta, const QString &cer, const QString &key);
+
+// The ground of a writer test case once its database is open: the schema
+// steps, a new output folder declared by the branches (kept in salida), the
+// authority's seal "sat.cer"/"sat.key" of the data folder, a cashier signed
+// in, and no key read by an earlier case.
+bool PrepararCaso(std::unique_ptr<QTemporaryDir> &salida);
+// What a case leaves behind goes: the key read and the stamping stand-in.
+void TerminarCaso();
 
 // The document's rows; with alReves every list goes in in reverse order.
 bool Insertar(const Documento &d, bool alReves = false);

@@ -12,7 +12,6 @@
 #include "core/db/Transaccion.h"
 #include "pki/ELECTRONICA.h"
 #include "pac/Mod_MultiPac.h"
-#include "pki/LlaveEnMemoria.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,24 +98,17 @@ void tst_Cfdi40::initTestCase()
 
 void tst_Cfdi40::init()
 {
-    LlaveEnMemoria::Olvidar();
     const QString motor = QString::fromLatin1(QTest::currentDataTag()).section(u':', 0, 0);
     USAR_BASE(m_base, motor, true);
     QVERIFY(m_base.Abrir());
-    FabricaCfdi::EsquemaCfdi();
-    m_salida = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_salida->isValid());
-    QVERIFY(FabricaCfdi::Entorno(m_salida->path() + u"/"_s, u"sat.cer"_s, u"sat.key"_s));
-    ModEstandar::UsuarioSesion = u"CAJERO"_s;
-    ModEstandar::NombreEquipo = u"CAJA1"_s;
+    QVERIFY(FabricaCfdi::PrepararCaso(m_salida));
 }
 
 void tst_Cfdi40::cleanup()
 {
     m_base.Limpiar();
     m_salida.reset();
-    LlaveEnMemoria::Olvidar();
-    Mod_MultiPac::TimbrarMultiPac = nullptr;
+    FabricaCfdi::TerminarCaso();
 }
 
 bool tst_Cfdi40::Guardar(const Documento &d, QString &cadena, QString &ruta)

@@ -13,7 +13,6 @@
 #include "core/db/Transaccion.h"
 #include "pac/Mod_MultiPac.h"
 #include "pki/ELECTRONICA.h"
-#include "pki/LlaveEnMemoria.h"
 
 #include <QDir>
 #include <QFile>
@@ -97,25 +96,18 @@ void tst_Pagos40::initTestCase()
 
 void tst_Pagos40::init()
 {
-    LlaveEnMemoria::Olvidar();
     const QString motor = QString::fromLatin1(QTest::currentDataTag()).section(u':', 0, 0);
     USAR_BASE(m_base, motor, true);
     QVERIFY(m_base.Abrir());
-    FabricaCfdi::EsquemaCfdi();
-    m_salida = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_salida->isValid());
-    QVERIFY(FabricaCfdi::Entorno(m_salida->path() + u"/"_s, u"sat.cer"_s, u"sat.key"_s));
+    QVERIFY(FabricaCfdi::PrepararCaso(m_salida));
     QVERIFY(FabricaPagos::Entorno(m_salida->path() + u"/"_s));
-    ModEstandar::UsuarioSesion = u"CAJERO"_s;
-    ModEstandar::NombreEquipo = u"CAJA1"_s;
 }
 
 void tst_Pagos40::cleanup()
 {
     m_base.Limpiar();
     m_salida.reset();
-    LlaveEnMemoria::Olvidar();
-    Mod_MultiPac::TimbrarMultiPac = nullptr;
+    FabricaCfdi::TerminarCaso();
 }
 
 bool tst_Pagos40::Guardar(const Recibo &r, QString &ruta)
