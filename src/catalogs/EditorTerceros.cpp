@@ -5,6 +5,7 @@
 #include "core/base/MarcasCaja.h"
 #include "core/base/Mensajes.h"
 #include "core/base/ModEstandarFormularios.h"
+#include "core/common/ReglaRFC.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -81,6 +82,22 @@ bool CaracteresRechazados(QLineEdit *caja)
                       Mensajes::Botones::Aceptar, u"ZORVATFAC (Validando  el campo "_s + campo + u')');
     ModEstandar::EnfocarCaja(caja);
     return true;
+}
+
+bool DatosRechazados(QLineEdit *nombre, QLineEdit *rfc, const QList<QLineEdit *> &requeridas,
+                     const QList<QLineEdit *> &filtradas)
+{
+    using ModEstandar::ValidarCampoRequerido;
+    if (ValidarCampoRequerido(nombre) || ValidarCampoRequerido(rfc) || ReglaRFC::ConfiguraRFC(rfc, rfc->text()))
+        return true;
+    for (QLineEdit *caja : requeridas)
+        if (ValidarCampoRequerido(caja))
+            return true;
+    // A pasted text skipped the key filters.
+    for (QLineEdit *caja : filtradas)
+        if (CaracteresRechazados(caja))
+            return true;
+    return false;
 }
 
 } // namespace EditorTerceros

@@ -3,6 +3,7 @@
 #include "core/base/FiltroTeclas.h"
 
 #include <QAnyStringView>
+#include <QList>
 #include <QString>
 
 class CajaNumero;
@@ -37,6 +38,13 @@ QRect LugarCaja(Lugar lugar, int ancho = 0);
 // warning and given the focus. Letters the filter only turns to upper case
 // are turned in the box, and a box without a filter always passes.
 bool CaracteresRechazados(QLineEdit *caja);
+
+// The accept's first checks: the name, the tax ID (present and of its
+// shape), the required boxes in order, then the second look at the filtered
+// boxes in order. True when the accept must stop (the box is marked, the
+// user told, the focus on it).
+bool DatosRechazados(QLineEdit *nombre, QLineEdit *rfc, const QList<QLineEdit *> &requeridas,
+                     const QList<QLineEdit *> &filtradas);
 
 // The money pattern of the credit boxes.
 inline const QString PatronMoneda = QStringLiteral("$#,###,###,###,##0.00; -$#,###,###,###,##0.00");

@@ -240,17 +240,11 @@ void frmClientes::cmdAceptar_Click()
 
 void frmClientes::Guardar()
 {
-    using ModEstandar::ValidarCampoRequerido;
-    if (ValidarCampoRequerido(txtNombreCliente) || ValidarCampoRequerido(txtRFC) || ConfiguraRFC(txtRFC->text()))
+    if (DatosRechazados(txtNombreCliente, txtRFC,
+                        {txtDireccion, txtColonia, txtCiudad, txtEstado, txtCodigoPostal, txtPais},
+                        {txtNombreCliente, txtDireccion, txtColonia, txtCiudad, txtDelegacion, txtEstado,
+                         txtCodigoPostal, txtPais, txtObservaciones}))
         return;
-    for (QLineEdit *caja : {txtDireccion, txtColonia, txtCiudad, txtEstado, txtCodigoPostal, txtPais})
-        if (ValidarCampoRequerido(caja))
-            return;
-    // A pasted text skipped the key filters.
-    for (QLineEdit *caja : {txtNombreCliente, txtDireccion, txtColonia, txtCiudad, txtDelegacion, txtEstado,
-                            txtCodigoPostal, txtPais, txtObservaciones})
-        if (CaracteresRechazados(caja))
-            return;
     if (NumCtaPagCorta())
         return;
 

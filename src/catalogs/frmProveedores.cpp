@@ -157,17 +157,11 @@ bool frmProveedores::ConfiguraRFC(const QString &cadena)
 
 void frmProveedores::cmdAceptar_Click()
 {
-    using ModEstandar::ValidarCampoRequerido;
-    if (ValidarCampoRequerido(txtNombreProveedor) || ValidarCampoRequerido(txtRFC) || ConfiguraRFC(txtRFC->text()))
+    if (DatosRechazados(txtNombreProveedor, txtRFC,
+                        {txtDireccion, txtColonia, txtCiudad, txtEstado, txtCodigoPostal, txtPais},
+                        {txtNombreProveedor, txtDireccion, txtColonia, txtCiudad, txtDelegacion, txtEstado,
+                         txtCodigoPostal, txtPais, txtObservaciones}))
         return;
-    for (QLineEdit *caja : {txtDireccion, txtColonia, txtCiudad, txtEstado, txtCodigoPostal, txtPais})
-        if (ValidarCampoRequerido(caja))
-            return;
-    // A pasted text skipped the key filters.
-    for (QLineEdit *caja : {txtNombreProveedor, txtDireccion, txtColonia, txtCiudad, txtDelegacion, txtEstado,
-                            txtCodigoPostal, txtPais, txtObservaciones})
-        if (CaracteresRechazados(caja))
-            return;
     for (QLineEdit *caja :
          {txtNombreProveedor, txtDireccion, txtColonia, txtCiudad, txtEstado, txtCodigoPostal, txtPais})
         caja->setText(ModEstandar::NormalizarTexto(caja->text()));
