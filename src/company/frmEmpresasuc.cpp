@@ -36,7 +36,6 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QRegularExpression>
 #include <QSpinBox>
 #include <QStyle>
 #include <QStandardItemModel>
@@ -911,7 +910,7 @@ bool frmEmpresasuc::ValidaMail(QLineEdit *caja)
     if (caja->text().trimmed().isEmpty())
         return ValidaCampo(caja);
     MarcasCaja::Pintar(caja, MarcasCaja::Blanco);
-    if (QRegularExpression(Mod_RegExp::PatronCorreo).match(txtEmail->text()).hasMatch())
+    if (Mod_RegExp::CumplePatron(Mod_RegExp::PatronCorreo, txtEmail->text()))
         return false;
     Mensajes::Mostrar(u"El campo "_s + caja->objectName().mid(3) + u" esta mal escrito o es incorrecto"_s,
                       Mensajes::Icono::Exclamacion);

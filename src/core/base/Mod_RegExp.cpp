@@ -1,10 +1,10 @@
 #include "Mod_RegExp.h"
 
+#include "MarcasCaja.h"
 #include "ModEstandarFormularios.h"
 
 #include <QPalette>
 #include <QRegularExpression>
-#include <QVariant>
 #include <QWidget>
 
 namespace Mod_RegExp {
@@ -49,16 +49,6 @@ QString FinSoloAlFinal(const QString &patron)
     return resultado;
 }
 
-QString TextoDe(const QWidget *control)
-{
-    for (const char *propiedad : {"text", "currentText", "plainText"}) {
-        const QVariant valor = control->property(propiedad);
-        if (valor.isValid())
-            return valor.toString();
-    }
-    return {};
-}
-
 } // namespace
 
 void InicializarPatrones()
@@ -81,7 +71,7 @@ bool CumplePatron(const QString &patron, const QString &texto)
 
 bool ValidarControlPatron(QWidget *control, const QString &patron)
 {
-    const bool cumple = CumplePatron(patron, TextoDe(control));
+    const bool cumple = CumplePatron(patron, MarcasCaja::TextoDe(control));
     ModEstandar::MarcarCampo(control, !cumple);
     return cumple;
 }
