@@ -26,11 +26,6 @@ namespace {
 const QString Rejilla = u"frmGridAlmacenes"_s;
 const QString Editor = u"frmAlmacenes"_s;
 
-QColor Fondo(const QWidget *caja)
-{
-    return caja->palette().color(QPalette::Base);
-}
-
 QStringList Guardados()
 {
     return Textos(

@@ -36,11 +36,6 @@ public:
     QString carpeta;
 };
 
-QColor Fondo(const QWidget *control)
-{
-    return control->palette().color(QPalette::Base);
-}
-
 } // namespace
 
 // The branch editor: its key filters, what it loads, what typing and

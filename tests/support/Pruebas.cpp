@@ -13,6 +13,7 @@
 #include <QSet>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWidget>
 
 #include <cstdio>
 
@@ -155,6 +156,11 @@ int main(int argc, char *argv[])
     const int resultado = Correr(argc, argv);
     TerminarPruebas();
     return resultado;
+}
+
+QColor Fondo(const QWidget *caja)
+{
+    return caja->palette().color(QPalette::Base);
 }
 
 char *toString(const Decimal &valor)

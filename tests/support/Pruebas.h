@@ -2,6 +2,7 @@
 
 #include "core/base/Mensajes.h"
 
+#include <QColor>
 #include <QObject>
 #include <QStringList>
 
@@ -9,6 +10,7 @@
 #include <memory>
 
 class Decimal;
+class QWidget;
 class MensajesGrabadora;
 
 // One executable per folder holds all the test classes of that folder. Each
@@ -27,6 +29,9 @@ QStringList Vistos(const MensajesGrabadora &grabadora, Mensajes::Icono icono,
                    Mensajes::Botones botones = Mensajes::Botones::Aceptar);
 // " | <icon>, <buttons>", by name.
 QString Senas(Mensajes::Icono icono, Mensajes::Botones botones = Mensajes::Botones::Aceptar);
+
+// The back colour a window painted a box with.
+QColor Fondo(const QWidget *caja);
 
 // What QCOMPARE prints for a Decimal that differs: its text, or "inválido".
 char *toString(const Decimal &valor);

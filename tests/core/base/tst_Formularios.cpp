@@ -25,11 +25,6 @@ namespace {
 const QColor AmarilloClaro(255, 255, 128); // &H80FFFF
 const QColor Blanco(255, 255, 255);
 
-QColor Fondo(const QWidget *caja)
-{
-    return caja->palette().color(QPalette::Base);
-}
-
 void Pintar(QWidget *caja, const QColor &color)
 {
     QPalette paleta = caja->palette();

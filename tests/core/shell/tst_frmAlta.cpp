@@ -46,11 +46,6 @@ QLineEdit *Caja(const frmAlta &ventana, const QString &nombre)
     return ventana.findChild<QLineEdit *>(nombre);
 }
 
-QColor Fondo(const QWidget *caja)
-{
-    return caja->palette().color(QPalette::Base);
-}
-
 // A taxpayer that passes every check, typed the way users type.
 void LlenarContribuyente(frmAlta &ventana)
 {

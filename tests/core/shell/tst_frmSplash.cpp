@@ -38,11 +38,6 @@ bool AgregarUsuario(const QString &login, const QString &nombre, const QVariant 
     return alta.Ejecutar();
 }
 
-QColor Fondo(const QWidget *caja)
-{
-    return caja->palette().color(QPalette::Base);
-}
-
 } // namespace
 
 // The start-up window: its start-up sequence and the sign-in.
