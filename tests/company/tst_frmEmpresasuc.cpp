@@ -60,7 +60,7 @@ public:
 
 QString Color(const QWidget *control)
 {
-    const QColor c = control->palette().color(QPalette::Base);
+    const QColor c = Fondo(control);
     if (c == MarcasCaja::Faltante)
         return u"faltante"_s;
     if (c == MarcasCaja::Rechazado)
