@@ -1,0 +1,36 @@
+#include "AnfitrionDocumento.h"
+
+#include <QList>
+
+namespace ModMSFlexGrid {
+
+namespace {
+QList<AnfitrionDocumento *> &Vivos()
+{
+    static QList<AnfitrionDocumento *> vivos;
+    return vivos;
+}
+} // namespace
+
+AnfitrionDocumento::AnfitrionDocumento(int origen)
+    : m_origen(origen)
+{
+    Vivos().append(this);
+}
+
+AnfitrionDocumento::~AnfitrionDocumento()
+{
+    Vivos().removeAll(this);
+}
+
+AnfitrionDocumento *AnfitrionDe(int origen)
+{
+    const QList<AnfitrionDocumento *> &vivos = Vivos();
+    for (qsizetype i = vivos.size() - 1; i >= 0; --i) {
+        if (vivos.at(i)->origen() == origen)
+            return vivos.at(i);
+    }
+    return nullptr;
+}
+
+} // namespace ModMSFlexGrid
