@@ -1,5 +1,7 @@
 #include "ArbolCfdi.h"
 
+#include <algorithm>
+
 namespace ArbolCfdi {
 
 namespace {
@@ -9,6 +11,33 @@ bool EsEspacioXPath(QChar c)
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
 
+bool EsCaracterXml(char16_t u)
+{
+    return u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u < 0xD800) || (u >= 0xE000 && u <= 0xFFFD);
+}
+
+// normalize-space() written straight into the string: runs of other
+// characters are copied whole, each run of blanks becomes one blank.
+void AgregarNormalizado(QString &cadena, QStringView texto)
+{
+    const qsizetype n = texto.size();
+    qsizetype i = 0;
+    bool primero = true;
+    while (i < n) {
+        while (i < n && EsEspacioXPath(texto.at(i)))
+            ++i;
+        const qsizetype inicio = i;
+        while (i < n && !EsEspacioXPath(texto.at(i)))
+            ++i;
+        if (i == inicio)
+            break;
+        if (!primero)
+            cadena += u' ';
+        cadena.append(texto.mid(inicio, i - inicio));
+        primero = false;
+    }
+}
+
 void AgregarValor(QString &cadena, const Atributo &a)
 {
     if (a.marca == Marca::Ninguna)
@@ -16,7 +45,7 @@ void AgregarValor(QString &cadena, const Atributo &a)
     if (a.marca == Marca::Opcional && !a.enXml)
         return;
     cadena += u'|';
-    cadena += NormalizarEspacios(a.valor);
+    AgregarNormalizado(cadena, a.valor);
 }
 
 void Cadena(QString &cadena, const Elemento &e)
@@ -37,9 +66,15 @@ void Xml(QString &texto, const Elemento &e)
     texto += e.sangria + u'<' + e.nombre;
     if (e.atributosAparte)
         texto += u"\r\n";
-    for (const Atributo &a : e.atributos)
-        if (a.enXml)
-            texto += u' ' + a.nombre + u"=\"" + EscaparAtributo(SoloCaracteresXml(a.valor)) + u'"';
+    for (const Atributo &a : e.atributos) {
+        if (!a.enXml)
+            continue;
+        texto += u' ';
+        texto += a.nombre;
+        texto += u"=\"";
+        texto += EscaparAtributo(SoloCaracteresXml(a.valor));
+        texto += u'"';
+    }
     if (e.hijos.isEmpty() && e.lineasCrudas.isEmpty() && !e.cierreAparte) {
         texto += u"/>\r\n";
         return;
@@ -81,6 +116,10 @@ Elemento &Elemento::Hijo(const QString &nombreHijo, const QString &sangriaHijo)
 
 QString SoloCaracteresXml(const QString &texto)
 {
+    // Nearly every value holds only characters XML allows: it is then
+    // shared as it is, not copied.
+    if (std::all_of(texto.cbegin(), texto.cend(), [](QChar c) { return EsCaracterXml(c.unicode()); }))
+        return texto;
     QString r;
     r.reserve(texto.size());
     for (qsizetype i = 0; i < texto.size(); ++i) {
@@ -90,10 +129,7 @@ QString SoloCaracteresXml(const QString &texto)
             r += texto.at(++i);
             continue;
         }
-        const char16_t u = c.unicode();
-        const bool valido = u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u < 0xD800) ||
-                            (u >= 0xE000 && u <= 0xFFFD);
-        if (valido)
+        if (EsCaracterXml(c.unicode()))
             r += c;
     }
     return r;
@@ -103,22 +139,18 @@ QString NormalizarEspacios(const QString &texto)
 {
     QString r;
     r.reserve(texto.size());
-    bool blanco = false;
-    for (const QChar c : texto) {
-        if (EsEspacioXPath(c)) {
-            blanco = !r.isEmpty();
-            continue;
-        }
-        if (blanco)
-            r += u' ';
-        blanco = false;
-        r += c;
-    }
+    AgregarNormalizado(r, texto);
     return r;
 }
 
 QString EscaparAtributo(const QString &valor)
 {
+    const auto especial = [](QChar c) {
+        return c == u'&' || c == u'<' || c == u'>' || c == u'"' || c == u'\'' || c == u'\t' || c == u'\n' ||
+               c == u'\r';
+    };
+    if (std::none_of(valor.cbegin(), valor.cend(), especial))
+        return valor;
     QString r;
     r.reserve(valor.size() + 8);
     for (const QChar c : valor) {
@@ -147,6 +179,7 @@ QString CadenaOriginal(const Elemento &raiz)
 QString Valores(const Elemento &elemento)
 {
     QString cadena;
+    cadena.reserve(4096);
     Cadena(cadena, elemento);
     return cadena;
 }
@@ -159,6 +192,7 @@ QString TextoXml(const Elemento &raiz)
 QString TextoElemento(const Elemento &elemento)
 {
     QString texto;
+    texto.reserve(16384);
     Xml(texto, elemento);
     return texto;
 }

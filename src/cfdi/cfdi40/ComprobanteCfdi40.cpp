@@ -11,6 +11,7 @@
 #include "pki/VARIABLESPKI.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QTimeZone>
 #include <QMap>
 #include <QSqlRecord>
@@ -147,6 +148,30 @@ void ImpuestosDelDocumento(Elemento &raiz, const QList<Impuesto> &impuestos, con
     }
 }
 
+
+// The certificate goes into every document a branch issues: its text is
+// kept while the file's bytes stay the same, instead of decoding it again
+// for each document.
+QString CertificadoBase64(const QString &ruta)
+{
+    static QByteArray bytes;
+    static QString base64;
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray leidos = archivo.readAll();
+    if (leidos.isEmpty())
+        return {};
+    if (leidos != bytes || base64.isEmpty()) {
+        const auto cer = PKI::Certificado::DesdeBytes(leidos);
+        if (!cer)
+            return {};
+        bytes = leidos;
+        base64 = cer->Base64();
+    }
+    return base64;
+}
+
 } // namespace
 
 QString Recortado(const QVariant &v)
@@ -217,10 +242,9 @@ bool LeerElectronicos(const QString &serie, int folio, const QString &archivoCer
     e.noCertificado = q.Valor(1).toString();
     e.uuid = ModEstandar::SinBlancosAlrededor(q.Valor(2).toString());
     e.timbrado = q.Valor(3).toString();
-    const auto cer = PKI::Certificado::LeerArchivo(VARIABLESPKI::RutaArchivo(archivoCertificado));
-    if (!cer)
+    e.certificado = CertificadoBase64(VARIABLESPKI::RutaArchivo(archivoCertificado));
+    if (e.certificado.isEmpty())
         return Rechazar(error, QStringLiteral("No se pudo leer el certificado ") + archivoCertificado);
-    e.certificado = cer->Base64();
     return true;
 }
 

@@ -61,21 +61,42 @@ const Sustitucion *Buscar(QChar c, bool conEnie)
     return nullptr;
 }
 
+// Most values are already clean: they are then returned as they are,
+// without building a copy character by character.
+bool YaNormalizado(const QString &texto, bool conEnie)
+{
+    QChar previo = u' ';
+    for (const QChar c : texto) {
+        if (Buscar(c, conEnie) || (c == u' ' && previo == u' '))
+            return false;
+        previo = c;
+    }
+    return texto.isEmpty() || previo != u' ';
+}
+
 QString Normalizar(const QString &texto, bool conEnie)
 {
-    QString limpio;
-    limpio.reserve(texto.size());
+    if (YaNormalizado(texto, conEnie))
+        return texto;
+    // Every replacement is one character or none, so the clean text is never
+    // longer than the original: it is written in place, not appended.
+    QString limpio(texto.size(), Qt::Uninitialized);
+    QChar *destino = limpio.data();
+    qsizetype n = 0;
     for (const QChar c : texto) {
         const Sustitucion *s = Buscar(c, conEnie);
-        if (!s) {
-            // A run of blanks, also one that the removals above brought together, counts once.
-            if (c == u' ' && limpio.endsWith(u' '))
+        QChar escrito = c;
+        if (s) {
+            if (!*s->reemplazo)
                 continue;
-            limpio.append(c);
-        } else {
-            limpio.append(QString::fromUtf16(s->reemplazo));
+            escrito = QChar(*s->reemplazo);
         }
+        // A run of blanks, also one that the removals above brought together, counts once.
+        if (escrito == u' ' && n > 0 && destino[n - 1] == u' ')
+            continue;
+        destino[n++] = escrito;
     }
+    limpio.truncate(n);
     return SinBlancosAlrededor(limpio);
 }
 
