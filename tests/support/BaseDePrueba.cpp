@@ -84,6 +84,9 @@ struct Plantillas {
     QTemporaryDir carpeta;
     QString sqlite; // the file
     QString pg;     // the database name
+    // Originals that have been through a class's steps, by "engine:key":
+    // a file in the folder above, or a database the process drops at its end.
+    QHash<QString, QString> conPasos;
     bool pgPropia = false;
 };
 
@@ -228,6 +231,49 @@ bool BaseDePrueba::Abrir()
     return Zorvat::AbrirConexionBD(servidor, usuario, password, baseDatos);
 }
 
+bool BaseDePrueba::PrepararConPasos(const QString &motorPedido, const QString &clave,
+                                   const std::function<bool()> &pasos)
+{
+    const bool pg = motorPedido == QLatin1String("pg");
+    Plantillas &plantillas = LasPlantillas();
+    const QString llave = motorPedido + QLatin1Char(':') + clave;
+    const QString original = plantillas.conPasos.value(llave);
+    if (!original.isEmpty()) {
+        if (!Preparar(motorPedido, false))
+            return false;
+        if (pg) {
+            m_creadaEnPg = EnMantenimiento(QStringLiteral("CREATE DATABASE ") + baseDatos.toLower() +
+                                           QStringLiteral(" TEMPLATE ") + original);
+            if (!m_creadaEnPg)
+                return false;
+        } else if (!QFile::copy(original, QDir(carpeta).filePath(baseDatos + QStringLiteral(".sqlite")))) {
+            return false;
+        }
+        return Abrir();
+    }
+
+    if (!Preparar(motorPedido) || !Abrir() || !pasos())
+        return false;
+    // The copy is taken from the closed database, so that nothing of it is
+    // still in the connection's hands.
+    CerrarPrincipal();
+    QString copia;
+    if (pg) {
+        copia = QStringLiteral("kt_pasos_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
+        if (!EnMantenimiento(QStringLiteral("CREATE DATABASE ") + copia + QStringLiteral(" TEMPLATE ") +
+                             baseDatos.toLower()))
+            return false;
+    } else {
+        copia = plantillas.carpeta.filePath(QStringLiteral("pasos_") + QString(clave).replace(u'/', u'_') +
+                                            QStringLiteral(".sqlite"));
+        QFile::remove(copia);
+        if (!QFile::copy(QDir(carpeta).filePath(baseDatos + QStringLiteral(".sqlite")), copia))
+            return false;
+    }
+    plantillas.conPasos.insert(llave, copia);
+    return Abrir();
+}
+
 void BaseDePrueba::Limpiar()
 {
     CerrarPrincipal();
@@ -277,6 +323,10 @@ void TerminarPruebas()
 {
     CerrarPrincipal();
     Plantillas &plantillas = LasPlantillas();
+    for (auto i = plantillas.conPasos.cbegin(); i != plantillas.conPasos.cend(); ++i)
+        if (i.key().startsWith(QLatin1String("pg:")))
+            EnMantenimiento(QStringLiteral("DROP DATABASE IF EXISTS ") + i.value() + QStringLiteral(" WITH (FORCE)"));
+    plantillas.conPasos.clear();
     if (plantillas.pgPropia) {
         EnMantenimiento(QStringLiteral("DROP DATABASE IF EXISTS ") + plantillas.pg +
                         QStringLiteral(" WITH (FORCE)"));

@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QVariantList>
 
+#include <functional>
 #include <memory>
 
 // A fresh database for one test row, on SQLite or on the private PostgreSQL
@@ -27,6 +28,11 @@ public:
     bool Preparar(const QString &motor, bool crear = true);
     // Opens the main connection on it.
     bool Abrir();
+    // Like Preparar and Abrir, on a database that has been through 'pasos'
+    // (the schema steps a whole test class needs). The process's first call
+    // for a 'clave' runs them and keeps the result as an original of its
+    // own; later calls copy that original instead of running them again.
+    bool PrepararConPasos(const QString &motor, const QString &clave, const std::function<bool()> &pasos);
     // Closes the main connection and removes the database.
     void Limpiar();
 

@@ -92,9 +92,24 @@ bool Insertar(const Documento &d, bool alReves)
 
 bool PrepararCaso(std::unique_ptr<QTemporaryDir> &salida)
 {
+    EsquemaCfdi();
+    return PrepararEntorno(salida);
+}
+
+bool PrepararCaso(BaseDePrueba &base, const QString &motor, std::unique_ptr<QTemporaryDir> &salida)
+{
+    return base.PrepararConPasos(motor, QStringLiteral("cfdi"),
+                                 [] {
+                                     EsquemaCfdi();
+                                     return true;
+                                 }) &&
+           PrepararEntorno(salida);
+}
+
+bool PrepararEntorno(std::unique_ptr<QTemporaryDir> &salida)
+{
     using namespace Qt::StringLiterals;
     LlaveEnMemoria::Olvidar();
-    EsquemaCfdi();
     salida = std::make_unique<QTemporaryDir>();
     if (!salida->isValid() || !Entorno(salida->path() + u"/"_s, u"sat.cer"_s, u"sat.key"_s))
         return false;

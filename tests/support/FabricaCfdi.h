@@ -8,6 +8,8 @@
 #include <algorithm>
 #include <memory>
 
+class BaseDePrueba;
+
 // The rows of one CFDI 4.0 invoice or note, inserted directly: a base
 // document that each test case changes only where its point lies.
 namespace FabricaCfdi {
@@ -98,6 +100,11 @@ bool Entorno(const QString &carpeta, const QString &cer, const QString &key);
 // authority's seal "sat.cer"/"sat.key" of the data folder, a cashier signed
 // in, and no key read by an earlier case.
 bool PrepararCaso(std::unique_ptr<QTemporaryDir> &salida);
+// The same on a new database of the engine that the schema steps have
+// already been through (they run once a process), opened.
+bool PrepararCaso(BaseDePrueba &base, const QString &motor, std::unique_ptr<QTemporaryDir> &salida);
+// All of the above but the schema steps.
+bool PrepararEntorno(std::unique_ptr<QTemporaryDir> &salida);
 // What a case leaves behind goes: the key read and the stamping stand-in.
 void TerminarCaso();
 

@@ -97,9 +97,9 @@ void tst_Pagos40::initTestCase()
 void tst_Pagos40::init()
 {
     const QString motor = QString::fromLatin1(QTest::currentDataTag()).section(u':', 0, 0);
-    USAR_BASE(m_base, motor, true);
-    QVERIFY(m_base.Abrir());
-    QVERIFY(FabricaCfdi::PrepararCaso(m_salida));
+    if (motor == QLatin1String("pg") && !BaseDePrueba::HayPostgres())
+        QSKIP(qPrintable(BaseDePrueba::MotivoSinPostgres()));
+    QVERIFY(FabricaCfdi::PrepararCaso(m_base, motor, m_salida));
     QVERIFY(FabricaPagos::Entorno(m_salida->path() + u"/"_s));
 }
 
