@@ -20,6 +20,7 @@
 #include <QTest>
 
 #include <functional>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 namespace F = FabricaCertificados;
@@ -49,6 +50,38 @@ int Herramienta(const QString &programa, const QStringList &argumentos, QByteArr
     *errores = p.readAllStandardError();
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
+
+// Keeps anyone, the superuser included, from writing into the folder while
+// it lives: the mode first, and where that does not bind (root) the
+// immutable mark. Writable() tells whether it took hold.
+class CarpetaCerrada {
+public:
+    explicit CarpetaCerrada(QString carpeta)
+        : m_carpeta(std::move(carpeta))
+    {
+        QFile::setPermissions(m_carpeta, QFile::ReadOwner | QFile::ExeOwner);
+        if (Escribible())
+            m_inmutable = QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("+i"), m_carpeta}) == 0;
+    }
+    ~CarpetaCerrada()
+    {
+        if (m_inmutable)
+            QProcess::execute(QStringLiteral("chattr"), {QStringLiteral("-i"), m_carpeta});
+        QFile::setPermissions(m_carpeta, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
+    bool Escribible() const
+    {
+        QFile prueba(QDir(m_carpeta).filePath(QStringLiteral(".prueba")));
+        const bool escribe = prueba.open(QIODevice::WriteOnly);
+        if (escribe)
+            prueba.remove();
+        return escribe;
+    }
+
+private:
+    QString m_carpeta;
+    bool m_inmutable = false;
+};
 
 QByteArray LeerArchivo(const QString &ruta)
 {
@@ -467,6 +500,7 @@ void tst_Cfdi40::errores_data()
         QTest::newRow(NombreFila(motor, "certificado que no está")) << u"certificado"_s
                                                                    << u"No se pudo leer el certificado nada.cer"_s;
         QTest::newRow(NombreFila(motor, "tabla que falta")) << u"tabla"_s << QString();
+        QTest::newRow(NombreFila(motor, "carpeta de solo lectura")) << u"solo lectura"_s << QString();
     }
 }
 
@@ -487,8 +521,14 @@ void tst_Cfdi40::errores()
         QVERIFY(Ejecutar(u"UPDATE SUCURSALES SET RUTAFACT = ?"_s, {QVariant(m_salida->path() + u"/no/hay/"_s)}));
     else if (caso == u"certificado"_s)
         QVERIFY(Ejecutar(u"UPDATE VARSIS SET ARCHCERTIFICADO = 'nada.cer'"_s));
-    else
+    else if (caso == u"tabla"_s)
         QVERIFY(Ejecutar(u"DROP TABLE IMPUESTOS"_s));
+    std::optional<CarpetaCerrada> cerrada;
+    if (caso == u"solo lectura"_s) {
+        cerrada.emplace(m_salida->path());
+        if (cerrada->Escribible())
+            QSKIP("Este sistema de archivos no deja cerrar una carpeta al superusuario");
+    }
     QVERIFY(Ejecutar(u"UPDATE FACTURAS SET NOMBRE = 'OTRO'"_s));
     ErrorBD error;
     QString otra;
