@@ -2,8 +2,10 @@
 
 #include "doclines/ContadoresDocumento.h"
 #include "doclines/GridDocumento.h"
+#include "doclines/ImpuestosTemporales.h"
 
 #include "core/base/CajaNumero.h"
+#include "core/common/ErroresBD.h"
 #include "satcatalogs/Mod_Consulta_Catalogos_33.h"
 
 #include <QCheckBox>
@@ -83,8 +85,12 @@ AnfitrionPrueba::AnfitrionPrueba(int origen, QWidget *padre)
     cmdModificaImpuesto = Control<QPushButton>(this, "cmdModificaImpuesto");
     if (origen == Origen::Factura)
         m_cmdCargarTicket = Control<QPushButton>(this, "cmdCargarTicket");
-    if (origen == Origen::Mostrador)
+    if (origen == Origen::Mostrador) {
+        TDBTotalImpuestosTraslados = Caja(this, "TDBTotalImpuestosTraslados");
+        TDBTotalImpuestosRetenidos = Caja(this, "TDBTotalImpuestosRetenidos");
+        tdbTotal = Caja(this, "tdbTotal");
         return;
+    }
 
     m_cajas.tdbSubtotal = Caja(this, "tdbSubtotal");
     m_cajas.tdbImpuesto = Caja(this, "tdbImpuesto");
@@ -137,8 +143,14 @@ void AnfitrionPrueba::CalculaImportesMostrador()
 
 void AnfitrionPrueba::CalculaImpuestosMostrador(const Decimal &subtotal, const Decimal &descuento, qint32 folio)
 {
-    // Filled by the temporary taxes' sum once it exists.
-    Q_UNUSED(subtotal);
-    Q_UNUSED(descuento);
-    Q_UNUSED(folio);
+    ErrorBD error;
+    const std::optional<ModMSFlexGrid::ImpuestosSumados> suma = ModMSFlexGrid::SumarImpuestosTemporales(folio, &error);
+    if (!suma) {
+        ModEstandar::MostrarErrorBaseDatos(this, u"CalculaImpuestosMostrador"_s, ErrorManejado::De(error));
+        return;
+    }
+    const int decimales = CajaNumero::DecimalesDePatron(Mod_Consulta_Catalogos_33::FormatoMoneda);
+    TDBTotalImpuestosTraslados->setValor(suma->traslados.Redondear(decimales));
+    TDBTotalImpuestosRetenidos->setValor(suma->retenciones.Redondear(decimales));
+    tdbTotal->setValor((subtotal - descuento + suma->traslados - suma->retenciones).Redondear(decimales));
 }

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+class CajaNumero;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -45,6 +46,11 @@ public:
     QString TipoDocumento;
     Decimal SubTot;
     Decimal DESC;
+    // The counter sale's tax and total boxes (null in the other windows,
+    // whose totals are cajasTotales()).
+    CajaNumero *TDBTotalImpuestosTraslados = nullptr;
+    CajaNumero *TDBTotalImpuestosRetenidos = nullptr;
+    CajaNumero *tdbTotal = nullptr;
 
 private:
     QTableWidget *m_lineas = nullptr;

@@ -1,0 +1,221 @@
+#include "ImpuestosTemporales.h"
+
+#include "ContadoresDocumento.h"
+#include "GridDocumento.h"
+#include "ImpuestosTemporalesComun.h"
+
+#include "core/base/Formato.h"
+#include "core/db/Conexion.h"
+#include "core/db/Importes.h"
+
+#include <QList>
+#include <QTableWidget>
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace ModMSFlexGrid {
+
+namespace ImpuestosInterno {
+
+QString ClaveImpuestoSql(const QString &columna)
+{
+    return u"COALESCE((SELECT MIN(CK.C_IMPUESTO) FROM CAT_IMPUESTO CK WHERE UPPER(CK.C_IMPUESTO) = UPPER("_s + columna +
+           u")), (SELECT MIN(CD.C_IMPUESTO) FROM CAT_IMPUESTO CD WHERE UPPER(CD.DESCRIPCION) = UPPER("_s + columna +
+           u")), "_s + columna + u')';
+}
+
+Decimal LeerSeis(const Consulta &consulta, const QString &columna)
+{
+    return ModEstandar::LeerImporte(consulta.Valor(columna), 6);
+}
+
+bool Fallo(const Consulta &consulta, ErrorBD *error)
+{
+    Anotar(error, consulta.Error());
+    return false;
+}
+
+CopiaDeTrabajo::CopiaDeTrabajo(int origen_)
+    : origen(origen_)
+    , m_contadores(ContadoresDe(origen_))
+{
+    if (!m_contadores.valido())
+        return;
+    renglon = std::max(*m_contadores.renglonesImpuestos, 0);
+    folio = std::max(*m_contadores.folioTemp, 0);
+}
+
+CopiaDeTrabajo::~CopiaDeTrabajo()
+{
+    // Stored back also after a failure: the rows already written stay in
+    // the grid and the table, and the window must keep owning them.
+    if (!m_contadores.valido())
+        return;
+    *m_contadores.renglonesImpuestos = renglon;
+    *m_contadores.folioTemp = folio;
+}
+
+bool EscribirRenglon(QTableWidget *grid, CopiaDeTrabajo &copia, const RenglonImpuesto &renglon, qint32 control,
+                     qint32 partida, ErrorBD *error)
+{
+    if (copia.renglon > 0)
+        AgregarRenglon(grid);
+    ++copia.renglon;
+    const int r = copia.renglon;
+    PonerCelda(grid, r, ColImpuesto::Articulo, renglon.articulo);
+    PonerCelda(grid, r, ColImpuesto::TipoImpuesto, renglon.tipo);
+    PonerCelda(grid, r, ColImpuesto::Base, Formato(renglon.base, PatronImporteGrid));
+    PonerCelda(grid, r, ColImpuesto::Impuesto, renglon.impuesto);
+    PonerCelda(grid, r, ColImpuesto::TipoFactor, renglon.tipoFactor);
+    PonerCelda(grid, r, ColImpuesto::TasaOCuota, Formato(renglon.tasa, PatronTasaGrid));
+    PonerCelda(grid, r, ColImpuesto::Importe, Formato(renglon.importe, PatronImporteGrid));
+    PonerCelda(grid, r, ColImpuesto::IndicePartida, QString::number(control));
+    PonerCelda(grid, r, ColImpuesto::Partida, QString::number(partida));
+
+    if (copia.folio == 0) {
+        copia.folio = NuevoFolioTemporal(copia.origen, error);
+        if (copia.folio == 0)
+            return false;
+    }
+    Consulta insertar(u"INSERT INTO TEMP_IMPUESTOS (CONTROL, PARTIDA, ARTICULO, RETENCIONOTRASLADO, BASE, IMPUESTO, "
+                      u"DESCRIPCIONIMPUESTO, TIPOFACTOR, TASAOCUOTA, IMPORTE, FOLIO_Temp, QUIEN) "
+                      u"VALUES (?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?)"_s);
+    insertar << control << partida << renglon.articulo << renglon.tipo
+             << ModEstandar::ValorSql(renglon.base.ConEscala(6)) << renglon.impuesto << renglon.tipoFactor
+             << ModEstandar::ValorSql(renglon.tasa.ConEscala(6)) << ModEstandar::ValorSql(renglon.importe.ConEscala(6))
+             << copia.folio << ModEstandar::UsuarioSesion;
+    return insertar.Ejecutar() || Fallo(insertar, error);
+}
+
+} // namespace ImpuestosInterno
+
+using namespace ImpuestosInterno;
+
+namespace {
+
+// The source is read whole first: PostgreSQL drops the rest of a result
+// when the connection runs another statement.
+bool EscribirRenglones(QTableWidget *grid, CopiaDeTrabajo &copia, const QList<RenglonImpuesto> &renglones,
+                       qint32 control, ErrorBD *error)
+{
+    qint32 partida = 0;
+    for (const RenglonImpuesto &renglon : renglones)
+        if (!EscribirRenglon(grid, copia, renglon, control, ++partida, error))
+            return false;
+    return true;
+}
+
+} // namespace
+
+qint32 NuevoFolioTemporal(int origen, ErrorBD *error)
+{
+    Consulta mayor(u"SELECT MAX(FOLIO_TEMP) FROM TEMP_IMPUESTOS WHERE QUIEN = ?"_s);
+    mayor << ModEstandar::UsuarioSesion;
+    if (!mayor.Ejecutar() || !mayor.Siguiente()) {
+        Fallo(mayor, error);
+        return 0;
+    }
+    qint32 folio = mayor.Valor(0).isNull() ? 0 : mayor.Valor(0).toInt();
+    // A window whose rows were all deleted still holds its folio; another
+    // window must not take it.
+    for (int otro = Origen::Factura; otro <= Origen::Mostrador; ++otro)
+        if (otro != origen)
+            folio = std::max(folio, *ContadoresDe(otro).folioTemp);
+    return folio + 1;
+}
+
+bool AgregarImpuestosArticulo(QTableWidget *grid, qint32 idArticulo, const Decimal &base, qint32 control, int origen,
+                              ErrorBD *error)
+{
+    CopiaDeTrabajo copia(origen);
+    Consulta consulta(u"SELECT ARTICULO, RETENCIONOTRASLADO, "_s + ClaveImpuestoSql(u"I.IMPUESTO"_s) +
+                      u" AS CLAVE, TIPOFACTOR, TASAOCUOTA FROM IMPUESTOS_ARTICULOS I WHERE IDARTICULO = ? "
+                      u"ORDER BY PARTIDA"_s);
+    consulta.NumerosExactos() << idArticulo;
+    if (!consulta.Ejecutar())
+        return Fallo(consulta, error);
+    const Decimal baseEscrita = base.ConEscala(6);
+    QList<RenglonImpuesto> renglones;
+    while (consulta.Siguiente()) {
+        RenglonImpuesto renglon;
+        renglon.articulo = consulta.Valor(u"ARTICULO"_s).toString();
+        renglon.tipo = consulta.Valor(u"RETENCIONOTRASLADO"_s).toString();
+        renglon.base = baseEscrita;
+        renglon.impuesto = consulta.Valor(u"CLAVE"_s).toString();
+        renglon.tipoFactor = consulta.Valor(u"TIPOFACTOR"_s).toString();
+        renglon.tasa = LeerSeis(consulta, u"TASAOCUOTA"_s);
+        renglon.importe = baseEscrita * renglon.tasa;
+        renglones.append(renglon);
+    }
+    return EscribirRenglones(grid, copia, renglones, control, error);
+}
+
+bool CopiarImpuestosDocumento(QTableWidget *grid, qint32 controlDestino, qint32 control, qint32 folio,
+                              const QString &serie, const QString &articulo, ErrorBD *error)
+{
+    CopiaDeTrabajo copia(Origen::Factura);
+    // By the source line; rows saved before lines had control numbers are
+    // found by their article.
+    Consulta consulta(u"SELECT FOLIO, ARTICULO, RETENCIONOTRASLADO, BASE, "_s + ClaveImpuestoSql(u"I.IMPUESTO"_s) +
+                      u" AS CLAVE, TIPOFACTOR, TASAOCUOTA, IMPORTE FROM IMPUESTOS I WHERE SERIE = ? AND FOLIO = ? "
+                      u"AND (CONTROL = ? OR (CONTROL IS NULL AND ARTICULO = ?)) ORDER BY PARTIDA"_s);
+    consulta.NumerosExactos() << serie << folio << control << articulo;
+    if (!consulta.Ejecutar())
+        return Fallo(consulta, error);
+    QList<RenglonImpuesto> renglones;
+    while (consulta.Siguiente()) {
+        RenglonImpuesto renglon;
+        renglon.articulo = ModEstandar::FacturaGlobal == 1 ? QString::number(consulta.Valor(u"FOLIO"_s).toLongLong())
+                                                           : consulta.Valor(u"ARTICULO"_s).toString();
+        renglon.tipo = consulta.Valor(u"RETENCIONOTRASLADO"_s).toString();
+        renglon.base = LeerSeis(consulta, u"BASE"_s);
+        renglon.impuesto = consulta.Valor(u"CLAVE"_s).toString();
+        renglon.tipoFactor = consulta.Valor(u"TIPOFACTOR"_s).toString();
+        renglon.tasa = LeerSeis(consulta, u"TASAOCUOTA"_s);
+        renglon.importe = LeerSeis(consulta, u"IMPORTE"_s);
+        renglones.append(renglon);
+    }
+    return EscribirRenglones(grid, copia, renglones, controlDestino, error);
+}
+
+std::optional<bool> LineaTieneImpuestos(qint32 folio, qint32 control, ErrorBD *error)
+{
+    Consulta consulta(u"SELECT 1 FROM TEMP_IMPUESTOS WHERE FOLIO_TEMP = ? AND QUIEN = ? AND CONTROL = ? LIMIT 1"_s);
+    consulta << folio << ModEstandar::UsuarioSesion << control;
+    if (!consulta.Ejecutar()) {
+        Fallo(consulta, error);
+        return std::nullopt;
+    }
+    return consulta.Siguiente();
+}
+
+bool BorrarImpuestosLinea(qint32 folio, qint32 control, ErrorBD *error)
+{
+    Consulta borrar(u"DELETE FROM TEMP_IMPUESTOS WHERE CONTROL = ? AND FOLIO_TEMP = ? AND QUIEN = ?"_s);
+    borrar << control << folio << ModEstandar::UsuarioSesion;
+    return borrar.Ejecutar() || Fallo(borrar, error);
+}
+
+bool BorrarImpuestosDocumento(qint32 folio, ErrorBD *error)
+{
+    Consulta borrar(u"DELETE FROM TEMP_IMPUESTOS WHERE FOLIO_TEMP = ? AND QUIEN = ?"_s);
+    borrar << folio << ModEstandar::UsuarioSesion;
+    return borrar.Ejecutar() || Fallo(borrar, error);
+}
+
+bool GuardarImpuestosDocumento(qint32 folioTemp, const QString &serie, qint32 folio, ErrorBD *error)
+{
+    // The casts give the bound series and folio a type where PostgreSQL
+    // could not infer one.
+    Consulta copiar(u"INSERT INTO IMPUESTOS (SERIE, FOLIO, CONTROL, PARTIDA, ARTICULO, RETENCIONOTRASLADO, BASE, "
+                    u"IMPUESTO, DESCRIPCIONIMPUESTO, TIPOFACTOR, TASAOCUOTA, IMPORTE) "
+                    u"SELECT CAST(? AS VARCHAR), CAST(? AS INTEGER), CONTROL, PARTIDA, ARTICULO, "
+                    u"RETENCIONOTRASLADO, BASE, IMPUESTO, DESCRIPCIONIMPUESTO, TIPOFACTOR, TASAOCUOTA, IMPORTE "
+                    u"FROM TEMP_IMPUESTOS WHERE FOLIO_TEMP = ? AND QUIEN = ?"_s);
+    copiar << serie << folio << folioTemp << ModEstandar::UsuarioSesion;
+    return copiar.Ejecutar() || Fallo(copiar, error);
+}
+
+} // namespace ModMSFlexGrid
