@@ -108,12 +108,16 @@ bool LlenarGridBusquedaArticulos(Consulta &consulta, QTableWidget *grid, const Q
     grid->setUpdatesEnabled(false);
     grid->setGeometry(RectTwips(izquierda, arriba, ancho, alto));
     grid->setRowCount(int(filas.size()));
-    for (int r = 1; r <= filas.size(); ++r) {
-        const std::array<QString, 9> &fila = filas.at(r - 1);
-        for (int c = 0; c < int(fila.size()); ++c)
-            if (c != ColBusqueda::Imagen)
-                PonerCelda(grid, r, c, fila[c]);
-        PonerImagen(grid, r, ColBusqueda::Imagen, imagen);
+    // The rows are new: each cell is made with its text at once, one change
+    // of the model per cell.
+    for (int fila = 0; fila < filas.size(); ++fila) {
+        const std::array<QString, 9> &textos = filas.at(fila);
+        for (int c = 0; c < int(textos.size()); ++c) {
+            auto *item = new QTableWidgetItem(textos[c]);
+            if (c == ColBusqueda::Imagen)
+                item->setData(Qt::DecorationRole, imagen);
+            grid->setItem(fila, c, item);
+        }
     }
     grid->setUpdatesEnabled(pintaba);
     ColoreaRenglonesGrid(grid);

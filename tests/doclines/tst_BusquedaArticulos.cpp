@@ -68,7 +68,7 @@ void tst_BusquedaArticulos::init()
     m_anfitrion = std::make_unique<AnfitrionPrueba>(Origen::Factura);
     m_grid = m_anfitrion->findChild<QTableWidget *>(u"MSFGPartidas"_s);
     QVERIFY(m_grid);
-    ConfigurarGridBusqueda(m_grid);
+    QCOMPARE(m_grid->columnCount(), 9);
 }
 
 void tst_BusquedaArticulos::cleanup()
