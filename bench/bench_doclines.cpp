@@ -92,7 +92,8 @@ void Llenado(benchmark::State &estado, const QString &motor)
         Consulta consulta(SqlBusqueda);
         Buscar(consulta, u"TORNILLO"_s);
         ErrorBD error;
-        if (!ModMSFlexGrid::LlenarGridBusquedaArticulos(consulta, grid, imagen, 1200, 1320, 1455, 8535, &error)) {
+        if (!ModMSFlexGrid::LlenarGridBusquedaArticulos(consulta, grid, imagen, 1200, 1320, 1455, 8535,
+                                                        &error)) {
             estado.SkipWithError(qPrintable(error.descripcion()));
             break;
         }

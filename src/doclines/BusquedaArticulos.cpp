@@ -28,8 +28,8 @@ constexpr int EscalaLeida = 6;
 
 // The query's column for each grid column; the picture column has none.
 const std::array<QString, 9> ColumnasConsulta = {
-    u"Articulo"_s, u"DESCRIPCION"_s, u"precio"_s,        u"DSCTO"_s,        u"Existencia"_s,
-    u"ubicacion"_s, QString(),       u"CostoPromedio"_s, u"TIPOARTICULO"_s,
+    u"Articulo"_s,  u"DESCRIPCION"_s, u"precio"_s,        u"DSCTO"_s,        u"Existencia"_s,
+    u"ubicacion"_s, QString(),        u"CostoPromedio"_s, u"TIPOARTICULO"_s,
 };
 
 bool EsNumero(int columna)

@@ -24,7 +24,8 @@ constexpr int EscalaExistencia = 5;
 // The general error message, its context naming the routine and the error.
 void ReportarFallo(QWidget *ventana, const QString &rutina, const ErrorBD &error)
 {
-    ModEstandar::MostrarErrorGeneral(ventana, rutina + QString::number(error.numero()) + u':' + error.descripcion(),
+    ModEstandar::MostrarErrorGeneral(ventana,
+                                     rutina + QString::number(error.numero()) + u':' + error.descripcion(),
                                      ErrorManejado::De(error));
 }
 

@@ -17,8 +17,9 @@ bool VaciarArticulos()
 bool PonerVExistencias(const QVariant &valor)
 {
     return Ejecutar(u"DELETE FROM VARSIS"_s) &&
-           Ejecutar(u"INSERT INTO VARSIS (CONTRIBUYENTE, VEXISTENCIAS) VALUES (?, ?)"_s,
-                    {u"EMPRESA DE PRUEBA"_s, valor.isValid() ? valor : QVariant(QMetaType::fromType<QString>())});
+           Ejecutar(
+               u"INSERT INTO VARSIS (CONTRIBUYENTE, VEXISTENCIAS) VALUES (?, ?)"_s,
+               {u"EMPRESA DE PRUEBA"_s, valor.isValid() ? valor : QVariant(QMetaType::fromType<QString>())});
 }
 
 bool crearExistencia(const QString &articulo, const QString &almacen, const QString &existencia)

@@ -46,6 +46,8 @@ private Q_SLOTS:
     void renglonCompleto();
     void coincidencias_data();
     void coincidencias();
+    void nombresSinMayusculas_data() { AgregarMotores(); }
+    void nombresSinMayusculas();
     void consultaFallida_data() { AgregarMotores(); }
     void consultaFallida();
 
@@ -134,14 +136,16 @@ void tst_BusquedaArticulos::renglonCompleto()
 
     QVERIFY(Buscar(u"A"_s));
     QCOMPARE(m_grid->rowCount(), 2);
-    QCOMPARE(TextosRenglon(m_grid, 1), (QStringList{u"B2"_s, u"BROCA 1/4"_s, u"12.3456"_s, u"10.00"_s, u"4.00"_s,
-                                                    u"PASILLO 3"_s, QString(), u"8.50"_s, u"M"_s}));
+    QCOMPARE(TextosRenglon(m_grid, 1),
+             (QStringList{u"B2"_s, u"BROCA 1/4"_s, u"12.3456"_s, u"10.00"_s, u"4.00"_s, u"PASILLO 3"_s,
+                          QString(), u"8.50"_s, u"M"_s}));
     // Amounts the article lacks read as 0, as in every other amount.
-    QCOMPARE(TextosRenglon(m_grid, 2), (QStringList{u"L1"_s, u"LIJA"_s, u"3.00"_s, u"0.00"_s, u"0.00"_s, QString(),
-                                                    QString(), u"0.00"_s, QString()}));
+    QCOMPARE(TextosRenglon(m_grid, 2), (QStringList{u"L1"_s, u"LIJA"_s, u"3.00"_s, u"0.00"_s, u"0.00"_s,
+                                                    QString(), QString(), u"0.00"_s, QString()}));
     const QImage esperada = m_anfitrion->findChild<QLabel *>(u"ImgBusqArticulo"_s)->pixmap().toImage();
     for (int fila : {0, 1}) {
-        const QPixmap imagen = m_grid->item(fila, ColBusqueda::Imagen)->data(Qt::DecorationRole).value<QPixmap>();
+        const QPixmap imagen =
+            m_grid->item(fila, ColBusqueda::Imagen)->data(Qt::DecorationRole).value<QPixmap>();
         QCOMPARE(imagen.toImage(), esperada);
     }
 }
@@ -167,8 +171,10 @@ void tst_BusquedaArticulos::coincidencias()
 {
     QFETCH(QString, texto);
     QFETCH(QStringList, articulos);
-    for (const auto &[codigo, descripcion] : QList<QPair<QString, QString>>{
-             {u"C1"_s, u"CLAVO 2"_s}, {u"C2"_s, u"CLAVO 3"_s}, {u"C3"_s, u"CLAVO 1"_s}, {u"P1"_s, u"PINZA"_s}})
+    for (const auto &[codigo, descripcion] : QList<QPair<QString, QString>>{{u"C1"_s, u"CLAVO 2"_s},
+                                                                            {u"C2"_s, u"CLAVO 3"_s},
+                                                                            {u"C3"_s, u"CLAVO 1"_s},
+                                                                            {u"P1"_s, u"PINZA"_s}})
         QVERIFY(crearArticulo(codigo, descripcion));
     const QRect antes(10, 20, 300, 40);
     m_grid->setGeometry(antes);
@@ -189,7 +195,21 @@ void tst_BusquedaArticulos::coincidencias()
     QCOMPARE(vistos, articulos);
     for (int r = 1; r <= m_grid->rowCount(); ++r)
         for (int c = 0; c < m_grid->columnCount(); ++c)
-            QCOMPARE(m_grid->item(r - 1, c)->background().color(), r % 2 == 1 ? ColorRenglonNon : ColorRenglonPar);
+            QCOMPARE(m_grid->item(r - 1, c)->background().color(),
+                     r % 2 == 1 ? ColorRenglonNon : ColorRenglonPar);
+}
+
+// A form may spell the columns in its own case, and add columns of its own.
+void tst_BusquedaArticulos::nombresSinMayusculas()
+{
+    QVERIFY(crearArticulo(u"A1"_s, u"ARANDELA"_s, {{u"PRECIO"_s, u"1234.5"_s}, {u"TIPOARTICULO"_s, u"M"_s}}));
+    Consulta consulta(
+        u"SELECT ID, PRECIO AS PRECIO, TIPOARTICULO AS tipoarticulo, DESCRIPCION AS Descripcion, "
+        u"ARTICULO AS ARTICULO FROM ARTICULOS WHERE ARTICULO = ?"_s);
+    consulta << u"A1"_s;
+    QVERIFY(LlenarGridBusquedaArticulos(consulta, m_grid, QPixmap(), Arriba, Izquierda, Alto, Ancho));
+    QCOMPARE(TextosRenglon(m_grid, 1), (QStringList{u"A1"_s, u"ARANDELA"_s, u"1,234.50"_s, QString(),
+                                                    QString(), QString(), QString(), QString(), u"M"_s}));
 }
 
 // A search the database refuses leaves the grid as it was and says why.
@@ -199,7 +219,8 @@ void tst_BusquedaArticulos::consultaFallida()
     Consulta consulta(u"SELECT ARTICULO AS Articulo FROM NO_EXISTE WHERE ARTICULO = ?"_s);
     consulta << u"X"_s;
     ErrorBD error;
-    QVERIFY(!LlenarGridBusquedaArticulos(consulta, m_grid, QPixmap(), Arriba, Izquierda, Alto, Ancho, &error));
+    QVERIFY(
+        !LlenarGridBusquedaArticulos(consulta, m_grid, QPixmap(), Arriba, Izquierda, Alto, Ancho, &error));
     QVERIFY(error.hay());
     QCOMPARE(Celda(m_grid, 1, ColBusqueda::Articulo), u"VIEJO"_s);
 }

@@ -85,10 +85,14 @@ void tst_ExistenciasDocumento::usarExistencias_data()
     QTest::addColumn<QVariant>("valor");
     QTest::addColumn<QString>("uso");
     const QList<std::tuple<const char *, QVariant, QString>> casos = {
-        {"nulo", QVariant(), QString()},      {"vacío", u""_s, QString()},
-        {"blancos", u"  "_s, QString()},      {"SI", u"SI"_s, u"SI"_s},
-        {"SI con blanco", u"SI "_s, u"SI"_s}, {"si minúscula", u"si"_s, u"NO"_s},
-        {"NO", u"NO"_s, u"NO"_s},             {"otra cosa", u"X"_s, u"NO"_s},
+        {"nulo", QVariant(), QString()},
+        {"vacío", u""_s, QString()},
+        {"blancos", u"  "_s, QString()},
+        {"SI", u"SI"_s, u"SI"_s},
+        {"SI con blanco", u"SI "_s, u"SI"_s},
+        {"si minúscula", u"si"_s, u"NO"_s},
+        {"NO", u"NO"_s, u"NO"_s},
+        {"otra cosa", u"X"_s, u"NO"_s},
     };
     for (const QString &motor : BaseDePrueba::Motores())
         for (const auto &[caso, valor, uso] : casos)
@@ -133,9 +137,20 @@ void tst_ExistenciasDocumento::validarLinea_data()
     const QList<Caso> casos = {
         {"4 + 1 alcanza 5", Origen::Factura, {u"A1=4"_s}, u"A1"_s, 1, u"1"_s, true},
         {"4 + 2 pasa de 5", Origen::Factura, {u"A1=4"_s}, u"A1"_s, 1, u"2"_s, false},
-        {"todas las líneas del artículo", Origen::Factura, {u"A1=2"_s, u"S1=9"_s, u"A1=2"_s}, u"A1"_s, 1,
-         u"2"_s, false},
-        {"otros artículos no cuentan", Origen::Factura, {u"M1000=900"_s, u"A1=3"_s}, u"A1"_s, 1, u"2"_s, true},
+        {"todas las líneas del artículo",
+         Origen::Factura,
+         {u"A1=2"_s, u"S1=9"_s, u"A1=2"_s},
+         u"A1"_s,
+         1,
+         u"2"_s,
+         false},
+        {"otros artículos no cuentan",
+         Origen::Factura,
+         {u"M1000=900"_s, u"A1=3"_s},
+         u"A1"_s,
+         1,
+         u"2"_s,
+         true},
         {"1,000 es mil", Origen::Factura, {u"M1000=1,000"_s}, u"M1000"_s, 1, u"1"_s, false},
         {"999 + 1 es mil", Origen::Factura, {u"M1000=999"_s}, u"M1000"_s, 1, u"1"_s, true},
         {"fracción", Origen::Factura, {u"A1=4.5"_s}, u"A1"_s, 1, u"0.5"_s, true},
@@ -166,8 +181,9 @@ void tst_ExistenciasDocumento::validarLinea()
     AnfitrionPrueba anfitrion(origen);
     PonerLineas(anfitrion.gridLineas(), lineas);
     MensajesGrabadora mensajes;
-    QCOMPARE(Validar_Existencia_Articulos_Grid(anfitrion.gridLineas(), articulo, almacen, Decimal::Leer(cantidad)),
-             pasa);
+    QCOMPARE(
+        Validar_Existencia_Articulos_Grid(anfitrion.gridLineas(), articulo, almacen, Decimal::Leer(cantidad)),
+        pasa);
     // Refusing is the caller's to say.
     QCOMPARE(mensajes.textos(), QStringList());
 }
@@ -192,9 +208,17 @@ void tst_ExistenciasDocumento::validarDocumento_data()
     const QList<Caso> casos = {
         {"todo alcanza", Origen::Factura, {u"A1=5"_s, u"S1=10"_s, u"M1000=1,000"_s}, false, true, {}},
         {"complemento de pago sin revisar", Origen::Factura, {u"A1=50"_s}, true, true, {}},
-        {"documento vacío", Origen::Factura, {}, false, false,
+        {"documento vacío",
+         Origen::Factura,
+         {},
+         false,
+         false,
          {Kantelo + u"Agregue Partidas al Documento"_s + Senas(Mensajes::Icono::Informacion)}},
-        {"líneas del artículo suman", Origen::Factura, {u"A1=3"_s, u"S1=1"_s, u"A1=3"_s}, false, false,
+        {"líneas del artículo suman",
+         Origen::Factura,
+         {u"A1=3"_s, u"S1=1"_s, u"A1=3"_s},
+         false,
+         false,
          {falta + u"A1"_s}},
         {"1,001 pasa de mil", Origen::Factura, {u"M1000=1,001"_s}, false, false, {falta + u"M1000"_s}},
         {"mercancía sin existencia es cero", Origen::Factura, {u"M2=1"_s}, false, false, {falta + u"M2"_s}},
