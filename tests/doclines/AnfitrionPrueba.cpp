@@ -1,5 +1,6 @@
 #include "AnfitrionPrueba.h"
 
+#include "doclines/BusquedaArticulos.h"
 #include "doclines/ContadoresDocumento.h"
 #include "doclines/GridDocumento.h"
 #include "doclines/ImpuestosTemporales.h"
@@ -73,6 +74,7 @@ AnfitrionPrueba::AnfitrionPrueba(int origen, QWidget *padre)
     MSFlexGridImpuestos = Control<QTableWidget>(this, "MSFlexGridImpuestos");
     ConfiguraMSFGImpuestos();
     MSFGPartidas = Control<QTableWidget>(this, "MSFGPartidas");
+    ModMSFlexGrid::ConfigurarGridBusqueda(MSFGPartidas);
     ImgArticulo = Control<QLabel>(this, "ImgArticulo");
     QPixmap imagen(12, 12);
     imagen.fill(Qt::darkGreen);
