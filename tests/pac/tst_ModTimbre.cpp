@@ -21,6 +21,8 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using FabricaTimbres::EscribirArchivo;
+using FabricaTimbres::LeerArchivo;
 namespace F = FabricaCertificados;
 namespace T = FabricaTimbres;
 
@@ -31,18 +33,6 @@ const QString Uuid = u"5FB2822E-396D-4725-8521-CDC4BDD20CCF"_s;
 // A seal stands for the issuer's where no CFDI file is needed.
 const QString SelloFijo = u"c2VsbG8tZGUtcHJ1ZWJhLTEyMzQ1Njc4"_s;
 const QString Alerta = ModValidaPruebaTimbrado::TituloAlerta + u" | "_s + ModValidaPruebaTimbrado::TextoAlerta;
-
-QByteArray LeerArchivo(const QString &ruta)
-{
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool EscribirArchivo(const QString &ruta, const QByteArray &bytes)
-{
-    QFile f(ruta);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 // What a QR decoder reads in the stored image of the document.
 QString LeerQR(const QString &serie, int folio, const QString &carpeta)
