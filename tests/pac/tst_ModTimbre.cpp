@@ -105,6 +105,8 @@ private Q_SLOTS:
     void rechazos();
     void recuperacion_data() { AgregarMotores(); }
     void recuperacion();
+    void generarImagenQR_data();
+    void generarImagenQR();
     void qrFallidoSeRehace_data();
     void qrFallidoSeRehace();
 
@@ -322,6 +324,10 @@ void tst_ModTimbre::rechazos_data()
         QTest::newRow(NombreFila(motor, "versión 1.0")) << reemplazo("Version=\"1.1\"", "Version=\"1.0\"") << nada << datos;
         QTest::newRow(NombreFila(motor, "UUID sin guiones"))
             << reemplazo("5FB2822E-396D-4725", "5FB2822E396D4725") << nada << datos;
+        QTest::newRow(NombreFila(motor, "FechaTimbrado sin hora"))
+            << reemplazo("2023-01-05T10:21:00", "2023-01-05") << nada << datos;
+        QTest::newRow(NombreFila(motor, "NoCertificadoSAT corto"))
+            << reemplazo("30001000000500003416", "3000100000050000341") << nada << datos;
         QTest::newRow(NombreFila(motor, "sin SelloSAT")) << reemplazo(" SelloSAT=", " Otro=") << nada << datos;
         QTest::newRow(NombreFila(motor, "otro espacio de nombres"))
             << reemplazo("http://www.sat.gob.mx/TimbreFiscalDigital\" xmlns:xsi", "urn:otro\" xmlns:xsi") << nada
@@ -392,6 +398,32 @@ void tst_ModTimbre::recuperacion()
     QCOMPARE(GrupoGuardado(u"A"_s, 1).timbrado.toString(), tfd);
     QCOMPARE(LeerQR(u"A"_s, 1, m_salida->path()),
              Pagina + u"?id="_s + Uuid + u"&re=EKU9003173C9&rr=URE180429TM6&tt=116.00&fe=MzQ1Njc4"_s);
+}
+
+void tst_ModTimbre::generarImagenQR_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("folio");
+    QTest::addColumn<QString>("mensaje");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "guardada")) << u"texto de prueba"_s << 1 << QString();
+        // Byte mode at level M holds at most 2331 bytes.
+        QTest::newRow(NombreFila(motor, "no cabe en un símbolo")) << QString(2332, u'x') << 1 << u"Encode Error"_s;
+        QTest::newRow(NombreFila(motor, "sin fila del documento"))
+            << u"texto de prueba"_s << 2 << u"Error al generar imagen CBB"_s;
+    }
+}
+
+// The image of any text, stored with the document when there is one.
+void tst_ModTimbre::generarImagenQR()
+{
+    QFETCH(QString, texto);
+    QFETCH(int, folio);
+    QFETCH(QString, mensaje);
+    QVERIFY(DocumentoSellado(u"FACTURAS"_s, u"A"_s, 1, u"URE180429TM6"_s, u"116"_s));
+    QCOMPARE(ModPAC::GenerarImagenQR(texto, u"A"_s, folio), mensaje.isEmpty());
+    QCOMPARE(ModPAC::MensajePAC, mensaje);
+    QCOMPARE(LeerQR(u"A"_s, 1, m_salida->path()), mensaje.isEmpty() ? texto : QString());
 }
 
 void tst_ModTimbre::qrFallidoSeRehace_data()
