@@ -97,6 +97,8 @@ private Q_SLOTS:
 
     void totalQR_data();
     void totalQR();
+    void leerTimbre_data();
+    void leerTimbre();
     void timbreDelCfdi_data();
     void timbreDelCfdi();
     void codigoQR_data();
@@ -160,6 +162,37 @@ void tst_ModTimbre::totalQR()
     QFETCH(QString, total);
     QFETCH(QString, texto);
     QCOMPARE(ModTimbre::TotalQR(*Decimal::Interpretar(total)), texto);
+}
+
+void tst_ModTimbre::leerTimbre_data()
+{
+    QTest::addColumn<QString>("rfc");
+    QTest::addColumn<QString>("leyenda");
+    QTest::addColumn<bool>("valido");
+    QTest::newRow("RFC común") << u"SPR190613I52"_s << QString() << true;
+    QTest::newRow("RFC con Ñ y &") << u"AÑ&190613I5A"_s << QString() << true;
+    QTest::newRow("RFC en minúsculas") << u"spr190613I52"_s << QString() << false;
+    QTest::newRow("RFC de persona física") << u"MOFY900516NL1"_s << QString() << false;
+    QTest::newRow("leyenda de doce") << u"SPR190613I52"_s << u"Doce letras"_s + u'.' << true;
+    QTest::newRow("leyenda corta") << u"SPR190613I52"_s << u"Corta"_s << false;
+}
+
+// The provider's RFC and legend have the forms the authority's schema gives.
+void tst_ModTimbre::leerTimbre()
+{
+    QFETCH(QString, rfc);
+    QFETCH(QString, leyenda);
+    QFETCH(bool, valido);
+    const QString texto = u"<tfd:TimbreFiscalDigital xmlns:tfd=\"http://www.sat.gob.mx/TimbreFiscalDigital\" "
+                          "Version=\"1.1\" UUID=\"%1\" FechaTimbrado=\"2023-01-05T10:21:00\" RfcProvCertif=\"%2\"%3 "
+                          "SelloCFD=\"QUJD\" NoCertificadoSAT=\"30001000000500003416\" SelloSAT=\"QUJD\"/>"_s
+                              .arg(Uuid, rfc.toHtmlEscaped(),
+                                   leyenda.isEmpty() ? QString() : u" Leyenda=\""_s + leyenda + u'"');
+    ModTimbre::Timbre t;
+    QString motivo;
+    QCOMPARE(ModTimbre::LeerTimbre(texto, t, motivo), valido);
+    if (valido)
+        QCOMPARE(t.rfcProvCertif, rfc);
 }
 
 void tst_ModTimbre::timbreDelCfdi_data()
