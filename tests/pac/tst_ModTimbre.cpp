@@ -129,9 +129,9 @@ void tst_ModTimbre::init()
     const QString motor = QString::fromLatin1(QTest::currentDataTag()).section(u':', 0, 0);
     if (motor != u"sqlite"_s && motor != u"pg"_s)
         return; // a test without a database
-    USAR_BASE(m_base, motor, true);
-    QVERIFY(m_base.Abrir());
-    QVERIFY(FabricaCfdi::PrepararCaso(m_salida));
+    if (motor == QLatin1String("pg") && !BaseDePrueba::HayPostgres())
+        QSKIP(qPrintable(BaseDePrueba::MotivoSinPostgres()));
+    QVERIFY(FabricaCfdi::PrepararCaso(m_base, motor, m_salida));
     Mod_MultiPac::CrearTablaMultiPac();
     ModPAC::MensajePAC.clear();
     ModPAC::TimbradoExitoso = false;
