@@ -7,8 +7,8 @@
 #include "TotalesDocumento.h"
 
 #include "core/base/Formato.h"
-#include "core/base/ModEstandarTexto.h"
 #include "core/base/Mensajes.h"
+#include "core/base/ModEstandarTexto.h"
 #include "core/db/Consulta.h"
 #include "core/db/Importes.h"
 #include "printouts/cfdi40/Mod_Helper_CFDI40.h"
@@ -134,8 +134,8 @@ bool Claves(const Variante &v, const Articulo &a, QString &prodServ, QString &un
         Anotar(error, fallo);
         return false;
     }
-    unidad = Mod_Helper_Pagos20::TraerClaveCatalogo(a.claveUnidad.isNull() ? u"XUN"_s : a.claveUnidad.toString(), 4,
-                                                    &fallo);
+    unidad = Mod_Helper_Pagos20::TraerClaveCatalogo(
+        a.claveUnidad.isNull() ? u"XUN"_s : a.claveUnidad.toString(), 4, &fallo);
     if (fallo.hay()) {
         Anotar(error, fallo);
         return false;
@@ -155,8 +155,8 @@ int RenglonDelArticulo(const QTableWidget *grid, qint32 partidas, const QString 
     return 0;
 }
 
-bool SubirLinea(const Variante &v, AnfitrionDocumento &anfitrion, int r, const Articulo &a, const Decimal &cantidad,
-                const ContadoresOrigen &contadores, ErrorBD *error)
+bool SubirLinea(const Variante &v, AnfitrionDocumento &anfitrion, int r, const Articulo &a,
+                const Decimal &cantidad, const ContadoresOrigen &contadores, ErrorBD *error)
 {
     QTableWidget *grid = anfitrion.gridLineas();
     // The line keeps its own price: one edited on the line is raised at it.
@@ -166,8 +166,8 @@ bool SubirLinea(const Variante &v, AnfitrionDocumento &anfitrion, int r, const A
             NumeroCelda(grid, r, ColLinea::Descuento) + DescuentoDe(cantidad, precio, a.pdescuento);
         PonerCelda(grid, r, ColLinea::Descuento, Formato(descuento, SeisSinGrupos).trimmed());
         PonerCelda(grid, r, ColLinea::Descripcion,
-                   SinBlancosAlrededor(a.descripcion) + u'\r' + u" - "_s + TextoNumero(a.pdescuento) + u" % Desc "_s +
-                       Formato(descuento, Porcentaje));
+                   SinBlancosAlrededor(a.descripcion) + u'\r' + u" - "_s + TextoNumero(a.pdescuento) +
+                       u" % Desc "_s + Formato(descuento, Porcentaje));
     }
     PonerCelda(grid, r, ColLinea::Cantidad,
                Formato(cantidad + NumeroCelda(grid, r, ColLinea::Cantidad), SeisSinGrupos).trimmed());
@@ -178,13 +178,14 @@ bool SubirLinea(const Variante &v, AnfitrionDocumento &anfitrion, int r, const A
         PonerCelda(grid, r, ColLinea::CostoP, Formato(a.costoPromedio, Porcentaje));
 
     const qint32 control = Celda(grid, r, ColLinea::Partida).trimmed().toInt();
-    return ActualizarImpuestosPartida(anfitrion.gridImpuestos(), control, neto, *contadores.folioTemp, v.origen,
-                                      error) &&
+    return ActualizarImpuestosPartida(anfitrion.gridImpuestos(), control, neto, *contadores.folioTemp,
+                                      v.origen, error) &&
            VisualizarGridImpuestos(anfitrion, *contadores.folioTemp, error);
 }
 
 bool NuevaLinea(const Variante &v, AnfitrionDocumento &anfitrion, const QString &codigo, const Articulo &a,
-                const Decimal &cantidad, const Decimal &precio, const ContadoresOrigen &contadores, ErrorBD *error)
+                const Decimal &cantidad, const Decimal &precio, const ContadoresOrigen &contadores,
+                ErrorBD *error)
 {
     QTableWidget *grid = anfitrion.gridLineas();
     QString claveProdServ;
@@ -211,8 +212,8 @@ bool NuevaLinea(const Variante &v, AnfitrionDocumento &anfitrion, const QString 
     } else {
         descuento = DescuentoDe(cantidad, precio, a.pdescuento);
         PonerCelda(grid, n, ColLinea::Descripcion,
-                   SinBlancosAlrededor(a.descripcion + u'\r' + u" - "_s + TextoNumero(a.pdescuento) + u" % Desc "_s +
-                              Formato(descuento, DescuentoNuevo)));
+                   SinBlancosAlrededor(a.descripcion + u'\r' + u" - "_s + TextoNumero(a.pdescuento) +
+                                       u" % Desc "_s + Formato(descuento, DescuentoNuevo)));
     }
     PonerCelda(grid, n, ColLinea::Cantidad, Formato(cantidad, Seis).trimmed());
     PonerImagen(grid, n, ColLinea::Imagen, anfitrion.imagenArticulo());
@@ -233,7 +234,8 @@ bool NuevaLinea(const Variante &v, AnfitrionDocumento &anfitrion, const QString 
     if (v.objetoImp)
         PonerCelda(grid, n, ColLinea::ObjetoImp, objetoImp);
     ColoreaRenglonesGrid(grid);
-    return AgregarImpuestosArticulo(anfitrion.gridImpuestos(), a.id, neto, *contadores.control, v.origen, error);
+    return AgregarImpuestosArticulo(anfitrion.gridImpuestos(), a.id, neto, *contadores.control, v.origen,
+                                    error);
 }
 
 bool Agregar(const Variante &v, AnfitrionDocumento &anfitrion, const QString &articulo, qint32 cliente,
@@ -245,7 +247,8 @@ bool Agregar(const Variante &v, AnfitrionDocumento &anfitrion, const QString &ar
         return false;
     if (*nivel < 1 || *nivel > 6) {
         Mensajes::Mostrar(u"El cliente del documento no tiene un tipo de precio válido (1 a 6)."_s,
-                          Mensajes::Icono::Exclamacion, Mensajes::Botones::Aceptar, Mensajes::TituloAplicacion);
+                          Mensajes::Icono::Exclamacion, Mensajes::Botones::Aceptar,
+                          Mensajes::TituloAplicacion);
         return true;
     }
     const QString codigo = SinBlancosAlrededor(articulo);
@@ -258,15 +261,16 @@ bool Agregar(const Variante &v, AnfitrionDocumento &anfitrion, const QString &ar
 
     const int r = RenglonDelArticulo(anfitrion.gridLineas(), *contadores.partidas, codigo);
     const bool subida = r > 0;
-    const bool hecho = subida ? SubirLinea(v, anfitrion, r, a, cantidad, contadores, error)
-                              : NuevaLinea(v, anfitrion, codigo, a, cantidad, a.precios[*nivel - 1], contadores,
-                                           error);
+    const bool hecho =
+        subida ? SubirLinea(v, anfitrion, r, a, cantidad, contadores, error)
+               : NuevaLinea(v, anfitrion, codigo, a, cantidad, a.precios[*nivel - 1], contadores, error);
     if (!hecho)
         return false;
 
     const CajasTotales cajas = anfitrion.cajasTotales();
     QComboBox *monedaDocumento = !subida && v.monedaDeTipoEnNueva ? cajas.cmbTipoMoneda : cajas.txtMoneda;
-    ModEstandar::CalcularTotalesDocumento(anfitrion.gridLineas(), *contadores.partidas, cajas, monedaDocumento);
+    ModEstandar::CalcularTotalesDocumento(anfitrion.gridLineas(), *contadores.partidas, cajas,
+                                          monedaDocumento);
     const bool totales =
         ModEstandar::CalcularTotalesImpuestos(cajas, cajas.txtMoneda, *contadores.folioTemp, error);
     if (QPushButton *cargar = anfitrion.cmdCargarTicket())

@@ -36,7 +36,8 @@ bool AgregarArticuloNotaDeCredito(AnfitrionDocumento &anfitrion, const QString &
 // The tax-object code of a new line: the article's own when it has one
 // ("02" for none stored), else "02" when it has default taxes and "01" when
 // it has none. Nothing when the read failed.
-std::optional<QString> ObjetoImpArticulo(qint32 idArticulo, const QVariant &objetoImp, ErrorBD *error = nullptr);
+std::optional<QString> ObjetoImpArticulo(qint32 idArticulo, const QVariant &objetoImp,
+                                         ErrorBD *error = nullptr);
 
 // The number patterns of the line grids' cells.
 namespace FormatoLinea {

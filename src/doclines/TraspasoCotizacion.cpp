@@ -113,7 +113,8 @@ bool ObjetoImpLinea(const LineaCotizada &l, qint32 control, QString &objetoImp, 
         objetoImp = *objeto;
         return true;
     }
-    const std::optional<bool> conImpuestos = LineaTieneImpuestos(ModEstandar::FolioTempFactura, control, &error);
+    const std::optional<bool> conImpuestos =
+        LineaTieneImpuestos(ModEstandar::FolioTempFactura, control, &error);
     if (!conImpuestos)
         return false;
     objetoImp = *conImpuestos ? u"02"_s : u"01"_s;
@@ -155,7 +156,8 @@ bool PasarLinea(AnfitrionDocumento &factura, const LineaCotizada &l, const QStri
     PonerCelda(grid, r, ColLinea::Partida, QString::number(control));
     ColoreaRenglonesGrid(grid);
 
-    if (!CopiarImpuestosDocumento(factura.gridImpuestos(), control, l.control, folio, serie, l.articulo, &error))
+    if (!CopiarImpuestosDocumento(factura.gridImpuestos(), control, l.control, folio, serie, l.articulo,
+                                  &error))
         return false;
     QString objetoImp;
     if (!ObjetoImpLinea(l, control, objetoImp, error))
@@ -167,8 +169,8 @@ bool PasarLinea(AnfitrionDocumento &factura, const LineaCotizada &l, const QStri
 void Reportar(QWidget *ventana, const ErrorBD &error)
 {
     ModEstandar::MostrarErrorGeneral(ventana,
-                                     u"func: Pasar_Cotizacion_A_MSFGFactura "_s + QString::number(error.numero()) +
-                                         u':' + error.descripcion(),
+                                     u"func: Pasar_Cotizacion_A_MSFGFactura "_s +
+                                         QString::number(error.numero()) + u':' + error.descripcion(),
                                      ErrorManejado::De(error));
 }
 
@@ -201,7 +203,8 @@ bool Pasar_Cotizacion_A_MSFGFactura(const QString &serie, qint32 folio)
     const CajasTotales cajas = factura->cajasTotales();
     ModEstandar::CalcularTotalesDocumento(factura->gridLineas(), ModEstandar::PartidasFactura, cajas,
                                           cajas.cmbTipoMoneda);
-    if (!ModEstandar::CalcularTotalesImpuestos(cajas, cajas.txtMoneda, ModEstandar::FolioTempFactura, &error)) {
+    if (!ModEstandar::CalcularTotalesImpuestos(cajas, cajas.txtMoneda, ModEstandar::FolioTempFactura,
+                                               &error)) {
         Reportar(factura->ventana(), error);
         return false;
     }

@@ -49,8 +49,7 @@ qint32 crearClienteConNivel(const QVariant &tipoPrecio)
 {
     const QVariant id =
         Valor(u"INSERT INTO CLIENTES (CONTRIBUYENTE, RFC, TIPOPRECIO) VALUES (?, ?, ?) RETURNING ID"_s,
-              {u"CLIENTE DE LINEAS"_s, u"XAXX010101000"_s,
-               Nulo(tipoPrecio)});
+              {u"CLIENTE DE LINEAS"_s, u"XAXX010101000"_s, Nulo(tipoPrecio)});
     return id.isValid() ? id.toInt() : 0;
 }
 
@@ -63,11 +62,13 @@ qint32 crearArticuloLinea(const DatosArticuloLinea &datos)
                          {u"CLAVEPRODSERV"_s, Nulo(datos.claveProdServ)},
                          {u"CLAVEUNIDAD"_s, Nulo(datos.claveUnidad)},
                          {u"OBJETOIMP"_s, Nulo(datos.objetoImp)}};
-    const QStringList columnas = {u"PRECIO"_s, u"PRECIO2"_s, u"PRECIO3"_s, u"PRECIO4"_s, u"PRECIO5"_s, u"PRECIO6"_s};
+    const QStringList columnas = {u"PRECIO"_s,  u"PRECIO2"_s, u"PRECIO3"_s,
+                                  u"PRECIO4"_s, u"PRECIO5"_s, u"PRECIO6"_s};
     if (!datos.id.isNull())
         otros.insert(u"ID"_s, datos.id);
     for (int k = 0; k < columnas.size(); ++k)
-        otros.insert(columnas.at(k), datos.precios.value(k).isNull() ? QVariant() : QVariant(datos.precios.value(k)));
+        otros.insert(columnas.at(k),
+                     datos.precios.value(k).isNull() ? QVariant() : QVariant(datos.precios.value(k)));
     const qint32 id = crearArticulo(datos.codigo, datos.descripcion, otros);
     if (id == 0 || !datos.conIva)
         return id;
@@ -78,8 +79,9 @@ bool crearCotizacion(const QString &serie, qint32 folio, const QList<LineaCotiza
 {
     // The header's own amounts differ from every line's, so a line read
     // through the header's columns shows.
-    if (!Ejecutar(u"INSERT INTO COTIZACIONES (SUCURSAL, SERIE, FOLIO, SUBTOTAL, TOTAL) VALUES (?, ?, ?, ?, ?)"_s,
-                  {u"1"_s, serie, folio, u"99999"_s, u"99999"_s}))
+    if (!Ejecutar(
+            u"INSERT INTO COTIZACIONES (SUCURSAL, SERIE, FOLIO, SUBTOTAL, TOTAL) VALUES (?, ?, ?, ?, ?)"_s,
+            {u"1"_s, serie, folio, u"99999"_s, u"99999"_s}))
         return false;
     // Inserted last line first: the transfer must follow PARTIDA, not the
     // order rows were stored in.
@@ -87,11 +89,12 @@ bool crearCotizacion(const QString &serie, qint32 folio, const QList<LineaCotiza
         const LineaCotizacion &l = lineas.at(i);
         const Decimal importe = Decimal::Leer(l.cantidad) * Decimal::Leer(l.precio);
         const Decimal base = importe - Decimal::Leer(l.descuento);
-        if (!Ejecutar(u"INSERT INTO DETCOT (FOLIO, SERIE, PARTIDA, ARTICULO, DESCRIPCION, CANTIDAD, UNIDAD, PRECIO, "
+        if (!Ejecutar(u"INSERT INTO DETCOT (FOLIO, SERIE, PARTIDA, ARTICULO, DESCRIPCION, CANTIDAD, UNIDAD, "
+                      u"PRECIO, "
                       u"IMPUESTO, DESCUENTOART, IMPORTE, CLAVEPRODSERV, CLAVEUNIDAD, CONTROL) "
                       u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-                      {folio, serie, int(i + 1), l.articulo, QString(u"COTIZADO "_s + l.articulo), l.cantidad, u"PZA"_s,
-                       l.precio, u"16"_s, l.descuento, importe.Texto(), Nulo(l.claveProdServ),
+                      {folio, serie, int(i + 1), l.articulo, QString(u"COTIZADO "_s + l.articulo), l.cantidad,
+                       u"PZA"_s, l.precio, u"16"_s, l.descuento, importe.Texto(), Nulo(l.claveProdServ),
                        Nulo(l.claveUnidad), l.control}))
             return false;
         ImpuestoPrueba guardado;

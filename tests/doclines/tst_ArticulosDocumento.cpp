@@ -105,6 +105,10 @@ private Q_SLOTS:
     void diferenciasPorVentana();
     void objetoImpuesto_data();
     void objetoImpuesto();
+    void textosDeLinea_data();
+    void textosDeLinea();
+    void falloLlegaAlLlamador_data() { AgregarMotores(); }
+    void falloLlegaAlLlamador();
     void numerosGrandes_data() { AgregarMotores(); }
     void numerosGrandes();
     void ventanasSeparadas_data() { AgregarMotores(); }
@@ -141,10 +145,16 @@ void tst_ArticulosDocumento::ejemploDeFactura()
 
     QVERIFY(Agregar(factura, u" A1 "_s, cliente));
     QCOMPARE(grid->rowCount(), 1);
-    const QStringList esperada = {u"A1"_s, u"MONITOR 24\r - 10 % Desc $10.00"_s, u"1.000000"_s, QString(),
-                                  u"PZA"_s, u"100.000000"_s, u"16.00"_s, u"10.000000"_s, u"100.000000"_s,
-                                  MarcaVacia, QString(), QString(), QString(), QString(), QString(),
-                                  u"55.50"_s, u"43211500"_s, u"H87"_s, u"1"_s, u"02"_s};
+    const QStringList esperada = {u"A1"_s,         u"MONITOR 24\r - 10 % Desc $10.00"_s,
+                                  u"1.000000"_s,   QString(),
+                                  u"PZA"_s,        u"100.000000"_s,
+                                  u"16.00"_s,      u"10.000000"_s,
+                                  u"100.000000"_s, MarcaVacia,
+                                  QString(),       QString(),
+                                  QString(),       QString(),
+                                  QString(),       u"55.50"_s,
+                                  u"43211500"_s,   u"H87"_s,
+                                  u"1"_s,          u"02"_s};
     QCOMPARE(Filas(grid), QStringList{esperada.join(u'|')});
     QVERIFY(!grid->item(0, ColLinea::Imagen)->data(Qt::DecorationRole).value<QPixmap>().isNull());
     QCOMPARE(grid->currentRow(), 0);
@@ -221,8 +231,9 @@ void tst_ArticulosDocumento::controlesNuevos()
     QCOMPARE(columnas, (QStringList{u"A1|1"_s, u"B'2|2"_s, u"C3|3"_s}));
     QCOMPARE(ModEstandar::PartidasFactura, 3);
     QCOMPARE(ModEstandar::ControlFactura, 3);
-    QCOMPARE(Impuestos(), (QStringList{u"1 1 A1 Traslado 002 Tasa 10 0.16 1.6"_s, u"2 1 B'2 Traslado 002 Tasa 10 0.16 1.6"_s,
-                                     u"3 1 C3 Traslado 002 Tasa 10 0.16 1.6"_s}));
+    QCOMPARE(Impuestos(), (QStringList{u"1 1 A1 Traslado 002 Tasa 10 0.16 1.6"_s,
+                                       u"2 1 B'2 Traslado 002 Tasa 10 0.16 1.6"_s,
+                                       u"3 1 C3 Traslado 002 Tasa 10 0.16 1.6"_s}));
     // Alternating colours follow every new line.
     QCOMPARE(grid->item(1, ColLinea::Articulo)->background().color(), ColorRenglonPar);
     QCOMPARE(grid->item(2, ColLinea::Articulo)->background().color(), ColorRenglonNon);
@@ -354,7 +365,8 @@ void tst_ArticulosDocumento::diferenciasPorVentana()
     AnfitrionPrueba ventana(origen);
     QTableWidget *grid = ventana.gridLineas();
     QVERIFY(Agregar(ventana, u"K1"_s, crearClienteConNivel(1)));
-    const QString objeto = grid->columnCount() > ColLinea::ObjetoImp ? Celda(grid, 1, ColLinea::ObjetoImp) : u"-"_s;
+    const QString objeto =
+        grid->columnCount() > ColLinea::ObjetoImp ? Celda(grid, 1, ColLinea::ObjetoImp) : u"-"_s;
     QCOMPARE(QStringList({Celda(grid, 1, ColLinea::Impuesto), Celda(grid, 1, ColLinea::ClaveProdServ),
                           Celda(grid, 1, ColLinea::ClaveUnidad), objeto})
                  .join(u'|'),
@@ -374,7 +386,8 @@ void tst_ArticulosDocumento::objetoImpuesto_data()
     for (const QString &motor : BaseDePrueba::Motores()) {
         for (int origen : {Origen::Factura, Origen::NotaCredito}) {
             const QByteArray ventana = origen == Origen::Factura ? "factura, " : "nota, ";
-            QTest::newRow(NombreFila(motor, QByteArray(ventana + "nulo").constData())) << motor << origen << QVariant() << false << u"02"_s;
+            QTest::newRow(NombreFila(motor, QByteArray(ventana + "nulo").constData()))
+                << motor << origen << QVariant() << false << u"02"_s;
             QTest::newRow(NombreFila(motor, QByteArray(ventana + "vacío con impuestos").constData()))
                 << motor << origen << QVariant(u""_s) << true << u"02"_s;
             QTest::newRow(NombreFila(motor, QByteArray(ventana + "vacío sin impuestos").constData()))
@@ -398,6 +411,58 @@ void tst_ArticulosDocumento::objetoImpuesto()
     AnfitrionPrueba ventana(origen);
     QVERIFY(Agregar(ventana, u"O1"_s, crearClienteConNivel(1)));
     QCOMPARE(Celda(ventana.gridLineas(), 1, ColLinea::ObjetoImp), esperado);
+}
+
+void tst_ArticulosDocumento::textosDeLinea_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QVariant>("descripcion");
+    QTest::addColumn<QVariant>("unidad");
+    QTest::addColumn<QString>("pdescuento");
+    // Columns 1, 4 and 7 of the new line.
+    QTest::addColumn<QString>("esperado");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "sin descuento"))
+            << motor << QVariant(u"  CABLE  "_s) << QVariant(u"MTS"_s) << u"0"_s << u"CABLE|MTS|0.000000"_s;
+        QTest::newRow(NombreFila(motor, "descuento con decimales"))
+            << motor << QVariant(u"CABLE"_s) << QVariant(u"MTS"_s) << u"12.5"_s
+            << u"CABLE\r - 12.5 % Desc $1.25|MTS|1.250000"_s;
+        QTest::newRow(NombreFila(motor, "descripción y unidad nulas"))
+            << motor << QVariant() << QVariant() << u"10"_s << u"\r - 10 % Desc $1.00|PZA|1.000000"_s;
+    }
+}
+
+void tst_ArticulosDocumento::textosDeLinea()
+{
+    QFETCH(QVariant, descripcion);
+    QFETCH(QVariant, unidad);
+    QFETCH(QString, pdescuento);
+    QFETCH(QString, esperado);
+    const qint32 id = crearArticuloLinea(Articulo(u"T1"_s));
+    QVERIFY(id > 0);
+    QVERIFY(Ejecutar(u"UPDATE ARTICULOS SET DESCRIPCION = ?, UNIDAD = ?, PDESCUENTO = ? WHERE ID = ?"_s,
+                     {descripcion, unidad, pdescuento, id}));
+    AnfitrionPrueba factura(Origen::Factura);
+    QVERIFY(Agregar(factura, u"T1"_s, crearClienteConNivel(1)));
+    const QTableWidget *grid = factura.gridLineas();
+    const QString celdas = QStringList{Celda(grid, 1, ColLinea::Descripcion),
+                                       Celda(grid, 1, ColLinea::Unidad), Celda(grid, 1, ColLinea::Descuento)}
+                               .join(u'|');
+    QCOMPARE(celdas, esperado);
+}
+
+void tst_ArticulosDocumento::falloLlegaAlLlamador()
+{
+    // The default taxes cannot be read: the caller gets the failure, the
+    // line written before it stays.
+    QVERIFY(crearArticuloLinea(ArticuloA1()) > 0);
+    QVERIFY(Ejecutar(u"DROP TABLE IMPUESTOS_ARTICULOS"_s));
+    AnfitrionPrueba factura(Origen::Factura);
+    ErrorBD error;
+    QVERIFY(!AgregarArticuloDocumento(factura, u"A1"_s, crearClienteConNivel(2), 1, Decimal(1), &error));
+    QVERIFY(error.hay());
+    QCOMPARE(Celda(factura.gridLineas(), 1, ColLinea::Articulo), u"A1"_s);
+    QVERIFY(m_mensajes->mensajes().isEmpty());
 }
 
 void tst_ArticulosDocumento::numerosGrandes()

@@ -83,7 +83,8 @@ void tst_TraspasoCotizacion::init()
     USAR_BASE(m_base, motor, true);
     QVERIFY(m_base.Abrir());
     QVERIFY(PrepararDatosLineas());
-    ModVentanas::Registrar(Factura, [] { return new AnfitrionPrueba(Origen::Factura); }, false);
+    ModVentanas::Registrar(
+        Factura, [] { return new AnfitrionPrueba(Origen::Factura); }, false);
     m_mensajes = std::make_unique<MensajesGrabadora>();
 
     // X1 twice with different taxes, X2 with a withholding too. The second
@@ -97,7 +98,8 @@ void tst_TraspasoCotizacion::init()
     x2.objetoImp = u""_s;
     QVERIFY(crearArticuloLinea(x2) > 0);
     LineaCotizacion l1 = Linea(u"X1"_s, u"2"_s, u"50"_s, 1, {u"Traslado|002|0.16"_s});
-    LineaCotizacion l2 = Linea(u"X2"_s, u"1"_s, u"30"_s, 2, {u"Traslado|002|0.16"_s, u"Retencion|001|0.10"_s});
+    LineaCotizacion l2 =
+        Linea(u"X2"_s, u"1"_s, u"30"_s, 2, {u"Traslado|002|0.16"_s, u"Retencion|001|0.10"_s});
     l2.descuento = u"3"_s;
     l2.claveProdServ = QVariant();
     l2.claveUnidad = u""_s;
@@ -158,17 +160,16 @@ void tst_TraspasoCotizacion::tresLineas()
     const QString c1 = QString::number(previas + 1);
     const QString c2 = QString::number(previas + 2);
     const QString c3 = QString::number(previas + 3);
-    QCOMPARE(lineas,
-             (QStringList{u"X1|COTIZADO X1|2.000000|50.000000|16.00|0.000000|100.000000|q|43211500|H87|"_s + c1 +
-                              u"|02"_s,
-                          u"X2|COTIZADO X2|1.000000|30.000000|16.00|3.000000|30.000000|q|||"_s + c2 + u"|02"_s,
-                          u"X1|COTIZADO X1|1.000000|10.000000|16.00|0.000000|10.000000|q|43211500|H87|"_s + c3 +
-                              u"|02"_s}));
+    QCOMPARE(lineas, (QStringList{
+                         u"X1|COTIZADO X1|2.000000|50.000000|16.00|0.000000|100.000000|q|43211500|H87|"_s +
+                             c1 + u"|02"_s,
+                         u"X2|COTIZADO X2|1.000000|30.000000|16.00|3.000000|30.000000|q|||"_s + c2 + u"|02"_s,
+                         u"X1|COTIZADO X1|1.000000|10.000000|16.00|0.000000|10.000000|q|43211500|H87|"_s +
+                             c3 + u"|02"_s}));
     // Each line has the taxes of its own quote line, the invoice's lines keep theirs.
     QCOMPARE(ImpuestosDeLinea(previas + 1), QStringList{c1 + u" 1 X1 Traslado 002 Tasa 100 0.16 16"_s});
-    QCOMPARE(ImpuestosDeLinea(previas + 2),
-             (QStringList{c2 + u" 1 X2 Traslado 002 Tasa 27 0.16 4.32"_s,
-                          c2 + u" 2 X2 Retencion 001 Tasa 27 0.1 2.7"_s}));
+    QCOMPARE(ImpuestosDeLinea(previas + 2), (QStringList{c2 + u" 1 X2 Traslado 002 Tasa 27 0.16 4.32"_s,
+                                                         c2 + u" 2 X2 Retencion 001 Tasa 27 0.1 2.7"_s}));
     QCOMPARE(ImpuestosDeLinea(previas + 3), QStringList{c3 + u" 1 X1 Traslado 002 Tasa 10 0.08 0.8"_s});
     QStringList impuestosPropios;
     for (int c = 1; c <= previas; ++c)
@@ -192,7 +193,8 @@ void tst_TraspasoCotizacion::articuloFueraDelCatalogo_data()
     QTest::addColumn<QStringList>("impuestos");
     QTest::addColumn<QString>("objetoImp");
     for (const QString &motor : BaseDePrueba::Motores()) {
-        QTest::newRow(NombreFila(motor, "con impuestos")) << motor << QStringList{u"Traslado|002|0.16"_s} << u"02"_s;
+        QTest::newRow(NombreFila(motor, "con impuestos"))
+            << motor << QStringList{u"Traslado|002|0.16"_s} << u"02"_s;
         QTest::newRow(NombreFila(motor, "sin impuestos")) << motor << QStringList() << u"01"_s;
     }
 }
@@ -228,8 +230,9 @@ void tst_TraspasoCotizacion::falloReportado()
     QVERIFY(Ejecutar(u"DROP TABLE IMPUESTOS"_s));
     QVERIFY(!Pasar_Cotizacion_A_MSFGFactura(u"C"_s, 7));
     QCOMPARE(m_mensajes->mensajes().size(), 1);
-    QVERIFY2(m_mensajes->mensajes().first().texto.startsWith(u"Ha ocurrido un error, intentelo nuevamente "_s),
-             qPrintable(m_mensajes->mensajes().first().texto));
+    QVERIFY2(
+        m_mensajes->mensajes().first().texto.startsWith(u"Ha ocurrido un error, intentelo nuevamente "_s),
+        qPrintable(m_mensajes->mensajes().first().texto));
     QCOMPARE(ModEstandar::PartidasFactura, 1);
     AnfitrionPrueba *factura = VentanaFactura();
     QVERIFY(factura);
