@@ -446,15 +446,18 @@ void tst_ImpuestosTemporales::guardarEnLaTransaccion_data()
 {
     QTest::addColumn<QString>("motor");
     QTest::addColumn<bool>("confirmar");
+    QTest::addColumn<QString>("serie");
     for (const QString &motor : BaseDePrueba::Motores()) {
-        QTest::newRow(NombreFila(motor, "confirmada")) << motor << true;
-        QTest::newRow(NombreFila(motor, "deshecha")) << motor << false;
+        QTest::newRow(NombreFila(motor, "confirmada")) << motor << true << u"F"_s;
+        QTest::newRow(NombreFila(motor, "deshecha")) << motor << false << u"F"_s;
+        QTest::newRow(NombreFila(motor, "serie con apostrofo")) << motor << true << u"O'F"_s;
     }
 }
 
 void tst_ImpuestosTemporales::guardarEnLaTransaccion()
 {
     QFETCH(bool, confirmar);
+    QFETCH(QString, serie);
     const ImpuestoPrueba traslado = Impuesto(1, 1, u"A1"_s, u"Traslado"_s, u"002"_s, u"100"_s, u"0.16"_s, u"16"_s);
     const ImpuestoPrueba retencion = Impuesto(2, 1, u"B2"_s, u"Retencion"_s, u"001"_s, u"50"_s, u"0.1"_s, u"5"_s);
     QVERIFY(crearImpuestoTemporal(3, Login, traslado));
@@ -465,12 +468,12 @@ void tst_ImpuestosTemporales::guardarEnLaTransaccion()
         Transaccion transaccion;
         QVERIFY(transaccion.Valida());
         ErrorBD error;
-        QVERIFY2(GuardarImpuestosDocumento(3, u"F"_s, 25, &error), qPrintable(error.descripcion()));
+        QVERIFY2(GuardarImpuestosDocumento(3, serie, 25, &error), qPrintable(error.descripcion()));
         if (confirmar)
             QVERIFY(transaccion.Confirmar());
     }
     const QStringList esperadas = confirmar ? QStringList{Fila(traslado), Fila(retencion)} : QStringList();
-    QCOMPARE(FilasGuardadas(u"F"_s, 25), esperadas);
+    QCOMPARE(FilasGuardadas(serie, 25), esperadas);
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM IMPUESTOS"_s), qint64(esperadas.size()));
 }
 
