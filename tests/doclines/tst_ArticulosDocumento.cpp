@@ -167,7 +167,9 @@ void tst_ArticulosDocumento::ejemploDeFactura()
     QCOMPARE(factura.cajasTotales().tdbTotal->Valor(), Decimal::Leer(u"104.4"_s));
 
     // The same article again raises its line: nothing added, taxes re-based.
+    factura.cmdCargarTicket()->setEnabled(true);
     QVERIFY(Agregar(factura, u"A1"_s, cliente));
+    QVERIFY(!factura.cmdCargarTicket()->isEnabled());
     QCOMPARE(grid->rowCount(), 1);
     QCOMPARE(Celda(grid, 1, ColLinea::Cantidad), u"2.000000"_s);
     QCOMPARE(Celda(grid, 1, ColLinea::Descuento), u"20.000000"_s);
