@@ -1,0 +1,113 @@
+#include "FabricaTimbres.h"
+
+#include "FabricaCertificados.h"
+
+#include "pki/PKI.h"
+
+#include <QDebug>
+#include <QDir>
+#include <QDomDocument>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+
+namespace FabricaTimbres {
+
+namespace {
+
+QString Atributo(const QString &nombre, const QString &valor)
+{
+    return QLatin1Char(' ') + nombre + QStringLiteral("=\"") + valor.toHtmlEscaped() + QLatin1Char('"');
+}
+
+QString Armar(const Opciones &o, const QString &selloCfd, const QString &selloSat)
+{
+    QString texto = QStringLiteral(
+        "<tfd:TimbreFiscalDigital xmlns:tfd=\"http://www.sat.gob.mx/TimbreFiscalDigital\" "
+        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+        "xsi:schemaLocation=\"http://www.sat.gob.mx/TimbreFiscalDigital "
+        "http://www.sat.gob.mx/sitio_internet/cfd/TimbreFiscalDigital/TimbreFiscalDigitalv11.xsd\"");
+    texto += Atributo(QStringLiteral("Version"), o.version) + Atributo(QStringLiteral("UUID"), o.uuid) +
+             Atributo(QStringLiteral("FechaTimbrado"), o.fechaTimbrado) +
+             Atributo(QStringLiteral("RfcProvCertif"), o.rfcProvCertif);
+    if (!o.leyenda.isEmpty())
+        texto += Atributo(QStringLiteral("Leyenda"), o.leyenda);
+    texto += Atributo(QStringLiteral("SelloCFD"), selloCfd) +
+             Atributo(QStringLiteral("NoCertificadoSAT"), NoCertificadoSAT) +
+             Atributo(QStringLiteral("SelloSAT"), selloSat) + QStringLiteral("/>");
+    return texto;
+}
+
+} // namespace
+
+QString RutaSat(const QString &relativa)
+{
+    return QDir::cleanPath(FabricaCertificados::CarpetaSAT() + QStringLiteral("/../") + relativa);
+}
+
+int Herramienta(const QString &programa, const QStringList &argumentos, QByteArray *salida, QByteArray *errores)
+{
+    QProcess p;
+    p.start(programa, argumentos);
+    if (!p.waitForStarted() || !p.waitForFinished(60000))
+        return -1;
+    if (salida)
+        *salida = p.readAllStandardOutput();
+    if (errores)
+        *errores = p.readAllStandardError();
+    return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
+}
+
+QString SelloDeCfdi(const QString &rutaCfdi)
+{
+    QFile f(rutaCfdi);
+    QDomDocument doc;
+    if (!f.open(QIODevice::ReadOnly) || !doc.setContent(f.readAll()))
+        return {};
+    return doc.documentElement().attribute(QStringLiteral("Sello"));
+}
+
+QByteArray CadenaTimbre(const QString &timbre)
+{
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("tfd.xml")));
+    if (!dir.isValid() || !f.open(QIODevice::WriteOnly) || f.write(timbre.toUtf8()) < 0)
+        return {};
+    f.close();
+    QByteArray salida, errores;
+    if (Herramienta(QStringLiteral("xsltproc"),
+                    {RutaSat(QStringLiteral("cfd/TimbreFiscalDigital/cadenaoriginal_TFD_1_1.xslt")), f.fileName()},
+                    &salida, &errores) != 0) {
+        qWarning() << "xsltproc:" << errores;
+        return {};
+    }
+    return salida;
+}
+
+QString TimbreDeSello(const QString &selloCfd, const Opciones &opciones)
+{
+    const QString sello = opciones.selloCfd.isEmpty() ? selloCfd : opciones.selloCfd;
+    // SelloSAT is not part of the string it seals.
+    const QByteArray cadena = CadenaTimbre(Armar(opciones, sello, QString()));
+    const auto llave = PKI::LlavePrivada::LeerArchivo(FabricaCertificados::KeySAT(), FabricaCertificados::PasswordSAT);
+    if (cadena.isEmpty() || !llave) {
+        qWarning() << "No se pudo sellar el timbre de prueba";
+        return {};
+    }
+    const QByteArray firma = llave->Firmar(cadena, PKI::Resumen::Sha256);
+    if (firma.isEmpty())
+        return {};
+    return Armar(opciones, sello, QString::fromLatin1(firma.toBase64()));
+}
+
+QString Timbre(const QString &rutaCfdi, const Opciones &opciones)
+{
+    const QString sello = SelloDeCfdi(rutaCfdi);
+    if (sello.isEmpty() && opciones.selloCfd.isEmpty()) {
+        qWarning() << "El CFDI no tiene Sello:" << rutaCfdi;
+        return {};
+    }
+    return TimbreDeSello(sello, opciones);
+}
+
+} // namespace FabricaTimbres

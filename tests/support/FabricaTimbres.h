@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+
+// Stamps as a PAC returns them: a TimbreFiscalDigital 1.1 for a sealed
+// CFDI, sealed with the authority's test key over the original string that
+// the authority's own XSLT gives, so that the real tools accept it.
+namespace FabricaTimbres {
+
+inline const QString NoCertificadoSAT = QStringLiteral("30001000000500003416");
+
+struct Opciones {
+    QString version = QStringLiteral("1.1");
+    QString uuid = QStringLiteral("5FB2822E-396D-4725-8521-CDC4BDD20CCF");
+    QString fechaTimbrado = QStringLiteral("2023-01-05T10:21:00");
+    QString rfcProvCertif = QStringLiteral("SPR190613I52");
+    QString leyenda;  // no Leyenda when empty
+    QString selloCfd; // empty: the CFDI's own Sello
+};
+
+// A file of the authority's reference folder (../shared/sat), by its path
+// inside it.
+QString RutaSat(const QString &relativa);
+
+// The Sello of the CFDI file's root; empty when the file cannot be read.
+QString SelloDeCfdi(const QString &rutaCfdi);
+
+// The stamp text of the CFDI file with its own xmlns:tfd and xmlns:xsi
+// declarations; empty (with a warning) when a tool failed.
+QString Timbre(const QString &rutaCfdi, const Opciones &opciones = {});
+// The same over a given seal of the CFDI.
+QString TimbreDeSello(const QString &selloCfd, const Opciones &opciones = {});
+
+// The stamp's original string as xsltproc gives it with
+// cadenaoriginal_TFD_1_1.xslt; empty when the tool failed.
+QByteArray CadenaTimbre(const QString &timbre);
+
+// Runs a tool: its exit code (-1 when it could not start), standard output
+// and error output apart, since xsltproc warns on its error channel.
+int Herramienta(const QString &programa, const QStringList &argumentos, QByteArray *salida = nullptr,
+                QByteArray *errores = nullptr);
+
+} // namespace FabricaTimbres
