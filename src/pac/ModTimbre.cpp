@@ -26,7 +26,7 @@ const QString ErrorCodificar = u"Encode Error"_s;
 
 bool Forma(const QString &valor, const char *patron)
 {
-    return QRegularExpression(QRegularExpression::anchoredPattern(QString::fromLatin1(patron)))
+    return QRegularExpression(QRegularExpression::anchoredPattern(QString::fromUtf8(patron)))
         .match(valor)
         .hasMatch();
 }

@@ -21,6 +21,8 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using FabricaTimbres::EscribirArchivo;
+using FabricaTimbres::LeerArchivo;
 namespace F = FabricaCertificados;
 namespace T = FabricaTimbres;
 
@@ -31,18 +33,6 @@ const QString Uuid = u"5FB2822E-396D-4725-8521-CDC4BDD20CCF"_s;
 // A seal stands for the issuer's where no CFDI file is needed.
 const QString SelloFijo = u"c2VsbG8tZGUtcHJ1ZWJhLTEyMzQ1Njc4"_s;
 const QString Alerta = ModValidaPruebaTimbrado::TituloAlerta + u" | "_s + ModValidaPruebaTimbrado::TextoAlerta;
-
-QByteArray LeerArchivo(const QString &ruta)
-{
-    QFile f(ruta);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool EscribirArchivo(const QString &ruta, const QByteArray &bytes)
-{
-    QFile f(ruta);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
 // What a QR decoder reads in the stored image of the document.
 QString LeerQR(const QString &serie, int folio, const QString &carpeta)
@@ -107,6 +97,8 @@ private Q_SLOTS:
 
     void totalQR_data();
     void totalQR();
+    void leerTimbre_data();
+    void leerTimbre();
     void timbreDelCfdi_data();
     void timbreDelCfdi();
     void codigoQR_data();
@@ -115,6 +107,8 @@ private Q_SLOTS:
     void rechazos();
     void recuperacion_data() { AgregarMotores(); }
     void recuperacion();
+    void generarImagenQR_data();
+    void generarImagenQR();
     void qrFallidoSeRehace_data();
     void qrFallidoSeRehace();
 
@@ -168,6 +162,37 @@ void tst_ModTimbre::totalQR()
     QFETCH(QString, total);
     QFETCH(QString, texto);
     QCOMPARE(ModTimbre::TotalQR(*Decimal::Interpretar(total)), texto);
+}
+
+void tst_ModTimbre::leerTimbre_data()
+{
+    QTest::addColumn<QString>("rfc");
+    QTest::addColumn<QString>("leyenda");
+    QTest::addColumn<bool>("valido");
+    QTest::newRow("RFC común") << u"SPR190613I52"_s << QString() << true;
+    QTest::newRow("RFC con Ñ y &") << u"AÑ&190613I5A"_s << QString() << true;
+    QTest::newRow("RFC en minúsculas") << u"spr190613I52"_s << QString() << false;
+    QTest::newRow("RFC de persona física") << u"MOFY900516NL1"_s << QString() << false;
+    QTest::newRow("leyenda de doce") << u"SPR190613I52"_s << u"Doce letras"_s + u'.' << true;
+    QTest::newRow("leyenda corta") << u"SPR190613I52"_s << u"Corta"_s << false;
+}
+
+// The provider's RFC and legend have the forms the authority's schema gives.
+void tst_ModTimbre::leerTimbre()
+{
+    QFETCH(QString, rfc);
+    QFETCH(QString, leyenda);
+    QFETCH(bool, valido);
+    const QString texto = u"<tfd:TimbreFiscalDigital xmlns:tfd=\"http://www.sat.gob.mx/TimbreFiscalDigital\" "
+                          "Version=\"1.1\" UUID=\"%1\" FechaTimbrado=\"2023-01-05T10:21:00\" RfcProvCertif=\"%2\"%3 "
+                          "SelloCFD=\"QUJD\" NoCertificadoSAT=\"30001000000500003416\" SelloSAT=\"QUJD\"/>"_s
+                              .arg(Uuid, rfc.toHtmlEscaped(),
+                                   leyenda.isEmpty() ? QString() : u" Leyenda=\""_s + leyenda + u'"');
+    ModTimbre::Timbre t;
+    QString motivo;
+    QCOMPARE(ModTimbre::LeerTimbre(texto, t, motivo), valido);
+    if (valido)
+        QCOMPARE(t.rfcProvCertif, rfc);
 }
 
 void tst_ModTimbre::timbreDelCfdi_data()
@@ -332,6 +357,10 @@ void tst_ModTimbre::rechazos_data()
         QTest::newRow(NombreFila(motor, "versión 1.0")) << reemplazo("Version=\"1.1\"", "Version=\"1.0\"") << nada << datos;
         QTest::newRow(NombreFila(motor, "UUID sin guiones"))
             << reemplazo("5FB2822E-396D-4725", "5FB2822E396D4725") << nada << datos;
+        QTest::newRow(NombreFila(motor, "FechaTimbrado sin hora"))
+            << reemplazo("2023-01-05T10:21:00", "2023-01-05") << nada << datos;
+        QTest::newRow(NombreFila(motor, "NoCertificadoSAT corto"))
+            << reemplazo("30001000000500003416", "3000100000050000341") << nada << datos;
         QTest::newRow(NombreFila(motor, "sin SelloSAT")) << reemplazo(" SelloSAT=", " Otro=") << nada << datos;
         QTest::newRow(NombreFila(motor, "otro espacio de nombres"))
             << reemplazo("http://www.sat.gob.mx/TimbreFiscalDigital\" xmlns:xsi", "urn:otro\" xmlns:xsi") << nada
@@ -402,6 +431,32 @@ void tst_ModTimbre::recuperacion()
     QCOMPARE(GrupoGuardado(u"A"_s, 1).timbrado.toString(), tfd);
     QCOMPARE(LeerQR(u"A"_s, 1, m_salida->path()),
              Pagina + u"?id="_s + Uuid + u"&re=EKU9003173C9&rr=URE180429TM6&tt=116.00&fe=MzQ1Njc4"_s);
+}
+
+void tst_ModTimbre::generarImagenQR_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("folio");
+    QTest::addColumn<QString>("mensaje");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "guardada")) << u"texto de prueba"_s << 1 << QString();
+        // Byte mode at level M holds at most 2331 bytes.
+        QTest::newRow(NombreFila(motor, "no cabe en un símbolo")) << QString(2332, u'x') << 1 << u"Encode Error"_s;
+        QTest::newRow(NombreFila(motor, "sin fila del documento"))
+            << u"texto de prueba"_s << 2 << u"Error al generar imagen CBB"_s;
+    }
+}
+
+// The image of any text, stored with the document when there is one.
+void tst_ModTimbre::generarImagenQR()
+{
+    QFETCH(QString, texto);
+    QFETCH(int, folio);
+    QFETCH(QString, mensaje);
+    QVERIFY(DocumentoSellado(u"FACTURAS"_s, u"A"_s, 1, u"URE180429TM6"_s, u"116"_s));
+    QCOMPARE(ModPAC::GenerarImagenQR(texto, u"A"_s, folio), mensaje.isEmpty());
+    QCOMPARE(ModPAC::MensajePAC, mensaje);
+    QCOMPARE(LeerQR(u"A"_s, 1, m_salida->path()), mensaje.isEmpty() ? texto : QString());
 }
 
 void tst_ModTimbre::qrFallidoSeRehace_data()

@@ -58,6 +58,18 @@ int Herramienta(const QString &programa, const QStringList &argumentos, QByteArr
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
 }
 
+QByteArray LeerArchivo(const QString &ruta)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool EscribirArchivo(const QString &ruta, const QByteArray &bytes)
+{
+    QFile f(ruta);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
 QString SelloDeCfdi(const QString &rutaCfdi)
 {
     QFile f(rutaCfdi);
@@ -70,13 +82,12 @@ QString SelloDeCfdi(const QString &rutaCfdi)
 QByteArray CadenaTimbre(const QString &timbre)
 {
     QTemporaryDir dir;
-    QFile f(dir.filePath(QStringLiteral("tfd.xml")));
-    if (!dir.isValid() || !f.open(QIODevice::WriteOnly) || f.write(timbre.toUtf8()) < 0)
+    const QString ruta = dir.filePath(QStringLiteral("tfd.xml"));
+    if (!dir.isValid() || !EscribirArchivo(ruta, timbre.toUtf8()))
         return {};
-    f.close();
     QByteArray salida, errores;
     if (Herramienta(QStringLiteral("xsltproc"),
-                    {RutaSat(QStringLiteral("cfd/TimbreFiscalDigital/cadenaoriginal_TFD_1_1.xslt")), f.fileName()},
+                    {RutaSat(QStringLiteral("cfd/TimbreFiscalDigital/cadenaoriginal_TFD_1_1.xslt")), ruta},
                     &salida, &errores) != 0) {
         qWarning() << "xsltproc:" << errores;
         return {};

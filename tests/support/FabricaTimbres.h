@@ -42,4 +42,9 @@ QByteArray CadenaTimbre(const QString &timbre);
 int Herramienta(const QString &programa, const QStringList &argumentos, QByteArray *salida = nullptr,
                 QByteArray *errores = nullptr);
 
+// A whole file's bytes (empty when it cannot be read), and a file written
+// with them.
+QByteArray LeerArchivo(const QString &ruta);
+bool EscribirArchivo(const QString &ruta, const QByteArray &bytes);
+
 } // namespace FabricaTimbres
