@@ -59,8 +59,12 @@ private Q_SLOTS:
     void fallos();
     void recuperacion_data();
     void recuperacion();
+    void recuperarTimbre_data();
+    void recuperarTimbre();
     void encabezado_data();
     void encabezado();
+    void encabezadoFallidoNoDetieneElTimbre_data() { AgregarMotores(); }
+    void encabezadoFallidoNoDetieneElTimbre();
 
 private:
     QString Direccion(const QString &clave);
@@ -323,6 +327,77 @@ void tst_ModPacAteb::recuperacion()
     }
 }
 
+void tst_ModPacAteb::recuperarTimbre_data()
+{
+    QTest::addColumn<int>("estado"); // 0: the server is not asked
+    QTest::addColumn<QByteArray>("cuerpo");
+    QTest::addColumn<QString>("direccion"); // "servidor": the fake one
+    QTest::addColumn<Preparacion>("preparar");
+    QTest::addColumn<QString>("resultado");
+    QTest::addColumn<QString>("mensaje");
+    QTest::addColumn<int>("peticiones");
+    QTest::addColumn<QStringList>("avisos");
+    const Preparacion nada = [] { return true; };
+    const QString error = u"Error"_s;
+    for (const QString &m : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(m, "texto del resultado"))
+            << 200 << S::RespuestaRecuperacion(u"<tfd:T a=\"1\"/>"_s) << u"servidor"_s << nada << u"<tfd:T a=\"1\"/>"_s
+            << QString() << 1 << QStringList();
+        QTest::newRow(NombreFila(m, "resultado vacío")) << 200 << S::RespuestaRecuperacion(QString()) << u"servidor"_s
+                                                        << nada << QString() << QString() << 1 << QStringList();
+        QTest::newRow(NombreFila(m, "sin elemento de resultado"))
+            << 200 << QByteArray("<soap:Envelope><soap:Body/></soap:Envelope>") << u"servidor"_s << nada << error
+            << u" Error: 91\r\nDescripciónNo se encontró el elemento GeneraTimbreRecResult"_s << 1 << QStringList();
+        QTest::newRow(NombreFila(m, "no es XML")) << 200 << QByteArray("<a") << u"servidor"_s << nada << error
+                                                 << kNoXml + u"…"_s << 1 << QStringList();
+        QTest::newRow(NombreFila(m, "500")) << 500 << QByteArray() << u"servidor"_s << nada << error
+                                            << u"Error Codigo de Estado Web Service Status: 500: Internal Server Error"_s
+                                            << 1 << QStringList();
+        QTest::newRow(NombreFila(m, "puerto cerrado"))
+            << 0 << QByteArray() << u"http://127.0.0.1:%1"_s.arg(ServidorFalso::PuertoCerrado()) << nada << error
+            << QString() << 0 << QStringList();
+        QTest::newRow(NombreFila(m, "http fuera de esta máquina"))
+            << 0 << QByteArray() << u"http://rec.example.com"_s << nada << error
+            << u"La dirección del servicio debe usar https: http://rec.example.com/wsTimbradoRec.asmx"_s << 0
+            << QStringList();
+        QTest::newRow(NombreFila(m, "contraseña Null"))
+            << 0 << QByteArray() << u"servidor"_s
+            << Preparacion([] { return Ejecutar(u"UPDATE VARSIS SET PASSWORDPAC = NULL"_s); }) << error
+            << u"previo"_s << 0
+            << QStringList{u"ZORVATFAC | Debe especificar usuario y contraseña para timbrado"_s};
+        QTest::newRow(NombreFila(m, "sin fila en VARSIS"))
+            << 0 << QByteArray() << u"servidor"_s << Preparacion([] { return Ejecutar(u"DELETE FROM VARSIS"_s); })
+            << error << u"previo"_s << 0 << QStringList();
+    }
+}
+
+// The recovery's own results and texts; the dispatcher's status stays that
+// of the stamping request.
+void tst_ModPacAteb::recuperarTimbre()
+{
+    QFETCH(int, estado);
+    QFETCH(QByteArray, cuerpo);
+    QFETCH(QString, direccion);
+    QFETCH(Preparacion, preparar);
+    QFETCH(QString, resultado);
+    QFETCH(QString, mensaje);
+    QFETCH(int, peticiones);
+    QFETCH(QStringList, avisos);
+    QVERIFY(preparar());
+    if (estado)
+        m_rec->ResponderXml(estado, cuerpo);
+    Ajustes::Almacen().setValue(u"Servicios/DireccionRecuperacionAteb"_s,
+                                direccion == u"servidor"_s ? m_rec->Direccion() : direccion);
+    ModPAC::MensajePAC = u"previo"_s;
+    Mod_MultiPac::EstadoHTTP = u"200"_s;
+    MensajesGrabadora grabadora;
+    QCOMPARE(ModPacRec::RecuperarTimbre(m_ruta, u"A"_s, 17), resultado);
+    QVERIFY2(S::Coincide(ModPAC::MensajePAC, mensaje), qPrintable(ModPAC::MensajePAC));
+    QCOMPARE(m_rec->Peticiones().size(), peticiones);
+    QCOMPARE(Vistos(grabadora, Mensajes::Icono::Exclamacion), avisos);
+    QCOMPARE(Mod_MultiPac::EstadoHTTP, u"200"_s);
+}
+
 void tst_ModPacAteb::encabezado_data()
 {
     QTest::addColumn<QString>("encabezado");
@@ -371,6 +446,18 @@ void tst_ModPacAteb::encabezado()
         leidos.append(Columna(c));
     QCOMPARE(leidos, valores);
     QCOMPARE(Valor(u"SELECT TRACKID FROM DATOS_RESPONSE WHERE FOLIO = 18"_s).toString(), u"otro"_s);
+}
+
+// The header is the provider's record; a database that refuses it does not
+// lose the stamp.
+void tst_ModPacAteb::encabezadoFallidoNoDetieneElTimbre()
+{
+    QVERIFY(Ejecutar(u"DROP TABLE DATOS_RESPONSE"_s));
+    const QString tfd = FabricaTimbres::TimbreDeSello(S::SelloFijo);
+    m_ateb->ResponderXml(200, S::RespuestaTimbre(tfd, S::Encabezado()));
+    QVERIFY(ModPAC::TimbrarAteb(m_ruta, u"A"_s, 17, Accion, Direccion(u"servidor"_s)));
+    QCOMPARE(ModPAC::MensajePAC, QString());
+    QCOMPARE(Valor(u"SELECT TIMBRADO FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 17"_s).toString(), tfd);
 }
 
 KANTELO_PRUEBA(tst_ModPacAteb)

@@ -6,7 +6,11 @@
 #include "ServidorFalso.h"
 #include "SobresAteb.h"
 
+#include "cfdi/cfdi40/Mod_ArchivoXML_40.h"
+#include "cfdi/cfdi40/Mod_Cadena_40.h"
 #include "core/base/Ajustes.h"
+#include "core/db/Transaccion.h"
+#include "pki/ELECTRONICA.h"
 #include "core/base/MensajesGrabadora.h"
 #include "pac/ModPAC.h"
 #include "pac/ModPacAteb.h"
@@ -15,6 +19,7 @@
 #include "pac/PostPac.h"
 #include "pac/RegistroPac.h"
 
+#include <QFile>
 #include <QMap>
 #include <QTemporaryDir>
 #include <QTest>
@@ -83,6 +88,8 @@ private Q_SLOTS:
     void noReentrante();
     void timbreSinImagenQR_data() { AgregarMotores(); }
     void timbreSinImagenQR();
+    void delEscritorAlTimbre_data() { AgregarMotores(); }
+    void delEscritorAlTimbre();
 
 private:
     // Each provider's endpoint in PACS and what its fake server does:
@@ -424,6 +431,47 @@ void tst_MultiPac::timbreSinImagenQR()
              QStringList{u"Kantelo | CFDI Z17 GENERADO EXITOSAMENTE"_s});
     QCOMPARE(Columna(u"ERRORTIMBRADO"_s, u"Z"_s), u"Ninguna sucursal declara la serie Z"_s);
     QCOMPARE(Valor(u"SELECT TIMBRADO FROM DATOSELECTRONICA WHERE SERIE = 'Z'"_s).toString(), m_tfd);
+}
+
+// A saved invoice goes from the CFDI writer through the dispatcher to the
+// ATEB service and comes back stamped: the file sent is the sealed one, byte
+// for byte, and the file kept as issued carries the stamp.
+void tst_MultiPac::delEscritorAlTimbre()
+{
+    FabricaCfdi::Documento d;
+    QVERIFY(FabricaCfdi::Insertar(d));
+    {
+        Transaccion t;
+        ErrorBD error;
+        QVERIFY2(Mod_Cadena_40::GenerarCadenaOriginal40(d.serie, d.folio, &error), qPrintable(error.descripcion()));
+        QVERIFY2(ELECTRONICA::GenerarSelloDocumento(d.serie, d.folio, &error), qPrintable(error.descripcion()));
+        QVERIFY(t.Confirmar());
+    }
+    const QString sello =
+        Valor(u"SELECT SELLO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, {d.serie, d.folio}).toString();
+    m_tfd = FabricaTimbres::TimbreDeSello(sello);
+    QVERIFY(Activos({u"ATEB:1"_s}));
+    Proveedor(u"ATEB"_s, u"timbre"_s);
+
+    MensajesGrabadora grabadora;
+    QVERIFY(Mod_ArchivoXML_40::GenerarYTimbrarCFDI40(d.serie, d.folio, u"FACTURA"_s));
+    QCOMPARE(Vistos(grabadora, Mensajes::Icono::Informacion),
+             QStringList{u"Kantelo | CFDI A125 GENERADO EXITOSAMENTE"_s});
+    QCOMPARE(m_servidores[u"ATEB"_s]->Peticiones().size(), 1);
+    const QByteArray enviado = S::Cfdi(m_servidores[u"ATEB"_s]->Peticiones().first().cuerpo);
+    QVERIFY(enviado.contains(QByteArray(QByteArray("Sello=\"") + sello.toUtf8() + '"')));
+    QVERIFY(enviado.contains(u"UNIVERSIDAD ROBOTICA ESPAÑOLA"_s.toUtf8()));
+    QVERIFY(!enviado.contains("TimbreFiscalDigital"));
+
+    QFile archivo(m_salida->path() + u"/A125.xml"_s);
+    QVERIFY(archivo.open(QIODevice::ReadOnly));
+    const QByteArray emitido = archivo.readAll();
+    QCOMPARE(Valor(u"SELECT XMLEMITIDO FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 125"_s).toByteArray(),
+             emitido);
+    QVERIFY(emitido.contains(m_tfd.toUtf8()));
+    QCOMPARE(Valor(u"SELECT PROVEEDORTIMBRADO FROM DATOS_RESPONSE WHERE SERIE = 'A' AND FOLIO = 125"_s).toString(),
+             u"ATEB"_s);
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM DATOS_RESPONSE WHERE SERIE = 'A' AND FOLIO = 125"_s), 1);
 }
 
 KANTELO_PRUEBA(tst_MultiPac)
