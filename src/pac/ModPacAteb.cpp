@@ -55,7 +55,8 @@ Cuenta LeerCuenta(QString &usuario, QString &password)
 }
 
 // The filled envelope of an operation, as text.
-QString Sobre(const QString &operacion, const QString &usuario, const QString &password, const QByteArray &cfdi)
+QString Sobre(const QString &operacion, const QString &usuario, const QString &password,
+              const QByteArray &cfdi)
 {
     QDomDocument documento;
     RutaXml::Cargar(documento, Plantilla(operacion));
@@ -64,7 +65,9 @@ QString Sobre(const QString &operacion, const QString &usuario, const QString &p
     RutaXml::Seleccionar(documento, u"/soap:Envelope/soap:Header/AuthenticationHeader"_s)
         .toElement()
         .setAttribute(u"xmlns"_s, ns);
-    RutaXml::Seleccionar(documento, u"/soap:Envelope/soap:Body/"_s + operacion).toElement().setAttribute(u"xmlns"_s, ns);
+    RutaXml::Seleccionar(documento, u"/soap:Envelope/soap:Body/"_s + operacion)
+        .toElement()
+        .setAttribute(u"xmlns"_s, ns);
     PostPac::PonerTexto(documento, u"/soap:Envelope/soap:Header/AuthenticationHeader/UserName"_s, usuario);
     PostPac::PonerTexto(documento, u"/soap:Envelope/soap:Header/AuthenticationHeader/Password"_s, password);
     PostPac::PonerTexto(documento, u"/soap:Envelope/soap:Body/"_s + operacion + u"/cfdiBytes"_s,
@@ -89,7 +92,8 @@ QString TextoResultado(const QDomNode &nodo, const QString &respuesta, const QSt
 
 // The value after marca (past its opening quote) up to one character
 // before fin; empty when either is missing.
-QString ValorEncabezado(const QString &encabezado, const QString &marca, const QString &fin, qsizetype finDesde = 0)
+QString ValorEncabezado(const QString &encabezado, const QString &marca, const QString &fin,
+                        qsizetype finDesde = 0)
 {
     const qsizetype p = encabezado.indexOf(marca);
     if (p < 0)
@@ -132,10 +136,9 @@ bool TimbrarAteb(const QString &rutaXML, const QString &serie, int folio, const 
     if (!PostPac::DireccionPermitida(url))
         return false;
     MensajePAC.clear();
-    return PostPac::Enviar(Sobre(u"GeneraTimbre"_s, usuario, password, cfdi), urlSoap, url, TituloEspera, serie,
-                           folio, [&](const QString &respuesta) {
-                               return ProcesarRespuestaAteb(respuesta, serie, folio);
-                           });
+    return PostPac::Enviar(
+        Sobre(u"GeneraTimbre"_s, usuario, password, cfdi), urlSoap, url, TituloEspera, serie, folio,
+        [&](const QString &respuesta) { return ProcesarRespuestaAteb(respuesta, serie, folio); });
 }
 
 bool ProcesarRespuestaAteb(const QString &respuesta, const QString &serie, int folio)
@@ -143,9 +146,10 @@ bool ProcesarRespuestaAteb(const QString &respuesta, const QString &serie, int f
     QDomDocument documento;
     if (!PostPac::CargarRespuesta(documento, respuesta))
         return false;
-    const QString timbre = TextoResultado(
-        RutaXml::Seleccionar(documento, u"/soap:Envelope/soap:Body/GeneraTimbreResponse/GeneraTimbreResult"_s),
-        respuesta, u"GeneraTimbreResult"_s);
+    const QString timbre =
+        TextoResultado(RutaXml::Seleccionar(
+                           documento, u"/soap:Envelope/soap:Body/GeneraTimbreResponse/GeneraTimbreResult"_s),
+                       respuesta, u"GeneraTimbreResult"_s);
     if (respuesta.contains(u"ResponseHeader"_s)) {
         const qsizetype inicio = respuesta.indexOf(u"<soap:Header>"_s);
         const QString cierre = u"</soap:Header>"_s;
@@ -153,7 +157,8 @@ bool ProcesarRespuestaAteb(const QString &respuesta, const QString &serie, int f
         // The header is the provider's record of the request; losing it
         // must not lose the stamp.
         if (inicio >= 0 && fin > inicio)
-            (void)GuardarEncabezadoRespuesta(respuesta.mid(inicio, fin + cierre.size() - inicio), serie, folio);
+            (void)GuardarEncabezadoRespuesta(respuesta.mid(inicio, fin + cierre.size() - inicio), serie,
+                                             folio);
     }
 
     // The provider's "already stamped" report is answered with the stamp it
@@ -197,7 +202,8 @@ bool GuardarEncabezadoRespuesta(const QString &encabezado, const QString &serie,
         columnas.append(QString::fromLatin1(c.columna));
         // The namespace ends at the start tag's ">", past "<soap:Header>".
         const qsizetype desde = columnas.last() == u"XMLNS"_s ? 14 : 0;
-        valores.append(ValorEncabezado(encabezado, QString::fromLatin1(c.marca), QString::fromLatin1(c.fin), desde));
+        valores.append(
+            ValorEncabezado(encabezado, QString::fromLatin1(c.marca), QString::fromLatin1(c.fin), desde));
     }
     return Mod_MultiPac::EscribirRespuesta(serie, folio, columnas, valores);
 }
@@ -248,15 +254,16 @@ QString RecuperarTimbre(const QString &rutaXML, const QString &serie, int folio)
     case Cuenta::SinFila:
         return u"Error"_s;
     case Cuenta::Nula:
-        Mensajes::Mostrar(u"Debe especificar usuario y contraseña para timbrado"_s, Mensajes::Icono::Exclamacion,
-                          Mensajes::Botones::Aceptar, u"ZORVATFAC"_s);
+        Mensajes::Mostrar(u"Debe especificar usuario y contraseña para timbrado"_s,
+                          Mensajes::Icono::Exclamacion, Mensajes::Botones::Aceptar, u"ZORVATFAC"_s);
         return u"Error"_s;
     case Cuenta::Lista:
         break;
     }
     ModPAC::MensajePAC.clear();
     TimbreRecuperado.clear();
-    if (!EnviarSoapRec(Sobre(u"GeneraTimbreRec"_s, usuario, password, cfdi), AccionRecuperacion(), serie, folio))
+    if (!EnviarSoapRec(Sobre(u"GeneraTimbreRec"_s, usuario, password, cfdi), AccionRecuperacion(), serie,
+                       folio))
         return u"Error"_s;
     return TimbreRecuperado;
 }
@@ -271,8 +278,8 @@ bool EnviarSoapRec(const QString &sobre, const QString &accionSoap, const QStrin
         return false;
     if (respuesta.estado == 200)
         return LeerRespuestaRec(respuesta.texto, serie, folio);
-    ModPAC::MensajePAC = u"Error Codigo de Estado Web Service Status: "_s + QString::number(respuesta.estado) +
-                         u": "_s + respuesta.textoEstado;
+    ModPAC::MensajePAC = u"Error Codigo de Estado Web Service Status: "_s +
+                         QString::number(respuesta.estado) + u": "_s + respuesta.textoEstado;
     return false;
 }
 

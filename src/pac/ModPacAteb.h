@@ -15,7 +15,8 @@ inline QString RutaXMLTimbrado;
 const Ajuste<QString> &EspacioNombresAteb();
 
 // The text of a missing account (no VARSIS row, or a Null user or password).
-inline const QString TextoSinCuenta = QStringLiteral("Debe especificar usuario y contraseña para timbrado, ZORVATFAC");
+inline const QString TextoSinCuenta =
+    QStringLiteral("Debe especificar usuario y contraseña para timbrado, ZORVATFAC");
 
 // The stamping client of the dispatcher: urlSoap is the SOAP action, url the
 // service address. True once the stamp is stored.

@@ -120,7 +120,8 @@ Intento ClasificarIntento(bool resultado, const QString &estadoHttp, bool rechaz
     return Intento::Incierto;
 }
 
-bool EscribirRespuesta(const QString &serie, int folio, const QStringList &columnas, const QVariantList &valores)
+bool EscribirRespuesta(const QString &serie, int folio, const QStringList &columnas,
+                       const QVariantList &valores)
 {
     Consulta u(u"UPDATE DATOS_RESPONSE SET "_s + columnas.join(u" = ?, "_s) +
                u" = ? WHERE SERIE = ? AND FOLIO = ?"_s);
@@ -131,8 +132,8 @@ bool EscribirRespuesta(const QString &serie, int folio, const QStringList &colum
         return false;
     if (u.query().numRowsAffected() > 0)
         return true;
-    Consulta i(u"INSERT INTO DATOS_RESPONSE (SERIE, FOLIO, "_s + columnas.join(u", "_s) + u") VALUES (?, ?"_s +
-               u", ?"_s.repeated(columnas.size()) + u')');
+    Consulta i(u"INSERT INTO DATOS_RESPONSE (SERIE, FOLIO, "_s + columnas.join(u", "_s) +
+               u") VALUES (?, ?"_s + u", ?"_s.repeated(columnas.size()) + u')');
     i << serie << folio;
     for (const QVariant &v : valores)
         i << v;
@@ -193,9 +194,10 @@ bool TimbrarConProveedores(const QString &ruta, const QString &serie, int folio)
             pendiente.clear();
         // A stored stamp whose QR image failed keeps that reason.
         const QString error = intento == Intento::Timbrado ? ModTimbre::UltimoErrorQR : ModPAC::MensajePAC;
-        if (!EscribirRespuesta(serie, folio, {u"PROVEEDORTIMBRADO"_s, u"ERRORTIMBRADO"_s, u"PACPENDIENTE"_s},
-                               {nombre, error, pendiente.isEmpty() ? QVariant(QMetaType::fromType<QString>())
-                                                                   : QVariant(pendiente)}))
+        if (!EscribirRespuesta(
+                serie, folio, {u"PROVEEDORTIMBRADO"_s, u"ERRORTIMBRADO"_s, u"PACPENDIENTE"_s},
+                {nombre, error,
+                 pendiente.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(pendiente)}))
             return false;
         if (intento == Intento::Timbrado || intento == Intento::Rechazado)
             break;
@@ -203,7 +205,8 @@ bool TimbrarConProveedores(const QString &ruta, const QString &serie, int folio)
 
     if (resultado && ModPAC::MensajePAC.isEmpty() && ModPAC::TimbradoExitoso)
         Mensajes::Mostrar(u"CFDI "_s + serie + QString::number(folio) + u" GENERADO EXITOSAMENTE"_s,
-                          Mensajes::Icono::Informacion, Mensajes::Botones::Aceptar, Mensajes::TituloAplicacion);
+                          Mensajes::Icono::Informacion, Mensajes::Botones::Aceptar,
+                          Mensajes::TituloAplicacion);
     ModPAC::MensajePAC.clear();
     return resultado;
 }

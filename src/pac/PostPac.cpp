@@ -41,9 +41,9 @@ bool Enviar(const QString &sobre, const QString &urlSoap, const QString &url, co
     }
     if (respuesta.estado == 200)
         return lector ? lector(respuesta.texto) : false;
-    ModPAC::MensajePAC = u"Error Codigo de Estado Web Service Status: "_s + QString::number(respuesta.estado) +
-                         u": "_s + respuesta.textoEstado + u"Al Timbrar la Factura: "_s + serie +
-                         QString::number(folio);
+    ModPAC::MensajePAC = u"Error Codigo de Estado Web Service Status: "_s +
+                         QString::number(respuesta.estado) + u": "_s + respuesta.textoEstado +
+                         u"Al Timbrar la Factura: "_s + serie + QString::number(folio);
     return false;
 }
 

@@ -35,7 +35,8 @@ QString Encabezado();
 
 // The answer of GeneraTimbre: resultado as the text of GeneraTimbreResult
 // (as markup when comoElemento), after the header when one is given.
-QByteArray RespuestaTimbre(const QString &resultado, const QString &encabezado = {}, bool comoElemento = false);
+QByteArray RespuestaTimbre(const QString &resultado, const QString &encabezado = {},
+                           bool comoElemento = false);
 // The answer of GeneraTimbreRec.
 QByteArray RespuestaRecuperacion(const QString &resultado);
 

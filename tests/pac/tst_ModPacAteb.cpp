@@ -27,19 +27,24 @@ const QString Accion = u"http://tempuri.org/GeneraTimbre"_s;
 const QString Usuario = u"usuario-ateb"_s;
 const QString Clave = u"clave O'Brien & <x>"_s;
 // UTF-8 "Ñ", "Ó" and "Á" carry bytes 0x80-0x9F, which a single-byte reading loses.
-const QByteArray Archivo = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<cfdi:Comprobante Nombre=\"PE\xC3\x91" "A "
-                           "\xC3\x93PTICA \xC3\x81LAMO\">\r\n</cfdi:Comprobante>\r\n";
-const QString kSinConexion = u" ERROR_INTERNET_CANNOT_CONNECT: El intento de Conectar con el Servidor ha fallado"_s;
+const QByteArray Archivo =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\r\n<cfdi:Comprobante Nombre=\"PE\xC3\x91"
+    "A "
+    "\xC3\x93PTICA \xC3\x81LAMO\">\r\n</cfdi:Comprobante>\r\n";
+const QString kSinConexion =
+    u" ERROR_INTERNET_CANNOT_CONNECT: El intento de Conectar con el Servidor ha fallado"_s;
 const QString kSinNombre = u" ERROR_INTERNET_NAME_NOT_RESOLVED: El nombre del Servidor no se pudo resolver"_s;
 const QString kOtroFallo = u"Hubo un problema al Recuperar los datos XML enviados "_s;
-const QString kNoXml = u"Ocurrio un error al procesar la respuesta XML del Web Service Error Code: 1 Razon:  "_s;
+const QString kNoXml =
+    u"Ocurrio un error al procesar la respuesta XML del Web Service Error Code: 1 Razon:  "_s;
 const QString kYaTimbrado = u"<R Error=\"307\" Descripcion=\"El documento ya fue timbrado.\"/>"_s;
 
 using Preparacion = std::function<bool()>;
 
 QString Columna(const QString &columna)
 {
-    return Valor(u"SELECT "_s + columna + u" FROM DATOS_RESPONSE WHERE SERIE = 'A' AND FOLIO = 17"_s).toString();
+    return Valor(u"SELECT "_s + columna + u" FROM DATOS_RESPONSE WHERE SERIE = 'A' AND FOLIO = 17"_s)
+        .toString();
 }
 
 } // namespace
@@ -145,14 +150,16 @@ void tst_ModPacAteb::timbre()
     QFETCH(bool, conEncabezado);
     const QString tfd = FabricaTimbres::TimbreDeSello(S::SelloFijo);
     QVERIFY(!tfd.isEmpty());
-    m_ateb->ResponderXml(200, S::RespuestaTimbre(tfd, conEncabezado ? S::Encabezado() : QString(), comoElemento));
+    m_ateb->ResponderXml(200,
+                         S::RespuestaTimbre(tfd, conEncabezado ? S::Encabezado() : QString(), comoElemento));
 
     QVERIFY(ModPAC::TimbrarAteb(m_ruta, u"A"_s, 17, Accion, Direccion(u"servidor"_s)));
     QVERIFY(ModPAC::TimbradoExitoso);
     QCOMPARE(ModPAC::MensajePAC, QString());
     QCOMPARE(Mod_MultiPac::EstadoHTTP, u"200"_s);
     QCOMPARE(ModPAC::RutaXMLTimbrado, m_ruta);
-    QCOMPARE(Valor(u"SELECT TIMBRADO FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 17"_s).toString(), tfd);
+    QCOMPARE(Valor(u"SELECT TIMBRADO FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 17"_s).toString(),
+             tfd);
     QCOMPARE(Valor(u"SELECT UUID FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 17"_s).toString(), Uuid);
 
     QCOMPARE(m_ateb->Peticiones().size(), 1);
@@ -168,11 +175,11 @@ void tst_ModPacAteb::timbre()
 
     if (conEncabezado) {
         QCOMPARE(Columna(u"ENCABEZADO"_s), S::Encabezado());
-        const QStringList valores = {Columna(u"TRACKID"_s), Columna(u"ESTATUS"_s), Columna(u"ID"_s),
-                                     Columna(u"DETAIL"_s), Columna(u"XMLNS"_s), Columna(u"CFDIID"_s),
+        const QStringList valores = {Columna(u"TRACKID"_s),    Columna(u"ESTATUS"_s), Columna(u"ID"_s),
+                                     Columna(u"DETAIL"_s),     Columna(u"XMLNS"_s),   Columna(u"CFDIID"_s),
                                      Columna(u"RFCRECEPTOR"_s)};
-        QCOMPARE(valores, (QStringList{u"T-81"_s, u"OK"_s, u"9"_s, u"Timbrado correcto"_s, u"http://tempuri.org/"_s,
-                                       u"A17"_s, u"URE180429TM6"_s}));
+        QCOMPARE(valores, (QStringList{u"T-81"_s, u"OK"_s, u"9"_s, u"Timbrado correcto"_s,
+                                       u"http://tempuri.org/"_s, u"A17"_s, u"URE180429TM6"_s}));
     } else {
         QVERIFY(Valor(u"SELECT ENCABEZADO FROM DATOS_RESPONSE WHERE SERIE = 'A' AND FOLIO = 17"_s).isNull());
     }
@@ -189,27 +196,31 @@ void tst_ModPacAteb::fallos_data()
     QTest::addColumn<int>("peticiones");
     QTest::addColumn<bool>("rechazo");
     const Preparacion nada = [] { return true; };
-    const QString estado500 = u"Error Codigo de Estado Web Service Status: 500: Internal Server ErrorAl Timbrar la Factura: A17"_s;
+    const QString estado500 =
+        u"Error Codigo de Estado Web Service Status: 500: Internal Server ErrorAl Timbrar la Factura: A17"_s;
     for (const QString &m : BaseDePrueba::Motores()) {
         QTest::newRow(NombreFila(m, "dos Descripcion"))
             << u"servidor"_s << 200
-            << S::RespuestaTimbre(u"<Resultado Error=\"1\"><I Descripcion=\"Sello inválido\" /><J Descripcion=\"RFC "
-                                  "no registrado\">x</J></Resultado>"_s)
+            << S::RespuestaTimbre(
+                   u"<Resultado Error=\"1\"><I Descripcion=\"Sello inválido\" /><J Descripcion=\"RFC "
+                   "no registrado\">x</J></Resultado>"_s)
             << nada << u"200"_s
             << u"Problema: \r\nDocumento: A17\r\n\"Sello inválido\" \r\n\"RFC no registrado\""_s << 1 << true;
         QTest::newRow(NombreFila(m, "respuesta que no es XML"))
-            << u"servidor"_s << 200 << QByteArray("<soap:Envelope><sin cierre") << nada << u"200"_s << kNoXml + u"…"_s
-            << 1 << false;
+            << u"servidor"_s << 200 << QByteArray("<soap:Envelope><sin cierre") << nada << u"200"_s
+            << kNoXml + u"…"_s << 1 << false;
         QTest::newRow(NombreFila(m, "timbre ilegible"))
             << u"servidor"_s << 200 << S::RespuestaTimbre(u"<TimbreFiscalDigital/>"_s) << nada << u"200"_s
             << u"Error al obtener los datos del timbre"_s << 1 << false;
-        QTest::newRow(NombreFila(m, "500")) << u"servidor"_s << 500 << QByteArray("<fault/>") << nada << u"500"_s
-                                            << estado500 << 1 << false;
+        QTest::newRow(NombreFila(m, "500"))
+            << u"servidor"_s << 500 << QByteArray("<fault/>") << nada << u"500"_s << estado500 << 1 << false;
         QTest::newRow(NombreFila(m, "404"))
             << u"servidor"_s << 404 << QByteArray() << nada << u"404"_s
-            << u"Error Codigo de Estado Web Service Status: 404: Not FoundAl Timbrar la Factura: A17"_s << 1 << false;
-        QTest::newRow(NombreFila(m, "puerto cerrado")) << u"cerrado"_s << 0 << QByteArray() << nada << u"12029"_s
-                                                       << u"Error: 12029: …"_s + kSinConexion << 0 << false;
+            << u"Error Codigo de Estado Web Service Status: 404: Not FoundAl Timbrar la Factura: A17"_s << 1
+            << false;
+        QTest::newRow(NombreFila(m, "puerto cerrado"))
+            << u"cerrado"_s << 0 << QByteArray() << nada << u"12029"_s << u"Error: 12029: …"_s + kSinConexion
+            << 0 << false;
         QTest::newRow(NombreFila(m, "nombre sin resolver"))
             << u"https://nohay.invalid/ws"_s << 0 << QByteArray() << nada << u"12007"_s
             << u"Error: 12007: …"_s + kSinNombre << 0 << false;
@@ -221,13 +232,13 @@ void tst_ModPacAteb::fallos_data()
             << u"http://timbrado.example.com/ws"_s << 0 << QByteArray() << nada << QString()
             << u"La dirección del servicio debe usar https: http://timbrado.example.com/ws"_s << 0 << false;
         QTest::newRow(NombreFila(m, "usuario Null"))
-            << u"servidor"_s << 200 << QByteArray() << Preparacion([] {
-                   return Ejecutar(u"UPDATE VARSIS SET USUARIOPAC = NULL"_s);
-               })
-            << QString() << ModPAC::TextoSinCuenta << 0 << false;
+            << u"servidor"_s << 200 << QByteArray()
+            << Preparacion([] { return Ejecutar(u"UPDATE VARSIS SET USUARIOPAC = NULL"_s); }) << QString()
+            << ModPAC::TextoSinCuenta << 0 << false;
         QTest::newRow(NombreFila(m, "sin fila en VARSIS"))
-            << u"servidor"_s << 200 << QByteArray() << Preparacion([] { return Ejecutar(u"DELETE FROM VARSIS"_s); })
-            << QString() << ModPAC::TextoSinCuenta << 0 << false;
+            << u"servidor"_s << 200 << QByteArray()
+            << Preparacion([] { return Ejecutar(u"DELETE FROM VARSIS"_s); }) << QString()
+            << ModPAC::TextoSinCuenta << 0 << false;
         QTest::newRow(NombreFila(m, "archivo vacío"))
             << u"servidor"_s << 200 << QByteArray() << Preparacion([] { return true; }) << QString()
             << u"No se pudo leer el archivo del CFDI: …vacio.xml"_s << 0 << false;
@@ -282,8 +293,8 @@ void tst_ModPacAteb::recuperacion_data()
         QTest::newRow(NombreFila(m, "la recuperación informa un error"))
             << 200 << S::RespuestaRecuperacion(u"<R Error=\"1\" Descripcion=\"No existe el CFDI\"/>"_s)
             << u"servidor"_s << false << problema + u"\r\n\"No existe el CFDI\""_s << 1;
-        QTest::newRow(NombreFila(m, "resultado vacío")) << 200 << S::RespuestaRecuperacion(QString()) << u"servidor"_s
-                                                        << false << problema << 1;
+        QTest::newRow(NombreFila(m, "resultado vacío"))
+            << 200 << S::RespuestaRecuperacion(QString()) << u"servidor"_s << false << problema << 1;
         QTest::newRow(NombreFila(m, "500 de la recuperación"))
             << 500 << QByteArray("<fault/>") << u"servidor"_s << false << problema << 1;
         QTest::newRow(NombreFila(m, "recuperación sin dirección"))
@@ -341,21 +352,24 @@ void tst_ModPacAteb::recuperarTimbre_data()
     const QString error = u"Error"_s;
     for (const QString &m : BaseDePrueba::Motores()) {
         QTest::newRow(NombreFila(m, "texto del resultado"))
-            << 200 << S::RespuestaRecuperacion(u"<tfd:T a=\"1\"/>"_s) << u"servidor"_s << nada << u"<tfd:T a=\"1\"/>"_s
-            << QString() << 1 << QStringList();
-        QTest::newRow(NombreFila(m, "resultado vacío")) << 200 << S::RespuestaRecuperacion(QString()) << u"servidor"_s
-                                                        << nada << QString() << QString() << 1 << QStringList();
+            << 200 << S::RespuestaRecuperacion(u"<tfd:T a=\"1\"/>"_s) << u"servidor"_s << nada
+            << u"<tfd:T a=\"1\"/>"_s << QString() << 1 << QStringList();
+        QTest::newRow(NombreFila(m, "resultado vacío"))
+            << 200 << S::RespuestaRecuperacion(QString()) << u"servidor"_s << nada << QString() << QString()
+            << 1 << QStringList();
         QTest::newRow(NombreFila(m, "sin elemento de resultado"))
-            << 200 << QByteArray("<soap:Envelope><soap:Body/></soap:Envelope>") << u"servidor"_s << nada << error
-            << u" Error: 91\r\nDescripciónNo se encontró el elemento GeneraTimbreRecResult"_s << 1 << QStringList();
+            << 200 << QByteArray("<soap:Envelope><soap:Body/></soap:Envelope>") << u"servidor"_s << nada
+            << error << u" Error: 91\r\nDescripciónNo se encontró el elemento GeneraTimbreRecResult"_s << 1
+            << QStringList();
         QTest::newRow(NombreFila(m, "no es XML")) << 200 << QByteArray("<a") << u"servidor"_s << nada << error
-                                                 << kNoXml + u"…"_s << 1 << QStringList();
-        QTest::newRow(NombreFila(m, "500")) << 500 << QByteArray() << u"servidor"_s << nada << error
-                                            << u"Error Codigo de Estado Web Service Status: 500: Internal Server Error"_s
-                                            << 1 << QStringList();
+                                                  << kNoXml + u"…"_s << 1 << QStringList();
+        QTest::newRow(NombreFila(m, "500"))
+            << 500 << QByteArray() << u"servidor"_s << nada << error
+            << u"Error Codigo de Estado Web Service Status: 500: Internal Server Error"_s << 1
+            << QStringList();
         QTest::newRow(NombreFila(m, "puerto cerrado"))
-            << 0 << QByteArray() << u"http://127.0.0.1:%1"_s.arg(ServidorFalso::PuertoCerrado()) << nada << error
-            << QString() << 0 << QStringList();
+            << 0 << QByteArray() << u"http://127.0.0.1:%1"_s.arg(ServidorFalso::PuertoCerrado()) << nada
+            << error << QString() << 0 << QStringList();
         QTest::newRow(NombreFila(m, "http fuera de esta máquina"))
             << 0 << QByteArray() << u"http://rec.example.com"_s << nada << error
             << u"La dirección del servicio debe usar https: http://rec.example.com/wsTimbradoRec.asmx"_s << 0
@@ -366,8 +380,9 @@ void tst_ModPacAteb::recuperarTimbre_data()
             << u"previo"_s << 0
             << QStringList{u"ZORVATFAC | Debe especificar usuario y contraseña para timbrado"_s};
         QTest::newRow(NombreFila(m, "sin fila en VARSIS"))
-            << 0 << QByteArray() << u"servidor"_s << Preparacion([] { return Ejecutar(u"DELETE FROM VARSIS"_s); })
-            << error << u"previo"_s << 0 << QStringList();
+            << 0 << QByteArray() << u"servidor"_s
+            << Preparacion([] { return Ejecutar(u"DELETE FROM VARSIS"_s); }) << error << u"previo"_s << 0
+            << QStringList();
     }
 }
 
@@ -403,20 +418,31 @@ void tst_ModPacAteb::encabezado_data()
     QTest::addColumn<QString>("encabezado");
     QTest::addColumn<int>("filas"); // DATOS_RESPONSE rows of the document before
     QTest::addColumn<QStringList>("valores");
-    const QStringList todos = {u"T-81"_s, u"2023-01-05T10:21:00"_s, u"10.0.0.7"_s, u"77"_s, u"OK"_s, u"9"_s,
-                               u"Timbrado correcto"_s, u"Pruebas"_s, u"http://tempuri.org/"_s, u"A17"_s,
-                               u"2023-01-05T10:21:01"_s, u"EKU9003173C9"_s, u"URE180429TM6"_s};
+    const QStringList todos = {u"T-81"_s,
+                               u"2023-01-05T10:21:00"_s,
+                               u"10.0.0.7"_s,
+                               u"77"_s,
+                               u"OK"_s,
+                               u"9"_s,
+                               u"Timbrado correcto"_s,
+                               u"Pruebas"_s,
+                               u"http://tempuri.org/"_s,
+                               u"A17"_s,
+                               u"2023-01-05T10:21:01"_s,
+                               u"EKU9003173C9"_s,
+                               u"URE180429TM6"_s};
     for (const QString &m : BaseDePrueba::Motores()) {
         QTest::newRow(NombreFila(m, "todos los valores")) << S::Encabezado() << 1 << todos;
         QStringList sinId = todos;
         sinId[4].clear(); // Estatus ends where " ID=" would start
         sinId[5].clear();
-        QTest::newRow(NombreFila(m, "sin ID")) << QString(S::Encabezado()).replace(u" ID=\"9\""_s, QString()) << 1
-                                               << sinId;
+        QTest::newRow(NombreFila(m, "sin ID"))
+            << QString(S::Encabezado()).replace(u" ID=\"9\""_s, QString()) << 1 << sinId;
         QStringList apostrofo = todos;
         apostrofo[6] = u"Timbrado d'Ana"_s;
         QTest::newRow(NombreFila(m, "apóstrofo, dos filas"))
-            << QString(S::Encabezado()).replace(u"Timbrado correcto"_s, u"Timbrado d'Ana"_s) << 2 << apostrofo;
+            << QString(S::Encabezado()).replace(u"Timbrado correcto"_s, u"Timbrado d'Ana"_s) << 2
+            << apostrofo;
         QTest::newRow(NombreFila(m, "sin fila")) << S::Encabezado() << 0 << todos;
     }
 }
@@ -433,12 +459,14 @@ void tst_ModPacAteb::encabezado()
         QVERIFY(Ejecutar(u"INSERT INTO DATOS_RESPONSE (SERIE, FOLIO) VALUES ('A', 17)"_s));
     QVERIFY(Ejecutar(u"INSERT INTO DATOS_RESPONSE (SERIE, FOLIO, TRACKID) VALUES ('A', 18, 'otro')"_s));
     QVERIFY(ModPAC::GuardarEncabezadoRespuesta(encabezado, u"A"_s, 17));
-    const QStringList columnas = {u"TRACKID"_s, u"REQUESTDATETIME"_s, u"IPCALLER"_s, u"CLIENTEID"_s, u"ESTATUS"_s,
-                                  u"ID"_s, u"DETAIL"_s, u"AMBIENTE"_s, u"XMLNS"_s, u"CFDIID"_s, u"FECHAHORA"_s,
-                                  u"RFCEMISOR"_s, u"RFCRECEPTOR"_s};
+    const QStringList columnas = {
+        u"TRACKID"_s,   u"REQUESTDATETIME"_s, u"IPCALLER"_s,   u"CLIENTEID"_s, u"ESTATUS"_s,
+        u"ID"_s,        u"DETAIL"_s,          u"AMBIENTE"_s,   u"XMLNS"_s,     u"CFDIID"_s,
+        u"FECHAHORA"_s, u"RFCEMISOR"_s,       u"RFCRECEPTOR"_s};
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM DATOS_RESPONSE WHERE SERIE = 'A' AND FOLIO = 17"_s),
              qMax(filas, 1));
-    QCOMPARE(ValorEntero(u"SELECT COUNT(DISTINCT ENCABEZADO) FROM DATOS_RESPONSE WHERE SERIE = 'A' AND FOLIO = 17"_s),
+    QCOMPARE(ValorEntero(
+                 u"SELECT COUNT(DISTINCT ENCABEZADO) FROM DATOS_RESPONSE WHERE SERIE = 'A' AND FOLIO = 17"_s),
              1);
     QCOMPARE(Columna(u"ENCABEZADO"_s), encabezado);
     QStringList leidos;
@@ -457,7 +485,8 @@ void tst_ModPacAteb::encabezadoFallidoNoDetieneElTimbre()
     m_ateb->ResponderXml(200, S::RespuestaTimbre(tfd, S::Encabezado()));
     QVERIFY(ModPAC::TimbrarAteb(m_ruta, u"A"_s, 17, Accion, Direccion(u"servidor"_s)));
     QCOMPARE(ModPAC::MensajePAC, QString());
-    QCOMPARE(Valor(u"SELECT TIMBRADO FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 17"_s).toString(), tfd);
+    QCOMPARE(Valor(u"SELECT TIMBRADO FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 17"_s).toString(),
+             tfd);
 }
 
 KANTELO_PRUEBA(tst_ModPacAteb)

@@ -9,15 +9,15 @@
 #include "cfdi/cfdi40/Mod_ArchivoXML_40.h"
 #include "cfdi/cfdi40/Mod_Cadena_40.h"
 #include "core/base/Ajustes.h"
-#include "core/db/Transaccion.h"
-#include "pki/ELECTRONICA.h"
 #include "core/base/MensajesGrabadora.h"
+#include "core/db/Transaccion.h"
 #include "pac/ModPAC.h"
 #include "pac/ModPacAteb.h"
 #include "pac/ModTimbre.h"
 #include "pac/Mod_MultiPac.h"
 #include "pac/PostPac.h"
 #include "pac/RegistroPac.h"
+#include "pki/ELECTRONICA.h"
 
 #include <QFile>
 #include <QMap>
@@ -31,7 +31,8 @@ using Mod_MultiPac::Intento;
 namespace {
 
 const QString kSinNombre = u" ERROR_INTERNET_NAME_NOT_RESOLVED: El nombre del Servidor no se pudo resolver"_s;
-const QString kSinConexion = u" ERROR_INTERNET_CANNOT_CONNECT: El intento de Conectar con el Servidor ha fallado"_s;
+const QString kSinConexion =
+    u" ERROR_INTERNET_CANNOT_CONNECT: El intento de Conectar con el Servidor ha fallado"_s;
 const QString kEstado500 =
     u"Error Codigo de Estado Web Service Status: 500: Internal Server ErrorAl Timbrar la Factura: A17"_s;
 const QString kRechazoPrueba = u"El PAC rechazó el documento: sello 'inválido'"_s;
@@ -46,12 +47,13 @@ QString Columna(const QString &columna, const QString &serie = u"A"_s)
 
 // The stand-in of the providers whose clients live elsewhere: the same
 // POST, and an answer that is a stamp, or "rechazo".
-bool ClientePrueba(const QString &ruta, const QString &serie, int folio, const QString &urlSoap, const QString &url)
+bool ClientePrueba(const QString &ruta, const QString &serie, int folio, const QString &urlSoap,
+                   const QString &url)
 {
     if (PostPac::LeerArchivo(ruta).isEmpty() || !PostPac::DireccionPermitida(url))
         return false;
-    return PostPac::Enviar(u"<sobre/>"_s, urlSoap, url, u" Enviando petición, espere un momento... "_s, serie, folio,
-                           [&](const QString &respuesta) {
+    return PostPac::Enviar(u"<sobre/>"_s, urlSoap, url, u" Enviando petición, espere un momento... "_s, serie,
+                           folio, [&](const QString &respuesta) {
                                if (respuesta.contains(u"rechazo"_s)) {
                                    Mod_MultiPac::RechazoLeido = true;
                                    ModPAC::MensajePAC = kRechazoPrueba;
@@ -164,15 +166,17 @@ void tst_MultiPac::Proveedor(const QString &nombre, const QString &conducta)
         else if (conducta == u"500"_s)
             servidor->ResponderXml(500, "<fault/>");
         else if (conducta == u"rechazo"_s)
-            servidor->ResponderXml(200, ateb ? S::RespuestaTimbre(u"<R Error=\"1\" Descripcion=\"Sello 'inválido'\"/>"_s)
-                                             : QByteArray("<rechazo/>"));
+            servidor->ResponderXml(
+                200, ateb ? S::RespuestaTimbre(u"<R Error=\"1\" Descripcion=\"Sello 'inválido'\"/>"_s)
+                          : QByteArray("<rechazo/>"));
         else
             servidor->ResponderXml(200, ateb ? S::RespuestaTimbre(m_tfd) : m_tfd.toUtf8());
         direccion = servidor->Direccion() + u"/ws"_s;
     }
     QVERIFY(Ejecutar(u"DELETE FROM PACS WHERE PAC = ?"_s, {nombre}));
-    QVERIFY(Ejecutar(u"INSERT INTO PACS (ID, PAC, PARTIDA, PRINCIPAL, URLSOAP, URLPOST) VALUES (?, ?, 1, 1, ?, ?)"_s,
-                     {int(Nombres.indexOf(nombre)) + 1, nombre, QString(u"urn:"_s + nombre), direccion}));
+    QVERIFY(Ejecutar(
+        u"INSERT INTO PACS (ID, PAC, PARTIDA, PRINCIPAL, URLSOAP, URLPOST) VALUES (?, ?, 1, 1, ?, ?)"_s,
+        {int(Nombres.indexOf(nombre)) + 1, nombre, QString(u"urn:"_s + nombre), direccion}));
 }
 
 bool tst_MultiPac::Activos(const QStringList &filas)
@@ -197,7 +201,7 @@ void tst_MultiPac::Anotar()
     for (const QString &nombre : Nombres) {
         Mod_MultiPac::ClienteTimbrado cliente = Mod_MultiPac::Clientes().value(nombre);
         Mod_MultiPac::Clientes()[nombre] = [this, nombre, cliente](const QString &r, const QString &s, int f,
-                                                                  const QString &a, const QString &u) {
+                                                                   const QString &a, const QString &u) {
             m_intentos.append(nombre);
             return cliente ? cliente(r, s, f, a, u) : false;
         };
@@ -242,7 +246,8 @@ void tst_MultiPac::intentos_data()
     QTest::addColumn<QString>("proveedor");
     QTest::addColumn<QString>("error");
     QTest::addColumn<QString>("pendiente");
-    const QStringList sinResolver = {u"ATEB=sinresolver"_s, u"DFACTURE=sinresolver"_s, u"PRODIGIA=sinresolver"_s};
+    const QStringList sinResolver = {u"ATEB=sinresolver"_s, u"DFACTURE=sinresolver"_s,
+                                     u"PRODIGIA=sinresolver"_s};
     const auto veces = [](const QString &n) { return QStringList{n, n, n, n}; };
     for (const QString &m : BaseDePrueba::Motores()) {
         QTest::newRow(NombreFila(m, "tres sin resolver"))
@@ -250,8 +255,9 @@ void tst_MultiPac::intentos_data()
             << QStringList{u"ATEB"_s, u"DFACTURE"_s, u"PRODIGIA"_s, u"ATEB"_s} << false << u"ATEB"_s
             << u"Error: 12007: …"_s + kSinNombre << QString();
         QTest::newRow(NombreFila(m, "ATEB cerrado, PRODIGIA timbra"))
-            << QStringList{u"ATEB:1"_s, u"PRODIGIA:2"_s} << QStringList{u"ATEB=cerrado"_s, u"PRODIGIA=timbre"_s}
-            << QStringList{u"ATEB"_s, u"PRODIGIA"_s} << true << u"PRODIGIA"_s << QString() << QString();
+            << QStringList{u"ATEB:1"_s, u"PRODIGIA:2"_s}
+            << QStringList{u"ATEB=cerrado"_s, u"PRODIGIA=timbre"_s} << QStringList{u"ATEB"_s, u"PRODIGIA"_s}
+            << true << u"PRODIGIA"_s << QString() << QString();
         QTest::newRow(NombreFila(m, "PRODIGIA contesta 500"))
             << QStringList{u"PRODIGIA:1"_s, u"ATEB:2"_s} << QStringList{u"PRODIGIA=500"_s, u"ATEB=timbre"_s}
             << veces(u"PRODIGIA"_s) << false << u"PRODIGIA"_s << kEstado500 << u"PRODIGIA"_s;
@@ -259,15 +265,16 @@ void tst_MultiPac::intentos_data()
             << QStringList{u"ATEB:1"_s, u"PRODIGIA:2"_s} << QStringList{u"ATEB=mudo"_s, u"PRODIGIA=timbre"_s}
             << veces(u"ATEB"_s) << false << u"ATEB"_s << u"Error: 12002: …"_s << u"ATEB"_s;
         QTest::newRow(NombreFila(m, "ATEB rechaza"))
-            << QStringList{u"ATEB:1"_s, u"PRODIGIA:2"_s} << QStringList{u"ATEB=rechazo"_s, u"PRODIGIA=timbre"_s}
-            << QStringList{u"ATEB"_s} << false << u"ATEB"_s
-            << u"Problema: \r\nDocumento: A17\r\n\"Sello 'inválido'\""_s << QString();
+            << QStringList{u"ATEB:1"_s, u"PRODIGIA:2"_s}
+            << QStringList{u"ATEB=rechazo"_s, u"PRODIGIA=timbre"_s} << QStringList{u"ATEB"_s} << false
+            << u"ATEB"_s << u"Problema: \r\nDocumento: A17\r\n\"Sello 'inválido'\""_s << QString();
         QTest::newRow(NombreFila(m, "rechazo con apóstrofo"))
-            << QStringList{u"PRODIGIA:1"_s, u"ATEB:2"_s} << QStringList{u"PRODIGIA=rechazo"_s, u"ATEB=timbre"_s}
-            << QStringList{u"PRODIGIA"_s} << false << u"PRODIGIA"_s << kRechazoPrueba << QString();
-        QTest::newRow(NombreFila(m, "ATEB timbra")) << QStringList{u"ATEB:1"_s} << QStringList{u"ATEB=timbre"_s}
-                                                   << QStringList{u"ATEB"_s} << true << u"ATEB"_s << QString()
-                                                   << QString();
+            << QStringList{u"PRODIGIA:1"_s, u"ATEB:2"_s}
+            << QStringList{u"PRODIGIA=rechazo"_s, u"ATEB=timbre"_s} << QStringList{u"PRODIGIA"_s} << false
+            << u"PRODIGIA"_s << kRechazoPrueba << QString();
+        QTest::newRow(NombreFila(m, "ATEB timbra"))
+            << QStringList{u"ATEB:1"_s} << QStringList{u"ATEB=timbre"_s} << QStringList{u"ATEB"_s} << true
+            << u"ATEB"_s << QString() << QString();
         QTest::newRow(NombreFila(m, "sin fila activa"))
             << QStringList{u"!ATEB:1"_s} << sinResolver << veces(u"DFACTURE"_s) << false << u"DFACTURE"_s
             << u"Error: 12007: …"_s + kSinNombre << QString();
@@ -286,7 +293,8 @@ void tst_MultiPac::intentos_data()
             << QStringList{u"DFACTURE"_s, u"ATEB"_s, u"DFACTURE"_s, u"ATEB"_s} << false << u"ATEB"_s
             << u"Error: 12007: …"_s + kSinNombre << QString();
         QTest::newRow(NombreFila(m, "ATEB cerrado, DFACTURE cerrado"))
-            << QStringList{u"ATEB:1"_s, u"DFACTURE:2"_s} << QStringList{u"ATEB=cerrado"_s, u"DFACTURE=cerrado"_s}
+            << QStringList{u"ATEB:1"_s, u"DFACTURE:2"_s}
+            << QStringList{u"ATEB=cerrado"_s, u"DFACTURE=cerrado"_s}
             << QStringList{u"ATEB"_s, u"DFACTURE"_s, u"ATEB"_s, u"DFACTURE"_s} << false << u"DFACTURE"_s
             << u"Error: 12029: …"_s + kSinConexion << QString();
     }
@@ -315,7 +323,8 @@ void tst_MultiPac::intentos()
     QVERIFY2(S::Coincide(Columna(u"ERRORTIMBRADO"_s), error), qPrintable(Columna(u"ERRORTIMBRADO"_s)));
     QCOMPARE(Columna(u"PACPENDIENTE"_s), pendiente);
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM DATOS_RESPONSE"_s), 1);
-    QCOMPARE(Vistos(grabadora, Mensajes::Icono::Informacion), resultado ? QStringList{kExito} : QStringList());
+    QCOMPARE(Vistos(grabadora, Mensajes::Icono::Informacion),
+             resultado ? QStringList{kExito} : QStringList());
     // A provider no try went to heard nothing.
     for (const auto &[nombre, servidor] : m_servidores)
         QCOMPARE(servidor->Peticiones().size(), m_intentos.count(nombre));
@@ -371,8 +380,8 @@ void tst_MultiPac::cadaIntentoEmpiezaLimpio()
     QVERIFY(Activos({u"ATEB:1"_s, u"PRODIGIA:2"_s}));
     Proveedor(u"ATEB"_s, u"cerrado"_s);
     QStringList vistos;
-    Mod_MultiPac::Clientes()[u"PRODIGIA"_s] = [&](const QString &, const QString &, int, const QString &urlSoap,
-                                                  const QString &url) {
+    Mod_MultiPac::Clientes()[u"PRODIGIA"_s] = [&](const QString &, const QString &, int,
+                                                  const QString &urlSoap, const QString &url) {
         vistos.append(urlSoap + u'|' + url + u'|' + ModPAC::MensajePAC + u'|' + Mod_MultiPac::EstadoHTTP);
         return false;
     };
@@ -443,12 +452,15 @@ void tst_MultiPac::delEscritorAlTimbre()
     {
         Transaccion t;
         ErrorBD error;
-        QVERIFY2(Mod_Cadena_40::GenerarCadenaOriginal40(d.serie, d.folio, &error), qPrintable(error.descripcion()));
-        QVERIFY2(ELECTRONICA::GenerarSelloDocumento(d.serie, d.folio, &error), qPrintable(error.descripcion()));
+        QVERIFY2(Mod_Cadena_40::GenerarCadenaOriginal40(d.serie, d.folio, &error),
+                 qPrintable(error.descripcion()));
+        QVERIFY2(ELECTRONICA::GenerarSelloDocumento(d.serie, d.folio, &error),
+                 qPrintable(error.descripcion()));
         QVERIFY(t.Confirmar());
     }
     const QString sello =
-        Valor(u"SELECT SELLO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, {d.serie, d.folio}).toString();
+        Valor(u"SELECT SELLO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, {d.serie, d.folio})
+            .toString();
     m_tfd = FabricaTimbres::TimbreDeSello(sello);
     QVERIFY(Activos({u"ATEB:1"_s}));
     Proveedor(u"ATEB"_s, u"timbre"_s);
@@ -466,11 +478,13 @@ void tst_MultiPac::delEscritorAlTimbre()
     QFile archivo(m_salida->path() + u"/A125.xml"_s);
     QVERIFY(archivo.open(QIODevice::ReadOnly));
     const QByteArray emitido = archivo.readAll();
-    QCOMPARE(Valor(u"SELECT XMLEMITIDO FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 125"_s).toByteArray(),
-             emitido);
+    QCOMPARE(
+        Valor(u"SELECT XMLEMITIDO FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 125"_s).toByteArray(),
+        emitido);
     QVERIFY(emitido.contains(m_tfd.toUtf8()));
-    QCOMPARE(Valor(u"SELECT PROVEEDORTIMBRADO FROM DATOS_RESPONSE WHERE SERIE = 'A' AND FOLIO = 125"_s).toString(),
-             u"ATEB"_s);
+    QCOMPARE(
+        Valor(u"SELECT PROVEEDORTIMBRADO FROM DATOS_RESPONSE WHERE SERIE = 'A' AND FOLIO = 125"_s).toString(),
+        u"ATEB"_s);
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM DATOS_RESPONSE WHERE SERIE = 'A' AND FOLIO = 125"_s), 1);
 }
 
