@@ -181,6 +181,7 @@ bool TimbrarConProveedores(const QString &ruta, const QString &serie, int folio)
         ModPAC::MensajePAC.clear();
         ModPAC::TimbradoExitoso = false;
         RechazoLeido = false;
+        resultado = false;
         const ClienteTimbrado cliente = Clientes().value(nombre);
         if (cliente)
             resultado = cliente(ruta, serie, folio, urlSoap, url);
