@@ -90,6 +90,8 @@ private Q_SLOTS:
     void noReentrante();
     void timbreSinImagenQR_data() { AgregarMotores(); }
     void timbreSinImagenQR();
+    void sinTablaDeRespuestasNoSeEnvia_data() { AgregarMotores(); }
+    void sinTablaDeRespuestasNoSeEnvia();
     void delEscritorAlTimbre_data() { AgregarMotores(); }
     void delEscritorAlTimbre();
 
@@ -440,6 +442,22 @@ void tst_MultiPac::timbreSinImagenQR()
              QStringList{u"Kantelo | CFDI Z17 GENERADO EXITOSAMENTE"_s});
     QCOMPARE(Columna(u"ERRORTIMBRADO"_s, u"Z"_s), u"Ninguna sucursal declara la serie Z"_s);
     QCOMPARE(Valor(u"SELECT TIMBRADO FROM DATOSELECTRONICA WHERE SERIE = 'Z'"_s).toString(), m_tfd);
+}
+
+// Where the pending provider cannot be read, the document could already be
+// at one: it goes nowhere, and the reason is the database's.
+void tst_MultiPac::sinTablaDeRespuestasNoSeEnvia()
+{
+    QVERIFY(Activos({u"ATEB:1"_s}));
+    Proveedor(u"ATEB"_s, u"timbre"_s);
+    QVERIFY(Ejecutar(u"DROP TABLE DATOS_RESPONSE"_s));
+    Anotar();
+    MensajesGrabadora grabadora;
+    QVERIFY(!Mod_MultiPac::TimbrarMultiPac(m_salida->path() + u"/A17.xml"_s, u"A"_s, 17));
+    QCOMPARE(m_intentos, QStringList());
+    QCOMPARE(m_servidores[u"ATEB"_s]->Peticiones().size(), 0);
+    QVERIFY(!ModPAC::MensajePAC.isEmpty());
+    QCOMPARE(grabadora.textos(), QStringList());
 }
 
 // A saved invoice goes from the CFDI writer through the dispatcher to the
