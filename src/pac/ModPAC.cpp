@@ -1,13 +1,7 @@
 #include "ModPAC.h"
 
-#include "ClsOnReadyStateHttp.h"
-#include "FrmTimbrarStatus.h"
-#include "Mod_MultiPac.h"
+#include "PostPac.h"
 #include "core/net/PeticionHttp.h"
-
-#include <QUrl>
-
-#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -28,26 +22,11 @@ QString TextoFalloTransporte(int codigo, const QString &descripcion)
 bool EnviarPeticionSOAP(const QString &sobre, const QString &urlSoap, const QString &serie, int folio,
                         const QString &url)
 {
-    auto espera = std::make_unique<ClsOnReadyStateHttp>();
-    espera->setCaption(u" Enviando a Web Service SAT... "_s);
-    espera->Init(FrmTimbrarStatus::Instancia());
-    espera->setValue(1);
-    const PeticionHttp::Respuesta respuesta = PeticionHttp::EnviarSOAP(QUrl(url), sobre.toUtf8(), urlSoap);
-    espera->setValue(0);
-    espera->Terminar();
-    espera.reset();
-
-    Mod_MultiPac::EstadoHTTP = QString::number(respuesta.estado);
-    if (!respuesta.contesto) {
-        MensajePAC = TextoFalloTransporte(respuesta.estado, respuesta.textoEstado);
-        return false;
-    }
-    if (respuesta.estado == 200)
-        return ProcesarRespuestaTimbre ? ProcesarRespuestaTimbre(respuesta.texto, serie, folio) : false;
-    MensajePAC = u"Error Codigo de Estado Web Service Status: "_s + QString::number(respuesta.estado) +
-                 u": "_s + respuesta.textoEstado + u"Al Timbrar la Factura: "_s + serie +
-                 QString::number(folio);
-    return false;
+    return PostPac::Enviar(sobre, urlSoap, url, u" Enviando a Web Service SAT... "_s, serie, folio,
+                           [&](const QString &respuesta) {
+                               return ProcesarRespuestaTimbre ? ProcesarRespuestaTimbre(respuesta, serie, folio)
+                                                              : false;
+                           });
 }
 
 } // namespace ModPAC

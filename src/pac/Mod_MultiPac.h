@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
 
 #include <functional>
 
@@ -16,7 +19,42 @@ inline QString EstadoHTTP;
 // the provider clients; while empty nothing is stamped.
 inline std::function<bool(const QString &ruta, const QString &serie, int folio)> TimbrarMultiPac;
 
-// Start-up step: the provider table and the stamping-error columns of DATOS_RESPONSE.
+// Start-up step: the provider table and the stamping-outcome columns of DATOS_RESPONSE.
 void CrearTablaMultiPac();
+
+// The active providers in their order, upper case, and how many of them the
+// dispatcher uses (with no active provider the list holds the three and
+// only the first, DFACTURE, is used).
+inline QStringList ListaPacs;
+inline int TotalPacs = 0;
+void CargarPacsActivos();
+
+// A provider's stamping client: the file, the document, its SOAP action
+// and address from PACS. True once the stamp is stored; it leaves EstadoHTTP
+// empty when it sent nothing, and its reason in ModPAC::MensajePAC.
+using ClienteTimbrado = std::function<bool(const QString &ruta, const QString &serie, int folio,
+                                           const QString &urlSoap, const QString &url)>;
+// The client of each provider name ("ATEB", "DFACTURE", "PRODIGIA"); an
+// empty entry is a provider this program cannot reach.
+QHash<QString, ClienteTimbrado> &Clientes();
+
+// Set by a client whose provider answered and refused the document.
+inline bool RechazoLeido = false;
+
+// How a try ended. Only a provider that was never reached lets the
+// document go to another one: after an uncertain try the provider may hold
+// a stamp, and asking it again returns that stamp.
+enum class Intento { Timbrado, Rechazado, NoAlcanzado, Incierto };
+Intento ClasificarIntento(bool resultado, const QString &estadoHttp, bool rechazoLeido);
+
+// The dispatcher behind TimbrarMultiPac: at most four tries, each recorded
+// in the document's DATOS_RESPONSE rows. A document that already has a UUID
+// is not sent again.
+bool TimbrarConProveedores(const QString &ruta, const QString &serie, int folio);
+
+// Writes columnas (names from the code) = valores into every DATOS_RESPONSE
+// row of the document, adding one when there is none.
+[[nodiscard]] bool EscribirRespuesta(const QString &serie, int folio, const QStringList &columnas,
+                                     const QVariantList &valores);
 
 } // namespace Mod_MultiPac

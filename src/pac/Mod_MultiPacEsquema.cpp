@@ -28,6 +28,7 @@ void Mod_MultiPac::CrearTablaMultiPac()
     const QList<DefColumna> columnas = {
         {u"ERRORTIMBRADO"_s, u"VARCHAR(MAX)"_s},
         {u"PROVEEDORTIMBRADO"_s, u"VARCHAR(50)"_s},
+        {u"PACPENDIENTE"_s, u"VARCHAR(50)"_s},
     };
     for (const DefColumna &columna : columnas) {
         BloqueEsquema b;

@@ -1,5 +1,7 @@
 #include "RegistroPac.h"
 
+#include "ModPAC.h"
+#include "ModPacAteb.h"
 #include "ModValidaAltaAteb.h"
 #include "Mod_MultiPac.h"
 #include "core/shell/ModValidaAltaAtebInicio.h"
@@ -10,6 +12,9 @@ namespace RegistroPac {
 void RegistrarVentanas()
 {
     PasosInicio::CrearTablaMultiPac = Mod_MultiPac::CrearTablaMultiPac;
+    Mod_MultiPac::TimbrarMultiPac = Mod_MultiPac::TimbrarConProveedores;
+    Mod_MultiPac::Clientes()[QStringLiteral("ATEB")] = ModPAC::TimbrarAteb;
+    ModPAC::ProcesarRespuestaTimbre = ModPAC::ProcesarRespuestaAteb;
     ModValidaAltaAteb::AltaClienteTimbrado = [](QString *motivo) {
         if (ModValidaAltaAteb::AltaClienteAteb(ModValidaAltaAteb::UsuarioRevendedor(),
                                                ModValidaAltaAteb::PasswordRevendedor()))

@@ -64,11 +64,12 @@ void tst_MultiPacEsquema::baseNuevaRecibeTablaYColumnas()
 
     Mod_MultiPac::CrearTablaMultiPac();
     QCOMPARE(mensajes.textos(), QStringList());
-    QCOMPARE(BloqueEsquema::SentenciasEnviadas(), 3);
+    QCOMPARE(BloqueEsquema::SentenciasEnviadas(), 4);
     QCOMPARE(ColumnasConNotNullDe(u"ZORVAT_MULTIPAC"_s), EsperadasConNotNull(kMultiPac));
     QCOMPARE(
         ColumnasConNotNullDe(u"DATOS_RESPONSE"_s),
-        EsperadasConNotNull(kRespuesta + u"; ERRORTIMBRADO varchar(max); PROVEEDORTIMBRADO varchar(50)"_s));
+        EsperadasConNotNull(kRespuesta + u"; ERRORTIMBRADO varchar(max); PROVEEDORTIMBRADO varchar(50); "
+                                         u"PACPENDIENTE varchar(50)"_s));
     // The dispatchers' reading of the provider list runs on it.
     QVERIFY(Consulta(u"SELECT* FROM ZORVAT_MULTIPAC WHERE ACTIVO=1 ORDER BY PRINCIPAL ASC"_s).Ejecutar());
     // ID takes no NULL.
@@ -88,11 +89,11 @@ void tst_MultiPacEsquema::columnaExistenteConservaSuTipo_data()
     QTest::addColumn<QString>("agregada");
     for (const QString &m : BaseDePrueba::Motores()) {
         QTest::newRow(NombreFila(m, "error de timbrado mas corto"))
-            << m << u"ERRORTIMBRADO"_s << u"varchar(8000)"_s << u"PROVEEDORTIMBRADO varchar(50)"_s;
+            << m << u"ERRORTIMBRADO"_s << u"varchar(8000)"_s << u"PROVEEDORTIMBRADO varchar(50); PACPENDIENTE varchar(50)"_s;
         QTest::newRow(NombreFila(m, "proveedor mas ancho"))
-            << m << u"PROVEEDORTIMBRADO"_s << u"varchar(200)"_s << u"ERRORTIMBRADO varchar(max)"_s;
+            << m << u"PROVEEDORTIMBRADO"_s << u"varchar(200)"_s << u"ERRORTIMBRADO varchar(max); PACPENDIENTE varchar(50)"_s;
         QTest::newRow(NombreFila(m, "proveedor mas angosto"))
-            << m << u"PROVEEDORTIMBRADO"_s << u"varchar(20)"_s << u"ERRORTIMBRADO varchar(max)"_s;
+            << m << u"PROVEEDORTIMBRADO"_s << u"varchar(20)"_s << u"ERRORTIMBRADO varchar(max); PACPENDIENTE varchar(50)"_s;
     }
 }
 
@@ -116,7 +117,7 @@ void tst_MultiPacEsquema::columnaExistenteConservaSuTipo()
     MensajesGrabadora mensajes;
     Mod_MultiPac::CrearTablaMultiPac();
     QCOMPARE(mensajes.textos(), QStringList());
-    QCOMPARE(BloqueEsquema::SentenciasEnviadas(), 2);
+    QCOMPARE(BloqueEsquema::SentenciasEnviadas(), 3);
     QCOMPARE(ColumnasConNotNullDe(u"DATOS_RESPONSE"_s),
              EsperadasConNotNull(u"SERIE varchar(10); FOLIO int; "_s + columna + u' ' + tipo + u"; "_s +
                                  agregada));
@@ -133,7 +134,7 @@ void tst_MultiPacEsquema::sinTablaDeRespuestas()
     MensajesGrabadora mensajes;
     BloqueEsquema::ReiniciarCuenta();
     Mod_MultiPac::CrearTablaMultiPac();
-    QCOMPARE(mensajes.textos(), (QStringList{kAlterar, kAlterar}));
+    QCOMPARE(mensajes.textos(), (QStringList{kAlterar, kAlterar, kAlterar}));
     for (const auto &m : mensajes.mensajes()) {
         QCOMPARE(m.titulo, u"ZORVATCFDI"_s);
         QCOMPARE(m.icono, Mensajes::Icono::Critico);
@@ -149,6 +150,7 @@ void tst_MultiPacEsquema::conexionPerdida()
     const QStringList esperados = {
         u"ZORVATFCFDI | Ha ocurrio un Error al procesar la conexion a la base de datos para el Create Table"_s,
         u"ZORVATFACF | Ha ocurrio un Error al procesar el Create Table"_s,
+        u"ZORVATCFDI | "_s + kAlterar,
         u"ZORVATCFDI | "_s + kAlterar,
         u"ZORVATCFDI | "_s + kAlterar,
     };

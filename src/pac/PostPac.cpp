@@ -1,0 +1,97 @@
+#include "PostPac.h"
+
+#include "ClsOnReadyStateHttp.h"
+#include "FrmTimbrarStatus.h"
+#include "ModPAC.h"
+#include "Mod_MultiPac.h"
+#include "core/net/PeticionHttp.h"
+#include "core/net/RutaXml.h"
+
+#include <QDomDocument>
+#include <QFile>
+#include <QUrl>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace PostPac {
+
+bool Enviar(const QString &sobre, const QString &urlSoap, const QString &url, const QString &titulo,
+            const QString &serie, int folio, const Lector &lector)
+{
+    std::unique_ptr<ClsOnReadyStateHttp> espera;
+    if (!titulo.isEmpty()) {
+        espera = std::make_unique<ClsOnReadyStateHttp>();
+        espera->setCaption(titulo);
+        espera->Init(FrmTimbrarStatus::Instancia());
+        espera->setValue(1);
+    }
+    const PeticionHttp::Respuesta respuesta = PeticionHttp::EnviarSOAP(QUrl(url), sobre.toUtf8(), urlSoap);
+    if (espera) {
+        espera->setValue(0);
+        espera->Terminar();
+        espera.reset();
+    }
+
+    Mod_MultiPac::EstadoHTTP = QString::number(respuesta.estado);
+    if (!respuesta.contesto) {
+        ModPAC::MensajePAC = ModPAC::TextoFalloTransporte(respuesta.estado, respuesta.textoEstado);
+        return false;
+    }
+    if (respuesta.estado == 200)
+        return lector ? lector(respuesta.texto) : false;
+    ModPAC::MensajePAC = u"Error Codigo de Estado Web Service Status: "_s +
+                         QString::number(respuesta.estado) + u": "_s + respuesta.textoEstado +
+                         u"Al Timbrar la Factura: "_s + serie + QString::number(folio);
+    return false;
+}
+
+bool DireccionPermitida(const QString &url)
+{
+    if (url.trimmed().isEmpty() || PeticionHttp::DireccionSegura(QUrl(url)))
+        return true;
+    ModPAC::MensajePAC = u"La dirección del servicio debe usar https: "_s + url;
+    return false;
+}
+
+QByteArray LeerArchivo(const QString &ruta)
+{
+    QFile archivo(ruta);
+    QByteArray bytes;
+    if (!ruta.isEmpty() && archivo.open(QIODevice::ReadOnly))
+        bytes = archivo.readAll();
+    if (bytes.isEmpty())
+        ModPAC::MensajePAC = u"No se pudo leer el archivo del CFDI: "_s + ruta;
+    return bytes;
+}
+
+void PonerTexto(QDomDocument &documento, const QString &ruta, const QString &valor)
+{
+    QDomNode nodo = RutaXml::Seleccionar(documento, ruta);
+    if (nodo.isNull())
+        return;
+    while (nodo.hasChildNodes())
+        nodo.removeChild(nodo.firstChild());
+    nodo.appendChild(documento.createTextNode(valor));
+}
+
+bool CargarRespuesta(QDomDocument &documento, const QString &respuesta)
+{
+    QString razon;
+    int linea = 0;
+    // No namespace processing: the paths name the elements with the
+    // prefixes the answer uses.
+    if (documento.setContent(respuesta, false, &razon, &linea))
+        return true;
+    ModPAC::MensajePAC = u"Ocurrio un error al procesar la respuesta XML del Web Service Error Code: "_s +
+                         QString::number(linea) + u" Razon:  "_s + razon;
+    return false;
+}
+
+QString ErrorDeLectura(const QString &descripcion)
+{
+    return u" Error: 91\r\nDescripción"_s + descripcion;
+}
+
+} // namespace PostPac

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+
+class QDomDocument;
+
+// The synchronous POST the stamping clients share: the wait window around
+// the request, the HTTP status into Mod_MultiPac::EstadoHTTP, and the
+// failure texts into ModPAC::MensajePAC. An HTTP 200 answer goes to the
+// client's own reader.
+namespace PostPac {
+
+using Lector = std::function<bool(const QString &respuesta)>;
+
+// Posts sobre to url with urlSoap as its SOAP action. With a titulo the
+// wait window shows it while the request runs. The reader's result on an
+// HTTP 200 answer, false otherwise.
+bool Enviar(const QString &sobre, const QString &urlSoap, const QString &url, const QString &titulo,
+            const QString &serie, int folio, const Lector &lector);
+
+// Whether an account and a CFDI may travel to url: https, a loopback
+// address, or no address at all (which fails later as unresolvable).
+// Otherwise MensajePAC says why, and nothing may be sent.
+bool DireccionPermitida(const QString &url);
+
+// The bytes of a file to send; empty, with MensajePAC saying why, when it
+// cannot be read or holds nothing.
+QByteArray LeerArchivo(const QString &ruta);
+
+// Replaces the text of the element at ruta (a path of RutaXml).
+void PonerTexto(QDomDocument &documento, const QString &ruta, const QString &valor);
+
+// Loads an answer; when it is not XML, MensajePAC gets the parser's line
+// and reason and the result is false.
+bool CargarRespuesta(QDomDocument &documento, const QString &respuesta);
+
+// The text of an answer that parsed but lacks what the reader needs.
+QString ErrorDeLectura(const QString &descripcion);
+
+} // namespace PostPac

@@ -1,0 +1,510 @@
+#include "BaseDePrueba.h"
+#include "CarpetaDatosPrueba.h"
+#include "FabricaCfdi.h"
+#include "FabricaTimbres.h"
+#include "Pruebas.h"
+#include "ServidorFalso.h"
+#include "SobresAteb.h"
+
+#include "cfdi/cfdi40/Mod_ArchivoXML_40.h"
+#include "cfdi/cfdi40/Mod_Cadena_40.h"
+#include "core/base/Ajustes.h"
+#include "core/base/MensajesGrabadora.h"
+#include "core/db/Transaccion.h"
+#include "pac/ModPAC.h"
+#include "pac/ModPacAteb.h"
+#include "pac/ModTimbre.h"
+#include "pac/Mod_MultiPac.h"
+#include "pac/PostPac.h"
+#include "pac/RegistroPac.h"
+#include "pki/ELECTRONICA.h"
+
+#include <QFile>
+#include <QMap>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+namespace S = SobresAteb;
+using Mod_MultiPac::Intento;
+
+namespace {
+
+const QString kSinNombre = u" ERROR_INTERNET_NAME_NOT_RESOLVED: El nombre del Servidor no se pudo resolver"_s;
+const QString kSinConexion =
+    u" ERROR_INTERNET_CANNOT_CONNECT: El intento de Conectar con el Servidor ha fallado"_s;
+const QString kEstado500 =
+    u"Error Codigo de Estado Web Service Status: 500: Internal Server ErrorAl Timbrar la Factura: A17"_s;
+const QString kRechazoPrueba = u"El PAC rechazó el documento: sello 'inválido'"_s;
+const QString kExito = u"Kantelo | CFDI A17 GENERADO EXITOSAMENTE"_s;
+const QStringList Nombres = {u"ATEB"_s, u"DFACTURE"_s, u"PRODIGIA"_s};
+
+QString Columna(const QString &columna, const QString &serie = u"A"_s)
+{
+    return Valor(u"SELECT "_s + columna + u" FROM DATOS_RESPONSE WHERE SERIE = ? AND FOLIO = 17"_s, {serie})
+        .toString();
+}
+
+// The stand-in of the providers whose clients live elsewhere: the same
+// POST, and an answer that is a stamp, or "rechazo".
+bool ClientePrueba(const QString &ruta, const QString &serie, int folio, const QString &urlSoap,
+                   const QString &url)
+{
+    if (PostPac::LeerArchivo(ruta).isEmpty() || !PostPac::DireccionPermitida(url))
+        return false;
+    return PostPac::Enviar(u"<sobre/>"_s, urlSoap, url, u" Enviando petición, espere un momento... "_s, serie,
+                           folio, [&](const QString &respuesta) {
+                               if (respuesta.contains(u"rechazo"_s)) {
+                                   Mod_MultiPac::RechazoLeido = true;
+                                   ModPAC::MensajePAC = kRechazoPrueba;
+                                   return false;
+                               }
+                               return ModPAC::GuardarTimbre(respuesta, serie, folio);
+                           });
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Mod_MultiPac::Intento)
+
+class tst_MultiPac : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void clasificar_data();
+    void clasificar();
+    void intentos_data();
+    void intentos();
+    void pendienteEnLlamadasPosteriores_data() { AgregarMotores(); }
+    void pendienteEnLlamadasPosteriores();
+    void clienteVacio_data() { AgregarMotores(); }
+    void clienteVacio();
+    void cadaIntentoEmpiezaLimpio_data() { AgregarMotores(); }
+    void cadaIntentoEmpiezaLimpio();
+    void yaTimbradoNoSeReenvia_data() { AgregarMotores(); }
+    void yaTimbradoNoSeReenvia();
+    void noReentrante_data() { AgregarMotores(); }
+    void noReentrante();
+    void timbreSinImagenQR_data() { AgregarMotores(); }
+    void timbreSinImagenQR();
+    void sinTablaDeRespuestasNoSeEnvia_data() { AgregarMotores(); }
+    void sinTablaDeRespuestasNoSeEnvia();
+    void delEscritorAlTimbre_data() { AgregarMotores(); }
+    void delEscritorAlTimbre();
+
+private:
+    // Each provider's endpoint in PACS and what its fake server does:
+    // "sinresolver", "cerrado", "mudo", "500", "rechazo", "timbre".
+    void Proveedor(const QString &nombre, const QString &conducta);
+    // ZORVAT_MULTIPAC rows "NOMBRE:PRINCIPAL" ("-": NULL; "!" first: inactive).
+    bool Activos(const QStringList &filas);
+    // Every client call is written down before it runs.
+    void Anotar();
+
+    BaseDePrueba m_base;
+    CarpetaDatosPrueba m_datos;
+    std::unique_ptr<QTemporaryDir> m_salida;
+    std::map<QString, std::unique_ptr<ServidorFalso>> m_servidores;
+    QStringList m_intentos;
+    QString m_tfd;
+    QHash<QString, Mod_MultiPac::ClienteTimbrado> m_clientes;
+};
+
+void tst_MultiPac::initTestCase()
+{
+    QVERIFY(m_datos.isValid());
+    QVERIFY(m_datos.ConSelloSAT());
+    m_tfd = FabricaTimbres::TimbreDeSello(S::SelloFijo);
+    QVERIFY(!m_tfd.isEmpty());
+}
+
+void tst_MultiPac::init()
+{
+    const QString motor = QString::fromLatin1(QTest::currentDataTag()).section(u':', 0, 0);
+    if (motor != u"sqlite"_s && motor != u"pg"_s)
+        return; // a test without a database
+    USAR_BASE(m_base, motor, false);
+    QVERIFY(S::Preparar(m_base, motor, m_salida, u"usuario"_s, u"clave"_s));
+    QVERIFY(S::DocumentoSellado(u"A"_s, 17, m_salida->path() + u"/A17.xml"_s, "<cfdi/>\r\n"));
+    m_clientes = Mod_MultiPac::Clientes();
+    RegistroPac::RegistrarVentanas();
+    Mod_MultiPac::Clientes()[u"DFACTURE"_s] = ClientePrueba;
+    Mod_MultiPac::Clientes()[u"PRODIGIA"_s] = ClientePrueba;
+    m_intentos.clear();
+    ModPAC::MensajePAC.clear();
+    ModPAC::TimbradoExitoso = false;
+}
+
+void tst_MultiPac::cleanup()
+{
+    if (!m_clientes.isEmpty())
+        Mod_MultiPac::Clientes() = m_clientes;
+    m_clientes.clear();
+    ModPAC::ProcesarRespuestaTimbre = nullptr;
+    m_servidores.clear();
+    m_base.Limpiar();
+    m_salida.reset();
+    FabricaCfdi::TerminarCaso();
+    Ajustes::Almacen().remove(u"Servicios"_s);
+}
+
+void tst_MultiPac::Proveedor(const QString &nombre, const QString &conducta)
+{
+    QString direccion;
+    if (conducta == u"sinresolver"_s) {
+        direccion = u"https://"_s + nombre.toLower() + u".invalid/ws"_s;
+    } else if (conducta == u"cerrado"_s) {
+        direccion = u"http://127.0.0.1:%1/ws"_s.arg(ServidorFalso::PuertoCerrado());
+    } else {
+        auto &servidor = m_servidores[nombre];
+        servidor = std::make_unique<ServidorFalso>();
+        QVERIFY(servidor->Iniciar());
+        const bool ateb = nombre == u"ATEB"_s;
+        if (conducta == u"mudo"_s)
+            servidor->Callar();
+        else if (conducta == u"500"_s)
+            servidor->ResponderXml(500, "<fault/>");
+        else if (conducta == u"rechazo"_s)
+            servidor->ResponderXml(
+                200, ateb ? S::RespuestaTimbre(u"<R Error=\"1\" Descripcion=\"Sello 'inválido'\"/>"_s)
+                          : QByteArray("<rechazo/>"));
+        else
+            servidor->ResponderXml(200, ateb ? S::RespuestaTimbre(m_tfd) : m_tfd.toUtf8());
+        direccion = servidor->Direccion() + u"/ws"_s;
+    }
+    QVERIFY(Ejecutar(u"DELETE FROM PACS WHERE PAC = ?"_s, {nombre}));
+    QVERIFY(Ejecutar(
+        u"INSERT INTO PACS (ID, PAC, PARTIDA, PRINCIPAL, URLSOAP, URLPOST) VALUES (?, ?, 1, 1, ?, ?)"_s,
+        {int(Nombres.indexOf(nombre)) + 1, nombre, QString(u"urn:"_s + nombre), direccion}));
+}
+
+bool tst_MultiPac::Activos(const QStringList &filas)
+{
+    int id = 0;
+    for (QString fila : filas) {
+        const bool activo = !fila.startsWith(u'!');
+        if (!activo)
+            fila.remove(0, 1);
+        const QString principal = fila.section(u':', 1);
+        if (!Ejecutar(u"INSERT INTO ZORVAT_MULTIPAC (ID, PAC, ACTIVO, PRINCIPAL) VALUES (?, ?, ?, ?)"_s,
+                      QVariantList{++id, fila.section(u':', 0, 0), activo ? 1 : 0,
+                                   principal == u"-"_s ? QVariant(QMetaType::fromType<int>())
+                                                       : QVariant(principal.toInt())}))
+            return false;
+    }
+    return true;
+}
+
+void tst_MultiPac::Anotar()
+{
+    for (const QString &nombre : Nombres) {
+        Mod_MultiPac::ClienteTimbrado cliente = Mod_MultiPac::Clientes().value(nombre);
+        Mod_MultiPac::Clientes()[nombre] = [this, nombre, cliente](const QString &r, const QString &s, int f,
+                                                                   const QString &a, const QString &u) {
+            m_intentos.append(nombre);
+            return cliente ? cliente(r, s, f, a, u) : false;
+        };
+    }
+}
+
+void tst_MultiPac::clasificar_data()
+{
+    QTest::addColumn<bool>("resultado");
+    QTest::addColumn<QString>("estado");
+    QTest::addColumn<bool>("rechazo");
+    QTest::addColumn<Intento>("intento");
+    QTest::newRow("timbrado") << true << u"200"_s << false << Intento::Timbrado;
+    QTest::newRow("rechazo leído") << false << u"200"_s << true << Intento::Rechazado;
+    QTest::newRow("200 no leído") << false << u"200"_s << false << Intento::Incierto;
+    QTest::newRow("sin petición") << false << QString() << false << Intento::NoAlcanzado;
+    QTest::newRow("sin nombre") << false << u"12007"_s << false << Intento::NoAlcanzado;
+    QTest::newRow("sin conexión") << false << u"12029"_s << false << Intento::NoAlcanzado;
+    QTest::newRow("canal seguro") << false << u"12157"_s << false << Intento::NoAlcanzado;
+    QTest::newRow("404") << false << u"404"_s << false << Intento::NoAlcanzado;
+    QTest::newRow("tiempo agotado") << false << u"12002"_s << false << Intento::Incierto;
+    QTest::newRow("conexión cortada") << false << u"12030"_s << false << Intento::Incierto;
+    QTest::newRow("500") << false << u"500"_s << false << Intento::Incierto;
+    QTest::newRow("502 de un proxy") << false << u"502"_s << false << Intento::Incierto;
+}
+
+void tst_MultiPac::clasificar()
+{
+    QFETCH(bool, resultado);
+    QFETCH(QString, estado);
+    QFETCH(bool, rechazo);
+    QFETCH(Intento, intento);
+    QCOMPARE(Mod_MultiPac::ClasificarIntento(resultado, estado, rechazo), intento);
+}
+
+void tst_MultiPac::intentos_data()
+{
+    QTest::addColumn<QStringList>("activos");
+    QTest::addColumn<QStringList>("conductas"); // "NOMBRE=conducta"
+    QTest::addColumn<QStringList>("esperados");
+    QTest::addColumn<bool>("resultado");
+    QTest::addColumn<QString>("proveedor");
+    QTest::addColumn<QString>("error");
+    QTest::addColumn<QString>("pendiente");
+    const QStringList sinResolver = {u"ATEB=sinresolver"_s, u"DFACTURE=sinresolver"_s,
+                                     u"PRODIGIA=sinresolver"_s};
+    const auto veces = [](const QString &n) { return QStringList{n, n, n, n}; };
+    for (const QString &m : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(m, "tres sin resolver"))
+            << QStringList{u"ATEB:1"_s, u"DFACTURE:2"_s, u"PRODIGIA:3"_s} << sinResolver
+            << QStringList{u"ATEB"_s, u"DFACTURE"_s, u"PRODIGIA"_s, u"ATEB"_s} << false << u"ATEB"_s
+            << u"Error: 12007: …"_s + kSinNombre << QString();
+        QTest::newRow(NombreFila(m, "ATEB cerrado, PRODIGIA timbra"))
+            << QStringList{u"ATEB:1"_s, u"PRODIGIA:2"_s}
+            << QStringList{u"ATEB=cerrado"_s, u"PRODIGIA=timbre"_s} << QStringList{u"ATEB"_s, u"PRODIGIA"_s}
+            << true << u"PRODIGIA"_s << QString() << QString();
+        QTest::newRow(NombreFila(m, "PRODIGIA contesta 500"))
+            << QStringList{u"PRODIGIA:1"_s, u"ATEB:2"_s} << QStringList{u"PRODIGIA=500"_s, u"ATEB=timbre"_s}
+            << veces(u"PRODIGIA"_s) << false << u"PRODIGIA"_s << kEstado500 << u"PRODIGIA"_s;
+        QTest::newRow(NombreFila(m, "ATEB no contesta a tiempo"))
+            << QStringList{u"ATEB:1"_s, u"PRODIGIA:2"_s} << QStringList{u"ATEB=mudo"_s, u"PRODIGIA=timbre"_s}
+            << veces(u"ATEB"_s) << false << u"ATEB"_s << u"Error: 12002: …"_s << u"ATEB"_s;
+        QTest::newRow(NombreFila(m, "ATEB rechaza"))
+            << QStringList{u"ATEB:1"_s, u"PRODIGIA:2"_s}
+            << QStringList{u"ATEB=rechazo"_s, u"PRODIGIA=timbre"_s} << QStringList{u"ATEB"_s} << false
+            << u"ATEB"_s << u"Problema: \r\nDocumento: A17\r\n\"Sello 'inválido'\""_s << QString();
+        QTest::newRow(NombreFila(m, "rechazo con apóstrofo"))
+            << QStringList{u"PRODIGIA:1"_s, u"ATEB:2"_s}
+            << QStringList{u"PRODIGIA=rechazo"_s, u"ATEB=timbre"_s} << QStringList{u"PRODIGIA"_s} << false
+            << u"PRODIGIA"_s << kRechazoPrueba << QString();
+        QTest::newRow(NombreFila(m, "ATEB timbra"))
+            << QStringList{u"ATEB:1"_s} << QStringList{u"ATEB=timbre"_s} << QStringList{u"ATEB"_s} << true
+            << u"ATEB"_s << QString() << QString();
+        QTest::newRow(NombreFila(m, "sin fila activa"))
+            << QStringList{u"!ATEB:1"_s} << sinResolver << veces(u"DFACTURE"_s) << false << u"DFACTURE"_s
+            << u"Error: 12007: …"_s + kSinNombre << QString();
+        QTest::newRow(NombreFila(m, "solo nombres ajenos"))
+            << QStringList{u"OTRO:1"_s} << sinResolver << veces(u"DFACTURE"_s) << false << u"DFACTURE"_s
+            << u"Error: 12007: …"_s + kSinNombre << QString();
+        QTest::newRow(NombreFila(m, "Ateb en minúsculas"))
+            << QStringList{u" Ateb :1"_s} << QStringList{u"ATEB=timbre"_s} << QStringList{u"ATEB"_s} << true
+            << u"ATEB"_s << QString() << QString();
+        QTest::newRow(NombreFila(m, "cinco activos"))
+            << QStringList{u"PRODIGIA:1"_s, u"DFACTURE:4"_s, u"ATEB:2"_s, u"PRODIGIA:5"_s, u"DFACTURE:3"_s}
+            << sinResolver << QStringList{u"PRODIGIA"_s, u"ATEB"_s, u"DFACTURE"_s, u"DFACTURE"_s} << false
+            << u"DFACTURE"_s << u"Error: 12007: …"_s + kSinNombre << QString();
+        QTest::newRow(NombreFila(m, "PRINCIPAL nulo primero"))
+            << QStringList{u"ATEB:1"_s, u"DFACTURE:-"_s} << sinResolver
+            << QStringList{u"DFACTURE"_s, u"ATEB"_s, u"DFACTURE"_s, u"ATEB"_s} << false << u"ATEB"_s
+            << u"Error: 12007: …"_s + kSinNombre << QString();
+        QTest::newRow(NombreFila(m, "ATEB cerrado, DFACTURE cerrado"))
+            << QStringList{u"ATEB:1"_s, u"DFACTURE:2"_s}
+            << QStringList{u"ATEB=cerrado"_s, u"DFACTURE=cerrado"_s}
+            << QStringList{u"ATEB"_s, u"DFACTURE"_s, u"ATEB"_s, u"DFACTURE"_s} << false << u"DFACTURE"_s
+            << u"Error: 12029: …"_s + kSinConexion << QString();
+    }
+}
+
+// Which provider each try goes to, when the tries stop, and what the
+// document's answer row keeps.
+void tst_MultiPac::intentos()
+{
+    QFETCH(QStringList, activos);
+    QFETCH(QStringList, conductas);
+    QFETCH(QStringList, esperados);
+    QFETCH(bool, resultado);
+    QFETCH(QString, proveedor);
+    QFETCH(QString, error);
+    QFETCH(QString, pendiente);
+    QVERIFY(Activos(activos));
+    for (const QString &c : conductas)
+        Proveedor(c.section(u'=', 0, 0), c.section(u'=', 1));
+    Anotar();
+    MensajesGrabadora grabadora;
+    QCOMPARE(Mod_MultiPac::TimbrarMultiPac(m_salida->path() + u"/A17.xml"_s, u"A"_s, 17), resultado);
+    QCOMPARE(m_intentos, esperados);
+    QCOMPARE(ModPAC::MensajePAC, QString());
+    QCOMPARE(Columna(u"PROVEEDORTIMBRADO"_s), proveedor);
+    QVERIFY2(S::Coincide(Columna(u"ERRORTIMBRADO"_s), error), qPrintable(Columna(u"ERRORTIMBRADO"_s)));
+    QCOMPARE(Columna(u"PACPENDIENTE"_s), pendiente);
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM DATOS_RESPONSE"_s), 1);
+    QCOMPARE(Vistos(grabadora, Mensajes::Icono::Informacion),
+             resultado ? QStringList{kExito} : QStringList());
+    // A provider no try went to heard nothing.
+    for (const auto &[nombre, servidor] : m_servidores)
+        QCOMPARE(servidor->Peticiones().size(), m_intentos.count(nombre));
+}
+
+// After an uncertain try the document goes to that provider only, in later
+// calls too, until it stamps.
+void tst_MultiPac::pendienteEnLlamadasPosteriores()
+{
+    const QString ruta = m_salida->path() + u"/A17.xml"_s;
+    QVERIFY(Activos({u"PRODIGIA:1"_s, u"ATEB:2"_s}));
+    Proveedor(u"PRODIGIA"_s, u"500"_s);
+    Proveedor(u"ATEB"_s, u"timbre"_s);
+    Anotar();
+    QVERIFY(!Mod_MultiPac::TimbrarMultiPac(ruta, u"A"_s, 17));
+    QCOMPARE(m_intentos, QStringList(4, u"PRODIGIA"_s));
+    QCOMPARE(Columna(u"PACPENDIENTE"_s), u"PRODIGIA"_s);
+
+    m_intentos.clear();
+    Proveedor(u"PRODIGIA"_s, u"cerrado"_s);
+    QVERIFY(!Mod_MultiPac::TimbrarMultiPac(ruta, u"A"_s, 17));
+    QCOMPARE(m_intentos, QStringList(4, u"PRODIGIA"_s));
+    QCOMPARE(m_servidores[u"ATEB"_s]->Peticiones().size(), 0);
+    QCOMPARE(Columna(u"PACPENDIENTE"_s), u"PRODIGIA"_s);
+    QVERIFY(S::Coincide(Columna(u"ERRORTIMBRADO"_s), u"Error: 12029: …"_s + kSinConexion));
+
+    m_intentos.clear();
+    Proveedor(u"PRODIGIA"_s, u"timbre"_s);
+    MensajesGrabadora grabadora;
+    QVERIFY(Mod_MultiPac::TimbrarMultiPac(ruta, u"A"_s, 17));
+    QCOMPARE(m_intentos, QStringList{u"PRODIGIA"_s});
+    QVERIFY(Valor(u"SELECT PACPENDIENTE FROM DATOS_RESPONSE"_s).toString().isEmpty());
+    QCOMPARE(Vistos(grabadora, Mensajes::Icono::Informacion), QStringList{kExito});
+    QCOMPARE(m_servidores[u"ATEB"_s]->Peticiones().size(), 0);
+}
+
+// A provider this program has no client for is a try that reached nobody.
+void tst_MultiPac::clienteVacio()
+{
+    Mod_MultiPac::Clientes()[u"DFACTURE"_s] = nullptr;
+    MensajesGrabadora grabadora;
+    QVERIFY(!Mod_MultiPac::TimbrarMultiPac(m_salida->path() + u"/A17.xml"_s, u"A"_s, 17));
+    QCOMPARE(Columna(u"PROVEEDORTIMBRADO"_s), u"DFACTURE"_s);
+    QCOMPARE(Columna(u"ERRORTIMBRADO"_s), u"Este programa no tiene cliente de timbrado para DFACTURE"_s);
+    QVERIFY(Columna(u"PACPENDIENTE"_s).isEmpty());
+    QCOMPARE(Mod_MultiPac::EstadoHTTP, QString());
+    QCOMPARE(grabadora.textos(), QStringList());
+}
+
+// A try starts without the previous one's text or endpoints.
+void tst_MultiPac::cadaIntentoEmpiezaLimpio()
+{
+    QVERIFY(Activos({u"ATEB:1"_s, u"PRODIGIA:2"_s}));
+    Proveedor(u"ATEB"_s, u"cerrado"_s);
+    QStringList vistos;
+    Mod_MultiPac::Clientes()[u"PRODIGIA"_s] = [&](const QString &, const QString &, int,
+                                                  const QString &urlSoap, const QString &url) {
+        vistos.append(urlSoap + u'|' + url + u'|' + ModPAC::MensajePAC + u'|' + Mod_MultiPac::EstadoHTTP);
+        return false;
+    };
+    QVERIFY(!Mod_MultiPac::TimbrarMultiPac(m_salida->path() + u"/A17.xml"_s, u"A"_s, 17));
+    QCOMPARE(vistos, QStringList(2, u"|||"_s));
+    QCOMPARE(Columna(u"PROVEEDORTIMBRADO"_s), u"PRODIGIA"_s);
+    QCOMPARE(Columna(u"ERRORTIMBRADO"_s), QString());
+}
+
+// A document that has a UUID is not sent again.
+void tst_MultiPac::yaTimbradoNoSeReenvia()
+{
+    QVERIFY(Activos({u"ATEB:1"_s}));
+    Proveedor(u"ATEB"_s, u"timbre"_s);
+    QVERIFY(Ejecutar(u"UPDATE DATOSELECTRONICA SET UUID = '5FB2822E-396D-4725-8521-CDC4BDD20CCF'"_s));
+    Anotar();
+    MensajesGrabadora grabadora;
+    QVERIFY(Mod_MultiPac::TimbrarMultiPac(m_salida->path() + u"/A17.xml"_s, u"A"_s, 17));
+    QVERIFY(ModPAC::TimbradoExitoso);
+    QCOMPARE(m_intentos, QStringList());
+    QCOMPARE(m_servidores[u"ATEB"_s]->Peticiones().size(), 0);
+    QVERIFY(Valor(u"SELECT PROVEEDORTIMBRADO FROM DATOS_RESPONSE"_s).isNull());
+    QCOMPARE(grabadora.textos(), QStringList());
+}
+
+// A stamping started while another runs (from the wait window's events)
+// does nothing.
+void tst_MultiPac::noReentrante()
+{
+    QVERIFY(Activos({u"ATEB:1"_s}));
+    const QString ruta = m_salida->path() + u"/A17.xml"_s;
+    QList<bool> internos;
+    Mod_MultiPac::Clientes()[u"ATEB"_s] = [&](const QString &, const QString &, int, const QString &,
+                                              const QString &) {
+        internos.append(Mod_MultiPac::TimbrarMultiPac(ruta, u"A"_s, 17));
+        ModPAC::MensajePAC = u"fuera de servicio"_s;
+        return false;
+    };
+    Anotar();
+    QVERIFY(!Mod_MultiPac::TimbrarMultiPac(ruta, u"A"_s, 17));
+    QCOMPARE(m_intentos, QStringList(4, u"ATEB"_s));
+    QCOMPARE(internos, QList<bool>(4, false));
+    QCOMPARE(Columna(u"ERRORTIMBRADO"_s), u"fuera de servicio"_s);
+}
+
+// A stored stamp is a success even when its QR image could not be made:
+// the box shows, and the reason stays in the answer row.
+void tst_MultiPac::timbreSinImagenQR()
+{
+    QVERIFY(S::DocumentoSellado(u"Z"_s, 17, m_salida->path() + u"/Z17.xml"_s, "<cfdi/>"));
+    QVERIFY(Activos({u"ATEB:1"_s}));
+    Proveedor(u"ATEB"_s, u"timbre"_s);
+    MensajesGrabadora grabadora;
+    QVERIFY(Mod_MultiPac::TimbrarMultiPac(m_salida->path() + u"/Z17.xml"_s, u"Z"_s, 17));
+    QCOMPARE(Vistos(grabadora, Mensajes::Icono::Informacion),
+             QStringList{u"Kantelo | CFDI Z17 GENERADO EXITOSAMENTE"_s});
+    QCOMPARE(Columna(u"ERRORTIMBRADO"_s, u"Z"_s), u"Ninguna sucursal declara la serie Z"_s);
+    QCOMPARE(Valor(u"SELECT TIMBRADO FROM DATOSELECTRONICA WHERE SERIE = 'Z'"_s).toString(), m_tfd);
+}
+
+// Where the pending provider cannot be read, the document could already be
+// at one: it goes nowhere, and the reason is the database's.
+void tst_MultiPac::sinTablaDeRespuestasNoSeEnvia()
+{
+    QVERIFY(Activos({u"ATEB:1"_s}));
+    Proveedor(u"ATEB"_s, u"timbre"_s);
+    QVERIFY(Ejecutar(u"DROP TABLE DATOS_RESPONSE"_s));
+    Anotar();
+    MensajesGrabadora grabadora;
+    QVERIFY(!Mod_MultiPac::TimbrarMultiPac(m_salida->path() + u"/A17.xml"_s, u"A"_s, 17));
+    QCOMPARE(m_intentos, QStringList());
+    QCOMPARE(m_servidores[u"ATEB"_s]->Peticiones().size(), 0);
+    QVERIFY(!ModPAC::MensajePAC.isEmpty());
+    QCOMPARE(grabadora.textos(), QStringList());
+}
+
+// A saved invoice goes from the CFDI writer through the dispatcher to the
+// ATEB service and comes back stamped: the file sent is the sealed one, byte
+// for byte, and the file kept as issued carries the stamp.
+void tst_MultiPac::delEscritorAlTimbre()
+{
+    FabricaCfdi::Documento d;
+    QVERIFY(FabricaCfdi::Insertar(d));
+    {
+        Transaccion t;
+        ErrorBD error;
+        QVERIFY2(Mod_Cadena_40::GenerarCadenaOriginal40(d.serie, d.folio, &error),
+                 qPrintable(error.descripcion()));
+        QVERIFY2(ELECTRONICA::GenerarSelloDocumento(d.serie, d.folio, &error),
+                 qPrintable(error.descripcion()));
+        QVERIFY(t.Confirmar());
+    }
+    const QString sello =
+        Valor(u"SELECT SELLO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, {d.serie, d.folio})
+            .toString();
+    m_tfd = FabricaTimbres::TimbreDeSello(sello);
+    QVERIFY(Activos({u"ATEB:1"_s}));
+    Proveedor(u"ATEB"_s, u"timbre"_s);
+
+    MensajesGrabadora grabadora;
+    QVERIFY(Mod_ArchivoXML_40::GenerarYTimbrarCFDI40(d.serie, d.folio, u"FACTURA"_s));
+    QCOMPARE(Vistos(grabadora, Mensajes::Icono::Informacion),
+             QStringList{u"Kantelo | CFDI A125 GENERADO EXITOSAMENTE"_s});
+    QCOMPARE(m_servidores[u"ATEB"_s]->Peticiones().size(), 1);
+    const QByteArray enviado = S::Cfdi(m_servidores[u"ATEB"_s]->Peticiones().first().cuerpo);
+    QVERIFY(enviado.contains(QByteArray(QByteArray("Sello=\"") + sello.toUtf8() + '"')));
+    QVERIFY(enviado.contains(u"UNIVERSIDAD ROBOTICA ESPAÑOLA"_s.toUtf8()));
+    QVERIFY(!enviado.contains("TimbreFiscalDigital"));
+
+    QFile archivo(m_salida->path() + u"/A125.xml"_s);
+    QVERIFY(archivo.open(QIODevice::ReadOnly));
+    const QByteArray emitido = archivo.readAll();
+    QCOMPARE(
+        Valor(u"SELECT XMLEMITIDO FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 125"_s).toByteArray(),
+        emitido);
+    QVERIFY(emitido.contains(m_tfd.toUtf8()));
+    QCOMPARE(
+        Valor(u"SELECT PROVEEDORTIMBRADO FROM DATOS_RESPONSE WHERE SERIE = 'A' AND FOLIO = 125"_s).toString(),
+        u"ATEB"_s);
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM DATOS_RESPONSE WHERE SERIE = 'A' AND FOLIO = 125"_s), 1);
+}
+
+KANTELO_PRUEBA(tst_MultiPac)
+#include "tst_MultiPac.moc"
