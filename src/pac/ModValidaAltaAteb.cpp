@@ -1,5 +1,7 @@
 #include "ModValidaAltaAteb.h"
 
+#include "PostPac.h"
+
 #include "core/base/ModEstandarTexto.h"
 #include "core/net/PeticionHttp.h"
 #include "core/net/RutaXml.h"
@@ -31,16 +33,6 @@ const QString kRfcYaExiste =
 QString ErrorDeLectura(const QString &elemento)
 {
     return u" Error: 91\r\nDescripción"_s + u"El elemento "_s + elemento + u" no tiene texto"_s;
-}
-
-void PonerTexto(QDomDocument &documento, const QString &ruta, const QString &valor)
-{
-    QDomNode nodo = RutaXml::Seleccionar(documento, ruta);
-    if (nodo.isNull())
-        return;
-    while (nodo.hasChildNodes())
-        nodo.removeChild(nodo.firstChild());
-    nodo.appendChild(documento.createTextNode(valor));
 }
 
 } // namespace
@@ -110,13 +102,13 @@ bool AltaClienteAteb(const QString &usuario, const QString &password)
         .toElement()
         .setAttribute(u"xmlns"_s, ns);
 
-    PonerTexto(documento, u"/soap:Envelope/soap:Header/AuthenticationSoapHeader/User"_s, usuario);
-    PonerTexto(documento, u"/soap:Envelope/soap:Header/AuthenticationSoapHeader/Password"_s, password);
-    PonerTexto(documento, u"/soap:Envelope/soap:Body/ClienteAdd2/RFC"_s,
+    PostPac::PonerTexto(documento, u"/soap:Envelope/soap:Header/AuthenticationSoapHeader/User"_s, usuario);
+    PostPac::PonerTexto(documento, u"/soap:Envelope/soap:Header/AuthenticationSoapHeader/Password"_s, password);
+    PostPac::PonerTexto(documento, u"/soap:Envelope/soap:Body/ClienteAdd2/RFC"_s,
                CodificarUTF8(ModEstandar::RFCContribuyente));
-    PonerTexto(documento, u"/soap:Envelope/soap:Body/ClienteAdd2/RazonSocial"_s,
+    PostPac::PonerTexto(documento, u"/soap:Envelope/soap:Body/ClienteAdd2/RazonSocial"_s,
                CodificarUTF8(ModEstandar::NombreContribuyente.trimmed()));
-    PonerTexto(documento, u"/soap:Envelope/soap:Body/ClienteAdd2/ContactoEmail"_s,
+    PostPac::PonerTexto(documento, u"/soap:Envelope/soap:Body/ClienteAdd2/ContactoEmail"_s,
                CodificarUTF8(ModEstandar::CorreoContribuyente));
 
     return EnviarClienteAdd2(documento.toString(-1), ns + u"ClienteAdd2"_s);
