@@ -2,6 +2,7 @@
 #include "BaseDePrueba.h"
 #include "DatosImpuestos.h"
 #include "Pruebas.h"
+#include "VentanaErrores.h"
 #include "VentanasPrueba.h"
 
 #include "doclines/ContadoresDocumento.h"
@@ -13,6 +14,8 @@
 #include "core/base/CajaNumero.h"
 #include "core/base/MarcasCaja.h"
 #include "core/base/MensajesGrabadora.h"
+#include "core/db/Conexion.h"
+#include "core/db/Transaccion.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -69,6 +72,19 @@ bool Guardar(qint32 control, qint32 partida, const QString &articulo, const QStr
     return crearImpuestoTemporal(folio, quien, impuesto);
 }
 
+// Every insert into TEMP_IMPUESTOS fails from now on.
+bool FallarAlInsertar()
+{
+    if (ModEstandar::ConexionPrincipal().driverName() == u"QSQLITE")
+        return Ejecutar(u"CREATE TRIGGER FALLA BEFORE INSERT ON TEMP_IMPUESTOS "
+                        u"BEGIN SELECT RAISE(ABORT, 'falla de prueba'); END"_s);
+    return Ejecutar(u"CREATE FUNCTION FALLA() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'falla de prueba'; "
+                    u"END $$ "
+                    u"LANGUAGE plpgsql"_s) &&
+           Ejecutar(
+               u"CREATE TRIGGER FALLA BEFORE INSERT ON TEMP_IMPUESTOS FOR EACH ROW EXECUTE FUNCTION FALLA()"_s);
+}
+
 } // namespace
 
 // The per-line tax editor driven by its named controls, opened from a test
@@ -98,8 +114,10 @@ private Q_SLOTS:
     void aperturaRechazada();
     void impuestosNuevos_data();
     void impuestosNuevos();
-    void cambioDeImpuestos_data() { AgregarMotores(); }
+    void cambioDeImpuestos_data();
     void cambioDeImpuestos();
+    void falloAlAceptar_data() { AgregarMotores(); }
+    void falloAlAceptar();
     void salirNoEscribe_data() { AgregarMotores(); }
     void salirNoEscribe();
     void abiertaSoloAdelante_data() { AgregarMotores(); }
@@ -361,29 +379,31 @@ void tst_frmImpuestos::renglonesDelEditor()
     frmImpuestos *editor = AbrirSolo();
     QVERIFY(editor);
     editor->codart = u"A1"_s;
-    editor->tdbBaseImpuesto->setValor(Decimal::Leer(u"1234.5"_s));
+    editor->tdbBaseImpuesto->setValor(Decimal(100));
     Agregar(editor, u"Traslado"_s, u"IVA"_s, u"Tasa"_s, u"0.160000"_s);
     // The type and the base stay for the next tax; the rest is emptied.
     QCOMPARE(editor->txtTipoImpuesto->currentText(), u"Traslado"_s);
     QCOMPARE(editor->txtImpuesto->currentText(), QString());
     QCOMPARE(editor->txtTasaOCuota->currentText(), QString());
     QCOMPARE(editor->tdbImporteImpuesto->Valor(), Decimal());
-    editor->tdbBaseImpuesto->setValor(Decimal(100));
+    QCOMPARE(editor->tdbBaseImpuesto->Valor(), Decimal(100));
+    editor->tdbBaseImpuesto->setValor(Decimal::Leer(u"1234.5"_s));
     Agregar(editor, u"Retencion"_s, u"ISR"_s, u"Tasa"_s, u"0.100000"_s);
     QCOMPARE(RenglonesGrid(editor->MSFlexGridImpuestos),
-             (QStringList{u"A1|Traslado|1,234.500000|IVA|Tasa|0.160000|197.520000||"_s,
-                          u"A1|Retencion|100.000000|ISR|Tasa|0.100000|10.000000||"_s}));
+             (QStringList{u"A1|Traslado|100.000000|IVA|Tasa|0.160000|16.000000||"_s,
+                          u"A1|Retencion|1,234.500000|ISR|Tasa|0.100000|123.450000||"_s}));
     QCOMPARE(editor->PartidaImp, 2);
 
     // "Modificar" takes the row back; "Agregar" rewrites it in place.
     editor->MSFlexGridImpuestos->setCurrentCell(0, 0);
     QTest::mouseClick(editor->cmdModificaImpuesto, Qt::LeftButton);
+    QCOMPARE(editor->txtTipoImpuesto->currentText(), u"Traslado"_s);
     QCOMPARE(editor->txtTasaOCuota->currentText(), u"0.160000"_s);
-    QCOMPARE(editor->tdbBaseImpuesto->Valor(), Decimal::Leer(u"1234.5"_s));
+    QCOMPARE(editor->tdbBaseImpuesto->Valor(), Decimal(100));
     Elegir(editor->txtTasaOCuota, u"0.080000"_s);
     QTest::mouseClick(editor->cmdAgregaImpuesto, Qt::LeftButton);
     QCOMPARE(RenglonesGrid(editor->MSFlexGridImpuestos).first(),
-             u"A1|Traslado|1,234.500000|IVA|Tasa|0.080000|98.760000||"_s);
+             u"A1|Traslado|100.000000|IVA|Tasa|0.080000|8.000000||"_s);
     QCOMPARE(editor->PartidaImp, 2);
 
     // Deleting both rows leaves one blank row and says so at the last one.
@@ -495,8 +515,20 @@ void tst_frmImpuestos::impuestosNuevos()
     }
 }
 
+void tst_frmImpuestos::cambioDeImpuestos_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<bool>("modificar");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        // "Agregar Imp" on a line with taxes changes them too.
+        QTest::newRow(NombreFila(motor, "agregar")) << motor << false;
+        QTest::newRow(NombreFila(motor, "modificar")) << motor << true;
+    }
+}
+
 void tst_frmImpuestos::cambioDeImpuestos()
 {
+    QFETCH(bool, modificar);
     MensajesGrabadora mensajes;
     const qint32 folio = 7;
     for (int partida = 1; partida <= 3; ++partida)
@@ -511,8 +543,7 @@ void tst_frmImpuestos::cambioDeImpuestos()
 
     AnfitrionPrueba factura(Origen::Factura);
     PonerLinea(factura, 1, u"A1"_s, u"100.000000"_s, u"0.000000"_s, 5, true);
-    // "Agregar Imp" on a line with taxes changes them.
-    QTest::mouseClick(factura.cmdAgregaImpuesto, Qt::LeftButton);
+    QTest::mouseClick(modificar ? factura.cmdModificaImpuesto : factura.cmdAgregaImpuesto, Qt::LeftButton);
     QPointer<frmImpuestos> editor = qobject_cast<frmImpuestos *>(ModVentanas::Abierta(Editor));
     QVERIFY(editor);
     QCOMPARE(ModEstandar::Opcion, 2);
@@ -541,6 +572,42 @@ void tst_frmImpuestos::cambioDeImpuestos()
     QCOMPARE(FilasTemporales(folio, OtroLogin) + FilasTemporales(8), otros);
     QCOMPARE(ModEstandar::FolioTempFactura, folio);
     QCOMPARE(factura.gridImpuestos()->rowCount(), 4);
+}
+
+void tst_frmImpuestos::falloAlAceptar()
+{
+    const qint32 folio = 7;
+    for (int partida = 1; partida <= 3; ++partida)
+        QVERIFY(Guardar(5, partida, u"A1"_s, QString::number(partida), folio));
+    const QStringList antes = FilasTemporales(folio);
+    ModEstandar::FolioTempFactura = folio;
+    AnfitrionPrueba factura(Origen::Factura);
+    PonerLinea(factura, 1, u"A1"_s, u"100.000000"_s, u"0.000000"_s, 5, true);
+    QTest::mouseClick(factura.cmdModificaImpuesto, Qt::LeftButton);
+    QPointer<frmImpuestos> editor = qobject_cast<frmImpuestos *>(ModVentanas::Abierta(Editor));
+    QVERIFY(editor);
+
+    // A delete, an update and then an insert that fails.
+    editor->MSFlexGridImpuestos->setCurrentCell(1, 0);
+    QTest::mouseClick(editor->cmdEliminaImpuesto, Qt::LeftButton);
+    editor->MSFlexGridImpuestos->setCurrentCell(0, 0);
+    QTest::mouseClick(editor->cmdModificaImpuesto, Qt::LeftButton);
+    editor->tdbImporteImpuesto->setValor(Decimal(99));
+    QTest::mouseClick(editor->cmdAgregaImpuesto, Qt::LeftButton);
+    Agregar(editor, u"Retencion"_s, u"ISR"_s, u"Tasa"_s, u"0.100000"_s);
+    QVERIFY(FallarAlInsertar());
+    MensajesGrabadora mensajes;
+    CierreVentanaErrores errores;
+    QTest::mouseClick(editor->cmdAceptar, Qt::LeftButton);
+    QTRY_COMPARE(errores.veces, 1);
+    QVERIFY2(errores.descripcion.contains(u"falla de prueba"_s), qPrintable(errores.descripcion));
+
+    // Nothing of the acceptance is kept; the editor stays with its rows.
+    QCOMPARE(FilasTemporales(folio), antes);
+    QCOMPARE(Transaccion::Profundidad(ModEstandar::ConexionPrincipal()), 0);
+    QVERIFY(!editor.isNull());
+    QCOMPARE(editor->PartidaImp, 3);
+    QCOMPARE(ModEstandar::FolioTempFactura, folio);
 }
 
 void tst_frmImpuestos::salirNoEscribe()
