@@ -87,22 +87,22 @@ frmImpuestos::frmImpuestos(QWidget *parent) : QWidget(parent)
 
     fraImpuestos = Colocar<QGroupBox>(this, "fraImpuestos", u"Impuestos"_s, RectTwips(120, 60, 10410, 3840));
     QWidget *f = fraImpuestos;
-    Etiqueta(f, "lblTipoImpuesto", u"Tipo de Impuesto:"_s, RectTwips(120, 300, 1500, 285));
-    txtTipoImpuesto = Lista(f, "txtTipoImpuesto", RectTwips(1650, 300, 1700, 315), false);
+    Etiqueta(f, "lblTipoImpuesto", u"Tipo de Impuesto:"_s, RectTwips(120, 300, 1950, 285));
+    txtTipoImpuesto = Lista(f, "txtTipoImpuesto", RectTwips(2100, 300, 1600, 315), false);
     txtTipoImpuesto->addItems({Retencion, Traslado});
     txtTipoImpuesto->setCurrentIndex(-1);
-    Etiqueta(f, "lblImpuesto", u"Impuesto:"_s, RectTwips(120, 700, 1500, 285));
-    txtImpuesto = Lista(f, "txtImpuesto", RectTwips(1650, 700, 1700, 315), true);
-    Etiqueta(f, "lblTipoFactor", u"Tipo Factor:"_s, RectTwips(120, 1100, 1500, 285));
-    txtTipoFactor = Lista(f, "txtTipoFactor", RectTwips(1650, 1100, 1700, 315), true);
-    Etiqueta(f, "lblTasaOCuota", u"Tasa o Cuota:"_s, RectTwips(120, 1500, 1500, 285));
-    txtTasaOCuota = Lista(f, "txtTasaOCuota", RectTwips(1650, 1500, 1700, 315), true);
+    Etiqueta(f, "lblImpuesto", u"Impuesto:"_s, RectTwips(120, 700, 1950, 285));
+    txtImpuesto = Lista(f, "txtImpuesto", RectTwips(2100, 700, 1600, 315), true);
+    Etiqueta(f, "lblTipoFactor", u"Tipo Factor:"_s, RectTwips(120, 1100, 1950, 285));
+    txtTipoFactor = Lista(f, "txtTipoFactor", RectTwips(2100, 1100, 1600, 315), true);
+    Etiqueta(f, "lblTasaOCuota", u"Tasa o Cuota:"_s, RectTwips(120, 1500, 1950, 285));
+    txtTasaOCuota = Lista(f, "txtTasaOCuota", RectTwips(2100, 1500, 1600, 315), true);
 
-    lblRangoTasaOCuota = Etiqueta(f, "lblRangoTasaOCuota", u"- - -"_s, RectTwips(120, 1900, 1500, 285));
+    lblRangoTasaOCuota = Etiqueta(f, "lblRangoTasaOCuota", u"- - -"_s, RectTwips(120, 1900, 1950, 285));
     tdbRangoTasaOCuota =
-        Numero(f, "tdbRangoTasaOCuota", RectTwips(1650, 1900, 1400, 315), PatronTasa, Decimal());
+        Numero(f, "tdbRangoTasaOCuota", RectTwips(2100, 1900, 1320, 315), PatronTasa, Decimal());
     tdbRangoTasaOCuota->setPaso(Decimal::Leer(u"0.001"_s));
-    updRangoTasaOCuota = Nuevo<QWidget>(f, "updRangoTasaOCuota", RectTwips(3070, 1900, 280, 315));
+    updRangoTasaOCuota = Nuevo<QWidget>(f, "updRangoTasaOCuota", RectTwips(3420, 1900, 280, 315));
     updArriba = new QToolButton(updRangoTasaOCuota);
     updArriba->setObjectName(u"updArriba"_s);
     updArriba->setArrowType(Qt::UpArrow);
@@ -116,18 +116,19 @@ frmImpuestos::frmImpuestos(QWidget *parent) : QWidget(parent)
         w->setEnabled(false);
 
     const Decimal tope = Decimal::Leer(u"999999999.999999"_s);
-    Etiqueta(f, "lblBaseImpuesto", u"Base:"_s, RectTwips(120, 2300, 1500, 285));
-    tdbBaseImpuesto = Numero(f, "tdbBaseImpuesto", RectTwips(1650, 2300, 1700, 315), PatronImporte, tope);
+    Etiqueta(f, "lblBaseImpuesto", u"Base:"_s, RectTwips(120, 2300, 1950, 285));
+    tdbBaseImpuesto = Numero(f, "tdbBaseImpuesto", RectTwips(2100, 2300, 1600, 315), PatronImporte, tope);
     tdbBaseImpuesto->setToolTip(AyudaImporte);
-    Etiqueta(f, "lblImporteImpuesto", u"Importe:"_s, RectTwips(120, 2700, 1500, 285));
+    Etiqueta(f, "lblImporteImpuesto", u"Importe:"_s, RectTwips(120, 2700, 1950, 285));
     tdbImporteImpuesto =
-        Numero(f, "tdbImporteImpuesto", RectTwips(1650, 2700, 1700, 315), PatronImporte, tope);
+        Numero(f, "tdbImporteImpuesto", RectTwips(2100, 2700, 1600, 315), PatronImporte, tope);
     tdbImporteImpuesto->setToolTip(AyudaImporte);
 
-    MSFlexGridImpuestos = Nuevo<QTableWidget>(f, "MSFlexGridImpuestos", RectTwips(3550, 300, 5250, 3360));
+    MSFlexGridImpuestos = Nuevo<QTableWidget>(f, "MSFlexGridImpuestos", RectTwips(3850, 300, 4950, 3360));
     MSFlexGridImpuestos->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MSFlexGridImpuestos->setSelectionBehavior(QAbstractItemView::SelectRows);
     MSFlexGridImpuestos->setSelectionMode(QAbstractItemView::SingleSelection);
+    MSFlexGridImpuestos->setWordWrap(false);
 
     cmdAgregaImpuesto = Boton(f, "cmdAgregaImpuesto", u"Agregar"_s, RectTwips(8950, 300, 1300, 450));
     cmdModificaImpuesto = Boton(f, "cmdModificaImpuesto", u"Modificar"_s, RectTwips(8950, 850, 1300, 450));
