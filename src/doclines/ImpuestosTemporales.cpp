@@ -211,7 +211,7 @@ bool GuardarImpuestosDocumento(qint32 folioTemp, const QString &serie, qint32 fo
     // could not infer one.
     Consulta copiar(u"INSERT INTO IMPUESTOS (SERIE, FOLIO, CONTROL, PARTIDA, ARTICULO, RETENCIONOTRASLADO, BASE, "
                     u"IMPUESTO, DESCRIPCIONIMPUESTO, TIPOFACTOR, TASAOCUOTA, IMPORTE) "
-                    u"SELECT CAST(? AS VARCHAR(10)), CAST(? AS INTEGER), CONTROL, PARTIDA, ARTICULO, "
+                    u"SELECT CAST(? AS VARCHAR), CAST(? AS INTEGER), CONTROL, PARTIDA, ARTICULO, "
                     u"RETENCIONOTRASLADO, BASE, IMPUESTO, DESCRIPCIONIMPUESTO, TIPOFACTOR, TASAOCUOTA, IMPORTE "
                     u"FROM TEMP_IMPUESTOS WHERE FOLIO_TEMP = ? AND QUIEN = ?"_s);
     copiar << serie << folio << folioTemp << ModEstandar::UsuarioSesion;

@@ -89,12 +89,13 @@ void CalcularTotalesDocumento(QTableWidget *grid, qint32 partidas, const ModMSFl
     }
     if (!porPartida)
         impuesto = Decimal::DesdeMantisa(1, 2) * porcentajeIva * (subtotal - descuento);
-    Poner(cajas.tdbImpuesto, impuesto);
+    Poner(cajas.tdbImpuesto, ComoMoneda(impuesto));
     Poner(cajas.tdbSubtotal, ComoMoneda(subtotal));
     Poner(cajas.tdbDescuento, ComoMoneda(descuento));
-    Poner(cajas.tdbTotal, ValorDe(cajas.tdbSubtotal) - ValorDe(cajas.tdbDescuento) + ValorDe(cajas.tdbImpuesto) -
-                              ValorDe(cajas.tdbRetencionISR) - ValorDe(cajas.tdbRetencionIVA) -
-                              ValorDe(cajas.tdbOtrasRetenciones) + ValorDe(cajas.tdbIeps));
+    Poner(cajas.tdbTotal, ComoMoneda(ValorDe(cajas.tdbSubtotal) - ValorDe(cajas.tdbDescuento) +
+                                     ValorDe(cajas.tdbImpuesto) - ValorDe(cajas.tdbRetencionISR) -
+                                     ValorDe(cajas.tdbRetencionIVA) - ValorDe(cajas.tdbOtrasRetenciones) +
+                                     ValorDe(cajas.tdbIeps)));
     PonerImporteLetra(cajas.txtImporteLetra, ValorDe(cajas.tdbTotal), moneda, true);
 }
 

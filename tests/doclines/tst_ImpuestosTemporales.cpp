@@ -54,6 +54,10 @@ private Q_SLOTS:
 
     void impuestosDelArticulo_data() { AgregarMotores(); }
     void impuestosDelArticulo();
+    void contadoresPorOrigen_data();
+    void contadoresPorOrigen();
+    void fallasInformadas_data() { AgregarMotores(); }
+    void fallasInformadas();
     void claveDelImpuesto_data();
     void claveDelImpuesto();
     void ventanasConFoliosPropios_data() { AgregarMotores(); }
@@ -133,6 +137,75 @@ void tst_ImpuestosTemporales::impuestosDelArticulo()
     QCOMPARE(grid->rowCount(), 3);
     QCOMPARE(ModEstandar::RenglonesImpuestosFactura, 3);
     QCOMPARE(FilasTemporales(1), esperadas);
+}
+
+void tst_ImpuestosTemporales::contadoresPorOrigen_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<int>("origen");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "factura")) << motor << Origen::Factura;
+        QTest::newRow(NombreFila(motor, "nota de credito")) << motor << Origen::NotaCredito;
+        QTest::newRow(NombreFila(motor, "cotizacion")) << motor << Origen::Cotizacion;
+        QTest::newRow(NombreFila(motor, "mostrador")) << motor << Origen::Mostrador;
+        QTest::newRow(NombreFila(motor, "ninguna ventana")) << motor << 0;
+    }
+}
+
+void tst_ImpuestosTemporales::contadoresPorOrigen()
+{
+    QFETCH(int, origen);
+    const qint32 a1 = crearArticulo(u"A1"_s);
+    QVERIFY(crearImpuestoArticulo(a1, 1, u"Traslado"_s, u"002"_s, u"0.160000"_s));
+    QVERIFY(crearImpuestoArticulo(a1, 2, u"Traslado"_s, u"003"_s, u"0.080000"_s));
+    // A negative count left by a window reads as none.
+    if (ContadoresDe(origen).valido())
+        *ContadoresDe(origen).renglonesImpuestos = -3;
+    QTableWidget grid;
+    ConfigurarGridImpuestos(&grid);
+
+    QVERIFY(AgregarImpuestosArticulo(&grid, a1, Decimal(10), 4, origen));
+    QCOMPARE(grid.rowCount(), 2);
+    QCOMPARE(FilasTemporales(1).size(), 2);
+    for (int otro = Origen::Factura; otro <= Origen::Mostrador; ++otro) {
+        const bool suyo = otro == origen;
+        QCOMPARE(*ContadoresDe(otro).folioTemp, suyo ? 1 : 0);
+        QCOMPARE(*ContadoresDe(otro).renglonesImpuestos, suyo ? 2 : 0);
+    }
+}
+
+void tst_ImpuestosTemporales::fallasInformadas()
+{
+    const qint32 a1 = crearArticulo(u"A1"_s);
+    QVERIFY(crearImpuestoArticulo(a1, 1, u"Traslado"_s, u"002"_s, u"0.160000"_s));
+    QVERIFY(Ejecutar(u"DROP TABLE TEMP_IMPUESTOS"_s));
+    AnfitrionPrueba factura(Origen::Factura);
+
+    ErrorBD error;
+    QVERIFY(!AgregarImpuestosArticulo(factura.gridImpuestos(), a1, Decimal(100), 1, Origen::Factura, &error));
+    QVERIFY(error.hay());
+    QCOMPARE(ModEstandar::FolioTempFactura, 0);
+    error = {};
+    QCOMPARE(NuevoFolioTemporal(Origen::Factura, &error), 0);
+    QVERIFY(error.hay());
+    error = {};
+    QVERIFY(!LineaTieneImpuestos(1, 1, &error));
+    QVERIFY(error.hay());
+    error = {};
+    QVERIFY(!SumarImpuestosTemporales(1, &error));
+    QVERIFY(error.hay());
+    error = {};
+    QVERIFY(!TraerImpuestosPartida(factura.gridImpuestos(), u"A1"_s, 1, 1, &error));
+    QVERIFY(error.hay());
+    error = {};
+    QVERIFY(!VisualizarGridImpuestos(factura, 1, &error));
+    QVERIFY(error.hay());
+    error = {};
+    QVERIFY(!BorrarImpuestosDocumento(1, &error));
+    QVERIFY(error.hay());
+    error = {};
+    QVERIFY(!GuardarImpuestosDocumento(1, u"F"_s, 1, &error));
+    QVERIFY(error.hay());
 }
 
 void tst_ImpuestosTemporales::claveDelImpuesto_data()
@@ -373,15 +446,18 @@ void tst_ImpuestosTemporales::guardarEnLaTransaccion_data()
 {
     QTest::addColumn<QString>("motor");
     QTest::addColumn<bool>("confirmar");
+    QTest::addColumn<QString>("serie");
     for (const QString &motor : BaseDePrueba::Motores()) {
-        QTest::newRow(NombreFila(motor, "confirmada")) << motor << true;
-        QTest::newRow(NombreFila(motor, "deshecha")) << motor << false;
+        QTest::newRow(NombreFila(motor, "confirmada")) << motor << true << u"F"_s;
+        QTest::newRow(NombreFila(motor, "deshecha")) << motor << false << u"F"_s;
+        QTest::newRow(NombreFila(motor, "serie con apostrofo")) << motor << true << u"O'F"_s;
     }
 }
 
 void tst_ImpuestosTemporales::guardarEnLaTransaccion()
 {
     QFETCH(bool, confirmar);
+    QFETCH(QString, serie);
     const ImpuestoPrueba traslado = Impuesto(1, 1, u"A1"_s, u"Traslado"_s, u"002"_s, u"100"_s, u"0.16"_s, u"16"_s);
     const ImpuestoPrueba retencion = Impuesto(2, 1, u"B2"_s, u"Retencion"_s, u"001"_s, u"50"_s, u"0.1"_s, u"5"_s);
     QVERIFY(crearImpuestoTemporal(3, Login, traslado));
@@ -392,12 +468,12 @@ void tst_ImpuestosTemporales::guardarEnLaTransaccion()
         Transaccion transaccion;
         QVERIFY(transaccion.Valida());
         ErrorBD error;
-        QVERIFY2(GuardarImpuestosDocumento(3, u"F"_s, 25, &error), qPrintable(error.descripcion()));
+        QVERIFY2(GuardarImpuestosDocumento(3, serie, 25, &error), qPrintable(error.descripcion()));
         if (confirmar)
             QVERIFY(transaccion.Confirmar());
     }
     const QStringList esperadas = confirmar ? QStringList{Fila(traslado), Fila(retencion)} : QStringList();
-    QCOMPARE(FilasGuardadas(u"F"_s, 25), esperadas);
+    QCOMPARE(FilasGuardadas(serie, 25), esperadas);
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM IMPUESTOS"_s), qint64(esperadas.size()));
 }
 

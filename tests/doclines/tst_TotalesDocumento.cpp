@@ -134,9 +134,10 @@ void tst_TotalesDocumento::totalesDeLineas_data()
     // Each line's net amount at its own percentage: 90 × 16 % + 50 × 8 %.
     QTest::newRow("impuesto por partida") << dos << 2 << true << u"0"_s << u"0"_s << u"150"_s << u"10"_s
                                           << u"18.4"_s << u"158.4"_s;
-    // Subtotal and discount are shown in the currency's cents before the total adds them.
+    // Every box holds what the currency shows: 10.005 is 10.01 and the tax
+    // 0.16 × 10.001 is 1.60.
     QTest::newRow("centavos de la moneda") << QStringList{u"10.005 0.004 0"_s} << 1 << false << u"0"_s << u"0"_s
-                                           << u"10.01"_s << u"0"_s << u"1.60016"_s << u"11.61016"_s;
+                                           << u"10.01"_s << u"0"_s << u"1.6"_s << u"11.61"_s;
 }
 
 void tst_TotalesDocumento::totalesDeLineas()
