@@ -3,6 +3,7 @@
 #include "cancel/RegistroCancelacion.h"
 #include "catalogs/RegistroCatalogos.h"
 #include "company/RegistroEmpresa.h"
+#include "doclines/RegistroLineas.h"
 #include "maintenance/RegistroMantenimiento.h"
 #include "pac/RegistroPac.h"
 #include "satcatalogs/RegistroCatalogosSAT.h"
@@ -17,6 +18,7 @@ void Registrar()
     RegistroMantenimiento::RegistrarVentanas();
     RegistroEmpresa::RegistrarVentanas();
     RegistroCatalogos::RegistrarVentanas();
+    RegistroLineas::RegistrarVentanas();
 }
 
 } // namespace Subsistemas

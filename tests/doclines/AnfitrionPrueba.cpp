@@ -1,5 +1,6 @@
 #include "AnfitrionPrueba.h"
 
+#include "doclines/AperturaImpuestos.h"
 #include "doclines/BusquedaArticulos.h"
 #include "doclines/ContadoresDocumento.h"
 #include "doclines/GridDocumento.h"
@@ -85,6 +86,10 @@ AnfitrionPrueba::AnfitrionPrueba(int origen, QWidget *padre)
     CmbAlmacen = Control<QComboBox>(this, "CmbAlmacen");
     cmdAgregaImpuesto = Control<QPushButton>(this, "cmdAgregaImpuesto");
     cmdModificaImpuesto = Control<QPushButton>(this, "cmdModificaImpuesto");
+    connect(cmdAgregaImpuesto, &QPushButton::clicked, this,
+            [this] { ModMSFlexGrid::AbrirEditorImpuestos(*this, false); });
+    connect(cmdModificaImpuesto, &QPushButton::clicked, this,
+            [this] { ModMSFlexGrid::AbrirEditorImpuestos(*this, true); });
     if (origen == Origen::Factura)
         m_cmdCargarTicket = Control<QPushButton>(this, "cmdCargarTicket");
     if (origen == Origen::Mostrador) {

@@ -1,0 +1,211 @@
+#include "ReglasImpuestos.h"
+
+#include "ContadoresDocumento.h"
+#include "GridDocumento.h"
+#include "ImpuestosTemporales.h"
+
+#include "core/base/Formato.h"
+#include "core/db/Conexion.h"
+#include "core/db/Consulta.h"
+#include "core/db/Importes.h"
+#include "core/db/Transaccion.h"
+
+using namespace Qt::StringLiterals;
+
+namespace ReglasImpuestos {
+
+namespace {
+
+bool Fallar(const Consulta &q, ErrorBD *error)
+{
+    if (error)
+        *error = q.Error();
+    return false;
+}
+
+bool Insertar(const RenglonImpuesto &r, qint32 control, qint32 partida, qint32 folio, ErrorBD *error)
+{
+    Consulta q(u"INSERT INTO TEMP_IMPUESTOS (CONTROL, PARTIDA, ARTICULO, RETENCIONOTRASLADO, BASE, IMPUESTO, "
+               u"DESCRIPCIONIMPUESTO, TIPOFACTOR, TASAOCUOTA, IMPORTE, FOLIO_TEMP, QUIEN) "
+               u"VALUES (?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?)"_s);
+    q << control << partida << r.articulo << r.tipo << ModEstandar::ValorSql(r.base.Redondear(6))
+      << r.impuesto << r.factor << ModEstandar::ValorSql(r.tasa.Redondear(6))
+      << ModEstandar::ValorSql(r.importe.Redondear(2)) << folio << ModEstandar::UsuarioSesion;
+    return q.Ejecutar() || Fallar(q, error);
+}
+
+bool Actualizar(const RenglonImpuesto &r, qint32 folio, ErrorBD *error)
+{
+    Consulta q(u"UPDATE TEMP_IMPUESTOS SET ARTICULO = ?, RETENCIONOTRASLADO = ?, BASE = ?, IMPUESTO = ?, "
+               u"DESCRIPCIONIMPUESTO = '', TIPOFACTOR = ?, TASAOCUOTA = ?, IMPORTE = ? "
+               u"WHERE CONTROL = ? AND PARTIDA = ? AND FOLIO_TEMP = ? AND QUIEN = ?"_s);
+    q << r.articulo << r.tipo << ModEstandar::ValorSql(r.base.Redondear(6)) << r.impuesto << r.factor
+      << ModEstandar::ValorSql(r.tasa.Redondear(6)) << ModEstandar::ValorSql(r.importe.Redondear(6))
+      << r.control.value_or(0) << r.partida.value_or(0) << folio << ModEstandar::UsuarioSesion;
+    return q.Ejecutar() || Fallar(q, error);
+}
+
+bool Borrar(const PartidaQuitada &p, qint32 folio, ErrorBD *error)
+{
+    Consulta q(
+        u"DELETE FROM TEMP_IMPUESTOS WHERE CONTROL = ? AND PARTIDA = ? AND FOLIO_TEMP = ? AND QUIEN = ?"_s);
+    q << p.control << p.partida << folio << ModEstandar::UsuarioSesion;
+    return q.Ejecutar() || Fallar(q, error);
+}
+
+// One above the line's largest PARTIDA in this capture, so an added tax
+// never takes the number of a row the line keeps.
+std::optional<qint32> SiguientePartida(qint32 control, qint32 folio, ErrorBD *error)
+{
+    Consulta q(u"SELECT COALESCE(MAX(PARTIDA), 0) + 1 FROM TEMP_IMPUESTOS "
+               u"WHERE CONTROL = ? AND FOLIO_TEMP = ? AND QUIEN = ?"_s);
+    q << control << folio << ModEstandar::UsuarioSesion;
+    if (!q.Ejecutar() || !q.Siguiente()) {
+        Fallar(q, error);
+        return std::nullopt;
+    }
+    return q.Valor(0).toInt();
+}
+
+std::optional<bool> FolioConRenglones(qint32 folio, ErrorBD *error)
+{
+    Consulta q(u"SELECT CONTROL FROM TEMP_IMPUESTOS WHERE FOLIO_TEMP = ? AND QUIEN = ? LIMIT 1"_s);
+    q << folio << ModEstandar::UsuarioSesion;
+    if (!q.Ejecutar()) {
+        Fallar(q, error);
+        return std::nullopt;
+    }
+    return q.Siguiente();
+}
+
+} // namespace
+
+bool EsExento(const QString &factor)
+{
+    return factor.trimmed().compare(Exento, Qt::CaseInsensitive) == 0;
+}
+
+std::optional<QStringList> FactoresDeTipo(const QString &tipo, ErrorBD *error)
+{
+    Consulta q(tipo == Retencion
+                   ? u"SELECT C_TIPOFACTOR FROM CAT_TIPOFACTOR WHERE UPPER(C_TIPOFACTOR) <> 'EXENTO' "
+                     u"ORDER BY C_TIPOFACTOR"_s
+                   : u"SELECT C_TIPOFACTOR FROM CAT_TIPOFACTOR ORDER BY C_TIPOFACTOR"_s);
+    if (!q.Ejecutar()) {
+        Fallar(q, error);
+        return std::nullopt;
+    }
+    QStringList factores;
+    while (q.Siguiente())
+        factores << q.Valor(0).toString();
+    return factores;
+}
+
+std::optional<Tasas> TasasDe(const QString &tipo, const QString &impuesto, const QString &factor,
+                             bool desdeFactor, ErrorBD *error)
+{
+    // The tax is matched by its description or, through CAT_IMPUESTO, by the
+    // key stored rows carry.
+    QString sql = u"SELECT RANGOOFIJO, C_TASAOCUOTA_VALORMAXIMO FROM CAT_TASAOCUOTA WHERE "_s;
+    sql += desdeFactor ? u"(IMPUESTO LIKE ? OR IMPUESTO IN (SELECT DESCRIPCION FROM CAT_IMPUESTO "
+                         u"WHERE C_IMPUESTO LIKE ?)) AND FACTOR = ?"_s
+                       : u"(IMPUESTO = ? OR IMPUESTO IN (SELECT DESCRIPCION FROM CAT_IMPUESTO "
+                         u"WHERE C_IMPUESTO = ?)) AND FACTOR LIKE ?"_s;
+    if (tipo == Traslado)
+        sql += u" AND (TRASLADO = 'Si' OR TRASLADO = 'Sí')"_s;
+    else if (tipo == Retencion)
+        sql += u" AND (RETENCION = 'Si' OR RETENCION = 'Sí')"_s;
+    Consulta q(sql + u" ORDER BY C_TASAOCUOTA_VALORMAXIMO, RANGOOFIJO"_s);
+    q.NumerosExactos();
+    if (desdeFactor)
+        q << QString(impuesto + u'%') << QString(impuesto + u'%') << factor;
+    else
+        q << impuesto << impuesto << QString(factor + u'%');
+    if (!q.Ejecutar()) {
+        Fallar(q, error);
+        return std::nullopt;
+    }
+    Tasas tasas;
+    while (q.Siguiente()) {
+        const Decimal maximo = ModEstandar::LeerImporte(q.Valor(1), 6);
+        if (q.Valor(0).toString() == Rango) {
+            tasas.maximo = maximo;
+            tasas.elementos << Rango;
+        } else {
+            tasas.elementos << Formato(maximo, PatronTasa);
+        }
+    }
+    return tasas;
+}
+
+Decimal CalcularImporte(const QString &tasa, const Decimal &rango, const Decimal &base)
+{
+    if (tasa == Rango)
+        return rango * base;
+    if (const std::optional<Decimal> valor = Decimal::Interpretar(tasa))
+        return *valor * base;
+    return Decimal();
+}
+
+std::optional<ColumnasOrigen> ColumnasDe(int origen)
+{
+    using namespace ModMSFlexGrid;
+    switch (origen) {
+    case Origen::Factura:
+    case Origen::NotaCredito:
+    case Origen::Cotizacion:
+        return ColumnasOrigen{ColLinea::Marca, ColLinea::Articulo, ColLinea::Partida, ColLinea::Importe,
+                              ColLinea::Descuento};
+    case Origen::Mostrador:
+        // MSFGMostrador: "-Descto" 4, "SubTotal" 5, the mark 6, control 8.
+        return ColumnasOrigen{6, 0, 8, 5, 4};
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<qint32> GuardarImpuestosLinea(const Aceptacion &a, ErrorBD *error)
+{
+    Transaccion transaccion;
+    if (!transaccion.Valida()) {
+        if (error)
+            *error = transaccion.Error();
+        return std::nullopt;
+    }
+    qint32 folio = a.folio;
+    if (a.opcion != 1) {
+        for (const PartidaQuitada &p : a.quitadas)
+            if (!Borrar(p, folio, error))
+                return std::nullopt;
+    }
+    if (folio == 0) {
+        folio = ModMSFlexGrid::NuevoFolioTemporal(a.origen, error);
+        if (folio == 0)
+            return std::nullopt;
+    }
+    for (qsizetype i = 0; i < a.renglones.size(); ++i) {
+        const RenglonImpuesto &r = a.renglones.at(i);
+        if (a.opcion == 1) {
+            if (!Insertar(r, a.idControl, qint32(i + 1), folio, error))
+                return std::nullopt;
+        } else if (r.partida) {
+            if (!Actualizar(r, folio, error))
+                return std::nullopt;
+        } else {
+            const std::optional<qint32> partida = SiguientePartida(a.idControl, folio, error);
+            if (!partida || !Insertar(r, a.idControl, *partida, folio, error))
+                return std::nullopt;
+        }
+    }
+    const std::optional<bool> hay = FolioConRenglones(folio, error);
+    if (!hay)
+        return std::nullopt;
+    if (!transaccion.Confirmar()) {
+        if (error)
+            *error = transaccion.Error();
+        return std::nullopt;
+    }
+    return *hay ? folio : 0;
+}
+
+} // namespace ReglasImpuestos
