@@ -41,6 +41,22 @@ void LimpiarGridImpuestos(AnfitrionDocumento &anfitrion);
 // The line's rows take 'base' and base × rate as amount.
 bool ActualizarImpuestosPartida(QTableWidget *grid, qint32 control, const Decimal &base, qint32 folio, int origen,
                                 ErrorBD *error = nullptr);
+// One tax row of a line being captured, as TEMP_IMPUESTOS holds it.
+struct FilaImpuestoTemporal {
+    QString articulo;
+    QString tipo;
+    Decimal base;
+    QString impuesto;
+    QString tipoFactor;
+    Decimal tasa;
+    Decimal importe;
+    qint32 control = 0;
+    qint32 partida = 0;
+};
+// Rewrites the row (control, partida) of the folio and the login with the
+// values, the numbers at six decimals.
+bool ActualizarImpuestoTemporal(const FilaImpuestoTemporal &fila, qint32 folio, ErrorBD *error = nullptr);
+
 // Stores the grid's rows as the user edited them (amounts as typed).
 bool GuardarGridImpuestos(QTableWidget *grid, qint32 folio, int origen, ErrorBD *error = nullptr);
 

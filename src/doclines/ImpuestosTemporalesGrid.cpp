@@ -47,30 +47,14 @@ void LlenarRenglon(QTableWidget *grid, int r, const Consulta &consulta, const QS
 const QString ColumnasRenglon =
     u"ARTICULO, RETENCIONOTRASLADO, BASE, IMPUESTO, TIPOFACTOR, TASAOCUOTA, IMPORTE, CONTROL, PARTIDA"_s;
 
-struct ValoresRenglon : RenglonImpuesto {
-    qint32 control = 0;
-    qint32 partida = 0;
-};
-
-bool ActualizarRenglon(const ValoresRenglon &v, qint32 folio, ErrorBD *error)
-{
-    Consulta actualizar(u"UPDATE TEMP_IMPUESTOS SET ARTICULO = ?, RETENCIONOTRASLADO = ?, BASE = ?, IMPUESTO = ?, "
-                        u"DESCRIPCIONIMPUESTO = '', TIPOFACTOR = ?, TASAOCUOTA = ?, IMPORTE = ? "
-                        u"WHERE CONTROL = ? AND PARTIDA = ? AND FOLIO_TEMP = ? AND QUIEN = ?"_s);
-    actualizar << v.articulo << v.tipo << ModEstandar::ValorSql(v.base.ConEscala(6)) << v.impuesto << v.tipoFactor
-               << ModEstandar::ValorSql(v.tasa.ConEscala(6)) << ModEstandar::ValorSql(v.importe.ConEscala(6))
-               << v.control << v.partida << folio << ModEstandar::UsuarioSesion;
-    return actualizar.Ejecutar() || Fallo(actualizar, error);
-}
-
 qint32 EnteroCelda(const QTableWidget *grid, int r, int c)
 {
     return qint32(NumeroCelda(grid, r, c).Entero().value_or(0));
 }
 
-ValoresRenglon ValoresDe(const QTableWidget *grid, int r)
+FilaImpuestoTemporal ValoresDe(const QTableWidget *grid, int r)
 {
-    ValoresRenglon v;
+    FilaImpuestoTemporal v;
     v.articulo = Celda(grid, r, ColImpuesto::Articulo);
     v.tipo = Celda(grid, r, ColImpuesto::TipoImpuesto);
     v.base = NumeroCelda(grid, r, ColImpuesto::Base);
@@ -84,6 +68,18 @@ ValoresRenglon ValoresDe(const QTableWidget *grid, int r)
 }
 
 } // namespace
+
+bool ActualizarImpuestoTemporal(const FilaImpuestoTemporal &fila, qint32 folio, ErrorBD *error)
+{
+    Consulta actualizar(u"UPDATE TEMP_IMPUESTOS SET ARTICULO = ?, RETENCIONOTRASLADO = ?, BASE = ?, IMPUESTO = ?, "
+                        u"DESCRIPCIONIMPUESTO = '', TIPOFACTOR = ?, TASAOCUOTA = ?, IMPORTE = ? "
+                        u"WHERE CONTROL = ? AND PARTIDA = ? AND FOLIO_TEMP = ? AND QUIEN = ?"_s);
+    actualizar << fila.articulo << fila.tipo << ModEstandar::ValorSql(fila.base.ConEscala(6)) << fila.impuesto
+               << fila.tipoFactor << ModEstandar::ValorSql(fila.tasa.ConEscala(6))
+               << ModEstandar::ValorSql(fila.importe.ConEscala(6)) << fila.control << fila.partida << folio
+               << ModEstandar::UsuarioSesion;
+    return actualizar.Ejecutar() || Fallo(actualizar, error);
+}
 
 bool VisualizarGridImpuestos(AnfitrionDocumento &anfitrion, qint32 folio, ErrorBD *error)
 {
@@ -122,13 +118,13 @@ bool ActualizarImpuestosPartida(QTableWidget *grid, qint32 control, const Decima
     const Decimal nuevaBase = base.ConEscala(6);
     const int renglones = RenglonesContados(grid, origen);
     for (int r = 1; r <= renglones; ++r) {
-        ValoresRenglon v = ValoresDe(grid, r);
+        FilaImpuestoTemporal v = ValoresDe(grid, r);
         if (v.control != control || Celda(grid, r, ColImpuesto::IndicePartida).isEmpty())
             continue;
         v.base = nuevaBase;
         v.tasa = v.tasa.ConEscala(6);
         v.importe = v.tasa * nuevaBase;
-        if (!ActualizarRenglon(v, folio, error))
+        if (!ActualizarImpuestoTemporal(v, folio, error))
             return false;
     }
     return true;
@@ -138,7 +134,7 @@ bool GuardarGridImpuestos(QTableWidget *grid, qint32 folio, int origen, ErrorBD 
 {
     const int renglones = RenglonesContados(grid, origen);
     for (int r = 1; r <= renglones; ++r)
-        if (!ActualizarRenglon(ValoresDe(grid, r), folio, error))
+        if (!ActualizarImpuestoTemporal(ValoresDe(grid, r), folio, error))
             return false;
     return true;
 }

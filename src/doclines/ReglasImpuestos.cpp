@@ -36,13 +36,9 @@ bool Insertar(const RenglonImpuesto &r, qint32 control, qint32 partida, qint32 f
 
 bool Actualizar(const RenglonImpuesto &r, qint32 folio, ErrorBD *error)
 {
-    Consulta q(u"UPDATE TEMP_IMPUESTOS SET ARTICULO = ?, RETENCIONOTRASLADO = ?, BASE = ?, IMPUESTO = ?, "
-               u"DESCRIPCIONIMPUESTO = '', TIPOFACTOR = ?, TASAOCUOTA = ?, IMPORTE = ? "
-               u"WHERE CONTROL = ? AND PARTIDA = ? AND FOLIO_TEMP = ? AND QUIEN = ?"_s);
-    q << r.articulo << r.tipo << ModEstandar::ValorSql(r.base.Redondear(6)) << r.impuesto << r.factor
-      << ModEstandar::ValorSql(r.tasa.Redondear(6)) << ModEstandar::ValorSql(r.importe.Redondear(6))
-      << r.control.value_or(0) << r.partida.value_or(0) << folio << ModEstandar::UsuarioSesion;
-    return q.Ejecutar() || Fallar(q, error);
+    return ModMSFlexGrid::ActualizarImpuestoTemporal({r.articulo, r.tipo, r.base, r.impuesto, r.factor, r.tasa,
+                                                      r.importe, r.control.value_or(0), r.partida.value_or(0)},
+                                                     folio, error);
 }
 
 bool Borrar(const PartidaQuitada &p, qint32 folio, ErrorBD *error)
