@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ContadoresDocumento.h"
+#include "ImpuestosTemporales.h"
 
 #include "core/base/Decimal.h"
 #include "core/base/ErrorBD.h"
@@ -51,16 +52,8 @@ private:
 };
 
 // One row of a line's taxes as the writers put it into the grid and the
-// table.
-struct RenglonImpuesto {
-    QString articulo;
-    QString tipo;
-    Decimal base;
-    QString impuesto;
-    QString tipoFactor;
-    Decimal tasa;
-    Decimal importe;
-};
+// table (its control and tax number are given apart).
+using RenglonImpuesto = FilaImpuestoTemporal;
 
 // Appends the row to the grid (the blank row of an empty grid takes the
 // first) and to TEMP_IMPUESTOS under the copy's folio, taking a new folio
