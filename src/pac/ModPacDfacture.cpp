@@ -49,7 +49,9 @@ QString Sobre(QByteArray cfdi)
     QDomDocument documento;
     RutaXml::Cargar(documento, Plantilla());
     // Set as an attribute, so that the serialisation escapes the setting.
-    RutaXml::Seleccionar(documento, Operacion).toElement().setAttribute(u"xmlns"_s, EspacioNombresDfacture().valor());
+    RutaXml::Seleccionar(documento, Operacion)
+        .toElement()
+        .setAttribute(u"xmlns"_s, EspacioNombresDfacture().valor());
     PostPac::PonerTexto(documento, Operacion + u"/user"_s, UsuarioDfacture().valor());
     PostPac::PonerTexto(documento, Operacion + u"/password"_s, PasswordDfacture().valor());
     PostPac::PonerTexto(documento, Operacion + u"/xml"_s, QString::fromLatin1(cfdi.toBase64()));
@@ -67,13 +69,13 @@ QString TimbreDeValores(const QDomNode &resultado)
 {
     static const std::array<const char *, 6> nombres = {"UUID",     "FechaTimbrado",    "RfcProvCertif",
                                                         "SelloCFD", "NoCertificadoSAT", "SelloSAT"};
-    QString texto = u"<tfd:TimbreFiscalDigital"_s + Atributo(u"xmlns:tfd"_s, ModTimbre::EspacioTimbre) +
-                    Atributo(u"xmlns:xsi"_s, u"http://www.w3.org/2001/XMLSchema-instance"_s) +
-                    Atributo(u"xsi:schemaLocation"_s,
-                             ModTimbre::EspacioTimbre +
-                                 u" http://www.sat.gob.mx/sitio_internet/cfd/TimbreFiscalDigital/"
-                                 "TimbreFiscalDigitalv11.xsd"_s) +
-                    Atributo(u"Version"_s, u"1.1"_s);
+    QString texto =
+        u"<tfd:TimbreFiscalDigital"_s + Atributo(u"xmlns:tfd"_s, ModTimbre::EspacioTimbre) +
+        Atributo(u"xmlns:xsi"_s, u"http://www.w3.org/2001/XMLSchema-instance"_s) +
+        Atributo(u"xsi:schemaLocation"_s,
+                 ModTimbre::EspacioTimbre + u" http://www.sat.gob.mx/sitio_internet/cfd/TimbreFiscalDigital/"
+                                            "TimbreFiscalDigitalv11.xsd"_s) +
+        Atributo(u"Version"_s, u"1.1"_s);
     for (const char *nombre : nombres) {
         const QString atributo = QString::fromLatin1(nombre);
         const QDomNode nodo = RutaXml::Seleccionar(resultado, u"a:Timbre/a:"_s + atributo);
@@ -114,7 +116,8 @@ const Ajuste<QString> &DireccionDfacture()
 
 const Ajuste<QString> &EspacioNombresDfacture()
 {
-    static const Ajuste<QString> ajuste(u"Servicios"_s, u"EspacioNombresDfacture"_s, u"http://tempuri.org/"_s);
+    static const Ajuste<QString> ajuste(u"Servicios"_s, u"EspacioNombresDfacture"_s,
+                                        u"http://tempuri.org/"_s);
     return ajuste;
 }
 
@@ -152,8 +155,9 @@ bool TimbrarDfacture(const QString &rutaXML, const QString &serie, int folio, co
     const QString accion =
         urlSoap.trimmed().isEmpty() ? EspacioConBarra() + u"IWSTimbradoSOAP/TimbrarCFDI33"_s : urlSoap;
     ModPAC::MensajePAC.clear();
-    return PostPac::Enviar(Sobre(cfdi), accion, direccion, TituloEspera, serie, folio,
-                           [&](const QString &respuesta) { return LeerRespuestaDfacture(respuesta, serie, folio); });
+    return PostPac::Enviar(
+        Sobre(cfdi), accion, direccion, TituloEspera, serie, folio,
+        [&](const QString &respuesta) { return LeerRespuestaDfacture(respuesta, serie, folio); });
 }
 
 bool LeerRespuestaDfacture(const QString &respuesta, const QString &serie, int folio)
@@ -165,7 +169,8 @@ bool LeerRespuestaDfacture(const QString &respuesta, const QString &serie, int f
     const QDomNode resultado = RutaXml::Seleccionar(documento, Resultado);
     const QString codigo = RutaXml::Seleccionar(resultado, u"a:codigo"_s).toElement().text().trimmed();
     if (codigo.isEmpty()) {
-        ModPAC::MensajePAC = PostPac::ErrorDeLectura(u"No se encontró el código de la respuesta (a:codigo)"_s);
+        ModPAC::MensajePAC =
+            PostPac::ErrorDeLectura(u"No se encontró el código de la respuesta (a:codigo)"_s);
         return false;
     }
     if (codigo != u"100"_s && codigo != u"506"_s) {
@@ -203,7 +208,8 @@ QString TimbreDeCfdi(const QString &texto)
                 ++anidados;
                 continue;
             }
-            if (lector.namespaceUri() != ModTimbre::EspacioTimbre || lector.name() != u"TimbreFiscalDigital"_s)
+            if (lector.namespaceUri() != ModTimbre::EspacioTimbre ||
+                lector.name() != u"TimbreFiscalDigital"_s)
                 continue;
             inicio = cfdi.lastIndexOf(u'<', lector.characterOffset() - 1);
             insercion = inicio + 1 + lector.qualifiedName().size();
@@ -215,11 +221,13 @@ QString TimbreDeCfdi(const QString &texto)
             for (const QXmlStreamNamespaceDeclaration &d : lector.namespaceDeclarations())
                 usados.remove(d.prefix().toString());
             for (auto it = usados.cbegin(); it != usados.cend(); ++it)
-                declaraciones += Atributo(it.key().isEmpty() ? u"xmlns"_s : u"xmlns:"_s + it.key(), it.value());
+                declaraciones +=
+                    Atributo(it.key().isEmpty() ? u"xmlns"_s : u"xmlns:"_s + it.key(), it.value());
         } else if (tipo == QXmlStreamReader::EndElement && inicio >= 0) {
             if (anidados-- > 0)
                 continue;
-            return cfdi.mid(inicio, lector.characterOffset() - inicio).insert(insercion - inicio, declaraciones);
+            return cfdi.mid(inicio, lector.characterOffset() - inicio)
+                .insert(insercion - inicio, declaraciones);
         }
     }
     return {};

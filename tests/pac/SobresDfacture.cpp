@@ -32,20 +32,23 @@ QByteArray RespuestaTimbre(const QString &timbre)
         const QString n = QString::fromLatin1(nombre);
         miembros += u"<a:"_s + n + u'>' + e.attribute(n).toHtmlEscaped() + u"</a:"_s + n + u'>';
     }
-    return Respuesta(u"100"_s, u"<a:mensaje>Timbrado exitoso</a:mensaje><a:mensajedetallado i:nil=\"true\"/>"_s +
-                                   miembros + u"</a:Timbre><a:xml i:nil=\"true\"/>"_s);
+    return Respuesta(u"100"_s,
+                     u"<a:mensaje>Timbrado exitoso</a:mensaje><a:mensajedetallado i:nil=\"true\"/>"_s +
+                         miembros + u"</a:Timbre><a:xml i:nil=\"true\"/>"_s);
 }
 
 QByteArray RespuestaCfdi(const QByteArray &cfdiTimbrado)
 {
-    return Respuesta(u"506"_s, u"<a:mensaje>El CFDI ya fue timbrado</a:mensaje><a:Timbre i:nil=\"true\"/><a:xml>"_s +
-                                   QString::fromLatin1(cfdiTimbrado.toBase64()) + u"</a:xml>"_s);
+    return Respuesta(u"506"_s,
+                     u"<a:mensaje>El CFDI ya fue timbrado</a:mensaje><a:Timbre i:nil=\"true\"/><a:xml>"_s +
+                         QString::fromLatin1(cfdiTimbrado.toBase64()) + u"</a:xml>"_s);
 }
 
 QByteArray RespuestaRechazo(const QString &codigo, const QString &mensaje, const QString &detalle)
 {
-    return Respuesta(codigo, u"<a:mensaje>"_s + mensaje.toHtmlEscaped() + u"</a:mensaje><a:mensajedetallado>"_s +
-                                 detalle.toHtmlEscaped() + u"</a:mensajedetallado><a:Timbre i:nil=\"true\"/>"_s);
+    return Respuesta(codigo, u"<a:mensaje>"_s + mensaje.toHtmlEscaped() +
+                                 u"</a:mensaje><a:mensajedetallado>"_s + detalle.toHtmlEscaped() +
+                                 u"</a:mensajedetallado><a:Timbre i:nil=\"true\"/>"_s);
 }
 
 QByteArray CfdiTimbrado(QByteArray cfdi, const QString &timbre)

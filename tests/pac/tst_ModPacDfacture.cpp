@@ -57,7 +57,8 @@ QByteArray Lineas(const QByteArray &fin)
 
 QString Columna(const QString &columna)
 {
-    return Valor(u"SELECT "_s + columna + u" FROM DATOS_RESPONSE WHERE SERIE = 'A' AND FOLIO = 17"_s).toString();
+    return Valor(u"SELECT "_s + columna + u" FROM DATOS_RESPONSE WHERE SERIE = 'A' AND FOLIO = 17"_s)
+        .toString();
 }
 
 } // namespace
@@ -144,15 +145,18 @@ void tst_ModPacDfacture::timbreDeCfdi_data()
     QTest::addColumn<QString>("timbre");
     const QString raiz = u"<cfdi:Comprobante xmlns:cfdi=\"http://www.sat.gob.mx/cfd/4\""_s + Xsi +
                          u" Sello=\"x\"><cfdi:Complemento>%1</cfdi:Complemento></cfdi:Comprobante>"_s;
-    const QString propio = u"<tfd:TimbreFiscalDigital xmlns:tfd=\"http://www.sat.gob.mx/TimbreFiscalDigital\""_s +
-                           Xsi + u" xsi:schemaLocation=\"a b\" Leyenda=\"L &amp; 'M' /&gt; fin\" UUID=\"u\"/>"_s;
+    const QString propio =
+        u"<tfd:TimbreFiscalDigital xmlns:tfd=\"http://www.sat.gob.mx/TimbreFiscalDigital\""_s + Xsi +
+        u" xsi:schemaLocation=\"a b\" Leyenda=\"L &amp; 'M' /&gt; fin\" UUID=\"u\"/>"_s;
     QTest::newRow("con sus declaraciones") << raiz.arg(propio) << propio;
     QTest::newRow("con BOM") << u"\uFEFF"_s + raiz.arg(propio) << propio;
     QTest::newRow("CR LF y letras fuera del plano básico")
-        << QString(raiz).replace(u"Sello=\"x\">"_s, u"Sello=\"\U0001F600\U0001F600\">\r\n\r\n"_s).arg(propio) << propio;
+        << QString(raiz).replace(u"Sello=\"x\">"_s, u"Sello=\"\U0001F600\U0001F600\">\r\n\r\n"_s).arg(propio)
+        << propio;
     QTest::newRow("xsi del Comprobante")
         << raiz.arg(QString(propio).remove(Xsi))
-        << QString(propio).remove(Xsi).replace(u"<tfd:TimbreFiscalDigital"_s, u"<tfd:TimbreFiscalDigital"_s + Xsi);
+        << QString(propio).remove(Xsi).replace(u"<tfd:TimbreFiscalDigital"_s,
+                                               u"<tfd:TimbreFiscalDigital"_s + Xsi);
     const QString largo = u"<t:TimbreFiscalDigital UUID=\"u\"><t:Otro/></t:TimbreFiscalDigital>"_s;
     QTest::newRow("otro prefijo, declarado arriba, con contenido")
         << u"<c xmlns:t=\"http://www.sat.gob.mx/TimbreFiscalDigital\"><t:Otro/>"_s + largo + u"</c>"_s
@@ -180,7 +184,8 @@ void tst_ModPacDfacture::delEscritorAlTimbre_data()
     QTest::addColumn<bool>("xsiHeredado"); // the stamp in the returned CFDI declares no xsi
     for (const QString &m : BaseDePrueba::Motores()) {
         QTest::newRow(NombreFila(m, "100")) << u"100"_s << u"SPR190613I52"_s << QString() << false;
-        QTest::newRow(NombreFila(m, "100, RFC del PAC con &")) << u"100"_s << u"S&P190613I52"_s << QString() << false;
+        QTest::newRow(NombreFila(m, "100, RFC del PAC con &"))
+            << u"100"_s << u"S&P190613I52"_s << QString() << false;
         QTest::newRow(NombreFila(m, "506 con Leyenda"))
             << u"506"_s << u"SPR190613I52"_s << u"Emitido por 'PAC' & cía"_s << false;
         QTest::newRow(NombreFila(m, "506, xsi del Comprobante"))
@@ -202,24 +207,28 @@ void tst_ModPacDfacture::delEscritorAlTimbre()
     {
         Transaccion t;
         ErrorBD error;
-        QVERIFY2(Mod_Cadena_40::GenerarCadenaOriginal40(d.serie, d.folio, &error), qPrintable(error.descripcion()));
-        QVERIFY2(ELECTRONICA::GenerarSelloDocumento(d.serie, d.folio, &error), qPrintable(error.descripcion()));
+        QVERIFY2(Mod_Cadena_40::GenerarCadenaOriginal40(d.serie, d.folio, &error),
+                 qPrintable(error.descripcion()));
+        QVERIFY2(ELECTRONICA::GenerarSelloDocumento(d.serie, d.folio, &error),
+                 qPrintable(error.descripcion()));
         QVERIFY(t.Confirmar());
     }
     T::Opciones opciones;
     opciones.rfcProvCertif = rfcPac;
     opciones.leyenda = leyenda;
     const QString tfd = T::TimbreDeSello(
-        Valor(u"SELECT SELLO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, {d.serie, d.folio}).toString(),
+        Valor(u"SELECT SELLO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, {d.serie, d.folio})
+            .toString(),
         opciones);
     QVERIFY(!tfd.isEmpty());
     QByteArray sellado;
     // The service stamps the file it receives.
     Mod_MultiPac::TimbrarMultiPac = [&](const QString &ruta, const QString &serie, int folio) {
         sellado = T::LeerArchivo(ruta);
-        m_pac->ResponderXml(200, codigo == u"100"_s ? D::RespuestaTimbre(tfd)
-                                                    : D::RespuestaCfdi(D::CfdiTimbrado(
-                                                          sellado, xsiHeredado ? QString(tfd).remove(Xsi) : tfd)));
+        m_pac->ResponderXml(200, codigo == u"100"_s
+                                     ? D::RespuestaTimbre(tfd)
+                                     : D::RespuestaCfdi(D::CfdiTimbrado(
+                                           sellado, xsiHeredado ? QString(tfd).remove(Xsi) : tfd)));
         // The address the dispatcher passes is not the service's.
         return ModDfacture::TimbrarDfacture(ruta, serie, folio, Accion, u"https://ignorada.invalid/ws"_s);
     };
@@ -241,13 +250,15 @@ void tst_ModPacDfacture::delEscritorAlTimbre()
     // The stored stamp alone: the authority's schema, and its seal over the
     // authority's string.
     const QString timbrado =
-        Valor(u"SELECT TIMBRADO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, {d.serie, d.folio}).toString();
+        Valor(u"SELECT TIMBRADO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, {d.serie, d.folio})
+            .toString();
     const QString carpeta = m_salida->path();
     QVERIFY(T::EscribirArchivo(carpeta + u"/tfd.xml"_s, timbrado.toUtf8()));
     QByteArray salida, errores;
     QVERIFY2(T::Herramienta(u"xmllint"_s,
                             {u"--noout"_s, u"--schema"_s,
-                             T::RutaSat(u"cfd/TimbreFiscalDigital/TimbreFiscalDigitalv11.xsd"_s), carpeta + u"/tfd.xml"_s},
+                             T::RutaSat(u"cfd/TimbreFiscalDigital/TimbreFiscalDigitalv11.xsd"_s),
+                             carpeta + u"/tfd.xml"_s},
                             &salida, &errores) == 0,
              errores.constData());
     const QByteArray cadena = T::CadenaTimbre(timbrado);
@@ -255,9 +266,11 @@ void tst_ModPacDfacture::delEscritorAlTimbre()
     QCOMPARE(cadena, T::CadenaTimbre(tfd));
     QVERIFY(cadena.contains(leyenda.toUtf8()));
     QVERIFY(FabricaCertificados::SelloVerificaConOpenssl(
-        Valor(u"SELECT SELLOSAT FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, {d.serie, d.folio}).toString(),
+        Valor(u"SELECT SELLOSAT FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, {d.serie, d.folio})
+            .toString(),
         QString::fromUtf8(cadena), FabricaCertificados::CerSAT(), carpeta));
-    QCOMPARE(Valor(u"SELECT UUID FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, {d.serie, d.folio}).toString(),
+    QCOMPARE(Valor(u"SELECT UUID FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, {d.serie, d.folio})
+                 .toString(),
              Uuid);
     if (codigo == u"100"_s)
         QVERIFY(timbrado.endsWith(u"  />"_s));
@@ -266,13 +279,16 @@ void tst_ModPacDfacture::delEscritorAlTimbre()
 
     // The file as issued.
     const QByteArray archivo = T::LeerArchivo(carpeta + u"/A125.xml"_s);
-    QCOMPARE(Valor(u"SELECT XMLEMITIDO FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 125"_s).toByteArray(),
-             archivo);
+    QCOMPARE(
+        Valor(u"SELECT XMLEMITIDO FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 125"_s).toByteArray(),
+        archivo);
     QVERIFY(archivo.contains(QByteArray("\t\t" + timbrado.toUtf8() + "\r\n")));
     QVERIFY2(T::Herramienta(u"xmllint"_s,
-                            {u"--noout"_s, u"--schema"_s, T::RutaSat(u"cfdi40-completo.xsd"_s), carpeta + u"/A125.xml"_s},
+                            {u"--noout"_s, u"--schema"_s, T::RutaSat(u"cfdi40-completo.xsd"_s),
+                             carpeta + u"/A125.xml"_s},
                             &salida, &errores) == 0,
              errores.constData());
+    QCOMPARE(ModTimbre::UltimoErrorQR, QString());
     QVERIFY(!Valor(u"SELECT IMGCBBPAC FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 125"_s)
                  .toByteArray()
                  .isEmpty());
@@ -288,7 +304,8 @@ void tst_ModPacDfacture::peticion_data()
         QTest::newRow(NombreFila(m, "CR LF")) << Lineas("\r\n") << Accion << QString() << Accion;
         QTest::newRow(NombreFila(m, "LF")) << Lineas("\n") << Accion << QString() << Accion;
         QTest::newRow(NombreFila(m, "una línea")) << UnaLinea << Accion << QString() << Accion;
-        QTest::newRow(NombreFila(m, "sin acción en PACS")) << UnaLinea << QString() << QString() << AccionPropia;
+        QTest::newRow(NombreFila(m, "sin acción en PACS"))
+            << UnaLinea << QString() << QString() << AccionPropia;
         QTest::newRow(NombreFila(m, "sin acción, otro espacio"))
             << Lineas("\r\n") << u" "_s << u"urn:df"_s << u"urn:df/IWSTimbradoSOAP/TimbrarCFDI33"_s;
     }
@@ -333,67 +350,74 @@ void tst_ModPacDfacture::fallos_data()
     const Preparacion nada = [] { return true; };
     const QString servidor = u"servidor"_s;
     const QByteArray timbre100 = D::RespuestaTimbre(m_tfd);
-    const QString noXml = u"Ocurrio un error al procesar la respuesta XML del Web Service Error Code: 1 Razon:  …"_s;
+    const QString noXml =
+        u"Ocurrio un error al procesar la respuesta XML del Web Service Error Code: 1 Razon:  …"_s;
     for (const QString &m : BaseDePrueba::Motores()) {
         QTest::newRow(NombreFila(m, "rechazo"))
             << servidor << 200
             << D::RespuestaRechazo(u"301"_s, u"XML mal formado"_s, u"Atributo 'Sello' <inválido>"_s) << nada
             << u"200"_s
-            << u"Problema: \r\nDocumento: A17\r\n Código: 301\r\n Mensaje: XML mal formado\r\n Detalle: Atributo "
+            << u"Problema: \r\nDocumento: A17\r\n Código: 301\r\n Mensaje: XML mal formado\r\n Detalle: "
+               u"Atributo "
                "'Sello' <inválido>"_s
             << 1 << true;
         QTest::newRow(NombreFila(m, "sin código"))
             << servidor << 200 << D::Respuesta(QString(), u"<a:mensaje>m</a:mensaje>"_s) << nada << u"200"_s
-            << u" Error: 91\r\nDescripciónNo se encontró el código de la respuesta (a:codigo)"_s << 1 << false;
+            << u" Error: 91\r\nDescripciónNo se encontró el código de la respuesta (a:codigo)"_s << 1
+            << false;
         QTest::newRow(NombreFila(m, "respuesta que no es XML"))
-            << servidor << 200 << QByteArray("<s:Envelope><sin cierre") << nada << u"200"_s << noXml << 1 << false;
+            << servidor << 200 << QByteArray("<s:Envelope><sin cierre") << nada << u"200"_s << noXml << 1
+            << false;
         QTest::newRow(NombreFila(m, "100 sin SelloSAT"))
-            << servidor << 200 << QByteArray(timbre100).replace("<a:SelloSAT>", "<a:Otro>").replace("</a:SelloSAT>", "</a:Otro>")
+            << servidor << 200
+            << QByteArray(timbre100).replace("<a:SelloSAT>", "<a:Otro>").replace("</a:SelloSAT>", "</a:Otro>")
             << nada << u"200"_s << ErrorDatos << 1 << false;
         QTest::newRow(NombreFila(m, "100 con Error por UUID"))
-            << servidor << 200 << QByteArray(timbre100).replace(Uuid.toLatin1(), "Error 7") << nada << u"200"_s
-            << ErrorDatos << 1 << false;
+            << servidor << 200 << QByteArray(timbre100).replace(Uuid.toLatin1(), "Error 7") << nada
+            << u"200"_s << ErrorDatos << 1 << false;
         QTest::newRow(NombreFila(m, "100 de otro documento"))
             << servidor << 200 << D::RespuestaTimbre(T::TimbreDeSello(u"b3Ryby1kb2N1bWVudG8="_s)) << nada
             << u"200"_s << ErrorDatos << 1 << false;
         QTest::newRow(NombreFila(m, "506 sin timbre"))
-            << servidor << 200 << D::RespuestaCfdi("<cfdi:Comprobante xmlns:cfdi=\"http://www.sat.gob.mx/cfd/4\"/>")
-            << nada << u"200"_s << ErrorDatos << 1 << false;
+            << servidor << 200
+            << D::RespuestaCfdi("<cfdi:Comprobante xmlns:cfdi=\"http://www.sat.gob.mx/cfd/4\"/>") << nada
+            << u"200"_s << ErrorDatos << 1 << false;
         QTest::newRow(NombreFila(m, "506 que no es Base64"))
-            << servidor << 200 << D::Respuesta(u"506"_s, u"<a:xml>no es base64!</a:xml>"_s) << nada << u"200"_s
-            << ErrorDatos << 1 << false;
+            << servidor << 200 << D::Respuesta(u"506"_s, u"<a:xml>no es base64!</a:xml>"_s) << nada
+            << u"200"_s << ErrorDatos << 1 << false;
         QTest::newRow(NombreFila(m, "500"))
             << servidor << 500 << QByteArray("<fault/>") << nada << u"500"_s
             << u"Error Codigo de Estado Web Service Status: 500: Internal Server ErrorAl Timbrar la Factura: A17"_s
             << 1 << false;
         QTest::newRow(NombreFila(m, "404"))
             << servidor << 404 << QByteArray() << nada << u"404"_s
-            << u"Error Codigo de Estado Web Service Status: 404: Not FoundAl Timbrar la Factura: A17"_s << 1 << false;
+            << u"Error Codigo de Estado Web Service Status: 404: Not FoundAl Timbrar la Factura: A17"_s << 1
+            << false;
         QTest::newRow(NombreFila(m, "puerto cerrado"))
             << u"http://127.0.0.1:%1"_s.arg(ServidorFalso::PuertoCerrado()) << 0 << QByteArray() << nada
             << u"12029"_s << u"Error: 12029: …"_s + kSinConexion << 0 << false;
         QTest::newRow(NombreFila(m, "nombre sin resolver"))
-            << u"nohay.invalid"_s << 0 << QByteArray() << nada << u"12007"_s << u"Error: 12007: …"_s + kSinNombre
-            << 0 << false;
-        QTest::newRow(NombreFila(m, "sin dirección"))
-            << QString() << 0 << QByteArray() << nada << u"12007"_s << u"Error: 12007: …"_s + kSinNombre << 0
-            << false;
+            << u"nohay.invalid"_s << 0 << QByteArray() << nada << u"12007"_s
+            << u"Error: 12007: …"_s + kSinNombre << 0 << false;
+        QTest::newRow(NombreFila(m, "sin dirección")) << QString() << 0 << QByteArray() << nada << u"12007"_s
+                                                      << u"Error: 12007: …"_s + kSinNombre << 0 << false;
         QTest::newRow(NombreFila(m, "tiempo agotado"))
             << servidor << 0 << QByteArray() << Preparacion([this] {
                    m_pac->Callar();
                    return true;
-               }) << u"12002"_s
-            << u"Error: 12002: …Hubo un problema al Recuperar los datos XML enviados "_s << 1 << false;
+               })
+            << u"12002"_s << u"Error: 12002: …Hubo un problema al Recuperar los datos XML enviados "_s << 1
+            << false;
         QTest::newRow(NombreFila(m, "http fuera de esta máquina"))
             << u"http://dfacture.example.com"_s << 0 << QByteArray() << nada << QString()
-            << u"La dirección del servicio debe usar https: http://dfacture.example.com/WSTimbradoSOAP.svc"_s << 0
-            << false;
+            << u"La dirección del servicio debe usar https: http://dfacture.example.com/WSTimbradoSOAP.svc"_s
+            << 0 << false;
         QTest::newRow(NombreFila(m, "archivo vacío"))
             << servidor << 200 << timbre100 << Preparacion([this] { return T::EscribirArchivo(m_ruta, {}); })
             << QString() << u"No se pudo leer el archivo del CFDI: …A17.xml"_s << 0 << false;
         QTest::newRow(NombreFila(m, "archivo que no existe"))
-            << servidor << 200 << timbre100 << Preparacion([this] { return QFile::remove(m_ruta); }) << QString()
-            << u"No se pudo leer el archivo del CFDI: …A17.xml"_s << 0 << false;
+            << servidor << 200 << timbre100 << Preparacion([this] { return QFile::remove(m_ruta); })
+            << QString() << u"No se pudo leer el archivo del CFDI: …A17.xml"_s << 0 << false;
     }
 }
 
@@ -426,8 +450,10 @@ void tst_ModPacDfacture::fallos()
     QCOMPARE(grabadora.textos(), QStringList());
 }
 
-// With no active provider every try goes to DFacture, through this client,
-// and a service that is not there lets the four tries run.
+// With no active provider every try goes to DFacture, through this client:
+// a service that is not there lets the four tries run; one that fails after
+// receiving the document keeps it pending there, until its "already
+// stamped" answer brings the stamp.
 void tst_ModPacDfacture::sinFilaActiva()
 {
     RegistroPac::RegistrarVentanas();
@@ -444,6 +470,23 @@ void tst_ModPacDfacture::sinFilaActiva()
              u"Error Codigo de Estado Web Service Status: 404: Not FoundAl Timbrar la Factura: A17"_s);
     QVERIFY(Columna(u"PACPENDIENTE"_s).isEmpty());
     QCOMPARE(grabadora.textos(), QStringList());
+
+    m_pac->ResponderXml(500, "<fault/>");
+    QVERIFY(!Mod_MultiPac::TimbrarMultiPac(m_ruta, u"A"_s, 17));
+    QCOMPARE(m_pac->Peticiones().size(), 8);
+    QCOMPARE(Columna(u"PACPENDIENTE"_s), u"DFACTURE"_s);
+
+    m_pac->ResponderXml(
+        200, D::RespuestaCfdi(D::CfdiTimbrado(
+                 "<cfdi:Comprobante xmlns:cfdi=\"http://www.sat.gob.mx/cfd/4\"></cfdi:Comprobante>", m_tfd)));
+    QVERIFY(Mod_MultiPac::TimbrarMultiPac(m_ruta, u"A"_s, 17));
+    QCOMPARE(m_pac->Peticiones().size(), 9);
+    QCOMPARE(Valor(u"SELECT TIMBRADO FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 17"_s).toString(),
+             m_tfd);
+    QVERIFY(Columna(u"PACPENDIENTE"_s).isEmpty());
+    QCOMPARE(Columna(u"ERRORTIMBRADO"_s), QString());
+    QCOMPARE(Vistos(grabadora, Mensajes::Icono::Informacion),
+             QStringList{u"Kantelo | CFDI A17 GENERADO EXITOSAMENTE"_s});
 }
 
 KANTELO_PRUEBA(tst_ModPacDfacture)
