@@ -22,7 +22,6 @@ namespace {
 
 const QString TituloEspera = u" Enviando a Web Service SAT... "_s;
 const QString RutaServicio = u"/WSTimbradoSOAP.svc"_s;
-const QString ErrorDatos = u"Error al obtener los datos del timbre"_s;
 const QString Resultado = u"/s:Envelope/s:Body/TimbrarCFDI33Response/TimbrarCFDI33Result"_s;
 const QString Operacion = u"/s:Envelope/s:Body/TimbrarCFDI33"_s;
 
@@ -186,7 +185,7 @@ bool LeerRespuestaDfacture(const QString &respuesta, const QString &serie, int f
     QString motivo;
     // Read here so that a value holding "Error" is not taken for a report.
     if (timbre.isEmpty() || !ModTimbre::LeerTimbre(timbre, leido, motivo)) {
-        ModPAC::MensajePAC = ErrorDatos;
+        ModPAC::MensajePAC = ModTimbre::ErrorDatos;
         return false;
     }
     return ModPAC::GuardarTimbre(timbre, serie, folio);

@@ -20,7 +20,6 @@ namespace ModTimbre {
 
 namespace {
 
-const QString ErrorDatos = u"Error al obtener los datos del timbre"_s;
 const QString ErrorImagen = u"Error al generar imagen CBB"_s;
 const QString ErrorCodificar = u"Encode Error"_s;
 

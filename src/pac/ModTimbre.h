@@ -15,6 +15,10 @@ namespace ModTimbre {
 
 inline const QString EspacioTimbre = QStringLiteral("http://www.sat.gob.mx/TimbreFiscalDigital");
 
+// What every provider's client says when a stamp it received cannot be read
+// or stored whole.
+inline const QString ErrorDatos = QStringLiteral("Error al obtener los datos del timbre");
+
 struct Timbre {
     QString version, uuid, fechaTimbrado, rfcProvCertif, leyenda, selloCfd, noCertificadoSat, selloSat;
 };
