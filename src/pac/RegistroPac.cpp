@@ -2,6 +2,7 @@
 
 #include "ModPAC.h"
 #include "ModPacAteb.h"
+#include "ModPacProdigia.h"
 #include "ModValidaAltaAteb.h"
 #include "Mod_MultiPac.h"
 #include "core/shell/ModValidaAltaAtebInicio.h"
@@ -14,6 +15,7 @@ void RegistrarVentanas()
     PasosInicio::CrearTablaMultiPac = Mod_MultiPac::CrearTablaMultiPac;
     Mod_MultiPac::TimbrarMultiPac = Mod_MultiPac::TimbrarConProveedores;
     Mod_MultiPac::Clientes()[QStringLiteral("ATEB")] = ModPAC::TimbrarAteb;
+    Mod_MultiPac::Clientes()[QStringLiteral("PRODIGIA")] = ModPacProdigia::TimbrarProdigia;
     ModPAC::ProcesarRespuestaTimbre = ModPAC::ProcesarRespuestaAteb;
     ModValidaAltaAteb::AltaClienteTimbrado = [](QString *motivo) {
         if (ModValidaAltaAteb::AltaClienteAteb(ModValidaAltaAteb::UsuarioRevendedor(),
