@@ -1,5 +1,6 @@
 #include "BaseDePrueba.h"
 #include "CarpetaDatosPrueba.h"
+#include "FabricaCertificados.h"
 #include "FabricaCfdi.h"
 #include "FabricaTimbres.h"
 #include "Pruebas.h"
@@ -45,6 +46,8 @@ const QString kNoXml =
 const QString kSinReturn =
     u"Ocurrio un error al procesar la respuesta XML del Web Service Error: No se encontró "
     "el nodo Return en la respuesta"_s;
+const QString kSinServicio = u"Ocurrio un error al procesar la respuesta XML del Web Service Error: No se "
+                             "encontró el nodo servicioTimbrado en la respuesta"_s;
 const QString kSinConexion =
     u" ERROR_INTERNET_CANNOT_CONNECT: El intento de Conectar con el Servidor ha fallado"_s;
 const QString kSinNombre = u" ERROR_INTERNET_NAME_NOT_RESOLVED: El nombre del Servidor no se pudo resolver"_s;
@@ -92,6 +95,17 @@ QString TextoImagenQR(const QString &carpeta)
         T::Herramienta(u"zbarimg"_s, {u"--raw"_s, u"-q"_s, ruta}, &salida) != 0)
         return {};
     return QString::fromUtf8(salida).trimmed();
+}
+
+// Whether the file passes the authority's schema (a path inside its
+// reference folder); xmllint's complaint otherwise.
+QByteArray FallaEsquema(const QString &ruta, const QString &esquema)
+{
+    QByteArray salida, errores;
+    if (T::Herramienta(u"xmllint"_s, {u"--noout"_s, u"--schema"_s, T::RutaSat(esquema), ruta}, &salida,
+                       &errores) == 0)
+        return {};
+    return errores.isEmpty() ? QByteArray("xmllint falló") : errores;
 }
 
 QString Aviso(const QString &texto)
@@ -329,6 +343,13 @@ void tst_ModPacProdigia::timbre()
     QVERIFY2(ModTimbre::LeerTimbre(timbrado, t, motivo), qPrintable(motivo));
     QCOMPARE(Columna(u"DATOSELECTRONICA"_s, u"UUID"_s), Uuid);
     QCOMPARE(Columna(u"DATOSELECTRONICA"_s, u"SELLOSAT"_s), t.selloSat);
+    const QString rutaTfd = m_salida->path() + u"/tfd.xml"_s;
+    QVERIFY(T::EscribirArchivo(rutaTfd, timbrado.toUtf8()));
+    const QByteArray falla = FallaEsquema(rutaTfd, u"cfd/TimbreFiscalDigital/TimbreFiscalDigitalv11.xsd"_s);
+    QVERIFY2(falla.isEmpty(), falla.constData());
+    QVERIFY(FabricaCertificados::SelloVerificaConOpenssl(t.selloSat,
+                                                         QString::fromUtf8(T::CadenaTimbre(timbrado)),
+                                                         FabricaCertificados::CerSAT(), m_salida->path()));
     const QString textoQR = ModTimbre::PaginaVerificacion().valor() + u"?id="_s + Uuid +
                             u"&re=EKU9003173C9&rr=URE180429TM6&tt=1160.50&fe="_s + S::SelloFijo.right(8);
     QCOMPARE(TextoImagenQR(m_salida->path()), textoQR);
@@ -395,6 +416,9 @@ void tst_ModPacProdigia::fallos_data()
             << u"servidor"_s << 200 << SP::Respuesta(u"<servicioTimbrado>"_s) << nada << u"200"_s
             << u"Ocurrio un error al procesar la respuesta XML del Web Service Error Code: …"_s << 1 << false
             << QStringList{u"avisado"_s};
+        QTest::newRow(NombreFila(m, "return sin servicioTimbrado"))
+            << u"servidor"_s << 200 << SP::Respuesta(u"<otro><codigo>307</codigo></otro>"_s) << nada
+            << u"200"_s << kSinServicio << 1 << false << QStringList{Aviso(kSinServicio)};
         QTest::newRow(NombreFila(m, "CFDI sin timbre"))
             << u"servidor"_s << 200
             << SP::Respuesta(SP::Servicio(u"true"_s, u"200"_s, QString(), ajustado, Uuid)) << nada << u"200"_s
@@ -589,6 +613,17 @@ void tst_ModPacProdigia::delEscritorAlTimbre()
     const QByteArray canonico = Canonico(SinMarca(emitido), m_salida->path());
     QVERIFY(canonico.contains("TimbreFiscalDigital"));
     QCOMPARE(canonico, Canonico(timbrado, m_salida->path()));
+    const QString ruta = m_salida->path() + u"/A125.xml"_s;
+    const QByteArray falla = FallaEsquema(ruta, u"cfdi40-completo.xsd"_s);
+    QVERIFY2(falla.isEmpty(), falla.constData());
+    QByteArray cadena;
+    QCOMPARE(T::Herramienta(u"xsltproc"_s,
+                            {T::RutaSat(u"cfd/4/cadenaoriginal_4_0/cadenaoriginal_4_0.xslt"_s), ruta},
+                            &cadena),
+             0);
+    QCOMPARE(
+        QString::fromUtf8(cadena),
+        Valor(u"SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 125"_s).toString());
 }
 
 KANTELO_PRUEBA(tst_ModPacProdigia)
