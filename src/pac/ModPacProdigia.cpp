@@ -141,19 +141,19 @@ const Ajuste<QString> &EspacioNombres()
     return ajuste;
 }
 
-const Ajuste<QString> &Contrato()
+const Ajuste<QString> &ContratoTimbrado()
 {
     static const Ajuste<QString> ajuste(u"Servicios"_s, u"ContratoProdigia"_s, QString());
     return ajuste;
 }
 
-const Ajuste<QString> &Usuario()
+const Ajuste<QString> &UsuarioTimbrado()
 {
     static const Ajuste<QString> ajuste(u"Servicios"_s, u"UsuarioProdigia"_s, QString());
     return ajuste;
 }
 
-const Ajuste<QString> &Password()
+const Ajuste<QString> &PasswordTimbrado()
 {
     static const Ajuste<QString> ajuste(u"Servicios"_s, u"PasswordProdigia"_s, QString());
     return ajuste;
@@ -180,9 +180,9 @@ QString ObtenerPlantillaSOAP(const QString &tipo)
 void AsignarCredenciales(QDomDocument &sobre, const QString &metodo)
 {
     const QString operacion = u"/soapenv:Envelope/soapenv:Body/"_s + metodo;
-    PostPac::PonerTexto(sobre, operacion + u"/contrato"_s, Contrato().valor());
-    PostPac::PonerTexto(sobre, operacion + u"/usuario"_s, Usuario().valor());
-    PostPac::PonerTexto(sobre, operacion + u"/passwd"_s, Password().valor());
+    PostPac::PonerTexto(sobre, operacion + u"/contrato"_s, ContratoTimbrado().valor());
+    PostPac::PonerTexto(sobre, operacion + u"/usuario"_s, UsuarioTimbrado().valor());
+    PostPac::PonerTexto(sobre, operacion + u"/passwd"_s, PasswordTimbrado().valor());
 }
 
 bool TimbrarProdigia(const QString &rutaXML, const QString &serie, int folio, const QString &,
@@ -196,7 +196,8 @@ bool TimbrarProdigia(const QString &rutaXML, const QString &serie, int folio, co
     const QString cfdi = ProdigiaXMLPatch::AjustarNamespacesXML(TextoArchivo(bytes), &error);
     if (!error.isEmpty())
         return Fallar(error, serie, folio, Caja::Inesperado);
-    if (Contrato().valor().isEmpty() || Usuario().valor().isEmpty() || Password().valor().isEmpty())
+    if (ContratoTimbrado().valor().isEmpty() || UsuarioTimbrado().valor().isEmpty() ||
+        PasswordTimbrado().valor().isEmpty())
         return Fallar(ModPAC::TextoSinCuenta, serie, folio, Caja::Ninguna);
     if (!PostPac::DireccionPermitida(url))
         return Fallar(ModPAC::MensajePAC, serie, folio, Caja::Ninguna);

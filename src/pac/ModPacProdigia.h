@@ -14,9 +14,9 @@ namespace ModPacProdigia {
 // The service's own namespace and the stamping account. The account is
 // the provider's, not the taxpayer's: it never comes from VARSIS.
 const Ajuste<QString> &EspacioNombres();
-const Ajuste<QString> &Contrato();
-const Ajuste<QString> &Usuario();
-const Ajuste<QString> &Password();
+const Ajuste<QString> &ContratoTimbrado();
+const Ajuste<QString> &UsuarioTimbrado();
+const Ajuste<QString> &PasswordTimbrado();
 
 // The operation kinds "TIMBRADO" and "CANCELACION": the operation element,
 // the answer element, and the envelope with its placeholder children.

@@ -23,6 +23,7 @@
 #include "pac/RegistroPac.h"
 #include "pki/ELECTRONICA.h"
 
+#include <QDomDocument>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -145,6 +146,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
+    void plantillas_data();
+    void plantillas();
     void timbreDeCfdi_data();
     void timbreDeCfdi();
     void timbre_data();
@@ -197,9 +200,9 @@ void tst_ModPacProdigia::init()
     QVERIFY(m_prodigia->Iniciar());
     QVERIFY(m_mudo->Iniciar());
     m_mudo->Callar();
-    Ajustes::Almacen().setValue(ModPacProdigia::Contrato().ruta(), Contrato);
-    Ajustes::Almacen().setValue(ModPacProdigia::Usuario().ruta(), Usuario);
-    Ajustes::Almacen().setValue(ModPacProdigia::Password().ruta(), Clave);
+    Ajustes::Almacen().setValue(ModPacProdigia::ContratoTimbrado().ruta(), Contrato);
+    Ajustes::Almacen().setValue(ModPacProdigia::UsuarioTimbrado().ruta(), Usuario);
+    Ajustes::Almacen().setValue(ModPacProdigia::PasswordTimbrado().ruta(), Clave);
     m_clientes = Mod_MultiPac::Clientes();
     Mod_MultiPac::EstadoHTTP.clear();
     Mod_MultiPac::RechazoLeido = false;
@@ -239,6 +242,65 @@ bool tst_ModPacProdigia::Pac(const QString &nombre, int principal, const QString
            Ejecutar(
                u"INSERT INTO PACS (ID, PAC, PARTIDA, PRINCIPAL, URLSOAP, URLPOST) VALUES (?, ?, 1, 1, ?, ?)"_s,
                {principal, nombre, QString(u"urn:"_s + nombre), direccion});
+}
+
+void tst_ModPacProdigia::plantillas_data()
+{
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("metodo");
+    QTest::addColumn<QString>("respuesta");
+    QTest::addColumn<QStringList>("hijos"); // "name=text", in order
+    QTest::newRow("TIMBRADO") << u"TIMBRADO"_s << u"tim:timbrado"_s << u"ns2:timbradoResponse"_s
+                              << QStringList{u"contrato=CONTRATO"_s, u"usuario=USUARIO"_s,
+                                             u"passwd=CONTRASEÑA"_s, u"cfdiXml=CFDIVALUE"_s,
+                                             u"opciones=REGRESAR_CON_ERROR_307_XML"_s};
+    QTest::newRow("CANCELACION")
+        << u"CANCELACION"_s << u"tim:cancelar"_s << u"ns2:cancelarResponse"_s
+        << QStringList{u"contrato=CONTRATO"_s,
+                       u"usuario=USUARIO"_s,
+                       u"passwd=CONTRASEÑA"_s,
+                       u"rfcEmisor=RFCEmisor"_s,
+                       u"arregloUUID=UUID|RFC_Receptor|RFC_Emisor|Total|Motivo|FolioFiscalSustituye"_s,
+                       u"cert=CertificadoBytes"_s,
+                       u"key=KeyBytes"_s,
+                       u"keyPass=KeyPassword"_s};
+}
+
+// Each kind's envelope: its operation under the body, the placeholders in
+// order, the account put in their place and escaped.
+void tst_ModPacProdigia::plantillas()
+{
+    QFETCH(QString, tipo);
+    QFETCH(QString, metodo);
+    QFETCH(QString, respuesta);
+    QFETCH(QStringList, hijos);
+    QCOMPARE(ModPacProdigia::ObtenerMetodo(tipo), metodo);
+    QCOMPARE(ModPacProdigia::ObtenerMetodoRespuesta(tipo), respuesta);
+    Ajustes::Almacen().setValue(ModPacProdigia::EspacioNombres().ruta(), u"urn:p?a=1&b=\"2\""_s);
+    QDomDocument sobre;
+    QVERIFY(sobre.setContent(ModPacProdigia::ObtenerPlantillaSOAP(tipo), true));
+    const QDomElement raiz = sobre.documentElement();
+    QCOMPARE(raiz.namespaceURI(), u"http://schemas.xmlsoap.org/soap/envelope/"_s);
+    QVERIFY(!raiz.firstChildElement(u"Header"_s).hasChildNodes());
+    const QDomElement operacion = raiz.firstChildElement(u"Body"_s).firstChildElement();
+    QCOMPARE(operacion.namespaceURI(), u"urn:p?a=1&b=\"2\""_s);
+    QCOMPARE(operacion.prefix() + u':' + operacion.localName(), metodo);
+    QStringList vistos;
+    for (QDomElement e = operacion.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        vistos << e.tagName() + u'=' + e.text();
+    QCOMPARE(vistos, hijos);
+
+    Ajustes::Almacen().setValue(ModPacProdigia::ContratoTimbrado().ruta(), Contrato);
+    Ajustes::Almacen().setValue(ModPacProdigia::UsuarioTimbrado().ruta(), Usuario);
+    Ajustes::Almacen().setValue(ModPacProdigia::PasswordTimbrado().ruta(), Clave);
+    QDomDocument conCuenta;
+    QVERIFY(conCuenta.setContent(ModPacProdigia::ObtenerPlantillaSOAP(tipo), false));
+    ModPacProdigia::AsignarCredenciales(conCuenta, metodo);
+    const QByteArray texto = conCuenta.toByteArray(-1);
+    QCOMPARE(S::Elemento(texto, u"contrato"_s), Contrato);
+    QCOMPARE(S::Elemento(texto, u"usuario"_s), Usuario);
+    QCOMPARE(S::Elemento(texto, u"passwd"_s), Clave);
+    Ajustes::Almacen().remove(u"Servicios"_s);
 }
 
 void tst_ModPacProdigia::timbreDeCfdi_data()
@@ -451,7 +513,7 @@ void tst_ModPacProdigia::fallos_data()
             << QStringList();
         QTest::newRow(NombreFila(m, "sin contraseña"))
             << u"servidor"_s << 200 << QByteArray() << Preparacion([] {
-                   Ajustes::Almacen().remove(ModPacProdigia::Password().ruta());
+                   Ajustes::Almacen().remove(ModPacProdigia::PasswordTimbrado().ruta());
                    return true;
                })
             << QString() << ModPAC::TextoSinCuenta << 0 << false << QStringList();
