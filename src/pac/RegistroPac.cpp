@@ -3,6 +3,7 @@
 #include "ModPAC.h"
 #include "ModPacAteb.h"
 #include "ModPacDfacture.h"
+#include "ModPacProdigia.h"
 #include "ModValidaAltaAteb.h"
 #include "Mod_MultiPac.h"
 #include "core/shell/ModValidaAltaAtebInicio.h"
@@ -16,6 +17,7 @@ void RegistrarVentanas()
     Mod_MultiPac::TimbrarMultiPac = Mod_MultiPac::TimbrarConProveedores;
     Mod_MultiPac::Clientes()[QStringLiteral("ATEB")] = ModPAC::TimbrarAteb;
     Mod_MultiPac::Clientes()[QStringLiteral("DFACTURE")] = ModDfacture::TimbrarDfacture;
+    Mod_MultiPac::Clientes()[QStringLiteral("PRODIGIA")] = ModPacProdigia::TimbrarProdigia;
     ModPAC::ProcesarRespuestaTimbre = ModPAC::ProcesarRespuestaAteb;
     ModValidaAltaAteb::AltaClienteTimbrado = [](QString *motivo) {
         if (ModValidaAltaAteb::AltaClienteAteb(ModValidaAltaAteb::UsuarioRevendedor(),
