@@ -4,6 +4,7 @@
 
 #include <qrencode.h>
 
+#include <cstring>
 #include <memory>
 
 namespace CodigoQR {
@@ -28,7 +29,10 @@ QImage Imagen(const QString &texto)
     const int lado = (modulos + 2 * ZonaSilencio) * PixelesPorModulo;
     QImage imagen(lado, lado, QImage::Format_Mono);
     imagen.setColorTable({qRgb(255, 255, 255), qRgb(0, 0, 0)});
-    imagen.fill(0);
+    // Every byte, the padding at the end of each row included: fill() leaves
+    // that padding as it was, and the BMP carries it, so the same text would
+    // not always give the same bytes.
+    std::memset(imagen.bits(), 0, size_t(imagen.sizeInBytes()));
     for (int y = 0; y < modulos; ++y)
         for (int x = 0; x < modulos; ++x) {
             if (!(qr->data[y * modulos + x] & 1))

@@ -10,6 +10,7 @@
 #include "core/base/Decimal.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Transaccion.h"
+#include "pac/CodigoQR.h"
 #include "pac/ModPAC.h"
 #include "pac/ModTimbre.h"
 #include "pac/ModValidaPruebaTimbrado.h"
@@ -340,6 +341,11 @@ void tst_ModTimbre::codigoQR()
     QCOMPARE(ModPAC::MensajePAC, QString());
     QCOMPARE(ModTimbre::UltimoErrorQR, QString());
     QCOMPARE(LeerQR(serie, 1, m_salida->path()), Pagina + consulta);
+    // The stored image is the text's one encoding, the same bytes every time.
+    const QByteArray guardada =
+        Valor(u"SELECT IMGCBBPAC FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = 1"_s, {serie}).toByteArray();
+    QCOMPARE(CodigoQR::Bmp(Pagina + consulta), guardada);
+    QCOMPARE(CodigoQR::Bmp(Pagina + consulta), guardada);
 }
 
 void tst_ModTimbre::rechazos_data()
