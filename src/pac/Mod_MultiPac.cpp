@@ -56,11 +56,13 @@ bool TieneUuid(const QString &serie, int folio, bool &tiene)
     return true;
 }
 
-// The provider's SOAP action and address; empty ones when it has no row, so
-// that a provider never gets another's endpoint.
-bool LeerDirecciones(const QString &nombre, QString &urlSoap, QString &url)
+} // namespace
+
+bool LeerDirecciones(const QString &nombre, Par par, QString &urlSoap, QString &url)
 {
-    Consulta q(u"SELECT URLSOAP, URLPOST FROM PACS WHERE UPPER(TRIM(PAC)) = ? ORDER BY ID"_s);
+    Consulta q(par == Par::Cancelacion
+                   ? u"SELECT URLSOAPCAN, URLPOSTCAN FROM PACS WHERE UPPER(TRIM(PAC)) = ? ORDER BY ID"_s
+                   : u"SELECT URLSOAP, URLPOST FROM PACS WHERE UPPER(TRIM(PAC)) = ? ORDER BY ID"_s);
     q << nombre;
     if (!q.Ejecutar())
         return Fallar(q.Error());
@@ -72,8 +74,6 @@ bool LeerDirecciones(const QString &nombre, QString &urlSoap, QString &url)
     }
     return true;
 }
-
-} // namespace
 
 QHash<QString, ClienteTimbrado> &Clientes()
 {
@@ -142,15 +142,10 @@ bool EscribirRespuesta(const QString &serie, int folio, const QStringList &colum
 
 bool TimbrarConProveedores(const QString &ruta, const QString &serie, int folio)
 {
-    // One stamping at a time: a second one started from the wait window's
-    // events would share the outcome variables.
     static bool enCurso = false;
-    if (enCurso)
+    const UnaALaVez turno(enCurso);
+    if (!turno.Libre())
         return false;
-    enCurso = true;
-    struct Fin {
-        ~Fin() { enCurso = false; }
-    } fin;
 
     bool timbrado = false;
     if (!TieneUuid(serie, folio, timbrado))
@@ -174,7 +169,7 @@ bool TimbrarConProveedores(const QString &ruta, const QString &serie, int folio)
             j = (j + 1) % TotalPacs;
         }
         QString urlSoap, url;
-        if (!LeerDirecciones(nombre, urlSoap, url))
+        if (!LeerDirecciones(nombre, Par::Timbrado, urlSoap, url))
             return false;
 
         EstadoHTTP.clear();

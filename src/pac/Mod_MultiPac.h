@@ -29,6 +29,32 @@ inline QStringList ListaPacs;
 inline int TotalPacs = 0;
 void CargarPacsActivos();
 
+// Lets a dispatcher run once at a time: a second call started from the
+// events a request lets run would share the outcome variables.
+class UnaALaVez {
+public:
+    explicit UnaALaVez(bool &enCurso) : m_enCurso(enCurso), m_libre(!enCurso) { m_enCurso = true; }
+    ~UnaALaVez()
+    {
+        if (m_libre)
+            m_enCurso = false;
+    }
+    UnaALaVez(const UnaALaVez &) = delete;
+    UnaALaVez &operator=(const UnaALaVez &) = delete;
+    bool Libre() const { return m_libre; }
+
+private:
+    bool &m_enCurso;
+    const bool m_libre;
+};
+
+// A provider's SOAP action and address from PACS, of its stamping or its
+// cancellation pair; empty texts when it has no row (so that a provider never
+// gets another's endpoint) or a NULL. False, with the reason in
+// ModPAC::MensajePAC, when the read failed.
+enum class Par { Timbrado, Cancelacion };
+[[nodiscard]] bool LeerDirecciones(const QString &nombre, Par par, QString &urlSoap, QString &url);
+
 // A provider's stamping client: the file, the document, its SOAP action
 // and address from PACS. True once the stamp is stored; it leaves EstadoHTTP
 // empty when it sent nothing, and its reason in ModPAC::MensajePAC.
