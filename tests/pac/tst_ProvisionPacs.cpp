@@ -206,6 +206,16 @@ void tst_ProvisionPacs::leerUrls_data()
     QTest::newRow("PRINCIPAL guion") << ateb + R::RegistroUrls(u"2"_s, u"ATEB"_s, u"1"_s, u"-"_s)
                                      << QStringList{u"!registro 2"_s};
     QTest::newRow("sin registros") << u"||||"_s << QStringList{u"!la respuesta no trae"_s};
+
+    // Beyond a 16-bit character count the answer is still read whole.
+    QString larga;
+    QStringList muchas;
+    for (int i = 1; i <= 500; ++i) {
+        larga += R::RegistroUrls(QString::number(i), u"ATEB"_s, u"1"_s, u"1"_s);
+        muchas << Pacs(QString::number(i), u"ATEB"_s, u"1"_s, u"1"_s);
+    }
+    QVERIFY(larga.size() > 32767);
+    QTest::newRow("más de 32767 caracteres") << larga << muchas;
 }
 
 void tst_ProvisionPacs::leerUrls()
