@@ -229,7 +229,7 @@ Lectura<FilaUrlsPac> LeerUrlsPacs(const QString &respuesta)
             const bool soloDigitos =
                 std::all_of(id.cbegin(), id.cend(), [](QChar d) { return d >= u'0' && d <= u'9'; });
             bool ok = true;
-            // The Part's ID field: its digits make the number, none is 0.
+            // An ID field without digits stands for 0.
             if (!id.isEmpty())
                 fila.id = id.toInt(&ok);
             if (!soloDigitos || !ok)
