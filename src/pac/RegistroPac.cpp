@@ -4,16 +4,27 @@
 #include "ModPacAteb.h"
 #include "ModPacDfacture.h"
 #include "ModPacProdigia.h"
+#include "ModProvisionPacs.h"
 #include "ModValidaAltaAteb.h"
 #include "Mod_MultiPac.h"
 #include "core/shell/ModValidaAltaAtebInicio.h"
 #include "core/shell/PasosInicio.h"
+
+#include <stdexcept>
 
 namespace RegistroPac {
 
 void RegistrarVentanas()
 {
     PasosInicio::CrearTablaMultiPac = Mod_MultiPac::CrearTablaMultiPac;
+    // The endpoints belong to the list: a list that came and could not be
+    // stored ends the step before them.
+    PasosInicio::ActualizarListaPacs = [] {
+        if (Mod_MultiPac::ActualizarListaPacs() == Mod_MultiPac::Provision::Fallida)
+            throw std::runtime_error("la lista de PACs no se pudo guardar");
+    };
+    PasosInicio::ActualizarURLPacs = [] { Mod_MultiPac::ActualizarUrlsPacs(); };
+    PasosInicio::ActualizarUsuariosPacs = [] { Mod_MultiPac::ActualizarUsuariosPacs(); };
     Mod_MultiPac::TimbrarMultiPac = Mod_MultiPac::TimbrarConProveedores;
     Mod_MultiPac::Clientes()[QStringLiteral("ATEB")] = ModPAC::TimbrarAteb;
     Mod_MultiPac::Clientes()[QStringLiteral("DFACTURE")] = ModDfacture::TimbrarDfacture;
