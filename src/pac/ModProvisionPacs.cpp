@@ -12,6 +12,7 @@
 
 #include <QDebug>
 #include <QDomDocument>
+#include <QSqlRecord>
 #include <QUrl>
 
 #include <algorithm>
@@ -117,8 +118,12 @@ bool LeerRespuesta(const QString &operacion, const QString &texto, QString &resp
 
 // Deletes the table's rows and inserts filas with sql, in one transaction
 // that waits for any other workstation replacing the same table.
+// Replaces the table's rows with filas, then runs sqlAdicional once per row
+// of filasAdicionales and of what sqlConservar read from the old rows
+// before they went, all in one transaction.
 bool Reemplazar(const QString &tabla, const QString &sql, const QList<QVariantList> &filas,
-                const QString &sqlAdicional, const QList<QVariantList> &filasAdicionales, QString *motivo)
+                const QString &sqlAdicional, QList<QVariantList> filasAdicionales, QString *motivo,
+                const QString &sqlConservar = {})
 {
     const QSqlDatabase db = ModEstandar::ConexionPrincipal();
     Transaccion transaccion(db);
@@ -134,6 +139,17 @@ bool Reemplazar(const QString &tabla, const QString &sql, const QList<QVariantLi
         Consulta bloquear(bloqueo);
         if (!bloquear.Ejecutar())
             return fallar(bloquear.Error().descripcion());
+    }
+    if (!sqlConservar.isEmpty()) {
+        Consulta conservar(sqlConservar);
+        if (!conservar.Ejecutar())
+            return fallar(conservar.Error().descripcion());
+        while (conservar.Siguiente()) {
+            QVariantList fila;
+            for (int c = 0; c < conservar.query().record().count(); ++c)
+                fila.append(conservar.Valor(c));
+            filasAdicionales.append(fila);
+        }
     }
     Consulta borrar(u"DELETE FROM "_s + tabla);
     if (!borrar.Ejecutar())
@@ -312,6 +328,8 @@ bool ConsultarUsuariosPacs()
                               ModEstandar::RFCContribuyente);
 }
 
+const QString ActualizarAccesos = QStringLiteral("UPDATE PACS SET USUARIOPAC = ?, PASSWORDPAC = ? WHERE PAC = ?");
+
 bool GuardarListaPacs(const QString &respuesta, QString *motivo)
 {
     const Lectura<FilaListaPac> lectura = LeerListaPacs(respuesta);
@@ -345,7 +363,10 @@ bool GuardarUrlsPacs(const QString &respuesta, QString *motivo)
         u"INSERT INTO PACS (ID, PAC, PARTIDA, PRINCIPAL, URLSOAP, URLPOST, URLSOAPCAN, URLPOSTCAN, "
         "URLSOAPRET, URLPOSTRET, URLSOAPRETCAN, URLPOSTRETCAN) "
         "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
-        filas, {}, {}, motivo);
+        filas, ActualizarAccesos, {}, motivo,
+        // The accounts are downloaded once per taxpayer: new endpoints must
+        // not take away the ones the providers' rows already hold.
+        u"SELECT USUARIOPAC, PASSWORDPAC, PAC FROM PACS WHERE USUARIOPAC IS NOT NULL OR PASSWORDPAC IS NOT NULL"_s);
 }
 
 bool GuardarUsuariosPacs(const QString &respuesta, QString *motivo)
@@ -362,8 +383,7 @@ bool GuardarUsuariosPacs(const QString &respuesta, QString *motivo)
     return Reemplazar(u"USUARIOSPACS"_s,
                       u"INSERT INTO USUARIOSPACS (RFC, PAC, USUARIOPAC, PASSWORDPAC, CONTRATO) "
                       "VALUES (?, ?, ?, ?, ?)"_s,
-                      cuentas, u"UPDATE PACS SET USUARIOPAC = ?, PASSWORDPAC = ? WHERE PAC = ?"_s, accesos,
-                      motivo);
+                      cuentas, ActualizarAccesos, accesos, motivo);
 }
 
 Provision ActualizarListaPacs()

@@ -175,6 +175,16 @@ void tst_CuentasPac::descarga()
         Textos(u"SELECT PAC || '|' || USUARIOPAC || '|' || PASSWORDPAC FROM PACS ORDER BY PAC"_s);
     QCOMPARE(endpoints, (QStringList{u"ATEB|usuA|"_s + kSecreto, u"DFACTURE|viejo|viejaclave"_s,
                                      u"PRODIGIA|usuP|claveP"_s}));
+
+    // New endpoints at a later start keep the accounts the providers' rows
+    // hold: they are not downloaded again.
+    QString motivo;
+    QVERIFY2(Mod_MultiPac::GuardarUrlsPacs(R::RegistroUrls(u"1"_s, u"ATEB"_s, u"1"_s, u"1"_s) +
+                                               R::RegistroUrls(u"2"_s, u"PRODIGIA"_s, u"2"_s, u"0"_s),
+                                           &motivo),
+             qPrintable(motivo));
+    QCOMPARE(Textos(u"SELECT PAC || '|' || URLSOAP || '|' || USUARIOPAC || '|' || PASSWORDPAC FROM PACS ORDER BY PAC"_s),
+             (QStringList{u"ATEB|ateb-1|usuA|"_s + kSecreto, u"PRODIGIA|prodigia-1|usuP|claveP"_s}));
 }
 
 void tst_CuentasPac::sinCambios_data()
