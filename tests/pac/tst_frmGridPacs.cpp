@@ -16,6 +16,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QSpinBox>
@@ -82,6 +84,8 @@ private Q_SLOTS:
     void lista();
     void busca_data();
     void busca();
+    void recargaAlActivarse_data() { AgregarMotores(); }
+    void recargaAlActivarse();
     void agregar_data();
     void agregar();
     void requeridas_data();
@@ -204,6 +208,36 @@ void tst_frmGridPacs::busca()
     QCOMPARE(FilasDe(m_ventana->DataGrid1, 0), ids);
     QCOMPARE(m_ventana->DataGrid1->isColumnHidden(5), true);
     QCOMPARE(mensajes.textos(), QStringList());
+}
+
+void tst_frmGridPacs::recargaAlActivarse()
+{
+    QVERIFY(TresPacs());
+    MensajesGrabadora mensajes;
+    QMdiArea area;
+    area.resize(1200, 900);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    auto *rejilla = new frmGridPacs;
+    QMdiSubWindow *marco = area.addSubWindow(rejilla);
+    marco->show();
+    QMdiSubWindow *otra = area.addSubWindow(new QWidget);
+    otra->show();
+    area.setActiveSubWindow(marco);
+
+    QCOMPARE(PruebasPac::Buscar(rejilla, u"USUARIOPAC"_s, u"u"_s), u"U"_s);
+    QCOMPARE(FilasDe(rejilla->DataGrid1, 0), (QStringList{u"1"_s, u"3"_s}));
+    // A row added elsewhere (the editor, provisioning) shows when the user
+    // comes back; the typed text stays but no longer filters.
+    QVERIFY(PruebasPac::AgregarPac(4, u"OTRO"_s, {}, QVariant(), QVariant()));
+    area.setActiveSubWindow(otra);
+    area.setActiveSubWindow(marco);
+    QTRY_COMPARE(FilasDe(rejilla->DataGrid1, 0), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
+    QCOMPARE(rejilla->cmbBuscar->currentText(), u"PAC"_s);
+    QCOMPARE(rejilla->Text1->text(), u"U"_s);
+    QVERIFY(rejilla->DataGrid1->isColumnHidden(4));
+    QCOMPARE(mensajes.textos(), QStringList());
+    area.closeAllSubWindows();
 }
 
 void tst_frmGridPacs::agregar_data()
