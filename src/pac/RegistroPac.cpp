@@ -7,7 +7,12 @@
 #include "ModProvisionPacs.h"
 #include "ModValidaAltaAteb.h"
 #include "Mod_MultiPac.h"
+#include "frmGridPacs.h"
+#include "frmGridUsuariosPac.h"
+#include "frmPacs.h"
+#include "frmUsuariosPacs.h"
 #include "core/shell/ModValidaAltaAtebInicio.h"
+#include "core/shell/ModVentanas.h"
 #include "core/shell/PasosInicio.h"
 
 #include <stdexcept>
@@ -25,6 +30,10 @@ void RegistrarVentanas()
     };
     PasosInicio::ActualizarURLPacs = [] { Mod_MultiPac::ActualizarUrlsPacs(); };
     PasosInicio::ActualizarUsuariosPacs = [] { Mod_MultiPac::ActualizarUsuariosPacs(); };
+    ModVentanas::Registrar(QStringLiteral("frmGridPacs"), [] { return new frmGridPacs; }, true);
+    ModVentanas::Registrar(QStringLiteral("frmPacs"), [] { return new frmPacs; }, true);
+    ModVentanas::Registrar(QStringLiteral("frmGridUsuariosPac"), [] { return new frmGridUsuariosPac; }, true);
+    ModVentanas::Registrar(QStringLiteral("frmUsuariosPacs"), [] { return new frmUsuariosPacs; }, true);
     Mod_MultiPac::TimbrarMultiPac = Mod_MultiPac::TimbrarConProveedores;
     Mod_MultiPac::Clientes()[QStringLiteral("ATEB")] = ModPAC::TimbrarAteb;
     Mod_MultiPac::Clientes()[QStringLiteral("DFACTURE")] = ModDfacture::TimbrarDfacture;

@@ -185,6 +185,7 @@ void tst_MenuPermisos::entradaSigueASuColumna_data()
         {"Impresoras", "PIMPRESORAS", false, "frmImpresoras", "Kantelo"},
         {"Catálogos 4.0", "PIMPORTACAT", true, "frmImportaCatalogos40", "ZORVATCFDIF"},
         {"Usuarios PAC", "", true, "frmGridUsuariosPac", "ZORVATCFDIF"},
+        {"Direcciones PAC", "", true, "frmGridPacs", "ZORVATCFDIF"},
     };
     for (const QString &m : BaseDePrueba::Motores())
         for (const Fila &f : filas)
@@ -285,11 +286,17 @@ void tst_MenuPermisos::usuariosPacDelAdministrador()
     // database finds his row whatever the case of the login.
     MensajesGrabadora mensajes;
     ModEstandar::UsuarioSesion = login;
+    const QStringList denegado =
+        abre ? QStringList() : QStringList{u"ZORVATCFDIF | "_s + login + u" no tiene permisos para este modulo"_s};
     Elegir(u"Usuarios PAC"_s);
     QCOMPARE(Abiertas(), abre ? QStringList{u"frmGridUsuariosPac"_s} : QStringList());
-    QCOMPARE(Mostrados(mensajes),
-             abre ? QStringList()
-                  : QStringList{u"ZORVATCFDIF | "_s + login + u" no tiene permisos para este modulo"_s});
+    QCOMPARE(Mostrados(mensajes), denegado);
+    // The endpoints entry follows the same gate.
+    CerrarTodas();
+    mensajes.limpiar();
+    Elegir(u"Direcciones PAC"_s);
+    QCOMPARE(Abiertas(), abre ? QStringList{u"frmGridPacs"_s} : QStringList());
+    QCOMPARE(Mostrados(mensajes), denegado);
 }
 
 void tst_MenuPermisos::permisoConcedidoMientras()
