@@ -188,7 +188,8 @@ bool LeerRespuestaDfacture(const QString &respuesta, const QString &serie, int f
         ModPAC::MensajePAC = ModTimbre::ErrorDatos;
         return false;
     }
-    return ModPAC::GuardarTimbre(timbre, serie, folio);
+    // A DFacture stamp is not checked for a test mode.
+    return ModPAC::GuardarTimbre(timbre, serie, folio, {}, false);
 }
 
 QString TimbreDeCfdi(const QString &texto)

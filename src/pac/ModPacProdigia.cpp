@@ -25,7 +25,6 @@ namespace {
 
 const QString TituloEspera = u" Enviando petición, espere un momento... "_s;
 const QString TituloError = u"Error al Timbrar"_s;
-const QString ErrorDatos = u"Error al obtener los datos del timbre"_s;
 
 // The children of the operation element, with their placeholder texts.
 QString HijosOperacion(const QString &tipo)
@@ -115,8 +114,9 @@ bool LeerRespuesta(const QString &respuesta, const QString &serie, int folio)
     const QString uuid = TextoEn(servicio, u"/servicioTimbrado/UUID"_s).trimmed();
     if (timbre.isEmpty() || !ModTimbre::LeerTimbre(timbre, t, motivo) ||
         (!uuid.isEmpty() && uuid.compare(t.uuid, Qt::CaseInsensitive) != 0))
-        return Fallar(ErrorDatos, serie, folio, Caja::Inesperado);
-    if (!ModPAC::GuardarTimbre(timbre, serie, folio))
+        return Fallar(ModTimbre::ErrorDatos, serie, folio, Caja::Inesperado);
+    // Prodigia tells its test mode in the answer, checked below.
+    if (!ModPAC::GuardarTimbre(timbre, serie, folio, {}, false))
         return Fallar(ModPAC::MensajePAC, serie, folio, Caja::Inesperado);
 
     // The QR image shows what the provider stamped, not what the rows hold

@@ -257,7 +257,7 @@ bool RegenerarImagenQR(const QString &serie, int folio, const QString &tabla)
 
 namespace ModPAC {
 
-bool GuardarTimbre(const QString &timbre, const QString &serie, int folio, const QString &tabla)
+bool GuardarTimbre(const QString &timbre, const QString &serie, int folio, const QString &tabla, bool avisoLeyendaPrueba)
 {
     using namespace ModTimbre;
     TimbradoExitoso = false;
@@ -326,7 +326,7 @@ bool GuardarTimbre(const QString &timbre, const QString &serie, int folio, const
     }
     TimbradoExitoso = true;
     UltimoErrorQR = errorQR;
-    if (errorQR.isEmpty())
+    if (errorQR.isEmpty() && avisoLeyendaPrueba)
         ModValidaPruebaTimbrado::ValidaPruebaTimbrado(texto);
     return true;
 }

@@ -69,7 +69,10 @@ namespace ModPAC {
 // transaction. True once the stamp is stored; a QR image that could not be
 // made does not undo it (see ModTimbre::UltimoErrorQR). False with
 // MensajePAC set when nothing was stored.
-bool GuardarTimbre(const QString &timbre, const QString &serie, int folio, const QString &tabla = {});
+// With avisoLeyendaPrueba the stamp's legend "Timbre de prueba" warns that
+// the provider stamped in its test mode (how ATEB tells it).
+bool GuardarTimbre(const QString &timbre, const QString &serie, int folio, const QString &tabla = {},
+                   bool avisoLeyendaPrueba = true);
 
 // Encodes the text and stores its image in IMGCBBPAC of the document.
 bool GenerarImagenQR(const QString &texto, const QString &serie, int folio);

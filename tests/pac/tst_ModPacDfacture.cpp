@@ -188,6 +188,9 @@ void tst_ModPacDfacture::delEscritorAlTimbre_data()
             << u"100"_s << u"S&P190613I52"_s << QString() << false;
         QTest::newRow(NombreFila(m, "506 con Leyenda"))
             << u"506"_s << u"SPR190613I52"_s << u"Emitido por 'PAC' & cía"_s << false;
+        // The provider's test mode is not told by the legend: no warning.
+        QTest::newRow(NombreFila(m, "506, leyenda de prueba sin aviso"))
+            << u"506"_s << u"SPR190613I52"_s << u"Timbre de prueba"_s << false;
         QTest::newRow(NombreFila(m, "506, xsi del Comprobante"))
             << u"506"_s << u"SPR190613I52"_s << u"Leyenda del proveedor"_s << true;
     }
