@@ -110,7 +110,7 @@ void tst_MIDZorvat::botones_data()
                                                 u"Importar"_s,      u"Impresoras"_s,
                                                 u"Catálogos 4.0"_s, u"Servicios De Cancelación"_s,
                                                 u"Usuarios PAC"_s,  u"Direcciones PAC"_s,
-                                                u"Acerca de"_s}
+                                                u"Manifiesto DFacture"_s, u"Acerca de"_s}
                                  << QStringList{u"Servicios De Cancelación"_s};
     QTest::newRow("8 Cerrar") << 8 << "  Cerrar  "
                               << "Cerrar Aplicación" << QStringList() << QStringList();
