@@ -23,8 +23,7 @@ namespace Mod_ManifiestoDfacture {
 
 namespace {
 
-const QString Resultado =
-    u"/s:Envelope/s:Body/FirmaManifiestoResponse/FirmaManifiestoResult/a:manifiesto"_s;
+const QString Resultado = u"/s:Envelope/s:Body/FirmaManifiestoResponse/FirmaManifiestoResult/a:manifiesto"_s;
 const QByteArray InicioPdf = QByteArrayLiteral("%PDF-");
 
 void Borrar(QString &texto)
@@ -89,8 +88,9 @@ bool Enviar(QByteArray &sobre, const QString &direccion, const QString &rfc)
         return false;
     }
     if (respuesta.estado != 200) {
-        MensajeManifiesto = u"Error Codigo de Estado Web Service Status: "_s + QString::number(respuesta.estado) +
-                            u": "_s + respuesta.textoEstado + u"Al Firmar Manifiesto Dfacture"_s;
+        MensajeManifiesto = u"Error Codigo de Estado Web Service Status: "_s +
+                            QString::number(respuesta.estado) + u": "_s + respuesta.textoEstado +
+                            u"Al Firmar Manifiesto Dfacture"_s;
         return false;
     }
     return GuardarManifiesto(respuesta.texto, rfc);
@@ -176,7 +176,8 @@ bool GuardarManifiesto(const QString &respuesta, const QString &rfc)
     const QString ruta = RutaManifiesto(rfc);
     QSaveFile archivo(ruta);
     if (!archivo.open(QIODevice::WriteOnly) || archivo.write(*pdf) != pdf->size() || !archivo.commit()) {
-        MensajeManifiesto = u"No se pudo guardar el manifiesto en "_s + ruta + u": "_s + archivo.errorString();
+        MensajeManifiesto =
+            u"No se pudo guardar el manifiesto en "_s + ruta + u": "_s + archivo.errorString();
         return false;
     }
     return true;

@@ -40,7 +40,8 @@ QString NumeroDe(const QString &rutaCertificado)
 
 QLineEdit *Renglon(QWidget *padre, QAnyStringView nombre, const QString &etiqueta, int arriba)
 {
-    Etiqueta(padre, QString(u"lbl"_s + nombre.toString().mid(3)), etiqueta, RectTwips(120, arriba, 4700, 255));
+    Etiqueta(padre, QString(u"lbl"_s + nombre.toString().mid(3)), etiqueta,
+             RectTwips(120, arriba, 4700, 255));
     return Caja(padre, nombre, RectTwips(120, arriba + 260, 4600, 315));
 }
 
@@ -63,8 +64,8 @@ frmManifiestoDfacture::frmManifiestoDfacture(const QString &rfc, const QString &
     Etiqueta(this, "lblTituloRFC", u"RFC:"_s, RectTwips(120, 120, 1300, 255));
     lblRFC = Etiqueta(this, "lblRFC", QString(), RectTwips(1500, 120, 4100, 255));
     Etiqueta(this, "lblTituloContribuyente", u"Contribuyente:"_s, RectTwips(120, 420, 1300, 255));
-    lblContribuyente = Etiqueta(this, "lblContribuyente", QString(), RectTwips(1500, 420, 4100, 255),
-                                {.ajustar = true});
+    lblContribuyente =
+        Etiqueta(this, "lblContribuyente", QString(), RectTwips(1500, 420, 4100, 255), {.ajustar = true});
     Label1 = Etiqueta(this, "Label1", QString(), RectTwips(120, 840, 5500, 480), {.ajustar = true});
 
     Frame1 = Colocar<QGroupBox>(this, "Frame1", QString(), RectTwips(120, 1380, 5535, 3300));
@@ -86,12 +87,13 @@ frmManifiestoDfacture::frmManifiestoDfacture(const QString &rfc, const QString &
     for (QLineEdit *caja : {TxtArchiCerti, txtllave, TxtCertificado})
         caja->setReadOnly(true);
 
-    cmdAceptar = Boton(this, "cmdAceptar", u"He leído y acepto"_s, RectTwips(2760, ArribaBotones, 1700, AltoBoton));
+    cmdAceptar =
+        Boton(this, "cmdAceptar", u"He leído y acepto"_s, RectTwips(2760, ArribaBotones, 1700, AltoBoton));
     cmdAceptar->setEnabled(false);
     cmdCancelar = Boton(this, "cmdCancelar", u"Más tarde"_s, RectTwips(4560, ArribaBotones, 1100, AltoBoton));
 
-    const QList<QWidget *> orden = {cmdArchivoCer, cmdArchivoLlave, txtContraseña, cmdFirmar, cmdAceptar,
-                                    cmdCancelar};
+    const QList<QWidget *> orden = {cmdArchivoCer, cmdArchivoLlave, txtContraseña,
+                                    cmdFirmar,     cmdAceptar,      cmdCancelar};
     for (int i = 0; i < orden.size(); ++i) {
         orden[i]->setProperty(ModEstandar::PropiedadTabIndex, i);
         if (i > 0)
@@ -128,7 +130,8 @@ void frmManifiestoDfacture::Cargar()
     lblRFC->setText(SRfcCliente);
     lblContribuyente->setText(SNombreContribuyente);
 
-    Consulta q(u"SELECT COALESCE(ARCHCERTIFICADO, ''), COALESCE(SELLO, ''), COALESCE(CONTRAS, '') FROM VARSIS"_s);
+    Consulta q(
+        u"SELECT COALESCE(ARCHCERTIFICADO, ''), COALESCE(SELLO, ''), COALESCE(CONTRAS, '') FROM VARSIS"_s);
     if (q.Ejecutar() && q.Siguiente()) {
         const QDir datos(ModEstandar::CarpetaDatos());
         const QString certificado = q.Valor(0).toString();
@@ -165,9 +168,10 @@ void frmManifiestoDfacture::Vaciar()
 
 void frmManifiestoDfacture::ElegirCertificado()
 {
-    const QString elegida = Dialogos::Actual().AbrirArchivo(this, u"Archivo de Certificado"_s, QDir::homePath(),
-                                                            u"Archivo de Certificado (*.cer)"_s);
-    if (elegida.isEmpty() || !ELECTRONICA::ValidarCertificadoSello(elegida, SNombreContribuyente, SRfcCliente))
+    const QString elegida = Dialogos::Actual().AbrirArchivo(
+        this, u"Archivo de Certificado"_s, QDir::homePath(), u"Archivo de Certificado (*.cer)"_s);
+    if (elegida.isEmpty() ||
+        !ELECTRONICA::ValidarCertificadoSello(elegida, SNombreContribuyente, SRfcCliente))
         return;
     const QString numero = NumeroDe(elegida);
     if (numero.isEmpty())
@@ -205,8 +209,8 @@ void frmManifiestoDfacture::Firmar()
         return;
     // A copy of its own, which the exchange wipes.
     QString password(txtContraseña->text().constData(), txtContraseña->text().size());
-    const bool firmado =
-        Mod_ManifiestoDfacture::FirmarManifiestoDfacture(m_rutaLlave, password, SRfcCliente, SNombreContribuyente);
+    const bool firmado = Mod_ManifiestoDfacture::FirmarManifiestoDfacture(m_rutaLlave, password, SRfcCliente,
+                                                                          SNombreContribuyente);
     FirmoManifiesto = firmado;
     cmdAceptar->setEnabled(firmado);
     cmdCancelar->setEnabled(!firmado);

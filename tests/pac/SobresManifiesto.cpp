@@ -42,7 +42,8 @@ QStringList Hijos(const QByteArray &sobre)
 {
     QDomDocument documento;
     QStringList nombres;
-    for (QDomElement e = Operacion(documento, sobre).firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+    for (QDomElement e = Operacion(documento, sobre).firstChildElement(); !e.isNull();
+         e = e.nextSiblingElement())
         nombres << e.localName();
     return nombres;
 }

@@ -212,6 +212,7 @@ void tst_frmManifiestoDfacture::veces()
                      : u"Es importante que ingrese la siguiente información antes de continuar."_s);
     QCOMPARE(ventana->cmdCancelar->isVisible(), !insiste);
     QCOMPARE(ventana->cmdAceptar->x(), Twips(insiste ? 3960 : 2760));
+    QCOMPARE(ventana->cmdCancelar->x(), Twips(insiste ? 8000 : 4560));
     QVERIFY(ventana->cmdAceptar->isVisible());
     QVERIFY(!ventana->cmdAceptar->isEnabled());
     QVERIFY(!ventana->FirmoManifiesto);
@@ -221,10 +222,10 @@ void tst_frmManifiestoDfacture::veces()
 void tst_frmManifiestoDfacture::certificadoGuardado_data()
 {
     QTest::addColumn<QString>("motor");
-    QTest::addColumn<QString>("quitar");      // a file removed from the data folder
-    QTest::addColumn<QString>("rfcVentana");  // the taxpayer the opener names
-    QTest::addColumn<QStringList>("cajas");   // certificate file, key, password, number
-    QTest::addColumn<bool>("avisos");         // the certificate check warned
+    QTest::addColumn<QString>("quitar");     // a file removed from the data folder
+    QTest::addColumn<QString>("rfcVentana"); // the taxpayer the opener names
+    QTest::addColumn<QStringList>("cajas");  // certificate file, key, password, number
+    QTest::addColumn<bool>("avisos");        // the certificate check warned
     const QStringList llenas = {u"csd.cer"_s, u"csd.key"_s, Clave, u"30001000000500000001"_s};
     const QStringList vacias = {QString(), QString(), QString(), QString()};
     for (const QString &m : BaseDePrueba::Motores()) {
@@ -270,9 +271,9 @@ void tst_frmManifiestoDfacture::certificadoGuardado()
 void tst_frmManifiestoDfacture::requeridos_data()
 {
     QTest::addColumn<QString>("motor");
-    QTest::addColumn<QString>("caja");      // the box emptied, if any
-    QTest::addColumn<QString>("clave");     // the password typed
-    QTest::addColumn<QString>("quitar");    // a file removed after loading
+    QTest::addColumn<QString>("caja");   // the box emptied, if any
+    QTest::addColumn<QString>("clave");  // the password typed
+    QTest::addColumn<QString>("quitar"); // a file removed after loading
     QTest::addColumn<QStringList>("vistos");
     const auto aviso = [](const QString &campo) {
         return QStringList{u"ZORVATFAC (Validando  el campo "_s + campo + u") | El campo "_s + campo +
@@ -281,17 +282,20 @@ void tst_frmManifiestoDfacture::requeridos_data()
     for (const QString &m : BaseDePrueba::Motores()) {
         QTest::newRow(NombreFila(m, "contraseña en blanco"))
             << m << QString() << u"   "_s << QString() << aviso(u"Contraseña"_s);
-        QTest::newRow(NombreFila(m, "sin llave")) << m << u"txtllave"_s << Clave << QString() << aviso(u"llave"_s);
+        QTest::newRow(NombreFila(m, "sin llave"))
+            << m << u"txtllave"_s << Clave << QString() << aviso(u"llave"_s);
         QTest::newRow(NombreFila(m, "sin número de certificado"))
             << m << u"TxtCertificado"_s << Clave << QString() << aviso(u"Certificado"_s);
         QTest::newRow(NombreFila(m, "sin certificado"))
             << m << u"TxtArchiCerti"_s << Clave << QString() << aviso(u"ArchiCerti"_s);
         QTest::newRow(NombreFila(m, "contraseña equivocada"))
             << m << QString() << u"otra"_s << QString()
-            << QStringList{u"Generador de Sello | La contraseña no corresponde al archivo key | información, Aceptar"_s,
-                           u"Kantelo | A ocurrido un error en su certificado, archivo key o contraseña | sin icono, "
-                           "Aceptar"_s};
-        QTest::newRow(NombreFila(m, "llave borrada")) << m << QString() << Clave << u"csd.key"_s << QStringList();
+            << QStringList{
+                   u"Generador de Sello | La contraseña no corresponde al archivo key | información, Aceptar"_s,
+                   u"Kantelo | A ocurrido un error en su certificado, archivo key o contraseña | sin icono, "
+                   "Aceptar"_s};
+        QTest::newRow(NombreFila(m, "llave borrada"))
+            << m << QString() << Clave << u"csd.key"_s << QStringList();
     }
 }
 
@@ -380,18 +384,19 @@ void tst_frmManifiestoDfacture::firma()
     QCOMPARE(m_pac->Peticiones().size(), 1);
     const ServidorFalso::Peticion &p = m_pac->Peticiones().first();
     QCOMPARE(p.ruta, QByteArray("/WSTimbradoSOAP.svc"));
-    QCOMPARE(p.encabezado("SOAPAction"),
-             QString(esperado + (esperado.endsWith(u'/') ? u""_s : u"/"_s) + u"IWSTimbradoSOAP/FirmaManifiesto"_s)
-                 .toUtf8());
+    QCOMPARE(p.encabezado("SOAPAction"), QString(esperado + (esperado.endsWith(u'/') ? u""_s : u"/"_s) +
+                                                 u"IWSTimbradoSOAP/FirmaManifiesto"_s)
+                                             .toUtf8());
     QCOMPARE(p.encabezado("Content-Type"), QByteArray("text/xml; charset=utf-8"));
     QCOMPARE(M::Espacio(p.cuerpo), esperado);
-    QCOMPARE(M::Hijos(p.cuerpo), (QStringList{u"user"_s, u"password"_s, u"rfc"_s, u"nombre"_s, u"llave"_s,
-                                              u"password_llave"_s}));
+    QCOMPARE(M::Hijos(p.cuerpo),
+             (QStringList{u"user"_s, u"password"_s, u"rfc"_s, u"nombre"_s, u"llave"_s, u"password_llave"_s}));
     QCOMPARE(M::Campo(p.cuerpo, u"user"_s), Revendedor);
     QCOMPARE(M::Campo(p.cuerpo, u"password"_s), ClaveRevendedor);
     QCOMPARE(M::Campo(p.cuerpo, u"rfc"_s), Rfc);
     QCOMPARE(M::Campo(p.cuerpo, u"nombre"_s), Nombre);
-    QCOMPARE(M::Campo(p.cuerpo, u"llave"_s), QString::fromLatin1(Bytes(m_datos.filePath(u"csd.key"_s)).toBase64()));
+    QCOMPARE(M::Campo(p.cuerpo, u"llave"_s),
+             QString::fromLatin1(Bytes(m_datos.filePath(u"csd.key"_s)).toBase64()));
     QCOMPARE(M::Campo(p.cuerpo, u"password_llave"_s), Clave);
 
     // "He leído y acepto" hides the window for its opener to read.
@@ -434,8 +439,8 @@ void tst_frmManifiestoDfacture::fallos_data()
             << m << cerrado << 200 << QByteArray() << u"Error: 12029: "_s << false << 0;
         QTest::newRow(NombreFila(m, "http fuera del equipo"))
             << m << u"http://dfacture.ejemplo.mx"_s << 200 << QByteArray()
-            << u"La dirección del servicio debe usar https: http://dfacture.ejemplo.mx/WSTimbradoSOAP.svc"_s << true
-            << 0;
+            << u"La dirección del servicio debe usar https: http://dfacture.ejemplo.mx/WSTimbradoSOAP.svc"_s
+            << true << 0;
     }
 }
 
@@ -521,8 +526,7 @@ void tst_frmManifiestoDfacture::archivosElegidos()
     QTest::mouseClick(ventana->cmdArchivoCer, Qt::LeftButton);
     QCOMPARE(!mensajes.textos().isEmpty(), !tomado);
     QCOMPARE(ventana->TxtArchiCerti->text(), u"csd.cer"_s);
-    QCOMPARE(ventana->TxtCertificado->text(),
-             tomado ? u"30001000000500000777"_s : u"30001000000500000001"_s);
+    QCOMPARE(ventana->TxtCertificado->text(), tomado ? u"30001000000500000777"_s : u"30001000000500000001"_s);
     QTest::mouseClick(ventana->cmdArchivoLlave, Qt::LeftButton);
     QCOMPARE(ventana->txtllave->text(), u"csd.key"_s);
     const QString inicio = QDir::homePath();
