@@ -9,6 +9,7 @@
 #include "Mod_MultiPac.h"
 #include "frmGridPacs.h"
 #include "frmGridUsuariosPac.h"
+#include "frmManifiestoDfacture.h"
 #include "frmPacs.h"
 #include "frmUsuariosPacs.h"
 #include "core/shell/ModValidaAltaAtebInicio.h"
@@ -34,6 +35,7 @@ void RegistrarVentanas()
     ModVentanas::Registrar(QStringLiteral("frmPacs"), [] { return new frmPacs; }, true);
     ModVentanas::Registrar(QStringLiteral("frmGridUsuariosPac"), [] { return new frmGridUsuariosPac; }, true);
     ModVentanas::Registrar(QStringLiteral("frmUsuariosPacs"), [] { return new frmUsuariosPacs; }, true);
+    ModVentanas::Registrar(QStringLiteral("frmManifiestoDfacture"), frmManifiestoDfacture::DelMenu, false);
     Mod_MultiPac::TimbrarMultiPac = Mod_MultiPac::TimbrarConProveedores;
     Mod_MultiPac::Clientes()[QStringLiteral("ATEB")] = ModPAC::TimbrarAteb;
     Mod_MultiPac::Clientes()[QStringLiteral("DFACTURE")] = ModDfacture::TimbrarDfacture;

@@ -70,7 +70,8 @@ const QList<Boton> &BotonesToolbar()
          u"Utilerias"_s,
          QStyle::SP_ComputerIcon,
          {u"Usuarios"_s, u"Respaldo"_s, u"Importar"_s, u"Impresoras"_s, u"Catálogos 4.0"_s,
-          ServiciosCancelacion, u"Usuarios PAC"_s, u"Direcciones PAC"_s, u"Acerca de"_s}},
+          ServiciosCancelacion, u"Usuarios PAC"_s, u"Direcciones PAC"_s, u"Manifiesto DFacture"_s,
+          u"Acerca de"_s}},
         {u"  Cerrar  "_s, u"Cerrar Aplicación"_s, QStyle::SP_DialogCloseButton, {}},
     };
     return botones;

@@ -111,6 +111,7 @@ const QList<Entrada> &Entradas()
         {u"Catálogos 4.0"_s, u"frmImportaCatalogos40"_s, u"PIMPORTACAT"_s, ColumnaOTodos, Zorvatcfdif},
         {u"Usuarios PAC"_s, u"frmGridUsuariosPac"_s, {}, AdministradorOTodos, Zorvatcfdif},
         {u"Direcciones PAC"_s, u"frmGridPacs"_s, {}, AdministradorOTodos, Zorvatcfdif},
+        {u"Manifiesto DFacture"_s, u"frmManifiestoDfacture"_s, {}, AdministradorOTodos, Zorvatcfdif},
         {u"Acerca de"_s, u"frmAbout"_s, {}, Siempre, {}},
     };
     return entradas;

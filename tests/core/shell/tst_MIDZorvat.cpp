@@ -104,14 +104,13 @@ void tst_MIDZorvat::botones_data()
                                                u"Reporte de Cobranza"_s,       u"Reporte de Corte de Caja"_s,
                                                u"Reporte de Series Surtidas"_s}
                                 << QStringList();
-    QTest::newRow("7 Utilerias") << 7 << "  Utilerias  "
-                                 << "Utilerias"
-                                 << QStringList{u"Usuarios"_s,      u"Respaldo"_s,
-                                                u"Importar"_s,      u"Impresoras"_s,
-                                                u"Catálogos 4.0"_s, u"Servicios De Cancelación"_s,
-                                                u"Usuarios PAC"_s,  u"Direcciones PAC"_s,
-                                                u"Acerca de"_s}
-                                 << QStringList{u"Servicios De Cancelación"_s};
+    QTest::newRow("7 Utilerias")
+        << 7 << "  Utilerias  "
+        << "Utilerias" << QStringList{u"Usuarios"_s,     u"Respaldo"_s,        u"Importar"_s,
+                                      u"Impresoras"_s,   u"Catálogos 4.0"_s,   u"Servicios De Cancelación"_s,
+                                      u"Usuarios PAC"_s, u"Direcciones PAC"_s, u"Manifiesto DFacture"_s,
+                                      u"Acerca de"_s}
+        << QStringList{u"Servicios De Cancelación"_s};
     QTest::newRow("8 Cerrar") << 8 << "  Cerrar  "
                               << "Cerrar Aplicación" << QStringList() << QStringList();
 }

@@ -186,6 +186,7 @@ void tst_MenuPermisos::entradaSigueASuColumna_data()
         {"Catálogos 4.0", "PIMPORTACAT", true, "frmImportaCatalogos40", "ZORVATCFDIF"},
         {"Usuarios PAC", "", true, "frmGridUsuariosPac", "ZORVATCFDIF"},
         {"Direcciones PAC", "", true, "frmGridPacs", "ZORVATCFDIF"},
+        {"Manifiesto DFacture", "", true, "frmManifiestoDfacture", "ZORVATCFDIF"},
     };
     for (const QString &m : BaseDePrueba::Motores())
         for (const Fila &f : filas)
@@ -296,6 +297,12 @@ void tst_MenuPermisos::usuariosPacDelAdministrador()
     mensajes.limpiar();
     Elegir(u"Direcciones PAC"_s);
     QCOMPARE(Abiertas(), abre ? QStringList{u"frmGridPacs"_s} : QStringList());
+    QCOMPARE(Mostrados(mensajes), denegado);
+    // So does the agreement's.
+    CerrarTodas();
+    mensajes.limpiar();
+    Elegir(u"Manifiesto DFacture"_s);
+    QCOMPARE(Abiertas(), abre ? QStringList{u"frmManifiestoDfacture"_s} : QStringList());
     QCOMPARE(Mostrados(mensajes), denegado);
 }
 
