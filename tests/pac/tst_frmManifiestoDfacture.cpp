@@ -1,6 +1,7 @@
 #include "BaseDePrueba.h"
 #include "CarpetaDatosPrueba.h"
 #include "DialogosGuion.h"
+#include "EscritorioGuion.h"
 #include "FabricaCertificados.h"
 #include "Pruebas.h"
 #include "ServidorFalso.h"
@@ -56,18 +57,6 @@ void Anotar(QtMsgType, const QMessageLogContext &, const QString &texto)
 {
     Registro() << texto;
 }
-
-class EscritorioGuion : public Escritorio::Puerto {
-public:
-    EscritorioGuion() { Escritorio::Instalar(this); }
-    ~EscritorioGuion() override { Escritorio::Instalar(nullptr); }
-    bool Abrir(const QString &archivo) override
-    {
-        abiertos << archivo;
-        return true;
-    }
-    QStringList abiertos;
-};
 
 // The open dialogs give the files of the script, in order, and note where
 // they started and what they offered.

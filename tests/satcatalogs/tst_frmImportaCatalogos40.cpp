@@ -1,5 +1,6 @@
 #include "BaseDePrueba.h"
 #include "DialogosGuion.h"
+#include "EscritorioGuion.h"
 #include "LibrosPrueba.h"
 #include "Pruebas.h"
 
@@ -24,18 +25,6 @@ namespace {
 const QString Entrada = u"Importación de Catálogos | "_s;
 const QString Sistema = u"ZORVATCFDI | "_s;
 
-// Notes the addresses the window asks the system to open.
-class EscritorioGuion : public Escritorio::Puerto {
-public:
-    EscritorioGuion() { Escritorio::Instalar(this); }
-    ~EscritorioGuion() override { Escritorio::Instalar(nullptr); }
-    bool Abrir(const QString &direccion) override
-    {
-        abiertas << direccion;
-        return true;
-    }
-    QStringList abiertas;
-};
 
 // The open dialog answers in turn from 'archivos' (none left: a cancel).
 class GuionArchivos : public DialogosGuion {
@@ -253,10 +242,10 @@ void tst_frmImportaCatalogos40::plantilla()
 {
     EscritorioGuion escritorio;
     QTest::mouseClick(m_ventana->cmdDescargarPlantilla, Qt::LeftButton);
-    QCOMPARE(escritorio.abiertas, QStringList());
+    QCOMPARE(escritorio.abiertos, QStringList());
     Ajustes::Almacen().setValue(u"Servicios/ServidorPlantillas"_s, u"descargas.ejemplo.mx"_s);
     QTest::mouseClick(m_ventana->cmdDescargarPlantilla, Qt::LeftButton);
-    QCOMPARE(escritorio.abiertas,
+    QCOMPARE(escritorio.abiertos,
              QStringList{u"https://descargas.ejemplo.mx/templates/CFDI4.0/PlantillaCatalogosCFDI4.0.xls"_s});
     QCOMPARE(m_mensajes->mensajes().size(), 0);
 }
