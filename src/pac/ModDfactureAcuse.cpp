@@ -20,8 +20,7 @@ namespace ModCancelaDfacture {
 namespace {
 
 const QString Operacion = u"/s:Envelope/s:Body/AcuseCancelacion"_s;
-const QString RutaAcuse =
-    u"/s:Envelope/s:Body/AcuseCancelacionResponse/AcuseCancelacionResult/a:acuse"_s;
+const QString RutaAcuse = u"/s:Envelope/s:Body/AcuseCancelacionResponse/AcuseCancelacionResult/a:acuse"_s;
 // Between two tries: long enough for a dropped link to come back, short
 // enough not to hold the user.
 constexpr int PausaMs = 500;

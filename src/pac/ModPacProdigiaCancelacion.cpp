@@ -61,9 +61,12 @@ struct Emisor {
 // is missing or empty.
 QString ArchivoBase64(const QString &nombre)
 {
-    QByteArray bytes = PostPac::LeerArchivo(VARIABLESPKI::RutaArchivo(nombre));
+    const QString ruta = VARIABLESPKI::RutaArchivo(nombre);
+    QByteArray bytes = PostPac::LeerArchivo(ruta);
     const QString texto = QString::fromLatin1(bytes.toBase64());
     PKI::Borrar(bytes);
+    if (texto.isEmpty())
+        ModPAC::MensajePAC = u"No se pudo leer el archivo: "_s + ruta;
     return texto;
 }
 
@@ -187,8 +190,8 @@ Desenlace Juzgar(const QString &respuesta, const QString &errorPost, const QStri
     QDomDocument documento;
     if (!PostPac::CargarRespuesta(documento, respuesta))
         return Fallar(serie, folio, NoCancelado, ModPAC::MensajePAC, Mensajes::Icono::Critico);
-    const QDomNode retorno = RutaXml::Seleccionar(
-        documento, u"/S:Envelope/S:Body/"_s + ObtenerMetodoRespuesta(Tipo) + u"/return"_s);
+    const QDomNode retorno = RutaXml::Seleccionar(documento, u"/S:Envelope/S:Body/"_s +
+                                                                 ObtenerMetodoRespuesta(Tipo) + u"/return"_s);
     if (retorno.isNull()) {
         ModPAC::MensajePAC = u"Ocurrio un error al procesar la respuesta XML del Web Service Error: No se "
                              "encontró el nodo Return en la respuesta"_s;

@@ -58,7 +58,8 @@ QByteArray RespuestaAcuse(const QByteArray &acuseBase64)
     return "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body>"
            "<AcuseCancelacionResponse xmlns=\"http://tempuri.org/\"><AcuseCancelacionResult "
            "xmlns:a=\"http://schemas.datacontract.org/2004/07/WSTimbrado\"><a:acuse>" +
-           acuseBase64 + "</a:acuse></AcuseCancelacionResult></AcuseCancelacionResponse></s:Body></s:Envelope>";
+           acuseBase64 +
+           "</a:acuse></AcuseCancelacionResult></AcuseCancelacionResponse></s:Body></s:Envelope>";
 }
 
 } // namespace SobresCancelacion

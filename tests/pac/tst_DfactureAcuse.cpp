@@ -95,7 +95,8 @@ void tst_DfactureAcuse::leido_data()
             << QByteArray("\xEF\xBB\xBF \r\n  " + acuse).toBase64() << QString::fromUtf8(acuse);
         QTest::newRow(NombreFila(m, "tal cual")) << acuse.toBase64() << QString::fromUtf8(acuse);
         QTest::newRow(NombreFila(m, "Base64 en renglones")) << partida << QString::fromUtf8(acuse);
-        QTest::newRow(NombreFila(m, "sin marcado")) << QByteArray("  texto llano").toBase64() << u"  texto llano"_s;
+        QTest::newRow(NombreFila(m, "sin marcado"))
+            << QByteArray("  texto llano").toBase64() << u"  texto llano"_s;
     }
 }
 
@@ -129,12 +130,12 @@ void tst_DfactureAcuse::sinAcuse_data()
     for (const QString &m : BaseDePrueba::Motores()) {
         QTest::newRow(NombreFila(m, "falla con estado 500"))
             << 500
-            << QByteArray("<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><s:Fault>"
-                          "<faultstring>x</faultstring></s:Fault></s:Body></s:Envelope>");
+            << QByteArray(
+                   "<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><s:Fault>"
+                   "<faultstring>x</faultstring></s:Fault></s:Body></s:Envelope>");
         QTest::newRow(NombreFila(m, "acuse con estado 404")) << 404 << bueno;
         QTest::newRow(NombreFila(m, "no es XML")) << 200 << QByteArray("<s:Envelope><sin cierre");
-        QTest::newRow(NombreFila(m, "sin a:acuse"))
-            << 200 << QByteArray(bueno).replace("a:acuse", "a:otro");
+        QTest::newRow(NombreFila(m, "sin a:acuse")) << 200 << QByteArray(bueno).replace("a:acuse", "a:otro");
         QTest::newRow(NombreFila(m, "Base64 roto")) << 200 << C::RespuestaAcuse("@@no base64@@");
     }
 }
@@ -160,7 +161,8 @@ void tst_DfactureAcuse::sinFila()
 {
     m_pac->ResponderXml(200, C::RespuestaAcuse(QByteArray("<Acuse/>").toBase64()));
     QVERIFY(Ejecutar(u"INSERT INTO DATOSELECTRONICA (SERIE, FOLIO, UUID) VALUES ('B', 17, 'OTRO')"_s));
-    for (const auto &[serie, folio] : {std::pair{u"A"_s, 18}, std::pair{u"a'"_s, 17}, std::pair{u"A"_s, 170}}) {
+    for (const auto &[serie, folio] :
+         {std::pair{u"A"_s, 18}, std::pair{u"a'"_s, 17}, std::pair{u"A"_s, 170}}) {
         QString acuse = Previo;
         QVERIFY(!ModCancelaDfacture::TraeAcuseCancelacion(serie, folio, acuse));
         QCOMPARE(acuse, Previo);

@@ -151,7 +151,8 @@ void tst_ProdigiaCancelacion::arregloUUID_data()
     for (const QString &m : BaseDePrueba::Motores()) {
         QTest::newRow(NombreFila(m, "motivo 01 con sustituto"))
             << true << u"01"_s << 12.5 << inicio + u"12.50|01|SUST-0001"_s;
-        QTest::newRow(NombreFila(m, "motivo 02")) << true << u"02"_s << 1234567.0 << inicio + u"1234567.00|02"_s;
+        QTest::newRow(NombreFila(m, "motivo 02"))
+            << true << u"02"_s << 1234567.0 << inicio + u"1234567.00|02"_s;
         QTest::newRow(NombreFila(m, "motivo 03 sin sustituto"))
             << true << u"03"_s << 0.25 << inicio + u"0.25|03"_s;
         QTest::newRow(NombreFila(m, "motivo 04")) << true << u"04"_s << 99.99 << inicio + u"99.99|04"_s;
@@ -194,7 +195,9 @@ void tst_ProdigiaCancelacion::peticion()
     QCOMPARE(p.ruta, QByteArray("/ws/cancelar"));
     QCOMPARE(p.encabezado("SOAPAction"), QByteArray(""));
     QVERIFY(p.encabezado("Content-Type").startsWith("text/xml"));
-    const auto elemento = [&p](const char *nombre) { return S::Elemento(p.cuerpo, QString::fromLatin1(nombre)); };
+    const auto elemento = [&p](const char *nombre) {
+        return S::Elemento(p.cuerpo, QString::fromLatin1(nombre));
+    };
     QVERIFY(!elemento("tim:cancelar").isNull());
     QCOMPARE(elemento("contrato"), Contrato);
     QCOMPARE(elemento("usuario"), Usuario);
@@ -237,9 +240,9 @@ void tst_ProdigiaCancelacion::aceptada()
     QCOMPARE(Valor(u"SELECT CODIGOCANCELACION FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 17"_s)
                  .toString(),
              guardado);
-    QCOMPARE(Valor(u"SELECT ACUSECANCELACION FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 17"_s)
-                 .toString(),
-             C::AcuseCompacto());
+    QCOMPARE(
+        Valor(u"SELECT ACUSECANCELACION FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 17"_s).toString(),
+        C::AcuseCompacto());
     QCOMPARE(QString::fromUtf8(BytesDe(AcuseArchivo())), C::AcuseIndentado());
     QVERIFY(!QFile::exists(m_ruta));
 }
@@ -302,9 +305,10 @@ void tst_ProdigiaCancelacion::fallas()
     QFETCH(int, icono);
     if (estado)
         m_prodigia->ResponderXml(estado, cuerpo);
-    const QString url = direccion == u"servidor"_s  ? m_prodigia->Direccion()
-                        : direccion == u"cerrado"_s ? u"http://127.0.0.1:%1"_s.arg(ServidorFalso::PuertoCerrado())
-                                                    : direccion;
+    const QString url = direccion == u"servidor"_s ? m_prodigia->Direccion()
+                        : direccion == u"cerrado"_s
+                            ? u"http://127.0.0.1:%1"_s.arg(ServidorFalso::PuertoCerrado())
+                            : direccion;
     MensajesGrabadora grabadora;
 
     QVERIFY(!Cancelar(url));
@@ -317,9 +321,9 @@ void tst_ProdigiaCancelacion::fallas()
     QCOMPARE(Valor(u"SELECT CODIGOCANCELACION FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 17"_s)
                  .toString(),
              codigo);
-    QCOMPARE(Valor(u"SELECT ACUSECANCELACION FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 17"_s)
-                 .toString(),
-             QString());
+    QCOMPARE(
+        Valor(u"SELECT ACUSECANCELACION FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 17"_s).toString(),
+        QString());
     QVERIFY(!QFile::exists(m_ruta));
     QVERIFY(!QFile::exists(AcuseArchivo()));
     if (codigo != u"No se pudo cancelar"_s)
@@ -330,12 +334,15 @@ void tst_ProdigiaCancelacion::interrumpida_data()
 {
     QTest::addColumn<QString>("preparar");
     QTest::addColumn<int>("peticiones");
+    QTest::addColumn<QString>("motivo"); // in MensajePAC
     for (const QString &m : BaseDePrueba::Motores()) {
-        QTest::newRow(NombreFila(m, "acuse que no es XML")) << u"UPDATE DATOSELECTRONICA SET SERIE = SERIE"_s << 1;
-        QTest::newRow(NombreFila(m, "sin VARSIS")) << u"DELETE FROM VARSIS"_s << 0;
-        QTest::newRow(NombreFila(m, "sin archivo de la llave")) << u"UPDATE VARSIS SET SELLO = 'falta.key'"_s << 0;
+        QTest::newRow(NombreFila(m, "acuse que no es XML"))
+            << u"UPDATE DATOSELECTRONICA SET SERIE = SERIE"_s << 1 << u"acuse"_s;
+        QTest::newRow(NombreFila(m, "sin VARSIS")) << u"DELETE FROM VARSIS"_s << 0 << u"VARSIS"_s;
+        QTest::newRow(NombreFila(m, "sin archivo de la llave"))
+            << u"UPDATE VARSIS SET SELLO = 'falta.key'"_s << 0 << u"falta.key"_s;
         QTest::newRow(NombreFila(m, "sin archivo del certificado"))
-            << u"UPDATE VARSIS SET ARCHCERTIFICADO = 'falta.cer'"_s << 0;
+            << u"UPDATE VARSIS SET ARCHCERTIFICADO = 'falta.cer'"_s << 0 << u"falta.cer"_s;
     }
 }
 
@@ -343,6 +350,7 @@ void tst_ProdigiaCancelacion::interrumpida()
 {
     QFETCH(QString, preparar);
     QFETCH(int, peticiones);
+    QFETCH(QString, motivo);
     QVERIFY(Ejecutar(preparar));
     m_prodigia->ResponderXml(200, C::RespuestaCancelar(C::ServicioAceptado(u"201"_s, "bm8gZXMgWE1M")));
     MensajesGrabadora grabadora;
@@ -351,10 +359,11 @@ void tst_ProdigiaCancelacion::interrumpida()
 
     QCOMPARE(m_prodigia->Peticiones().size(), peticiones);
     QCOMPARE(grabadora.textos(), QStringList());
-    QVERIFY(!ModPAC::MensajePAC.isEmpty());
-    QCOMPARE(Textos(u"SELECT CODIGOCANCELACION FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 17 "
-                    "UNION ALL SELECT ACUSECANCELACION FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 17"_s),
-             QStringList({Previo, Previo}));
+    QVERIFY2(ModPAC::MensajePAC.contains(motivo), qPrintable(ModPAC::MensajePAC));
+    QCOMPARE(
+        Textos(u"SELECT CODIGOCANCELACION FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 17 "
+               "UNION ALL SELECT ACUSECANCELACION FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 17"_s),
+        QStringList({Previo, Previo}));
     QVERIFY(QFile::exists(m_ruta));
     QVERIFY(!QFile::exists(AcuseArchivo()));
 }
@@ -363,8 +372,10 @@ void tst_ProdigiaCancelacion::registrado()
 {
     RegistroPac::RegistrarVentanas();
     QVERIFY(Mod_MultiPac::CancelarProdigia);
-    m_prodigia->ResponderXml(200, C::RespuestaCancelar(C::ServicioAceptado(u"202"_s, C::Acuse().toUtf8().toBase64())));
-    QVERIFY(Mod_MultiPac::CancelarProdigia(m_ruta, u"A"_s, 17, u"FACTURAS"_s, QString(), m_prodigia->Direccion()));
+    m_prodigia->ResponderXml(
+        200, C::RespuestaCancelar(C::ServicioAceptado(u"202"_s, C::Acuse().toUtf8().toBase64())));
+    QVERIFY(Mod_MultiPac::CancelarProdigia(m_ruta, u"A"_s, 17, u"FACTURAS"_s, QString(),
+                                           m_prodigia->Direccion()));
     QCOMPARE(m_prodigia->Peticiones().size(), 1);
     QCOMPARE(Valor(u"SELECT CODIGOCANCELACION FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 17"_s)
                  .toString(),
