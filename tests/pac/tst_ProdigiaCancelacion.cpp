@@ -17,6 +17,7 @@
 #include "pac/Mod_MultiPacCancelacion.h"
 #include "pac/RegistroPac.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QTest>
@@ -372,11 +373,39 @@ void tst_ProdigiaCancelacion::registrado()
 {
     RegistroPac::RegistrarVentanas();
     QVERIFY(Mod_MultiPac::CancelarProdigia);
+    // Through the dispatcher: the request it signs is the file the client
+    // saves beside and deletes; the provider's 201 is not yet a cancellation.
+    QVERIFY(QFile::remove(m_ruta));
+    QVERIFY(Ejecutar(u"UPDATE FACTURAS SET FECHA = ?, CANCELADA = 0"_s,
+                     {QDateTime(QDate(2024, 2, 29), QTime(13, 5, 9))}));
+    QVERIFY(
+        Ejecutar(u"INSERT INTO ZORVAT_MULTIPAC (ID, PAC, ACTIVO, PRINCIPAL) VALUES (1, 'PRODIGIA', 1, 1)"_s));
+    QVERIFY(Ejecutar(u"DELETE FROM PACS"_s));
+    QVERIFY(Ejecutar(u"INSERT INTO PACS (ID, PAC, PARTIDA, PRINCIPAL, URLSOAPCAN, URLPOSTCAN) "
+                     "VALUES (1, 'PRODIGIA', 1, 1, '', ?)"_s,
+                     {QString(m_prodigia->Direccion() + u"/cancelar"_s)}));
+    m_prodigia->ResponderXml(
+        200, C::RespuestaCancelar(C::ServicioAceptado(u"201"_s, C::Acuse().toUtf8().toBase64())));
+    MensajesGrabadora grabadora;
+    QVERIFY(!Mod_MultiPac::CancelarMultiPac(m_ruta, u"A"_s, 17, u"FACTURAS"_s));
+    QCOMPARE(grabadora.textos(), QStringList());
+    QCOMPARE(m_prodigia->Peticiones().size(), 1);
+    QCOMPARE(m_prodigia->Peticiones().at(0).ruta, QByteArray("/cancelar"));
+    QCOMPARE(Valor(u"SELECT CODIGOCANCELACION FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 17"_s)
+                 .toString(),
+             u"211"_s);
+    QCOMPARE(QString::fromUtf8(BytesDe(AcuseArchivo())), C::AcuseIndentado());
+    QVERIFY(!QFile::exists(m_ruta));
+    QCOMPARE(Valor(u"SELECT CANCELADA FROM FACTURAS WHERE SERIE = 'A' AND FOLIO = 17"_s).toInt(), 0);
+
+    // And directly, with the code as the provider gives it.
+    QVERIFY(QFile::copy(AcuseArchivo(), m_ruta));
     m_prodigia->ResponderXml(
         200, C::RespuestaCancelar(C::ServicioAceptado(u"202"_s, C::Acuse().toUtf8().toBase64())));
     QVERIFY(Mod_MultiPac::CancelarProdigia(m_ruta, u"A"_s, 17, u"FACTURAS"_s, QString(),
                                            m_prodigia->Direccion()));
-    QCOMPARE(m_prodigia->Peticiones().size(), 1);
+    QCOMPARE(m_prodigia->Peticiones().size(), 2);
+    QVERIFY(!QFile::exists(m_ruta));
     QCOMPARE(Valor(u"SELECT CODIGOCANCELACION FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 17"_s)
                  .toString(),
              u"202"_s);
