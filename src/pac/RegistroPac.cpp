@@ -4,9 +4,11 @@
 #include "ModPacAteb.h"
 #include "ModPacDfacture.h"
 #include "ModPacProdigia.h"
+#include "ModPacProdigiaCancelacion.h"
 #include "ModProvisionPacs.h"
 #include "ModValidaAltaAteb.h"
 #include "Mod_MultiPac.h"
+#include "Mod_MultiPacCancelacion.h"
 #include "frmGridPacs.h"
 #include "frmGridUsuariosPac.h"
 #include "frmManifiestoDfacture.h"
@@ -40,6 +42,7 @@ void RegistrarVentanas()
     Mod_MultiPac::Clientes()[QStringLiteral("ATEB")] = ModPAC::TimbrarAteb;
     Mod_MultiPac::Clientes()[QStringLiteral("DFACTURE")] = ModDfacture::TimbrarDfacture;
     Mod_MultiPac::Clientes()[QStringLiteral("PRODIGIA")] = ModPacProdigia::TimbrarProdigia;
+    Mod_MultiPac::CancelarProdigia = ModPacProdigia::CancelarProdigia;
     ModPAC::ProcesarRespuestaTimbre = ModPAC::ProcesarRespuestaAteb;
     ModValidaAltaAteb::AltaClienteTimbrado = [](QString *motivo) {
         if (ModValidaAltaAteb::AltaClienteAteb(ModValidaAltaAteb::UsuarioRevendedor(),
