@@ -104,10 +104,7 @@ void tst_ModPacAteb::init()
     QVERIFY(m_mudo->Iniciar());
     m_mudo->Callar();
     Ajustes::Almacen().setValue(u"Servicios/DireccionRecuperacionAteb"_s, m_rec->Direccion());
-    Mod_MultiPac::EstadoHTTP.clear();
-    Mod_MultiPac::RechazoLeido = false;
-    ModPAC::MensajePAC.clear();
-    ModPAC::TimbradoExitoso = false;
+    FabricaTimbres::OlvidarIntento();
 }
 
 void tst_ModPacAteb::cleanup()

@@ -119,10 +119,7 @@ void tst_ModPacDfacture::init()
     ModDfacture::UsuarioDfacture().guardar(Usuario);
     ModDfacture::PasswordDfacture().guardar(Clave);
     m_clientes = Mod_MultiPac::Clientes();
-    Mod_MultiPac::EstadoHTTP.clear();
-    Mod_MultiPac::RechazoLeido = false;
-    ModPAC::MensajePAC.clear();
-    ModPAC::TimbradoExitoso = false;
+    FabricaTimbres::OlvidarIntento();
 }
 
 void tst_ModPacDfacture::cleanup()

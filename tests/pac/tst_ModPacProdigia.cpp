@@ -204,10 +204,7 @@ void tst_ModPacProdigia::init()
     Ajustes::Almacen().setValue(ModPacProdigia::UsuarioTimbrado().ruta(), Usuario);
     Ajustes::Almacen().setValue(ModPacProdigia::PasswordTimbrado().ruta(), Clave);
     m_clientes = Mod_MultiPac::Clientes();
-    Mod_MultiPac::EstadoHTTP.clear();
-    Mod_MultiPac::RechazoLeido = false;
-    ModPAC::MensajePAC.clear();
-    ModPAC::TimbradoExitoso = false;
+    FabricaTimbres::OlvidarIntento();
 }
 
 void tst_ModPacProdigia::cleanup()

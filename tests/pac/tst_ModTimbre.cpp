@@ -134,8 +134,7 @@ void tst_ModTimbre::init()
         QSKIP(qPrintable(BaseDePrueba::MotivoSinPostgres()));
     QVERIFY(FabricaCfdi::PrepararCaso(m_base, motor, m_salida));
     Mod_MultiPac::CrearTablaMultiPac();
-    ModPAC::MensajePAC.clear();
-    ModPAC::TimbradoExitoso = false;
+    FabricaTimbres::OlvidarIntento();
 }
 
 void tst_ModTimbre::cleanup()

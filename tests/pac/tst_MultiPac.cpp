@@ -134,8 +134,7 @@ void tst_MultiPac::init()
     Mod_MultiPac::Clientes()[u"DFACTURE"_s] = ClientePrueba;
     Mod_MultiPac::Clientes()[u"PRODIGIA"_s] = ClientePrueba;
     m_intentos.clear();
-    ModPAC::MensajePAC.clear();
-    ModPAC::TimbradoExitoso = false;
+    FabricaTimbres::OlvidarIntento();
 }
 
 void tst_MultiPac::cleanup()

@@ -2,6 +2,8 @@
 
 #include "FabricaCertificados.h"
 
+#include "pac/ModPAC.h"
+#include "pac/Mod_MultiPac.h"
 #include "pki/PKI.h"
 
 #include <QDebug>
@@ -119,6 +121,14 @@ QString Timbre(const QString &rutaCfdi, const Opciones &opciones)
         return {};
     }
     return TimbreDeSello(sello, opciones);
+}
+
+void OlvidarIntento()
+{
+    Mod_MultiPac::EstadoHTTP.clear();
+    Mod_MultiPac::RechazoLeido = false;
+    ModPAC::MensajePAC.clear();
+    ModPAC::TimbradoExitoso = false;
 }
 
 } // namespace FabricaTimbres

@@ -47,4 +47,8 @@ int Herramienta(const QString &programa, const QStringList &argumentos, QByteArr
 QByteArray LeerArchivo(const QString &ruta);
 bool EscribirArchivo(const QString &ruta, const QByteArray &bytes);
 
+// What a stamping try leaves behind for the next one: the HTTP status, the
+// refusal mark, the provider's text and the success flag, all cleared.
+void OlvidarIntento();
+
 } // namespace FabricaTimbres
