@@ -117,16 +117,33 @@ bool GuardarImagen(const QString &texto, const QString &serie, int folio, QStrin
     return true;
 }
 
-// The QR part of a storage, inside its transaction: the image, or the
-// reason left in ERRORTIMBRADO. False only when the database refused.
-bool ImagenOError(const QString &serie, int folio, const QString &tabla, const QString &uuid, QString &motivo)
+// The QR part of a storage, in a savepoint of its transaction: the image,
+// or its reason left in ERRORTIMBRADO. Whatever fails here, even a refused
+// statement, is undone alone: the stamp the provider issued is kept, and
+// its image can be made again from it. Empty when the image was stored.
+QString ImagenOError(const QString &serie, int folio, const QString &tabla, const QString &uuid)
 {
-    QString texto;
-    if (TextoQRDocumento(serie, folio, tabla, uuid, texto, motivo) && GuardarImagen(texto, serie, folio, motivo)) {
-        motivo.clear();
-        return true;
+    QString motivo;
+    {
+        Transaccion punto(ModEstandar::ConexionPrincipal(), Transaccion::Anidada::PuntoGuardado);
+        QString texto;
+        if (!punto.Valida())
+            motivo = punto.Error().descripcion();
+        else if (TextoQRDocumento(serie, folio, tabla, uuid, texto, motivo) &&
+                 GuardarImagen(texto, serie, folio, motivo)) {
+            if (punto.Confirmar())
+                return {};
+            motivo = punto.Error().descripcion();
+        }
     }
-    return EscribirErrorTimbrado(serie, folio, motivo);
+    if (motivo.isEmpty())
+        motivo = ErrorImagen;
+    Transaccion punto(ModEstandar::ConexionPrincipal(), Transaccion::Anidada::PuntoGuardado);
+    // Not written, the reason still reaches the try's record through
+    // UltimoErrorQR.
+    if (punto.Valida() && EscribirErrorTimbrado(serie, folio, motivo))
+        (void)punto.Confirmar();
+    return motivo;
 }
 
 } // namespace
@@ -315,13 +332,10 @@ bool GuardarTimbre(const QString &timbre, const QString &serie, int folio, const
         MensajePAC = ErrorDatos;
         return false;
     }
-    QString errorQR;
-    if (!ImagenOError(serie, folio, tabla, t.uuid, errorQR)) {
-        MensajePAC = errorQR;
-        return false;
-    }
+    const QString errorQR = ImagenOError(serie, folio, tabla, t.uuid);
     if (!transaccion.Confirmar()) {
-        MensajePAC = transaccion.Error().descripcion();
+        MensajePAC = transaccion.Error().hay() ? transaccion.Error().descripcion()
+                                               : Transaccion::ErrorTerminada().descripcion();
         return false;
     }
     TimbradoExitoso = true;

@@ -112,6 +112,8 @@ private Q_SLOTS:
     void generarImagenQR();
     void qrFallidoSeRehace_data();
     void qrFallidoSeRehace();
+    void qrConErrorDeBase_data() { AgregarMotores(); }
+    void qrConErrorDeBase();
 
 private:
     BaseDePrueba m_base;
@@ -507,6 +509,25 @@ void tst_ModTimbre::qrFallidoSeRehace()
              Pagina + u"?id="_s + Uuid + u"&re=EKU9003173C9&rr=URE180429TM6&tt=116.00&fe=MzQ1Njc4"_s);
     QCOMPARE(Textos(errores, {serie, 1}), QStringList(qMax(filasPrevias, 1), QString()));
     QCOMPARE(GrupoGuardado(serie, 1).timbrado.toString(), tfd);
+}
+
+// A statement of the QR step that the database refuses undoes that step
+// alone: the stamp the provider issued is kept.
+void tst_ModTimbre::qrConErrorDeBase()
+{
+    QVERIFY(DocumentoSellado(u"FACTURAS"_s, u"A"_s, 1, u"URE180429TM6"_s, u"116"_s));
+    QVERIFY(Ejecutar(u"DROP TABLE FACTURAS"_s));
+    const QString tfd = T::TimbreDeSello(SelloFijo);
+    QVERIFY(ModPAC::GuardarTimbre(tfd, u"A"_s, 1, u"FACTURAS"_s));
+    QVERIFY(ModPAC::TimbradoExitoso);
+    QCOMPARE(ModPAC::MensajePAC, QString());
+    QVERIFY(!ModTimbre::UltimoErrorQR.isEmpty());
+    const Grupo g = GrupoGuardado(u"A"_s, 1);
+    QCOMPARE(g.timbrado.toString(), tfd);
+    QCOMPARE(g.uuid.toString(), Uuid);
+    QVERIFY(g.imagen.toByteArray().isEmpty());
+    QCOMPARE(Textos(u"SELECT ERRORTIMBRADO FROM DATOS_RESPONSE WHERE SERIE = 'A' AND FOLIO = 1"_s),
+             QStringList{ModTimbre::UltimoErrorQR});
 }
 
 KANTELO_PRUEBA(tst_ModTimbre)
