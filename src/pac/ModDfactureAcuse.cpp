@@ -117,6 +117,11 @@ bool LeerRespuestaAcuse(const QString &respuesta, QString &acuse)
     }
     QString texto = QString::fromUtf8(*bytes);
     texto.remove(QChar(0xFEFF));
+    // An empty acknowledgement is none: it must never replace a stored one.
+    if (texto.trimmed().isEmpty()) {
+        ModPAC::MensajePAC = u"La respuesta no trae el acuse de cancelación (a:acuse)"_s;
+        return false;
+    }
     const qsizetype inicio = texto.indexOf(u'<');
     acuse = inicio > 0 ? texto.mid(inicio) : texto;
     return true;

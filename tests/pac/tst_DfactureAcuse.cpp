@@ -137,6 +137,9 @@ void tst_DfactureAcuse::sinAcuse_data()
         QTest::newRow(NombreFila(m, "no es XML")) << 200 << QByteArray("<s:Envelope><sin cierre");
         QTest::newRow(NombreFila(m, "sin a:acuse")) << 200 << QByteArray(bueno).replace("a:acuse", "a:otro");
         QTest::newRow(NombreFila(m, "Base64 roto")) << 200 << C::RespuestaAcuse("@@no base64@@");
+        QTest::newRow(NombreFila(m, "a:acuse vacío")) << 200 << C::RespuestaAcuse("");
+        QTest::newRow(NombreFila(m, "acuse de puros blancos"))
+            << 200 << C::RespuestaAcuse(QByteArray("\xEF\xBB\xBF \r\n ").toBase64());
     }
 }
 
