@@ -203,7 +203,7 @@ bool NuevaLinea(const Variante &v, AnfitrionDocumento &anfitrion, const QString 
     if (*contadores.partidas > 0)
         AgregarRenglon(grid);
     const int n = ++*contadores.partidas;
-    *contadores.control = *contadores.control > 0 ? *contadores.control + 1 : 1;
+    *contadores.control = SiguienteControl(grid, *contadores.control);
 
     PonerCelda(grid, n, ColLinea::Articulo, codigo);
     Decimal descuento;

@@ -8,6 +8,8 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
+#include <algorithm>
+
 namespace ModMSFlexGrid {
 
 namespace {
@@ -122,6 +124,14 @@ void PonerMarca(QTableWidget *grid, int r, int c)
         item->setTextAlignment(Qt::AlignCenter);
         grid->setCurrentCell(r - 1, c);
     }
+}
+
+qint32 SiguienteControl(const QTableWidget *grid, qint32 contador)
+{
+    qint32 mayor = std::max(contador, 0);
+    for (int r = 1; r <= grid->rowCount(); ++r)
+        mayor = std::max(mayor, qint32(NumeroCelda(grid, r, ColLinea::Partida).Entero().value_or(0)));
+    return mayor + 1;
 }
 
 void ColoreaRenglonesGrid(QTableWidget *grid, const QColor &color1, const QColor &color2)

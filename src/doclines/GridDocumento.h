@@ -40,6 +40,12 @@ void PonerImagen(QTableWidget *grid, int r, int c, const QPixmap &imagen);
 // Writes the unmarked mark into (r, c), centred, and makes it the current cell.
 void PonerMarca(QTableWidget *grid, int r, int c);
 
+// The control number for a new line: one above the window's counter and
+// above every number the grid's lines already carry (a window that lowers
+// its counter when it deletes a line must not hand out a number still in
+// use: the line's taxes are found by it).
+qint32 SiguienteControl(const QTableWidget *grid, qint32 contador);
+
 // Every row from 1 gets the first colour when its number is odd and the
 // second when it is even; the grid's background takes the first.
 void ColoreaRenglonesGrid(QTableWidget *grid, const QColor &color1 = ColorRenglonNon,

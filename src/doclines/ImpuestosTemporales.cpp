@@ -60,6 +60,23 @@ CopiaDeTrabajo::~CopiaDeTrabajo()
 bool EscribirRenglon(QTableWidget *grid, CopiaDeTrabajo &copia, const RenglonImpuesto &renglon, qint32 control,
                      qint32 partida, ErrorBD *error)
 {
+    // The table first: the grid and the window's count only show rows that
+    // were stored, so a failed insert leaves no tax that is never saved.
+    if (copia.folio == 0) {
+        copia.folio = NuevoFolioTemporal(copia.origen, error);
+        if (copia.folio == 0)
+            return false;
+    }
+    Consulta insertar(u"INSERT INTO TEMP_IMPUESTOS (CONTROL, PARTIDA, ARTICULO, RETENCIONOTRASLADO, BASE, IMPUESTO, "
+                      u"DESCRIPCIONIMPUESTO, TIPOFACTOR, TASAOCUOTA, IMPORTE, FOLIO_Temp, QUIEN) "
+                      u"VALUES (?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?)"_s);
+    insertar << control << partida << renglon.articulo << renglon.tipo
+             << ModEstandar::ValorSql(renglon.base.ConEscala(6)) << renglon.impuesto << renglon.tipoFactor
+             << ModEstandar::ValorSql(renglon.tasa.ConEscala(6)) << ModEstandar::ValorSql(renglon.importe.ConEscala(6))
+             << copia.folio << ModEstandar::UsuarioSesion;
+    if (!insertar.Ejecutar())
+        return Fallo(insertar, error);
+
     if (copia.renglon > 0)
         AgregarRenglon(grid);
     ++copia.renglon;
@@ -73,20 +90,7 @@ bool EscribirRenglon(QTableWidget *grid, CopiaDeTrabajo &copia, const RenglonImp
     PonerCelda(grid, r, ColImpuesto::Importe, Formato(renglon.importe, PatronImporteGrid));
     PonerCelda(grid, r, ColImpuesto::IndicePartida, QString::number(control));
     PonerCelda(grid, r, ColImpuesto::Partida, QString::number(partida));
-
-    if (copia.folio == 0) {
-        copia.folio = NuevoFolioTemporal(copia.origen, error);
-        if (copia.folio == 0)
-            return false;
-    }
-    Consulta insertar(u"INSERT INTO TEMP_IMPUESTOS (CONTROL, PARTIDA, ARTICULO, RETENCIONOTRASLADO, BASE, IMPUESTO, "
-                      u"DESCRIPCIONIMPUESTO, TIPOFACTOR, TASAOCUOTA, IMPORTE, FOLIO_Temp, QUIEN) "
-                      u"VALUES (?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?)"_s);
-    insertar << control << partida << renglon.articulo << renglon.tipo
-             << ModEstandar::ValorSql(renglon.base.ConEscala(6)) << renglon.impuesto << renglon.tipoFactor
-             << ModEstandar::ValorSql(renglon.tasa.ConEscala(6)) << ModEstandar::ValorSql(renglon.importe.ConEscala(6))
-             << copia.folio << ModEstandar::UsuarioSesion;
-    return insertar.Ejecutar() || Fallo(insertar, error);
+    return true;
 }
 
 } // namespace ImpuestosInterno

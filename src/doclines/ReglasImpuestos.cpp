@@ -1,5 +1,6 @@
 #include "ReglasImpuestos.h"
 
+#include "AnfitrionDocumento.h"
 #include "ContadoresDocumento.h"
 #include "GridDocumento.h"
 #include "ImpuestosTemporales.h"
@@ -9,6 +10,8 @@
 #include "core/db/Consulta.h"
 #include "core/db/Importes.h"
 #include "core/db/Transaccion.h"
+
+#include <QTableWidget>
 
 using namespace Qt::StringLiterals;
 
@@ -101,12 +104,13 @@ std::optional<Tasas> TasasDe(const QString &tipo, const QString &impuesto, const
                              bool desdeFactor, ErrorBD *error)
 {
     // The tax is matched by its description or, through CAT_IMPUESTO, by the
-    // key stored rows carry.
+    // key stored rows carry; what the user typed matches whatever its letter
+    // case, on both engines (PostgreSQL's LIKE and = tell cases apart).
     QString sql = u"SELECT RANGOOFIJO, C_TASAOCUOTA_VALORMAXIMO FROM CAT_TASAOCUOTA WHERE "_s;
-    sql += desdeFactor ? u"(IMPUESTO LIKE ? OR IMPUESTO IN (SELECT DESCRIPCION FROM CAT_IMPUESTO "
-                         u"WHERE C_IMPUESTO LIKE ?)) AND FACTOR = ?"_s
-                       : u"(IMPUESTO = ? OR IMPUESTO IN (SELECT DESCRIPCION FROM CAT_IMPUESTO "
-                         u"WHERE C_IMPUESTO = ?)) AND FACTOR LIKE ?"_s;
+    sql += desdeFactor ? u"(UPPER(IMPUESTO) LIKE UPPER(?) OR IMPUESTO IN (SELECT DESCRIPCION FROM CAT_IMPUESTO "
+                         u"WHERE UPPER(C_IMPUESTO) LIKE UPPER(?))) AND UPPER(FACTOR) = UPPER(?)"_s
+                       : u"(UPPER(IMPUESTO) = UPPER(?) OR IMPUESTO IN (SELECT DESCRIPCION FROM CAT_IMPUESTO "
+                         u"WHERE UPPER(C_IMPUESTO) = UPPER(?))) AND UPPER(FACTOR) LIKE UPPER(?)"_s;
     if (tipo == Traslado)
         sql += u" AND (TRASLADO = 'Si' OR TRASLADO = 'Sí')"_s;
     else if (tipo == Retencion)
@@ -158,6 +162,19 @@ std::optional<ColumnasOrigen> ColumnasDe(int origen)
     default:
         return std::nullopt;
     }
+}
+
+bool LineaEnDocumento(int origen, qint32 control)
+{
+    const std::optional<ColumnasOrigen> columnas = ColumnasDe(origen);
+    ModMSFlexGrid::AnfitrionDocumento *anfitrion = ModMSFlexGrid::AnfitrionDe(origen);
+    if (!columnas || !anfitrion)
+        return false;
+    const QTableWidget *lineas = anfitrion->gridLineas();
+    for (int r = 1; r <= ModMSFlexGrid::Renglones(lineas); ++r)
+        if (ModMSFlexGrid::Celda(lineas, r, columnas->control).trimmed() == QString::number(control))
+            return true;
+    return false;
 }
 
 std::optional<qint32> GuardarImpuestosLinea(const Aceptacion &a, ErrorBD *error)

@@ -59,6 +59,10 @@ struct ColumnasOrigen {
 };
 std::optional<ColumnasOrigen> ColumnasDe(int origen);
 
+// The window of the origin is still open and one of its lines carries the
+// control number: the editor's taxes still have a line to belong to.
+bool LineaEnDocumento(int origen, qint32 control);
+
 // One row of the editor's grid as it is written. control and partida are
 // those of a stored row, or nothing for a row added in the editor.
 struct RenglonImpuesto {

@@ -136,7 +136,7 @@ bool PasarLinea(AnfitrionDocumento &factura, const LineaCotizada &l, const QStri
     const int r = ++ModEstandar::PartidasFactura;
     // The quote's control numbers may already be taken by the invoice's own
     // lines: each transferred line takes the invoice's next one.
-    ModEstandar::ControlFactura = ModEstandar::ControlFactura > 0 ? ModEstandar::ControlFactura + 1 : 1;
+    ModEstandar::ControlFactura = SiguienteControl(grid, ModEstandar::ControlFactura);
     const qint32 control = ModEstandar::ControlFactura;
 
     PonerCelda(grid, r, ColLinea::Articulo, l.articulo);

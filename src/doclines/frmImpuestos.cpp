@@ -25,6 +25,8 @@
 #include <QTableWidget>
 #include <QToolButton>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 using namespace Controles;
 using namespace ReglasImpuestos;
@@ -426,10 +428,22 @@ void frmImpuestos::cmdAceptar_Click()
         Mensajes::Mostrar(u"Debes Ingresar al menos un impuesto"_s, Mensajes::Icono::Ninguno);
         return;
     }
+    // The window may have deleted the line, or started another document,
+    // while the editor stayed open: its taxes would then belong to no line,
+    // or to the next line given the same control number.
+    if (!LineaEnDocumento(IdOrigen, IdControl)) {
+        Mensajes::Mostrar(u"La partida ya no está en el documento: sus impuestos no se guardaron."_s,
+                          Mensajes::Icono::Exclamacion);
+        close();
+        return;
+    }
     Aceptacion a;
     a.opcion = ModEstandar::Opcion;
     a.origen = IdOrigen;
-    a.folio = FTemporal;
+    // The window's folio now, not the one it had when the editor opened: a
+    // line added meanwhile may have given it its first folio.
+    const ContadoresOrigen contadores = ContadoresDe(IdOrigen);
+    a.folio = contadores.valido() ? std::max(*contadores.folioTemp, 0) : FTemporal;
     a.idControl = IdControl;
     a.quitadas = m_quitadas;
     const QTableWidget *g = MSFlexGridImpuestos;

@@ -239,6 +239,15 @@ void tst_ArticulosDocumento::controlesNuevos()
     // Alternating colours follow every new line.
     QCOMPARE(grid->item(1, ColLinea::Articulo)->background().color(), ColorRenglonPar);
     QCOMPARE(grid->item(2, ColLinea::Articulo)->background().color(), ColorRenglonNon);
+
+    // The window deletes the first line and lowers its counters, as it does:
+    // the next line still gets a number no line carries.
+    grid->removeRow(0);
+    --ModEstandar::PartidasFactura;
+    --ModEstandar::ControlFactura;
+    QVERIFY(Agregar(factura, u"A1"_s, cliente));
+    QCOMPARE(Celda(grid, 3, ColLinea::Articulo) + u'|' + Celda(grid, 3, ColLinea::Partida), u"A1|4"_s);
+    QCOMPARE(ModEstandar::ControlFactura, 4);
 }
 
 void tst_ArticulosDocumento::articuloDesconocido()

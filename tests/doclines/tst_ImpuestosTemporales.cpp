@@ -186,6 +186,15 @@ void tst_ImpuestosTemporales::fallasInformadas()
     QVERIFY(error.hay());
     QCOMPARE(ModEstandar::FolioTempFactura, 0);
     error = {};
+    // With a folio held, the refused row never shows in the grid nor counts.
+    ModEstandar::FolioTempFactura = 5;
+    QVERIFY(!AgregarImpuestosArticulo(factura.gridImpuestos(), a1, Decimal(100), 1, Origen::Factura, &error));
+    QVERIFY(error.hay());
+    QCOMPARE(ModEstandar::RenglonesImpuestosFactura, 0);
+    QCOMPARE(factura.gridImpuestos()->rowCount(), 1);
+    QCOMPARE(Celda(factura.gridImpuestos(), 1, ColImpuesto::Articulo), QString());
+    ModEstandar::FolioTempFactura = 0;
+    error = {};
     QCOMPARE(NuevoFolioTemporal(Origen::Factura, &error), 0);
     QVERIFY(error.hay());
     error = {};

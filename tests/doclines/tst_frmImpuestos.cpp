@@ -122,6 +122,8 @@ private Q_SLOTS:
     void salirNoEscribe();
     void abiertaSoloAdelante_data() { AgregarMotores(); }
     void abiertaSoloAdelante();
+    void documentoCambiaConElEditorAbierto_data() { AgregarMotores(); }
+    void documentoCambiaConElEditorAbierto();
 
 private:
     frmImpuestos *AbrirSolo();
@@ -135,6 +137,43 @@ private:
     BaseDePrueba m_base;
 };
 KANTELO_PRUEBA(tst_frmImpuestos)
+
+// The editor stays open while the window goes on: a folio the window took
+// meanwhile is the one its taxes go to, and a line deleted meanwhile gets
+// none.
+void tst_frmImpuestos::documentoCambiaConElEditorAbierto()
+{
+    MensajesGrabadora mensajes;
+    AnfitrionPrueba anfitrion(Origen::Factura);
+    PonerLinea(anfitrion, 1, u"A1"_s, u"100.000000"_s, u"0.000000"_s, 1, true);
+    QTest::mouseClick(anfitrion.cmdAgregaImpuesto, Qt::LeftButton);
+    QPointer<frmImpuestos> editor = qobject_cast<frmImpuestos *>(ModVentanas::Abierta(Editor));
+    QVERIFY(editor);
+    QCOMPARE(editor->FTemporal, 0);
+    Agregar(editor, u"Traslado"_s, u"IVA"_s, u"Tasa"_s, u"0.160000"_s);
+    // Another line's default tax gives the window its first folio.
+    QVERIFY(Guardar(2, 1, u"B2"_s, u"8"_s, 7));
+    ModEstandar::FolioTempFactura = 7;
+    QTest::mouseClick(editor->cmdAceptar, Qt::LeftButton);
+    QTRY_VERIFY(editor.isNull());
+    QCOMPARE(mensajes.textos(), QStringList());
+    QCOMPARE(ModEstandar::FolioTempFactura, 7);
+    QCOMPARE(FilasTemporales(7), (QStringList{u"1 1 A1 Traslado IVA Tasa 100 0.16 16"_s,
+                                              u"2 1 B2 Traslado 002 Tasa 100 0.16 8"_s}));
+
+    // The line goes while its editor is open: nothing is written for it.
+    QTest::mouseClick(anfitrion.cmdModificaImpuesto, Qt::LeftButton);
+    editor = qobject_cast<frmImpuestos *>(ModVentanas::Abierta(Editor));
+    QVERIFY(editor);
+    Agregar(editor, u"Retencion"_s, u"ISR"_s, u"Tasa"_s, u"0.100000"_s);
+    VaciarGrid(anfitrion.gridLineas());
+    QTest::mouseClick(editor->cmdAceptar, Qt::LeftButton);
+    QTRY_VERIFY(editor.isNull());
+    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Exclamacion),
+             QStringList{u"Kantelo | La partida ya no está en el documento: sus impuestos no se guardaron."_s});
+    QCOMPARE(FilasTemporales(7), (QStringList{u"1 1 A1 Traslado IVA Tasa 100 0.16 16"_s,
+                                              u"2 1 B2 Traslado 002 Tasa 100 0.16 8"_s}));
+}
 
 void tst_frmImpuestos::init()
 {
@@ -222,6 +261,9 @@ void tst_frmImpuestos::tasasPorImpuestoYFactor_data()
         {"impuesto por su clave", u"Traslado"_s, u"002"_s, u"Tasa"_s, false, {u"0.080000"_s, u"0.160000"_s}},
         {"sin factor aún", u"Traslado"_s, u"IVA"_s, QString(), false, {u"0.080000"_s, u"0.160000"_s}},
         {"texto con comillas", u"Traslado"_s, u"IVA' OR '1'='1"_s, u"Tasa"_s, false, {}},
+        {"impuesto tecleado en minúsculas", u"Traslado"_s, u"iva"_s, u"Tasa"_s, false,
+         {u"0.080000"_s, u"0.160000"_s}},
+        {"minúsculas con el factor antes", u"Retencion"_s, u"isr"_s, u"Tasa"_s, true, {u"0.100000"_s}},
     };
     for (const QString &motor : BaseDePrueba::Motores())
         for (const Caso &c : casos)
