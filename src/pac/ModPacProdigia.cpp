@@ -214,7 +214,8 @@ bool TimbrarProdigia(const QString &rutaXML, const QString &serie, int folio, co
     // The service takes an empty SOAP action; a null one would drop the header.
     const bool timbrado =
         PostPac::Enviar(sobre.toString(-1), u""_s, url, TituloEspera, serie, folio,
-                        [&](const QString &respuesta) { return LeerRespuesta(respuesta, serie, folio); });
+                        [&](const QString &respuesta) { return LeerRespuesta(respuesta, serie, folio); },
+                        true);
     if (!timbrado && Mod_MultiPac::EstadoHTTP != u"200"_s)
         return Fallar(ModPAC::MensajePAC, serie, folio, Caja::Ninguna);
     return timbrado;

@@ -10,8 +10,10 @@
 
 #include "core/base/ArchivoEntero.h"
 #include "core/base/BASE64.h"
+#include "core/base/Formato.h"
 #include "core/base/Mensajes.h"
 #include "core/db/Consulta.h"
+#include "core/db/Importes.h"
 #include "core/net/PeticionHttp.h"
 #include "core/net/RutaXml.h"
 #include "pki/PKI.h"
@@ -274,6 +276,7 @@ QString ArmarArregloUUID(const QString &serie, int folio, ErrorBD *error)
     Consulta q(u"SELECT UUID, RFCRECEPTOR, TOTAL, MOTIVO, UUIDSUSTITUYE FROM CANCELACION "
                "WHERE SERIE = ? AND FOLIO = ?"_s);
     q << serie << folio;
+    q.NumerosExactos();
     for (Consulta *c : {&e, &q}) {
         if (!c->Ejecutar()) {
             if (error)
@@ -286,7 +289,7 @@ QString ArmarArregloUUID(const QString &serie, int folio, ErrorBD *error)
     if (q.Siguiente()) {
         const QString motivo = q.Valor(3).toString();
         campos = {q.Valor(0).toString(), q.Valor(1).toString(), rfcEmisor,
-                  QString::number(q.Valor(2).toDouble(), 'f', 2), motivo};
+                  Formato(ModEstandar::LeerImporte(q.Valor(2), 6), u"0.00"_s), motivo};
         if (motivo == u"01"_s)
             campos.append(q.Valor(4).toString());
     } else {

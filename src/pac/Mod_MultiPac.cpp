@@ -190,11 +190,17 @@ bool TimbrarConProveedores(const QString &ruta, const QString &serie, int folio)
             pendiente.clear();
         // A stored stamp whose QR image failed keeps that reason.
         const QString error = intento == Intento::Timbrado ? ModTimbre::UltimoErrorQR : ModPAC::MensajePAC;
-        if (!EscribirRespuesta(
-                serie, folio, {u"PROVEEDORTIMBRADO"_s, u"ERRORTIMBRADO"_s, u"PACPENDIENTE"_s},
-                {nombre, error,
-                 pendiente.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(pendiente)}))
+        const bool registrado = EscribirRespuesta(
+            serie, folio, {u"PROVEEDORTIMBRADO"_s, u"ERRORTIMBRADO"_s, u"PACPENDIENTE"_s},
+            {nombre, error, pendiente.isEmpty() ? QVariant(QMetaType::fromType<QString>()) : QVariant(pendiente)});
+        // A stored stamp is the document's whatever became of the try's
+        // record; any other try stops here, before another provider is asked.
+        if (!registrado && intento != Intento::Timbrado) {
+            if (ModPAC::MensajePAC.isEmpty())
+                ModPAC::MensajePAC = u"No se pudo registrar el intento de timbrado del CFDI "_s + serie +
+                                     QString::number(folio);
             return false;
+        }
         if (intento == Intento::Timbrado || intento == Intento::Rechazado)
             break;
     }

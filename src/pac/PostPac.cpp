@@ -18,7 +18,7 @@ using namespace Qt::StringLiterals;
 namespace PostPac {
 
 bool Enviar(const QString &sobre, const QString &urlSoap, const QString &url, const QString &titulo,
-            const QString &serie, int folio, const Lector &lector)
+            const QString &serie, int folio, const Lector &lector, bool conRespuesta)
 {
     std::unique_ptr<ClsOnReadyStateHttp> espera;
     if (!titulo.isEmpty()) {
@@ -41,9 +41,10 @@ bool Enviar(const QString &sobre, const QString &urlSoap, const QString &url, co
     }
     if (respuesta.estado == 200)
         return lector ? lector(respuesta.texto) : false;
-    ModPAC::MensajePAC = u"Error Codigo de Estado Web Service Status: "_s +
-                         QString::number(respuesta.estado) + u": "_s + respuesta.textoEstado +
-                         u"Al Timbrar la Factura: "_s + serie + QString::number(folio);
+    ModPAC::MensajePAC = u"Error Codigo de Estado Web Service Status: "_s + QString::number(respuesta.estado) +
+                         u": "_s + respuesta.textoEstado +
+                         (conRespuesta ? QString(u" , Respuesta recibida: "_s + respuesta.texto)
+                                       : QString(u"Al Timbrar la Factura: "_s + serie + QString::number(folio)));
     return false;
 }
 

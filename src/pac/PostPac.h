@@ -17,8 +17,11 @@ using Lector = std::function<bool(const QString &respuesta)>;
 // Posts sobre to url with urlSoap as its SOAP action. With a titulo the
 // wait window shows it while the request runs. The reader's result on an
 // HTTP 200 answer, false otherwise.
+// An answer other than 200 is told with the document ("…Al Timbrar la
+// Factura: A17"), or with conRespuesta with the answer's own text
+// (" , Respuesta recibida: …"), as Prodigia's client tells it.
 bool Enviar(const QString &sobre, const QString &urlSoap, const QString &url, const QString &titulo,
-            const QString &serie, int folio, const Lector &lector);
+            const QString &serie, int folio, const Lector &lector, bool conRespuesta = false);
 
 // Whether an account and a CFDI may travel to url: https, a loopback
 // address, or no address at all (which fails later as unresolvable).

@@ -53,7 +53,7 @@ const QString kSinConexion =
     u" ERROR_INTERNET_CANNOT_CONNECT: El intento de Conectar con el Servidor ha fallado"_s;
 const QString kSinNombre = u" ERROR_INTERNET_NAME_NOT_RESOLVED: El nombre del Servidor no se pudo resolver"_s;
 const QString kEstado500 =
-    u"Error Codigo de Estado Web Service Status: 500: Internal Server ErrorAl Timbrar la Factura: A17"_s;
+    u"Error Codigo de Estado Web Service Status: 500: Internal Server Error , Respuesta recibida: <fault/>"_s;
 const QString kDatos = u"Error al obtener los datos del timbre"_s;
 
 using Preparacion = std::function<bool()>;
@@ -491,7 +491,7 @@ void tst_ModPacProdigia::fallos_data()
                                             << u"500"_s << kEstado500 << 1 << false << QStringList();
         QTest::newRow(NombreFila(m, "404"))
             << u"servidor"_s << 404 << QByteArray() << nada << u"404"_s
-            << u"Error Codigo de Estado Web Service Status: 404: Not FoundAl Timbrar la Factura: A17"_s << 1
+            << u"Error Codigo de Estado Web Service Status: 404: Not Found , Respuesta recibida: "_s << 1
             << false << QStringList();
         QTest::newRow(NombreFila(m, "puerto cerrado"))
             << u"cerrado"_s << 0 << QByteArray() << nada << u"12029"_s << u"Error: 12029: …"_s + kSinConexion

@@ -92,6 +92,8 @@ private Q_SLOTS:
     void timbreSinImagenQR();
     void sinTablaDeRespuestasNoSeEnvia_data() { AgregarMotores(); }
     void sinTablaDeRespuestasNoSeEnvia();
+    void timbreConRegistroFallido_data() { AgregarMotores(); }
+    void timbreConRegistroFallido();
     void delEscritorAlTimbre_data() { AgregarMotores(); }
     void delEscritorAlTimbre();
 
@@ -441,6 +443,30 @@ void tst_MultiPac::timbreSinImagenQR()
              QStringList{u"Kantelo | CFDI Z17 GENERADO EXITOSAMENTE"_s});
     QCOMPARE(Columna(u"ERRORTIMBRADO"_s, u"Z"_s), u"Ninguna sucursal declara la serie Z"_s);
     QCOMPARE(Valor(u"SELECT TIMBRADO FROM DATOSELECTRONICA WHERE SERIE = 'Z'"_s).toString(), m_tfd);
+}
+
+// A stamp stored is the document's even when the try's record cannot be
+// written: True, and the success box.
+void tst_MultiPac::timbreConRegistroFallido()
+{
+    QVERIFY(Activos({u"ATEB:1"_s}));
+    Proveedor(u"ATEB"_s, u"timbre"_s);
+    QVERIFY(Ejecutar(u"INSERT INTO DATOS_RESPONSE (SERIE, FOLIO) VALUES ('A', 17)"_s));
+    if (ModEstandar::ConexionPrincipal().driverName() == u"QSQLITE") {
+        QVERIFY(Ejecutar(u"CREATE TRIGGER FALLA BEFORE UPDATE OF PROVEEDORTIMBRADO ON DATOS_RESPONSE "
+                         u"BEGIN SELECT RAISE(ABORT, 'falla de prueba'); END"_s));
+    } else {
+        QVERIFY(Ejecutar(u"CREATE FUNCTION FALLA() RETURNS trigger AS $$ BEGIN RAISE EXCEPTION 'falla de prueba'; "
+                         u"END $$ LANGUAGE plpgsql"_s));
+        QVERIFY(Ejecutar(u"CREATE TRIGGER FALLA BEFORE UPDATE OF PROVEEDORTIMBRADO ON DATOS_RESPONSE "
+                         u"FOR EACH ROW EXECUTE FUNCTION FALLA()"_s));
+    }
+    MensajesGrabadora grabadora;
+    QVERIFY(Mod_MultiPac::TimbrarMultiPac(m_salida->path() + u"/A17.xml"_s, u"A"_s, 17));
+    QCOMPARE(Vistos(grabadora, Mensajes::Icono::Informacion),
+             QStringList{u"Kantelo | CFDI A17 GENERADO EXITOSAMENTE"_s});
+    QCOMPARE(Valor(u"SELECT TIMBRADO FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 17"_s).toString(), m_tfd);
+    QCOMPARE(m_servidores[u"ATEB"_s]->Peticiones().size(), 1);
 }
 
 // Where the pending provider cannot be read, the document could already be

@@ -157,6 +157,8 @@ void tst_ProdigiaCancelacion::arregloUUID_data()
         QTest::newRow(NombreFila(m, "motivo 03 sin sustituto"))
             << true << u"03"_s << 0.25 << inicio + u"0.25|03"_s;
         QTest::newRow(NombreFila(m, "motivo 04")) << true << u"04"_s << 99.99 << inicio + u"99.99|04"_s;
+        // The half cent rounds up from the exact amount, as a double's 2.67499… would not.
+        QTest::newRow(NombreFila(m, "medio centavo")) << true << u"02"_s << 2.675 << inicio + u"2.68|02"_s;
         QTest::newRow(NombreFila(m, "sin fila de CANCELACION"))
             << false << QString() << 0.0 << u"||"_s + Emisor + u"|0.00|"_s;
     }
