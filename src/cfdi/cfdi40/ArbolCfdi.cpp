@@ -149,12 +149,16 @@ QString EscaparAtributo(const QString &valor)
         return c == u'&' || c == u'<' || c == u'>' || c == u'"' || c == u'\'' || c == u'\t' || c == u'\n' ||
                c == u'\r';
     };
-    if (std::none_of(valor.cbegin(), valor.cend(), especial))
+    auto siguiente = std::find_if(valor.cbegin(), valor.cend(), especial);
+    if (siguiente == valor.cend())
         return valor;
     QString r;
-    r.reserve(valor.size() + 8);
-    for (const QChar c : valor) {
-        switch (c.unicode()) {
+    r.reserve(valor.size() + 16);
+    auto desde = valor.cbegin();
+    // The runs between special characters are copied whole.
+    while (siguiente != valor.cend()) {
+        r.append(QStringView(desde, siguiente));
+        switch (siguiente->unicode()) {
         case u'&': r += u"&amp;"; break;
         case u'<': r += u"&lt;"; break;
         case u'>': r += u"&gt;"; break;
@@ -164,10 +168,12 @@ QString EscaparAtributo(const QString &valor)
         // blank; written as a character reference it stays what it was.
         case u'\t': r += u"&#9;"; break;
         case u'\n': r += u"&#10;"; break;
-        case u'\r': r += u"&#13;"; break;
-        default: r += c;
+        default: r += u"&#13;"; break;
         }
+        desde = siguiente + 1;
+        siguiente = std::find_if(desde, valor.cend(), especial);
     }
+    r.append(QStringView(desde, valor.cend()));
     return r;
 }
 

@@ -15,6 +15,8 @@ class tst_TextoCfdi : public QObject {
 private Q_SLOTS:
     void escapar_data();
     void escapar();
+    void escaparAtributo_data();
+    void escaparAtributo();
     void normalizarValorCadena_data();
     void normalizarValorCadena();
     void normalizarEspacios_data();
@@ -58,6 +60,27 @@ void tst_TextoCfdi::escapar()
     QCOMPARE(Mod_Cadena_33::EscaparXMLEnie(texto, 1), enie1);
     QCOMPARE(Mod_ArchivoXML_33::LimpiarTextoXML(texto, 1), limpiar1);
     QCOMPARE(Mod_ArchivoXML_33::LimpiarTextoXML(texto, 2), limpiar2);
+}
+
+void tst_TextoCfdi::escaparAtributo_data()
+{
+    QTest::addColumn<QString>("valor");
+    QTest::addColumn<QString>("escapado");
+    QTest::newRow("vacío") << QString() << QString();
+    QTest::newRow("sin nada que escapar") << u"TORNILLO ÁNGULO"_s << u"TORNILLO ÁNGULO"_s;
+    QTest::newRow("los cinco") << u"a&b<c>d\"e'f"_s << u"a&amp;b&lt;c&gt;d&quot;e&apos;f"_s;
+    QTest::newRow("al principio y al final") << u"&x<"_s << u"&amp;x&lt;"_s;
+    QTest::newRow("seguidos") << u"&&"_s << u"&amp;&amp;"_s;
+    QTest::newRow("tabulador y saltos") << u"a\tb\nc\rd"_s << u"a&#9;b&#10;c&#13;d"_s;
+}
+
+// Attribute values as the XML carries them: a parser reads back exactly the
+// value, blanks and line breaks included.
+void tst_TextoCfdi::escaparAtributo()
+{
+    QFETCH(QString, valor);
+    QFETCH(QString, escapado);
+    QCOMPARE(ArbolCfdi::EscaparAtributo(valor), escapado);
 }
 
 void tst_TextoCfdi::normalizarValorCadena_data()
