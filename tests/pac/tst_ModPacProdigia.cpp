@@ -636,13 +636,8 @@ void tst_ModPacProdigia::delEscritorAlTimbre()
     FabricaCfdi::Documento d;
     QVERIFY(FabricaCfdi::Insertar(d));
     {
-        Transaccion t;
         ErrorBD error;
-        QVERIFY2(Mod_Cadena_40::GenerarCadenaOriginal40(d.serie, d.folio, &error),
-                 qPrintable(error.descripcion()));
-        QVERIFY2(ELECTRONICA::GenerarSelloDocumento(d.serie, d.folio, &error),
-                 qPrintable(error.descripcion()));
-        QVERIFY(t.Confirmar());
+        QVERIFY2(FabricaCfdi::SellarDocumento(d.serie, d.folio, false, &error), qPrintable(error.descripcion()));
     }
     RegistroPac::RegistrarVentanas();
     QVERIFY(Pac(u"PRODIGIA"_s, 1, Direccion(u"servidor"_s)));

@@ -218,11 +218,8 @@ void tst_ModTimbre::timbreDelCfdi()
     FabricaCfdi::Documento d;
     QVERIFY(FabricaCfdi::Insertar(d));
     {
-        Transaccion t;
         ErrorBD error;
-        QVERIFY2(Mod_Cadena_40::GenerarCadenaOriginal40(d.serie, d.folio, &error), qPrintable(error.descripcion()));
-        QVERIFY2(ELECTRONICA::GenerarSelloDocumento(d.serie, d.folio, &error), qPrintable(error.descripcion()));
-        QVERIFY(t.Confirmar());
+        QVERIFY2(FabricaCfdi::SellarDocumento(d.serie, d.folio, false, &error), qPrintable(error.descripcion()));
     }
     T::Opciones opciones;
     opciones.leyenda = leyenda;

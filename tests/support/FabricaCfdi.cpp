@@ -2,11 +2,14 @@
 
 #include "BaseDePrueba.h"
 
+#include "cfdi/cfdi40/Mod_Cadena_40.h"
 #include "core/base/BASE64.h"
 #include "core/db/Conexion.h"
 #include "core/db/Mod_Tablas_Catalogos_40.h"
 #include "core/db/PasosEsquema.h"
+#include "core/db/Transaccion.h"
 #include "pac/Mod_MultiPac.h"
+#include "pki/ELECTRONICA.h"
 #include "pki/LlaveEnMemoria.h"
 
 #include <algorithm>
@@ -42,6 +45,19 @@ bool Entorno(const QString &carpeta, const QString &cer, const QString &key)
                                    "SELLO, CONTRAS) VALUES ('EKU9003173C9', 'ESCUELA KEMPER URGATE', "
                                    "'Escuela Kemper Urgate', '30001000000500003416', ?, ?, ?)"),
                     {cer, key, BASE64::CodificarBase64(QStringLiteral("12345678a"))});
+}
+
+bool SellarDocumento(const QString &serie, int folio, bool pago, ErrorBD *error)
+{
+    Transaccion t;
+    ErrorBD fallo;
+    const bool cadena = pago ? Mod_Cadena_40::GenerarCadenaOriginalPago40(serie, folio, &fallo)
+                             : Mod_Cadena_40::GenerarCadenaOriginal40(serie, folio, &fallo);
+    if (cadena && ELECTRONICA::GenerarSelloDocumento(serie, folio, &fallo) && t.Confirmar())
+        return true;
+    if (error)
+        *error = fallo.hay() ? fallo : t.Error();
+    return false;
 }
 
 bool Insertar(const Documento &d, bool alReves)

@@ -9,6 +9,7 @@
 #include <memory>
 
 class BaseDePrueba;
+struct ErrorBD;
 
 // The rows of one CFDI 4.0 invoice or note, inserted directly: a base
 // document that each test case changes only where its point lies.
@@ -110,5 +111,10 @@ void TerminarCaso();
 
 // The document's rows; with alReves every list goes in in reverse order.
 bool Insertar(const Documento &d, bool alReves = false);
+
+// The save's CFDI steps for a document already in the tables: its original
+// string stored (a payment receipt's with pago) and sealed, in one
+// transaction. False with the failure in *error.
+bool SellarDocumento(const QString &serie, int folio, bool pago = false, ErrorBD *error = nullptr);
 
 } // namespace FabricaCfdi

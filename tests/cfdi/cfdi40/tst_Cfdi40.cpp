@@ -147,14 +147,9 @@ void tst_Cfdi40::cleanup()
 bool tst_Cfdi40::Guardar(const Documento &d, QString &cadena, QString &ruta)
 {
     {
-        Transaccion t;
         ErrorBD error;
-        if (!Mod_Cadena_40::GenerarCadenaOriginal40(d.serie, d.folio, &error)) {
-            qWarning() << "cadena:" << error.descripcion();
-            return false;
-        }
-        if (!ELECTRONICA::GenerarSelloDocumento(d.serie, d.folio, &error) || !t.Confirmar()) {
-            qWarning() << "sello:" << error.descripcion();
+        if (!FabricaCfdi::SellarDocumento(d.serie, d.folio, false, &error)) {
+            qWarning() << "cadena y sello:" << error.descripcion();
             return false;
         }
     }

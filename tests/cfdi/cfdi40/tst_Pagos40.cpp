@@ -113,14 +113,9 @@ void tst_Pagos40::cleanup()
 bool tst_Pagos40::Guardar(const Recibo &r, QString &ruta)
 {
     {
-        Transaccion t;
         ErrorBD error;
-        if (!Mod_Cadena_40::GenerarCadenaOriginalPago40(r.serie, r.folio, &error)) {
-            qWarning() << "cadena:" << error.descripcion();
-            return false;
-        }
-        if (!ELECTRONICA::GenerarSelloDocumento(r.serie, r.folio, &error) || !t.Confirmar()) {
-            qWarning() << "sello:" << error.descripcion();
+        if (!FabricaCfdi::SellarDocumento(r.serie, r.folio, true, &error)) {
+            qWarning() << "cadena y sello:" << error.descripcion();
             return false;
         }
     }
