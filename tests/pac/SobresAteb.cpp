@@ -31,6 +31,14 @@ QByteArray Respuesta(const QString &operacion, const QString &etiqueta, const QS
 
 } // namespace
 
+void Terminar(BaseDePrueba &base, std::unique_ptr<QTemporaryDir> &salida)
+{
+    base.Limpiar();
+    salida.reset();
+    FabricaCfdi::TerminarCaso();
+    Ajustes::Almacen().remove(u"Servicios"_s);
+}
+
 bool Preparar(BaseDePrueba &base, const QString &motor, std::unique_ptr<QTemporaryDir> &salida,
               const QString &usuario, const QString &password)
 {

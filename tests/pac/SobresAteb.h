@@ -20,6 +20,9 @@ inline const QString SelloFijo = QStringLiteral("c2VsbG8tZGUtcHJ1ZWJhLTEyMzQ1Njc
 // that give up after 0.4 s.
 bool Preparar(BaseDePrueba &base, const QString &motor, std::unique_ptr<QTemporaryDir> &salida,
               const QString &usuario, const QString &password);
+// What Preparar and the case left go: the database, the output folder, the
+// key read, the stamping stand-in and the providers' settings.
+void Terminar(BaseDePrueba &base, std::unique_ptr<QTemporaryDir> &salida);
 
 // "inicio…final" matches both ends of a text whose middle is the
 // platform's own wording; a text without "…" must be equal.

@@ -77,10 +77,7 @@ void tst_DfactureAcuse::init()
 void tst_DfactureAcuse::cleanup()
 {
     m_pac.reset();
-    m_base.Limpiar();
-    m_salida.reset();
-    FabricaCfdi::TerminarCaso();
-    Ajustes::Almacen().remove(u"Servicios"_s);
+    S::Terminar(m_base, m_salida);
 }
 
 void tst_DfactureAcuse::leido_data()

@@ -112,10 +112,7 @@ void tst_ModPacAteb::cleanup()
     m_ateb.reset();
     m_rec.reset();
     m_mudo.reset();
-    m_base.Limpiar();
-    m_salida.reset();
-    FabricaCfdi::TerminarCaso();
-    Ajustes::Almacen().remove(u"Servicios"_s);
+    S::Terminar(m_base, m_salida);
 }
 
 QString tst_ModPacAteb::Direccion(const QString &clave)

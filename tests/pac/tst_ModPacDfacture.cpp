@@ -130,10 +130,7 @@ void tst_ModPacDfacture::cleanup()
     ModPAC::ProcesarRespuestaTimbre = nullptr;
     m_pac.reset();
     m_otro.reset();
-    m_base.Limpiar();
-    m_salida.reset();
-    FabricaCfdi::TerminarCaso();
-    Ajustes::Almacen().remove(u"Servicios"_s);
+    S::Terminar(m_base, m_salida);
 }
 
 void tst_ModPacDfacture::timbreDeCfdi_data()

@@ -215,10 +215,7 @@ void tst_ModPacProdigia::cleanup()
     ModPAC::ProcesarRespuestaTimbre = nullptr;
     m_prodigia.reset();
     m_mudo.reset();
-    m_base.Limpiar();
-    m_salida.reset();
-    FabricaCfdi::TerminarCaso();
-    Ajustes::Almacen().remove(u"Servicios"_s);
+    S::Terminar(m_base, m_salida);
 }
 
 QString tst_ModPacProdigia::Direccion(const QString &clave)

@@ -146,10 +146,7 @@ void tst_MultiPac::cleanup()
     m_clientes.clear();
     ModPAC::ProcesarRespuestaTimbre = nullptr;
     m_servidores.clear();
-    m_base.Limpiar();
-    m_salida.reset();
-    FabricaCfdi::TerminarCaso();
-    Ajustes::Almacen().remove(u"Servicios"_s);
+    S::Terminar(m_base, m_salida);
 }
 
 void tst_MultiPac::Proveedor(const QString &nombre, const QString &conducta)

@@ -113,10 +113,7 @@ void tst_ProdigiaCancelacion::cleanup()
     Mod_MultiPac::CancelarProdigia = nullptr;
     ModPAC::ProcesarRespuestaTimbre = nullptr;
     m_prodigia.reset();
-    m_base.Limpiar();
-    m_salida.reset();
-    FabricaCfdi::TerminarCaso();
-    Ajustes::Almacen().remove(u"Servicios"_s);
+    S::Terminar(m_base, m_salida);
 }
 
 bool tst_ProdigiaCancelacion::Cancelar(const QString &url)
