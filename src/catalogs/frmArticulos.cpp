@@ -15,6 +15,7 @@
 #include "core/db/Consulta.h"
 #include "core/db/Importes.h"
 #include "core/db/Conexion.h"
+#include "satcatalogs/Mod_Consulta_Catalogos_33.h"
 #include "satcatalogs/Mod_Helper_Pagos20Catalogos.h"
 
 #include <QCheckBox>
@@ -40,9 +41,9 @@ namespace {
 
 const QString Contexto = u"frmArticulos"_s;
 const QString TituloImpuesto = u"ZORVATCFDI"_s;
-const QString PatronTasa = u"###0.000000"_s;
+const QString &PatronTasa = Mod_Consulta_Catalogos_33::PatronTasa;
 const QString PatronPrecio = u"$#,###,##0.00##"_s;
-const QString Rango = u"Rango"_s;
+const QString &Rango = Mod_Consulta_Catalogos_33::TasaRango;
 
 void Tab(QWidget *control, int posicion)
 {
@@ -568,13 +569,8 @@ void frmArticulos::LlenarTasas(bool porFactor)
 
 void frmArticulos::txtTasaOCuota_Change()
 {
-    const bool rango = txtTasaOCuota->currentText() == Rango;
-    if (rango)
-        lblRangoTasaOCuota->setText(u"0.000000 - "_s +
-                                    Formato(tdbRangoTasaOCuota->Maximo().value_or(Decimal()), PatronTasa));
-    for (QWidget *w : {static_cast<QWidget *>(tdbRangoTasaOCuota), updRangoTasaOCuota,
-                       static_cast<QWidget *>(lblRangoTasaOCuota)})
-        w->setEnabled(rango);
+    Mod_Consulta_Catalogos_33::MostrarRangoTasa(txtTasaOCuota, tdbRangoTasaOCuota, updRangoTasaOCuota,
+                                                lblRangoTasaOCuota);
 }
 
 bool frmArticulos::Rechazar(QWidget *caja, const QString &texto, const QString &titulo)

@@ -2,6 +2,7 @@
 
 #include "core/base/Decimal.h"
 #include "core/base/ErrorBD.h"
+#include "satcatalogs/Mod_Consulta_Catalogos_33.h"
 
 #include <QList>
 #include <QString>
@@ -17,10 +18,10 @@ namespace ReglasImpuestos {
 
 inline const QString Traslado = QStringLiteral("Traslado");
 inline const QString Retencion = QStringLiteral("Retencion");
-inline const QString Rango = QStringLiteral("Rango");
+inline const QString &Rango = Mod_Consulta_Catalogos_33::TasaRango;
 inline const QString Exento = QStringLiteral("Exento");
 // A rate as the lists and the range box show it.
-inline const QString PatronTasa = QStringLiteral("###0.000000");
+inline const QString &PatronTasa = Mod_Consulta_Catalogos_33::PatronTasa;
 // A base or an amount in the editor's grid.
 inline const QString PatronRenglon = QStringLiteral("###,###,##0.000000");
 

@@ -249,13 +249,8 @@ void frmImpuestos::LlenarTasas(bool desdeFactor)
 
 void frmImpuestos::txtTasaOCuota_Change()
 {
-    const bool rango = txtTasaOCuota->currentText() == Rango;
-    if (rango)
-        lblRangoTasaOCuota->setText(u"0.000000 - "_s +
-                                    Formato(tdbRangoTasaOCuota->Maximo().value_or(Decimal()), PatronTasa));
-    for (QWidget *w : {static_cast<QWidget *>(tdbRangoTasaOCuota), updRangoTasaOCuota,
-                       static_cast<QWidget *>(lblRangoTasaOCuota)})
-        w->setEnabled(rango);
+    Mod_Consulta_Catalogos_33::MostrarRangoTasa(txtTasaOCuota, tdbRangoTasaOCuota, updRangoTasaOCuota,
+                                                lblRangoTasaOCuota);
     CalcularImpuesto();
 }
 

@@ -1,12 +1,14 @@
 #include "Mod_Consulta_Catalogos_33.h"
 
 #include "LlenadoCombos.h"
+#include "core/base/CajaNumero.h"
 #include "core/base/Formato.h"
 #include "core/base/Mod_Helper_Pagos20Combos.h"
 #include "core/db/Consulta.h"
 #include "core/db/Importes.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QStringList>
 
 using namespace Qt::StringLiterals;
@@ -45,7 +47,7 @@ const QString ClavePais = u"MEX"_s;
 QString TasaOCuota(const Consulta &fila)
 {
     const QVariant valor = fila.Valor(0);
-    return valor.isNull() ? QString() : Formato(ModEstandar::LeerImporte(valor, 6), u"###0.000000"_s);
+    return valor.isNull() ? QString() : Formato(ModEstandar::LeerImporte(valor, 6), PatronTasa);
 }
 
 // The voucher types a document kind offers: which catalog description, for
@@ -189,6 +191,15 @@ bool LlenarComboMetodoPagoPUE(QWidget *ventana, ErrorBD *error)
         {u"PUE"_s}};
     relleno.vaciar = true;
     return LlenadoCombos::Llenar(metodo, relleno, error);
+}
+
+void MostrarRangoTasa(const QComboBox *tasa, CajaNumero *rango, QWidget *flechas, QLabel *etiqueta)
+{
+    const bool esRango = tasa->currentText() == TasaRango;
+    if (esRango)
+        etiqueta->setText(u"0.000000 - "_s + Formato(rango->Maximo().value_or(Decimal()), PatronTasa));
+    for (QWidget *w : {static_cast<QWidget *>(rango), flechas, static_cast<QWidget *>(etiqueta)})
+        w->setEnabled(esRango);
 }
 
 } // namespace Mod_Consulta_Catalogos_33

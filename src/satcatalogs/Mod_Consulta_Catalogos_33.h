@@ -4,7 +4,9 @@
 
 #include <QString>
 
+class CajaNumero;
 class QComboBox;
+class QLabel;
 class QWidget;
 
 // Fillers of the SAT catalog combos: one entry per catalog row, the key,
@@ -41,6 +43,14 @@ bool LlenarComboPais(QComboBox *comboPais, QComboBox *comboResidenciaFiscal, Err
 // The upper values of CAT_TASAOCUOTA as "###0.000000", one per row (equal
 // values repeat), by tax.
 bool LlenarComboTasaOCuota(QComboBox *combo, ErrorBD *error = nullptr);
+// The pattern of the rates these lists show, and the entry a tax window's
+// rate list shows for a catalog range.
+inline const QString PatronTasa = QStringLiteral("###0.000000");
+inline const QString TasaRango = QStringLiteral("Rango");
+// While the rate list shows the range entry, the range box, its arrows and
+// its label are enabled, the label reading "0.000000 - " and the box's
+// maximum; otherwise all three are disabled.
+void MostrarRangoTasa(const QComboBox *tasa, CajaNumero *rango, QWidget *flechas, QLabel *etiqueta);
 // The factor types of CAT_TIPOFACTOR, the key alone.
 bool LlenarComboTipoFactor(QComboBox *combo, ErrorBD *error = nullptr);
 // The relation types of CAT_TIPORELACION, by key.
