@@ -1,9 +1,10 @@
 // What a save pays for its CFDI 4.0: a 50-line invoice (one transfer and one
 // retention per line, customs on five, 200-character accented descriptions)
-// on the embedded database. Each stage alone and the whole (string built and
-// stored, sealed, XML written), beside one RSA-2048 signature of
-// `openssl speed -seconds 1 rsa2048` measured by this program at start; the
-// key reading is measured apart, the seal's key being read before the loop.
+// on the embedded database. Each stage alone and the whole (string built,
+// stored and sealed in one transaction as the save does, then the XML
+// written), beside one RSA-2048 signature of `openssl speed -seconds 1
+// rsa2048` measured by this program at start; the key reading is measured
+// apart, the seal's key being read before the loop.
 #include "BaseDePrueba.h"
 #include "FabricaCfdi.h"
 
@@ -119,9 +120,17 @@ void Medir(benchmark::State &estado, bool (*paso)())
                                benchmark::Counter::Flags(benchmark::Counter::kIsRate | benchmark::Counter::kInvert));
 }
 
+// As a save runs it: string and seal in its one transaction, the file after
+// the commit.
 bool Completo()
 {
-    return Entorno::Cadena() && Entorno::Sello() && Entorno::Xml();
+    {
+        Transaccion t;
+        if (!Mod_Cadena_40::GenerarCadenaOriginal40(u"A"_s, 125) || !ELECTRONICA::GenerarSelloDocumento(u"A"_s, 125) ||
+            !t.Confirmar())
+            return false;
+    }
+    return Entorno::Xml();
 }
 
 void LeerLlave(benchmark::State &estado)

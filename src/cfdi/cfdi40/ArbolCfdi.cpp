@@ -16,10 +16,32 @@ bool EsCaracterXml(char16_t u)
     return u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u < 0xD800) || (u >= 0xE000 && u <= 0xFFFD);
 }
 
+// Already as normalize-space() leaves it: no tab or line break, no blank at
+// either end, no two blanks together. Nearly every value is.
+bool YaNormalizado(QStringView texto)
+{
+    if (texto.isEmpty())
+        return true;
+    if (texto.front() == u' ' || texto.back() == u' ')
+        return false;
+    char16_t previo = 0;
+    for (const QChar c : texto) {
+        const char16_t u = c.unicode();
+        if (u == u'\t' || u == u'\r' || u == u'\n' || (u == u' ' && previo == u' '))
+            return false;
+        previo = u;
+    }
+    return true;
+}
+
 // normalize-space() written straight into the string: runs of other
 // characters are copied whole, each run of blanks becomes one blank.
 void AgregarNormalizado(QString &cadena, QStringView texto)
 {
+    if (YaNormalizado(texto)) {
+        cadena.append(texto);
+        return;
+    }
     const qsizetype n = texto.size();
     qsizetype i = 0;
     bool primero = true;
@@ -36,6 +58,38 @@ void AgregarNormalizado(QString &cadena, QStringView texto)
         cadena.append(texto.mid(inicio, i - inicio));
         primero = false;
     }
+}
+
+bool EsEspecialEnAtributo(QChar c)
+{
+    return c == u'&' || c == u'<' || c == u'>' || c == u'"' || c == u'\'' || c == u'\t' || c == u'\n' ||
+           c == u'\r';
+}
+
+// The value escaped onto the end of texto; the runs between special
+// characters are copied whole.
+void AgregarEscapado(QString &texto, QStringView valor)
+{
+    auto desde = valor.cbegin();
+    auto siguiente = std::find_if(desde, valor.cend(), EsEspecialEnAtributo);
+    while (siguiente != valor.cend()) {
+        texto.append(QStringView(desde, siguiente));
+        switch (siguiente->unicode()) {
+        case u'&': texto += u"&amp;"; break;
+        case u'<': texto += u"&lt;"; break;
+        case u'>': texto += u"&gt;"; break;
+        case u'"': texto += u"&quot;"; break;
+        case u'\'': texto += u"&apos;"; break;
+        // A tab or line break inside an attribute would reach a parser as a
+        // blank; written as a character reference it stays what it was.
+        case u'\t': texto += u"&#9;"; break;
+        case u'\n': texto += u"&#10;"; break;
+        default: texto += u"&#13;"; break;
+        }
+        desde = siguiente + 1;
+        siguiente = std::find_if(desde, valor.cend(), EsEspecialEnAtributo);
+    }
+    texto.append(QStringView(desde, valor.cend()));
 }
 
 void AgregarValor(QString &cadena, const Atributo &a)
@@ -61,9 +115,12 @@ void Cadena(QString &cadena, const Elemento &e)
     }
 }
 
+// Attribute values went through SoloCaracteresXml when they were added.
 void Xml(QString &texto, const Elemento &e)
 {
-    texto += e.sangria + u'<' + e.nombre;
+    texto += e.sangria;
+    texto += u'<';
+    texto += e.nombre;
     if (e.atributosAparte)
         texto += u"\r\n";
     for (const Atributo &a : e.atributos) {
@@ -72,7 +129,7 @@ void Xml(QString &texto, const Elemento &e)
         texto += u' ';
         texto += a.nombre;
         texto += u"=\"";
-        texto += EscaparAtributo(SoloCaracteresXml(a.valor));
+        AgregarEscapado(texto, a.valor);
         texto += u'"';
     }
     if (e.hijos.isEmpty() && e.lineasCrudas.isEmpty() && !e.cierreAparte) {
@@ -82,15 +139,22 @@ void Xml(QString &texto, const Elemento &e)
     texto += u">\r\n";
     for (const Elemento &h : e.hijos)
         Xml(texto, h);
-    for (const QString &linea : e.lineasCrudas)
-        texto += linea + u"\r\n";
-    texto += e.sangriaCierre + u"</" + e.nombre + u">\r\n";
+    for (const QString &linea : e.lineasCrudas) {
+        texto += linea;
+        texto += u"\r\n";
+    }
+    texto += e.sangriaCierre;
+    texto += u"</";
+    texto += e.nombre;
+    texto += u">\r\n";
 }
 
 } // namespace
 
 Elemento &Elemento::Agregar(const QString &nombreAtributo, const QString &valor, Marca marca)
 {
+    if (atributos.isEmpty())
+        atributos.reserve(8);
     atributos.append({nombreAtributo, SoloCaracteresXml(valor), marca, true, -1});
     return *this;
 }
@@ -145,35 +209,11 @@ QString NormalizarEspacios(const QString &texto)
 
 QString EscaparAtributo(const QString &valor)
 {
-    const auto especial = [](QChar c) {
-        return c == u'&' || c == u'<' || c == u'>' || c == u'"' || c == u'\'' || c == u'\t' || c == u'\n' ||
-               c == u'\r';
-    };
-    auto siguiente = std::find_if(valor.cbegin(), valor.cend(), especial);
-    if (siguiente == valor.cend())
+    if (std::none_of(valor.cbegin(), valor.cend(), EsEspecialEnAtributo))
         return valor;
     QString r;
     r.reserve(valor.size() + 16);
-    auto desde = valor.cbegin();
-    // The runs between special characters are copied whole.
-    while (siguiente != valor.cend()) {
-        r.append(QStringView(desde, siguiente));
-        switch (siguiente->unicode()) {
-        case u'&': r += u"&amp;"; break;
-        case u'<': r += u"&lt;"; break;
-        case u'>': r += u"&gt;"; break;
-        case u'"': r += u"&quot;"; break;
-        case u'\'': r += u"&apos;"; break;
-        // A tab or line break inside an attribute would reach a parser as a
-        // blank; written as a character reference it stays what it was.
-        case u'\t': r += u"&#9;"; break;
-        case u'\n': r += u"&#10;"; break;
-        default: r += u"&#13;"; break;
-        }
-        desde = siguiente + 1;
-        siguiente = std::find_if(desde, valor.cend(), especial);
-    }
-    r.append(QStringView(desde, valor.cend()));
+    AgregarEscapado(r, valor);
     return r;
 }
 
@@ -185,7 +225,7 @@ QString CadenaOriginal(const Elemento &raiz)
 QString Valores(const Elemento &elemento)
 {
     QString cadena;
-    cadena.reserve(4096);
+    cadena.reserve(32768);
     Cadena(cadena, elemento);
     return cadena;
 }
@@ -198,7 +238,7 @@ QString TextoXml(const Elemento &raiz)
 QString TextoElemento(const Elemento &elemento)
 {
     QString texto;
-    texto.reserve(16384);
+    texto.reserve(65536);
     Xml(texto, elemento);
     return texto;
 }

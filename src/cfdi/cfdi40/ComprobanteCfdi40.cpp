@@ -13,9 +13,11 @@
 #include <QDateTime>
 #include <QFile>
 #include <QTimeZone>
+#include <QHash>
 #include <QMap>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <array>
 
 using ArbolCfdi::Elemento;
@@ -47,6 +49,9 @@ QString Numero(const Decimal &d, const QString &patron)
 // "000": a stored key "2" is "002"; a key that is no number stays as it is.
 QString ClaveImpuesto(const QString &clave)
 {
+    // Three digits already are what the pattern would write.
+    if (clave.size() == 3 && std::all_of(clave.cbegin(), clave.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return clave;
     const auto numero = Decimal::Interpretar(clave);
     return numero ? Formato(*numero, QStringLiteral("000")) : clave;
 }
@@ -486,21 +491,26 @@ bool Leer(const QString &serie, int folio, Para para, Lectura &lectura, ErrorBD 
     if (!imp.Ejecutar())
         return Fallar(error, imp);
     QList<Impuesto> impuestos;
+    // A line's rows by its control number, in the order read.
+    QHash<qint64, QList<qsizetype>> impuestosDe;
     while (imp.Siguiente()) {
         const bool traslado = Igual(imp.Valor(1), "Traslado");
         if (!traslado && !Igual(imp.Valor(1), "Retencion"))
             continue;
         impuestos.append({imp.Valor(0), traslado, imp.Valor(2), imp.Valor(3), imp.Valor(4), imp.Valor(5),
                           imp.Valor(6)});
+        if (!impuestos.last().control.isNull())
+            impuestosDe[impuestos.last().control.toLongLong()].append(impuestos.size() - 1);
     }
     Consulta adu(QStringLiteral("SELECT CONTROL, NOPEDIMENTOCONCATENADO FROM DATOSADUANALES WHERE SERIE = ? AND "
                                 "FOLIO = ? ORDER BY COALESCE(CONTROL, 0), COALESCE(NOPEDIMENTOCONCATENADO, '')"));
     adu << serieRecortada << folio;
     if (!adu.Ejecutar())
         return Fallar(error, adu);
-    QList<QPair<QVariant, QString>> aduanas;
+    QHash<qint64, QStringList> aduanasDe;
     while (adu.Siguiente())
-        aduanas.append({adu.Valor(0), Recortado(adu.Valor(1))});
+        if (!adu.Valor(0).isNull())
+            aduanasDe[adu.Valor(0).toLongLong()].append(Recortado(adu.Valor(1)));
 
     Consulta lin(QStringLiteral("SELECT CONTROL, COALESCE(CLAVEPRODSERV, ''), COALESCE(ARTICULO, ''), CANTIDAD, "
                                 "COALESCE(CLAVEUNIDAD, ''), COALESCE(UNIDAD, ''), COALESCE(DESCRIPCION, ''), PRECIO, "
@@ -532,15 +542,14 @@ bool Leer(const QString &serie, int folio, Para para, Lectura &lectura, ErrorBD 
                     Numero(l(9), Seis));
         const QString objeto = l(10).toString();
         k.Agregar(QStringLiteral("ObjetoImp"), ModEstandar::SinBlancosAlrededor(objeto));
-        const QVariant control = l(0);
-        const auto deLaLinea = [&control](const QVariant &otro) {
-            return !control.isNull() && !otro.isNull() && otro.toLongLong() == control.toLongLong();
-        };
+        // A line without a control number owns no tax or customs row.
+        const std::optional<qint64> control =
+            l(0).isNull() ? std::nullopt : std::optional<qint64>(l(0).toLongLong());
         if (objeto == QLatin1String("02")) {
             QList<Impuesto> traslados, retenciones;
-            for (const Impuesto &i : impuestos)
-                if (deLaLinea(i.control))
-                    (i.traslado ? traslados : retenciones).append(i);
+            if (control)
+                for (const qsizetype n : impuestosDe.value(*control))
+                    (impuestos.at(n).traslado ? traslados : retenciones).append(impuestos.at(n));
             if (!traslados.isEmpty() || !retenciones.isEmpty()) {
                 Elemento &ki = k.Hijo(QStringLiteral("cfdi:Impuestos"), QStringLiteral("\t\t\t"));
                 if (!traslados.isEmpty()) {
@@ -557,11 +566,10 @@ bool Leer(const QString &serie, int folio, Para para, Lectura &lectura, ErrorBD 
                 }
             }
         }
-        if (complemento != QLatin1String("COMERCIO_EXTERIOR"))
-            for (const auto &[ctl, numero] : aduanas)
-                if (deLaLinea(ctl))
-                    k.Hijo(QStringLiteral("cfdi:InformacionAduanera"), QStringLiteral("\t\t\t"))
-                        .Agregar(QStringLiteral("NumeroPedimento"), numero);
+        if (complemento != QLatin1String("COMERCIO_EXTERIOR") && control)
+            for (const QString &numero : aduanasDe.value(*control))
+                k.Hijo(QStringLiteral("cfdi:InformacionAduanera"), QStringLiteral("\t\t\t"))
+                    .Agregar(QStringLiteral("NumeroPedimento"), numero);
         const QString predial = Recortado(l(11));
         if (!predial.isEmpty())
             k.Hijo(QStringLiteral("cfdi:CuentaPredial"), QStringLiteral("\t\t\t"))

@@ -249,6 +249,15 @@ Decimal Decimal::DesdeDouble(double valor, int escala)
 {
     if (!std::isfinite(valor) || !EscalaValida(escala))
         return Invalido();
+    // Nearly every stored amount is a whole number of millionths. Below a
+    // billion two such numbers lie further apart than neighbouring doubles,
+    // so when the millionths give back this very double they are its
+    // shortest text, which is then not written and read back.
+    if (std::fabs(valor) < 1e9) {
+        const double millonesimas = std::nearbyint(valor * 1e6);
+        if (millonesimas / 1e6 == valor)
+            return DesdeMantisa(static_cast<qint64>(millonesimas), 6).ConEscala(escala);
+    }
     const QString texto = QString::number(valor, 'g', QLocale::FloatingPointShortest);
     qsizetype i = 0;
     const std::optional<Decimal> d = Valor(LeerNumero(texto, i, true), true);

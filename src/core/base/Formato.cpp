@@ -24,6 +24,7 @@ struct Seccion {
     bool miles = false;
     bool porcentaje = false;
     bool conDigitos = false;
+    bool sencilla = false; // only placeholders and the point: digits written straight
     int izquierda = -1; // the leftmost placeholder of 'entera', where the excess digits go
     int minimoEnteros = 0;
     int minimoDecimales = 0;
@@ -89,6 +90,10 @@ Seccion AnalizarSeccion(QStringView s)
     }
     sec.decimales = qMin(sec.decimales, int(Decimal::EscalaMaxima));
     sec.minimoDecimales = qMin(sec.minimoDecimales, sec.decimales);
+    const auto sinTexto = [](const std::vector<Pieza> &piezas) {
+        return std::none_of(piezas.cbegin(), piezas.cend(), [](const Pieza &p) { return p.clase == Clase::Texto; });
+    };
+    sec.sencilla = sec.conDigitos && !sec.miles && !sec.porcentaje && sinTexto(sec.entera) && sinTexto(sec.fraccion);
     return sec;
 }
 
@@ -204,10 +209,10 @@ QString FormatoSeccion(const Decimal &valor, const Seccion &sec, bool menos)
         salida.append(k < cifras ? enteros[k] : u'0');
         ++k;
     };
-    if (sec.izquierda < 0)
+    if (sec.izquierda < 0 || sec.sencilla)
         while (k < largo)
             emitir();
-    for (int i = int(sec.entera.size()) - 1; i >= 0; --i) {
+    for (int i = sec.sencilla ? -1 : int(sec.entera.size()) - 1; i >= 0; --i) {
         const Pieza &p = sec.entera[size_t(i)];
         if (p.clase == Clase::Texto) {
             for (qsizetype c = p.texto.size() - 1; c >= 0; --c)
@@ -224,11 +229,16 @@ QString FormatoSeccion(const Decimal &valor, const Seccion &sec, bool menos)
     if (sec.punto)
         salida.append(u'.');
     int j = 0;
-    for (const Pieza &p : sec.fraccion) {
-        if (p.clase == Clase::Texto)
-            Agregar(salida, p.texto);
-        else if (j < mostrados)
+    if (sec.sencilla) {
+        while (j < mostrados)
             salida.append(decimales[sec.decimales - 1 - j++]);
+    } else {
+        for (const Pieza &p : sec.fraccion) {
+            if (p.clase == Clase::Texto)
+                Agregar(salida, p.texto);
+            else if (j < mostrados)
+                salida.append(decimales[sec.decimales - 1 - j++]);
+        }
     }
     return QString(reinterpret_cast<const QChar *>(salida.constData()), salida.size());
 }

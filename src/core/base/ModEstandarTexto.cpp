@@ -1,5 +1,7 @@
 #include "ModEstandarTexto.h"
 
+#include <array>
+
 namespace ModEstandar {
 
 namespace {
@@ -46,12 +48,8 @@ constexpr Sustitucion Sustituciones[] = {
     {u'\u2013', u"-", false},
 };
 
-const Sustitucion *Buscar(QChar c, bool conEnie)
+const Sustitucion *BuscarEnTabla(QChar c, bool conEnie)
 {
-    // Printable ASCII other than the backquote is never replaced: most of
-    // a text is, and it skips the table's case folding.
-    if (c.unicode() >= 0x20 && c.unicode() < 0x7F && c != u'`')
-        return nullptr;
     const QChar plegado = c.toCaseFolded();
     for (const Sustitucion &s : Sustituciones) {
         if ((conEnie && !s.tambienConEnie) || QChar(s.encontrado).toCaseFolded() != plegado)
@@ -59,6 +57,40 @@ const Sustitucion *Buscar(QChar c, bool conEnie)
         return &s;
     }
     return nullptr;
+}
+
+// The table's answer for every Latin-1 and Latin Extended-A character,
+// worked out once: accented texts are full of them.
+constexpr char16_t FinIndice = 0x180;
+
+struct Indice {
+    std::array<qint8, FinIndice> sinEnie{};
+    std::array<qint8, FinIndice> conEnie{};
+
+    Indice()
+    {
+        for (char16_t c = 0; c < FinIndice; ++c) {
+            const Sustitucion *s = BuscarEnTabla(QChar(c), false);
+            sinEnie[c] = s ? qint8(s - Sustituciones) : qint8(-1);
+            s = BuscarEnTabla(QChar(c), true);
+            conEnie[c] = s ? qint8(s - Sustituciones) : qint8(-1);
+        }
+    }
+};
+
+const Indice IndiceLatino;
+
+inline const Sustitucion *Buscar(QChar c, bool conEnie)
+{
+    // Printable ASCII other than the backquote is never replaced: most of
+    // a text is.
+    const char16_t u = c.unicode();
+    if (u >= 0x20 && u < 0x7F && u != u'`')
+        return nullptr;
+    if (u >= FinIndice)
+        return BuscarEnTabla(c, conEnie);
+    const qint8 k = (conEnie ? IndiceLatino.conEnie : IndiceLatino.sinEnie)[u];
+    return k < 0 ? nullptr : &Sustituciones[k];
 }
 
 // Most values are already clean: they are then returned as they are,

@@ -46,6 +46,7 @@ void TerminarAplicacion()
     terminando = true;
     if (QSqlDatabase::contains(NombreConexionPrincipal)) {
         Transaccion::DeshacerAbierta(ConexionPrincipal());
+        Consulta::OlvidarSentencias();
         ConexionPrincipal().close();
         QSqlDatabase::removeDatabase(NombreConexionPrincipal);
     }
@@ -81,8 +82,10 @@ bool Configurar(const UbicacionBD &ubicacion, const QString &usuario, const QStr
     const QString driver = ubicacion.motor == Motor::PostgreSQL ? QStringLiteral("QPSQL")
                                                                  : QStringLiteral("QSQLITE");
     if (QSqlDatabase::contains(NombreConexionPrincipal) &&
-        QSqlDatabase::database(NombreConexionPrincipal, false).driverName() != driver)
+        QSqlDatabase::database(NombreConexionPrincipal, false).driverName() != driver) {
+        Consulta::OlvidarSentencias();
         QSqlDatabase::removeDatabase(NombreConexionPrincipal);
+    }
     QSqlDatabase db = QSqlDatabase::contains(NombreConexionPrincipal)
                           ? QSqlDatabase::database(NombreConexionPrincipal, false)
                           : QSqlDatabase::addDatabase(driver, NombreConexionPrincipal);

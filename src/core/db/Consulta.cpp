@@ -3,13 +3,128 @@
 #include "Conexion.h"
 #include "Transaccion.h"
 
+#include <QHash>
+#include <QSqlDriver>
 #include <QSqlError>
+#include <QSqlResult>
+
+#include <utility>
+
+struct Consulta::Sentencia {
+    QSqlQuery q;
+    const QSqlDriver *driver = nullptr;
+    bool enUso = false;
+    bool vigente = true;
+};
+
+namespace {
+
+// Enough for every statement a save runs; dynamic texts beyond it are
+// prepared each time, as before.
+constexpr int MaximoSentencias = 256;
+
+struct Sentencias {
+    QHash<QString, QList<std::shared_ptr<Consulta::Sentencia>>> porTexto;
+    int total = 0;
+};
+
+Sentencias &Guardadas()
+{
+    static Sentencias s;
+    return s;
+}
+
+// Only the main connection on the embedded engine: its statements live in
+// this process and recompile themselves after a schema change. A server
+// connection that is closed and opened again cannot be told apart from the
+// old one, and its server-side statements would be gone.
+//
+// A kept statement compiles itself again after a schema change, but the
+// driver sizes the first row by the columns it had: a "*" that now gives
+// more columns would lose the new ones. A text without one (COUNT(*) aside)
+// always gives the same columns.
+bool SeGuarda(const QSqlDatabase &db, const QString &sql)
+{
+    return db.connectionName() == ModEstandar::NombreConexionPrincipal &&
+           db.driverName() == QLatin1String("QSQLITE") && sql.count(u'*') == sql.count(QLatin1String("(*)"));
+}
+
+// Closing the connection finalizes its statements: one without a handle, or
+// of another driver, is of a connection that is gone.
+bool Util(const Consulta::Sentencia &s, const QSqlDatabase &db)
+{
+    if (!s.vigente || !db.isOpen() || s.driver != db.driver() || !s.q.result())
+        return false;
+    const QVariant h = s.q.result()->handle();
+    return h.isValid() && h.constData() && *static_cast<void *const *>(h.constData()) != nullptr;
+}
+
+bool EsLectura(const QString &sql)
+{
+    return QStringView(sql).trimmed().startsWith(QLatin1String("SELECT "), Qt::CaseInsensitive);
+}
+
+} // namespace
 
 Consulta::Consulta(const QString &sql) : Consulta(ModEstandar::ConexionPrincipal(), sql) {}
 
 Consulta::Consulta(const QSqlDatabase &db, const QString &sql) : m_db(db), m_q(db), m_sql(sql)
 {
     m_q.setForwardOnly(true);
+}
+
+Consulta::~Consulta()
+{
+    if (!m_sentencia)
+        return;
+    // Reset, so that a kept statement holds no read of the database open.
+    m_sentencia->q.finish();
+    m_sentencia->enUso = false;
+}
+
+void Consulta::OlvidarSentencias()
+{
+    Sentencias &s = Guardadas();
+    for (const auto &lista : std::as_const(s.porTexto))
+        for (const auto &sentencia : lista)
+            sentencia->vigente = false;
+    s.porTexto.clear();
+    s.total = 0;
+}
+
+// A kept statement of this text that nobody is using, or a new one kept
+// for the next time; the statement runs there.
+bool Consulta::Preparar()
+{
+    if (!SeGuarda(m_db, m_sql))
+        return m_q.prepare(m_sql);
+    Sentencias &s = Guardadas();
+    auto &lista = s.porTexto[m_sql];
+    for (auto it = lista.begin(); it != lista.end();) {
+        if ((*it)->enUso) {
+            ++it;
+        } else if (!Util(**it, m_db)) {
+            it = lista.erase(it);
+            --s.total;
+        } else {
+            m_sentencia = *it;
+            break;
+        }
+    }
+    const QSql::NumericalPrecisionPolicy politica = m_q.numericalPrecisionPolicy();
+    if (!m_sentencia) {
+        if (!m_q.prepare(m_sql))
+            return false;
+        if (s.total >= MaximoSentencias)
+            return true;
+        m_sentencia = std::make_shared<Sentencia>(Sentencia{std::exchange(m_q, QSqlQuery(m_db)), m_db.driver()});
+        lista.append(m_sentencia);
+        ++s.total;
+    }
+    m_sentencia->enUso = true;
+    m_sentencia->q.setNumericalPrecisionPolicy(politica);
+    m_activa = &m_sentencia->q;
+    return true;
 }
 
 namespace {
@@ -48,16 +163,17 @@ bool Consulta::Ejecutar()
     if (TransaccionTerminada())
         return false;
     // Statements without values run as they are: PostgreSQL cannot prepare
-    // DDL and other utility statements.
+    // DDL and other utility statements. A read that is kept prepared
+    // (Preparar) goes that way too.
     bool ok = false;
-    if (m_posicionales.isEmpty() && m_nombrados.isEmpty()) {
+    if (m_posicionales.isEmpty() && m_nombrados.isEmpty() && !(SeGuarda(m_db, m_sql) && EsLectura(m_sql))) {
         ok = m_q.exec(m_sql);
-    } else if (m_q.prepare(m_sql)) {
+    } else if (Preparar()) {
         for (const QVariant &valor : std::as_const(m_posicionales))
-            m_q.addBindValue(valor);
+            m_activa->addBindValue(valor);
         for (const auto &[marcador, valor] : std::as_const(m_nombrados))
-            m_q.bindValue(marcador, valor);
-        ok = m_q.exec();
+            m_activa->bindValue(marcador, valor);
+        ok = m_activa->exec();
     }
     if (ok) {
         m_error = ErrorBD();
@@ -95,7 +211,9 @@ bool Consulta::TransaccionTerminada()
 
 bool Consulta::Fallar()
 {
-    const QSqlError error = m_q.lastError().isValid() ? m_q.lastError() : m_db.lastError();
+    if (m_sentencia)
+        m_sentencia->vigente = false;
+    const QSqlError error = m_activa->lastError().isValid() ? m_activa->lastError() : m_db.lastError();
     m_error = ErrorBD::Desde(error.isValid() ? error
                                              : QSqlError(QStringLiteral("La conexión no está abierta"), {},
                                                          QSqlError::ConnectionError),

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QVariant>
 
+#include <memory>
+
 // A statement with its values bound, run forward-only. A failure on the main
 // connection becomes that connection's error list, which the error window
 // shows.
@@ -16,6 +18,9 @@ class Consulta {
 public:
     explicit Consulta(const QString &sql);
     Consulta(const QSqlDatabase &db, const QString &sql);
+    ~Consulta();
+    Consulta(const Consulta &) = delete;
+    Consulta &operator=(const Consulta &) = delete;
 
     // Binds the next positional "?" value.
     Consulta &operator<<(const QVariant &valor);
@@ -32,15 +37,23 @@ public:
     // catalog's rows, a document's lines); stops at the first failure,
     // reported as Ejecutar reports it.
     [[nodiscard]] bool EjecutarFilas(const QList<QVariantList> &filas);
-    bool Siguiente() { return m_q.next(); }
-    QVariant Valor(int columna) const { return m_q.value(columna); }
-    QVariant Valor(const QString &columna) const { return m_q.value(columna); }
+    bool Siguiente() { return m_activa->next(); }
+    QVariant Valor(int columna) const { return m_activa->value(columna); }
+    QVariant Valor(const QString &columna) const { return m_activa->value(columna); }
     const ErrorBD &Error() const { return m_error; }
-    QSqlQuery &query() { return m_q; }
+    QSqlQuery &query() { return *m_activa; }
+
+    // The embedded engine's statements of the main connection stay prepared
+    // between runs (a document's save runs the same few dozen again and
+    // again); this drops them, as a connection about to go away needs.
+    static void OlvidarSentencias();
+
+    struct Sentencia;
 
 private:
     bool TransaccionTerminada();
     bool Fallar();
+    bool Preparar();
 
     QSqlDatabase m_db;
     QSqlQuery m_q;
@@ -48,4 +61,6 @@ private:
     ErrorBD m_error;
     QVariantList m_posicionales;
     QList<QPair<QString, QVariant>> m_nombrados;
+    std::shared_ptr<Sentencia> m_sentencia; // the kept statement in use, if any
+    QSqlQuery *m_activa = &m_q;             // m_q, or the kept statement's
 };

@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <limits>
+#include <random>
 
 using namespace Qt::StringLiterals;
 
@@ -48,6 +49,7 @@ private Q_SLOTS:
     void lecturas();
     void desdeDouble_data();
     void desdeDouble();
+    void desdeDoubleComoSuTexto();
     void texto_data();
     void texto();
     void normalizado_data();
@@ -278,6 +280,29 @@ void tst_Decimal::desdeDouble()
     const Decimal d = Decimal::DesdeDouble(valor, escala);
     QCOMPARE(d.Texto(), esperado);
     QCOMPARE(d.Valido(), !esperado.isEmpty());
+}
+
+// The shortest text of the double, rounded to the scale: amounts of every
+// size and number of decimals, also those a double cannot hold exactly.
+void tst_Decimal::desdeDoubleComoSuTexto()
+{
+    std::mt19937_64 azar(20261215);
+    for (int n = 0; n < 200000; ++n) {
+        const int decimales = int(azar() % 10);
+        const qint64 entero = qint64(azar() % 4000000000000000ULL) / qint64(std::pow(10.0, double(azar() % 16)));
+        double valor = double(entero) / std::pow(10.0, decimales);
+        if (azar() % 2)
+            valor = -valor;
+        if (azar() % 50 == 0)
+            valor = std::nextafter(valor, 1e300);
+        const int escala = int(azar() % 9);
+        const Decimal esperado =
+            Decimal::Leer(QString::number(valor, 'g', QLocale::FloatingPointShortest)).ConEscala(escala);
+        const Decimal d = Decimal::DesdeDouble(valor, escala);
+        if (d.Texto() != esperado.Texto())
+            QFAIL(qPrintable(QString::number(valor, 'g', 17) + u" a "_s + QString::number(escala) + u": "_s +
+                             d.Texto() + u" en lugar de "_s + esperado.Texto()));
+    }
 }
 
 void tst_Decimal::texto_data()

@@ -5,12 +5,15 @@
 #include "core/db/Consulta.h"
 #include "core/db/Transaccion.h"
 
+#include <QSqlRecord>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 
 // One statement run for many rows, prepared once: what it writes, where it
-// stops, and that a rolled-back save refuses it like any statement.
+// stops, and that a rolled-back save refuses it like any statement. A text run
+// again reads its own values, also while another run of it is being read, and
+// after its table changed, its run failed or its connection was reopened.
 class tst_Consulta : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -23,6 +26,14 @@ private Q_SLOTS:
     void paraEnLaPrimeraFalla();
     void transaccionTerminada_data() { AgregarMotores(); }
     void transaccionTerminada();
+    void repetida_data() { AgregarMotores(); }
+    void repetida();
+    void dejadaAMedias_data() { AgregarMotores(); }
+    void dejadaAMedias();
+    void trasUnaFalla_data() { AgregarMotores(); }
+    void trasUnaFalla();
+    void conexionReabierta_data() { AgregarMotores(); }
+    void conexionReabierta();
 
 private:
     BaseDePrueba m_base;
@@ -73,6 +84,101 @@ void tst_Consulta::transaccionTerminada()
         QCOMPARE(q.Error().descripcion(), Transaccion::TextoTerminada);
     }
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM FILASPRUEBA"_s), 0);
+}
+
+namespace {
+
+const QString Desde = u"SELECT TEXTO FROM FILASPRUEBA WHERE CLAVE >= ? ORDER BY CLAVE"_s;
+
+bool TresFilas()
+{
+    Consulta q(u"INSERT INTO FILASPRUEBA (CLAVE, TEXTO) VALUES (?, ?)"_s);
+    return q.EjecutarFilas({{1, u"uno"_s}, {2, u"dos"_s}, {3, u"tres"_s}});
+}
+
+QStringList Leer(const QString &sql, const QVariant &valor)
+{
+    Consulta q(sql);
+    q << valor;
+    QStringList textos;
+    if (!q.Ejecutar())
+        return {u"falló: "_s + q.Error().descripcion()};
+    while (q.Siguiente())
+        textos << q.Valor(0).toString();
+    return textos;
+}
+
+} // namespace
+
+void tst_Consulta::repetida()
+{
+    QFETCH(QString, motor);
+    QVERIFY(TresFilas());
+    for (int vuelta = 0; vuelta < 2; ++vuelta) {
+        Consulta a(Desde);
+        a << 1;
+        QVERIFY(a.Ejecutar());
+        QVERIFY(a.Siguiente());
+        QCOMPARE(a.Valor(0).toString(), u"uno"_s);
+        QCOMPARE(Leer(Desde, 3), QStringList{u"tres"_s});
+        // The server's driver drops the rest of a result when its connection
+        // runs another statement; the embedded one goes on reading.
+        if (motor == u"sqlite"_s) {
+            QVERIFY(a.Siguiente());
+            QCOMPARE(a.Valor(0).toString(), u"dos"_s);
+        }
+    }
+    QCOMPARE(Leer(Desde, 2), (QStringList{u"dos"_s, u"tres"_s}));
+}
+
+void tst_Consulta::dejadaAMedias()
+{
+    QVERIFY(TresFilas());
+    const QString todo = u"SELECT * FROM FILASPRUEBA WHERE CLAVE >= ? ORDER BY CLAVE"_s;
+    for (const QString &sql : {Desde, todo}) {
+        Consulta a(sql);
+        a << 1;
+        QVERIFY(a.Ejecutar());
+        QVERIFY(a.Siguiente());
+    }
+    // The embedded engine refuses to drop a table that a statement is still
+    // reading; the new table has its columns in another order and one more.
+    QVERIFY(Ejecutar(u"DROP TABLE FILASPRUEBA"_s));
+    QVERIFY(Ejecutar(u"CREATE TABLE FILASPRUEBA (MAS int, TEXTO varchar(20), CLAVE int)"_s));
+    QVERIFY(Ejecutar(u"INSERT INTO FILASPRUEBA (CLAVE, TEXTO, MAS) VALUES (7, 'siete', 9)"_s));
+    QCOMPARE(Leer(Desde, 1), QStringList{u"siete"_s});
+    Consulta b(todo);
+    b << 1;
+    QVERIFY(b.Ejecutar());
+    QVERIFY(b.Siguiente());
+    QCOMPARE(b.query().record().count(), 3);
+    QCOMPARE(b.Valor(0).toInt(), 9);
+    QCOMPARE(b.Valor(2).toInt(), 7);
+}
+
+void tst_Consulta::trasUnaFalla()
+{
+    QVERIFY(TresFilas());
+    const QString inserta = u"INSERT INTO FILASPRUEBA (CLAVE, TEXTO) VALUES (?, ?)"_s;
+    Consulta repetida(inserta);
+    repetida << 2 << u"otra vez"_s;
+    QVERIFY(!repetida.Ejecutar());
+    QVERIFY(repetida.Error().hay());
+    Consulta nueva(inserta);
+    nueva << 4 << u"cuatro"_s;
+    QVERIFY(nueva.Ejecutar());
+    QCOMPARE(Leer(Desde, 3), (QStringList{u"tres"_s, u"cuatro"_s}));
+}
+
+void tst_Consulta::conexionReabierta()
+{
+    QVERIFY(TresFilas());
+    QCOMPARE(Leer(Desde, 3), QStringList{u"tres"_s});
+    QSqlDatabase db = ModEstandar::ConexionPrincipal();
+    db.close();
+    QCOMPARE(Leer(Desde, 3).value(0).left(7), u"falló: "_s);
+    QVERIFY(db.open());
+    QCOMPARE(Leer(Desde, 2), (QStringList{u"dos"_s, u"tres"_s}));
 }
 
 KANTELO_PRUEBA(tst_Consulta)
