@@ -68,13 +68,8 @@ bool GenerarSelloDocumento(const QString &serie, int folio, ErrorBD *error)
                           QStringLiteral("Generador de Sellos"));
         return false;
     }
-    const QString cadena = q.Valor(0).toString();
-    const QString sello = FUNCONVERT::GenerarSello(cadena, &fallo);
-    // Verifying a seal that a database failure left empty would blame the
-    // certificate.
-    if (fallo.hay())
-        return fallar(fallo);
-    const QString resumen = FUNCONVERT::VerificarSello(sello, cadena, &fallo);
+    QString sello, resumen;
+    FUNCONVERT::SellarYVerificar(q.Valor(0).toString(), sello, resumen, &fallo);
     if (fallo.hay())
         return fallar(fallo);
     if (sello.isEmpty() || resumen.isEmpty())

@@ -12,20 +12,26 @@ namespace {
 
 const QString TituloSello = QStringLiteral("Generador de Sello");
 
+// The seal signs the digest of the string's UTF-8 bytes.
+QByteArray ResumenDe(const QString &cadena)
+{
+    return PKI::Sha256(cadena.toUtf8());
+}
+
 // A key that did not open (a missing file or another password) is the
 // user's certificate fault.
-QString Sellar(const QString &cadena, const PKI::LlavePrivada *llave)
+QString Sellar(const QByteArray &resumen, const PKI::LlavePrivada *llave)
 {
     if (llave == nullptr) {
         Mensajes::Mostrar(QStringLiteral("La contraseña no corresponde al archivo key"), Mensajes::Icono::Informacion,
                           Mensajes::Botones::Aceptar, TituloSello);
         return {};
     }
-    return VARIABLESPKI::Base64DesdeBytes(llave->Firmar(cadena.toUtf8(), PKI::Resumen::Sha256));
+    return VARIABLESPKI::Base64DesdeBytes(llave->FirmarResumen(resumen, PKI::Resumen::Sha256));
 }
 
 // A certificate that could not be read comes as nullptr.
-QString Verificar(const QString &sello, const PKI::Certificado *certificado, const QString &cadena)
+QString Verificar(const QString &sello, const PKI::Certificado *certificado, const QByteArray &resumenCadena)
 {
     const QByteArray bytes = VARIABLESPKI::BytesDesdeBase64(sello);
     if (sello.isEmpty()) {
@@ -46,7 +52,7 @@ QString Verificar(const QString &sello, const PKI::Certificado *certificado, con
     // Recovering the digest alone would accept any seal the key ever made;
     // it must be the digest of this string.
     const QByteArray resumen = certificado->RecuperarResumen(bytes, PKI::Resumen::Sha256);
-    if (resumen.isEmpty() || resumen != PKI::Sha256(cadena.toUtf8())) {
+    if (resumen.isEmpty() || resumen != resumenCadena) {
         Mensajes::Mostrar(QStringLiteral("A ocurrido un error en su certificado,archivo key o contraseña"),
                           Mensajes::Icono::Ninguno);
         return {};
@@ -54,18 +60,43 @@ QString Verificar(const QString &sello, const PKI::Certificado *certificado, con
     return VARIABLESPKI::HexDesdeBytes(resumen);
 }
 
+// The kept key of the VARSIS files; nullptr (no message) when VARSIS could
+// not be read.
+std::shared_ptr<const PKI::LlavePrivada> LlaveDeVarsis(bool &leida, ErrorBD *error)
+{
+    const VARIABLESPKI::Credenciales credenciales = VARIABLESPKI::CredencialesSello();
+    leida = credenciales.leidas;
+    if (!leida) {
+        Anotar(error, credenciales.error);
+        return nullptr;
+    }
+    return LlaveEnMemoria::Llave(credenciales.rutaLlave, credenciales.password.vista());
+}
+
+// The certificate of VARSIS; nullptr (no message) when VARSIS has no row or
+// could not be read.
+std::shared_ptr<const PKI::Certificado> CertificadoDeVarsis(bool &leido, ErrorBD *error)
+{
+    leido = false;
+    Consulta q(QStringLiteral("SELECT ARCHCERTIFICADO FROM VARSIS"));
+    if (!q.Ejecutar()) {
+        Anotar(error, q.Error());
+        return nullptr;
+    }
+    if (!q.Siguiente())
+        return nullptr;
+    leido = true;
+    return LlaveEnMemoria::LlavePublica(VARIABLESPKI::RutaArchivo(q.Valor(0).toString()));
+}
+
 } // namespace
 
 QString GenerarSello(const QString &cadena, ErrorBD *error)
 {
     Anotar(error, {});
-    const VARIABLESPKI::Credenciales credenciales = VARIABLESPKI::CredencialesSello();
-    if (!credenciales.leidas) {
-        Anotar(error, credenciales.error);
-        return {};
-    }
-    const auto llave = LlaveEnMemoria::Llave(credenciales.rutaLlave, credenciales.password.vista());
-    return Sellar(cadena, llave.get());
+    bool leida = false;
+    const auto llave = LlaveDeVarsis(leida, error);
+    return leida ? Sellar(ResumenDe(cadena), llave.get()) : QString();
 }
 
 QString GenerarSelloConLlave(const QString &cadena, const QString &password, const QString &archivoLlave)
@@ -73,28 +104,39 @@ QString GenerarSelloConLlave(const QString &cadena, const QString &password, con
     // Files being tried out before they are stored: read once, never kept.
     const PKI::BufferSeguro bytes(VARIABLESPKI::BytesDeClave(password));
     const auto llave = VARIABLESPKI::LeerLlavePrivada(VARIABLESPKI::RutaArchivo(archivoLlave), bytes.datos());
-    return Sellar(cadena, llave ? &*llave : nullptr);
+    return Sellar(ResumenDe(cadena), llave ? &*llave : nullptr);
 }
 
 QString VerificarSello(const QString &sello, const QString &cadena, ErrorBD *error)
 {
     Anotar(error, {});
-    Consulta q(QStringLiteral("SELECT ARCHCERTIFICADO FROM VARSIS"));
-    if (!q.Ejecutar()) {
-        Anotar(error, q.Error());
-        return {};
-    }
-    if (!q.Siguiente())
-        return {};
-    const auto certificado = LlaveEnMemoria::LlavePublica(VARIABLESPKI::RutaArchivo(q.Valor(0).toString()));
-    return Verificar(sello, certificado.get(), cadena);
+    bool leido = false;
+    const auto certificado = CertificadoDeVarsis(leido, error);
+    return leido ? Verificar(sello, certificado.get(), ResumenDe(cadena)) : QString();
 }
 
 QString VerificarSelloConCertificado(const QString &sello, const QString &archivoCertificado, const QString &cadena)
 {
     // Files being tried out before they are stored: read once, never kept.
     const auto certificado = VARIABLESPKI::LlavePublicaDeCertificado(VARIABLESPKI::RutaArchivo(archivoCertificado));
-    return Verificar(sello, certificado ? &*certificado : nullptr, cadena);
+    return Verificar(sello, certificado ? &*certificado : nullptr, ResumenDe(cadena));
+}
+
+void SellarYVerificar(const QString &cadena, QString &sello, QString &resumen, ErrorBD *error)
+{
+    Anotar(error, {});
+    sello.clear();
+    resumen.clear();
+    const QByteArray resumenCadena = ResumenDe(cadena);
+    bool leida = false;
+    const auto llave = LlaveDeVarsis(leida, error);
+    if (!leida)
+        return;
+    sello = Sellar(resumenCadena, llave.get());
+    bool leido = false;
+    const auto certificado = CertificadoDeVarsis(leido, error);
+    if (leido)
+        resumen = Verificar(sello, certificado.get(), resumenCadena);
 }
 
 } // namespace FUNCONVERT

@@ -23,4 +23,9 @@ QString GenerarSelloConLlave(const QString &cadena, const QString &password, con
 QString VerificarSello(const QString &sello, const QString &cadena, ErrorBD *error = nullptr);
 QString VerificarSelloConCertificado(const QString &sello, const QString &archivoCertificado, const QString &cadena);
 
+// GenerarSello and then VerificarSello of its seal, with the same messages,
+// the string's digest computed once. Either text is left empty as those
+// leave it; a failed read of VARSIS ends it with *error.
+void SellarYVerificar(const QString &cadena, QString &sello, QString &resumen, ErrorBD *error = nullptr);
+
 } // namespace FUNCONVERT

@@ -53,6 +53,20 @@ const EVP_MD *Algoritmo(Resumen resumen)
     return resumen == Resumen::Sha1 ? EVP_sha1() : EVP_sha256();
 }
 
+// OpenSSL's two calls for an output: its size first, then its bytes.
+template <typename Llamada>
+QByteArray Salida(Llamada llamar)
+{
+    size_t n = 0;
+    if (llamar(nullptr, &n) != 1)
+        return {};
+    QByteArray salida(static_cast<qsizetype>(n), '\0');
+    if (llamar(reinterpret_cast<unsigned char *>(salida.data()), &n) != 1)
+        return {};
+    salida.resize(static_cast<qsizetype>(n));
+    return salida;
+}
+
 struct Clave {
     QByteArrayView texto;
 };
@@ -183,16 +197,26 @@ QByteArray LlavePrivada::Firmar(QByteArrayView datos, Resumen resumen) const
     if (EVP_PKEY_get_base_id(m_pkey.get()) == EVP_PKEY_RSA &&
         EVP_PKEY_CTX_set_rsa_padding(pctx, RSA_PKCS1_PADDING) != 1)
         return {};
-    size_t n = 0;
     const auto *p = reinterpret_cast<const unsigned char *>(datos.data());
-    if (EVP_DigestSign(ctx.get(), nullptr, &n, p, static_cast<size_t>(datos.size())) != 1)
+    return Salida([&](unsigned char *firma, size_t *n) {
+        return EVP_DigestSign(ctx.get(), firma, n, p, static_cast<size_t>(datos.size()));
+    });
+}
+
+QByteArray LlavePrivada::FirmarResumen(QByteArrayView resumenDatos, Resumen resumen) const
+{
+    LimpiarErrores limpiar;
+    PtrPKeyCtx ctx(EVP_PKEY_CTX_new(m_pkey.get(), nullptr));
+    if (!ctx || EVP_PKEY_sign_init(ctx.get()) != 1 ||
+        EVP_PKEY_CTX_set_signature_md(ctx.get(), Algoritmo(resumen)) != 1)
         return {};
-    QByteArray firma(static_cast<qsizetype>(n), '\0');
-    if (EVP_DigestSign(ctx.get(), reinterpret_cast<unsigned char *>(firma.data()), &n, p,
-                       static_cast<size_t>(datos.size())) != 1)
+    if (EVP_PKEY_get_base_id(m_pkey.get()) == EVP_PKEY_RSA &&
+        EVP_PKEY_CTX_set_rsa_padding(ctx.get(), RSA_PKCS1_PADDING) != 1)
         return {};
-    firma.resize(static_cast<qsizetype>(n));
-    return firma;
+    const auto *p = reinterpret_cast<const unsigned char *>(resumenDatos.data());
+    return Salida([&](unsigned char *firma, size_t *n) {
+        return EVP_PKEY_sign(ctx.get(), firma, n, p, static_cast<size_t>(resumenDatos.size()));
+    });
 }
 
 std::optional<Certificado> Certificado::DesdeBytes(QByteArrayView datos)
@@ -352,15 +376,9 @@ QByteArray Certificado::RecuperarResumen(QByteArrayView firma, Resumen resumen) 
         EVP_PKEY_CTX_set_signature_md(ctx.get(), Algoritmo(resumen)) != 1)
         return {};
     const auto *sig = reinterpret_cast<const unsigned char *>(firma.data());
-    size_t n = 0;
-    if (EVP_PKEY_verify_recover(ctx.get(), nullptr, &n, sig, static_cast<size_t>(firma.size())) != 1)
-        return {};
-    QByteArray salida(static_cast<qsizetype>(n), '\0');
-    if (EVP_PKEY_verify_recover(ctx.get(), reinterpret_cast<unsigned char *>(salida.data()), &n, sig,
-                                static_cast<size_t>(firma.size())) != 1)
-        return {};
-    salida.resize(static_cast<qsizetype>(n));
-    return salida;
+    return Salida([&](unsigned char *salida, size_t *n) {
+        return EVP_PKEY_verify_recover(ctx.get(), salida, n, sig, static_cast<size_t>(firma.size()));
+    });
 }
 
 bool Certificado::CorrespondeA(const LlavePrivada &llave) const

@@ -53,6 +53,9 @@ public:
     int BytesModulo() const;
     // RSASSA-PKCS1-v1_5 over the digest of the bytes; empty on failure.
     QByteArray Firmar(QByteArrayView datos, Resumen resumen) const;
+    // The same signature from the digest of the data, for a caller that
+    // needs the digest too and should not compute it twice.
+    QByteArray FirmarResumen(QByteArrayView resumenDatos, Resumen resumen) const;
     EVP_PKEY *pkey() const { return m_pkey.get(); }
 
     explicit LlavePrivada(PtrPKey pkey) : m_pkey(std::move(pkey)) {}

@@ -20,6 +20,7 @@ private Q_SLOTS:
     void usosDeLlave_data();
     void usosDeLlave();
     void pkcs12IdaYVuelta();
+    void firmaDelResumen();
     void hexYBase64_data();
     void hexYBase64();
     void hexANumero_data();
@@ -88,6 +89,19 @@ void tst_PKI::usosDeLlave()
     const auto cer = PKI::Certificado::LeerArchivo(dir.filePath(u"c.cer"_s));
     QVERIFY(cer);
     QCOMPARE(cer->UsosLlave(), bits);
+}
+
+// Signing the digest gives the very signature of signing the data; a digest
+// of another length is refused.
+void tst_PKI::firmaDelResumen()
+{
+    const auto llave = PKI::LlavePrivada::LeerArchivo(F::KeySAT(), F::PasswordSAT);
+    QVERIFY(llave);
+    const QByteArray datos = u"||4.0|A|125|ÑANDÚ & acción|"_s.repeated(500).toUtf8();
+    const QByteArray firma = llave->Firmar(datos, PKI::Resumen::Sha256);
+    QCOMPARE(firma.size(), llave->BytesModulo());
+    QCOMPARE(llave->FirmarResumen(PKI::Sha256(datos), PKI::Resumen::Sha256), firma);
+    QVERIFY(llave->FirmarResumen(PKI::Sha256(datos).left(20), PKI::Resumen::Sha256).isEmpty());
 }
 
 void tst_PKI::pkcs12IdaYVuelta()

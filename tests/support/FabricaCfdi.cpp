@@ -2,6 +2,8 @@
 
 #include "BaseDePrueba.h"
 
+#include "cfdi/cfdi40/CadenaRecordada.h"
+#include "cfdi/cfdi40/Mod_ArchivoXML_40.h"
 #include "cfdi/cfdi40/Mod_Cadena_40.h"
 #include "core/base/BASE64.h"
 #include "core/db/Conexion.h"
@@ -11,6 +13,8 @@
 #include "pac/Mod_MultiPac.h"
 #include "pki/ELECTRONICA.h"
 #include "pki/LlaveEnMemoria.h"
+
+#include <QFile>
 
 #include <algorithm>
 
@@ -134,8 +138,24 @@ bool PrepararEntorno(std::unique_ptr<QTemporaryDir> &salida)
     return true;
 }
 
+bool ComoLeidoDeNuevo(const QString &serie, int folio, bool pago, const QString &ruta)
+{
+    QFile archivo(ruta);
+    if (!archivo.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray bytes;
+    QString carpeta;
+    ErrorBD error;
+    const bool leido = pago ? Mod_ArchivoXML_40::XMLPagoCFDI40(serie, folio, bytes, carpeta, error)
+                            : Mod_ArchivoXML_40::XMLCFDI40(serie, folio, bytes, carpeta, error);
+    if (!leido)
+        qWarning() << "xml leído de nuevo:" << error.descripcion();
+    return leido && bytes == archivo.readAll();
+}
+
 void TerminarCaso()
 {
+    CadenaRecordada::Olvidar();
     LlaveEnMemoria::Olvidar();
     Mod_MultiPac::TimbrarMultiPac = nullptr;
 }

@@ -1,5 +1,6 @@
 #include "Mod_Cadena_40.h"
 
+#include "CadenaRecordada.h"
 #include "ComprobanteCfdi40.h"
 #include "ReciboCfdi40.h"
 
@@ -93,6 +94,7 @@ bool GenerarCadenaOriginal40(const QString &serie, int folio, ErrorBD *error)
     }
     if (!AgregarRespuesta(serie, folio, fallo))
         return fallar(fallo);
+    CadenaRecordada::Recordar(serie, folio, false, lectura, cadena);
     return true;
 }
 
@@ -128,6 +130,7 @@ bool GenerarCadenaOriginalPago40(const QString &serie, int folio, ErrorBD *error
     if (!InsertarElectronicos(serie, folio, cadena, lectura.noCertificado, Dialecto::De(db).HoraServidor(db), fallo) ||
         !AgregarRespuesta(serie, folio, fallo))
         return fallar(fallo);
+    CadenaRecordada::Recordar(serie, folio, true, lectura, cadena);
     return true;
 }
 

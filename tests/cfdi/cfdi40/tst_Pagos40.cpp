@@ -124,6 +124,10 @@ bool tst_Pagos40::Guardar(const Recibo &r, QString &ruta)
         qWarning() << "xml:" << error.descripcion();
         return false;
     }
+    if (!FabricaCfdi::ComoLeidoDeNuevo(r.serie, r.folio, true, ruta)) {
+        qWarning() << "el archivo tras la cadena no es el de una lectura nueva";
+        return false;
+    }
     return true;
 }
 
