@@ -59,6 +59,7 @@ bool GenerarSelloDocumento(const QString &serie, int folio, ErrorBD *error)
     Anotar(error, {});
 
     Consulta q(QStringLiteral("SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"));
+    q.Reutilizable();
     q << serie << folio;
     if (!q.Ejecutar())
         return fallar(q.Error());
@@ -75,6 +76,7 @@ bool GenerarSelloDocumento(const QString &serie, int folio, ErrorBD *error)
     if (sello.isEmpty() || resumen.isEmpty())
         return false;
     Consulta u(QStringLiteral("UPDATE DATOSELECTRONICA SET SELLO = ?, CERTIFICADO = ? WHERE FOLIO = ? AND SERIE = ?"));
+    u.Reutilizable();
     u << sello << resumen << folio << serie;
     if (!u.Ejecutar())
         return fallar(u.Error());

@@ -79,6 +79,7 @@ std::shared_ptr<const PKI::Certificado> CertificadoDeVarsis(bool &leido, ErrorBD
 {
     leido = false;
     Consulta q(QStringLiteral("SELECT ARCHCERTIFICADO FROM VARSIS"));
+    q.Reutilizable();
     if (!q.Ejecutar()) {
         Anotar(error, q.Error());
         return nullptr;

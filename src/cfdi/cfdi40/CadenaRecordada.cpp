@@ -91,6 +91,7 @@ bool Tomar(const QString &serie, int folio, bool conPagos, ComprobanteCfdi40::Le
         !ComprobanteCfdi40::LeerElectronicos(serie, folio, varsis.at(4).toString(), e, error))
         return false;
     Consulta q(QStringLiteral("SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"));
+    q.Reutilizable();
     q << serie << folio;
     if (!q.Ejecutar())
         return ComprobanteCfdi40::Fallar(error, q);

@@ -215,6 +215,7 @@ bool Relacionados(const QString &serie, int folio, Elemento &c, ErrorBD &error)
 {
     Consulta r(QStringLiteral("SELECT COALESCE(TIPORELACION, ''), COALESCE(UUID, '') FROM COMP_RELACIONADOS "
                               "WHERE SERIE = ? AND FOLIO = ? ORDER BY 1, 2"));
+    r.Reutilizable();
     r << serie << folio;
     if (!r.Ejecutar())
         return Fallar(error, r);
@@ -238,6 +239,7 @@ bool LeerElectronicos(const QString &serie, int folio, const QString &archivoCer
 {
     Consulta q(QStringLiteral("SELECT COALESCE(SELLO, ''), COALESCE(NOCERTIFICADO, ''), COALESCE(UUID, ''), "
                               "TIMBRADO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"));
+    q.Reutilizable();
     q << serie << folio;
     if (!q.Ejecutar())
         return Fallar(error, q);
@@ -274,6 +276,7 @@ bool BuscarClave(const QString &sql, const QString &codigo, QVariantList &fila, 
 {
     fila.clear();
     Consulta q(sql);
+    q.Reutilizable();
     q << ModEstandar::SinBlancosAlrededor(codigo);
     if (!q.Ejecutar())
         return Fallar(error, q);
@@ -287,6 +290,7 @@ bool LeerEmisor(QVariantList &varsis, ErrorBD &error)
 {
     Consulta q(QStringLiteral("SELECT COALESCE(RFC, ''), COALESCE(Denominacion, ''), COALESCE(FacAtrAdquirente, ''), "
                               "COALESCE(CERTIFICADO, ''), COALESCE(ARCHCERTIFICADO, '') FROM VARSIS ORDER BY RFC LIMIT 1"));
+    q.Reutilizable();
     if (!q.Ejecutar())
         return Fallar(error, q);
     if (!q.Siguiente())
@@ -364,6 +368,7 @@ bool Leer(const QString &serie, int folio, Para para, Lectura &lectura, ErrorBD 
                      "COALESCE(COMPLEMENTO, ''), COALESCE(INGRESOPOR, ''), COALESCE(TOTALIMPUESTOSRETENIDOS, 0), "
                      "COALESCE(TOTALIMPUESTOSTRASLADADOS, 0) FROM ") +
                  tipo.tablaDocumento + QStringLiteral(" WHERE SERIE = ? AND FOLIO = ?"));
+    doc.Reutilizable();
     doc << serie << folio;
     doc.NumerosExactos();
     if (!doc.Ejecutar())
@@ -446,6 +451,7 @@ bool Leer(const QString &serie, int folio, Para para, Lectura &lectura, ErrorBD 
                    Mod_Tablas_Catalogos_40::ColumnaAnio +
                    QStringLiteral(", '') FROM INFORMACIONGLOBAL WHERE SERIE = ? AND FOLIO = ? "
                                   "ORDER BY 1, 2, 3 LIMIT 1"));
+        g.Reutilizable();
         g << serie << folio;
         if (!g.Ejecutar())
             return Fallar(error, g);
@@ -486,6 +492,7 @@ bool Leer(const QString &serie, int folio, Para para, Lectura &lectura, ErrorBD 
         "WHERE SERIE = ? AND FOLIO = ? ORDER BY COALESCE(CONTROL, 0), COALESCE(PARTIDA, 0), "
         "COALESCE(RETENCIONOTRASLADO, ''), COALESCE(IMPUESTO, ''), COALESCE(TIPOFACTOR, ''), "
         "COALESCE(TASAOCUOTA, 0), COALESCE(BASE, 0), COALESCE(IMPORTE, 0)"));
+    imp.Reutilizable();
     imp << serie << folio;
     imp.NumerosExactos();
     if (!imp.Ejecutar())
@@ -504,6 +511,7 @@ bool Leer(const QString &serie, int folio, Para para, Lectura &lectura, ErrorBD 
     }
     Consulta adu(QStringLiteral("SELECT CONTROL, NOPEDIMENTOCONCATENADO FROM DATOSADUANALES WHERE SERIE = ? AND "
                                 "FOLIO = ? ORDER BY COALESCE(CONTROL, 0), COALESCE(NOPEDIMENTOCONCATENADO, '')"));
+    adu.Reutilizable();
     adu << serieRecortada << folio;
     if (!adu.Ejecutar())
         return Fallar(error, adu);
@@ -520,6 +528,7 @@ bool Leer(const QString &serie, int folio, Para para, Lectura &lectura, ErrorBD 
                  QStringLiteral(" WHERE SERIE = ? AND FOLIO = ? ORDER BY COALESCE(PARTIDA, 0), COALESCE(CONTROL, 0), "
                                 "2, 3, COALESCE(CANTIDAD, 0), 5, 6, 7, COALESCE(PRECIO, 0), COALESCE(IMPORTE, 0), "
                                 "10, 11, 12"));
+    lin.Reutilizable();
     lin << serie << folio;
     lin.NumerosExactos();
     if (!lin.Ejecutar())

@@ -74,6 +74,7 @@ bool Xml(Lector leer, const QString &serie, int folio, QByteArray &bytes, QStrin
 {
     Consulta emitido(QStringLiteral("SELECT COALESCE(UUID, ''), XMLEMITIDO FROM DATOSELECTRONICA "
                                     "WHERE SERIE = ? AND FOLIO = ?"));
+    emitido.Reutilizable();
     emitido << serie << folio;
     if (!emitido.Ejecutar()) {
         error = emitido.Error();
@@ -171,6 +172,7 @@ bool GenerarYTimbrarCFDI40(const QString &serie, int folio, const QString &tipoD
     bool escrito = Xml(leer, serie, folio, bytes, carpeta, error);
     if (escrito) {
         Consulta u(QStringLiteral("UPDATE DATOSELECTRONICA SET XMLEMITIDO = ? WHERE SERIE = ? AND FOLIO = ?"));
+        u.Reutilizable();
         u << bytes << serie << folio;
         escrito = u.Ejecutar();
         if (!escrito)

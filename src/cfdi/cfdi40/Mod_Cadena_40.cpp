@@ -21,6 +21,7 @@ bool InsertarElectronicos(const QString &serie, int folio, const QString &cadena
         "SERIECERTIFICADO, QUE, QUIEN, CUANDO, DONDE, POLIZA, NOCERTIFICADO, MORDAVI, NOFOLIOS, GENERADOS, "
         "TIMBRADO, SELLOSAT, CERTIFICADOSAT, FECHATIMBRADO, UUID, ACUSECANCELACION, CODIGOCANCELACION) "
         "VALUES (?, ?, 0, '', ?, '', '', '', 'A', ?, ?, ?, 0, ?, 0, 0, 0, '', '', '', '', '', '', '')"));
+    i.Reutilizable();
     i << folio << serie << cadena << ModEstandar::UsuarioSesion << ahora << ModEstandar::NombreEquipo << noCertificado;
     if (!i.Ejecutar()) {
         error = i.Error();
@@ -33,6 +34,7 @@ bool InsertarElectronicos(const QString &serie, int folio, const QString &cadena
 bool AgregarRespuesta(const QString &serie, int folio, ErrorBD &error)
 {
     Consulta r(QStringLiteral("SELECT COUNT(*) FROM DATOS_RESPONSE WHERE SERIE = ? AND FOLIO = ?"));
+    r.Reutilizable();
     r << serie << folio;
     if (!r.Ejecutar()) {
         error = r.Error();
@@ -40,6 +42,7 @@ bool AgregarRespuesta(const QString &serie, int folio, ErrorBD &error)
     }
     if (r.Siguiente() && r.Valor(0).toLongLong() == 0) {
         Consulta i(QStringLiteral("INSERT INTO DATOS_RESPONSE (SERIE, FOLIO) VALUES (?, ?)"));
+        i.Reutilizable();
         i << serie << folio;
         if (!i.Ejecutar()) {
             error = i.Error();
@@ -74,6 +77,7 @@ bool GenerarCadenaOriginal40(const QString &serie, int folio, ErrorBD *error)
     const QString cadena = ArbolCfdi::CadenaOriginal(lectura.raiz);
 
     Consulta existe(QStringLiteral("SELECT COALESCE(UUID, '') FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"));
+    existe.Reutilizable();
     existe << serie << folio;
     if (!existe.Ejecutar())
         return fallar(existe.Error());
@@ -85,6 +89,7 @@ bool GenerarCadenaOriginal40(const QString &serie, int folio, ErrorBD *error)
                                            QStringLiteral(" ya está timbrado: su cadena original no cambia")));
         Consulta u(QStringLiteral("UPDATE DATOSELECTRONICA SET CADENAORIG = ?, QUE = 'C', QUIEN = ?, CUANDO = ?, "
                                   "DONDE = ?, NOCERTIFICADO = ? WHERE SERIE = ? AND FOLIO = ?"));
+        u.Reutilizable();
         u << cadena << ModEstandar::UsuarioSesion << ahora << ModEstandar::NombreEquipo << lectura.noCertificado
           << serie << folio;
         if (!u.Ejecutar())
@@ -116,6 +121,7 @@ bool GenerarCadenaOriginalPago40(const QString &serie, int folio, ErrorBD *error
         return false;
     };
     Consulta existe(QStringLiteral("SELECT COUNT(*) FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"));
+    existe.Reutilizable();
     existe << serie << folio;
     if (!existe.Ejecutar())
         return fallar(existe.Error());

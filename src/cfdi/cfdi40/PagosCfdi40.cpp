@@ -116,6 +116,7 @@ bool Totales(const QString &serie, int folio, Elemento &pagos, ErrorBD &error)
     Consulta t(QStringLiteral("SELECT ") + columnas.join(QStringLiteral(", ")) +
                QStringLiteral(" FROM Totales_pagos WHERE Serie = ? AND Folio = ? ORDER BY 1, 2, 3, 4, 5, 6, 7, 8, 9, "
                               "10, 11 LIMIT 1"));
+    t.Reutilizable();
     t << serie << folio;
     t.NumerosExactos();
     if (!t.Ejecutar())
@@ -144,6 +145,7 @@ bool LeerImpuestosDR(const QString &serie, int folio, QList<ImpuestoDR> &lista, 
         "AND Partida_dr IS NOT NULL ORDER BY Control_rp, Partida_dr, COALESCE(Partida_impuesto, 0), "
         "COALESCE(Tipo_impuesto, ''), COALESCE(Base, 0.000001), 5, 6, COALESCE(Tasa_ocuota, 0), "
         "COALESCE(Importe, 0)"));
+    q.Reutilizable();
     q << serie << folio;
     q.NumerosExactos();
     if (!q.Ejecutar())
@@ -163,6 +165,7 @@ bool LeerImpuestosP(const QString &serie, int folio, QList<ImpuestoP> &lista, Er
     Consulta r(QStringLiteral("SELECT Partida_rp, COALESCE(Impuestop, ''), Importep FROM Impuestos_retencionesp "
                               "WHERE Serie = ? AND Folio = ? AND Partida_rp IS NOT NULL ORDER BY Partida_rp, "
                               "COALESCE(Partida, 0), 2, COALESCE(Importep, 0)"));
+    r.Reutilizable();
     r << serie << folio;
     r.NumerosExactos();
     if (!r.Ejecutar())
@@ -173,6 +176,7 @@ bool LeerImpuestosP(const QString &serie, int folio, QList<ImpuestoP> &lista, Er
                               "Tasaocuotap, Importep FROM Impuestos_trasladosp WHERE Serie = ? AND Folio = ? AND "
                               "Partida_rp IS NOT NULL ORDER BY Partida_rp, COALESCE(Partida, 0), COALESCE(Basep, 0), "
                               "3, 4, COALESCE(Tasaocuotap, 0), COALESCE(Importep, 0)"));
+    t.Reutilizable();
     t << serie << folio;
     t.NumerosExactos();
     if (!t.Ejecutar())
@@ -210,6 +214,7 @@ bool LeerRelacionados(const QString &serie, int folio, QList<Relacionado> &lista
         "COALESCE(IMPSALDOANT, 0), COALESCE(IMPPAGADO, 0), COALESCE(IMPSALDOINSOLUTO, 0), "
         "COALESCE(OBJETO_IMP_DR, '') FROM PAGOS_DETDR WHERE SERIE = ? AND FOLIO = ? AND CONTROL_RP IS NOT NULL "
         "ORDER BY CONTROL_RP, 2, 3, 4, 5, 6, COALESCE(EQUIVALENCIA_DR, 0.000001), 8, 9, 10, 11, 12"));
+    q.Reutilizable();
     q << serie << folio;
     q.NumerosExactos();
     if (!q.Ejecutar())
@@ -338,6 +343,7 @@ bool Agregar(const QString &serie, int folio, Elemento &padre, ErrorBD &error)
         "COALESCE(CERTPAGO, ''), COALESCE(CADPAGO, ''), COALESCE(SELLOPAGO, '') FROM RECEPCION_PAGOS "
         "WHERE SERIE = ? AND FOLIO = ? ORDER BY 1, 2, CASE WHEN FECHAPAGO IS NULL THEN 0 ELSE 1 END, FECHAPAGO, "
         "4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17"));
+    p.Reutilizable();
     p << serie << folio;
     p.NumerosExactos();
     if (!p.Ejecutar())

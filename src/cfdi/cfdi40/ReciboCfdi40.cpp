@@ -55,6 +55,7 @@ bool Leer(const QString &serie, int folio, Para para, Lectura &lectura, ErrorBD 
                          "COALESCE(REGIMENFISCALRECEPTOR, ''), COALESCE(USOCFDI, ''), COALESCE(COMP_RELACIONADOS, 0), "
                          "COALESCE(COMPLEMENTO, ''), COALESCE(SUCURSAL, '') FROM ") +
                      lectura.tipo.tablaDocumento + QStringLiteral(" WHERE SERIE = ? AND FOLIO = ?"));
+        doc.Reutilizable();
         doc << serie << folio;
         doc.NumerosExactos();
         if (!doc.Ejecutar())
@@ -78,6 +79,7 @@ bool Leer(const QString &serie, int folio, Para para, Lectura &lectura, ErrorBD 
     QString lugar;
     {
         Consulta s(QStringLiteral("SELECT COALESCE(CP, '') FROM SUCURSALES WHERE SUCURSAL = ? ORDER BY 1 LIMIT 1"));
+        s.Reutilizable();
         s << d(19);
         if (!s.Ejecutar())
             return Fallar(error, s);

@@ -43,9 +43,9 @@ Sentencias &Guardadas()
 // driver sizes the first row by the columns it had: a "*" that now gives
 // more columns would lose the new ones. A text without one (COUNT(*) aside)
 // always gives the same columns.
-bool SeGuarda(const QSqlDatabase &db, const QString &sql)
+bool SeGuarda(const QSqlDatabase &db, const QString &sql, bool reutilizable)
 {
-    return db.connectionName() == ModEstandar::NombreConexionPrincipal &&
+    return reutilizable && db.connectionName() == ModEstandar::NombreConexionPrincipal &&
            db.driverName() == QLatin1String("QSQLITE") && sql.count(u'*') == sql.count(QLatin1String("(*)"));
 }
 
@@ -96,8 +96,16 @@ void Consulta::OlvidarSentencias()
 // for the next time; the statement runs there.
 bool Consulta::Preparar()
 {
-    if (!SeGuarda(m_db, m_sql))
+    if (!SeGuarda(m_db, m_sql, m_reutilizable))
         return m_q.prepare(m_sql);
+    // Run again: the statement it already holds, while it serves.
+    if (m_sentencia) {
+        if (Util(*m_sentencia, m_db))
+            return true;
+        m_sentencia->enUso = false;
+        m_sentencia.reset();
+        m_activa = &m_q;
+    }
     Sentencias &s = Guardadas();
     auto &lista = s.porTexto[m_sql];
     for (auto it = lista.begin(); it != lista.end();) {
@@ -152,6 +160,12 @@ Consulta &Consulta::Enlazar(const QString &marcador, const QVariant &valor)
     return *this;
 }
 
+Consulta &Consulta::Reutilizable()
+{
+    m_reutilizable = true;
+    return *this;
+}
+
 Consulta &Consulta::NumerosExactos()
 {
     m_q.setNumericalPrecisionPolicy(QSql::HighPrecision);
@@ -166,7 +180,7 @@ bool Consulta::Ejecutar()
     // DDL and other utility statements. A read that is kept prepared
     // (Preparar) goes that way too.
     bool ok = false;
-    if (m_posicionales.isEmpty() && m_nombrados.isEmpty() && !(SeGuarda(m_db, m_sql) && EsLectura(m_sql))) {
+    if (m_posicionales.isEmpty() && m_nombrados.isEmpty() && !(SeGuarda(m_db, m_sql, m_reutilizable) && EsLectura(m_sql))) {
         ok = m_q.exec(m_sql);
     } else if (Preparar()) {
         for (const QVariant &valor : std::as_const(m_posicionales))

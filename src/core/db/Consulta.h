@@ -32,6 +32,12 @@ public:
     // the columns with ModEstandar::LeerImporte (core/db/Importes.h).
     Consulta &NumerosExactos();
 
+    // The statement stays prepared for its next run on the embedded engine's
+    // main connection: a save runs the same statements for every document.
+    // Only for statements whose values and rows hold no secret, since a kept
+    // statement holds its last values until it runs again.
+    Consulta &Reutilizable();
+
     [[nodiscard]] bool Ejecutar();
     // The statement once per row of positional values, prepared once (a
     // catalog's rows, a document's lines); stops at the first failure,
@@ -43,9 +49,7 @@ public:
     const ErrorBD &Error() const { return m_error; }
     QSqlQuery &query() { return *m_activa; }
 
-    // The embedded engine's statements of the main connection stay prepared
-    // between runs (a document's save runs the same few dozen again and
-    // again); this drops them, as a connection about to go away needs.
+    // Drops the kept statements, as a connection about to go away needs.
     static void OlvidarSentencias();
 
     struct Sentencia;
@@ -61,6 +65,7 @@ private:
     ErrorBD m_error;
     QVariantList m_posicionales;
     QList<QPair<QString, QVariant>> m_nombrados;
+    bool m_reutilizable = false;
     std::shared_ptr<Sentencia> m_sentencia; // the kept statement in use, if any
     QSqlQuery *m_activa = &m_q;             // m_q, or the kept statement's
 };

@@ -33,6 +33,7 @@ bool TipoDeSerie(const QString &serie, TipoSerie &tipo, ErrorBD &error)
     for (const Clase &c : Clases())
         columnas += u", "_s + QLatin1String(c.columnaSerie) + u", "_s + QLatin1String(c.columnaCarpeta);
     Consulta q(u"SELECT "_s + columnas + u" FROM SUCURSALES ORDER BY SUCURSAL"_s);
+    q.Reutilizable();
     if (!q.Ejecutar()) {
         error = q.Error();
         return false;
@@ -56,6 +57,7 @@ bool CarpetaDeSerie(const Clase &clase, const QString &serie, QString &carpeta, 
 {
     Consulta q(u"SELECT "_s + QLatin1String(clase.columnaSerie) + u", "_s + QLatin1String(clase.columnaCarpeta) +
                u" FROM SUCURSALES ORDER BY SUCURSAL"_s);
+    q.Reutilizable();
     if (!q.Ejecutar()) {
         error = q.Error();
         return false;

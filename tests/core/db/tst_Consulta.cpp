@@ -11,9 +11,10 @@
 using namespace Qt::StringLiterals;
 
 // One statement run for many rows, prepared once: what it writes, where it
-// stops, and that a rolled-back save refuses it like any statement. A text run
-// again reads its own values, also while another run of it is being read, and
-// after its table changed, its run failed or its connection was reopened.
+// stops, and that a rolled-back save refuses it like any statement. A
+// statement kept prepared reads its own values when run again, also while
+// another run of its text is being read, and after its table changed, its
+// run failed or its connection was reopened.
 class tst_Consulta : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -99,6 +100,7 @@ bool TresFilas()
 QStringList Leer(const QString &sql, const QVariant &valor)
 {
     Consulta q(sql);
+    q.Reutilizable();
     q << valor;
     QStringList textos;
     if (!q.Ejecutar())
@@ -116,6 +118,7 @@ void tst_Consulta::repetida()
     QVERIFY(TresFilas());
     for (int vuelta = 0; vuelta < 2; ++vuelta) {
         Consulta a(Desde);
+        a.Reutilizable();
         a << 1;
         QVERIFY(a.Ejecutar());
         QVERIFY(a.Siguiente());
@@ -129,6 +132,18 @@ void tst_Consulta::repetida()
         }
     }
     QCOMPARE(Leer(Desde, 2), (QStringList{u"dos"_s, u"tres"_s}));
+    // One run after another of the same statement, then nothing left reading.
+    {
+        Consulta dos(Desde);
+        dos.Reutilizable();
+        dos << 2;
+        QVERIFY(dos.Ejecutar());
+        QVERIFY(dos.Siguiente());
+        QVERIFY(dos.Ejecutar());
+        QVERIFY(dos.Siguiente());
+        QCOMPARE(dos.Valor(0).toString(), u"dos"_s);
+    }
+    QVERIFY(Ejecutar(u"DROP TABLE FILASPRUEBA"_s));
 }
 
 void tst_Consulta::dejadaAMedias()
@@ -137,6 +152,7 @@ void tst_Consulta::dejadaAMedias()
     const QString todo = u"SELECT * FROM FILASPRUEBA WHERE CLAVE >= ? ORDER BY CLAVE"_s;
     for (const QString &sql : {Desde, todo}) {
         Consulta a(sql);
+        a.Reutilizable();
         a << 1;
         QVERIFY(a.Ejecutar());
         QVERIFY(a.Siguiente());
@@ -148,6 +164,7 @@ void tst_Consulta::dejadaAMedias()
     QVERIFY(Ejecutar(u"INSERT INTO FILASPRUEBA (CLAVE, TEXTO, MAS) VALUES (7, 'siete', 9)"_s));
     QCOMPARE(Leer(Desde, 1), QStringList{u"siete"_s});
     Consulta b(todo);
+    b.Reutilizable();
     b << 1;
     QVERIFY(b.Ejecutar());
     QVERIFY(b.Siguiente());
@@ -161,10 +178,12 @@ void tst_Consulta::trasUnaFalla()
     QVERIFY(TresFilas());
     const QString inserta = u"INSERT INTO FILASPRUEBA (CLAVE, TEXTO) VALUES (?, ?)"_s;
     Consulta repetida(inserta);
+    repetida.Reutilizable();
     repetida << 2 << u"otra vez"_s;
     QVERIFY(!repetida.Ejecutar());
     QVERIFY(repetida.Error().hay());
     Consulta nueva(inserta);
+    nueva.Reutilizable();
     nueva << 4 << u"cuatro"_s;
     QVERIFY(nueva.Ejecutar());
     QCOMPARE(Leer(Desde, 3), (QStringList{u"tres"_s, u"cuatro"_s}));
