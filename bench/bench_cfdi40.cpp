@@ -1,12 +1,10 @@
 // What a save pays for its CFDI 4.0: a 50-line invoice (one transfer and one
 // retention per line, customs on five, 200-character accented descriptions)
-// on the embedded database. Each stage alone (the XML alone reads the
-// document again, as a later reprint does) and the whole (string built,
+// on the embedded database. Each stage alone and the whole (string built,
 // stored and sealed in one transaction as the save does, then the XML
-// written from the tree the string came from), beside one RSA-2048
-// signature of `openssl speed -seconds 1 rsa2048` measured by this program
-// at start; the key reading is measured apart, the seal's key being read
-// before the loop.
+// written), beside one RSA-2048 signature of `openssl speed -seconds 1
+// rsa2048` measured by this program at start; the key reading is measured
+// apart, the seal's key being read before the loop.
 #include "BaseDePrueba.h"
 #include "FabricaCfdi.h"
 

@@ -2,7 +2,6 @@
 
 #include "BaseDePrueba.h"
 
-#include "cfdi/cfdi40/CadenaRecordada.h"
 #include "cfdi/cfdi40/Mod_ArchivoXML_40.h"
 #include "cfdi/cfdi40/Mod_Cadena_40.h"
 #include "core/base/BASE64.h"
@@ -155,7 +154,6 @@ bool ComoLeidoDeNuevo(const QString &serie, int folio, bool pago, const QString 
 
 void TerminarCaso()
 {
-    CadenaRecordada::Olvidar();
     LlaveEnMemoria::Olvidar();
     Mod_MultiPac::TimbrarMultiPac = nullptr;
 }

@@ -117,8 +117,8 @@ bool Insertar(const Documento &d, bool alReves = false);
 // transaction. False with the failure in *error.
 bool SellarDocumento(const QString &serie, int folio, bool pago = false, ErrorBD *error = nullptr);
 
-// The file written after the save (from the tree its string came from) is
-// byte for byte what reading the document again writes.
+// The file is byte for byte what reading the document again writes, its
+// statements then run from the kept ones.
 bool ComoLeidoDeNuevo(const QString &serie, int folio, bool pago, const QString &ruta);
 
 } // namespace FabricaCfdi

@@ -6,6 +6,50 @@ namespace ArbolCfdi {
 
 namespace {
 
+// The string and the file are made of thousands of short pieces: written
+// straight into the text's own storage, without the checks each QString
+// append makes, and handed over without a copy.
+class Texto {
+public:
+    explicit Texto(qsizetype capacidad)
+    {
+        m_texto.resize(capacidad);
+        m_letras = m_texto.data();
+    }
+    Texto &operator+=(QStringView t)
+    {
+        Asegurar(t.size());
+        std::copy_n(t.data(), t.size(), m_letras + m_largo);
+        m_largo += t.size();
+        return *this;
+    }
+    Texto &operator+=(char16_t c)
+    {
+        Asegurar(1);
+        m_letras[m_largo++] = QChar(c);
+        return *this;
+    }
+    void append(QStringView t) { *this += t; }
+    QString Cerrado()
+    {
+        m_texto.truncate(m_largo);
+        return std::move(m_texto);
+    }
+
+private:
+    void Asegurar(qsizetype mas)
+    {
+        if (m_largo + mas <= m_texto.size())
+            return;
+        m_texto.resize(qMax(2 * m_texto.size(), m_largo + mas));
+        m_letras = m_texto.data();
+    }
+
+    QString m_texto;
+    QChar *m_letras = nullptr;
+    qsizetype m_largo = 0;
+};
+
 bool EsEspacioXPath(QChar c)
 {
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
@@ -36,7 +80,8 @@ bool YaNormalizado(QStringView texto)
 
 // normalize-space() written straight into the string: runs of other
 // characters are copied whole, each run of blanks becomes one blank.
-void AgregarNormalizado(QString &cadena, QStringView texto)
+template <typename Salida>
+void AgregarNormalizado(Salida &cadena, QStringView texto)
 {
     if (YaNormalizado(texto)) {
         cadena.append(texto);
@@ -68,7 +113,8 @@ bool EsEspecialEnAtributo(QChar c)
 
 // The value escaped onto the end of texto; the runs between special
 // characters are copied whole.
-void AgregarEscapado(QString &texto, QStringView valor)
+template <typename Salida>
+void AgregarEscapado(Salida &texto, QStringView valor)
 {
     auto desde = valor.cbegin();
     auto siguiente = std::find_if(desde, valor.cend(), EsEspecialEnAtributo);
@@ -92,7 +138,7 @@ void AgregarEscapado(QString &texto, QStringView valor)
     texto.append(QStringView(desde, valor.cend()));
 }
 
-void AgregarValor(QString &cadena, const Atributo &a)
+void AgregarValor(Texto &cadena, const Atributo &a)
 {
     if (a.marca == Marca::Ninguna)
         return;
@@ -102,7 +148,7 @@ void AgregarValor(QString &cadena, const Atributo &a)
     AgregarNormalizado(cadena, a.valor);
 }
 
-void Cadena(QString &cadena, const Elemento &e)
+void Cadena(Texto &cadena, const Elemento &e)
 {
     for (const Atributo &a : e.atributos)
         if (a.trasHijo < 0)
@@ -116,7 +162,7 @@ void Cadena(QString &cadena, const Elemento &e)
 }
 
 // Attribute values went through SoloCaracteresXml when they were added.
-void Xml(QString &texto, const Elemento &e)
+void Xml(Texto &texto, const Elemento &e)
 {
     texto += e.sangria;
     texto += u'<';
@@ -154,7 +200,7 @@ void Xml(QString &texto, const Elemento &e)
 Elemento &Elemento::Agregar(const QString &nombreAtributo, const QString &valor, Marca marca)
 {
     if (atributos.isEmpty())
-        atributos.reserve(8);
+        atributos.reserve(12);
     atributos.append({nombreAtributo, SoloCaracteresXml(valor), marca, true, -1});
     return *this;
 }
@@ -170,12 +216,11 @@ Elemento &Elemento::AgregarSi(bool escrito, const QString &nombreAtributo, const
 
 Elemento &Elemento::Hijo(const QString &nombreHijo, const QString &sangriaHijo)
 {
-    Elemento h;
+    Elemento &h = hijos.emplaceBack();
     h.nombre = nombreHijo;
     h.sangria = sangriaHijo;
     h.sangriaCierre = sangriaHijo;
-    hijos.append(h);
-    return hijos.last();
+    return h;
 }
 
 QString SoloCaracteresXml(const QString &texto)
@@ -201,10 +246,9 @@ QString SoloCaracteresXml(const QString &texto)
 
 QString NormalizarEspacios(const QString &texto)
 {
-    QString r;
-    r.reserve(texto.size());
+    Texto r(texto.size());
     AgregarNormalizado(r, texto);
-    return r;
+    return r.Cerrado();
 }
 
 QString EscaparAtributo(const QString &valor)
@@ -219,28 +263,33 @@ QString EscaparAtributo(const QString &valor)
 
 QString CadenaOriginal(const Elemento &raiz)
 {
-    return u'|' + Valores(raiz) + QStringLiteral("||");
+    Texto cadena(32768);
+    cadena += u'|';
+    Cadena(cadena, raiz);
+    cadena += u"||";
+    return cadena.Cerrado();
 }
 
 QString Valores(const Elemento &elemento)
 {
-    QString cadena;
-    cadena.reserve(32768);
+    Texto cadena(32768);
     Cadena(cadena, elemento);
-    return cadena;
+    return cadena.Cerrado();
 }
 
 QString TextoXml(const Elemento &raiz)
 {
-    return QStringLiteral("<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n") + TextoElemento(raiz);
+    Texto texto(65536);
+    texto += u"<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n";
+    Xml(texto, raiz);
+    return texto.Cerrado();
 }
 
 QString TextoElemento(const Elemento &elemento)
 {
-    QString texto;
-    texto.reserve(65536);
+    Texto texto(65536);
     Xml(texto, elemento);
-    return texto;
+    return texto.Cerrado();
 }
 
 } // namespace ArbolCfdi

@@ -1,6 +1,5 @@
 #include "Mod_ArchivoXML_40.h"
 
-#include "CadenaRecordada.h"
 #include "ComprobanteCfdi40.h"
 #include "ReciboCfdi40.h"
 
@@ -89,13 +88,8 @@ bool Xml(Lector leer, const QString &serie, int folio, QByteArray &bytes, QStrin
         return true;
     }
 
-    // The file a save writes after its commit comes from the tree its string
-    // was built from, while the stored row shows nothing changed since.
     ComprobanteCfdi40::Lectura lectura;
-    bool tomada = false;
-    if (!CadenaRecordada::Tomar(serie, folio, leer == &ReciboCfdi40::Leer, lectura, tomada, error))
-        return false;
-    if (!tomada && !leer(serie, folio, ComprobanteCfdi40::Para::Archivo, lectura, error))
+    if (!leer(serie, folio, ComprobanteCfdi40::Para::Archivo, lectura, error))
         return false;
     const QString texto = ArbolCfdi::TextoXml(lectura.raiz);
     QString motivo;

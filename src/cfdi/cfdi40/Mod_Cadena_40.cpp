@@ -1,6 +1,5 @@
 #include "Mod_Cadena_40.h"
 
-#include "CadenaRecordada.h"
 #include "ComprobanteCfdi40.h"
 #include "ReciboCfdi40.h"
 
@@ -99,7 +98,6 @@ bool GenerarCadenaOriginal40(const QString &serie, int folio, ErrorBD *error)
     }
     if (!AgregarRespuesta(serie, folio, fallo))
         return fallar(fallo);
-    CadenaRecordada::Recordar(serie, folio, false, lectura, cadena);
     return true;
 }
 
@@ -136,7 +134,6 @@ bool GenerarCadenaOriginalPago40(const QString &serie, int folio, ErrorBD *error
     if (!InsertarElectronicos(serie, folio, cadena, lectura.noCertificado, Dialecto::De(db).HoraServidor(db), fallo) ||
         !AgregarRespuesta(serie, folio, fallo))
         return fallar(fallo);
-    CadenaRecordada::Recordar(serie, folio, true, lectura, cadena);
     return true;
 }
 

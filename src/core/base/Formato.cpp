@@ -4,6 +4,8 @@
 #include <QVarLengthArray>
 
 #include <algorithm>
+#include <array>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -116,24 +118,34 @@ Patron Analizar(const QString &patron)
     return p;
 }
 
-// Every grid cell comes through here: a pattern is read once.
-// A grid column repeats its pattern: the last one is checked before the hash.
+// Every grid cell comes through here: a pattern is read once. A grid column
+// repeats its pattern, a document alternates a few: the last four are
+// checked before the map.
 const Patron &Analizado(const QString &patron)
 {
-    thread_local QHash<QString, Patron> cache;
-    thread_local QString ultimo;
-    thread_local const Patron *ultimoAnalizado = nullptr;
-    if (ultimoAnalizado && patron == ultimo)
-        return *ultimoAnalizado;
-    auto it = cache.constFind(patron);
-    if (it == cache.cend()) {
-        if (cache.size() >= 256)
+    // Nodes keep their place when the map grows, so the recent ones can be
+    // pointed at.
+    thread_local std::unordered_map<QString, Patron> cache;
+    struct Reciente {
+        QString patron;
+        const Patron *analizado = nullptr;
+    };
+    thread_local std::array<Reciente, 4> recientes;
+    thread_local std::size_t siguiente = 0;
+    for (const Reciente &r : recientes)
+        if (r.analizado && r.patron == patron)
+            return *r.analizado;
+    auto it = cache.find(patron);
+    if (it == cache.end()) {
+        if (cache.size() >= 256) {
             cache.clear();
-        it = cache.insert(patron, Analizar(patron));
+            recientes = {};
+        }
+        it = cache.emplace(patron, Analizar(patron)).first;
     }
-    ultimo = patron;
-    ultimoAnalizado = &*it;
-    return *it;
+    recientes[siguiente] = {patron, &it->second};
+    siguiente = (siguiente + 1) % recientes.size();
+    return it->second;
 }
 
 // The digits of a whole number, units first.

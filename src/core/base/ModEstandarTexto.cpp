@@ -78,7 +78,11 @@ struct Indice {
     }
 };
 
-const Indice IndiceLatino;
+const Indice &IndiceLatino()
+{
+    static const Indice indice;
+    return indice;
+}
 
 inline const Sustitucion *Buscar(QChar c, bool conEnie)
 {
@@ -89,7 +93,8 @@ inline const Sustitucion *Buscar(QChar c, bool conEnie)
         return nullptr;
     if (u >= FinIndice)
         return BuscarEnTabla(c, conEnie);
-    const qint8 k = (conEnie ? IndiceLatino.conEnie : IndiceLatino.sinEnie)[u];
+    const Indice &indice = IndiceLatino();
+    const qint8 k = (conEnie ? indice.conEnie : indice.sinEnie)[u];
     return k < 0 ? nullptr : &Sustituciones[k];
 }
 

@@ -8,6 +8,8 @@
 #include <QSqlError>
 #include <QSqlResult>
 
+#include <algorithm>
+#include <iterator>
 #include <utility>
 
 struct Consulta::Sentencia {
@@ -71,6 +73,7 @@ Consulta::Consulta(const QString &sql) : Consulta(ModEstandar::ConexionPrincipal
 Consulta::Consulta(const QSqlDatabase &db, const QString &sql) : m_db(db), m_q(db), m_sql(sql)
 {
     m_q.setForwardOnly(true);
+    m_politica = m_q.numericalPrecisionPolicy();
 }
 
 Consulta::~Consulta()
@@ -92,6 +95,25 @@ void Consulta::OlvidarSentencias()
     s.total = 0;
 }
 
+namespace {
+
+// Room for a new kept statement: when every place is taken, the idle ones
+// go, so that texts seen once early cannot keep later ones out for good.
+void HacerLugar(Sentencias &s)
+{
+    if (s.total < MaximoSentencias)
+        return;
+    for (auto it = s.porTexto.begin(); it != s.porTexto.end();) {
+        auto &lista = it.value();
+        const auto libres = std::remove_if(lista.begin(), lista.end(), [](const auto &x) { return !x->enUso; });
+        s.total -= int(lista.end() - libres);
+        lista.erase(libres, lista.end());
+        it = lista.isEmpty() ? s.porTexto.erase(it) : std::next(it);
+    }
+}
+
+} // namespace
+
 // A kept statement of this text that nobody is using, or a new one kept
 // for the next time; the statement runs there.
 bool Consulta::Preparar()
@@ -107,30 +129,38 @@ bool Consulta::Preparar()
         m_activa = &m_q;
     }
     Sentencias &s = Guardadas();
-    auto &lista = s.porTexto[m_sql];
-    for (auto it = lista.begin(); it != lista.end();) {
-        if ((*it)->enUso) {
-            ++it;
-        } else if (!Util(**it, m_db)) {
-            it = lista.erase(it);
-            --s.total;
-        } else {
-            m_sentencia = *it;
-            break;
+    if (auto lista = s.porTexto.find(m_sql); lista != s.porTexto.end()) {
+        for (auto it = lista->begin(); it != lista->end();) {
+            if ((*it)->enUso) {
+                ++it;
+            } else if (!Util(**it, m_db)) {
+                it = lista->erase(it);
+                --s.total;
+            } else {
+                m_sentencia = *it;
+                break;
+            }
         }
+        if (lista->isEmpty())
+            s.porTexto.erase(lista);
     }
-    const QSql::NumericalPrecisionPolicy politica = m_q.numericalPrecisionPolicy();
+    // A kept statement holds the values of its last run: one given fewer
+    // values would run with some of those. Prepared anew, it fails as it
+    // always did.
+    if (m_sentencia && m_sentencia->q.boundValues().size() != m_posicionales.size() + m_nombrados.size())
+        m_sentencia.reset();
     if (!m_sentencia) {
         if (!m_q.prepare(m_sql))
             return false;
-        if (s.total >= MaximoSentencias)
-            return true;
+        HacerLugar(s);
         m_sentencia = std::make_shared<Sentencia>(Sentencia{std::exchange(m_q, QSqlQuery(m_db)), m_db.driver()});
-        lista.append(m_sentencia);
+        m_q.setForwardOnly(true);
+        m_q.setNumericalPrecisionPolicy(m_politica);
+        s.porTexto[m_sql].append(m_sentencia);
         ++s.total;
     }
     m_sentencia->enUso = true;
-    m_sentencia->q.setNumericalPrecisionPolicy(politica);
+    m_sentencia->q.setNumericalPrecisionPolicy(m_politica);
     m_activa = &m_sentencia->q;
     return true;
 }
@@ -168,6 +198,7 @@ Consulta &Consulta::Reutilizable()
 
 Consulta &Consulta::NumerosExactos()
 {
+    m_politica = QSql::HighPrecision;
     m_q.setNumericalPrecisionPolicy(QSql::HighPrecision);
     return *this;
 }

@@ -66,6 +66,7 @@ private:
     QVariantList m_posicionales;
     QList<QPair<QString, QVariant>> m_nombrados;
     bool m_reutilizable = false;
+    QSql::NumericalPrecisionPolicy m_politica;
     std::shared_ptr<Sentencia> m_sentencia; // the kept statement in use, if any
     QSqlQuery *m_activa = &m_q;             // m_q, or the kept statement's
 };

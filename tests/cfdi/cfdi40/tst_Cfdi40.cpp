@@ -112,8 +112,6 @@ private Q_SLOTS:
     void sucursales();
     void archivoElegido_data();
     void archivoElegido();
-    void archivoDeLaCadena_data();
-    void archivoDeLaCadena();
 
 private:
     // Saves the document as the invoice form does (string, seal, commit)
@@ -163,7 +161,7 @@ bool tst_Cfdi40::Guardar(const Documento &d, QString &cadena, QString &ruta)
         return false;
     }
     if (!FabricaCfdi::ComoLeidoDeNuevo(d.serie, d.folio, false, ruta)) {
-        qWarning() << "el archivo tras la cadena no es el de una lectura nueva";
+        qWarning() << "el archivo no es el de una lectura nueva";
         return false;
     }
     return true;
@@ -681,57 +679,6 @@ void tst_Cfdi40::archivoElegido()
     QCOMPARE(escrito, elegido);
     QCOMPARE(LeerArchivo(elegido), LeerArchivo(ruta));
     QCOMPARE(QDir(copias.path()).entryList(QDir::Files), QStringList{u"A125Duplicado.xml"_s});
-}
-
-void tst_Cfdi40::archivoDeLaCadena_data()
-{
-    QTest::addColumn<QString>("cambio");
-    QTest::addColumn<bool>("deLaCadena"); // the first file comes from the tree the string was built from
-    for (const QString &motor : BaseDePrueba::Motores()) {
-        const auto fila = [&](const char *nombre) { return &QTest::newRow(qPrintable(motor + u':' + QLatin1String(nombre))); };
-        *fila("blancos del pedimento") << u"pedimento"_s << true;
-        *fila("nombre sin cadena nueva") << u"nombre"_s << true;
-        *fila("cadena guardada de nuevo") << u"cadena"_s << false;
-        *fila("otro numero de certificado") << u"certificado"_s << false;
-        *fila("documento de otra serie") << u"serie"_s << false;
-    }
-}
-
-// The file a save writes right after its string comes from the tree the
-// string was built from, once, while the stored row still holds that string
-// and certificate number: what changed in the rows since, sealed or not,
-// stays out of it; the next file reads the rows again.
-void tst_Cfdi40::archivoDeLaCadena()
-{
-    QFETCH(QString, cambio);
-    QFETCH(bool, deLaCadena);
-    Documento d;
-    d.lineas[0].aduanas = {u"23  47  3807  3001234"_s};
-    QVERIFY(FabricaCfdi::Insertar(d));
-    QVERIFY(FabricaCfdi::SellarDocumento(d.serie, d.folio));
-    QVERIFY(Ejecutar(u"UPDATE FACTURAS SET NOMBRE = 'OTRO NOMBRE'"_s));
-    QVERIFY(Ejecutar(u"UPDATE DATOSADUANALES SET NOPEDIMENTOCONCATENADO = '23 47 3807 3001234'"_s));
-    if (cambio == u"cadena"_s)
-        QVERIFY(Ejecutar(u"UPDATE DATOSELECTRONICA SET CADENAORIG = CADENAORIG || '|'"_s));
-    else if (cambio == u"certificado"_s)
-        QVERIFY(Ejecutar(u"UPDATE DATOSELECTRONICA SET NOCERTIFICADO = '30001000000500000001'"_s));
-    else if (cambio == u"serie"_s) {
-        Documento otro;
-        otro.folio = 126;
-        QVERIFY(FabricaCfdi::Insertar(otro));
-        QVERIFY(FabricaCfdi::SellarDocumento(otro.serie, otro.folio));
-        QVERIFY(Ejecutar(u"UPDATE FACTURAS SET NOMBRE = 'OTRO NOMBRE'"_s));
-    }
-    QString ruta;
-    for (int vez = 0; vez < 2; ++vez) {
-        QVERIFY(Mod_ArchivoXML_40::GenerarXMLCFDI40(d.serie, d.folio, QString(), &ruta));
-        const QString texto = QString::fromUtf8(LeerArchivo(ruta));
-        const bool sellado = deLaCadena && vez == 0;
-        QVERIFY(texto.contains(sellado ? u"Nombre=\"UNIVERSIDAD ROBOTICA ESPAÑOLA\""_s : u"Nombre=\"OTRO NOMBRE\""_s));
-        QVERIFY(texto.contains(sellado ? u"NumeroPedimento=\"23  47  3807  3001234\""_s
-                                       : u"NumeroPedimento=\"23 47 3807 3001234\""_s));
-        QCOMPARE(texto.contains(u"NoCertificado=\"30001000000500000001\""_s), cambio == u"certificado"_s);
-    }
 }
 
 KANTELO_PRUEBA(tst_Cfdi40)

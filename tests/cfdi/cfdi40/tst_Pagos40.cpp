@@ -125,7 +125,7 @@ bool tst_Pagos40::Guardar(const Recibo &r, QString &ruta)
         return false;
     }
     if (!FabricaCfdi::ComoLeidoDeNuevo(r.serie, r.folio, true, ruta)) {
-        qWarning() << "el archivo tras la cadena no es el de una lectura nueva";
+        qWarning() << "el archivo no es el de una lectura nueva";
         return false;
     }
     return true;

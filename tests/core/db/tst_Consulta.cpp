@@ -35,6 +35,8 @@ private Q_SLOTS:
     void trasUnaFalla();
     void conexionReabierta_data() { AgregarMotores(); }
     void conexionReabierta();
+    void faltanValores_data() { AgregarMotores(); }
+    void faltanValores();
 
 private:
     BaseDePrueba m_base;
@@ -198,6 +200,26 @@ void tst_Consulta::conexionReabierta()
     QCOMPARE(Leer(Desde, 3).value(0).left(7), u"falló: "_s);
     QVERIFY(db.open());
     QCOMPARE(Leer(Desde, 2), (QStringList{u"dos"_s, u"tres"_s}));
+}
+
+// A statement given fewer values than it takes fails, also when a run of it
+// with all its values is kept.
+void tst_Consulta::faltanValores()
+{
+    QVERIFY(TresFilas());
+    QCOMPARE(Leer(Desde, 1).size(), 3);
+    Consulta sinValor(Desde);
+    sinValor.Reutilizable();
+    QVERIFY(!sinValor.Ejecutar());
+    const QString dos = u"SELECT TEXTO FROM FILASPRUEBA WHERE CLAVE >= ? AND CLAVE <= ? ORDER BY CLAVE"_s;
+    Consulta ambos(dos);
+    ambos.Reutilizable();
+    ambos << 1 << 2;
+    QVERIFY(ambos.Ejecutar());
+    Consulta uno(dos);
+    uno.Reutilizable();
+    uno << 3;
+    QVERIFY(!uno.Ejecutar());
 }
 
 KANTELO_PRUEBA(tst_Consulta)
