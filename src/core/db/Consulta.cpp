@@ -21,8 +21,7 @@ struct Consulta::Sentencia {
 
 namespace {
 
-// Enough for every statement a save runs; dynamic texts beyond it are
-// prepared each time, as before.
+// Enough for every statement a save runs; when full, the idle ones make room.
 constexpr int MaximoSentencias = 256;
 
 struct Sentencias {
