@@ -16,6 +16,9 @@ public:
         m_texto.resize(capacidad);
         m_letras = m_texto.data();
     }
+    // A copy would write into storage it shares.
+    Texto(const Texto &) = delete;
+    Texto &operator=(const Texto &) = delete;
     Texto &operator+=(QStringView t)
     {
         Asegurar(t.size());

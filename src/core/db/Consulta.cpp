@@ -15,13 +15,15 @@
 struct Consulta::Sentencia {
     QSqlQuery q;
     const QSqlDriver *driver = nullptr;
+    qsizetype valores = 0; // how many values each run gives it
     bool enUso = false;
     bool vigente = true;
 };
 
 namespace {
 
-// Enough for every statement a save runs; when full, the idle ones make room.
+// Enough for every statement a save runs; when full, the idle ones make room
+// (those in use stay, so a moment's total can pass it).
 constexpr int MaximoSentencias = 256;
 
 struct Sentencias {
@@ -121,8 +123,10 @@ bool Consulta::Preparar()
         return m_q.prepare(m_sql);
     // Run again: the statement it already holds, while it serves.
     if (m_sentencia) {
-        if (Util(*m_sentencia, m_db))
+        if (Util(*m_sentencia, m_db)) {
+            m_sentencia->q.setNumericalPrecisionPolicy(m_politica);
             return true;
+        }
         m_sentencia->enUso = false;
         m_sentencia.reset();
         m_activa = &m_q;
@@ -146,13 +150,15 @@ bool Consulta::Preparar()
     // A kept statement holds the values of its last run: one given fewer
     // values would run with some of those. Prepared anew, it fails as it
     // always did.
-    if (m_sentencia && m_sentencia->q.boundValues().size() != m_posicionales.size() + m_nombrados.size())
+    const qsizetype valores = m_posicionales.size() + m_nombrados.size();
+    if (m_sentencia && m_sentencia->valores != valores)
         m_sentencia.reset();
     if (!m_sentencia) {
         if (!m_q.prepare(m_sql))
             return false;
         HacerLugar(s);
-        m_sentencia = std::make_shared<Sentencia>(Sentencia{std::exchange(m_q, QSqlQuery(m_db)), m_db.driver()});
+        m_sentencia =
+            std::make_shared<Sentencia>(Sentencia{std::exchange(m_q, QSqlQuery(m_db)), m_db.driver(), valores});
         m_q.setForwardOnly(true);
         m_q.setNumericalPrecisionPolicy(m_politica);
         s.porTexto[m_sql].append(m_sentencia);

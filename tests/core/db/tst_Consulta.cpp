@@ -37,6 +37,8 @@ private Q_SLOTS:
     void conexionReabierta();
     void faltanValores_data() { AgregarMotores(); }
     void faltanValores();
+    void muchasSentencias_data() { AgregarMotores(); }
+    void muchasSentencias();
 
 private:
     BaseDePrueba m_base;
@@ -212,14 +214,39 @@ void tst_Consulta::faltanValores()
     sinValor.Reutilizable();
     QVERIFY(!sinValor.Ejecutar());
     const QString dos = u"SELECT TEXTO FROM FILASPRUEBA WHERE CLAVE >= ? AND CLAVE <= ? ORDER BY CLAVE"_s;
-    Consulta ambos(dos);
-    ambos.Reutilizable();
-    ambos << 1 << 2;
-    QVERIFY(ambos.Ejecutar());
+    {
+        Consulta ambos(dos);
+        ambos.Reutilizable();
+        ambos << 1 << 2;
+        QVERIFY(ambos.Ejecutar());
+    }
     Consulta uno(dos);
     uno.Reutilizable();
     uno << 3;
     QVERIFY(!uno.Ejecutar());
+}
+
+// More texts than the kept statements have room for: each still reads its
+// own rows, and a statement held by a query meanwhile keeps serving it.
+void tst_Consulta::muchasSentencias()
+{
+    QVERIFY(TresFilas());
+    Consulta retenida(Desde);
+    retenida.Reutilizable();
+    retenida << 3;
+    QVERIFY(retenida.Ejecutar());
+    QVERIFY(retenida.Siguiente());
+    QVERIFY(!retenida.Siguiente());
+    const QStringList textos{u"uno"_s, u"dos"_s, u"tres"_s};
+    for (int vuelta = 0; vuelta < 2; ++vuelta)
+        for (int n = 0; n < 300; ++n) {
+            const QStringList leidos =
+                Leer(u"SELECT TEXTO FROM FILASPRUEBA WHERE CLAVE = ? AND "_s + QString::number(n) + u" >= 0"_s, 1 + n % 3);
+            QCOMPARE(leidos, QStringList{textos.at(n % 3)});
+        }
+    QVERIFY(retenida.Ejecutar());
+    QVERIFY(retenida.Siguiente());
+    QCOMPARE(retenida.Valor(0).toString(), u"tres"_s);
 }
 
 KANTELO_PRUEBA(tst_Consulta)
