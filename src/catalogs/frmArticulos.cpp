@@ -575,9 +575,7 @@ void frmArticulos::txtTasaOCuota_Change()
 
 bool frmArticulos::Rechazar(QWidget *caja, const QString &texto, const QString &titulo)
 {
-    MarcasCaja::Pintar(caja, MarcasCaja::Rechazado);
-    Mensajes::Mostrar(texto, Mensajes::Icono::Exclamacion, Mensajes::Botones::Aceptar, titulo);
-    ModEstandar::EnfocarCaja(caja);
+    ModEstandar::RechazarCaja(caja, texto, titulo);
     return false;
 }
 
@@ -715,13 +713,8 @@ QList<Impuesto> frmArticulos::Impuestos() const
 
 bool frmArticulos::ComprobarCaja(CajaCatalogo *caja, const QString &etiqueta, qint32 *clave)
 {
-    if (caja->currentText().isEmpty()) {
-        MarcasCaja::Pintar(caja, MarcasCaja::Rechazado);
-        Mensajes::Mostrar(u"El campo "_s + etiqueta + u" es requerido"_s, Mensajes::Icono::Exclamacion,
-                          Mensajes::Botones::Aceptar, u"Kantelo "_s);
-        ModEstandar::EnfocarCaja(caja);
-        return false;
-    }
+    if (caja->currentText().isEmpty())
+        return Rechazar(caja, u"El campo "_s + etiqueta + u" es requerido"_s, u"Kantelo "_s);
     // Pasted or typed text may name another row than the last look-up
     // found: the key saved is the one the text names now.
     std::optional<qint32> encontrada;

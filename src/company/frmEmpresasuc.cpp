@@ -887,9 +887,7 @@ bool frmEmpresasuc::ConfiguraRFC(const QString &rfc)
         MarcasCaja::Pintar(txtRFC, MarcasCaja::Blanco);
         return false;
     }
-    MarcasCaja::Pintar(txtRFC, MarcasCaja::Rechazado);
-    Mensajes::Mostrar(u"Configuracíon del RFC no valida"_s, Mensajes::Icono::Exclamacion);
-    ModEstandar::EnfocarCaja(txtRFC);
+    ModEstandar::RechazarCaja(txtRFC, u"Configuracíon del RFC no valida"_s);
     return true;
 }
 
@@ -899,9 +897,7 @@ bool frmEmpresasuc::ValidaCampo(QWidget *caja)
         MarcasCaja::Pintar(caja, MarcasCaja::Blanco);
         return false;
     }
-    MarcasCaja::Pintar(caja, MarcasCaja::Rechazado);
-    Mensajes::Mostrar(u"El campo "_s + caja->objectName().mid(3) + u" es requerido"_s, Mensajes::Icono::Exclamacion);
-    ModEstandar::EnfocarCaja(caja);
+    ModEstandar::RechazarCaja(caja, u"El campo "_s + caja->objectName().mid(3) + u" es requerido"_s);
     return true;
 }
 
@@ -940,9 +936,7 @@ void frmEmpresasuc::CmdGuardar_Click()
     if (validainformacion())
         return;
     if (txtCP->text().size() < 5) {
-        MarcasCaja::Pintar(txtCP, MarcasCaja::Rechazado);
-        Mensajes::Mostrar(u"El campo CP debe ser de 5 digitos"_s, Mensajes::Icono::Exclamacion);
-        ModEstandar::EnfocarCaja(txtCP);
+        ModEstandar::RechazarCaja(txtCP, u"El campo CP debe ser de 5 digitos"_s);
         return;
     }
     if (ConfiguraRFC(txtRFC->text()))
@@ -955,10 +949,8 @@ void frmEmpresasuc::CmdGuardar_Click()
         const QString texto = txtPinteres->text();
         interes = Decimal::Interpretar(texto.trimmed());
         if (texto.trimmed().isEmpty() || texto == u"0" || !interes) {
-            MarcasCaja::Pintar(txtPinteres, MarcasCaja::Rechazado);
-            ModEstandar::EnfocarCaja(txtPinteres);
-            Mensajes::Mostrar(u"Debe Ingresar el Valor de Porcentaje de Interes"_s, Mensajes::Icono::Exclamacion,
-                              Mensajes::Botones::Aceptar, u"Validacion de Pagare"_s);
+            ModEstandar::RechazarCaja(txtPinteres, u"Debe Ingresar el Valor de Porcentaje de Interes"_s,
+                                      u"Validacion de Pagare"_s);
             return;
         }
     } else {

@@ -278,9 +278,7 @@ void frmImpuestos::CalcularImpuesto()
 
 bool frmImpuestos::Rechazar(QWidget *caja, const QString &texto)
 {
-    MarcasCaja::Pintar(caja, MarcasCaja::Rechazado);
-    Mensajes::Mostrar(texto, Mensajes::Icono::Exclamacion, Mensajes::Botones::Aceptar, Titulo);
-    ModEstandar::EnfocarCaja(caja);
+    ModEstandar::RechazarCaja(caja, texto, Titulo);
     return false;
 }
 

@@ -81,12 +81,9 @@ bool ValidarRequerido(QWidget *caja, const QString &texto)
         MarcarCampo(caja, false);
         return false;
     }
-    MarcarCampo(caja, true);
     const QString campo = caja->objectName().mid(3);
-    Mensajes::Mostrar(QStringLiteral("El campo ") + campo + QStringLiteral(" es requerido"),
-                      Mensajes::Icono::Exclamacion, Mensajes::Botones::Aceptar,
-                      QStringLiteral("ZORVATFAC (Validando  el campo ") + campo + QLatin1Char(')'));
-    EnfocarCaja(caja);
+    RechazarCaja(caja, QStringLiteral("El campo ") + campo + QStringLiteral(" es requerido"),
+                 QStringLiteral("ZORVATFAC (Validando  el campo ") + campo + QLatin1Char(')'));
     return true;
 }
 
@@ -96,6 +93,13 @@ void EnfocarCaja(QWidget *caja)
 {
     MostrarPestana(caja);
     caja->setFocus(Qt::OtherFocusReason);
+}
+
+void RechazarCaja(QWidget *caja, const QString &texto, const QString &titulo)
+{
+    MarcarCampo(caja, true);
+    Mensajes::Mostrar(texto, Mensajes::Icono::Exclamacion, Mensajes::Botones::Aceptar, titulo);
+    EnfocarCaja(caja);
 }
 
 void MarcarCampo(QWidget *caja, bool marcado)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Mensajes.h"
+
 #include <QString>
 
 class QLineEdit;
@@ -46,6 +48,10 @@ void MarcarCampo(QWidget *caja, bool marcado);
 // Brings forward the tab pages that hold the box, then gives it the focus
 // (a box on a page not showing cannot take it).
 void EnfocarCaja(QWidget *caja);
+
+// A box whose value a check refused: painted light yellow, the warning shown
+// (exclamation, OK only) and the box given the focus.
+void RechazarCaja(QWidget *caja, const QString &texto, const QString &titulo = Mensajes::TituloAplicacion);
 
 // True when the box is blank (only white space): it is then painted light
 // yellow, named in a warning and given the focus, its tab page brought

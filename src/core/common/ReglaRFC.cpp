@@ -1,7 +1,6 @@
 #include "ReglaRFC.h"
 
 #include "core/base/MarcasCaja.h"
-#include "core/base/Mensajes.h"
 #include "core/base/ModEstandarFormularios.h"
 #include "core/base/ValidarAlSalir.h"
 
@@ -47,10 +46,7 @@ bool ConfiguraRFC(QLineEdit *caja, const QString &cadena)
         MarcasCaja::Pintar(caja, MarcasCaja::Blanco);
         return false;
     }
-    MarcasCaja::Pintar(caja, MarcasCaja::Rechazado);
-    Mensajes::Mostrar(u"Configuracíon del RFC no valida"_s, Mensajes::Icono::Exclamacion, Mensajes::Botones::Aceptar,
-                      u"ZORVATFAC (validando RFC)"_s);
-    ModEstandar::EnfocarCaja(caja);
+    ModEstandar::RechazarCaja(caja, u"Configuracíon del RFC no valida"_s, u"ZORVATFAC (validando RFC)"_s);
     return true;
 }
 
