@@ -54,6 +54,11 @@ bool Preparar(BaseDePrueba &base, const QString &motor, std::unique_ptr<QTempora
     return Ejecutar(u"UPDATE VARSIS SET USUARIOPAC = ?, PASSWORDPAC = ?"_s, {usuario, password});
 }
 
+QString ColumnaRespuesta(const QString &columna)
+{
+    return Valor(u"SELECT "_s + columna + u" FROM DATOS_RESPONSE WHERE SERIE = 'A' AND FOLIO = 17"_s).toString();
+}
+
 bool Coincide(const QString &real, const QString &esperado)
 {
     const qsizetype corte = esperado.indexOf(u'…');

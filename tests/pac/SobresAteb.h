@@ -24,6 +24,9 @@ bool Preparar(BaseDePrueba &base, const QString &motor, std::unique_ptr<QTempora
 // key read, the stamping stand-in and the providers' settings.
 void Terminar(BaseDePrueba &base, std::unique_ptr<QTemporaryDir> &salida);
 
+// A column of the stamping answers' row of the document A17 the clients send.
+QString ColumnaRespuesta(const QString &columna);
+
 // "inicio…final" matches both ends of a text whose middle is the
 // platform's own wording; a text without "…" must be equal.
 bool Coincide(const QString &real, const QString &esperado);

@@ -155,7 +155,7 @@ void tst_AltaClienteAteb::falloDeTransporte()
         m_servidor->Callar();
     else
         Ajustes::Almacen().setValue(u"Servicios/DireccionAltaAteb"_s,
-                                    u"http://127.0.0.1:%1"_s.arg(ServidorFalso::PuertoCerrado()));
+                                    ServidorFalso::DireccionCerrada());
     QElapsedTimer reloj;
     reloj.start();
     QVERIFY(!ModValidaAltaAteb::AltaClienteAteb(u"revendedor1"_s, u"clave"_s));

@@ -216,7 +216,7 @@ void tst_CuentasPac::sinCambios()
 
     if (direccion == u"cerrado"_s)
         Ajustes::Almacen().setValue(u"Servicios/DireccionProvisionamiento"_s,
-                                    u"http://127.0.0.1:%1"_s.arg(ServidorFalso::PuertoCerrado()));
+                                    ServidorFalso::DireccionCerrada());
     else if (direccion == u"-"_s)
         Ajustes::Almacen().remove(u"Servicios/DireccionProvisionamiento"_s);
     m_servidor->ResponderXml(estado, cuerpo);

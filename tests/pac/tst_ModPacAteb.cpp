@@ -41,12 +41,6 @@ const QString kYaTimbrado = u"<R Error=\"307\" Descripcion=\"El documento ya fue
 
 using Preparacion = std::function<bool()>;
 
-QString Columna(const QString &columna)
-{
-    return Valor(u"SELECT "_s + columna + u" FROM DATOS_RESPONSE WHERE SERIE = 'A' AND FOLIO = 17"_s)
-        .toString();
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Preparacion)
@@ -120,7 +114,7 @@ QString tst_ModPacAteb::Direccion(const QString &clave)
     if (clave == u"servidor"_s)
         return m_ateb->Direccion() + u"/ws/Timbrado.asmx"_s;
     if (clave == u"cerrado"_s)
-        return u"http://127.0.0.1:%1/ws"_s.arg(ServidorFalso::PuertoCerrado());
+        return ServidorFalso::DireccionCerrada(u"/ws"_s);
     if (clave == u"mudo"_s)
         return m_mudo->Direccion();
     return clave;
@@ -168,10 +162,10 @@ void tst_ModPacAteb::timbre()
     QVERIFY(p.cuerpo.contains("<GeneraTimbre xmlns=\"http://tempuri.org/\">"));
 
     if (conEncabezado) {
-        QCOMPARE(Columna(u"ENCABEZADO"_s), S::Encabezado());
-        const QStringList valores = {Columna(u"TRACKID"_s),    Columna(u"ESTATUS"_s), Columna(u"ID"_s),
-                                     Columna(u"DETAIL"_s),     Columna(u"XMLNS"_s),   Columna(u"CFDIID"_s),
-                                     Columna(u"RFCRECEPTOR"_s)};
+        QCOMPARE(S::ColumnaRespuesta(u"ENCABEZADO"_s), S::Encabezado());
+        const QStringList valores = {S::ColumnaRespuesta(u"TRACKID"_s),    S::ColumnaRespuesta(u"ESTATUS"_s), S::ColumnaRespuesta(u"ID"_s),
+                                     S::ColumnaRespuesta(u"DETAIL"_s),     S::ColumnaRespuesta(u"XMLNS"_s),   S::ColumnaRespuesta(u"CFDIID"_s),
+                                     S::ColumnaRespuesta(u"RFCRECEPTOR"_s)};
         QCOMPARE(valores, (QStringList{u"T-81"_s, u"OK"_s, u"9"_s, u"Timbrado correcto"_s,
                                        u"http://tempuri.org/"_s, u"A17"_s, u"URE180429TM6"_s}));
     } else {
@@ -362,7 +356,7 @@ void tst_ModPacAteb::recuperarTimbre_data()
             << u"Error Codigo de Estado Web Service Status: 500: Internal Server Error"_s << 1
             << QStringList();
         QTest::newRow(NombreFila(m, "puerto cerrado"))
-            << 0 << QByteArray() << u"http://127.0.0.1:%1"_s.arg(ServidorFalso::PuertoCerrado()) << nada
+            << 0 << QByteArray() << ServidorFalso::DireccionCerrada() << nada
             << error << QString() << 0 << QStringList();
         QTest::newRow(NombreFila(m, "http fuera de esta máquina"))
             << 0 << QByteArray() << u"http://rec.example.com"_s << nada << error
@@ -462,10 +456,10 @@ void tst_ModPacAteb::encabezado()
     QCOMPARE(ValorEntero(
                  u"SELECT COUNT(DISTINCT ENCABEZADO) FROM DATOS_RESPONSE WHERE SERIE = 'A' AND FOLIO = 17"_s),
              1);
-    QCOMPARE(Columna(u"ENCABEZADO"_s), encabezado);
+    QCOMPARE(S::ColumnaRespuesta(u"ENCABEZADO"_s), encabezado);
     QStringList leidos;
     for (const QString &c : columnas)
-        leidos.append(Columna(c));
+        leidos.append(S::ColumnaRespuesta(c));
     QCOMPARE(leidos, valores);
     QCOMPARE(Valor(u"SELECT TRACKID FROM DATOS_RESPONSE WHERE FOLIO = 18"_s).toString(), u"otro"_s);
 }

@@ -55,12 +55,6 @@ QByteArray Lineas(const QByteArray &fin)
         .append(fin);
 }
 
-QString Columna(const QString &columna)
-{
-    return Valor(u"SELECT "_s + columna + u" FROM DATOS_RESPONSE WHERE SERIE = 'A' AND FOLIO = 17"_s)
-        .toString();
-}
-
 } // namespace
 
 Q_DECLARE_METATYPE(Preparacion)
@@ -386,7 +380,7 @@ void tst_ModPacDfacture::fallos_data()
             << u"Error Codigo de Estado Web Service Status: 404: Not FoundAl Timbrar la Factura: A17"_s << 1
             << false;
         QTest::newRow(NombreFila(m, "puerto cerrado"))
-            << u"http://127.0.0.1:%1"_s.arg(ServidorFalso::PuertoCerrado()) << 0 << QByteArray() << nada
+            << ServidorFalso::DireccionCerrada() << 0 << QByteArray() << nada
             << u"12029"_s << u"Error: 12029: …"_s + kSinConexion << 0 << false;
         QTest::newRow(NombreFila(m, "nombre sin resolver"))
             << u"nohay.invalid"_s << 0 << QByteArray() << nada << u"12007"_s
@@ -457,16 +451,16 @@ void tst_ModPacDfacture::sinFilaActiva()
         QCOMPARE(p.encabezado("SOAPAction"), AccionPropia.toUtf8());
         QCOMPARE(D::Xml(p.cuerpo), UnaLinea);
     }
-    QCOMPARE(Columna(u"PROVEEDORTIMBRADO"_s), u"DFACTURE"_s);
-    QCOMPARE(Columna(u"ERRORTIMBRADO"_s),
+    QCOMPARE(S::ColumnaRespuesta(u"PROVEEDORTIMBRADO"_s), u"DFACTURE"_s);
+    QCOMPARE(S::ColumnaRespuesta(u"ERRORTIMBRADO"_s),
              u"Error Codigo de Estado Web Service Status: 404: Not FoundAl Timbrar la Factura: A17"_s);
-    QVERIFY(Columna(u"PACPENDIENTE"_s).isEmpty());
+    QVERIFY(S::ColumnaRespuesta(u"PACPENDIENTE"_s).isEmpty());
     QCOMPARE(grabadora.textos(), QStringList());
 
     m_pac->ResponderXml(500, "<fault/>");
     QVERIFY(!Mod_MultiPac::TimbrarMultiPac(m_ruta, u"A"_s, 17));
     QCOMPARE(m_pac->Peticiones().size(), 8);
-    QCOMPARE(Columna(u"PACPENDIENTE"_s), u"DFACTURE"_s);
+    QCOMPARE(S::ColumnaRespuesta(u"PACPENDIENTE"_s), u"DFACTURE"_s);
 
     m_pac->ResponderXml(
         200, D::RespuestaCfdi(D::CfdiTimbrado(
@@ -475,8 +469,8 @@ void tst_ModPacDfacture::sinFilaActiva()
     QCOMPARE(m_pac->Peticiones().size(), 9);
     QCOMPARE(Valor(u"SELECT TIMBRADO FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 17"_s).toString(),
              m_tfd);
-    QVERIFY(Columna(u"PACPENDIENTE"_s).isEmpty());
-    QCOMPARE(Columna(u"ERRORTIMBRADO"_s), QString());
+    QVERIFY(S::ColumnaRespuesta(u"PACPENDIENTE"_s).isEmpty());
+    QCOMPARE(S::ColumnaRespuesta(u"ERRORTIMBRADO"_s), QString());
     QCOMPARE(Vistos(grabadora, Mensajes::Icono::Informacion),
              QStringList{u"Kantelo | CFDI A17 GENERADO EXITOSAMENTE"_s});
 }

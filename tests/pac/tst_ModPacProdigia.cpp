@@ -223,7 +223,7 @@ QString tst_ModPacProdigia::Direccion(const QString &clave)
     if (clave == u"servidor"_s)
         return m_prodigia->Direccion() + u"/ws"_s;
     if (clave == u"cerrado"_s)
-        return u"http://127.0.0.1:%1/ws"_s.arg(ServidorFalso::PuertoCerrado());
+        return ServidorFalso::DireccionCerrada(u"/ws"_s);
     if (clave == u"mudo"_s)
         return m_mudo->Direccion();
     return clave;

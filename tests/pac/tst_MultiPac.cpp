@@ -155,7 +155,7 @@ void tst_MultiPac::Proveedor(const QString &nombre, const QString &conducta)
     if (conducta == u"sinresolver"_s) {
         direccion = u"https://"_s + nombre.toLower() + u".invalid/ws"_s;
     } else if (conducta == u"cerrado"_s) {
-        direccion = u"http://127.0.0.1:%1/ws"_s.arg(ServidorFalso::PuertoCerrado());
+        direccion = ServidorFalso::DireccionCerrada(u"/ws"_s);
     } else {
         auto &servidor = m_servidores[nombre];
         servidor = std::make_unique<ServidorFalso>();

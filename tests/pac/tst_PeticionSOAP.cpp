@@ -142,7 +142,7 @@ void tst_PeticionSOAP::falloDeTransporte()
 
     ServidorFalso mudo;
     if (direccion == u"cerrado"_s) {
-        direccion = u"http://127.0.0.1:%1/timbrar"_s.arg(ServidorFalso::PuertoCerrado());
+        direccion = ServidorFalso::DireccionCerrada(u"/timbrar"_s);
     } else if (direccion == u"mudo"_s) {
         QVERIFY(mudo.Iniciar());
         mudo.Callar();

@@ -307,7 +307,7 @@ void tst_ProdigiaCancelacion::fallas()
         m_prodigia->ResponderXml(estado, cuerpo);
     const QString url = direccion == u"servidor"_s ? m_prodigia->Direccion()
                         : direccion == u"cerrado"_s
-                            ? u"http://127.0.0.1:%1"_s.arg(ServidorFalso::PuertoCerrado())
+                            ? ServidorFalso::DireccionCerrada()
                             : direccion;
     MensajesGrabadora grabadora;
 

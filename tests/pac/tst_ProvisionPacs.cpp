@@ -363,7 +363,7 @@ void tst_ProvisionPacs::sinServicio()
 {
     QFETCH(QString, direccion);
     if (direccion == u"cerrado"_s)
-        direccion = u"http://127.0.0.1:%1"_s.arg(ServidorFalso::PuertoCerrado());
+        direccion = ServidorFalso::DireccionCerrada();
     Ajustes::Almacen().setValue(u"Servicios/DireccionProvisionamiento"_s, direccion);
     const QStringList lista = R::FilasLista();
     const QStringList pacs = R::FilasPacs();

@@ -404,7 +404,7 @@ void tst_frmManifiestoDfacture::fallos_data()
     QTest::addColumn<QString>("texto");
     QTest::addColumn<bool>("exacto"); // otherwise the text opens the message
     QTest::addColumn<int>("peticiones");
-    const QString cerrado = u"http://127.0.0.1:"_s + QString::number(ServidorFalso::PuertoCerrado());
+    const QString cerrado = ServidorFalso::DireccionCerrada();
     for (const QString &m : BaseDePrueba::Motores()) {
         QTest::newRow(NombreFila(m, "el servicio contesta error"))
             << m << QString() << 200 << M::Respuesta(u"Ocurrio un error: llave no corresponde"_s)

@@ -82,6 +82,11 @@ quint16 ServidorFalso::PuertoCerrado()
     return apartado->localPort();
 }
 
+QString ServidorFalso::DireccionCerrada(const QString &ruta)
+{
+    return QStringLiteral("http://127.0.0.1:") + QString::number(PuertoCerrado()) + ruta;
+}
+
 void ServidorFalso::Leer(QTcpSocket *socket)
 {
     QByteArray datos = socket->property(kPendiente).toByteArray() + socket->readAll();

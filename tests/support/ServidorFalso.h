@@ -51,6 +51,8 @@ public:
 
     // A port of 127.0.0.1 on which nothing listens.
     static quint16 PuertoCerrado();
+    // "http://127.0.0.1:<that port>" followed by ruta: an address that refuses.
+    static QString DireccionCerrada(const QString &ruta = QString());
 
 private:
     void Leer(QTcpSocket *socket);

@@ -750,7 +750,7 @@ void tst_frmAlta::cuentaDeTimbrado()
     QVERIFY(pac.Iniciar());
     Ajustes::Almacen().setValue(u"Servicios/DireccionAltaAteb"_s,
                                 caso == QLatin1String("sinrespuesta")
-                                    ? u"http://127.0.0.1:"_s + QString::number(ServidorFalso::PuertoCerrado())
+                                    ? ServidorFalso::DireccionCerrada()
                                     : pac.Direccion());
     Ajustes::Almacen().setValue(u"Servicios/TiempoEsperaWeb"_s, 2);
     Ajustes::Almacen().setValue(u"Seguridad/UsuarioRevendedorAteb"_s, u"otrousuar1"_s);
