@@ -2,7 +2,9 @@
 // retention per line, customs on five, 200-character accented descriptions)
 // on the embedded database. Each stage alone and the whole (string built,
 // stored and sealed in one transaction as the save does, then the XML
-// written), beside one RSA-2048 signature of `openssl speed -seconds 1
+// written: from the tree the string came from, as a save does, and, for
+// comparison, by reading the rows again), the two disk flushes of a save
+// alone (the commit and the whole file), beside one RSA-2048 signature of `openssl speed -seconds 1
 // rsa2048` measured by this program at start; the key reading is measured
 // apart, the seal's key being read before the loop.
 #include "BaseDePrueba.h"
@@ -11,7 +13,9 @@
 #include "cfdi/cfdi40/Mod_ArchivoXML_40.h"
 #include "cfdi/cfdi40/Mod_Cadena_40.h"
 #include "core/base/Ajustes.h"
+#include "core/base/ArchivoEntero.h"
 #include "core/db/Conexion.h"
+#include "core/db/Consulta.h"
 #include "core/db/Transaccion.h"
 #include "pki/ELECTRONICA.h"
 #include "pki/PKI.h"
@@ -121,8 +125,21 @@ void Medir(benchmark::State &estado, bool (*paso)())
 }
 
 // As a save runs it: string and seal in its one transaction, the file after
-// the commit.
+// the commit, from the tree the string came from.
 bool Completo()
+{
+    ComprobanteCfdi40::Lectura arbol;
+    {
+        Transaccion t;
+        if (!Mod_Cadena_40::GenerarCadenaOriginal40(u"A"_s, 125, nullptr, &arbol) ||
+            !ELECTRONICA::GenerarSelloDocumento(u"A"_s, 125) || !t.Confirmar())
+            return false;
+    }
+    return Mod_ArchivoXML_40::GenerarXMLCFDI40(u"A"_s, 125, QString(), nullptr, nullptr, &arbol);
+}
+
+// The same with the file written from a second read of the rows.
+bool CompletoLeyendoDeNuevo()
 {
     {
         Transaccion t;
@@ -131,6 +148,28 @@ bool Completo()
             return false;
     }
     return Entorno::Xml();
+}
+
+// What the save waits for the disk: a committed one-row write and the file
+// written whole (QSaveFile syncs it), with the bytes of this invoice.
+bool Descargas()
+{
+    static QByteArray bytes;
+    static QString ruta;
+    if (bytes.isEmpty()) {
+        QString carpeta;
+        ErrorBD error;
+        if (!Mod_ArchivoXML_40::XMLCFDI40(u"A"_s, 125, bytes, carpeta, error))
+            return false;
+        ruta = carpeta + u"/descarga.xml"_s;
+    }
+    {
+        Transaccion t;
+        Consulta u(u"UPDATE DATOSELECTRONICA SET QUIEN = QUIEN WHERE SERIE = 'A' AND FOLIO = 125"_s);
+        if (!u.Ejecutar() || !t.Confirmar())
+            return false;
+    }
+    return ModEstandar::EscribirArchivoEntero(ruta, bytes);
 }
 
 void LeerLlave(benchmark::State &estado)
@@ -147,6 +186,8 @@ BENCHMARK_CAPTURE(Medir, CadenaGuardada, &Entorno::Cadena)->Unit(benchmark::kMic
 BENCHMARK_CAPTURE(Medir, Sello, &Entorno::Sello)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Medir, ArchivoXml, &Entorno::Xml)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Medir, Completo, &Completo)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Medir, CompletoLeyendoDeNuevo, &CompletoLeyendoDeNuevo)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Medir, Descargas, &Descargas)->Unit(benchmark::kMicrosecond);
 BENCHMARK(LeerLlave)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char *argv[])

@@ -39,8 +39,8 @@ bool Entorno(const QString &carpeta, const QString &cer, const QString &key)
                        {carpeta, carpeta}) &&
               Ejecutar(QStringLiteral("DELETE FROM CAT_MONEDA")) && Ejecutar(QStringLiteral("DELETE FROM CAT_EXPORTACION")) &&
               Ejecutar(QStringLiteral("INSERT INTO CAT_EXPORTACION (C_EXPORTACION) VALUES ('01')"));
-    for (const auto &[moneda, decimales] :
-         {std::pair{"MXN", 2}, std::pair{"USD", 2}, std::pair{"JPY", 0}, std::pair{"BHD", 3}})
+    for (const auto &[moneda, decimales] : {std::pair{"MXN", 2}, std::pair{"USD", 2}, std::pair{"EUR", 2},
+                                            std::pair{"JPY", 0}, std::pair{"BHD", 3}, std::pair{"XXX", 0}})
         ok = ok && Ejecutar(QStringLiteral("INSERT INTO CAT_MONEDA (C_MONEDA, DECIMALES) VALUES (?, ?)"),
                             {QString::fromLatin1(moneda), decimales});
     return ok && Ejecutar(QStringLiteral("DELETE FROM VARSIS")) &&
@@ -50,12 +50,12 @@ bool Entorno(const QString &carpeta, const QString &cer, const QString &key)
                     {cer, key, BASE64::CodificarBase64(QStringLiteral("12345678a"))});
 }
 
-bool SellarDocumento(const QString &serie, int folio, bool pago, ErrorBD *error)
+bool SellarDocumento(const QString &serie, int folio, bool pago, ErrorBD *error, ComprobanteCfdi40::Lectura *arbol)
 {
     Transaccion t;
     ErrorBD fallo;
-    const bool cadena = pago ? Mod_Cadena_40::GenerarCadenaOriginalPago40(serie, folio, &fallo)
-                             : Mod_Cadena_40::GenerarCadenaOriginal40(serie, folio, &fallo);
+    const bool cadena = pago ? Mod_Cadena_40::GenerarCadenaOriginalPago40(serie, folio, &fallo, arbol)
+                             : Mod_Cadena_40::GenerarCadenaOriginal40(serie, folio, &fallo, arbol);
     if (cadena && ELECTRONICA::GenerarSelloDocumento(serie, folio, &fallo) && t.Confirmar())
         return true;
     if (error)

@@ -10,6 +10,9 @@
 
 class BaseDePrueba;
 struct ErrorBD;
+namespace ComprobanteCfdi40 {
+struct Lectura;
+}
 
 // The rows of one CFDI 4.0 invoice or note, inserted directly: a base
 // document that each test case changes only where its point lies.
@@ -91,8 +94,8 @@ QList<T> EnOrden(QList<T> lista, bool alReves)
 void EsquemaCfdi();
 
 // A branch "S1" that declares the series for invoices and "NC" for credit
-// notes, writing into the folder; the currencies MXN (2), USD (2), JPY (0),
-// BHD (3) and the export code 01; VARSIS naming the certificate and key
+// notes, writing into the folder; the currencies MXN (2), USD (2), EUR (2),
+// JPY (0), BHD (3), XXX (0) and the export code 01; VARSIS naming the certificate and key
 // files (relative to the data folder) with the authority's test password.
 bool Entorno(const QString &carpeta, const QString &cer, const QString &key);
 
@@ -114,8 +117,10 @@ bool Insertar(const Documento &d, bool alReves = false);
 
 // The save's CFDI steps for a document already in the tables: its original
 // string stored (a payment receipt's with pago) and sealed, in one
-// transaction. False with the failure in *error.
-bool SellarDocumento(const QString &serie, int folio, bool pago = false, ErrorBD *error = nullptr);
+// transaction. False with the failure in *error. arbol: the tree the string
+// came from, for the file of the same save.
+bool SellarDocumento(const QString &serie, int folio, bool pago = false, ErrorBD *error = nullptr,
+                     ComprobanteCfdi40::Lectura *arbol = nullptr);
 
 // The file is byte for byte what reading the document again writes, its
 // statements then run from the kept ones.

@@ -101,6 +101,7 @@ void ImpuestosDelDocumento(Elemento &raiz, const QList<Impuesto> &impuestos, con
         Decimal tasa, base, importe;
     };
     QMap<std::tuple<QString, QString, Decimal>, Grupo> traslados;
+    const QString exento = QStringLiteral("Exento");
     for (const Impuesto &i : impuestos) {
         const QString clave = Recortado(i.clave);
         if (!i.traslado) {
@@ -114,12 +115,15 @@ void ImpuestosDelDocumento(Elemento &raiz, const QList<Impuesto> &impuestos, con
         const QString factor = Recortado(i.factor);
         if (!i.factor.isNull() && !Igual(factor, "Exento") && !i.importe.isNull())
             hayTraslado = true;
-        if (!EsTasaOCuota(factor))
+        // CFDI 4.0 reports an exempt group at document level too, by its
+        // base alone: it has no rate and no amount.
+        const bool esExento = Igual(factor, "Exento");
+        if (!EsTasaOCuota(factor) && !esExento)
             continue;
-        const Decimal tasa = ModEstandar::LeerImporte(i.tasa, Escala);
-        Grupo &g = traslados[{clave.toUpper(), factor, tasa}];
+        const Decimal tasa = esExento ? Decimal() : ModEstandar::LeerImporte(i.tasa, Escala);
+        Grupo &g = traslados[{clave.toUpper(), esExento ? exento : factor, tasa}];
         g.clave = clave;
-        g.factor = factor;
+        g.factor = esExento ? exento : factor;
         g.tasa = tasa;
         g.base += ModEstandar::LeerImporte(i.base, Escala);
         g.importe += ModEstandar::LeerImporte(i.importe, Escala);
@@ -143,8 +147,9 @@ void ImpuestosDelDocumento(Elemento &raiz, const QList<Impuesto> &impuestos, con
             e.Agregar(QStringLiteral("Base"), Numero(g.base, patron));
             e.Agregar(QStringLiteral("Impuesto"), ClaveImpuesto(g.clave));
             e.Agregar(QStringLiteral("TipoFactor"), g.factor);
-            e.Agregar(QStringLiteral("TasaOCuota"), Formato(g.tasa, Tasa), Marca::Opcional);
-            e.Agregar(QStringLiteral("Importe"), Numero(g.importe, patron), Marca::Opcional);
+            const bool conTasa = g.factor != exento;
+            e.AgregarSi(conTasa, QStringLiteral("TasaOCuota"), Formato(g.tasa, Tasa));
+            e.AgregarSi(conTasa, QStringLiteral("Importe"), Numero(g.importe, patron));
         }
     }
     if (hayTraslado) {
@@ -178,6 +183,11 @@ QString CertificadoBase64(const QString &ruta)
 }
 
 } // namespace
+
+QString TextoTipoCambio(const QVariant &tipoCambio)
+{
+    return Numero(tipoCambio, QString());
+}
 
 QString Recortado(const QVariant &v)
 {
@@ -249,10 +259,60 @@ bool LeerElectronicos(const QString &serie, int folio, const QString &archivoCer
     e.noCertificado = q.Valor(1).toString();
     e.uuid = ModEstandar::SinBlancosAlrededor(q.Valor(2).toString());
     e.timbrado = q.Valor(3).toString();
-    e.certificado = CertificadoBase64(VARIABLESPKI::RutaArchivo(archivoCertificado));
+    e.certificado = CertificadoDeArchivo(archivoCertificado);
     if (e.certificado.isEmpty())
         return Rechazar(error, QStringLiteral("No se pudo leer el certificado ") + archivoCertificado);
     return true;
+}
+
+QString CertificadoDeArchivo(const QString &archivoCertificado)
+{
+    return CertificadoBase64(VARIABLESPKI::RutaArchivo(archivoCertificado));
+}
+
+void AgregarCertificado(Elemento &raiz, Para para, const QString &certificado)
+{
+    raiz.Agregar(QStringLiteral("Certificado"), certificado, Marca::Ninguna);
+    raiz.atributos.last().enXml = para == Para::Archivo;
+}
+
+namespace {
+
+ArbolCfdi::Atributo *Atributo(Elemento &e, const QString &nombre)
+{
+    for (ArbolCfdi::Atributo &a : e.atributos)
+        if (a.nombre == nombre)
+            return &a;
+    return nullptr;
+}
+
+} // namespace
+
+void Sellar(Lectura &lectura, const QString &sello, const QString &certificado)
+{
+    for (const auto &[nombre, valor] : {std::pair{QStringLiteral("Sello"), sello},
+                                        std::pair{QStringLiteral("Certificado"), certificado}})
+        if (ArbolCfdi::Atributo *a = Atributo(lectura.raiz, nombre)) {
+            a->valor = ArbolCfdi::SoloCaracteresXml(valor);
+            a->enXml = true;
+        }
+    lectura.sello = sello;
+}
+
+void Timbrar(Lectura &lectura, const QString &timbrado)
+{
+    const QString linea = QStringLiteral("\t\t") + timbrado;
+    switch (lectura.lugarTimbre) {
+    case LugarTimbre::Propio:
+        lectura.raiz.Hijo(QStringLiteral("cfdi:Complemento"), QStringLiteral("\t")).lineasCrudas = {linea};
+        break;
+    case LugarTimbre::EnComplemento:
+        if (!lectura.raiz.hijos.isEmpty() && lectura.raiz.hijos.last().nombre == QLatin1String("cfdi:Complemento"))
+            lectura.raiz.hijos.last().lineasCrudas.append(linea);
+        break;
+    case LugarTimbre::Ninguno:
+        break;
+    }
 }
 
 bool LeerEmisorYSello(const QString &serie, int folio, Para para, Lectura &lectura, QVariantList &varsis,
@@ -262,6 +322,7 @@ bool LeerEmisorYSello(const QString &serie, int folio, Para para, Lectura &lectu
         return false;
     noCertificado = varsis.at(3).toString();
     lectura.noCertificado = noCertificado;
+    lectura.archivoCertificado = varsis.at(4).toString();
     if (para != Para::Archivo)
         return true;
     if (!LeerElectronicos(serie, folio, varsis.at(4).toString(), e, error))
@@ -338,8 +399,8 @@ void Raiz(Elemento &c, bool conPagos, const QString &serie, int folio, const QVa
     c.AgregarSi(!serieRecortada.isEmpty(), QStringLiteral("Serie"), serieRecortada);
     c.Agregar(QStringLiteral("Folio"), QString::number(folio), Marca::Opcional);
     c.Agregar(QStringLiteral("Fecha"), TextoFecha(fecha));
-    if (para == Para::Archivo)
-        c.Agregar(QStringLiteral("Sello"), sello, Marca::Ninguna);
+    c.Agregar(QStringLiteral("Sello"), sello, Marca::Ninguna);
+    c.atributos.last().enXml = para == Para::Archivo;
 }
 
 bool SerieDeclarada(const QString &serie, TipoSerie &tipo, ErrorBD &error)
@@ -393,10 +454,6 @@ bool Leer(const QString &serie, int folio, Para para, Lectura &lectura, ErrorBD 
     QString noCertificado;
     if (!LeerEmisorYSello(serie, folio, para, lectura, varsis, e, noCertificado, error))
         return false;
-    const QString certificado = e.certificado;
-    QStringList timbre;
-    if (!lectura.uuid.isEmpty())
-        timbre.append(QStringLiteral("\t\t") + e.timbrado);
 
     // Currency: the catalog's key and decimals; a currency it lacks keeps
     // the document's code and plain amounts.
@@ -427,8 +484,7 @@ bool Leer(const QString &serie, int folio, Para para, Lectura &lectura, ErrorBD 
     c.AgregarSi(noTP && complemento != QLatin1String("RECEPCION_DE_PAGOS") && !formaPago.isEmpty(),
                 QStringLiteral("FormaPago"), formaPago);
     c.Agregar(QStringLiteral("NoCertificado"), ModEstandar::SinBlancosAlrededor(noCertificado));
-    if (para == Para::Archivo)
-        c.Agregar(QStringLiteral("Certificado"), certificado, Marca::Ninguna);
+    AgregarCertificado(c, para, e.certificado);
     const QString metodo = Recortado(d(9));
     c.AgregarSi(noTP && !ventaGlobal, QStringLiteral("CondicionesDePago"),
                 d(9).toString() == QLatin1String("PUE") ? QStringLiteral("CONTADO") : QStringLiteral("CREDITO"));
@@ -437,7 +493,7 @@ bool Leer(const QString &serie, int folio, Para para, Lectura &lectura, ErrorBD 
     c.AgregarSi(noTP && descuento > Decimal(), QStringLiteral("Descuento"), Numero(d(3), patron));
     c.Agregar(QStringLiteral("Moneda"), moneda);
     c.AgregarSi(monedaRecortada != QLatin1String("MXN") && monedaRecortada != QLatin1String("XXX"),
-                QStringLiteral("TipoCambio"), Numero(d(6), patron));
+                QStringLiteral("TipoCambio"), TextoTipoCambio(d(6)));
     c.Agregar(QStringLiteral("Total"), noTP ? Numero(d(4), patron) : Numero(Decimal(), patron));
     c.Agregar(QStringLiteral("TipoDeComprobante"), kind);
     c.Agregar(QStringLiteral("Exportacion"), ModEstandar::SinBlancosAlrededor(exportacion));
@@ -588,10 +644,9 @@ bool Leer(const QString &serie, int folio, Para para, Lectura &lectura, ErrorBD 
     if (noTP)
         ImpuestosDelDocumento(c, impuestos, d(23), d(24), patron);
 
-    if (!timbre.isEmpty()) {
-        Elemento &comp = c.Hijo(QStringLiteral("cfdi:Complemento"), QStringLiteral("\t"));
-        comp.lineasCrudas = timbre;
-    }
+    lectura.lugarTimbre = LugarTimbre::Propio;
+    if (!lectura.uuid.isEmpty())
+        Timbrar(lectura, e.timbrado);
     return true;
 }
 

@@ -27,17 +27,43 @@ enum class Para {
     Archivo, // the file: seal, certificate number and stamp of the stored row
 };
 
+// Where a document's stamp goes in its file.
+enum class LugarTimbre {
+    Propio,        // a cfdi:Complemento of its own, at the end
+    EnComplemento, // the raw lines of the cfdi:Complemento the tree ends with
+    Ninguno,       // nowhere: the document carries no complement to hold it
+};
+
 struct Lectura {
     ArbolCfdi::Elemento raiz;
     TipoSerie tipo;
     QString uuid;     // the stored stamp's, when stamped
     QString sello;    // the stored seal
     QString noCertificado; // the VARSIS certificate number (Para::Cadena)
+    QString archivoCertificado; // VARSIS's certificate file, as read
+    LugarTimbre lugarTimbre = LugarTimbre::Propio;
+    // The original string a save stored from this tree (Para::Cadena), so
+    // that the same save writes its file from the tree instead of reading
+    // the rows again.
+    QString cadena;
 };
 
 // False with the reason in error (the database's, or a refusal such as an
 // unknown series, a missing document or an unreadable certificate).
 [[nodiscard]] bool Leer(const QString &serie, int folio, Para para, Lectura &lectura, ErrorBD &error);
+
+// The exchange rate as the document carries it wherever it is written
+// (string, XML, printout): the stored rate with up to six decimals and no
+// trailing zeros, whatever the currency's decimals, since a zero-decimal
+// currency would otherwise write a rate the schema refuses. NULL gives "".
+QString TextoTipoCambio(const QVariant &tipoCambio);
+
+// A tree read for the string becomes the file's: the seal and the
+// certificate's text go where the root keeps room for them.
+void Sellar(Lectura &lectura, const QString &sello, const QString &certificado);
+// The stored stamp (TIMBRADO, as the PAC returned it) into the tree, where
+// lugarTimbre says.
+void Timbrar(Lectura &lectura, const QString &timbrado);
 
 // What the readers of this folder share.
 QString Recortado(const QVariant &v);
@@ -57,6 +83,11 @@ struct Electronicos {
 };
 [[nodiscard]] bool LeerElectronicos(const QString &serie, int folio, const QString &archivoCertificado,
                                     Electronicos &e, ErrorBD &error);
+// The certificate's text (base64 of its DER) from its file in the data
+// folder; empty when it cannot be read.
+QString CertificadoDeArchivo(const QString &archivoCertificado);
+// The root's Certificado, which only the file shows, after NoCertificado.
+void AgregarCertificado(ArbolCfdi::Elemento &raiz, Para para, const QString &certificado);
 
 // LeerEmisor and, for the file, LeerElectronicos: the certificate number
 // from VARSIS into lectura, the stored seal and UUID too for the file; the
@@ -69,7 +100,8 @@ struct Electronicos {
 [[nodiscard]] bool BuscarClave(const QString &sql, const QString &codigo, QVariantList &fila, ErrorBD &error);
 
 // The root element up to its seal: namespaces (the Pagos 2.0 one with
-// conPagos), Version, Serie, Folio, Fecha and, for the file, Sello.
+// conPagos), Version, Serie, Folio, Fecha and Sello, which only the file
+// shows.
 void Raiz(ArbolCfdi::Elemento &c, bool conPagos, const QString &serie, int folio, const QVariant &fecha, Para para,
           const QString &sello);
 

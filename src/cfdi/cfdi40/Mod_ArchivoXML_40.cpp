@@ -69,8 +69,76 @@ bool Escribir(const QString &serie, int folio, const QString &archivo, const QSt
 
 using Lector = bool (*)(const QString &, int, ComprobanteCfdi40::Para, ComprobanteCfdi40::Lectura &, ErrorBD &);
 
-bool Xml(Lector leer, const QString &serie, int folio, QByteArray &bytes, QString &carpeta, ErrorBD &error)
+// The file's bytes from a tree read for the file (or sealed as one).
+bool BytesDe(const ComprobanteCfdi40::Lectura &lectura, QByteArray &bytes, QString &carpeta, ErrorBD &error)
 {
+    const QString texto = ArbolCfdi::TextoXml(lectura.raiz);
+    QString motivo;
+    if (!lectura.uuid.isEmpty() && !TimbreValido(texto, lectura.sello, motivo)) {
+        error = ErrorBD::Rechazo(motivo);
+        return false;
+    }
+    bytes = QByteArrayLiteral("\xEF\xBB\xBF") + texto.toUtf8();
+    carpeta = lectura.tipo.carpeta;
+    return true;
+}
+
+// The tree a save built its string from becomes the file's while the stored
+// row still holds that string and certificate number and no stamp: reading
+// the rows again would give that very tree, and the file must carry what was
+// sealed. tomado false: the rows must be read.
+bool SellarArbol(const QString &serie, int folio, ComprobanteCfdi40::Lectura &arbol, bool &tomado, ErrorBD &error)
+{
+    tomado = false;
+    if (arbol.cadena.isEmpty())
+        return true;
+    Consulta q(QStringLiteral("SELECT COALESCE(UUID, ''), CADENAORIG, COALESCE(SELLO, ''), "
+                              "COALESCE(NOCERTIFICADO, '') FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"));
+    q.Reutilizable();
+    q << serie << folio;
+    if (!q.Ejecutar()) {
+        error = q.Error();
+        return false;
+    }
+    if (!q.Siguiente() || !q.Valor(0).toString().trimmed().isEmpty() || q.Valor(1).toString() != arbol.cadena ||
+        q.Valor(3).toString() != arbol.noCertificado)
+        return true;
+    const QString certificado = ComprobanteCfdi40::CertificadoDeArchivo(arbol.archivoCertificado);
+    if (certificado.isEmpty()) {
+        error = ErrorBD::Rechazo(QStringLiteral("No se pudo leer el certificado ") + arbol.archivoCertificado);
+        return false;
+    }
+    ComprobanteCfdi40::Sellar(arbol, q.Valor(2).toString(), certificado);
+    arbol.cadena.clear();
+    tomado = true;
+    return true;
+}
+
+// After the stamp: the tree the file was written from takes the stored
+// stamp. tomado false when there is none to take.
+bool TimbrarArbol(const QString &serie, int folio, ComprobanteCfdi40::Lectura &arbol, bool &tomado, ErrorBD &error)
+{
+    tomado = false;
+    Consulta q(QStringLiteral("SELECT COALESCE(UUID, ''), TIMBRADO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"));
+    q.Reutilizable();
+    q << serie << folio;
+    if (!q.Ejecutar()) {
+        error = q.Error();
+        return false;
+    }
+    if (!q.Siguiente() || q.Valor(0).toString().trimmed().isEmpty())
+        return true;
+    arbol.uuid = q.Valor(0).toString().trimmed();
+    ComprobanteCfdi40::Timbrar(arbol, q.Valor(1).toString());
+    tomado = true;
+    return true;
+}
+
+bool Xml(Lector leer, const QString &serie, int folio, QByteArray &bytes, QString &carpeta, ErrorBD &error,
+         ComprobanteCfdi40::Lectura *arbol = nullptr, bool *delArbol = nullptr)
+{
+    if (delArbol)
+        *delArbol = false;
     Consulta emitido(QStringLiteral("SELECT COALESCE(UUID, ''), XMLEMITIDO FROM DATOSELECTRONICA "
                                     "WHERE SERIE = ? AND FOLIO = ?"));
     emitido.Reutilizable();
@@ -88,27 +156,28 @@ bool Xml(Lector leer, const QString &serie, int folio, QByteArray &bytes, QStrin
         return true;
     }
 
+    bool tomado = false;
+    if (arbol && !SellarArbol(serie, folio, *arbol, tomado, error))
+        return false;
+    if (tomado) {
+        if (delArbol)
+            *delArbol = true;
+        return BytesDe(*arbol, bytes, carpeta, error);
+    }
     ComprobanteCfdi40::Lectura lectura;
     if (!leer(serie, folio, ComprobanteCfdi40::Para::Archivo, lectura, error))
         return false;
-    const QString texto = ArbolCfdi::TextoXml(lectura.raiz);
-    QString motivo;
-    if (!lectura.uuid.isEmpty() && !TimbreValido(texto, lectura.sello, motivo)) {
-        error = ErrorBD::Rechazo(motivo);
-        return false;
-    }
-    bytes = QByteArrayLiteral("\xEF\xBB\xBF") + texto.toUtf8();
-    carpeta = lectura.tipo.carpeta;
-    return true;
+    return BytesDe(lectura, bytes, carpeta, error);
 }
 
-bool GenerarXml(Lector leer, const QString &serie, int folio, const QString &archivo, QString *ruta, ErrorBD *error)
+bool GenerarXml(Lector leer, const QString &serie, int folio, const QString &archivo, QString *ruta, ErrorBD *error,
+                ComprobanteCfdi40::Lectura *arbol = nullptr, bool *delArbol = nullptr)
 {
     Anotar(error, {});
     QByteArray bytes;
     QString carpeta;
     ErrorBD fallo;
-    if (!Xml(leer, serie, folio, bytes, carpeta, fallo) ||
+    if (!Xml(leer, serie, folio, bytes, carpeta, fallo, arbol, delArbol) ||
         !Escribir(serie, folio, archivo, carpeta, bytes, ruta, fallo)) {
         Anotar(error, fallo);
         return false;
@@ -128,17 +197,20 @@ bool XMLPagoCFDI40(const QString &serie, int folio, QByteArray &bytes, QString &
     return Xml(&ReciboCfdi40::Leer, serie, folio, bytes, carpeta, error);
 }
 
-bool GenerarXMLCFDI40(const QString &serie, int folio, const QString &archivo, QString *ruta, ErrorBD *error)
+bool GenerarXMLCFDI40(const QString &serie, int folio, const QString &archivo, QString *ruta, ErrorBD *error,
+                      ComprobanteCfdi40::Lectura *arbol)
 {
-    return GenerarXml(&ComprobanteCfdi40::Leer, serie, folio, archivo, ruta, error);
+    return GenerarXml(&ComprobanteCfdi40::Leer, serie, folio, archivo, ruta, error, arbol);
 }
 
-bool GenerarXMLPagoCFDI40(const QString &serie, int folio, const QString &archivo, QString *ruta, ErrorBD *error)
+bool GenerarXMLPagoCFDI40(const QString &serie, int folio, const QString &archivo, QString *ruta, ErrorBD *error,
+                          ComprobanteCfdi40::Lectura *arbol)
 {
-    return GenerarXml(&ReciboCfdi40::Leer, serie, folio, archivo, ruta, error);
+    return GenerarXml(&ReciboCfdi40::Leer, serie, folio, archivo, ruta, error, arbol);
 }
 
-bool GenerarYTimbrarCFDI40(const QString &serie, int folio, const QString &tipoDocumento)
+bool GenerarYTimbrarCFDI40(const QString &serie, int folio, const QString &tipoDocumento,
+                           ComprobanteCfdi40::Lectura *arbol)
 {
     Lector leer = nullptr;
     if (tipoDocumento == QLatin1String("FACTURA") || tipoDocumento == QLatin1String("NOTA"))
@@ -150,7 +222,8 @@ bool GenerarYTimbrarCFDI40(const QString &serie, int folio, const QString &tipoD
     const QString documento = serie + QString::number(folio);
     QString ruta;
     ErrorBD error;
-    if (!GenerarXml(leer, serie, folio, QString(), &ruta, &error)) {
+    bool delArbol = false;
+    if (!GenerarXml(leer, serie, folio, QString(), &ruta, &error, arbol, &delArbol)) {
         Mensajes::Mostrar(QStringLiteral("No se pudo generar el XML del CFDI ") + documento + QStringLiteral(": ") +
                               Motivo(error),
                           Mensajes::Icono::Critico);
@@ -163,7 +236,10 @@ bool GenerarYTimbrarCFDI40(const QString &serie, int folio, const QString &tipoD
     // file that cannot be written is rewritten later from it.
     QByteArray bytes;
     QString carpeta;
-    bool escrito = Xml(leer, serie, folio, bytes, carpeta, error);
+    bool timbrado = false;
+    bool escrito = !delArbol || TimbrarArbol(serie, folio, *arbol, timbrado, error);
+    if (escrito)
+        escrito = timbrado ? BytesDe(*arbol, bytes, carpeta, error) : Xml(leer, serie, folio, bytes, carpeta, error);
     if (escrito) {
         Consulta u(QStringLiteral("UPDATE DATOSELECTRONICA SET XMLEMITIDO = ? WHERE SERIE = ? AND FOLIO = ?"));
         u.Reutilizable();

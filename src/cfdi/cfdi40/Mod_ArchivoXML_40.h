@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ComprobanteCfdi40.h"
+
 #include "core/base/ErrorBD.h"
 
 #include <QByteArray>
@@ -18,22 +20,29 @@ namespace Mod_ArchivoXML_40 {
 // ".xml" when archivo is blank, otherwise to archivo; written whole, so a
 // failure leaves any earlier file as it was. The path goes to *ruta; false,
 // with the reason in *error, when the series, its folder, the document, the
-// certificate, the stamp or the database failed.
+// certificate, the stamp or the database failed. arbol: what the save's
+// GenerarCadenaOriginal40 gave; the file is written from it when the stored
+// row still holds its string, and the tree then holds the seal.
 [[nodiscard]] bool GenerarXMLCFDI40(const QString &serie, int folio, const QString &archivo, QString *ruta,
-                                    ErrorBD *error = nullptr);
+                                    ErrorBD *error = nullptr, ComprobanteCfdi40::Lectura *arbol = nullptr);
 
 // The same for a saved, sealed payment receipt: the payment concept and,
 // for "CRPagos2.0", the Pagos 2.0 complement with the stamp after it.
 [[nodiscard]] bool XMLPagoCFDI40(const QString &serie, int folio, QByteArray &bytes, QString &carpeta,
                                  ErrorBD &error);
 [[nodiscard]] bool GenerarXMLPagoCFDI40(const QString &serie, int folio, const QString &archivo, QString *ruta,
-                                        ErrorBD *error = nullptr);
+                                        ErrorBD *error = nullptr, ComprobanteCfdi40::Lectura *arbol = nullptr);
 
 // Writes the XML of a saved invoice or note ("FACTURA", "NOTA") or payment
 // receipt ("PAGO"), hands it to
 // the stamping dispatcher and, once stamped, keeps the stamped XML as issued
 // (DATOSELECTRONICA.XMLEMITIDO and the file). True when the document was
-// stamped; any other tipoDocumento writes and sends nothing.
-bool GenerarYTimbrarCFDI40(const QString &serie, int folio, const QString &tipoDocumento);
+// stamped; any other tipoDocumento writes and sends nothing. A save passes
+// the tree its string was built from (arbol, from GenerarCadenaOriginal40 or
+// GenerarCadenaOriginalPago40): both files are then written from it, so the
+// save reads the document's rows once; without it, or when the stored row
+// no longer holds that string, the rows are read again.
+bool GenerarYTimbrarCFDI40(const QString &serie, int folio, const QString &tipoDocumento,
+                           ComprobanteCfdi40::Lectura *arbol = nullptr);
 
 } // namespace Mod_ArchivoXML_40

@@ -51,6 +51,14 @@ bool AgregarRespuesta(const QString &serie, int folio, ErrorBD &error)
     return true;
 }
 
+void Entregar(ComprobanteCfdi40::Lectura &lectura, const QString &cadena, ComprobanteCfdi40::Lectura *arbol)
+{
+    if (!arbol)
+        return;
+    lectura.cadena = cadena;
+    *arbol = std::move(lectura);
+}
+
 } // namespace
 
 bool CadenaOriginal40(const QString &serie, int folio, QString &cadena, ErrorBD &error)
@@ -62,8 +70,10 @@ bool CadenaOriginal40(const QString &serie, int folio, QString &cadena, ErrorBD 
     return true;
 }
 
-bool GenerarCadenaOriginal40(const QString &serie, int folio, ErrorBD *error)
+bool GenerarCadenaOriginal40(const QString &serie, int folio, ErrorBD *error, ComprobanteCfdi40::Lectura *arbol)
 {
+    if (arbol)
+        *arbol = {};
     ErrorBD fallo;
     const auto fallar = [&](const ErrorBD &e) {
         Anotar(error, e);
@@ -98,6 +108,7 @@ bool GenerarCadenaOriginal40(const QString &serie, int folio, ErrorBD *error)
     }
     if (!AgregarRespuesta(serie, folio, fallo))
         return fallar(fallo);
+    Entregar(lectura, cadena, arbol);
     return true;
 }
 
@@ -110,9 +121,11 @@ bool CadenaOriginalPago40(const QString &serie, int folio, QString &cadena, Erro
     return true;
 }
 
-bool GenerarCadenaOriginalPago40(const QString &serie, int folio, ErrorBD *error)
+bool GenerarCadenaOriginalPago40(const QString &serie, int folio, ErrorBD *error, ComprobanteCfdi40::Lectura *arbol)
 {
     Anotar(error, {});
+    if (arbol)
+        *arbol = {};
     ErrorBD fallo;
     const auto fallar = [&](const ErrorBD &e) {
         Anotar(error, e);
@@ -134,6 +147,7 @@ bool GenerarCadenaOriginalPago40(const QString &serie, int folio, ErrorBD *error
     if (!InsertarElectronicos(serie, folio, cadena, lectura.noCertificado, Dialecto::De(db).HoraServidor(db), fallo) ||
         !AgregarRespuesta(serie, folio, fallo))
         return fallar(fallo);
+    Entregar(lectura, cadena, arbol);
     return true;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ComprobanteCfdi40.h"
+
 #include "core/base/ErrorBD.h"
 
 #include <QString>
@@ -11,8 +13,10 @@ namespace Mod_Cadena_40 {
 // the document its DATOS_RESPONSE row when it has none. Runs inside the
 // caller's save transaction and writes nothing when it fails: the reason is
 // left in *error and the caller rolls back. A stamped document keeps its
-// string.
-[[nodiscard]] bool GenerarCadenaOriginal40(const QString &serie, int folio, ErrorBD *error = nullptr);
+// string. With arbol, the tree the string was built from and the string go
+// there, for the XML file of the same save (GenerarYTimbrarCFDI40).
+[[nodiscard]] bool GenerarCadenaOriginal40(const QString &serie, int folio, ErrorBD *error = nullptr,
+                                           ComprobanteCfdi40::Lectura *arbol = nullptr);
 
 // The string alone, as it would be stored.
 [[nodiscard]] bool CadenaOriginal40(const QString &serie, int folio, QString &cadena, ErrorBD &error);
@@ -22,8 +26,10 @@ namespace Mod_Cadena_40 {
 // a new DATOSELECTRONICA row "A", adding its DATOS_RESPONSE row when it has
 // none. A receipt that already has its row keeps it untouched. Runs inside
 // the caller's save transaction; false, with the reason in *error, when it
-// could not.
-[[nodiscard]] bool GenerarCadenaOriginalPago40(const QString &serie, int folio, ErrorBD *error = nullptr);
+// could not. With arbol, as GenerarCadenaOriginal40; a receipt that kept its
+// row leaves arbol without a string.
+[[nodiscard]] bool GenerarCadenaOriginalPago40(const QString &serie, int folio, ErrorBD *error = nullptr,
+                                               ComprobanteCfdi40::Lectura *arbol = nullptr);
 
 // The receipt's string alone, as it would be stored.
 [[nodiscard]] bool CadenaOriginalPago40(const QString &serie, int folio, QString &cadena, ErrorBD &error);

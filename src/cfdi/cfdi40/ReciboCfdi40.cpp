@@ -110,8 +110,7 @@ bool Leer(const QString &serie, int folio, Para para, Lectura &lectura, ErrorBD 
     Elemento &c = lectura.raiz;
     Raiz(c, true, serie, folio, d(0), para, lectura.sello);
     c.Agregar(QStringLiteral("NoCertificado"), ModEstandar::SinBlancosAlrededor(noCertificado));
-    if (para == Para::Archivo)
-        c.Agregar(QStringLiteral("Certificado"), e.certificado, Marca::Ninguna);
+    AgregarCertificado(c, para, e.certificado);
     const QString entero = QStringLiteral("0");
     c.Agregar(QStringLiteral("SubTotal"), Formato(ModEstandar::LeerImporte(d(1), 6), entero));
     c.Agregar(QStringLiteral("Moneda"), moneda);
@@ -155,15 +154,18 @@ bool Leer(const QString &serie, int folio, Para para, Lectura &lectura, ErrorBD 
                                         std::pair{"ObjetoImp", "01"}})
         concepto.Agregar(QLatin1String(nombre), QLatin1String(valor));
 
+    // A receipt without the Pagos 2.0 complement has nowhere to hold its stamp.
+    lectura.lugarTimbre = LugarTimbre::Ninguno;
     if (complemento == PagosCfdi40::Marcador) {
         Elemento &comp = c.Hijo(QStringLiteral("cfdi:Complemento"), QString());
         comp.cierreAparte = true;
         if (!PagosCfdi40::Agregar(serie, folio, comp, error))
             return false;
         comp.lineasCrudas.append(QString());
-        if (!lectura.uuid.isEmpty())
-            comp.lineasCrudas.append(QStringLiteral("\t\t") + e.timbrado);
+        lectura.lugarTimbre = LugarTimbre::EnComplemento;
     }
+    if (!lectura.uuid.isEmpty())
+        Timbrar(lectura, e.timbrado);
     return true;
 }
 

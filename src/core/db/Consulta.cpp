@@ -1,6 +1,7 @@
 #include "Consulta.h"
 
 #include "Conexion.h"
+#include "ObservadorSentencias.h"
 #include "Transaccion.h"
 
 #include <QHash>
@@ -212,6 +213,8 @@ bool Consulta::Ejecutar()
 {
     if (TransaccionTerminada())
         return false;
+    if (ObservadorSentencias::Observador)
+        ObservadorSentencias::Observador(m_sql);
     // Statements without values run as they are: PostgreSQL cannot prepare
     // DDL and other utility statements. A read that is kept prepared
     // (Preparar) goes that way too.
@@ -239,6 +242,8 @@ bool Consulta::EjecutarFilas(const QList<QVariantList> &filas)
     if (!m_q.prepare(m_sql))
         return Fallar();
     for (const QVariantList &fila : filas) {
+        if (ObservadorSentencias::Observador)
+            ObservadorSentencias::Observador(m_sql);
         for (const QVariant &valor : fila)
             m_q.addBindValue(valor);
         if (!m_q.exec())

@@ -13,7 +13,8 @@ const QList<DefTabla> &EsquemaInicial::Tablas()
         {u"FOLIO"_s, u"int NOT NULL"_s},
         {u"SERIE"_s, u"varchar(10) NOT NULL"_s},
         {u"MONEDA"_s, u"char(4)"_s},
-        {u"TIPOCAMBIO"_s, u"money"_s},
+        // A rate such as 0.118245 (yen) is part of the fiscal document: six places.
+        {u"TIPOCAMBIO"_s, u"decimal(19,6)"_s},
         {u"FECHA"_s, u"datetime"_s},
         {u"SUBTOTAL"_s, u"money"_s},
         {u"TOTALIMPUESTO"_s, u"money"_s},

@@ -202,6 +202,10 @@ void AmpliarTiposDeCampos()
         {u"FACTURAS"_s, u"TOTALIMPUESTOSTRASLADADOS"_s, Prueba::Decimal9,
          EnTablas(encabezadosYCotizaciones, u"TOTALIMPUESTOSTRASLADADOS"_s, decimal19) +
              EnTablas(encabezadosYCotizaciones, u"TOTALIMPUESTOSRETENIDOS"_s, decimal19)},
+        // The exchange rate is written with up to six places into the CFDI:
+        // money's four would change the rate of the document issued.
+        {u"FACTURAS"_s, u"TIPOCAMBIO"_s, Prueba::Money,
+         EnTablas(encabezadosYCotizaciones + QStringList{u"PAGOS_FAC"_s}, u"TIPOCAMBIO"_s, decimal19)},
         {u"DATOSELECTRONICA"_s, u"CADENAORIG"_s, Prueba::Existe,
          EnTablas({u"DATOSELECTRONICA"_s}, u"CADENAORIG"_s, u"VARCHAR(MAX)"_s)},
         // CAT_IMPUESTO.DESCRIPCION is declared wider than 50: the widening

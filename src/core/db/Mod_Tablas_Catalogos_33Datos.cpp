@@ -188,7 +188,7 @@ const QList<DefTabla> &Mod_Tablas_Catalogos_33::Datos::TablasCatalogos33()
              {u"FOLIO"_s, u"int NOT NULL"_s},
              {u"SERIE"_s, u"varchar(10) NOT NULL"_s},
              {u"MONEDA"_s, u"varchar(200)"_s},
-             {u"TIPOCAMBIO"_s, u"money"_s},
+             {u"TIPOCAMBIO"_s, u"decimal(19,6)"_s},
              {u"FECHA"_s, u"datetime"_s},
              {u"SUBTOTAL"_s, u"money"_s},
              {u"TOTALIMPUESTO"_s, u"money"_s},

@@ -2,6 +2,7 @@
 #include "CarpetaDatosPrueba.h"
 #include "FabricaCertificados.h"
 #include "FabricaCfdi.h"
+#include "FabricaTimbres.h"
 #include "Pruebas.h"
 
 #include "cfdi/cfdi40/ComprobanteCfdi40.h"
@@ -9,6 +10,7 @@
 #include "cfdi/cfdi40/Mod_Cadena_40.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
+#include "core/db/ObservadorSentencias.h"
 #include "core/db/Transaccion.h"
 #include "pki/ELECTRONICA.h"
 #include "pac/Mod_MultiPac.h"
@@ -16,6 +18,8 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -89,6 +93,55 @@ QByteArray LeerArchivo(const QString &ruta)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The authority's tools over a written file: its schema accepts it and its
+// XSLT gives the stored string. The first failure, or empty.
+QString FalloDeHerramientas(const QString &ruta, const QString &cadena)
+{
+    QByteArray salida, errores;
+    if (Herramienta(QStringLiteral("xmllint"),
+                    {QStringLiteral("--noout"), QStringLiteral("--schema"), Sat(QStringLiteral("cfdi40-completo.xsd")),
+                     ruta},
+                    &salida, &errores) != 0)
+        return QString::fromUtf8(errores);
+    if (Herramienta(QStringLiteral("xsltproc"), {Sat(QStringLiteral("cfd/4/cadenaoriginal_4_0/cadenaoriginal_4_0.xslt")), ruta},
+                    &salida, &errores) != 0)
+        return QString::fromUtf8(errores);
+    if (salida != cadena.toUtf8())
+        return QStringLiteral("la cadena del XSLT es otra: ") + QString::fromUtf8(salida);
+    return {};
+}
+
+Impuesto Exento(const QString &base, const QString &impuesto = QStringLiteral("002"))
+{
+    return {QStringLiteral("Traslado"), base, impuesto, QStringLiteral("Exento"), QVariant(), QVariant()};
+}
+
+// The base document with its one line exempt instead of at 16 %.
+void SoloExenta(Documento &d)
+{
+    d.lineas[0].impuestos = {Exento(QStringLiteral("100"))};
+    d.totalTrasladados = QVariant();
+    d.total = QStringLiteral("100");
+}
+
+void NotaDeCredito(Documento &d)
+{
+    d.tabla = QStringLiteral("NOTASCRED");
+    d.tablaLineas = QStringLiteral("DETNCRED");
+    d.serie = QStringLiteral("NC");
+    d.folio = 7;
+    d.tipo = QStringLiteral("E");
+    d.relacionados = {{QStringLiteral("01"), QStringLiteral("AAAAAAAA-1111-2222-3333-444444444444")}};
+}
+
+void Global(Documento &d)
+{
+    d.rfc = QStringLiteral("XAXX010101000");
+    d.nombre = QStringLiteral("PUBLICO EN GENERAL");
+    d.ingresoPor = QStringLiteral("VENTA GLOBAL");
+    d.informacionGlobal = {QStringLiteral("01"), QStringLiteral("01"), QStringLiteral("2023")};
+}
+
 } // namespace
 
 class tst_Cfdi40 : public QObject {
@@ -108,6 +161,8 @@ private Q_SLOTS:
     void errores();
     void timbrar_data();
     void timbrar();
+    void unaLectura_data();
+    void unaLectura();
     void sucursales_data();
     void sucursales();
     void archivoElegido_data();
@@ -146,9 +201,10 @@ void tst_Cfdi40::cleanup()
 
 bool tst_Cfdi40::Guardar(const Documento &d, QString &cadena, QString &ruta)
 {
+    ComprobanteCfdi40::Lectura arbol;
     {
         ErrorBD error;
-        if (!FabricaCfdi::SellarDocumento(d.serie, d.folio, false, &error)) {
+        if (!FabricaCfdi::SellarDocumento(d.serie, d.folio, false, &error, &arbol)) {
             qWarning() << "cadena y sello:" << error.descripcion();
             return false;
         }
@@ -156,10 +212,11 @@ bool tst_Cfdi40::Guardar(const Documento &d, QString &cadena, QString &ruta)
     cadena = Valor(u"SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, {d.serie, d.folio})
                  .toString();
     ErrorBD error;
-    if (!Mod_ArchivoXML_40::GenerarXMLCFDI40(d.serie, d.folio, QString(), &ruta, &error)) {
+    if (!Mod_ArchivoXML_40::GenerarXMLCFDI40(d.serie, d.folio, QString(), &ruta, &error, &arbol)) {
         qWarning() << "xml:" << error.descripcion();
         return false;
     }
+    // Written from the save's tree, the file is what reading the rows again writes.
     if (!FabricaCfdi::ComoLeidoDeNuevo(d.serie, d.folio, false, ruta)) {
         qWarning() << "el archivo no es el de una lectura nueva";
         return false;
@@ -176,7 +233,7 @@ void tst_Cfdi40::documentos_data()
     QTest::addColumn<QStringList>("fueraDeXml");
 
     struct Caso {
-        const char *nombre;
+        QByteArray nombre;
         Cambio cambio;
         bool valido;
         QStringList enCadena, enXml, fueraDeXml;
@@ -219,16 +276,69 @@ void tst_Cfdi40::documentos_data()
              d.lineas[0].descuento = u"0.5"_s;
          },
          true, {u"|1.234567|H87|"_s, u"|81.000001|100.000000|0.500000|02|"_s}, {u"Descuento=\"0.500000\""_s}, {}},
+        // An exempt group is reported at document level by its base alone,
+        // and never counts towards the transferred total.
         {"línea exenta",
-         [](Documento &d) {
-             d.lineas[0].impuestos = {{u"Traslado"_s, u"100"_s, u"002"_s, u"Exento"_s, QVariant(), QVariant()}};
-             d.totalTrasladados = QVariant();
-             d.total = u"100"_s;
-         },
-         true, {u"|02|100.000000|002|Exento||"_s},
+         [](Documento &d) { SoloExenta(d); }, true, {u"|02|100.000000|002|Exento|100.00|002|Exento||"_s},
          {u"<cfdi:Traslado Base=\"100.000000\" Impuesto=\"002\" TipoFactor=\"Exento\"/>"_s,
-          u"\t<cfdi:Impuestos>\r\n\t</cfdi:Impuestos>\r\n"_s},
+          u"\t<cfdi:Impuestos>\r\n\t\t<cfdi:Traslados>\r\n"
+          "\t\t<cfdi:Traslado Base=\"100.00\" Impuesto=\"002\" TipoFactor=\"Exento\"/>\r\n"
+          "\t\t</cfdi:Traslados>\r\n\t</cfdi:Impuestos>\r\n"_s},
          {u"TotalImpuestosTrasladados"_s}},
+        {"exenta y 16 %",
+         [](Documento &d) {
+             Linea exenta = d.lineas[0];
+             exenta.partida = 2;
+             exenta.control = 2;
+             exenta.impuestos = {Exento(u"100"_s)};
+             d.lineas << exenta;
+             d.subtotal = u"200"_s;
+             d.total = u"216"_s;
+         },
+         true, {u"|100.00|002|Exento|100.00|002|Tasa|0.160000|16.00|16.00||"_s},
+         {u"<cfdi:Impuestos TotalImpuestosTrasladados=\"16.00\">"_s,
+          u"<cfdi:Traslado Base=\"100.00\" Impuesto=\"002\" TipoFactor=\"Exento\"/>"_s},
+         {}},
+        {"exentas de dos impuestos",
+         [](Documento &d) {
+             SoloExenta(d);
+             Linea ieps = d.lineas[0];
+             ieps.partida = 2;
+             ieps.control = 2;
+             ieps.cantidad = u"1"_s;
+             ieps.importe = u"50"_s;
+             ieps.impuestos = {Exento(u"50"_s, u"003"_s)};
+             Linea otra = d.lineas[0];
+             otra.partida = 3;
+             otra.control = 3;
+             d.lineas << ieps << otra;
+             d.subtotal = u"250"_s;
+             d.total = u"250"_s;
+         },
+         true, {u"|200.00|002|Exento|50.00|003|Exento||"_s}, {}, {u"TotalImpuestosTrasladados"_s}},
+        {"exenta con retención",
+         [](Documento &d) {
+             SoloExenta(d);
+             d.lineas[0].impuestos << Impuesto{u"Retencion"_s, u"100"_s, u"001"_s, u"Tasa"_s, u"0.1"_s, u"10"_s};
+             d.totalRetenidos = u"10"_s;
+             d.total = u"90"_s;
+         },
+         true,
+         {u"|02|100.000000|002|Exento|100.000000|001|Tasa|0.100000|10.000000|"_s,
+          u"|001|10.00|10.00|100.00|002|Exento||"_s},
+         {u"<cfdi:Impuestos TotalImpuestosRetenidos=\"10.00\">"_s}, {u"TotalImpuestosTrasladados"_s}},
+        {"nota de crédito exenta",
+         [](Documento &d) {
+             NotaDeCredito(d);
+             SoloExenta(d);
+         },
+         true, {u"||4.0|NC|7|"_s, u"|100.00|002|Exento||"_s}, {}, {u"TotalImpuestosTrasladados"_s}},
+        {"factura global exenta",
+         [](Documento &d) {
+             Global(d);
+             SoloExenta(d);
+         },
+         true, {u"|64000|01|01|2023|"_s, u"|100.00|002|Exento||"_s}, {}, {u"TotalImpuestosTrasladados"_s}},
         {"solo retenciones",
          [](Documento &d) {
              d.lineas[0].impuestos = {{u"Retencion"_s, u"100"_s, u"2"_s, u"Tasa"_s, u"0.106667"_s, u"10.6667"_s}};
@@ -263,14 +373,14 @@ void tst_Cfdi40::documentos_data()
              d.total = u"1234.5"_s;
              d.tipoCambio = u"7.5"_s;
          },
-         true, {u"|1235|JPY|8|1235|"_s}, {}, {}},
+         true, {u"|1235|JPY|7.5|1235|"_s}, {}, {}},
         {"moneda de tres decimales",
          [](Documento &d) {
              d.moneda = u"BHD"_s;
              d.total = u"10.5"_s;
              d.tipoCambio = u"50"_s;
          },
-         true, {u"|100.000|BHD|50.000|10.500|"_s}, {}, {}},
+         true, {u"|100.000|BHD|50|10.500|"_s}, {}, {}},
         {"moneda desconocida",
          [](Documento &d) {
              d.moneda = u"ZZZ"_s;
@@ -284,18 +394,13 @@ void tst_Cfdi40::documentos_data()
              d.subtotal = u"1000.125"_s;
              d.total = u"2.675"_s;
          },
-         true, {u"|1000.13|USD|19.88|2.68|"_s}, {u"Moneda=\"USD\" TipoCambio=\"19.88\""_s}, {}},
+         true, {u"|1000.13|USD|19.8765|2.68|"_s}, {u"Moneda=\"USD\" TipoCambio=\"19.8765\""_s}, {}},
         {"traslado T",
          [](Documento &d) { d.tipo = u"T"_s; }, true,
          {u"|30001000000500003416|0.00|MXN|0.00|T|01|64000|"_s}, {},
          {u"FormaPago="_s, u"MetodoPago="_s, u"CondicionesDePago="_s, u"\r\n\t<cfdi:Impuestos"_s}},
         {"factura global",
-         [](Documento &d) {
-             d.rfc = u"XAXX010101000"_s;
-             d.nombre = u"PUBLICO EN GENERAL"_s;
-             d.ingresoPor = u"VENTA GLOBAL"_s;
-             d.informacionGlobal = {u"01"_s, u"01"_s, u"2023"_s};
-         },
+         [](Documento &d) { Global(d); },
          true,
          {u"|64000|01|01|2023|"_s, u"|XAXX010101000|PUBLICO EN GENERAL|64000|616|S01|"_s,
           u"|T-1|2.000000|H87|TORNILLO|"_s},
@@ -345,19 +450,39 @@ void tst_Cfdi40::documentos_data()
           u"\t\t\t<cfdi:CuentaPredial Numero=\"15956011002\"/>"_s},
          {}},
         {"nota de crédito",
-         [](Documento &d) {
-             d.tabla = u"NOTASCRED"_s;
-             d.tablaLineas = u"DETNCRED"_s;
-             d.serie = u"NC"_s;
-             d.folio = 7;
-             d.tipo = u"E"_s;
-             d.relacionados = {{u"01"_s, u"AAAAAAAA-1111-2222-3333-444444444444"_s}};
-         },
+         [](Documento &d) { NotaDeCredito(d); },
          true, {u"||4.0|NC|7|"_s, u"|E|01|PUE|64000|01|AAAAAAAA"_s}, {}, {}},
     };
+    // The exchange rate is the stored one, up to six places, whatever the
+    // currency's decimals; MXN and XXX carry none.
+    const struct {
+        const char *moneda;
+        const char *tipoCambio;
+        QString enCadena;
+    } cambios[] = {
+        {"MXN", "1", u"|100.00|MXN|116.00|"_s},
+        {"XXX", "1", u"|100|XXX|116|"_s},
+        {"USD", "17.1234", u"|100.00|USD|17.1234|116.00|"_s},
+        {"EUR", "19.8765", u"|100.00|EUR|19.8765|116.00|"_s},
+        {"JPY", "0.118245", u"|100|JPY|0.118245|116|"_s},
+        {"USD", "20", u"|100.00|USD|20|116.00|"_s},
+    };
+    for (const auto &c : cambios) {
+        const QString moneda = QString::fromLatin1(c.moneda);
+        const QString tipoCambio = QString::fromLatin1(c.tipoCambio);
+        const bool sinCambio = moneda == u"MXN"_s || moneda == u"XXX"_s;
+        casos.append({(u"tipo de cambio "_s + moneda + u" "_s + tipoCambio).toUtf8(),
+                      [moneda, tipoCambio](Documento &d) {
+                          d.moneda = moneda;
+                          d.tipoCambio = tipoCambio;
+                      },
+                      true, {c.enCadena},
+                      sinCambio ? QStringList() : QStringList{u"TipoCambio=\""_s + tipoCambio + u"\""_s},
+                      sinCambio ? QStringList{u"TipoCambio="_s} : QStringList()});
+    }
     for (const QString &motor : BaseDePrueba::Motores())
         for (const Caso &c : casos)
-            QTest::newRow(NombreFila(motor, c.nombre)) << c.cambio << c.valido << c.enCadena << c.enXml
+            QTest::newRow(NombreFila(motor, c.nombre.constData())) << c.cambio << c.valido << c.enCadena << c.enXml
                                                        << c.fueraDeXml;
 }
 
@@ -611,14 +736,8 @@ void tst_Cfdi40::timbrar()
         return;
     QCOMPARE(emitido.toByteArray(), bytes);
     QVERIFY(bytes.endsWith("\t</cfdi:Complemento>\r\n</cfdi:Comprobante>\r\n"));
-    QByteArray salida, errores;
-    QVERIFY2(Herramienta(u"xmllint"_s, {u"--noout"_s, u"--schema"_s, Sat(u"cfdi40-completo.xsd"_s), ruta}, &salida,
-                         &errores) == 0,
-             errores.constData());
-    QCOMPARE(Herramienta(u"xsltproc"_s, {Sat(u"cfd/4/cadenaoriginal_4_0/cadenaoriginal_4_0.xslt"_s), ruta}, &salida,
-                         &errores),
-             0);
-    QCOMPARE(salida, cadena.toUtf8());
+    const QString fallo = FalloDeHerramientas(ruta, cadena);
+    QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
 
     // A renewed certificate, another legal name and another postal code do
     // not change the issued document.
@@ -632,6 +751,69 @@ void tst_Cfdi40::timbrar()
     QVERIFY(Mod_ArchivoXML_40::GenerarXMLCFDI40(u"A"_s, 125, QString(), &otraRuta));
     QCOMPARE(otraRuta, ruta);
     QCOMPARE(LeerArchivo(ruta), bytes);
+}
+
+void tst_Cfdi40::unaLectura_data()
+{
+    QTest::addColumn<bool>("cadenaCambiada"); // the stored string changed between the seal and the file
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "guardado")) << false;
+        QTest::newRow(NombreFila(motor, "cadena cambiada")) << true;
+    }
+}
+
+// A save reads the document's rows once: the file it writes and the stamped
+// one come from the tree its string was built from, and are what reading
+// the rows again writes. A stored string that no longer matches the tree
+// makes the file read the rows again.
+void tst_Cfdi40::unaLectura()
+{
+    QFETCH(bool, cadenaCambiada);
+    Documento d;
+    Global(d);
+    d.relacionados = {{u"04"_s, u"AAAAAAAA-1111-2222-3333-444444444444"_s}};
+    d.lineas[0].aduanas = {u"23  47  3807  3001234"_s};
+    QVERIFY(FabricaCfdi::Insertar(d));
+    const QStringList tablas = {u"FACTURAS"_s,         u"DETFAC"_s,           u"IMPUESTOS"_s,
+                                u"DATOSADUANALES"_s, u"COMP_RELACIONADOS"_s, u"INFORMACIONGLOBAL"_s};
+    QMap<QString, int> lecturas;
+    ObservadorSentencias::Observador = [&](const QString &sql) {
+        for (const QString &t : tablas)
+            if (sql.contains(QRegularExpression(u"\\bFROM\\s+"_s + t + u"\\b"_s)))
+                ++lecturas[t];
+    };
+    const auto sinObservador = qScopeGuard([] { ObservadorSentencias::Observador = nullptr; });
+    ComprobanteCfdi40::Lectura arbol;
+    ErrorBD error;
+    QVERIFY2(FabricaCfdi::SellarDocumento(d.serie, d.folio, false, &error, &arbol), qPrintable(error.descripcion()));
+    const QString cadena = Valor(u"SELECT CADENAORIG FROM DATOSELECTRONICA"_s).toString();
+    if (cadenaCambiada)
+        QVERIFY(Ejecutar(u"UPDATE DATOSELECTRONICA SET CADENAORIG = ?"_s, {QString(cadena + u" "_s)}));
+    const QString sello = Valor(u"SELECT SELLO FROM DATOSELECTRONICA"_s).toString();
+    Mod_MultiPac::TimbrarMultiPac = [&](const QString &, const QString &, int) {
+        return Ejecutar(u"UPDATE DATOSELECTRONICA SET UUID = ?, TIMBRADO = ?"_s,
+                        {FabricaTimbres::Opciones().uuid, FabricaTimbres::TimbreDeSello(sello)});
+    };
+    MensajesGrabadora grabadora;
+    QVERIFY(Mod_ArchivoXML_40::GenerarYTimbrarCFDI40(d.serie, d.folio, u"FACTURA"_s, &arbol));
+    ObservadorSentencias::Observador = nullptr;
+    QCOMPARE(grabadora.textos(), QStringList());
+    // The string's read, and with a changed string one more for each file.
+    for (const QString &t : tablas)
+        QCOMPARE(qMakePair(t, lecturas.value(t)), qMakePair(t, cadenaCambiada ? 3 : 1));
+
+    const QString ruta = QDir(m_salida->path()).filePath(u"A125.xml"_s);
+    const QByteArray bytes = LeerArchivo(ruta);
+    QVERIFY(bytes.contains("\r\n\t<cfdi:Complemento>\r\n\t\t<tfd:TimbreFiscalDigital "));
+    QCOMPARE(Valor(u"SELECT XMLEMITIDO FROM DATOSELECTRONICA"_s).toByteArray(), bytes);
+    ComprobanteCfdi40::Lectura leida;
+    QVERIFY(ComprobanteCfdi40::Leer(d.serie, d.folio, ComprobanteCfdi40::Para::Archivo, leida, error));
+    QCOMPARE(bytes, QByteArrayLiteral("\xEF\xBB\xBF") + ArbolCfdi::TextoXml(leida.raiz).toUtf8());
+    if (cadenaCambiada)
+        return;
+    const QString fallo = FalloDeHerramientas(ruta, cadena);
+    QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
+    QVERIFY(F::SelloVerificaConOpenssl(sello, cadena, F::CerSAT(), m_datos.path()));
 }
 
 void tst_Cfdi40::sucursales_data()

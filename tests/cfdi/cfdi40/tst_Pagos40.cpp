@@ -3,12 +3,14 @@
 #include "FabricaCertificados.h"
 #include "FabricaCfdi.h"
 #include "FabricaPagos.h"
+#include "FabricaTimbres.h"
 #include "Pruebas.h"
 
 #include "cfdi/cfdi40/Mod_ArchivoXML40_PagosV20.h"
 #include "cfdi/cfdi40/Mod_ArchivoXML_40.h"
 #include "cfdi/cfdi40/Mod_CadenaV40_PagosV20.h"
 #include "cfdi/cfdi40/Mod_Cadena_40.h"
+#include "cfdi/cfdi40/ReciboCfdi40.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Transaccion.h"
 #include "pac/Mod_MultiPac.h"
@@ -77,6 +79,8 @@ private Q_SLOTS:
     void errores();
     void timbrar_data();
     void timbrar();
+    void timbrarDesdeArbol_data() { AgregarMotores(); }
+    void timbrarDesdeArbol();
 
 private:
     // Saves the receipt as the invoice form does (string, seal, commit) and
@@ -112,15 +116,17 @@ void tst_Pagos40::cleanup()
 
 bool tst_Pagos40::Guardar(const Recibo &r, QString &ruta)
 {
+    ComprobanteCfdi40::Lectura arbol;
     {
         ErrorBD error;
-        if (!FabricaCfdi::SellarDocumento(r.serie, r.folio, true, &error)) {
+        if (!FabricaCfdi::SellarDocumento(r.serie, r.folio, true, &error, &arbol)) {
             qWarning() << "cadena y sello:" << error.descripcion();
             return false;
         }
     }
+    // The file from the save's tree, then compared with a new read of the rows.
     ErrorBD error;
-    if (!Mod_ArchivoXML_40::GenerarXMLPagoCFDI40(r.serie, r.folio, QString(), &ruta, &error)) {
+    if (!Mod_ArchivoXML_40::GenerarXMLPagoCFDI40(r.serie, r.folio, QString(), &ruta, &error, &arbol)) {
         qWarning() << "xml:" << error.descripcion();
         return false;
     }
@@ -642,6 +648,40 @@ void tst_Pagos40::timbrar()
     QVERIFY(Mod_ArchivoXML_40::GenerarXMLPagoCFDI40(u"P"_s, 15, QString(), &otra));
     QCOMPARE(otra, ruta);
     QCOMPARE(LeerArchivo(ruta), bytes);
+}
+
+// A save that passes the tree its string came from writes both the sealed
+// and the stamped receipt from it, the stamp after the complement, byte for
+// byte as reading the rows again writes them.
+void tst_Pagos40::timbrarDesdeArbol()
+{
+    Recibo r;
+    QVERIFY(FabricaPagos::Insertar(r));
+    ComprobanteCfdi40::Lectura arbol;
+    ErrorBD error;
+    QVERIFY2(FabricaCfdi::SellarDocumento(r.serie, r.folio, true, &error, &arbol), qPrintable(error.descripcion()));
+    QVERIFY(!arbol.cadena.isEmpty());
+    const QString sello = Valor(u"SELECT SELLO FROM DATOSELECTRONICA"_s).toString();
+    QString enviado, ruta;
+    Mod_MultiPac::TimbrarMultiPac = [&](const QString &archivo, const QString &, int) {
+        ruta = archivo;
+        enviado = QString::fromUtf8(LeerArchivo(archivo));
+        return Ejecutar(u"UPDATE DATOSELECTRONICA SET UUID = ?, TIMBRADO = ?"_s,
+                        {FabricaTimbres::Opciones().uuid, FabricaTimbres::TimbreDeSello(sello)});
+    };
+    MensajesGrabadora grabadora;
+    QVERIFY(Mod_ArchivoXML_40::GenerarYTimbrarCFDI40(r.serie, r.folio, u"PAGO"_s, &arbol));
+    QCOMPARE(grabadora.textos(), QStringList());
+    QVERIFY(enviado.contains(u"Sello=\""_s + sello + u"\""_s));
+    QVERIFY(!enviado.contains(u"TimbreFiscalDigital"_s));
+
+    const QByteArray bytes = LeerArchivo(ruta);
+    QVERIFY(bytes.contains("\t\t\t</pago20:Pagos>\r\n\r\n\t\t<tfd:TimbreFiscalDigital "));
+    ComprobanteCfdi40::Lectura leida;
+    QVERIFY(ReciboCfdi40::Leer(r.serie, r.folio, ComprobanteCfdi40::Para::Archivo, leida, error));
+    QCOMPARE(bytes, QByteArrayLiteral("\xEF\xBB\xBF") + ArbolCfdi::TextoXml(leida.raiz).toUtf8());
+    const QString fallo = FabricaPagos::Comprobar(ruta, Cadena(r), sello, m_datos.path(), true);
+    QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
 }
 
 KANTELO_PRUEBA(tst_Pagos40)

@@ -250,6 +250,12 @@ void tst_AmpliarTipos::pruebaDelBloque_data()
                            u"COTIZACIONES.TOTALIMPUESTOSRETENIDOS decimal(18,2)"_s}
             << QStringList{u"FACTURAS.TOTALIMPUESTOSTRASLADADOS=decimal(19,6)"_s,
                            u"COTIZACIONES.TOTALIMPUESTOSRETENIDOS=decimal(19,6)"_s};
+        QTest::newRow(NombreFila(motor, "tipo de cambio money"))
+            << motor
+            << QStringList{u"FACTURAS.TIPOCAMBIO money"_s, u"NOTASCARGO.TIPOCAMBIO money"_s,
+                           u"COTIZACIONES.TIPOCAMBIO money"_s}
+            << QStringList{u"FACTURAS.TIPOCAMBIO=decimal(19,6)"_s, u"NOTASCARGO.TIPOCAMBIO=decimal(19,6)"_s,
+                           u"COTIZACIONES.TIPOCAMBIO=decimal(19,6)"_s, u"NOTASCRED.TIPOCAMBIO=decimal(19,6)"_s};
         QTest::newRow(NombreFila(motor, "impuesto del catalogo ya en 50"))
             << motor << QStringList{u"CAT_TASAOCUOTA.IMPUESTO varchar(50)"_s}
             << QStringList{u"CAT_TASAOCUOTA.IMPUESTO=varchar(50)"_s, u"IMPUESTOS.IMPUESTO=varchar(10)"_s};

@@ -94,7 +94,7 @@ const QList<QPair<const char *, const char *>> kTablas = {
         "IMPUESTO varchar(10); TIPOFACTOR varchar(20); TASAOCUOTA decimal(18,6)"},
     {"PAGOS_FAC",
         "CANCELADA bit; SUCURSAL varchar(10) NOT NULL; FOLIO int NOT NULL; "
-        "SERIE varchar(10) NOT NULL; MONEDA varchar(200); TIPOCAMBIO money; FECHA datetime; "
+        "SERIE varchar(10) NOT NULL; MONEDA varchar(200); TIPOCAMBIO decimal(19,6); FECHA datetime; "
         "SUBTOTAL money; TOTALIMPUESTO money; DESCUENTO money; DESCRIPDESCUENTO varchar(50); "
         "TOTAL money; IEPS money; PORCENTAJEIEPS money; CLIENTE varchar(50); "
         "NOMBRE varchar(200); DIRECCION varchar(200); COLONIA varchar(200); "
