@@ -2,6 +2,7 @@
 
 #include "Consulta.h"
 #include "Dialecto.h"
+#include "TextoUnicode.h"
 #include "Transaccion.h"
 #include "core/base/Mensajes.h"
 
@@ -128,6 +129,10 @@ bool Abrir(const QString &servidor, const QString &usuario, const QString &passw
     QSqlDatabase db = ModEstandar::ConexionPrincipal();
     if (!db.open()) {
         ModEstandar::ErroresConexion() = ErrorBD::Desde(db.lastError(), db.driverName());
+        return false;
+    }
+    if (!PrepararConexion(db, &ModEstandar::ErroresConexion())) {
+        db.close();
         return false;
     }
     if (ubicacion.motor == Motor::SQLite && !ubicacion.archivo.isEmpty()) {
