@@ -30,6 +30,15 @@ ErrorBD &ErroresConexion()
     return errores;
 }
 
+ErrorBD ErrorSinConexion(const QSqlDatabase &db, const QString &sentencia)
+{
+    ErrorBD error =
+        ErrorBD::Desde(QSqlError(TextoSinConexion, {}, QSqlError::ConnectionError), db.driverName(), sentencia);
+    if (db.lastError().isValid())
+        error.entradas.append(ErrorBD::Desde(db.lastError(), db.driverName()).entradas);
+    return error;
+}
+
 QString CarpetaDatos()
 {
     const QString propia = qEnvironmentVariable("KANTELO_DATOS");
