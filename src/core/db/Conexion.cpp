@@ -2,6 +2,7 @@
 
 #include "Consulta.h"
 #include "Dialecto.h"
+#include "TextoUnicode.h"
 #include "Transaccion.h"
 #include "core/base/Mensajes.h"
 
@@ -27,6 +28,15 @@ ErrorBD &ErroresConexion()
 {
     static ErrorBD errores;
     return errores;
+}
+
+ErrorBD ErrorSinConexion(const QSqlDatabase &db, const QString &sentencia)
+{
+    ErrorBD error =
+        ErrorBD::Desde(QSqlError(TextoSinConexion, {}, QSqlError::ConnectionError), db.driverName(), sentencia);
+    if (db.lastError().isValid())
+        error.entradas.append(ErrorBD::Desde(db.lastError(), db.driverName()).entradas);
+    return error;
 }
 
 QString CarpetaDatos()
@@ -128,6 +138,10 @@ bool Abrir(const QString &servidor, const QString &usuario, const QString &passw
     QSqlDatabase db = ModEstandar::ConexionPrincipal();
     if (!db.open()) {
         ModEstandar::ErroresConexion() = ErrorBD::Desde(db.lastError(), db.driverName());
+        return false;
+    }
+    if (!PrepararConexion(db, &ModEstandar::ErroresConexion())) {
+        db.close();
         return false;
     }
     if (ubicacion.motor == Motor::SQLite && !ubicacion.archivo.isEmpty()) {

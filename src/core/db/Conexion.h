@@ -46,6 +46,12 @@ bool ConexionAbierta();
 // The error list of the last statement that failed on the main connection.
 ErrorBD &ErroresConexion();
 
+// What a statement or a save on a connection that is not open answers: the
+// driver sets no error of its own then. The connection's last error (why
+// it could not open) follows as a second entry.
+inline const QString TextoSinConexion = QStringLiteral("No hay conexión con el servidor de base de datos");
+ErrorBD ErrorSinConexion(const QSqlDatabase &db, const QString &sentencia = {});
+
 // Where the embedded database lives.
 QString CarpetaDatos();
 

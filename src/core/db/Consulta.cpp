@@ -174,25 +174,32 @@ bool Consulta::Preparar()
 namespace {
 
 // Qt binds a null QString as NULL; text values of the program are never
-// NULL unless a null QVariant says so.
-QVariant NoNulo(const QVariant &valor)
+// NULL unless a null QVariant says so. A NUL character (typed or pasted)
+// is dropped: PostgreSQL's driver sends the values inside a statement text
+// that it would cut, while SQLite would keep it, and both must keep the same.
+QVariant Enlazable(const QVariant &valor)
 {
-    if (valor.typeId() == QMetaType::QString && valor.toString().isNull())
+    if (valor.typeId() != QMetaType::QString)
+        return valor;
+    QString texto = valor.toString();
+    if (texto.isNull())
         return QVariant(QStringLiteral(""));
-    return valor;
+    if (!texto.contains(QChar::Null))
+        return valor;
+    return QVariant(texto.remove(QChar::Null));
 }
 
 } // namespace
 
 Consulta &Consulta::operator<<(const QVariant &valor)
 {
-    m_posicionales.append(NoNulo(valor));
+    m_posicionales.append(Enlazable(valor));
     return *this;
 }
 
 Consulta &Consulta::Enlazar(const QString &marcador, const QVariant &valor)
 {
-    m_nombrados.append({marcador, NoNulo(valor)});
+    m_nombrados.append({marcador, Enlazable(valor)});
     return *this;
 }
 
@@ -211,7 +218,7 @@ Consulta &Consulta::NumerosExactos()
 
 bool Consulta::Ejecutar()
 {
-    if (TransaccionTerminada())
+    if (TransaccionTerminada() || SinConexion())
         return false;
     if (ObservadorSentencias::Observador)
         ObservadorSentencias::Observador(m_sql);
@@ -237,7 +244,7 @@ bool Consulta::Ejecutar()
 
 bool Consulta::EjecutarFilas(const QList<QVariantList> &filas)
 {
-    if (TransaccionTerminada())
+    if (TransaccionTerminada() || SinConexion())
         return false;
     if (!m_q.prepare(m_sql))
         return Fallar();
@@ -245,7 +252,7 @@ bool Consulta::EjecutarFilas(const QList<QVariantList> &filas)
         if (ObservadorSentencias::Observador)
             ObservadorSentencias::Observador(m_sql);
         for (const QVariant &valor : fila)
-            m_q.addBindValue(valor);
+            m_q.addBindValue(Enlazable(valor));
         if (!m_q.exec())
             return Fallar();
     }
@@ -264,17 +271,32 @@ bool Consulta::TransaccionTerminada()
     return true;
 }
 
+// A connection that is not open runs nothing, and its driver would say
+// nothing about why.
+bool Consulta::SinConexion()
+{
+    if (m_db.isOpen())
+        return false;
+    AnotarError(ModEstandar::ErrorSinConexion(m_db, m_sql));
+    return true;
+}
+
 bool Consulta::Fallar()
 {
     if (m_sentencia)
         m_sentencia->vigente = false;
     const QSqlError error = m_activa->lastError().isValid() ? m_activa->lastError() : m_db.lastError();
-    m_error = ErrorBD::Desde(error.isValid() ? error
-                                             : QSqlError(QStringLiteral("La conexión no está abierta"), {},
-                                                         QSqlError::ConnectionError),
-                             m_db.driverName(), m_sql);
+    AnotarError(error.isValid() ? ErrorBD::Desde(error, m_db.driverName(), m_sql)
+                                : ModEstandar::ErrorSinConexion(m_db, m_sql));
+    return false;
+}
+
+// The failure is the statement's, the main connection's last, and the
+// open save's.
+void Consulta::AnotarError(const ErrorBD &error)
+{
+    m_error = error;
     if (m_db.connectionName() == ModEstandar::NombreConexionPrincipal)
         ModEstandar::ErroresConexion() = m_error;
     Transaccion::AnotarFallo(m_db);
-    return false;
 }

@@ -56,7 +56,9 @@ public:
 
 private:
     bool TransaccionTerminada();
+    bool SinConexion();
     bool Fallar();
+    void AnotarError(const ErrorBD &error);
     bool Preparar();
 
     QSqlDatabase m_db;

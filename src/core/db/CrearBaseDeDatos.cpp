@@ -4,6 +4,7 @@
 #include "Consulta.h"
 #include "Dialecto.h"
 #include "EsquemaInicial.h"
+#include "TextoUnicode.h"
 #include "core/base/Ajustes.h"
 #include "core/base/ClaveUsuario.h"
 
@@ -119,7 +120,8 @@ Zorvat::ResultadoCreacion CrearSqlite(const UbicacionBD &ubicacion, ErrorBD *err
             Anotar(error, ErrorBD::Desde(conexion.db().lastError(), QStringLiteral("QSQLITE")));
             return ResultadoCreacion::Fallo;
         }
-        lleno = LlenarEnTransaccion(conexion.db(), error);
+        // Its indexes are built by the collation that will read them.
+        lleno = Zorvat::PrepararConexion(conexion.db(), error) && LlenarEnTransaccion(conexion.db(), error);
     }
     if (!lleno) {
         QFile::remove(temporal);

@@ -36,9 +36,11 @@ void Publicar(const QSqlDatabase &db)
 bool Ejecutar(const QSqlDatabase &db, const QString &sql, ErrorBD &error, bool anotar = true)
 {
     QSqlQuery q(db);
-    if (q.exec(sql))
+    if (db.isOpen() && q.exec(sql))
         return true;
-    error = ErrorBD::Desde(q.lastError(), db.driverName(), sql);
+    // A connection that is not open refuses without an error of its own.
+    error = db.isOpen() && q.lastError().isValid() ? ErrorBD::Desde(q.lastError(), db.driverName(), sql)
+                                                   : ModEstandar::ErrorSinConexion(db, sql);
     if (anotar && db.connectionName() == ModEstandar::NombreConexionPrincipal)
         ModEstandar::ErroresConexion() = error;
     return false;

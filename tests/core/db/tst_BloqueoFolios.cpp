@@ -4,6 +4,7 @@
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
 #include "core/db/Dialecto.h"
+#include "core/db/TextoUnicode.h"
 #include "core/db/Transaccion.h"
 
 #include <QSqlDatabase>
@@ -27,7 +28,8 @@ public:
         m_db.setConnectOptions(principal.driverName() == QLatin1String("QSQLITE")
                                    ? QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=50")
                                    : QString());
-        m_db.open();
+        if (m_db.open() && !Zorvat::PrepararConexion(m_db))
+            m_db.close();
         if (principal.driverName() == QLatin1String("QPSQL"))
             (void)Consulta(m_db, QStringLiteral("SET lock_timeout = '50ms'")).Ejecutar();
     }

@@ -39,6 +39,10 @@ private Q_SLOTS:
     void faltanValores();
     void muchasSentencias_data() { AgregarMotores(); }
     void muchasSentencias();
+    void sinCaracterNulo_data();
+    void sinCaracterNulo();
+    void sinConexion_data();
+    void sinConexion();
 
 private:
     BaseDePrueba m_base;
@@ -247,6 +251,99 @@ void tst_Consulta::muchasSentencias()
     QVERIFY(retenida.Ejecutar());
     QVERIFY(retenida.Siguiente());
     QCOMPARE(retenida.Valor(0).toString(), u"tres"_s);
+}
+
+void tst_Consulta::sinCaracterNulo_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("enlace");
+    for (const QString &motor : BaseDePrueba::Motores())
+        for (const char *enlace : {"posicional", "nombrado", "filas"})
+            QTest::newRow(NombreFila(motor, enlace)) << motor << QString::fromLatin1(enlace);
+}
+
+// A NUL typed or pasted into a box is not kept, however the text is bound,
+// and a search with it finds what was kept.
+void tst_Consulta::sinCaracterNulo()
+{
+    QFETCH(QString, enlace);
+    const QString texto = u"AB"_s + QChar::Null + u"CD"_s + QChar::Null;
+    bool ok = false;
+    ErrorBD error;
+    if (enlace == u"filas") {
+        Consulta q(u"INSERT INTO FILASPRUEBA (CLAVE, TEXTO) VALUES (?, ?)"_s);
+        ok = q.EjecutarFilas({{1, texto}});
+        error = q.Error();
+    } else if (enlace == u"nombrado") {
+        Consulta q(u"INSERT INTO FILASPRUEBA (CLAVE, TEXTO) VALUES (:CLAVE, :TEXTO)"_s);
+        q.Enlazar(u":CLAVE"_s, 1).Enlazar(u":TEXTO"_s, texto);
+        ok = q.Ejecutar();
+        error = q.Error();
+    } else {
+        Consulta q(u"INSERT INTO FILASPRUEBA (CLAVE, TEXTO) VALUES (?, ?)"_s);
+        q << 1 << texto;
+        ok = q.Ejecutar();
+        error = q.Error();
+    }
+    QVERIFY2(ok, qPrintable(error.descripcion()));
+    QCOMPARE(Textos(u"SELECT TEXTO FROM FILASPRUEBA"_s), QStringList{u"ABCD"_s});
+    QCOMPARE(ValorEntero(u"SELECT CLAVE FROM FILASPRUEBA WHERE TEXTO = ?"_s, {texto}), 1);
+}
+
+void tst_Consulta::sinConexion_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("operacion");
+    QTest::addColumn<bool>("reabierta"); // a reconnection was tried and failed
+    for (const QString &motor : BaseDePrueba::Motores())
+        for (const char *operacion : {"Ejecutar", "EjecutarFilas", "Transaccion"})
+            for (const bool reabierta : {false, true}) {
+                const QByteArray caso = QByteArray(operacion) + (reabierta ? " tras reconectar" : "");
+                QTest::newRow(NombreFila(motor, caso.constData())) << motor << QString::fromLatin1(operacion)
+                                                                   << reabierta;
+            }
+}
+
+// On a closed connection the driver refuses without a word: the refusal
+// says why, to the caller and in the connection's error list, also when a
+// reconnection failed meanwhile (whose reason follows).
+void tst_Consulta::sinConexion()
+{
+    QFETCH(QString, motor);
+    QFETCH(QString, operacion);
+    QFETCH(bool, reabierta);
+    ModEstandar::ConexionPrincipal().close();
+    ModEstandar::ErroresConexion() = ErrorBD();
+    if (reabierta) {
+        const QString inalcanzable =
+            motor == u"pg" ? u"127.0.0.1:1"_s : m_base.carpeta + u"/sin_base"_s;
+        QVERIFY(!Zorvat::AbrirConexionBD(inalcanzable, m_base.usuario, m_base.password, m_base.baseDatos));
+    }
+    const QString insertar = u"INSERT INTO FILASPRUEBA (CLAVE, TEXTO) VALUES (?, ?)"_s;
+    ErrorBD error;
+    if (operacion == u"Transaccion") {
+        Transaccion guardado;
+        QVERIFY(!guardado.Valida());
+        error = guardado.Error();
+    } else {
+        Consulta q(insertar);
+        if (operacion == u"EjecutarFilas") {
+            QVERIFY(!q.EjecutarFilas({{1, u"uno"_s}}));
+        } else {
+            q << 1 << u"uno"_s;
+            QVERIFY(!q.Ejecutar());
+            QCOMPARE(q.Error().sentencia, insertar);
+        }
+        error = q.Error();
+    }
+    QCOMPARE(error.descripcion(), ModEstandar::TextoSinConexion);
+    QCOMPARE(error.numero(), ErrorBD::NumeroGeneral);
+    QCOMPARE(error.clase, ErrorBD::Clase::ConexionPerdida);
+    QCOMPARE(ModEstandar::ErroresConexion().descripcion(), ModEstandar::TextoSinConexion);
+    if (reabierta) {
+        QCOMPARE(error.entradas.size(), 2);
+        QVERIFY(!error.entradas.at(1).descripcion.isEmpty());
+    }
 }
 
 KANTELO_PRUEBA(tst_Consulta)

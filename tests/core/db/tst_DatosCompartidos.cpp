@@ -8,6 +8,7 @@
 #include "core/db/DatosCompartidos.h"
 #include "core/db/Importes.h"
 #include "core/db/Dialecto.h"
+#include "core/db/TextoUnicode.h"
 #include "core/db/Transaccion.h"
 
 #include <QDoubleSpinBox>
@@ -350,7 +351,7 @@ void tst_DatosCompartidos::dosEstacionesFoliosDistintos()
             db.setConnectOptions(driver == QLatin1String("QSQLITE") ? QStringLiteral("QSQLITE_OPEN_URI;QSQLITE_BUSY_TIMEOUT=10000")
                                                                    : QString());
             QSqlQuery q(db);
-            const bool abierta = db.open();
+            const bool abierta = db.open() && Zorvat::PrepararConexion(db);
             pidio = true;
             if (!abierta || !q.exec(Dialecto::De(db).SentenciaIniciarTransaccion()) ||
                 !q.exec(QStringLiteral("SELECT FOLIO + 1 FROM CONCEPTOS WHERE CONCEPTO = 'VTA-'") +

@@ -9,6 +9,7 @@
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
 #include "core/db/Dialecto.h"
+#include "core/db/TextoUnicode.h"
 #include "core/db/Transaccion.h"
 
 #include <QApplication>
@@ -138,7 +139,8 @@ public:
         } else {
             db.setDatabaseName(ubicacion.archivo);
         }
-        db.open();
+        if (db.open() && !Zorvat::PrepararConexion(db))
+            db.close();
     }
     ~OtraConexion()
     {

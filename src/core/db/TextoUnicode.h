@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/base/ErrorBD.h"
+
+#include <QSqlDatabase>
+
+namespace Zorvat {
+
+// SQLite folds letter case of ASCII only, while PostgreSQL's citext folds
+// every letter: "ñandú" would not match "ÑANDÚ" on the embedded engine. On
+// an open SQLite connection this puts in place of UPPER, LOWER, LIKE and
+// the NOCASE collation versions that fold all of Unicode, and rebuilds the
+// indexes of a database whose NOCASE indexes were built with another
+// folding. Every SQLite connection the program opens goes through it
+// before its first statement; on PostgreSQL it does nothing. False, with
+// the error, when the functions cannot be put in place (the connection
+// should not be used then).
+[[nodiscard]] bool PrepararConexion(const QSqlDatabase &db, ErrorBD *error = nullptr);
+
+} // namespace Zorvat
