@@ -5,5 +5,6 @@ source "$(dirname "$0")/scripts/comun.sh"
 
 kantelo_instalar_paquetes "${KANTELO_PAQUETES[@]}"
 kantelo_ccache_opcional
-kantelo_compilar default
+# The program alone: its tests are built by test.sh.
+kantelo_compilar default kantelo
 exec "$KANTELO_RAIZ/build/app/kantelo" "$@"

@@ -7,6 +7,7 @@
 // alone (the commit and the whole file), beside one RSA-2048 signature of `openssl speed -seconds 1
 // rsa2048` measured by this program at start; the key reading is measured
 // apart, the seal's key being read before the loop.
+#include "ArchivosSat.h"
 #include "BaseDePrueba.h"
 #include "FabricaCfdi.h"
 
@@ -29,11 +30,13 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 
+#include <cstdio>
+
 using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString Certificados = QStringLiteral(KANTELO_CERTIFICADOS_SAT);
+const QString Certificados = ArchivosSat::Ruta(u"certs"_s);
 
 double &FirmaOpensslUs()
 {
@@ -193,6 +196,11 @@ BENCHMARK(LeerLlave)->Unit(benchmark::kMicrosecond);
 int main(int argc, char *argv[])
 {
     QCoreApplication app(argc, argv);
+    const QString faltantes = ArchivosSat::Faltantes();
+    if (!faltantes.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(faltantes));
+        return 1;
+    }
     QTemporaryDir datos;
     Ajustes::UsarArchivo(datos.filePath(u"ajustes.ini"_s));
     qputenv("KANTELO_DATOS", QFile::encodeName(datos.path()));

@@ -1,5 +1,6 @@
 // Sealing and key reading, against `openssl speed rsa2048` on the same machine
 // (bench/medir_sello.sh runs both): what a save pays for its seal.
+#include "ArchivosSat.h"
 #include "Medicion.h"
 
 #include "core/base/BASE64.h"
@@ -16,12 +17,13 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <cstdio>
+
 
 namespace {
 
-const QString Carpeta = QStringLiteral(KANTELO_CERTIFICADOS_SAT);
-const QString Llave = Carpeta + QStringLiteral("/EKU9003173C9.key");
-const QString Cer = Carpeta + QStringLiteral("/EKU9003173C9.cer");
+const QString Llave = ArchivosSat::Ruta(QStringLiteral("certs/EKU9003173C9.key"));
+const QString Cer = ArchivosSat::Ruta(QStringLiteral("certs/EKU9003173C9.cer"));
 const QByteArray Password = QByteArrayLiteral("12345678a");
 
 // An original string of about 10 KB with the non-ASCII letters CFDI carry.
@@ -160,5 +162,10 @@ BENCHMARK(VerificarSello10KB)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char *argv[])
 {
+    const QString faltantes = ArchivosSat::Faltantes();
+    if (!faltantes.isEmpty()) {
+        std::fprintf(stderr, "%s\n", qPrintable(faltantes));
+        return 1;
+    }
     return Medicion::Correr(argc, argv);
 }

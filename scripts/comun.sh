@@ -46,13 +46,18 @@ kantelo_carpeta_compilacion() {
     if [ "$1" = ci ]; then echo "$KANTELO_RAIZ/build-ci"; else echo "$KANTELO_RAIZ/build"; fi
 }
 
+# kantelo_compilar <preset> [target...]: with no target, everything (the
+# program, its tests and benchmarks).
 kantelo_compilar() {
     local preset=$1
+    shift
     local carpeta
     carpeta=$(kantelo_carpeta_compilacion "$preset")
     cd "$KANTELO_RAIZ" || return 1
     if [ ! -f "$carpeta/build.ninja" ]; then
         cmake --preset "$preset" >/dev/null || return 1
     fi
-    cmake --build "$carpeta" -j"$(nproc)"
+    local objetivos=()
+    [ $# -gt 0 ] && objetivos=(--target "$@")
+    cmake --build "$carpeta" -j"$(nproc)" "${objetivos[@]}"
 }

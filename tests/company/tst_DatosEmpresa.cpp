@@ -1,3 +1,4 @@
+#include "ArchivosSat.h"
 #include "BaseDePrueba.h"
 #include "CarpetaDatosPrueba.h"
 #include "ColumnasDePago.h"
@@ -126,6 +127,8 @@ bool FilaConservada()
 class tst_DatosEmpresa : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The cases read the authority's published files.
+    void initTestCase() { USAR_ARCHIVOS_SAT(); }
     void init();
     void cleanup();
     void actualizar_data() { AgregarMotores(); }

@@ -1,3 +1,4 @@
+#include "ArchivosSat.h"
 #include "BaseDePrueba.h"
 #include "CarpetaDatosPrueba.h"
 #include "ColumnasDePago.h"
@@ -101,6 +102,8 @@ QString Leer(const QWidget *ventana, const QString &control, const QString &prop
 class tst_frmEmpresasuc : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The cases read the authority's published files.
+    void initTestCase() { USAR_ARCHIVOS_SAT(); }
     void init();
     void cleanup();
     void cargar_data();

@@ -1,3 +1,4 @@
+#include "ArchivosSat.h"
 #include "BaseDePrueba.h"
 #include "CarpetaDatosPrueba.h"
 #include "FabricaCertificados.h"
@@ -90,6 +91,7 @@ private:
 
 void tst_ModPacDfacture::initTestCase()
 {
+    USAR_ARCHIVOS_SAT();
     QVERIFY(m_datos.isValid());
     QVERIFY(m_datos.ConSelloSAT());
     m_tfd = T::TimbreDeSello(S::SelloFijo);

@@ -1,3 +1,4 @@
+#include "ArchivosSat.h"
 #include "BaseDePrueba.h"
 #include "CarpetaDatosPrueba.h"
 #include "FabricaCertificados.h"
@@ -179,6 +180,7 @@ private:
 
 void tst_ModPacProdigia::initTestCase()
 {
+    USAR_ARCHIVOS_SAT();
     QVERIFY(m_datos.isValid());
     QVERIFY(m_datos.ConSelloSAT());
     m_tfd = T::TimbreDeSello(S::SelloFijo);

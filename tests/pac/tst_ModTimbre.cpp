@@ -1,3 +1,4 @@
+#include "ArchivosSat.h"
 #include "BaseDePrueba.h"
 #include "CarpetaDatosPrueba.h"
 #include "FabricaCertificados.h"
@@ -123,6 +124,7 @@ private:
 
 void tst_ModTimbre::initTestCase()
 {
+    USAR_ARCHIVOS_SAT();
     QVERIFY(m_datos.isValid());
     QVERIFY(m_datos.ConSelloSAT());
 }

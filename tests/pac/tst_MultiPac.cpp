@@ -1,3 +1,4 @@
+#include "ArchivosSat.h"
 #include "BaseDePrueba.h"
 #include "CarpetaDatosPrueba.h"
 #include "FabricaCfdi.h"
@@ -117,6 +118,7 @@ private:
 
 void tst_MultiPac::initTestCase()
 {
+    USAR_ARCHIVOS_SAT();
     QVERIFY(m_datos.isValid());
     QVERIFY(m_datos.ConSelloSAT());
     m_tfd = FabricaTimbres::TimbreDeSello(S::SelloFijo);

@@ -1,3 +1,4 @@
+#include "ArchivosSat.h"
 #include "BaseDePrueba.h"
 #include "CarpetaDatosPrueba.h"
 #include "FabricaCfdi.h"
@@ -79,6 +80,7 @@ private:
 
 void tst_ProdigiaCancelacion::initTestCase()
 {
+    USAR_ARCHIVOS_SAT();
     QVERIFY(m_datos.isValid());
     QVERIFY(m_datos.ConSelloSAT());
 }

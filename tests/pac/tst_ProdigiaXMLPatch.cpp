@@ -1,3 +1,4 @@
+#include "ArchivosSat.h"
 #include "FabricaTimbres.h"
 #include "Pruebas.h"
 
@@ -36,6 +37,8 @@ QString DatosPago10()
 class tst_ProdigiaXMLPatch : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The cases read the authority's published files.
+    void initTestCase() { USAR_ARCHIVOS_SAT(); }
     void espaciosDeNombres_data();
     void espaciosDeNombres();
     void indentacion_data();

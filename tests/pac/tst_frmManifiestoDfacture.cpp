@@ -1,3 +1,4 @@
+#include "ArchivosSat.h"
 #include "BaseDePrueba.h"
 #include "CarpetaDatosPrueba.h"
 #include "DialogosGuion.h"
@@ -129,6 +130,7 @@ private:
 
 void tst_frmManifiestoDfacture::initTestCase()
 {
+    USAR_ARCHIVOS_SAT();
     QVERIFY(m_datos.isValid());
     // The company's seal files, stored by name in the data folder.
     QVERIFY(F::Crear(m_datos.filePath(u"csd"_s), F::Opciones(), Clave.toUtf8()));

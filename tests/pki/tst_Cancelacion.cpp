@@ -1,3 +1,4 @@
+#include "ArchivosSat.h"
 #include "BaseDePrueba.h"
 #include "CarpetaDatosPrueba.h"
 #include "EsquemaPrueba.h"
@@ -47,6 +48,7 @@ private:
 
 void tst_Cancelacion::initTestCase()
 {
+    USAR_ARCHIVOS_SAT();
     QVERIFY(m_datos.isValid());
     QVERIFY(m_datos.ConSelloSAT());
     QVERIFY(QDir(m_datos.path()).mkpath(u"facturas"_s) && QDir(m_datos.path()).mkpath(u"notas"_s));

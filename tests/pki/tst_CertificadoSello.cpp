@@ -1,3 +1,4 @@
+#include "ArchivosSat.h"
 #include "FabricaCertificados.h"
 #include "Pruebas.h"
 
@@ -22,6 +23,8 @@ const QString NoRFC = u"EL CERTIFICADO NO PERTENECE AL RFC DEL CONTRIBUYENTE"_s;
 class tst_CertificadoSello : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The cases read the authority's published files.
+    void initTestCase() { USAR_ARCHIVOS_SAT(); }
     void validar_data();
     void validar();
     void archivoQueNoEsCertificado();

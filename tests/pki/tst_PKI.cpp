@@ -1,3 +1,4 @@
+#include "ArchivosSat.h"
 #include "FabricaCertificados.h"
 #include "Pruebas.h"
 
@@ -14,6 +15,8 @@ namespace F = FabricaCertificados;
 class tst_PKI : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    // The cases read the authority's published files.
+    void initTestCase() { USAR_ARCHIVOS_SAT(); }
     void certificadoDelSAT();
     void leerLlave_data();
     void leerLlave();

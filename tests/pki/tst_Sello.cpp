@@ -1,3 +1,4 @@
+#include "ArchivosSat.h"
 #include "FabricaCertificados.h"
 #include "Pruebas.h"
 
@@ -40,6 +41,7 @@ private:
 
 void tst_Sello::initTestCase()
 {
+    USAR_ARCHIVOS_SAT();
     QVERIFY(m_dir.isValid());
     F::Opciones otra;
     otra.llave = 1;

@@ -8,11 +8,11 @@ arbol=$(mktemp -d)
 trap 'rm -rf "$arbol"' EXIT
 fallos=0
 
-esperar() { # <expected exit code> <description> [text the output must hold]
+esperar() { # <expected exit code> <description> [text the output must hold, lines in order]
     local esperado=$1 caso=$2 texto=${3:-}
     salida=$("$capas" "$arbol/src" 2>&1)
     local codigo=$?
-    if [ "$codigo" -ne "$esperado" ] || { [ -n "$texto" ] && ! grep -qF "$texto" <<<"$salida"; }; then
+    if [ "$codigo" -ne "$esperado" ] || [[ $salida != *"$texto"* ]]; then
         echo "FALLA: $caso (código $codigo, se esperaba $esperado)"
         echo "$salida"
         fallos=1
@@ -36,13 +36,14 @@ if "$capas" >/dev/null; then echo "ok: el árbol del programa respeta las capas"
     fallos=1
 fi
 
-for c in core/base core/db core/net core/common core/shell pac cancel; do archivo "$c/A.h"; done
+for c in core/base core/db core/net core/common core/ui core/shell pac cancel; do archivo "$c/A.h"; done
 archivo Subsistemas.cpp pac/A.h cancel/A.h core/shell/A.h
 archivo core/db/B.cpp A.h core/base/A.h
 archivo core/net/B.cpp core/db/A.h core/base/A.h
 archivo core/common/B.cpp core/net/A.h core/db/A.h
-archivo core/shell/B.cpp core/common/A.h
-archivo pac/B.cpp core/shell/A.h cancel/A.h QObject
+archivo core/ui/B.cpp core/common/A.h core/net/A.h core/db/A.h core/base/A.h
+archivo core/shell/B.cpp core/ui/A.h core/common/A.h
+archivo pac/B.cpp core/shell/A.h core/ui/A.h cancel/A.h QObject
 archivo cancel/B.cpp pac/A.h
 esperar 0 "cada carpeta usa las de abajo y los subsistemas se usan entre sí"
 
@@ -55,8 +56,28 @@ esperar 1 "la base no usa la base de datos" "src/core/base/C.h:2:"
 rm "$arbol/src/core/base/C.h"
 
 archivo core/shell/C.cpp pac/A.h
-esperar 1 "el arranque no usa un subsistema" "core/shell (capa 5) incluye pac/A.h (capa 6)"
+esperar 1 "el arranque no usa un subsistema" "core/shell (capa 6) incluye pac/A.h (capa 7)"
 rm "$arbol/src/core/shell/C.cpp"
+
+archivo core/common/C.cpp core/ui/A.h
+esperar 1 "las rutinas comunes no usan las piezas de ventana" "src/core/common/C.cpp:1: core/common (capa 4) incluye core/ui/A.h (capa 5)"
+rm "$arbol/src/core/common/C.cpp"
+
+archivo core/ui/C.cpp core/base/A.h core/shell/A.h
+esperar 1 "las piezas de ventana no usan el arranque" "src/core/ui/C.cpp:2: core/ui (capa 5) incluye core/shell/A.h (capa 6)"
+rm "$arbol/src/core/ui/C.cpp"
+
+archivo core/ui/C.cpp pac/A.h
+esperar 1 "las piezas de ventana no usan un subsistema" "core/ui (capa 5) incluye pac/A.h (capa 7)"
+rm "$arbol/src/core/ui/C.cpp"
+
+# Several offences are all named, in the order of their files and lines.
+archivo core/db/D.cpp core/base/A.h core/common/A.h core/shell/A.h
+archivo core/base/D.h core/db/A.h
+esperar 1 "cada inclusión que sube se nombra" "src/core/base/D.h:1: core/base (capa 1) incluye core/db/A.h (capa 2)
+src/core/db/D.cpp:2: core/db (capa 2) incluye core/common/A.h (capa 4)
+src/core/db/D.cpp:3: core/db (capa 2) incluye core/shell/A.h (capa 6)"
+rm "$arbol/src/core/db/D.cpp" "$arbol/src/core/base/D.h"
 
 archivo pac/C.cpp Subsistemas.h
 echo >"$arbol/src/Subsistemas.h"

@@ -6,6 +6,7 @@
 #include "core/db/CrearBaseDeDatos.h"
 #include "core/db/Transaccion.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -36,29 +37,79 @@ void CerrarPrincipal()
     ModEstandar::ErroresConexion() = ErrorBD();
 }
 
-// Runs one statement on the private server's maintenance database.
-bool EnMantenimiento(const QString &sql)
+const QString ConexionMantenimiento = QStringLiteral("mantenimiento");
+
+void CerrarMantenimiento()
 {
-    const auto pg = ParametrosPg();
-    const QString nombre = QStringLiteral("mantenimiento");
-    bool ok = false;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), nombre);
+    if (!QSqlDatabase::contains(ConexionMantenimiento))
+        return;
+    QSqlDatabase::database(ConexionMantenimiento, false).close();
+    QSqlDatabase::removeDatabase(ConexionMantenimiento);
+}
+
+// The private server's maintenance database, on one connection the process
+// keeps: signing in again for every test's CREATE and DROP cost as much as
+// some of the statements.
+bool AbrirMantenimiento()
+{
+    if (!QSqlDatabase::contains(ConexionMantenimiento)) {
+        const auto pg = ParametrosPg();
+        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QPSQL"), ConexionMantenimiento);
         db.setHostName(pg.value(QStringLiteral("host")));
         db.setPort(pg.value(QStringLiteral("port"), QStringLiteral("5432")).toInt());
         db.setUserName(pg.value(QStringLiteral("user")));
         db.setPassword(pg.value(QStringLiteral("password")));
         db.setDatabaseName(QStringLiteral("postgres"));
-        if (db.open()) {
-            QSqlQuery q(db);
-            ok = q.exec(sql);
-            if (!ok)
-                qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-        }
-        db.close();
+        // Closed before the driver goes, whichever way the process ends.
+        static const bool alSalir = [] {
+            qAddPostRoutine(CerrarMantenimiento);
+            return true;
+        }();
+        Q_UNUSED(alSalir);
     }
-    QSqlDatabase::removeDatabase(nombre);
-    return ok;
+    QSqlDatabase db = QSqlDatabase::database(ConexionMantenimiento, false);
+    if (db.isOpen() || db.open())
+        return true;
+    qWarning("No se abrió la base de mantenimiento: %s", qPrintable(db.lastError().text()));
+    return false;
+}
+
+// Runs one statement on the private server's maintenance database. A
+// connection the server dropped since the last statement is opened again
+// once; a statement the server refuses is not run twice.
+bool EnMantenimiento(const QString &sql)
+{
+    for (int intento = 0; intento < 2; ++intento) {
+        if (!AbrirMantenimiento())
+            return false;
+        QSqlDatabase db = QSqlDatabase::database(ConexionMantenimiento, false);
+        QSqlQuery q(db);
+        if (q.exec(sql))
+            return true;
+        QSqlQuery viva(db);
+        if (intento == 0 && !viva.exec(QStringLiteral("SELECT 1"))) {
+            db.close();
+            continue;
+        }
+        qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
+        return false;
+    }
+    return false;
+}
+
+// Creates 'nombre' as a copy of 'original'. PostgreSQL 15 copies a template
+// block by block through its log unless told to copy its files, which is
+// several times quicker for a database this small.
+bool CopiarBasePg(const QString &nombre, const QString &original)
+{
+    static const bool porArchivos = [] {
+        if (!AbrirMantenimiento())
+            return false;
+        QSqlQuery q(QSqlDatabase::database(ConexionMantenimiento, false));
+        return q.exec(QStringLiteral("SHOW server_version_num")) && q.next() && q.value(0).toInt() >= 150000;
+    }();
+    return EnMantenimiento(QStringLiteral("CREATE DATABASE ") + nombre + QStringLiteral(" TEMPLATE ") + original +
+                           (porArchivos ? QStringLiteral(" STRATEGY FILE_COPY") : QString()));
 }
 
 // The private server as the connection parameters name it.
@@ -219,8 +270,7 @@ bool BaseDePrueba::Preparar(const QString &motorPedido, bool crear)
     if (plantilla.isEmpty())
         return false;
     if (motor == QLatin1String("pg")) {
-        m_creadaEnPg = EnMantenimiento(QStringLiteral("CREATE DATABASE ") + baseDatos.toLower() +
-                                       QStringLiteral(" TEMPLATE ") + plantilla);
+        m_creadaEnPg = CopiarBasePg(baseDatos.toLower(), plantilla);
         return m_creadaEnPg;
     }
     return QFile::copy(plantilla, QDir(carpeta).filePath(baseDatos + QStringLiteral(".sqlite")));
@@ -242,8 +292,7 @@ bool BaseDePrueba::PrepararConPasos(const QString &motorPedido, const QString &c
         if (!Preparar(motorPedido, false))
             return false;
         if (pg) {
-            m_creadaEnPg = EnMantenimiento(QStringLiteral("CREATE DATABASE ") + baseDatos.toLower() +
-                                           QStringLiteral(" TEMPLATE ") + original);
+            m_creadaEnPg = CopiarBasePg(baseDatos.toLower(), original);
             if (!m_creadaEnPg)
                 return false;
         } else if (!QFile::copy(original, QDir(carpeta).filePath(baseDatos + QStringLiteral(".sqlite")))) {
@@ -260,8 +309,7 @@ bool BaseDePrueba::PrepararConPasos(const QString &motorPedido, const QString &c
     QString copia;
     if (pg) {
         copia = QStringLiteral("kt_pasos_") + QUuid::createUuid().toString(QUuid::Id128).left(16);
-        if (!EnMantenimiento(QStringLiteral("CREATE DATABASE ") + copia + QStringLiteral(" TEMPLATE ") +
-                             baseDatos.toLower()))
+        if (!CopiarBasePg(copia, baseDatos.toLower()))
             return false;
     } else {
         copia = plantillas.carpeta.filePath(QStringLiteral("pasos_") + QString(clave).replace(u'/', u'_') +
@@ -333,6 +381,7 @@ void TerminarPruebas()
         plantillas.pg.clear();
         plantillas.pgPropia = false;
     }
+    CerrarMantenimiento();
     // Left to its destructor, the store would be written after its folder
     // had gone, and make the folder again.
     Ajustes::Almacen().sync();

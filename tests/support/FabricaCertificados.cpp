@@ -1,5 +1,7 @@
 #include "FabricaCertificados.h"
 
+#include "ArchivosSat.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -63,9 +65,7 @@ bool Agregar(X509_NAME *nombre, const char *tipo, const QString &valor)
 
 QString CarpetaSAT()
 {
-    // The authority's files sit beside the repository, in ../shared/sat.
-    const QDir aqui = QFileInfo(QStringLiteral(__FILE__)).absoluteDir();
-    return QDir::cleanPath(aqui.filePath(QStringLiteral("../../../shared/sat/certs")));
+    return ArchivosSat::Ruta(QStringLiteral("certs"));
 }
 QString CerSAT()
 {

@@ -12,7 +12,8 @@
 // digits, the taxpayer's name as CN and the RFC in x500UniqueIdentifier.
 namespace FabricaCertificados {
 
-// The authority's public test files and their password.
+// The authority's public test files and their password (ArchivosSat.h
+// says where they are looked for).
 QString CarpetaSAT();
 QString CerSAT();
 QString KeySAT();

@@ -1,5 +1,6 @@
 #include "FabricaPagos.h"
 
+#include "ArchivosSat.h"
 #include "BaseDePrueba.h"
 #include "FabricaCertificados.h"
 #include "FabricaCfdi.h"
@@ -14,11 +15,6 @@ namespace FabricaPagos {
 using FabricaCfdi::EnOrden;
 
 namespace {
-
-QString Sat(const QString &ruta)
-{
-    return QDir::cleanPath(FabricaCertificados::CarpetaSAT() + QStringLiteral("/../") + ruta);
-}
 
 // Exit code and standard output; what goes to the error channel (xsltproc
 // warns that the stylesheet declares XSLT 2.0) into *errores.
@@ -128,7 +124,8 @@ QString Comprobar(const QString &ruta, const QString &cadena, const QString &sel
                   bool valido)
 {
     QByteArray salida, errores, nada;
-    if (Correr(QStringLiteral("xsltproc"), {Sat(QStringLiteral("cfd/4/cadenaoriginal_4_0/cadenaoriginal_4_0.xslt")), ruta},
+    if (Correr(QStringLiteral("xsltproc"),
+               {ArchivosSat::Ruta(QStringLiteral("cfd/4/cadenaoriginal_4_0/cadenaoriginal_4_0.xslt")), ruta},
                salida, errores) != 0)
         return QStringLiteral("xsltproc: ") + QString::fromUtf8(errores);
     if (salida != cadena.toUtf8())
@@ -137,8 +134,8 @@ QString Comprobar(const QString &ruta, const QString &cadena, const QString &sel
                                                       carpetaTemporal))
         return QStringLiteral("el sello no verifica");
     if (valido && Correr(QStringLiteral("xmllint"),
-                         {QStringLiteral("--noout"), QStringLiteral("--schema"), Sat(QStringLiteral("cfdi40-completo.xsd")),
-                          ruta},
+                         {QStringLiteral("--noout"), QStringLiteral("--schema"),
+                          ArchivosSat::Ruta(QStringLiteral("cfdi40-completo.xsd")), ruta},
                          nada, errores) != 0)
         return QStringLiteral("xmllint: ") + QString::fromUtf8(errores);
     return {};

@@ -1,5 +1,6 @@
 #include "FabricaTimbres.h"
 
+#include "ArchivosSat.h"
 #include "FabricaCertificados.h"
 
 #include "pac/ModPAC.h"
@@ -44,7 +45,7 @@ QString Armar(const Opciones &o, const QString &selloCfd, const QString &selloSa
 
 QString RutaSat(const QString &relativa)
 {
-    return QDir::cleanPath(FabricaCertificados::CarpetaSAT() + QStringLiteral("/../") + relativa);
+    return ArchivosSat::Ruta(relativa);
 }
 
 int Herramienta(const QString &programa, const QStringList &argumentos, QByteArray *salida, QByteArray *errores)

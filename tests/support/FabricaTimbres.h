@@ -20,8 +20,8 @@ struct Opciones {
     QString selloCfd; // empty: the CFDI's own Sello
 };
 
-// A file of the authority's reference folder (../shared/sat), by its path
-// inside it.
+// A file of the authority's reference folder (ArchivosSat::Ruta), by its
+// path inside it.
 QString RutaSat(const QString &relativa);
 
 // The Sello of the CFDI file's root; empty when the file cannot be read.

@@ -1,3 +1,4 @@
+#include "ArchivosSat.h"
 #include "BaseDePrueba.h"
 #include "CarpetaDatosPrueba.h"
 #include "FabricaCertificados.h"
@@ -39,7 +40,7 @@ namespace {
 
 QString Sat(const QString &ruta)
 {
-    return QDir::cleanPath(F::CarpetaSAT() + u"/../"_s + ruta);
+    return ArchivosSat::Ruta(ruta);
 }
 
 // The tool's standard output alone: xsltproc warns on its error channel
@@ -180,6 +181,7 @@ private:
 
 void tst_Cfdi40::initTestCase()
 {
+    USAR_ARCHIVOS_SAT();
     QVERIFY(m_datos.isValid());
     QVERIFY(m_datos.ConSelloSAT());
 }

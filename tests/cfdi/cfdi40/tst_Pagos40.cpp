@@ -1,3 +1,4 @@
+#include "ArchivosSat.h"
 #include "BaseDePrueba.h"
 #include "CarpetaDatosPrueba.h"
 #include "FabricaCertificados.h"
@@ -94,6 +95,7 @@ private:
 
 void tst_Pagos40::initTestCase()
 {
+    USAR_ARCHIVOS_SAT();
     QVERIFY(m_datos.isValid());
     QVERIFY(m_datos.ConSelloSAT());
 }
