@@ -6,12 +6,14 @@
 
 #include "core/base/Formato.h"
 #include "core/db/Conexion.h"
+#include "core/db/Contadores.h"
 #include "core/db/Importes.h"
 
 #include <QList>
 #include <QTableWidget>
 
 #include <algorithm>
+#include <limits>
 
 using namespace Qt::StringLiterals;
 
@@ -113,21 +115,25 @@ bool EscribirRenglones(QTableWidget *grid, CopiaDeTrabajo &copia, const QList<Re
 
 } // namespace
 
-qint32 NuevoFolioTemporal(int origen, ErrorBD *error)
+qint32 NuevoFolioTemporal(int, ErrorBD *error)
 {
-    Consulta mayor(u"SELECT MAX(FOLIO_TEMP) FROM TEMP_IMPUESTOS WHERE QUIEN = ?"_s);
-    mayor << ModEstandar::UsuarioSesion;
-    if (!mayor.Ejecutar() || !mayor.Siguiente()) {
-        Fallo(mayor, error);
+    // The login's rows stay above the number too: those written before the
+    // counter existed keep theirs.
+    const Contadores::Piso mayorDelUsuario = [](ErrorBD *fallo) -> std::optional<qint64> {
+        Consulta mayor(u"SELECT MAX(FOLIO_TEMP) FROM TEMP_IMPUESTOS WHERE QUIEN = ?"_s);
+        mayor << ModEstandar::UsuarioSesion;
+        if (!mayor.Ejecutar() || !mayor.Siguiente()) {
+            Fallo(mayor, fallo);
+            return std::nullopt;
+        }
+        return mayor.Valor(0).isNull() ? 0 : mayor.Valor(0).toLongLong();
+    };
+    const qint64 folio = Contadores::Tomar(ContadorFolioTemporal, mayorDelUsuario, error);
+    if (folio > std::numeric_limits<qint32>::max()) {
+        Anotar(error, ErrorBD::Rechazo(u"Se agotaron los folios temporales"_s));
         return 0;
     }
-    qint32 folio = mayor.Valor(0).isNull() ? 0 : mayor.Valor(0).toInt();
-    // A window whose rows were all deleted still holds its folio; another
-    // window must not take it.
-    for (int otro = Origen::Factura; otro <= Origen::Mostrador; ++otro)
-        if (otro != origen)
-            folio = std::max(folio, *ContadoresDe(otro).folioTemp);
-    return folio + 1;
+    return qint32(folio);
 }
 
 bool AgregarImpuestosArticulo(QTableWidget *grid, qint32 idArticulo, const Decimal &base, qint32 control, int origen,

@@ -86,8 +86,12 @@ bool BorrarImpuestosDocumento(qint32 folio, ErrorBD *error = nullptr);
 // inside the caller's Transaccion.
 bool GuardarImpuestosDocumento(qint32 folioTemp, const QString &serie, qint32 folio, ErrorBD *error = nullptr);
 
-// A folio for a window that holds none: above the login's largest and above
-// the folios the other windows hold. 0 when the read failed.
+// A folio for a window that holds none, from the counter of capture
+// numbers (core/db/Contadores.h) and above the login's largest: committed
+// before it is returned and never given again, to this or any other
+// window, workstation or login. 0 when it could not be taken, and while a
+// save is open on the main connection (take it before the save begins).
+inline const QString ContadorFolioTemporal = QStringLiteral("FOLIO_TEMP");
 qint32 NuevoFolioTemporal(int origen, ErrorBD *error = nullptr);
 
 // The folio's transferred and withheld taxes, each group (tax, factor

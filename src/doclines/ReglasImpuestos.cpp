@@ -179,22 +179,24 @@ bool LineaEnDocumento(int origen, qint32 control)
 
 std::optional<qint32> GuardarImpuestosLinea(const Aceptacion &a, ErrorBD *error)
 {
+    // The capture number is committed on its own, before the rows' save:
+    // one given up with a failed save is simply never used.
+    qint32 folio = a.folio;
+    if (folio == 0) {
+        folio = ModMSFlexGrid::NuevoFolioTemporal(a.origen, error);
+        if (folio == 0)
+            return std::nullopt;
+    }
     Transaccion transaccion;
     if (!transaccion.Valida()) {
         if (error)
             *error = transaccion.Error();
         return std::nullopt;
     }
-    qint32 folio = a.folio;
     if (a.opcion != 1) {
         for (const PartidaQuitada &p : a.quitadas)
             if (!Borrar(p, folio, error))
                 return std::nullopt;
-    }
-    if (folio == 0) {
-        folio = ModMSFlexGrid::NuevoFolioTemporal(a.origen, error);
-        if (folio == 0)
-            return std::nullopt;
     }
     for (qsizetype i = 0; i < a.renglones.size(); ++i) {
         const RenglonImpuesto &r = a.renglones.at(i);

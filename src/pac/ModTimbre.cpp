@@ -101,6 +101,28 @@ bool EscribirErrorTimbrado(const QString &serie, int folio, const QString &texto
     return i.Ejecutar();
 }
 
+QString YaTimbrado(const QString &serie, int folio, const QString &uuid)
+{
+    return u"El documento "_s + serie + QString::number(folio) + u" ya tiene el timbre "_s + uuid;
+}
+
+// Why the stamp's write changed no row: read inside the storage's
+// transaction, so that PostgreSQL shows the stamp another workstation
+// committed meanwhile.
+QString TimbreGuardadoPorOtro(const QString &serie, int folio)
+{
+    Consulta q(u"SELECT COALESCE(UUID, '') FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s);
+    q << serie << folio;
+    if (!q.Ejecutar())
+        return q.Error().descripcion();
+    while (q.Siguiente()) {
+        const QString uuid = q.Valor(0).toString().trimmed();
+        if (!uuid.isEmpty())
+            return YaTimbrado(serie, folio, uuid);
+    }
+    return ErrorDatos;
+}
+
 // The image of the document's text into IMGCBBPAC; the reason when it
 // cannot be made or stored.
 bool GuardarImagen(const QString &texto, const QString &serie, int folio, QString &motivo)
@@ -317,19 +339,24 @@ bool GuardarTimbre(const QString &timbre, const QString &serie, int folio, const
     }
     const QString uuidAnterior = actual.Valor(1).toString().trimmed();
     if (!uuidAnterior.isEmpty() && uuidAnterior.compare(t.uuid, Qt::CaseInsensitive) != 0) {
-        MensajePAC = u"El documento "_s + serie + QString::number(folio) + u" ya tiene el timbre "_s + uuidAnterior;
+        MensajePAC = YaTimbrado(serie, folio, uuidAnterior);
         return false;
     }
+    actual.query().finish();
+    // The read above takes no lock: on PostgreSQL another workstation may
+    // store its stamp between the read and this write. The condition keeps
+    // the first stamp, which the authority already holds as valid.
     Consulta u(u"UPDATE DATOSELECTRONICA SET TIMBRADO = ?, SELLOSAT = ?, CERTIFICADOSAT = ?, FECHATIMBRADO = ?, "
-               "UUID = ? WHERE SERIE = ? AND FOLIO = ?"_s);
-    u << texto << t.selloSat << t.noCertificadoSat << t.fechaTimbrado << t.uuid << serie << folio;
+               "UUID = ? WHERE SERIE = ? AND FOLIO = ? AND (UUID IS NULL OR TRIM(UUID) = '' OR "
+               "UPPER(TRIM(UUID)) = UPPER(?))"_s);
+    u << texto << t.selloSat << t.noCertificadoSat << t.fechaTimbrado << t.uuid << serie << folio << t.uuid;
     if (!u.Ejecutar()) {
         MensajePAC = u.Error().descripcion();
         return false;
     }
     if (u.query().numRowsAffected() != 1) {
+        MensajePAC = u.query().numRowsAffected() == 0 ? TimbreGuardadoPorOtro(serie, folio) : ErrorDatos;
         transaccion.Deshacer();
-        MensajePAC = ErrorDatos;
         return false;
     }
     const QString errorQR = ImagenOError(serie, folio, tabla, t.uuid);

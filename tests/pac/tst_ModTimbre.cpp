@@ -4,6 +4,7 @@
 #include "FabricaCertificados.h"
 #include "FabricaCfdi.h"
 #include "FabricaTimbres.h"
+#include "OtraEstacion.h"
 #include "Pruebas.h"
 
 #include "cfdi/cfdi40/Mod_ArchivoXML_40.h"
@@ -19,6 +20,7 @@
 #include "pki/ELECTRONICA.h"
 
 #include <QFile>
+#include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -109,6 +111,8 @@ private Q_SLOTS:
     void rechazos();
     void recuperacion_data() { AgregarMotores(); }
     void recuperacion();
+    void otraEstacionTimbraAlMismoTiempo_data() { AgregarMotores(); }
+    void otraEstacionTimbraAlMismoTiempo();
     void generarImagenQR_data();
     void generarImagenQR();
     void qrFallidoSeRehace_data();
@@ -437,6 +441,46 @@ void tst_ModTimbre::recuperacion()
     QCOMPARE(GrupoGuardado(u"A"_s, 1).timbrado.toString(), tfd);
     QCOMPARE(LeerQR(u"A"_s, 1, m_salida->path()),
              Pagina + u"?id="_s + Uuid + u"&re=EKU9003173C9&rr=URE180429TM6&tt=116.00&fe=MzQ1Njc4"_s);
+}
+
+// Two workstations store a stamp of one document at once: the stamp the
+// other one stores while this one is storing its own is kept (the
+// authority holds it as valid), and this one stores nothing and says so.
+void tst_ModTimbre::otraEstacionTimbraAlMismoTiempo()
+{
+    QVERIFY(DocumentoSellado(u"FACTURAS"_s, u"A"_s, 1, u"URE180429TM6"_s, u"116"_s));
+    const QString suyo = u"AAAAAAAA-1111-2222-3333-444444444444"_s;
+    const QString suTimbre = u"el timbre de la otra estación"_s;
+    OtraEstacion otra(m_base, [&](QSqlDatabase &db) {
+        QSqlQuery q(db);
+        q.prepare(u"UPDATE DATOSELECTRONICA SET TIMBRADO = ?, UUID = ? WHERE SERIE = 'A' AND FOLIO = 1"_s);
+        q.addBindValue(suTimbre);
+        q.addBindValue(suyo);
+        return q.exec() && q.numRowsAffected() == 1;
+    });
+    QVERIFY2(otra.EsperarTrabajo(), qPrintable(otra.Falla()));
+    otra.Pedir();
+    MensajesGrabadora grabadora;
+    const bool guardado = ModPAC::GuardarTimbre(T::TimbreDeSello(SelloFijo), u"A"_s, 1);
+    QVERIFY2(otra.Terminar(), qPrintable(otra.Falla()));
+    if (m_base.motor == u"pg"_s)
+        QVERIFY2(otra.SeVioEsperar(), "el timbre se guardó sin esperar a la otra estación");
+
+    QVERIFY(!guardado);
+    QVERIFY(!ModPAC::TimbradoExitoso);
+    QCOMPARE(ModPAC::MensajePAC, u"El documento A1 ya tiene el timbre "_s + suyo);
+    QCOMPARE(grabadora.textos(), QStringList());
+    const Grupo g = GrupoGuardado(u"A"_s, 1);
+    QCOMPARE(g.uuid.toString(), suyo);
+    QCOMPARE(g.timbrado.toString(), suTimbre);
+    QVERIFY(g.selloSat.toString().isEmpty());
+    QVERIFY(g.imagen.toByteArray().isEmpty());
+
+    // The same stamp again, as a recovery brings it, is stored once more.
+    QVERIFY(Ejecutar(u"UPDATE DATOSELECTRONICA SET UUID = ? WHERE SERIE = 'A' AND FOLIO = 1"_s,
+                     {QVariant(Uuid.toLower() + u"  "_s)}));
+    QVERIFY(ModPAC::GuardarTimbre(T::TimbreDeSello(SelloFijo), u"A"_s, 1));
+    QCOMPARE(GrupoGuardado(u"A"_s, 1).uuid.toString(), Uuid);
 }
 
 void tst_ModTimbre::generarImagenQR_data()

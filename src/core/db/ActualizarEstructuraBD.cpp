@@ -3,6 +3,7 @@
 #include "BloqueEsquema.h"
 #include "Conexion.h"
 #include "Consulta.h"
+#include "Contadores.h"
 #include "CrearBaseDeDatos.h"
 #include "EsquemaInicial.h"
 
@@ -217,6 +218,13 @@ void ActualizarEstructuraBD()
     BloqueSellos();
     // A stamped CFDI is kept byte for byte as it was issued.
     AgregarColumnas(u"DATOSELECTRONICA"_s, u"XMLEMITIDO"_s, {{u"XMLEMITIDO"_s, u"image"_s}});
+
+    {
+        BloqueEsquema b(db);
+        b.ProbarTabla(Contadores::Tabla().nombre);
+        if (b.Falta())
+            b.CrearTabla(Contadores::Tabla());
+    }
 }
 
 } // namespace ModEstandar

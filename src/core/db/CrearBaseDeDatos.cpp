@@ -2,6 +2,7 @@
 
 #include "Conexion.h"
 #include "Consulta.h"
+#include "Contadores.h"
 #include "Dialecto.h"
 #include "EsquemaInicial.h"
 #include "TextoUnicode.h"
@@ -234,6 +235,8 @@ bool CrearObjetos(const QSqlDatabase &db, ErrorBD *error)
         if (!CrearTabla(db, tabla, error))
             return false;
     }
+    if (!CrearTabla(db, Contadores::Tabla(), error))
+        return false;
     for (const FilaInicial &fila : EsquemaInicial::FilasBase())
         if (!InsertarFila(db, ConClave(fila), error))
             return false;

@@ -187,6 +187,7 @@ void tst_ActualizarEstructuraBD::baseAntigua()
                          vieja.section(u'.', 1)));
     QVERIFY(Ejecutar(u"DROP TABLE COMPANIAS"_s));
     QVERIFY(Ejecutar(u"DROP TABLE DEPOSITO"_s));
+    QVERIFY(Ejecutar(u"DROP TABLE CONTADORES"_s));
     QVERIFY(
         Ejecutar(u"INSERT INTO USUARIOS (LOGIN, NOMBRE) VALUES (?, ?)"_s, {u"CAJERO"_s, u"CAJERO UNO"_s}));
     QVERIFY(Ejecutar(u"INSERT INTO FACTURAS (SUCURSAL, SERIE, FOLIO) VALUES (?, ?, ?)"_s,
@@ -234,6 +235,12 @@ void tst_ActualizarEstructuraBD::baseAntigua()
                   "DONDE varchar(50)"_s));
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM COMPANIAS"_s), 133);
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM COMPANIAS WHERE DESCRIPCION = 'Megas B B Gama  Baja'"_s), 5);
+
+    // The running numbers' table, one row per counter.
+    QCOMPARE(ColumnasConNotNullDe(u"CONTADORES"_s),
+             EsperadasConNotNull(u"CONTADOR varchar(50) NOT NULL; ULTIMO int NOT NULL"_s));
+    QVERIFY(Ejecutar(u"INSERT INTO CONTADORES (CONTADOR, ULTIMO) VALUES ('FOLIO_TEMP', 1)"_s));
+    QVERIFY(!Consulta(u"INSERT INTO CONTADORES (CONTADOR, ULTIMO) VALUES ('folio_temp', 2)"_s).Ejecutar());
 
     // The seals keep what they held.
     QCOMPARE(ValorEntero(u"SELECT LENGTH(SELLOSAT) FROM DATOSELECTRONICA WHERE FOLIO = 1"_s), 900);

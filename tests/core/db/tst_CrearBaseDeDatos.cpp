@@ -4,6 +4,7 @@
 #include "core/common/ClaveUsuarioBD.h"
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
+#include "core/db/Contadores.h"
 #include "core/db/CrearBaseDeDatos.h"
 #include "core/db/Dialecto.h"
 #include "core/db/EsquemaInicial.h"
@@ -107,13 +108,16 @@ void tst_CrearBaseDeDatos::tablasYColumnas()
     QStringList esperadas;
     for (const DefTabla &tabla : EsquemaInicial::Tablas())
         esperadas << tabla.nombre.toUpper();
-    esperadas.sort();
     QCOMPARE(esperadas.size(), 47);
+    // And the table of the running numbers that name no document.
+    const QList<DefTabla> tablas = EsquemaInicial::Tablas() + QList<DefTabla>{Contadores::Tabla()};
+    esperadas << Contadores::Tabla().nombre.toUpper();
+    esperadas.sort();
     QCOMPARE(TablasDeLaBase(), esperadas);
 
     // Every column is there and the probes read back the declared type.
     const QSqlDatabase db = ModEstandar::ConexionPrincipal();
-    for (const DefTabla &tabla : EsquemaInicial::Tablas()) {
+    for (const DefTabla &tabla : tablas) {
         for (const DefColumna &columna : tabla.columnas) {
             const SondaColumna sonda = Dialecto::De(db).ProbarColumna(db, tabla.nombre, columna.nombre);
             const TipoDeclarado declarado = TipoDeclarado::Leer(columna.tipo);
@@ -230,7 +234,7 @@ void tst_CrearBaseDeDatos::segundaCreacionNoCambiaNada()
     QCOMPARE(ValorEntero(QStringLiteral("SELECT FOLIO FROM CONCEPTOS WHERE CONCEPTO = 'AC'")), 7);
     QCOMPARE(Contar(QStringLiteral("USUARIOS")), 1);
     QCOMPARE(Contar(QStringLiteral("COMPANIAS")), 133);
-    QCOMPARE(TablasDeLaBase().size(), 47);
+    QCOMPARE(TablasDeLaBase().size(), 48);
 
     // The service articles alone are inserted where their code is missing.
     ErrorBD error;
@@ -274,7 +278,7 @@ void tst_CrearBaseDeDatos::creacionInterrumpidaNoDejaBase()
     QCOMPARE(Zorvat::CrearBaseSiFalta(m_base.servidor, m_base.usuario, m_base.password, m_base.baseDatos),
              Zorvat::ResultadoCreacion::Creada);
     QVERIFY(m_base.Abrir());
-    QCOMPARE(TablasDeLaBase().size(), 47);
+    QCOMPARE(TablasDeLaBase().size(), 48);
 }
 
 void tst_CrearBaseDeDatos::ventanaConBaseIncorporada()
