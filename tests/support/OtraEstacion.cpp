@@ -2,6 +2,7 @@
 
 #include "core/db/Conexion.h"
 #include "core/db/Dialecto.h"
+#include "core/db/TextoUnicode.h"
 
 #include <QDeadlineTimer>
 #include <QSqlError>
@@ -25,7 +26,10 @@ QSqlDatabase Conectar(const QString &nombre, const QString &driver, const QStrin
     db.setUserName(usuario);
     db.setPassword(clave);
     db.setConnectOptions(opciones);
-    db.open();
+    // Its writes keep the NOCASE indexes in the order the program's own
+    // connections build them.
+    if (db.open() && !Zorvat::PrepararConexion(db))
+        db.close();
     return db;
 }
 
