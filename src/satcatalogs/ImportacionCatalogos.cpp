@@ -16,6 +16,7 @@
 #include <QSqlDatabase>
 #include <QSqlRecord>
 
+#include <new>
 #include <optional>
 
 using namespace Qt::StringLiterals;
@@ -94,8 +95,11 @@ bool LeerHojas(const Instancia &instancia, const LibroExcel &libro, const Catalo
     int &resultado = instancia.estado.resultado;
     QList<QVariantList> &renglones = instancia.estado.renglones;
     renglones.clear();
+    QStringList nombres;
+    for (const Columna &columna : catalogo.columnas)
+        nombres << columna.hoja;
     for (const QString &nombreHoja : catalogo.hojas) {
-        const std::optional<LibroExcel::Hoja> hoja = libro.LeerHoja(nombreHoja);
+        const std::optional<LibroExcel::Hoja> hoja = libro.LeerHoja(nombreHoja, nombres);
         QList<int> posiciones;
         if (hoja)
             for (const Columna &columna : catalogo.columnas)
@@ -116,7 +120,7 @@ bool LeerHojas(const Instancia &instancia, const LibroExcel &libro, const Catalo
             QVariantList renglon;
             renglon.reserve(catalogo.columnas.size());
             for (qsizetype j = 0; j < catalogo.columnas.size(); ++j) {
-                const QVariant &celda = fila.at(posiciones[j]);
+                const QVariant celda = fila.value(posiciones[j]);
                 const Columna &columna = catalogo.columnas[j];
                 if (columna.trato == Trato::Porcentaje) {
                     if (!celda.isValid() || TextoDe(celda).isEmpty()) {
@@ -310,9 +314,18 @@ bool Importar(const Instancia &instancia, const QString &archivo, const QString 
             return false;
 
     const Catalogo *definicion = Buscar(instancia, catalogo);
-    if (!definicion || !LeerHojas(instancia, libro, *definicion))
+    if (!definicion)
         return false;
-    return Escribir(instancia, *definicion);
+    try {
+        return LeerHojas(instancia, libro, *definicion) && Escribir(instancia, *definicion);
+    } catch (const std::bad_alloc &) {
+        // What was read goes first, so that the message can be shown; the
+        // table's transaction, if one had begun, was rolled back on the way out.
+        instancia.estado.renglones = {};
+        instancia.estado.resultado = 0;
+        Avisar(MensajeError, definicion->tituloError);
+        return false;
+    }
 }
 
 } // namespace ImportacionCatalogos

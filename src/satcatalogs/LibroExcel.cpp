@@ -10,13 +10,31 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// The cells a reading keeps: the first row whole, below it the marked
+// columns, or every column when none is marked.
+struct Seleccion {
+    bool todas = true;
+    QList<bool> columnas;
+
+    bool Guarda(int fila, int columna) const
+    {
+        return fila == 0 || todas || (columna < columnas.size() && columnas[columna]);
+    }
+};
+
+} // namespace
+
 class LibroExcel::Formato {
 public:
     virtual ~Formato() = default;
     virtual QStringList Hojas() const = 0;
-    // The rows of a sheet, the first one included, each as long as it is
-    // written; soloCabecera stops after the first row.
-    virtual bool Filas(int indice, bool soloCabecera, QList<QVariantList> &filas) const = 0;
+    // The rows of a sheet, the first one included, each as long as its last
+    // kept cell; soloCabecera stops after the first row. False for a sheet
+    // past the limits.
+    virtual bool Filas(int indice, bool soloCabecera, const Seleccion &seleccion,
+                       QList<QVariantList> &filas) const = 0;
 };
 
 namespace {
@@ -60,42 +78,50 @@ public:
 
     QStringList Hojas() const override { return m_hojas; }
 
-    bool Filas(int indice, bool soloCabecera, QList<QVariantList> &filas) const override
+    bool Filas(int indice, bool soloCabecera, const Seleccion &seleccion,
+               QList<QVariantList> &filas) const override
     {
         unsigned int renglones = 0;
         unsigned short columnas = 0;
         if (freexl_select_active_worksheet(m_libro, static_cast<unsigned short>(indice)) != FREEXL_OK ||
             freexl_worksheet_dimensions(m_libro, &renglones, &columnas) != FREEXL_OK)
             return false;
+        // The dimensions are the file's own word, not what it holds.
+        if (renglones > unsigned(LibroExcel::FilasMaximas) || columnas > LibroExcel::ColumnasMaximas)
+            return false;
         if (soloCabecera && renglones > 1)
             renglones = 1;
         filas.clear();
         filas.reserve(renglones);
         for (unsigned int r = 0; r < renglones; ++r) {
-            QVariantList renglon(columnas);
+            filas.append(QVariantList());
             for (unsigned short c = 0; c < columnas; ++c) {
+                if (!seleccion.Guarda(int(r), c))
+                    continue;
                 FreeXL_CellValue celda;
                 if (freexl_get_cell_value(m_libro, r, c, &celda) != FREEXL_OK)
                     return false;
+                QVariant valor;
                 switch (celda.type) {
                 case FREEXL_CELL_INT:
-                    renglon[c] = static_cast<double>(celda.value.int_value);
+                    valor = static_cast<double>(celda.value.int_value);
                     break;
                 case FREEXL_CELL_DOUBLE:
-                    renglon[c] = celda.value.double_value;
+                    valor = celda.value.double_value;
                     break;
                 case FREEXL_CELL_TEXT:
                 case FREEXL_CELL_SST_TEXT:
                 case FREEXL_CELL_DATE:
                 case FREEXL_CELL_DATETIME:
                 case FREEXL_CELL_TIME:
-                    renglon[c] = QString::fromUtf8(celda.value.text_value);
+                    valor = QString::fromUtf8(celda.value.text_value);
                     break;
                 default:
                     break;
                 }
+                if (valor.isValid())
+                    Poner(filas, int(r), c, valor);
             }
-            filas.append(std::move(renglon));
         }
         return true;
     }
@@ -105,18 +131,34 @@ private:
     QStringList m_hojas;
 };
 
-// Column letters of a reference ("AB12") to a column from 0; -1 when none.
-int ColumnaDeReferencia(QStringView referencia, int &fila)
+// A row number of the file ("12") to a row from 0; false past the limits
+// or when it is no number.
+bool FilaDeNumero(QStringView numero, int &fila)
 {
-    int columna = 0;
-    qsizetype i = 0;
-    for (; i < referencia.size() && referencia[i].isLetter(); ++i)
-        columna = columna * 26 + (referencia[i].toUpper().unicode() - u'A' + 1);
     bool ok = false;
-    const int numero = referencia.mid(i).toInt(&ok);
-    if (ok && numero > 0)
-        fila = numero - 1;
-    return i == 0 ? -1 : columna - 1;
+    const qint64 n = numero.toLongLong(&ok);
+    if (!ok || n < 1 || n > LibroExcel::FilasMaximas)
+        return false;
+    fila = int(n - 1);
+    return true;
+}
+
+// A cell reference ("AB12") to its column from 0 (-1 when it has no
+// letters) and, when it has digits, its row; false past the limits.
+bool Referencia(QStringView referencia, int &fila, int &columna)
+{
+    columna = 0;
+    qsizetype i = 0;
+    for (; i < referencia.size() && referencia[i].isLetter(); ++i) {
+        const char16_t letra = referencia[i].toUpper().unicode();
+        if (letra < u'A' || letra > u'Z')
+            return false;
+        columna = columna * 26 + (letra - u'A' + 1);
+        if (columna > LibroExcel::ColumnasMaximas)
+            return false;
+    }
+    --columna;
+    return i == referencia.size() || FilaDeNumero(referencia.mid(i), fila);
 }
 
 class FormatoXlsx : public LibroExcel::Formato {
@@ -167,7 +209,8 @@ public:
 
     QStringList Hojas() const override { return m_hojas; }
 
-    bool Filas(int indice, bool soloCabecera, QList<QVariantList> &filas) const override
+    bool Filas(int indice, bool soloCabecera, const Seleccion &seleccion,
+               QList<QVariantList> &filas) const override
     {
         if (!CargarCadenas())
             return false;
@@ -179,7 +222,7 @@ public:
             bool completa = true;
             if (!Entrada(m_partes.value(indice), datos, limite, &completa))
                 return false;
-            if (Analizar(datos, soloCabecera, filas))
+            if (Analizar(datos, soloCabecera, seleccion, filas))
                 return true;
             if (completa)
                 return false;
@@ -189,7 +232,8 @@ public:
 
 private:
     // True when the sheet (or, soloCabecera, its first row) was read whole.
-    bool Analizar(const QByteArray &datos, bool soloCabecera, QList<QVariantList> &filas) const
+    bool Analizar(const QByteArray &datos, bool soloCabecera, const Seleccion &seleccion,
+                  QList<QVariantList> &filas) const
     {
         filas.clear();
         QXmlStreamReader xml(datos);
@@ -200,9 +244,13 @@ private:
             if (!xml.isStartElement())
                 continue;
             if (xml.name() == u"row") {
-                bool ok = false;
-                const int r = xml.attributes().value(QLatin1StringView("r")).toInt(&ok);
-                fila = ok && r > 0 ? r - 1 : fila + 1;
+                const QStringView r = xml.attributes().value(QLatin1StringView("r"));
+                if (r.isEmpty())
+                    ++fila;
+                else if (!FilaDeNumero(r, fila))
+                    return false;
+                if (fila >= LibroExcel::FilasMaximas)
+                    return false;
                 if (soloCabecera && fila > 0)
                     return true;
                 if (filas.size() <= fila)
@@ -211,13 +259,17 @@ private:
             } else if (xml.name() == u"c") {
                 const QXmlStreamAttributes atributos = xml.attributes();
                 int filaCelda = fila;
-                const int c = ColumnaDeReferencia(atributos.value(QLatin1StringView("r")), filaCelda);
+                int c = -1;
+                if (!Referencia(atributos.value(QLatin1StringView("r")), filaCelda, c))
+                    return false;
                 columna = c >= 0 ? c : columna + 1;
+                if (columna >= LibroExcel::ColumnasMaximas)
+                    return false;
                 const QString tipo = atributos.value(QLatin1StringView("t")).toString();
                 const QVariant valor = Celda(xml, tipo);
                 if (xml.hasError())
                     return false;
-                if (valor.isValid() && filaCelda >= 0)
+                if (valor.isValid() && filaCelda >= 0 && seleccion.Guarda(filaCelda, columna))
                     Poner(filas, filaCelda, columna, valor);
             }
         }
@@ -303,6 +355,9 @@ private:
         zip_stat_init(&estado);
         if (nombre.isEmpty() || zip_stat(m_zip, n.constData(), 0, &estado) != 0 || !(estado.valid & ZIP_STAT_SIZE))
             return false;
+        // A few hundred bytes on disk may inflate to gigabytes.
+        if (estado.size > static_cast<zip_uint64_t>(LibroExcel::EntradaMaxima))
+            return false;
         zip_file_t *archivo = zip_fopen(m_zip, n.constData(), 0);
         if (!archivo)
             return false;
@@ -339,8 +394,6 @@ LibroExcel::Hoja ArmarHoja(const QString &nombre, QList<QVariantList> filas)
     }
     if (!filas.isEmpty())
         filas.removeFirst();
-    for (QVariantList &renglon : filas)
-        renglon.resize(ancho);
     hoja.filas = std::move(filas);
     return hoja;
 }
@@ -379,7 +432,7 @@ bool LibroExcel::Abrir(const QString &ruta)
     const QStringList hojas = m_formato->Hojas();
     for (qsizetype i = 0; i < hojas.size(); ++i) {
         QList<QVariantList> filas;
-        if (!m_formato->Filas(static_cast<int>(i), true, filas)) {
+        if (!m_formato->Filas(static_cast<int>(i), true, Seleccion(), filas)) {
             m_formato.reset();
             m_cabeceras.clear();
             return false;
@@ -411,11 +464,25 @@ int LibroExcel::IndiceHoja(const QString &nombre) const
     return -1;
 }
 
-std::optional<LibroExcel::Hoja> LibroExcel::LeerHoja(const QString &nombre) const
+std::optional<LibroExcel::Hoja> LibroExcel::LeerHoja(const QString &nombre, const QStringList &columnas) const
 {
     const int indice = IndiceHoja(nombre);
+    if (indice < 0)
+        return std::nullopt;
+    Seleccion seleccion;
+    if (!columnas.isEmpty()) {
+        seleccion.todas = false;
+        Hoja cabecera;
+        cabecera.cabecera = m_cabeceras.value(indice);
+        seleccion.columnas.resize(cabecera.cabecera.size());
+        for (const QString &columna : columnas) {
+            const int c = cabecera.Columna(columna);
+            if (c >= 0)
+                seleccion.columnas[c] = true;
+        }
+    }
     QList<QVariantList> filas;
-    if (indice < 0 || !m_formato->Filas(indice, false, filas))
+    if (!m_formato->Filas(indice, false, seleccion, filas))
         return std::nullopt;
     return ArmarHoja(Hojas().at(indice), std::move(filas));
 }

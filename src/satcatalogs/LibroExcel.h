@@ -18,12 +18,20 @@
 // and a QString otherwise (dates as their text): a key typed as a number
 // arrives without its leading zeros, as the tax authority's workbooks hold
 // it.
+//
+// A workbook past the program's own limits (a row after 1,048,576, a column
+// after XFD, a part that inflates past EntradaMaxima) is refused rather than
+// read: what such a file would take is not bounded by its size on disk.
 class LibroExcel {
 public:
+    static constexpr int FilasMaximas = 1048576;
+    static constexpr int ColumnasMaximas = 16384; // A to XFD
+    static constexpr qint64 EntradaMaxima = qint64(256) * 1024 * 1024;
+
     struct Hoja {
         QString nombre;
         QStringList cabecera;      // the first row; an empty heading reads "F" + its column number
-        QList<QVariantList> filas; // the rows after it, each as wide as the sheet
+        QList<QVariantList> filas; // the rows after it, each as wide as its last cell read
         // The position of a heading, compared without regard to case; -1 when missing.
         int Columna(const QString &nombre) const;
     };
@@ -40,8 +48,10 @@ public:
     // The headings of every sheet, sheet after sheet.
     QStringList Columnas() const;
     // The sheet of that name, compared without regard to case; nothing when
-    // it is missing or cannot be read.
-    std::optional<Hoja> LeerHoja(const QString &nombre) const;
+    // it is missing or cannot be read. With columnas, below the first row
+    // only the cells under those headings are kept (compared as Columna
+    // compares): a stray cell far to the right costs nothing.
+    std::optional<Hoja> LeerHoja(const QString &nombre, const QStringList &columnas = {}) const;
 
     // The index of a sheet name, compared without regard to case; -1 when missing.
     int IndiceHoja(const QString &nombre) const;

@@ -20,6 +20,17 @@ HojaPrueba Hoja(const QString &nombre, const QStringList &cabecera, const QList<
 // inline, as large workbooks are written.
 bool EscribirXlsx(const QString &ruta, const QList<HojaPrueba> &hojas, bool memoriaConstante = false);
 
+// Writes an .xlsx of one sheet from its <sheetData> rows as XML, for what
+// no writer would write (a row after the last, a cell after XFD); relleno
+// blanks after the rows make a part that inflates to that size, streamed
+// into the file without being held.
+bool EscribirXlsxCrudo(const QString &ruta, const QString &hoja, const QByteArray &filas, qint64 relleno = 0);
+
+// The peak of this process's resident memory in bytes since the last
+// ReiniciarPicoMemoria(): what a reading really took, whatever came before.
+void ReiniciarPicoMemoria();
+qint64 PicoMemoria();
+
 // The CAT_ tables as the start-up schema steps make them.
 bool CrearTablasCatalogo();
 

@@ -9,9 +9,15 @@
 #include "satcatalogs/ImportacionCatalogos.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
 #include <QSqlRecord>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <optional>
+
+#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 
@@ -51,6 +57,8 @@ private Q_SLOTS:
     void importa();
     void rechaza_data();
     void rechaza();
+    void librosDesmedidos_data();
+    void librosDesmedidos();
     void fallaDeLaBase_data() { AgregarMotores(); }
     void fallaDeLaBase();
     void estadosSeparados_data() { AgregarMotores(); }
@@ -421,6 +429,136 @@ void tst_ImportacionCatalogos::rechaza()
         QCOMPARE(FilasDeTabla(tabla, primera), QStringList{u"VIEJO"_s});
     // The injected text reached no statement.
     QVERIFY(ModEstandar::ConexionPrincipal().tables().filter(u"CAT_PAIS"_s, Qt::CaseInsensitive).size() == 1);
+}
+
+namespace {
+
+// A row of the payment-form sheet as the file holds it.
+QByteArray FilaForma(qint64 numero, const QByteArray &extra = {})
+{
+    const QByteArray r = QByteArray::number(numero);
+    return "<row r=\"" + r + "\"><c r=\"A" + r + "\"><v>" + QByteArray::number(numero - 1) + "</v></c><c r=\"B" + r +
+           "\" t=\"inlineStr\"><is><t>Forma " + r + "</t></is></c>" + extra + "</row>";
+}
+
+// While it lives, the process may map only a little more than it has
+// mapped now: a large allocation then fails as it would on a machine out
+// of memory.
+class LimiteDeMemoria {
+public:
+    explicit LimiteDeMemoria(qint64 holgura)
+    {
+        getrlimit(RLIMIT_AS, &m_antes);
+        QFile estado(u"/proc/self/status"_s);
+        if (!estado.open(QIODevice::ReadOnly))
+            return;
+        const QRegularExpressionMatch m =
+            QRegularExpression(u"VmSize:\\s+(\\d+) kB"_s).match(QString::fromLatin1(estado.readAll()));
+        if (!m.hasMatch())
+            return;
+        rlimit limite = m_antes;
+        limite.rlim_cur = rlim_t(m.captured(1).toLongLong() * 1024 + holgura);
+        m_puesto = setrlimit(RLIMIT_AS, &limite) == 0;
+    }
+    ~LimiteDeMemoria()
+    {
+        if (m_puesto)
+            setrlimit(RLIMIT_AS, &m_antes);
+    }
+    bool Puesto() const { return m_puesto; }
+
+private:
+    rlimit m_antes{};
+    bool m_puesto = false;
+};
+
+QByteArray HojaForma(int filas, const QByteArray &despues = {}, const QByteArray &enLaSegunda = {})
+{
+    QByteArray xml = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>C_FORMAPAGO</t></is></c>"
+                     "<c r=\"B1\" t=\"inlineStr\"><is><t>DESCRIPCION</t></is></c></row>";
+    for (int i = 2; i <= filas + 1; ++i)
+        xml += FilaForma(i, i == 2 ? enLaSegunda : QByteArray());
+    return xml + despues;
+}
+
+} // namespace
+
+void tst_ImportacionCatalogos::librosDesmedidos_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QByteArray>("filas"); // the sheet's rows as XML
+    QTest::addColumn<qint64>("relleno");   // blanks the sheet's part inflates to besides
+    QTest::addColumn<bool>("sinMemoria");   // the process cannot take much more memory
+    QTest::addColumn<QStringList>("mensajes");
+    QTest::addColumn<int>("importadas");   // -1: refused, the table keeps its row
+
+    const QStringList error{u"Importaciòn de Catálogo | Ocurrio un error intentelo mas tarde"_s};
+    const QStringList proveedor{
+        u"Importaciòn de Documentos | Ocurrio un error, no cuenta con el proveedor especificado"_s,
+        u"ZORVATCFDI | No se encontro el proveedor de servicios"_s};
+    const QByteArray suelto = "<c r=\"XFD2\" t=\"inlineStr\"><is><t>suelto</t></is></c>";
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        const auto fila = [&](const char *caso) -> QTestData & { return QTest::newRow(NombreFila(motor, caso).constData()); };
+        fila("fila 2000000000") << motor << HojaForma(3, FilaForma(2000000000)) << qint64(0) << false << error
+                                << -1;
+        fila("fila 1048577") << motor << HojaForma(3, FilaForma(1048577)) << qint64(0) << false << error << -1;
+        fila("celda en XFE") << motor << HojaForma(3, {}, "<c r=\"XFE2\"><v>1</v></c>") << qint64(0) << false
+                             << error << -1;
+        fila("celda en la fila 2000000000 de una fila corta")
+            << motor << HojaForma(3, {}, "<c r=\"C2000000000\"><v>1</v></c>") << qint64(0) << false << error
+            << -1;
+        // The part is refused by what it says it holds, before it is inflated.
+        fila("parte que infla a 300 MB") << motor << HojaForma(3) << qint64(300) * 1024 * 1024 << false
+                                         << proveedor << -1;
+        fila("un valor suelto en XFD de 2000 filas") << motor << HojaForma(2000, {}, suelto) << qint64(0) << false
+                                                      << QStringList() << 2000;
+        // Within the limits, but more than the machine can give.
+        fila("sin memoria para una parte de 200 MB") << motor << HojaForma(3) << qint64(200) * 1024 * 1024 << true
+                                                    << error << -1;
+    }
+}
+
+void tst_ImportacionCatalogos::librosDesmedidos()
+{
+    QFETCH(QByteArray, filas);
+    QFETCH(qint64, relleno);
+    QFETCH(bool, sinMemoria);
+    QFETCH(QStringList, mensajes);
+    QFETCH(int, importadas);
+    QVERIFY(Ejecutar(u"INSERT INTO CAT_FORMAPAGO(C_FORMAPAGO,DESCRIPCION)VALUES('VIEJO','Viejo')"_s));
+    // A padded workbook takes a while to write: each is written once for both engines.
+    static QTemporaryDir rellenos;
+    const QString ruta = relleno > 0 ? rellenos.filePath(QString::number(relleno) + u".xlsx"_s)
+                                     : m_dir->filePath(u"Plantilla.xlsx"_s);
+    if (!QFile::exists(ruta))
+        QVERIFY(EscribirXlsxCrudo(ruta, u"c_FormaPago"_s, filas, relleno));
+    QVERIFY(QFileInfo(ruta).size() < 2 * 1024 * 1024);
+
+    ReiniciarPicoMemoria();
+    const qint64 antes = PicoMemoria();
+    QVERIFY(antes > 0);
+    bool importado = false;
+    {
+        std::optional<LimiteDeMemoria> limite;
+        if (sinMemoria) {
+            limite.emplace(64 * 1024 * 1024);
+            QVERIFY(limite->Puesto());
+        }
+        importado = Mod_Tablas_Catalogos_33::ImportarCatalogo(ruta, u"FormaPago"_s);
+    }
+    QCOMPARE(importado, importadas >= 0);
+    const qint64 tomada = PicoMemoria() - antes;
+    QVERIFY2(tomada < 100 * 1024 * 1024, qPrintable(u"%1 MB"_s.arg(tomada / (1024 * 1024))));
+
+    QCOMPARE(Vistos(*m_mensajes, Mensajes::Icono::Informacion), mensajes);
+    QCOMPARE(Mod_Tablas_Catalogos_33::ResultadoImportacion, importadas >= 0 ? -1 : 0);
+    if (importadas < 0) {
+        QCOMPARE(FilasDeTabla(u"CAT_FORMAPAGO"_s, u"C_FORMAPAGO,DESCRIPCION"_s), QStringList{u"VIEJO|Viejo"_s});
+        return;
+    }
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM CAT_FORMAPAGO"_s), qint64(importadas));
+    QCOMPARE(Textos(u"SELECT C_FORMAPAGO || '|' || DESCRIPCION FROM CAT_FORMAPAGO WHERE C_FORMAPAGO IN ('01', 'VIEJO')"_s),
+             QStringList{u"01|Forma 2"_s});
 }
 
 void tst_ImportacionCatalogos::fallaDeLaBase()

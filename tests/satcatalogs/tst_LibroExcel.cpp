@@ -27,13 +27,16 @@ QList<HojaPrueba> Muestra()
     };
 }
 
-// "-" for an empty cell, "n:" and the number, "t:" and the text.
+// "-" for an empty cell, "n:" and the number, "t:" and the text, across
+// the headings; a row kept wider than its last cell is marked, since a
+// sheet's width must not cost every row.
 QStringList Filas(const LibroExcel::Hoja &hoja)
 {
     QStringList filas;
     for (const QVariantList &fila : hoja.filas) {
         QStringList celdas;
-        for (const QVariant &v : fila) {
+        for (qsizetype c = 0; c < qMax(fila.size(), hoja.cabecera.size()); ++c) {
+            const QVariant v = fila.value(c);
             if (!v.isValid())
                 celdas << u"-"_s;
             else if (v.typeId() == QMetaType::Double)
@@ -41,6 +44,8 @@ QStringList Filas(const LibroExcel::Hoja &hoja)
             else
                 celdas << u"t:"_s + v.toString();
         }
+        if (!fila.isEmpty() && !fila.last().isValid())
+            celdas << u"<más ancha>"_s;
         filas << celdas.join(u'|');
     }
     return filas;
@@ -105,6 +110,13 @@ void tst_LibroExcel::mismoContenido()
     QCOMPARE(forma->Columna(u"NoEsta"_s), -1);
     QCOMPARE(Filas(*forma), QStringList({u"n:1|t:Efectivo|-"_s, u"t:01|t:Texto con clave|-"_s,
                                           u"-|t:Sin clave|-"_s, u"-|-|-"_s, u"n:2.5|-|t:fin"_s}));
+
+    // Only the named columns below the headings; the headings stay whole.
+    const auto descripcion = libro.LeerHoja(u"c_FormaPago"_s, {u"descripcion"_s, u"NoEsta"_s});
+    QVERIFY(descripcion);
+    QCOMPARE(descripcion->cabecera, forma->cabecera);
+    QCOMPARE(Filas(*descripcion), QStringList({u"-|t:Efectivo|-"_s, u"-|t:Texto con clave|-"_s,
+                                                u"-|t:Sin clave|-"_s, u"-|-|-"_s, u"-|-|-"_s}));
 
     const auto moneda = libro.LeerHoja(u"c_moneda"_s);
     QVERIFY(moneda);

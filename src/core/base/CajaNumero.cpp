@@ -40,6 +40,9 @@ CajaNumero::CajaNumero(QWidget *padre) : QLineEdit(padre)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setValidator(new ValidadorNumero(this));
+    connect(this, &QLineEdit::textEdited, this, &CajaNumero::TomarTecleado);
+    connect(this, &QLineEdit::returnPressed, this, &CajaNumero::Confirmar);
+    connect(this, &QLineEdit::editingFinished, this, &CajaNumero::Confirmar);
 }
 
 int CajaNumero::DecimalesDePatron(const QString &patron)
@@ -114,6 +117,18 @@ std::optional<Decimal> CajaNumero::Leido() const
     return Decimal::Leer(texto);
 }
 
+void CajaNumero::TomarTecleado()
+{
+    const std::optional<Decimal> leido = Leido();
+    Guardar(leido ? std::optional<Decimal>(Ajustado(*leido)) : std::nullopt);
+}
+
+void CajaNumero::Confirmar()
+{
+    TomarTecleado();
+    Mostrar();
+}
+
 Decimal CajaNumero::Ajustado(const Decimal &valor) const
 {
     Decimal ajustado = valor.ConEscala(m_decimales);
@@ -153,8 +168,7 @@ void CajaNumero::focusInEvent(QFocusEvent *evento)
 
 void CajaNumero::focusOutEvent(QFocusEvent *evento)
 {
-    const std::optional<Decimal> leido = Leido();
-    Guardar(leido ? std::optional<Decimal>(Ajustado(*leido)) : std::nullopt);
+    TomarTecleado();
     QLineEdit::focusOutEvent(evento);
     Mostrar();
 }

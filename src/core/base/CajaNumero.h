@@ -13,10 +13,13 @@
 // While it has the focus it shows the plain number ("1053.3"); when the focus
 // leaves it shows its pattern ("$1,053.30", through Formato). It takes what
 // the user types or pastes in either form ("1053.33", "$1,053.33"), refuses
-// keys that cannot be part of a number, and on leaving rounds the value to
-// its decimals (half away from zero) and brings it within its minimum and
-// maximum. The Up and Down keys add and take its step. A box may be empty
-// (a stored NULL): Valor() then gives 0 and Vacia() says so.
+// keys that cannot be part of a number, and rounds the value to its
+// decimals (half away from zero) and brings it within its minimum and
+// maximum. What is typed is the box's value at once, so a default button,
+// a shortcut or a toolbar action that reads the box while it still has the
+// focus reads what the user sees; Return and leaving the box show the
+// value as it was kept. The Up and Down keys add and take its step. A box
+// may be empty (a stored NULL): Valor() then gives 0 and Vacia() says so.
 class CajaNumero : public QLineEdit {
     Q_OBJECT
 public:
@@ -47,7 +50,7 @@ public:
     static int DecimalesDePatron(const QString &patron);
 
 Q_SIGNALS:
-    // Whenever the value the box holds changes, typed or set.
+    // Whenever the value the box holds changes, set or typed (key by key).
     void valorCambiado();
 
 protected:
@@ -58,6 +61,8 @@ protected:
 private:
     // The value of what is in the box now; nothing for an empty box.
     std::optional<Decimal> Leido() const;
+    void TomarTecleado();
+    void Confirmar();
     Decimal Ajustado(const Decimal &valor) const;
     void Guardar(const std::optional<Decimal> &valor);
     void Mostrar();

@@ -2,10 +2,12 @@
 
 #include "core/base/CajaNumero.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QDialog>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 #include <QVBoxLayout>
@@ -23,6 +25,7 @@ struct Ventana {
         otra = new QLineEdit(&dialogo);
         columna->addWidget(caja);
         columna->addWidget(otra);
+        QObject::connect(caja, &CajaNumero::valorCambiado, caja, [this] { avisados << caja->Valor().Texto(); });
         dialogo.show();
         QApplication::setActiveWindow(&dialogo);
         QVERIFY(QTest::qWaitForWindowActive(&dialogo));
@@ -41,6 +44,7 @@ struct Ventana {
     QDialog dialogo;
     CajaNumero *caja = nullptr;
     QLineEdit *otra = nullptr;
+    QStringList avisados; // the value at each change, as one who listens reads it
 };
 
 Decimal D(const char *texto)
@@ -55,6 +59,8 @@ class tst_CajaNumero : public QObject {
 private Q_SLOTS:
     void tecleado_data();
     void tecleado();
+    void leidoConElFoco_data();
+    void leidoConElFoco();
     void pegado();
     void porCodigo();
     void limites_data();
@@ -89,16 +95,73 @@ void tst_CajaNumero::tecleado()
     QFETCH(QString, mostrado);
     Ventana v;
     v.caja->setPatron(patron);
-    QSignalSpy cambios(v.caja, &CajaNumero::valorCambiado);
+    QStringList &avisados = v.avisados;
     v.Entrar();
     QTest::keyClicks(v.caja, tecleado);
+    // Before the focus leaves, the box already holds what was typed.
+    QCOMPARE(v.caja->Valor().Texto(), valor);
+    QVERIFY(!avisados.isEmpty());
+    QCOMPARE(avisados.last(), valor);
+    for (qsizetype i = 1; i < avisados.size(); ++i)
+        QVERIFY2(avisados[i] != avisados[i - 1], qPrintable(avisados.join(u' ')));
+    const qsizetype tecleados = avisados.size();
     v.Salir();
     QCOMPARE(v.caja->Valor().Texto(), valor);
     QCOMPARE(v.caja->text(), mostrado);
-    QCOMPARE(cambios.count(), 1);
+    QCOMPARE(avisados.size(), tecleados);
     // Back in the box, the plain number is there to be edited.
     v.Entrar();
     QCOMPARE(v.caja->text(), valor);
+}
+
+void tst_CajaNumero::leidoConElFoco_data()
+{
+    QTest::addColumn<int>("tecla"); // what reads the box while it has the focus
+    QTest::addColumn<QString>("mostrado");
+    QTest::newRow("Enter en el botón por omisión") << int(Qt::Key_Return) << u"150.00"_s;
+    QTest::newRow("atajo de una acción") << int(Qt::Key_F8) << u"150"_s;
+}
+
+void tst_CajaNumero::leidoConElFoco()
+{
+    QFETCH(int, tecla);
+    QFETCH(QString, mostrado);
+    Ventana v;
+    v.caja->setPatron(u"#,##0.00"_s);
+    v.caja->setMaximo(D("99999"));
+    v.caja->setValor(D("100"));
+    auto *aceptar = new QPushButton(u"Aceptar"_s, &v.dialogo);
+    aceptar->setDefault(true);
+    v.dialogo.layout()->addWidget(aceptar);
+    aceptar->show();
+    // An action of the window, as a toolbar's or an F-key's: it never takes the focus.
+    auto *accion = new QAction(&v.dialogo);
+    accion->setShortcut(Qt::Key_F8);
+    v.dialogo.addAction(accion);
+    QStringList leidos;
+    QObject::connect(aceptar, &QPushButton::clicked, &v.dialogo, [&] { leidos << v.caja->Valor().Texto(); });
+    QObject::connect(accion, &QAction::triggered, &v.dialogo, [&] { leidos << v.caja->Valor().Texto(); });
+    QStringList &avisados = v.avisados;
+    avisados.clear();
+
+    v.Entrar();
+    v.caja->selectAll();
+    QTest::keyClicks(v.caja, u"150"_s);
+    QCOMPARE(avisados, QStringList({u"1.00"_s, u"15.00"_s, u"150.00"_s}));
+    QTest::keyClick(v.caja, Qt::Key(tecla));
+    QCOMPARE(leidos, QStringList{u"150.00"_s});
+    QVERIFY(v.caja->hasFocus());
+    QCOMPARE(v.caja->text(), mostrado);
+    QCOMPARE(avisados.size(), 3);
+
+    // A value past the maximum is read as it will be kept.
+    v.caja->selectAll();
+    QTest::keyClicks(v.caja, u"123456"_s);
+    QCOMPARE(v.caja->Valor(), D("99999"));
+    QTest::keyClick(v.caja, Qt::Key(tecla));
+    QCOMPARE(leidos, QStringList({u"150.00"_s, u"99999.00"_s}));
+    v.Salir();
+    QCOMPARE(v.caja->text(), u"99,999.00"_s);
 }
 
 void tst_CajaNumero::pegado()
