@@ -1,4 +1,5 @@
 #include "Subsistemas.h"
+#include "core/base/Letras.h"
 #include "core/shell/MIDZorvat.h"
 #include "core/shell/Sesion.h"
 #include "core/shell/frmSplash.h"
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
     // The start-up window ends the run when it closes; the main window
     // lives on its own until then.
     QApplication::setQuitOnLastWindowClosed(false);
+    Letras::Instalar();
     Subsistemas::Registrar();
 
     int codigo = 0;

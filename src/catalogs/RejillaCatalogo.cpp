@@ -22,7 +22,11 @@
 #include <QScrollBar>
 #include <QSqlRecord>
 #include <QStandardItemModel>
+#include <QStyle>
+#include <QStyleOption>
 #include <QTableView>
+
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 using namespace Controles;
@@ -132,8 +136,28 @@ bool RejillaCatalogo::LeerPagina()
 
 void RejillaCatalogo::AjustarColumnas()
 {
-    for (int i = 0; i < m_columnas.size(); ++i)
-        m_rejilla->setColumnWidth(i, Twips(m_columnas[i].anchoTwips));
+    for (int i = 0; i < m_columnas.size(); ++i) {
+        // A column of width 0 carries its values out of sight.
+        if (m_columnas[i].anchoTwips == 0)
+            m_rejilla->setColumnWidth(i, 0);
+        else
+            AnchoColumna(i, Twips(m_columnas[i].anchoTwips));
+    }
+}
+
+void RejillaCatalogo::AnchoColumna(int columna, int ancho)
+{
+    // Measured in the font and style the header is drawn with.
+    QHeaderView *encabezado = m_rejilla->horizontalHeader();
+    QStyleOptionHeader opcion;
+    opcion.initFrom(encabezado);
+    opcion.section = columna;
+    opcion.orientation = Qt::Horizontal;
+    opcion.text = m_rejilla->model()->headerData(columna, Qt::Horizontal).toString();
+    opcion.fontMetrics = QFontMetrics(encabezado->font());
+    const int texto =
+        encabezado->style()->sizeFromContents(QStyle::CT_HeaderSection, &opcion, QSize(), encabezado).width();
+    m_rejilla->setColumnWidth(columna, std::max({ancho, texto, encabezado->sectionSizeHint(columna)}));
 }
 
 int RejillaCatalogo::Filas() const
@@ -187,6 +211,7 @@ RejillaEstandar::RejillaEstandar(Definicion definicion, QWidget *parent)
     cmdSalir = Boton(this, "cmdSalir", u"Salir (ESC)"_s, RectTwips(120, 3480, 1500, 495));
     // Holds the export path out of sight.
     lblDireccion = Etiqueta(this, "lblDireccion", QString(), RectTwips(120, 7000, 9000, 255));
+    FueraDeVista(lblDireccion);
 
     connect(TxtBuscar, &QLineEdit::textChanged, this, &RejillaEstandar::Buscar);
     connect(cmdAgregar, &QPushButton::clicked, this, [this] {

@@ -43,6 +43,9 @@ protected:
     // (reported through the error window, the grid left empty).
     bool Listar(const QString &sql, const QVariantList &valores = {});
     void AjustarColumnas();
+    // Sets a column's width in pixels, widened where its header needs more,
+    // so no header shows cut.
+    void AnchoColumna(int columna, int ancho);
     // Lists a page of rows at a time (0: every row at once): the next page
     // is read when the user scrolls to the end of the grid. Each page is a
     // statement read to its end, so none stays half read. The statement

@@ -80,25 +80,26 @@ frmDatosSucursales::frmDatosSucursales(QWidget *parent) : QWidget(parent)
     setObjectName(u"frmDatosSucursales"_s);
     setWindowFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowTitle(u"Sucursales"_s);
-    setFixedSize(Twips(9360), Twips(7200));
+    setFixedSize(Twips(9360), Twips(7560));
     using M = FiltroTeclas::Mayusculas;
 
     lbltitulos = Etiqueta(this, "lbltitulos", QString(), RectTwips(120, 60, 9120, 375), {.letra = LetraTitulo(this)});
-    SSTab1 = Poner<QTabWidget>(this, u"SSTab1"_s, RectTwips(120, 480, 9120, 5880));
+    SSTab1 = Poner<QTabWidget>(this, u"SSTab1"_s, RectTwips(120, 480, 9120, 6360));
     auto *pagina1 = new QWidget;
     auto *pagina2 = new QWidget;
     SSTab1->addTab(pagina1, u"Datos &Sucursales"_s);
     SSTab1->addTab(pagina2, u"Datos de Serie - &Ubicación"_s);
 
-    Frame2 = Colocar<QGroupBox>(pagina1, "Frame2", QString(), RectTwips(120, 120, 8760, 5160));
+    // Tall enough for the thirteen boxes and the regime combo below them.
+    Frame2 = Colocar<QGroupBox>(pagina1, "Frame2", QString(), RectTwips(120, 120, 8760, 5640));
     int fila = 0;
     auto caja = [&](QWidget *padre, QAnyStringView nombre, const QString &etiqueta, const QString &tag,
                     int largo, M mayusculas, FiltroTeclas::Filtro filtro, int reglas, int x = 240,
-                    int ancho = 5400) {
+                    int ancho = 5400, int anchoEtiqueta = 2000) {
         const int y = 240 + fila++ * 380;
-        Etiqueta(padre, QString(u"lbl"_s + nombre.toString()), etiqueta, RectTwips(x, y + 30, 2000, 255));
-        QLineEdit *c =
-            Caja(padre, nombre, RectTwips(x + 2040, y, ancho, 315), tag, largo, mayusculas, filtro);
+        Etiqueta(padre, QString(u"lbl"_s + nombre.toString()), etiqueta, RectTwips(x, y + 30, anchoEtiqueta, 255));
+        QLineEdit *c = Caja(padre, nombre, RectTwips(x + anchoEtiqueta + 40, y, ancho, 315), tag, largo,
+                            mayusculas, filtro);
         if (!tag.isEmpty())
             c->setProperty(ModEstandar::PropiedadTag, tag);
         MarcasCaja::Instalar(c, reglas);
@@ -172,7 +173,8 @@ frmDatosSucursales::frmDatosSucursales(QWidget *parent) : QWidget(parent)
     const auto ruta = [&](QAnyStringView nombre, const QString &etiqueta, const QString &tag,
                           QPushButton *&picker, bool visible) {
         const int y = 240 + fila * 380;
-        QLineEdit *c = caja(Frame1, nombre, etiqueta, tag, 0, M::No, {}, 0, 240, 5500);
+        // The folders' captions are long: a wider caption and a narrower box.
+        QLineEdit *c = caja(Frame1, nombre, etiqueta, tag, 0, M::No, {}, 0, 240, 3780, 3720);
         picker = Boton(Frame1, QString(u"cmdBrowser"_s + QString::number(++boton)), u"..."_s,
                        RectTwips(8040, y, 495, 315), u"Elegir la carpeta"_s);
         connect(picker, &QPushButton::clicked, this, [this, c] { ElegirCarpeta(c); });
@@ -197,8 +199,8 @@ frmDatosSucursales::frmDatosSucursales(QWidget *parent) : QWidget(parent)
                         u"Ubicación de Documentos Electronicos de Recepción de Pagos"_s, cmdBrowser6, true);
 
     cmdGuardarSuc =
-        Boton(this, "cmdGuardarSuc", u"Aceptar"_s, RectTwips(6480, 6540, 1275, 435), u"Guardar"_s);
-    cmdCancelarSuc = Boton(this, "cmdCancelarSuc", u"Salir"_s, RectTwips(7920, 6540, 1275, 435), u"Salir"_s);
+        Boton(this, "cmdGuardarSuc", u"Aceptar"_s, RectTwips(6480, 6960, 1275, 435), u"Guardar"_s);
+    cmdCancelarSuc = Boton(this, "cmdCancelarSuc", u"Salir"_s, RectTwips(7920, 6960, 1275, 435), u"Salir"_s);
     connect(cmdGuardarSuc, &QPushButton::clicked, this, &frmDatosSucursales::cmdGuardarSuc_Click);
     connect(cmdCancelarSuc, &QPushButton::clicked, this, &QWidget::close);
 

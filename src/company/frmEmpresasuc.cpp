@@ -6,6 +6,7 @@
 #include "core/base/Activacion.h"
 #include "core/base/Colocar.h"
 #include "core/base/Controles.h"
+#include "core/base/TeclaEsc.h"
 #include "core/base/Decimal.h"
 #include "core/base/Dialogos.h"
 #include "core/base/Formato.h"
@@ -176,6 +177,7 @@ frmEmpresasuc::frmEmpresasuc(QWidget *parent) : QWidget(parent)
 
     connect(CmdGuardar, &QPushButton::clicked, this, &frmEmpresasuc::CmdGuardar_Click);
     connect(cmdCancelar, &QPushButton::clicked, this, &QWidget::close);
+    SalirConEsc(this, cmdCancelar);
     connect(CmbProveedor, &QComboBox::activated, this, &frmEmpresasuc::CmbProveedor_Click);
     connect(chckip, &QCheckBox::toggled, this, &frmEmpresasuc::chckip_Click);
     connect(chckAutenticacion, &QCheckBox::toggled, this, &frmEmpresasuc::chckAutenticacion_Click);
@@ -353,6 +355,7 @@ void frmEmpresasuc::CrearFormato(QWidget *pagina)
     // frame lies outside its parent's area.
     FrameSerieDocumentos = Colocar<QGroupBox>(FrameFormatoImpresion, "FrameSerieDocumentos", QString(),
                                               RectTwips(0, 20000, 9600, 1800));
+    FueraDeVista(FrameSerieDocumentos);
     FrameSerieDocumentos->setFlat(true);
     const struct {
         QLineEdit *&caja;
@@ -482,6 +485,8 @@ void frmEmpresasuc::CrearFormato(QWidget *pagina)
         ocultos.Multilinea("txtMensajeFolio", u"Mensaje Folio:"_s, QString(), 150, 600, SoloNumerosLetras);
     for (QWidget *oculto : {static_cast<QWidget *>(txtLimiteDiaFolio), static_cast<QWidget *>(txtMensajeFolio)})
         oculto->setVisible(false);
+    for (const char *etiqueta : {"lblLimiteDiaFolio", "lblMensajeFolio"})
+        FueraDeVista(FrameAvisos->findChild<QLabel *>(QLatin1StringView(etiqueta)));
 }
 
 void frmEmpresasuc::CrearVariables(QWidget *pagina)

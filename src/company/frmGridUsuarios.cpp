@@ -2,6 +2,7 @@
 
 #include "FrmUsuarios.h"
 #include "core/base/Controles.h"
+#include "core/base/TeclaEsc.h"
 #include "core/shell/ModVentanas.h"
 
 #include <QComboBox>
@@ -50,6 +51,7 @@ frmGridUsuarios::frmGridUsuarios(QWidget *parent) : RejillaCatalogo(parent)
     connect(Command2, &QPushButton::clicked, this, [this] { AbrirEditor(2); });
     connect(Command3, &QPushButton::clicked, this, [this] { AbrirEditor(3); });
     connect(Command4, &QPushButton::clicked, this, &QWidget::close);
+    SalirConEsc(this, Command4);
 
     move(0, 0);
     Combo1->setCurrentIndex(1);

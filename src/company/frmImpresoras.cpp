@@ -2,6 +2,7 @@
 
 #include "core/base/Colocar.h"
 #include "core/base/Controles.h"
+#include "core/base/TeclaEsc.h"
 #include "core/base/Dialogos.h"
 #include "core/base/Mensajes.h"
 #include "core/common/ErroresBD.h"
@@ -61,6 +62,7 @@ frmImpresoras::frmImpresoras(QWidget *parent) : QWidget(parent)
     connect(cmdFactura, &QPushButton::clicked, this, [this] { ElegirPara(txtFactura); });
     connect(CmdGuardar, &QPushButton::clicked, this, &frmImpresoras::CmdGuardar_Click);
     connect(cmdCancelar, &QPushButton::clicked, this, &QWidget::close);
+    SalirConEsc(this, cmdCancelar);
 
     // Empty boxes from a failed read would overwrite the stored names.
     if (!Form_Load())

@@ -1,7 +1,8 @@
 #include "MedidaTexto.h"
 
+#include "core/base/Letras.h"
+
 #include <QFontMetricsF>
-#include <QHash>
 #include <QImage>
 
 #include <cmath>
@@ -24,25 +25,6 @@ const QImage &Lienzo()
     return lienzo;
 }
 
-const QHash<QString, QString> &Sustitutos()
-{
-    static const QHash<QString, QString> tabla = {
-        {QStringLiteral("arial"), QStringLiteral("Liberation Sans")},
-        {QStringLiteral("helvetica"), QStringLiteral("Liberation Sans")},
-        {QStringLiteral("ms sans serif"), QStringLiteral("Liberation Sans")},
-        {QStringLiteral("microsoft sans serif"), QStringLiteral("Liberation Sans")},
-        {QStringLiteral("tahoma"), QStringLiteral("Liberation Sans")},
-        {QStringLiteral("verdana"), QStringLiteral("Liberation Sans")},
-        {QStringLiteral("calibri"), QStringLiteral("Liberation Sans")},
-        {QStringLiteral("arial narrow"), QStringLiteral("Liberation Sans Narrow")},
-        {QStringLiteral("times new roman"), QStringLiteral("Liberation Serif")},
-        {QStringLiteral("times"), QStringLiteral("Liberation Serif")},
-        {QStringLiteral("courier new"), QStringLiteral("Liberation Mono")},
-        {QStringLiteral("courier"), QStringLiteral("Liberation Mono")},
-    };
-    return tabla;
-}
-
 int Flags(bool ajustar, bool cualquierParte)
 {
     if (cualquierParte)
@@ -55,8 +37,7 @@ int Flags(bool ajustar, bool cualquierParte)
 QFont LetraFija(const QFont &letra)
 {
     QFont fija = letra;
-    const QString familia = Sustitutos().value(letra.family().toLower(), QStringLiteral("Liberation Sans"));
-    fija.setFamilies({familia});
+    fija.setFamilies({Letras::Sustituto(letra.family())});
     fija.setStyleStrategy(QFont::NoFontMerging);
     return fija;
 }

@@ -23,6 +23,9 @@ RejillaBusquedaPac::RejillaBusquedaPac(Definicion definicion, QWidget *parent)
 {
     setObjectName(m_def.nombre);
     setWindowTitle(m_def.titulo);
+    // No Salir button and no key closes these browsers: their frame's close
+    // box does.
+    setWindowFlags(windowFlags() | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint);
     setFixedSize(Twips(m_def.anchoTwips), Twips(m_def.altoTwips));
     QFont negrita = font();
     negrita.setBold(true);
@@ -76,6 +79,6 @@ void RejillaBusquedaPac::Ajustar()
         const int ancho = m_columnas[i].anchoTwips;
         DataGrid1->setColumnHidden(i, ancho == 0);
         if (ancho != 0)
-            DataGrid1->setColumnWidth(i, ancho < 0 ? porOmision : Twips(ancho));
+            AnchoColumna(i, ancho < 0 ? porOmision : Twips(ancho));
     }
 }

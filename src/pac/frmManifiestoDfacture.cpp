@@ -81,8 +81,9 @@ frmManifiestoDfacture::frmManifiestoDfacture(const QString &rfc, const QString &
     cmdFirmar = Boton(Frame1, "cmdFirmar", u"Firma Manifiesto"_s, RectTwips(3600, 2480, 1800, 450));
     // Beyond the frame's edge: the number is the certificate's, kept for the
     // required-field check, not for the eye.
-    Etiqueta(Frame1, "lblCertificado", u"Certificado:"_s, RectTwips(6000, 200, 1200, 255));
+    FueraDeVista(Etiqueta(Frame1, "lblCertificado", u"Certificado:"_s, RectTwips(6000, 200, 1200, 255)));
     TxtCertificado = Caja(Frame1, "TxtCertificado", RectTwips(7335, 200, 2500, 315));
+    FueraDeVista(TxtCertificado);
     // The file boxes follow the files chosen, never typed names.
     for (QLineEdit *caja : {TxtArchiCerti, txtllave, TxtCertificado})
         caja->setReadOnly(true);

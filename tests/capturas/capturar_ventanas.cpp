@@ -4,6 +4,7 @@
 
 #include "core/base/Ajustes.h"
 #include "core/base/EtiquetaBoton.h"
+#include "core/base/Letras.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
 #include "core/shell/MIDZorvat.h"
@@ -126,6 +127,7 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Kantelo"));
     QApplication::setApplicationVersion(QStringLiteral(KANTELO_VERSION));
+    Letras::Instalar();
     Subsistemas::Registrar();
     const QString salida = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QDir::currentPath();
     QDir().mkpath(salida);

@@ -4,6 +4,7 @@
 #include "Subsistemas.h"
 
 #include "core/base/Decimal.h"
+#include "core/base/Letras.h"
 #include "core/base/MensajesGrabadora.h"
 
 #include <QApplication>
@@ -151,6 +152,7 @@ int main(int argc, char *argv[])
         return CompararClases(leidas);
 
     UsarAjustesDePrueba();
+    Letras::Instalar();
     // The tests drive the program as main() wires it.
     Subsistemas::Registrar();
     const int resultado = Correr(argc, argv);

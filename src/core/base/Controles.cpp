@@ -84,11 +84,18 @@ QPushButton *Boton(QWidget *padre, QAnyStringView nombre, const QString &texto, 
     return boton;
 }
 
+void FueraDeVista(QWidget *control)
+{
+    control->setProperty(PropiedadFueraDeVista, true);
+}
+
 QPushButton *BotonOculto(QWidget *padre, QAnyStringView nombre, const QString &texto, const QRect &lugar,
                          const QString &ayuda, Enter enter)
 {
     Q_ASSERT(!padre->rect().intersects(lugar));
-    return Boton(padre, nombre, texto, lugar, ayuda, enter);
+    QPushButton *boton = Boton(padre, nombre, texto, lugar, ayuda, enter);
+    FueraDeVista(boton);
+    return boton;
 }
 
 } // namespace Controles

@@ -64,6 +64,11 @@ enum class Enter {
 QPushButton *Boton(QWidget *padre, QAnyStringView nombre, const QString &texto, const QRect &lugar,
                    const QString &ayuda = {}, Enter enter = Enter::Normal);
 
+// A control the window keeps beyond its parent's edge on purpose, where the
+// user neither sees nor reaches it, carries this property set to true.
+inline constexpr const char *PropiedadFueraDeVista = "fueraDeVista";
+void FueraDeVista(QWidget *control);
+
 // A default or cancel button the window keeps out of sight: Enter clicks the
 // default one though no button is on show. It lies beyond the window's edge
 // (lugar must not meet the window) rather than being hidden, because a dialog

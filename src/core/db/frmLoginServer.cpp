@@ -50,8 +50,9 @@ frmLoginServer::frmLoginServer(QWidget *parent) : QDialog(parent)
     txtPassword = Caja(this, "txtPassword", RectTwips(1905, 2205, 1605, 285),
                        QStringLiteral("Clave de acceso del usuario de la base de datos"));
     txtPassword->setEchoMode(QLineEdit::Password);
+    // A little wider than designed: the caption was laid out for a narrower face.
     Label1 = Etiqueta(this, "Label1", QStringLiteral("Nombre del contribuyente:"),
-                      RectTwips(210, 2565, 1815, 240), Rotulo);
+                      RectTwips(210, 2565, 2040, 240), Rotulo);
     txtanombrede = Caja(this, "txtanombrede", RectTwips(225, 2805, 3270, 300), {}, 0, EnMayusculas);
     Label2 = Etiqueta(this, "Label2", QStringLiteral("RFC:"), RectTwips(255, 3135, 1170, 255), Rotulo);
     txtRFC = Caja(this, "txtRFC", RectTwips(240, 3405, 1455, 285), {}, 13, EnMayusculas);

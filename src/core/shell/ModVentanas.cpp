@@ -93,6 +93,16 @@ void Quitar(const QString &nombre)
         Q_EMIT Notificador().Cambio(nombre);
 }
 
+QStringList Nombres()
+{
+    QStringList nombres;
+    for (auto it = Registros().cbegin(); it != Registros().cend(); ++it)
+        if (it->crear)
+            nombres << it.key();
+    nombres.sort();
+    return nombres;
+}
+
 void UsarArea(QMdiArea *area)
 {
     Area() = area;

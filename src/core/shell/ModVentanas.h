@@ -2,6 +2,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -19,6 +20,8 @@ using Fabrica = std::function<QWidget *()>;
 void Registrar(const QString &nombre, Fabrica crear, bool hijaMdi);
 bool Registrada(const QString &nombre);
 void Quitar(const QString &nombre);
+// The registered names, sorted.
+QStringList Nombres();
 
 // Where MDI children open: the main window's area. Without one they open
 // as windows of their own.

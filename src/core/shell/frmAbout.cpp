@@ -115,6 +115,7 @@ frmAbout::frmAbout(QWidget *parent) : QWidget(parent)
     cmdReinicia = Boton(this, "cmdReinicia", u"Reinicializar"_s, RectTwips(2820, 4095, 1455, 405));
     // Below the fixed client area: reached by its access key only.
     cmdRestaurar = Boton(this, "cmdRestaurar", u"Res&taurar"_s, RectTwips(1350, 5340, 1215, 346));
+    FueraDeVista(cmdRestaurar);
 
     connect(cmdOK, &QPushButton::clicked, this, &QWidget::close);
     connect(cmdSysInfo, &QPushButton::clicked, this, &frmAbout::StartSysInfo);
