@@ -1,6 +1,5 @@
 #include "frmArticulos.h"
 
-#include "CajaCatalogo.h"
 #include "arRepCodigoBarra.h"
 #include "core/base/CajaNumero.h"
 #include "core/base/Colocar.h"
@@ -12,9 +11,10 @@
 #include "core/base/ModEstandarFormularios.h"
 #include "core/base/Mod_Helper_Pagos20Combos.h"
 #include "core/common/ErroresBD.h"
+#include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
 #include "core/db/Importes.h"
-#include "core/db/Conexion.h"
+#include "core/ui/CajaCatalogo.h"
 #include "satcatalogs/Mod_Consulta_Catalogos_33.h"
 #include "satcatalogs/Mod_Helper_Pagos20Catalogos.h"
 

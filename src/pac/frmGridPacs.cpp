@@ -1,7 +1,7 @@
 #include "frmGridPacs.h"
 
-#include "catalogs/EditorSimple.h"
 #include "core/base/Controles.h"
+#include "core/ui/EditorSimple.h"
 #include "frmPacs.h"
 
 #include <QPushButton>

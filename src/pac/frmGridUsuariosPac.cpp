@@ -1,6 +1,6 @@
 #include "frmGridUsuariosPac.h"
 
-#include "catalogs/EditorSimple.h"
+#include "core/ui/EditorSimple.h"
 #include "frmUsuariosPacs.h"
 
 using namespace Qt::StringLiterals;

@@ -4,7 +4,7 @@
 #include "Teclado.h"
 #include "VentanasPrueba.h"
 
-#include "catalogs/RejillaCatalogo.h"
+#include "core/ui/RejillaCatalogo.h"
 #include "core/base/Geometria.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
