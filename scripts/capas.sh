@@ -6,9 +6,10 @@
 #   2 core/db       connection, dialects, statements, transactions, schema
 #   3 core/net      the web requests and the paths of their answers
 #   4 core/common   common routines that need the database, the error window
-#   5 core/shell    start-up, sign-in, main window, menu gate
-#   6 the subsystem folders (pac, pki, cancel, ...), which may use each other
-#   7 src/ itself: the one place that registers every subsystem
+#   5 core/ui       window pieces several subsystems share
+#   6 core/shell    start-up, sign-in, main window, menu gate
+#   7 the subsystem folders (pac, pki, cancel, ...), which may use each other
+#   8 src/ itself: the one place that registers every subsystem
 #
 # A lower layer that must reach a higher one calls a hook (std::function)
 # that the higher folder fills when it registers.
@@ -25,9 +26,10 @@ capa() {
         core/db) echo 2 ;;
         core/net) echo 3 ;;
         core/common) echo 4 ;;
-        core/shell) echo 5 ;;
-        .) echo 7 ;;
-        *) echo 6 ;;
+        core/ui) echo 5 ;;
+        core/shell) echo 6 ;;
+        .) echo 8 ;;
+        *) echo 7 ;;
     esac
 }
 
@@ -47,7 +49,7 @@ while IFS= read -r archivo; do
         fi
         [ -d "$fuentes/$destino" ] || continue
         otra=$(capa "$destino")
-        if [ "$otra" -gt "$propia" ] || { [ "$otra" -eq "$propia" ] && [ "$propia" -lt 6 ] && [ "$destino" != "$carpeta" ]; }; then
+        if [ "$otra" -gt "$propia" ] || { [ "$otra" -eq "$propia" ] && [ "$propia" -lt 7 ] && [ "$destino" != "$carpeta" ]; }; then
             echo "src/$relativo:$numero: $carpeta (capa $propia) incluye $incluido (capa $otra)"
             fallos=1
         fi

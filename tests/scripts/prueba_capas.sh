@@ -36,13 +36,14 @@ if "$capas" >/dev/null; then echo "ok: el árbol del programa respeta las capas"
     fallos=1
 fi
 
-for c in core/base core/db core/net core/common core/shell pac cancel; do archivo "$c/A.h"; done
+for c in core/base core/db core/net core/common core/ui core/shell pac cancel; do archivo "$c/A.h"; done
 archivo Subsistemas.cpp pac/A.h cancel/A.h core/shell/A.h
 archivo core/db/B.cpp A.h core/base/A.h
 archivo core/net/B.cpp core/db/A.h core/base/A.h
 archivo core/common/B.cpp core/net/A.h core/db/A.h
-archivo core/shell/B.cpp core/common/A.h
-archivo pac/B.cpp core/shell/A.h cancel/A.h QObject
+archivo core/ui/B.cpp core/common/A.h core/db/A.h
+archivo core/shell/B.cpp core/common/A.h core/ui/A.h
+archivo pac/B.cpp core/shell/A.h core/ui/A.h cancel/A.h QObject
 archivo cancel/B.cpp pac/A.h
 esperar 0 "cada carpeta usa las de abajo y los subsistemas se usan entre sí"
 
@@ -55,8 +56,20 @@ esperar 1 "la base no usa la base de datos" "src/core/base/C.h:2:"
 rm "$arbol/src/core/base/C.h"
 
 archivo core/shell/C.cpp pac/A.h
-esperar 1 "el arranque no usa un subsistema" "core/shell (capa 5) incluye pac/A.h (capa 6)"
+esperar 1 "el arranque no usa un subsistema" "core/shell (capa 6) incluye pac/A.h (capa 7)"
 rm "$arbol/src/core/shell/C.cpp"
+
+archivo core/ui/C.cpp core/shell/A.h
+esperar 1 "las piezas de ventana no usan el arranque" "core/ui (capa 5) incluye core/shell/A.h (capa 6)"
+rm "$arbol/src/core/ui/C.cpp"
+
+archivo core/ui/C.cpp pac/A.h
+esperar 1 "las piezas de ventana no usan un subsistema" "core/ui (capa 5) incluye pac/A.h (capa 7)"
+rm "$arbol/src/core/ui/C.cpp"
+
+archivo core/common/C.cpp core/ui/A.h
+esperar 1 "las rutinas comunes no usan las piezas de ventana" "core/common (capa 4) incluye core/ui/A.h (capa 5)"
+rm "$arbol/src/core/common/C.cpp"
 
 archivo pac/C.cpp Subsistemas.h
 echo >"$arbol/src/Subsistemas.h"

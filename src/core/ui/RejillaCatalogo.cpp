@@ -9,7 +9,6 @@
 #include "core/db/Consulta.h"
 #include "core/db/Importes.h"
 #include "core/db/Transaccion.h"
-#include "maintenance/ExportaCatalogoExcel.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -341,5 +340,6 @@ bool RejillaEstandar::Borrar(const QString &clave)
 
 void RejillaEstandar::cmdExportarDatos_Click()
 {
-    ModEstandar::ExportarCatalogo(this, m_def.tabla, m_def.camposExportar, lblDireccion);
+    if (Exportar)
+        Exportar(this, m_def.tabla, m_def.camposExportar, lblDireccion);
 }

@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -110,6 +111,13 @@ public:
 
     // Lists every row of the table again.
     void VisualizarGrid();
+
+    // The spreadsheet export of Exportar (F7): the window, the table, its
+    // columns and the label that shows the chosen path. Filled by the
+    // subsystem that writes workbooks when it registers.
+    static inline std::function<void(QWidget *ventana, const QString &tabla, const QStringList &campos,
+                                     QLabel *lblDireccion)>
+        Exportar;
 
 protected:
     explicit RejillaEstandar(Definicion definicion, QWidget *parent = nullptr);
