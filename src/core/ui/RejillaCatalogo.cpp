@@ -6,6 +6,7 @@
 #include "core/base/Formato.h"
 #include "core/base/Mensajes.h"
 #include "core/common/ErroresBD.h"
+#include "core/db/BusquedaLike.h"
 #include "core/db/Consulta.h"
 #include "core/db/Importes.h"
 #include "core/db/Transaccion.h"
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSqlRecord>
 #include <QStandardItemModel>
 #include <QTableView>
@@ -188,6 +190,7 @@ RejillaEstandar::RejillaEstandar(Definicion definicion, QWidget *parent)
     lblDireccion = Etiqueta(this, "lblDireccion", QString(), RectTwips(120, 7000, 9000, 255));
 
     connect(TxtBuscar, &QLineEdit::textChanged, this, &RejillaEstandar::Buscar);
+    connect(cmbBuscar, &QComboBox::currentIndexChanged, this, &RejillaEstandar::Buscar);
     connect(cmdAgregar, &QPushButton::clicked, this, [this] {
         Agregar();
         VisualizarGrid();
@@ -206,6 +209,8 @@ RejillaEstandar::RejillaEstandar(Definicion definicion, QWidget *parent)
 void RejillaEstandar::ConfigurarGrid()
 {
     AjustarColumnas();
+    // Back on the first column, the caller lists.
+    const QSignalBlocker callado(cmbBuscar);
     cmbBuscar->setCurrentIndex(0);
 }
 
@@ -231,9 +236,14 @@ void RejillaEstandar::Buscar()
     if (columna.isEmpty() || !m_def.busqueda.contains(columna))
         return;
     QVariantList valores = m_def.valores;
-    valores << QVariant(TxtBuscar->text().toUpper() + u'%');
+    valores << QVariant(BusquedaLike::Prefijo(TxtBuscar->text().toUpper()));
     Listar(m_def.consulta + u" WHERE "_s + FiltroBusqueda(columna) + u' ' + OrdenBusqueda(columna), valores);
     AjustarColumnas();
+}
+
+QString RejillaEstandar::FiltroBusqueda(const QString &columna) const
+{
+    return BusquedaLike::Condicion(u"UPPER(CAST("_s + m_def.prefijoBusqueda + columna + u" AS TEXT))"_s);
 }
 
 bool RejillaEstandar::Tecla(int tecla)

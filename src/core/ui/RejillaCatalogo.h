@@ -137,11 +137,8 @@ protected:
     // editor deletes open it here instead.
     virtual void Eliminar();
     // The search's condition on the chosen column, with one "?" for the
-    // typed text (upper case, with "%" after it).
-    virtual QString FiltroBusqueda(const QString &columna) const
-    {
-        return QLatin1String("UPPER(CAST(") + m_def.prefijoBusqueda + columna + QLatin1String(" AS TEXT)) LIKE ?");
-    }
+    // typed text (upper case, as a BusquedaLike prefix).
+    virtual QString FiltroBusqueda(const QString &columna) const;
     // The order of the search's rows; the member's order unless it lists
     // a search in the order of the index that answers it.
     virtual QString OrdenBusqueda(const QString & /*columna*/) const { return m_def.orden; }
