@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogs/RejillaCatalogo.h"
+#include "core/ui/RejillaCatalogo.h"
 
 // The browser values of a catalog that classifies articles by a number and
 // a description: its table and key column, the words that name one row ("la

@@ -1,9 +1,9 @@
 #include "EditorClasificacion.h"
 
-#include "CajaCatalogo.h"
 #include "core/base/Controles.h"
 #include "core/base/Mensajes.h"
 #include "core/base/ModEstandarFormularios.h"
+#include "core/ui/CajaCatalogo.h"
 
 #include <QLabel>
 #include <QLineEdit>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "EditorSimple.h"
 #include "ReglasCatalogosSimples.h"
+#include "core/ui/EditorSimple.h"
 
 #include <optional>
 

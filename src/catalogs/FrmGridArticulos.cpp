@@ -1,6 +1,7 @@
 #include "FrmGridArticulos.h"
 
 #include "frmArticulos.h"
+#include "core/db/BusquedaLike.h"
 #include "core/db/Conexion.h"
 #include "core/db/Dialecto.h"
 #include "core/shell/ModVentanas.h"
@@ -90,7 +91,7 @@ QString Indexada(const QString &columna)
 
 QString FrmGridArticulos::Filtro(const QString &columna)
 {
-    return Indexada(columna) + u" LIKE ?"_s;
+    return BusquedaLike::Condicion(Indexada(columna));
 }
 
 QString FrmGridArticulos::Orden(const QString &columna)

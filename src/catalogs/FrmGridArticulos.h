@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RejillaCatalogo.h"
+#include "core/ui/RejillaCatalogo.h"
 
 // The article browser: code, description, two prices, location and the stock
 // of the user's warehouse, searched by code or description prefix. Adding,

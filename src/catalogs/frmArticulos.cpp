@@ -1,6 +1,5 @@
 #include "frmArticulos.h"
 
-#include "CajaCatalogo.h"
 #include "arRepCodigoBarra.h"
 #include "core/base/CajaNumero.h"
 #include "core/base/Colocar.h"
@@ -12,9 +11,11 @@
 #include "core/base/ModEstandarFormularios.h"
 #include "core/base/Mod_Helper_Pagos20Combos.h"
 #include "core/common/ErroresBD.h"
+#include "core/db/BusquedaLike.h"
+#include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
 #include "core/db/Importes.h"
-#include "core/db/Conexion.h"
+#include "core/ui/CajaCatalogo.h"
 #include "satcatalogs/Mod_Consulta_Catalogos_33.h"
 #include "satcatalogs/Mod_Helper_Pagos20Catalogos.h"
 
@@ -537,7 +538,8 @@ void frmArticulos::LlenarTasas(bool porFactor)
     const QString factor = txtTipoFactor->currentText();
     // The changed box matches exactly, the other one as a prefix.
     QString sql = u"SELECT RANGOOFIJO, C_TASAOCUOTA_VALORMAXIMO FROM CAT_TASAOCUOTA WHERE "_s;
-    sql += porFactor ? u"IMPUESTO LIKE ? AND FACTOR = ?"_s : u"IMPUESTO = ? AND FACTOR LIKE ?"_s;
+    sql += porFactor ? QString(BusquedaLike::Condicion(u"IMPUESTO"_s) + u" AND FACTOR = ?"_s)
+                     : QString(u"IMPUESTO = ? AND "_s + BusquedaLike::Condicion(u"FACTOR"_s));
     const QString tipo = txtTipoImpuesto->currentText();
     if (tipo == u"Traslado")
         sql += u" AND (TRASLADO = 'Si' OR TRASLADO = 'Sí')"_s;
@@ -546,9 +548,9 @@ void frmArticulos::LlenarTasas(bool porFactor)
     Consulta q(sql + u" ORDER BY C_TASAOCUOTA_VALORMAXIMO"_s);
     q.NumerosExactos();
     if (porFactor)
-        q << QString(impuesto + u'%') << factor;
+        q << BusquedaLike::Prefijo(impuesto) << factor;
     else
-        q << impuesto << QString(factor + u'%');
+        q << impuesto << BusquedaLike::Prefijo(factor);
     if (!q.Ejecutar()) {
         Reportar(this, u"LlenarTasas"_s, q.Error());
         return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "EditorSimple.h"
+#include "core/ui/EditorSimple.h"
 
 class CajaNumero;
 class QComboBox;

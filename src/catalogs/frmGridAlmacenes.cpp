@@ -2,6 +2,7 @@
 
 #include "ReglasCatalogosSimples.h"
 #include "core/base/Mensajes.h"
+#include "core/shell/ModVentanas.h"
 #include "frmAlmacenes.h"
 
 #include <QStandardItemModel>
@@ -46,7 +47,7 @@ void frmGridAlmacenes::Agregar()
 {
     frmAlmacenes::Action = ReglasCatalogosSimples::Agregar;
     frmAlmacenes::Clave.clear();
-    EditorSimple::AbrirNuevo(Editor);
+    ModVentanas::AbrirNueva(Editor);
 }
 
 void frmGridAlmacenes::Modificar(const QString &)
@@ -54,7 +55,7 @@ void frmGridAlmacenes::Modificar(const QString &)
     // The key is the warehouse's, not the branch's of the first column.
     frmAlmacenes::Action = ReglasCatalogosSimples::Modificar;
     frmAlmacenes::Clave = TextoActual(ColumnaClave);
-    EditorSimple::AbrirNuevo(Editor);
+    ModVentanas::AbrirNueva(Editor);
 }
 
 void frmGridAlmacenes::Eliminar()
@@ -66,6 +67,6 @@ void frmGridAlmacenes::Eliminar()
     }
     frmAlmacenes::Action = ReglasCatalogosSimples::Eliminar;
     frmAlmacenes::Clave = TextoActual(ColumnaClave);
-    EditorSimple::AbrirNuevo(Editor);
+    ModVentanas::AbrirNueva(Editor);
     VisualizarGrid();
 }

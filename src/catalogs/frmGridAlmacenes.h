@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogs/RejillaCatalogo.h"
+#include "core/ui/RejillaCatalogo.h"
 
 // Lists every warehouse with its branch; a warehouse whose branch is gone is
 // listed too, so it can still be mended. Changing and deleting are the

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RejillaCatalogo.h"
+#include "core/ui/RejillaCatalogo.h"
 
 // The customers browser: lists and searches the customers, hands a row to
 // the customer editor to change or remove it, and exports the table. With

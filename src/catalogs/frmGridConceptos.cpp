@@ -2,6 +2,7 @@
 
 #include "ReglasCatalogosSimples.h"
 #include "core/base/Mensajes.h"
+#include "core/shell/ModVentanas.h"
 #include "frmConceptos.h"
 
 using namespace Qt::StringLiterals;
@@ -41,7 +42,7 @@ void frmGridConceptos::Agregar()
 {
     frmConceptos::Action = ReglasCatalogosSimples::Agregar;
     frmConceptos::Clave.clear();
-    EditorSimple::AbrirNuevo(Editor);
+    ModVentanas::AbrirNueva(Editor);
 }
 
 void frmGridConceptos::Modificar(const QString &)
@@ -71,5 +72,5 @@ void frmGridConceptos::Abrir(qint16 accion, const QString &verbo)
     }
     frmConceptos::Action = accion;
     frmConceptos::Clave = codigo;
-    EditorSimple::AbrirNuevo(Editor);
+    ModVentanas::AbrirNueva(Editor);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogs/RejillaCatalogo.h"
+#include "core/ui/RejillaCatalogo.h"
 
 // Lists the concepts with their type's name. The twelve the system numbers
 // its own documents with are listed but can be neither changed nor deleted.

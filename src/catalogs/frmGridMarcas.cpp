@@ -1,6 +1,7 @@
 #include "frmGridMarcas.h"
 
 #include "DefinicionClasificacion.h"
+#include "core/shell/ModVentanas.h"
 #include "frmMarcas.h"
 
 using namespace Qt::StringLiterals;
@@ -16,12 +17,12 @@ void frmGridMarcas::Agregar()
 {
     frmMarcas::opcion = u"Nuevo"_s;
     frmMarcas::Clave = 0;
-    EditorSimple::AbrirNuevo(u"frmMarcas"_s);
+    ModVentanas::AbrirNueva(u"frmMarcas"_s);
 }
 
 void frmGridMarcas::Modificar(const QString &clave)
 {
     frmMarcas::opcion = u"Modificar"_s;
     frmMarcas::Clave = clave.trimmed().toInt();
-    EditorSimple::AbrirNuevo(u"frmMarcas"_s);
+    ModVentanas::AbrirNueva(u"frmMarcas"_s);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogs/RejillaCatalogo.h"
+#include "core/ui/RejillaCatalogo.h"
 
 // The brands browser: lists, searches, deletes and exports the brands;
 // adding and changing are the brand editor's.

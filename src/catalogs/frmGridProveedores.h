@@ -1,6 +1,6 @@
 #pragma once
 
-#include "RejillaCatalogo.h"
+#include "core/ui/RejillaCatalogo.h"
 
 // The suppliers browser: lists and searches the suppliers with their
 // balance and credit limit, hands a supplier's key to the supplier editor,

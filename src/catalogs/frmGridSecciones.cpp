@@ -1,6 +1,7 @@
 #include "frmGridSecciones.h"
 
 #include "DefinicionClasificacion.h"
+#include "core/shell/ModVentanas.h"
 #include "frmSecciones.h"
 
 using namespace Qt::StringLiterals;
@@ -16,12 +17,12 @@ void frmGridSecciones::Agregar()
 {
     frmSecciones::opcion = u"Nuevo"_s;
     frmSecciones::Clave = 0;
-    EditorSimple::AbrirNuevo(u"frmSecciones"_s);
+    ModVentanas::AbrirNueva(u"frmSecciones"_s);
 }
 
 void frmGridSecciones::Modificar(const QString &clave)
 {
     frmSecciones::opcion = u"Modificar"_s;
     frmSecciones::Clave = clave.trimmed().toInt();
-    EditorSimple::AbrirNuevo(u"frmSecciones"_s);
+    ModVentanas::AbrirNueva(u"frmSecciones"_s);
 }

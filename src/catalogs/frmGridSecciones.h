@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogs/RejillaCatalogo.h"
+#include "core/ui/RejillaCatalogo.h"
 
 // The sections browser: lists, searches, deletes and exports the sections;
 // adding and changing are the section editor's.

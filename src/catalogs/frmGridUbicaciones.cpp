@@ -1,6 +1,7 @@
 #include "frmGridUbicaciones.h"
 
 #include "DefinicionClasificacion.h"
+#include "core/shell/ModVentanas.h"
 #include "frmUbicaciones.h"
 
 using namespace Qt::StringLiterals;
@@ -32,12 +33,12 @@ void frmGridUbicaciones::Agregar()
 {
     frmUbicaciones::Action = 1;
     frmUbicaciones::Clave = 0;
-    EditorSimple::AbrirNuevo(u"frmUbicaciones"_s);
+    ModVentanas::AbrirNueva(u"frmUbicaciones"_s);
 }
 
 void frmGridUbicaciones::Modificar(const QString &clave)
 {
     frmUbicaciones::Action = 2;
     frmUbicaciones::Clave = clave.trimmed().toInt();
-    EditorSimple::AbrirNuevo(u"frmUbicaciones"_s);
+    ModVentanas::AbrirNueva(u"frmUbicaciones"_s);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogs/RejillaCatalogo.h"
+#include "core/ui/RejillaCatalogo.h"
 
 // Lists each location with its warehouse's name; a location whose warehouse
 // is gone is listed too, with the name blank, so it can still be mended.

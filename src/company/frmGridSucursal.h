@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogs/RejillaCatalogo.h"
+#include "core/ui/RejillaCatalogo.h"
 
 // The branches browser: lists, searches, hands branches to their editor,
 // deletes a branch nothing refers to, exports the table.

@@ -3,6 +3,7 @@
 #include "FrmUsuarios.h"
 #include "core/base/Controles.h"
 #include "core/base/TeclaEsc.h"
+#include "core/db/BusquedaLike.h"
 #include "core/shell/ModVentanas.h"
 
 #include <QComboBox>
@@ -76,7 +77,8 @@ void frmGridUsuarios::Buscar()
         Listar(base + Orden);
     } else {
         const QString campo = columna == u"LOGIN" ? u"LOGIN"_s : u"NOMBRE"_s;
-        Listar(base + u" WHERE UPPER("_s + campo + u") LIKE ?"_s + Orden, {QVariant(u'%' + texto.toUpper() + u'%')});
+        Listar(base + u" WHERE "_s + BusquedaLike::Condicion(u"UPPER("_s + campo + u')') + Orden,
+               {QVariant(BusquedaLike::Contiene(texto.toUpper()))});
     }
     AjustarColumnas();
 }

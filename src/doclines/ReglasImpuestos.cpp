@@ -6,6 +6,7 @@
 #include "ImpuestosTemporales.h"
 
 #include "core/base/Formato.h"
+#include "core/db/BusquedaLike.h"
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
 #include "core/db/Importes.h"
@@ -107,10 +108,15 @@ std::optional<Tasas> TasasDe(const QString &tipo, const QString &impuesto, const
     // key stored rows carry; what the user typed matches whatever its letter
     // case, on both engines (PostgreSQL's LIKE and = tell cases apart).
     QString sql = u"SELECT RANGOOFIJO, C_TASAOCUOTA_VALORMAXIMO FROM CAT_TASAOCUOTA WHERE "_s;
-    sql += desdeFactor ? u"(UPPER(IMPUESTO) LIKE UPPER(?) OR IMPUESTO IN (SELECT DESCRIPCION FROM CAT_IMPUESTO "
-                         u"WHERE UPPER(C_IMPUESTO) LIKE UPPER(?))) AND UPPER(FACTOR) = UPPER(?)"_s
-                       : u"(UPPER(IMPUESTO) = UPPER(?) OR IMPUESTO IN (SELECT DESCRIPCION FROM CAT_IMPUESTO "
-                         u"WHERE UPPER(C_IMPUESTO) = UPPER(?))) AND UPPER(FACTOR) LIKE UPPER(?)"_s;
+    const QString escape = BusquedaLike::Escape();
+    if (desdeFactor)
+        sql += u"(UPPER(IMPUESTO) LIKE UPPER(?)"_s + escape +
+               u" OR IMPUESTO IN (SELECT DESCRIPCION FROM CAT_IMPUESTO WHERE UPPER(C_IMPUESTO) LIKE UPPER(?)"_s +
+               escape + u")) AND UPPER(FACTOR) = UPPER(?)"_s;
+    else
+        sql += u"(UPPER(IMPUESTO) = UPPER(?) OR IMPUESTO IN (SELECT DESCRIPCION FROM CAT_IMPUESTO "
+               u"WHERE UPPER(C_IMPUESTO) = UPPER(?))) AND UPPER(FACTOR) LIKE UPPER(?)"_s +
+               escape;
     if (tipo == Traslado)
         sql += u" AND (TRASLADO = 'Si' OR TRASLADO = 'Sí')"_s;
     else if (tipo == Retencion)
@@ -118,9 +124,9 @@ std::optional<Tasas> TasasDe(const QString &tipo, const QString &impuesto, const
     Consulta q(sql + u" ORDER BY C_TASAOCUOTA_VALORMAXIMO, RANGOOFIJO"_s);
     q.NumerosExactos();
     if (desdeFactor)
-        q << QString(impuesto + u'%') << QString(impuesto + u'%') << factor;
+        q << BusquedaLike::Prefijo(impuesto) << BusquedaLike::Prefijo(impuesto) << factor;
     else
-        q << impuesto << impuesto << QString(factor + u'%');
+        q << impuesto << impuesto << BusquedaLike::Prefijo(factor);
     if (!q.Ejecutar()) {
         Fallar(q, error);
         return std::nullopt;

@@ -1,6 +1,7 @@
 #include "RejillaBusquedaPac.h"
 
 #include "core/base/Controles.h"
+#include "core/db/BusquedaLike.h"
 
 #include <QComboBox>
 #include <QFont>
@@ -8,6 +9,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QTableView>
 
 using namespace Qt::StringLiterals;
@@ -38,6 +40,7 @@ RejillaBusquedaPac::RejillaBusquedaPac(Definicion definicion, QWidget *parent)
     cmdModificar = Boton(this, "cmdModificar", u"&Modificar"_s,
                          RectTwips(m_def.anchoTwips - 1440, m_def.altoTwips - 615, 1215, 435));
     connect(Text1, &QLineEdit::textChanged, this, &RejillaBusquedaPac::Buscar);
+    connect(cmbBuscar, &QComboBox::currentIndexChanged, this, &RejillaBusquedaPac::Buscar);
     connect(cmdModificar, &QPushButton::clicked, this, [this] {
         if (Filas() > 0)
             Modificar();
@@ -50,6 +53,7 @@ void RejillaBusquedaPac::ListarTodo()
 {
     Listar(m_def.consulta + u' ' + m_def.orden);
     Ajustar();
+    const QSignalBlocker callado(cmbBuscar);
     cmbBuscar->setCurrentIndex(0);
 }
 
@@ -67,8 +71,9 @@ void RejillaBusquedaPac::Buscar()
     const QString columna = cmbBuscar->currentText();
     if (!m_def.busqueda.contains(columna))
         return;
-    Listar(m_def.consulta + u" WHERE UPPER(CAST("_s + columna + u" AS TEXT)) LIKE ? "_s + m_def.orden,
-           {QVariant(Text1->text().toUpper() + u'%')});
+    Listar(m_def.consulta + u" WHERE "_s + BusquedaLike::Condicion(u"UPPER(CAST("_s + columna + u" AS TEXT))"_s) +
+               u' ' + m_def.orden,
+           {QVariant(BusquedaLike::Prefijo(Text1->text().toUpper()))});
     Ajustar();
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogs/RejillaCatalogo.h"
+#include "core/ui/RejillaCatalogo.h"
 
 class QComboBox;
 class QLabel;

@@ -1,7 +1,7 @@
 #include "frmGridPacs.h"
 
-#include "catalogs/EditorSimple.h"
 #include "core/base/Controles.h"
+#include "core/shell/ModVentanas.h"
 #include "frmPacs.h"
 
 #include <QPushButton>
@@ -46,7 +46,7 @@ frmGridPacs::frmGridPacs(QWidget *parent) : RejillaBusquedaPac(DefinicionPacs(),
     connect(cmdAgregar, &QPushButton::clicked, this, [] {
         frmPacs::Accion = 1;
         frmPacs::Fila = {};
-        EditorSimple::AbrirNuevo(u"frmPacs"_s);
+        ModVentanas::AbrirNueva(u"frmPacs"_s);
     });
 }
 
@@ -59,5 +59,5 @@ void frmGridPacs::Modificar()
                      TextoActual(3).toInt(),
                      {TextoActual(4), TextoActual(5), TextoActual(6), TextoActual(7), TextoActual(8),
                       TextoActual(9), TextoActual(10), TextoActual(11)}};
-    EditorSimple::AbrirNuevo(u"frmPacs"_s);
+    ModVentanas::AbrirNueva(u"frmPacs"_s);
 }

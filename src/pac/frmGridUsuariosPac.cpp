@@ -1,6 +1,6 @@
 #include "frmGridUsuariosPac.h"
 
-#include "catalogs/EditorSimple.h"
+#include "core/shell/ModVentanas.h"
 #include "frmUsuariosPacs.h"
 
 using namespace Qt::StringLiterals;
@@ -33,5 +33,5 @@ void frmGridUsuariosPac::Modificar()
     // The row's RFC goes along, so the save changes this account only.
     frmUsuariosPacs::Accion = 2;
     frmUsuariosPacs::Cuenta = {TextoActual(0), TextoActual(1), TextoActual(2), TextoActual(4)};
-    EditorSimple::AbrirNuevo(u"frmUsuariosPacs"_s);
+    ModVentanas::AbrirNueva(u"frmUsuariosPacs"_s);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "catalogs/EditorSimple.h"
+#include "core/ui/EditorSimple.h"
 
 #include <QString>
 

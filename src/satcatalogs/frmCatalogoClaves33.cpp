@@ -2,6 +2,7 @@
 
 #include "core/base/Controles.h"
 #include "core/common/ErroresBD.h"
+#include "core/db/BusquedaLike.h"
 #include "core/db/Conexion.h"
 #include "core/shell/ModVentanas.h"
 
@@ -132,15 +133,15 @@ void frmCatalogoClaves33::Buscar(const QString &texto)
     const Catalogo &c = EsProductos() ? Productos : Unidades;
     // Any mode text but the description's searches by key.
     if (cmbBuscarPor->currentText() != PorDescripcion)
-        Mostrar(c.seleccion + u" WHERE "_s + c.clave + u" LIKE ? ORDER BY "_s + c.clave,
-                {QString(texto + u"%"_s)});
+        Mostrar(c.seleccion + u" WHERE "_s + BusquedaLike::Condicion(c.clave) + u" ORDER BY "_s + c.clave,
+                {BusquedaLike::Prefijo(texto)});
     else if (EsProductos())
-        Mostrar(c.seleccion + u" WHERE "_s + c.descripcion + u" LIKE ? ORDER BY "_s + c.clave,
-                {QString(u"%"_s + texto + u"%"_s)});
+        Mostrar(c.seleccion + u" WHERE "_s + BusquedaLike::Condicion(c.descripcion) + u" ORDER BY "_s + c.clave,
+                {BusquedaLike::Contiene(texto)});
     else
-        Mostrar(c.seleccion + u" WHERE "_s + c.descripcion + u" LIKE ? ORDER BY "_s + c.descripcion +
-                    u", "_s + c.clave,
-                {QString(texto + u"%"_s)});
+        Mostrar(c.seleccion + u" WHERE "_s + BusquedaLike::Condicion(c.descripcion) + u" ORDER BY "_s +
+                    c.descripcion + u", "_s + c.clave,
+                {BusquedaLike::Prefijo(texto)});
 }
 
 void frmCatalogoClaves33::Mostrar(const QString &sql, const QVariantList &valores)

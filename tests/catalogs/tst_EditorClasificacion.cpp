@@ -7,15 +7,15 @@
 #include "VentanaErrores.h"
 #include "VentanasPrueba.h"
 
-#include "catalogs/CajaCatalogo.h"
 #include "catalogs/EditorClasificacion.h"
 #include "catalogs/RegistroCatalogos.h"
-#include "catalogs/RejillaCatalogo.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
 #include "core/db/Transaccion.h"
 #include "core/shell/MIDZorvat.h"
 #include "core/shell/ModVentanas.h"
+#include "core/ui/CajaCatalogo.h"
+#include "core/ui/RejillaCatalogo.h"
 
 #include <QComboBox>
 #include <QFile>

@@ -5,11 +5,11 @@
 #include "VentanasPrueba.h"
 
 #include "catalogs/RegistroCatalogos.h"
-#include "catalogs/RejillaCatalogo.h"
 #include "catalogs/frmAlmacenes.h"
 #include "core/base/MarcasCaja.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/shell/ModVentanas.h"
+#include "core/ui/RejillaCatalogo.h"
 
 #include <QComboBox>
 #include <QLabel>

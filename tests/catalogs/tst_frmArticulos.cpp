@@ -4,12 +4,12 @@
 #include "Teclado.h"
 #include "VentanasPrueba.h"
 
-#include "catalogs/CajaCatalogo.h"
 #include "catalogs/RegistroCatalogos.h"
 #include "catalogs/frmArticulos.h"
 #include "core/base/CajaNumero.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
+#include "core/ui/CajaCatalogo.h"
 #include "output/VisorReporte.h"
 
 #include <QCheckBox>

@@ -7,11 +7,11 @@
 #include "VentanasPrueba.h"
 
 #include "catalogs/RegistroCatalogos.h"
-#include "catalogs/RejillaCatalogo.h"
 #include "catalogs/frmConceptos.h"
 #include "core/base/CajaNumero.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/shell/ModVentanas.h"
+#include "core/ui/RejillaCatalogo.h"
 
 #include <QComboBox>
 #include <QLabel>

@@ -117,6 +117,9 @@ void tst_frmGridUsuarios::buscar_data()
         QTest::newRow(NombreFila(motor, "columna desconocida lista todos")) << motor << u"XYZ"_s << u"ana"_s << todos;
         QTest::newRow(NombreFila(motor, "sentencia tecleada"))
             << motor << u"Nombre"_s << u"' OR 1=1 --"_s << QStringList{};
+        // Searched as typed, not as wildcards.
+        QTest::newRow(NombreFila(motor, "por ciento")) << motor << u"Nombre"_s << u"%"_s << QStringList{};
+        QTest::newRow(NombreFila(motor, "guion bajo")) << motor << u"Login"_s << u"_"_s << QStringList{};
     }
 }
 

@@ -142,6 +142,10 @@ void tst_frmGridUsuariosPac::busca_data()
                                                 << "usu" << QStringList{u"usuario1"_s, u"usuario2"_s};
         QTest::newRow(NombreFila(m, "apóstrofo")) << m << "USUARIOPAC"
                                                   << "u'" << QStringList();
+        QTest::newRow(NombreFila(m, "por ciento como texto")) << m << "USUARIOPAC"
+                                                              << "%" << QStringList();
+        QTest::newRow(NombreFila(m, "guion bajo como texto")) << m << "PAC"
+                                                              << "_" << QStringList();
         QTest::newRow(NombreFila(m, "vacío")) << m << "PAC"
                                               << "" << QStringList{u"usuario1"_s, u"usuario2"_s, u"prod1"_s};
     }

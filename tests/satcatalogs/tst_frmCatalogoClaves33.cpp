@@ -192,6 +192,8 @@ void tst_frmCatalogoClaves33::buscar_data()
         {"unidades: por clave", unidades, porClave, u"k"_s, {u"KGM"_s}},
         {"unidades: otro texto busca por clave", unidades, u"lo que sea"_s, u"H8"_s, {u"H87"_s}},
         {"unidades: apostrofe", unidades, porClave, u"' OR ''='"_s, {}},
+        {"productos: por ciento como texto", productos, porDescripcion, u"%"_s, {}},
+        {"unidades: guion bajo como texto", unidades, porClave, u"_"_s, {}},
     };
     for (const QString &motor : BaseDePrueba::Motores())
         for (const Caso &c : casos)

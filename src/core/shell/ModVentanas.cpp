@@ -28,6 +28,8 @@ QPointer<QMdiArea> &Area()
     return area;
 }
 
+} // namespace
+
 void Adelante(QWidget *ventana)
 {
     if (auto *sub = qobject_cast<QMdiSubWindow *>(ventana->parentWidget())) {
@@ -44,6 +46,8 @@ void Adelante(QWidget *ventana)
         ventana->activateWindow();
     }
 }
+
+namespace {
 
 QWidget *Crear(Registro &registro)
 {
@@ -125,6 +129,12 @@ QWidget *Abierta(const QString &nombre)
 {
     const auto it = Registros().constFind(nombre);
     return it == Registros().cend() ? nullptr : it->instancia.data();
+}
+
+QWidget *AbrirNueva(const QString &nombre)
+{
+    delete Abierta(nombre);
+    return Mostrar(nombre);
 }
 
 Avisos &Notificador()

@@ -34,6 +34,14 @@ QWidget *Mostrar(const QString &nombre);
 // The open instance, or nullptr.
 QWidget *Abierta(const QString &nombre);
 
+// Opens the window made anew: one still open from an earlier command is
+// closed first, unsaved, so nothing that opening was given reaches this one.
+QWidget *AbrirNueva(const QString &nombre);
+
+// Brings an open window forward as the active one, in the main window's
+// area or on its own.
+void Adelante(QWidget *ventana);
+
 // Tells who shows menu entries when a registration comes or goes.
 class Avisos : public QObject {
     Q_OBJECT

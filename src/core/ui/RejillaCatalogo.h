@@ -6,6 +6,7 @@
 #include <QVariant>
 #include <QWidget>
 
+#include <functional>
 #include <optional>
 
 class QComboBox;
@@ -114,6 +115,13 @@ public:
     // Lists every row of the table again.
     void VisualizarGrid();
 
+    // The spreadsheet export of Exportar (F7): the window, the table, its
+    // columns and the label that shows the chosen path. Filled by the
+    // subsystem that writes workbooks when it registers.
+    static inline std::function<void(QWidget *ventana, const QString &tabla, const QStringList &campos,
+                                     QLabel *lblDireccion)>
+        Exportar;
+
 protected:
     explicit RejillaEstandar(Definicion definicion, QWidget *parent = nullptr);
 
@@ -132,11 +140,8 @@ protected:
     // editor deletes open it here instead.
     virtual void Eliminar();
     // The search's condition on the chosen column, with one "?" for the
-    // typed text (upper case, with "%" after it).
-    virtual QString FiltroBusqueda(const QString &columna) const
-    {
-        return QLatin1String("UPPER(CAST(") + m_def.prefijoBusqueda + columna + QLatin1String(" AS TEXT)) LIKE ?");
-    }
+    // typed text (upper case, as a BusquedaLike prefix).
+    virtual QString FiltroBusqueda(const QString &columna) const;
     // The order of the search's rows; the member's order unless it lists
     // a search in the order of the index that answers it.
     virtual QString OrdenBusqueda(const QString & /*columna*/) const { return m_def.orden; }

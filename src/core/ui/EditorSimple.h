@@ -10,18 +10,15 @@ class QPushButton;
 
 // The shape of the small catalog editors: a title that tells the mode, the
 // boxes of one row, Aceptar and Salir. Its grid sets the editor's public
-// mode (and key) and opens it with AbrirNuevo; the editor copies them when
-// it is made, so nothing an opening was given reaches the next one.
+// mode (and key) and opens it with ModVentanas::AbrirNueva; the editor
+// copies them when it is made, so nothing an opening was given reaches the
+// next one.
 class EditorSimple : public QWidget {
     Q_OBJECT
 public:
     QLabel *lbltitulos;
     QPushButton *cmdAceptar;
     QPushButton *cmdCancelar;
-
-    // Opens the window registered under the name made anew: one still open
-    // from an earlier command is closed first, unsaved.
-    static QWidget *AbrirNuevo(const QString &nombre);
 
 protected:
     // nombreTitulo: the title label's name, which some editors spell apart.

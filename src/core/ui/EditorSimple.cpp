@@ -3,7 +3,6 @@
 #include "core/base/Controles.h"
 #include "core/base/ModEstandarFormularios.h"
 #include "core/common/ErroresBD.h"
-#include "core/shell/ModVentanas.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -35,12 +34,6 @@ EditorSimple::EditorSimple(const QString &nombre, const QString &nombreTitulo, i
     connect(cmdAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
     connect(cmdCancelar, &QPushButton::clicked, this, &QWidget::close);
     move(0, 0);
-}
-
-QWidget *EditorSimple::AbrirNuevo(const QString &nombre)
-{
-    delete ModVentanas::Abierta(nombre);
-    return ModVentanas::Mostrar(nombre);
 }
 
 void EditorSimple::Preparar(const QString &titulo, qint16 primero, qint16 ultimo)

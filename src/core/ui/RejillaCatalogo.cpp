@@ -6,10 +6,10 @@
 #include "core/base/Formato.h"
 #include "core/base/Mensajes.h"
 #include "core/common/ErroresBD.h"
+#include "core/db/BusquedaLike.h"
 #include "core/db/Consulta.h"
 #include "core/db/Importes.h"
 #include "core/db/Transaccion.h"
-#include "maintenance/ExportaCatalogoExcel.h"
 
 #include <QComboBox>
 #include <QEvent>
@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSqlRecord>
 #include <QStandardItemModel>
 #include <QStyle>
@@ -214,6 +215,7 @@ RejillaEstandar::RejillaEstandar(Definicion definicion, QWidget *parent)
     FueraDeVista(lblDireccion);
 
     connect(TxtBuscar, &QLineEdit::textChanged, this, &RejillaEstandar::Buscar);
+    connect(cmbBuscar, &QComboBox::currentIndexChanged, this, &RejillaEstandar::Buscar);
     connect(cmdAgregar, &QPushButton::clicked, this, [this] {
         Agregar();
         VisualizarGrid();
@@ -232,6 +234,8 @@ RejillaEstandar::RejillaEstandar(Definicion definicion, QWidget *parent)
 void RejillaEstandar::ConfigurarGrid()
 {
     AjustarColumnas();
+    // Back on the first column, the caller lists.
+    const QSignalBlocker callado(cmbBuscar);
     cmbBuscar->setCurrentIndex(0);
 }
 
@@ -257,9 +261,14 @@ void RejillaEstandar::Buscar()
     if (columna.isEmpty() || !m_def.busqueda.contains(columna))
         return;
     QVariantList valores = m_def.valores;
-    valores << QVariant(TxtBuscar->text().toUpper() + u'%');
+    valores << QVariant(BusquedaLike::Prefijo(TxtBuscar->text().toUpper()));
     Listar(m_def.consulta + u" WHERE "_s + FiltroBusqueda(columna) + u' ' + OrdenBusqueda(columna), valores);
     AjustarColumnas();
+}
+
+QString RejillaEstandar::FiltroBusqueda(const QString &columna) const
+{
+    return BusquedaLike::Condicion(u"UPPER(CAST("_s + m_def.prefijoBusqueda + columna + u" AS TEXT))"_s);
 }
 
 bool RejillaEstandar::Tecla(int tecla)
@@ -366,5 +375,6 @@ bool RejillaEstandar::Borrar(const QString &clave)
 
 void RejillaEstandar::cmdExportarDatos_Click()
 {
-    ModEstandar::ExportarCatalogo(this, m_def.tabla, m_def.camposExportar, lblDireccion);
+    if (Exportar)
+        Exportar(this, m_def.tabla, m_def.camposExportar, lblDireccion);
 }

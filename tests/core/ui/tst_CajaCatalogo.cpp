@@ -3,7 +3,7 @@
 #include "Pruebas.h"
 #include "Teclado.h"
 
-#include "catalogs/CajaCatalogo.h"
+#include "core/ui/CajaCatalogo.h"
 #include "core/base/MensajesGrabadora.h"
 
 #include <QLineEdit>

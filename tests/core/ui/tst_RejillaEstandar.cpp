@@ -4,7 +4,7 @@
 #include "Teclado.h"
 #include "VentanasPrueba.h"
 
-#include "catalogs/RejillaCatalogo.h"
+#include "core/ui/RejillaCatalogo.h"
 #include "core/base/Geometria.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
@@ -99,6 +99,8 @@ private Q_SLOTS:
     void listaTodoEnOrden();
     void buscar_data();
     void buscar();
+    void otraColumnaBuscaDeNuevo_data() { AgregarMotores(); }
+    void otraColumnaBuscaDeNuevo();
     void teclas_data() { AgregarMotores(); }
     void teclas();
     void modificarSinFilas_data() { AgregarMotores(); }
@@ -151,8 +153,11 @@ void tst_RejillaEstandar::buscar_data()
         QTest::newRow(NombreFila(motor, "descripcion en minusculas"))
             << motor << u"DESCRIPCION"_s << u"ab"_s << QStringList{u"1"_s, u"10"_s};
         QTest::newRow(NombreFila(motor, "apostrofo")) << motor << u"DESCRIPCION"_s << u"o'b"_s << QStringList{u"2"_s};
-        QTest::newRow(NombreFila(motor, "comodin")) << motor << u"DESCRIPCION"_s << u"a%e"_s
-                                                    << QStringList{u"1"_s, u"12"_s};
+        // What is typed is searched as it is: a "%" or "_" is no wildcard.
+        QTest::newRow(NombreFila(motor, "por ciento")) << motor << u"DESCRIPCION"_s << u"a%e"_s << QStringList{};
+        QTest::newRow(NombreFila(motor, "por ciento de la descripcion"))
+            << motor << u"DESCRIPCION"_s << u"ab%"_s << QStringList{u"10"_s};
+        QTest::newRow(NombreFila(motor, "guion bajo")) << motor << u"DESCRIPCION"_s << u"z_"_s << QStringList{};
         QTest::newRow(NombreFila(motor, "sentencia tecleada"))
             << motor << u"DESCRIPCION"_s << u"' OR 1=1 --"_s << QStringList{};
         QTest::newRow(NombreFila(motor, "ninguna")) << motor << u"DESCRIPCION"_s << u"XYZ"_s << QStringList{};
@@ -171,6 +176,24 @@ void tst_RejillaEstandar::buscar()
     QCOMPARE(m_ventana->TxtBuscar->text(), tecleado.toUpper());
     QCOMPARE(FilasDe(m_ventana->DataGrid1, 0), claves);
     QCOMPARE(m_ventana->cmbBuscar->currentText(), columna);
+    QCOMPARE(mensajes.textos(), QStringList());
+}
+
+// The typed text stays and is searched again in the newly chosen column.
+void tst_RejillaEstandar::otraColumnaBuscaDeNuevo()
+{
+    MensajesGrabadora mensajes;
+    m_ventana = std::make_unique<RejillaMarcas>();
+    Teclear(m_ventana->TxtBuscar, u"1"_s);
+    QCOMPARE(FilasDe(m_ventana->DataGrid1, 0), (QStringList{u"1"_s, u"10"_s, u"12"_s, u"100"_s}));
+    QTest::keyClick(m_ventana->cmbBuscar, Qt::Key_Down);
+    QCOMPARE(m_ventana->cmbBuscar->currentText(), u"DESCRIPCION"_s);
+    QCOMPARE(FilasDe(m_ventana->DataGrid1, 0), QStringList{});
+    m_ventana->TxtBuscar->setText(u"A"_s);
+    QTest::keyClick(m_ventana->cmbBuscar, Qt::Key_Up);
+    QCOMPARE(FilasDe(m_ventana->DataGrid1, 0), QStringList{});
+    QTest::keyClick(m_ventana->cmbBuscar, Qt::Key_Down);
+    QCOMPARE(FilasDe(m_ventana->DataGrid1, 0), (QStringList{u"1"_s, u"10"_s, u"12"_s}));
     QCOMPARE(mensajes.textos(), QStringList());
 }
 
