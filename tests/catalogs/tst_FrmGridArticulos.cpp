@@ -158,9 +158,12 @@ void tst_FrmGridArticulos::busca()
     m_ventana->TxtBuscar->clear();
     Teclear(m_ventana->TxtBuscar, u"tor"_s);
     QCOMPARE(FilasDe(m_ventana->DataGrid1, 1), QStringList{u"O'BRIEN-1"_s});
-    // "%" keeps its LIKE meaning.
+    // A typed "%" is searched as itself, not as LIKE's wildcard.
     m_ventana->TxtBuscar->clear();
     Teclear(m_ventana->TxtBuscar, u"%dela"_s);
+    QCOMPARE(m_ventana->DataGrid1->model()->rowCount(), 0);
+    m_ventana->TxtBuscar->clear();
+    Teclear(m_ventana->TxtBuscar, u"arandela"_s);
     QCOMPARE(FilasDe(m_ventana->DataGrid1, 1), QStringList{u"AB-2"_s});
     QCOMPARE(mensajes.textos(), QStringList());
 }

@@ -15,6 +15,7 @@
 #include "pac/frmPacs.h"
 
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -168,8 +169,14 @@ void tst_frmGridPacs::lista()
     const QList<int> anchos = {700, 1000, 700, 700};
     for (int c = 0; c < 14; ++c) {
         QCOMPARE(m_ventana->DataGrid1->isColumnHidden(c), c >= 4 && c <= 7);
-        if (c < anchos.size())
-            QCOMPARE(m_ventana->DataGrid1->columnWidth(c), Twips(anchos[c]));
+        // The given width, widened where the header would not fit in it.
+        if (c < anchos.size()) {
+            const int ancho = m_ventana->DataGrid1->columnWidth(c);
+            const QString encabezado = m_ventana->DataGrid1->model()->headerData(c, Qt::Horizontal).toString();
+            QVERIFY(ancho >= Twips(anchos[c]));
+            QVERIFY(QFontMetrics(m_ventana->DataGrid1->horizontalHeader()->font()).horizontalAdvance(encabezado) <
+                    ancho);
+        }
     }
     QCOMPARE(PruebasPac::Elementos(m_ventana->cmbBuscar), (QStringList{u"PAC"_s, u"USUARIOPAC"_s}));
     QCOMPARE(m_ventana->cmbBuscar->currentText(), u"PAC"_s);
