@@ -2,6 +2,7 @@
 #include "core/base/Letras.h"
 #include "core/shell/MIDZorvat.h"
 #include "core/shell/Sesion.h"
+#include "core/shell/Traducciones.h"
 #include "core/shell/frmSplash.h"
 
 #include <QApplication>
@@ -12,6 +13,8 @@ int main(int argc, char *argv[])
     QApplication::setOrganizationName(QStringLiteral("Zorvat"));
     QApplication::setApplicationName(QStringLiteral("Kantelo"));
     QApplication::setApplicationVersion(QStringLiteral(KANTELO_VERSION));
+    // Without the catalog Qt's own buttons stay in English; the run goes on.
+    (void)Traducciones::Instalar();
     // The start-up window ends the run when it closes; the main window
     // lives on its own until then.
     QApplication::setQuitOnLastWindowClosed(false);

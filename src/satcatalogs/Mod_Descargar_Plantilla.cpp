@@ -27,10 +27,13 @@ void Mod_Descargar_Plantilla::ValidarCatalogosCFDI40()
     Consulta q(u"SELECT C_EXPORTACION FROM CAT_EXPORTACION LIMIT 1"_s);
     if (!q.Ejecutar() || q.Siguiente())
         return;
-    Mensajes::Mostrar(u"Para el uso del Sistema CFDI Versión 4.0, es necesario realizar la Importación Completa de "
-                      "la Plantilla de Importación CFDI 4.0 con los Catalogos que el SAT  esta Indicando, ¿Desea "
-                      "descargar e Importar la Plantilla?"_s,
-                      Mensajes::Icono::Exclamacion, Mensajes::Botones::Aceptar, u"Descargar Plantilla"_s);
+    // A question: "No" leaves the import for later, through the menu.
+    if (Mensajes::Mostrar(u"Para el uso del Sistema CFDI Versión 4.0, es necesario realizar la Importación Completa "
+                          "de la Plantilla de Importación CFDI 4.0 con los Catalogos que el SAT  esta Indicando, "
+                          "¿Desea descargar e Importar la Plantilla?"_s,
+                          Mensajes::Icono::Exclamacion, Mensajes::Botones::SiNo,
+                          u"Descargar Plantilla"_s) != Mensajes::Respuesta::Si)
+        return;
     if (const ModPermisos::Entrada *entrada = ModPermisos::Buscar(u"Catálogos 4.0"_s))
         AbrirComoElMenu(*entrada);
 }

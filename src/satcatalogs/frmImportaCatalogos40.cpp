@@ -5,17 +5,21 @@
 #include "core/base/Colocar.h"
 #include "core/base/Controles.h"
 #include "core/base/Dialogos.h"
-#include "core/base/Escritorio.h"
 #include "core/base/Mensajes.h"
 #include "core/db/Conexion.h"
+#include "core/net/PeticionHttp.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSaveFile>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
 
@@ -27,6 +31,17 @@ const QString RutaPlantilla = u"/templates/CFDI4.0/PlantillaCatalogosCFDI4.0.xls
 
 const QString TituloEntrada = u"Importación de Catálogos"_s;
 const QString TituloSistema = u"ZORVATCFDI"_s;
+
+// Writes the whole file or nothing; the reason of a failure, or empty.
+QString Guardar(const QString &ruta, const QByteArray &contenido)
+{
+    if (!QDir().mkpath(QFileInfo(ruta).absolutePath()))
+        return u"no se pudo crear la carpeta "_s + QDir::toNativeSeparators(QFileInfo(ruta).absolutePath());
+    QSaveFile archivo(ruta);
+    if (!archivo.open(QIODevice::WriteOnly) || archivo.write(contenido) != contenido.size() || !archivo.commit())
+        return u"no se pudo guardar "_s + QDir::toNativeSeparators(ruta) + u": "_s + archivo.errorString();
+    return {};
+}
 
 void Avisar(const QString &texto, const QString &titulo)
 {
@@ -70,8 +85,16 @@ bool frmImportaCatalogos40::ImportarSegunNombre(const QString &archivo, const QS
 
 QString frmImportaCatalogos40::DireccionPlantilla()
 {
+    // A host, reached over https; a setting that names its scheme keeps it.
     const QString servidor = ServidorPlantillas.valor().trimmed();
-    return servidor.isEmpty() ? QString() : u"https://"_s + servidor + RutaPlantilla;
+    if (servidor.isEmpty())
+        return {};
+    return (servidor.contains(u"://"_s) ? servidor : u"https://"_s + servidor) + RutaPlantilla;
+}
+
+QString frmImportaCatalogos40::ArchivoPlantilla()
+{
+    return QDir(ModEstandar::CarpetaDatos()).filePath(QFileInfo(RutaPlantilla).fileName());
 }
 
 frmImportaCatalogos40::frmImportaCatalogos40(QWidget *parent) : QWidget(parent)
@@ -118,7 +141,7 @@ frmImportaCatalogos40::frmImportaCatalogos40(QWidget *parent) : QWidget(parent)
 void frmImportaCatalogos40::cmdCargar_Click()
 {
     const QString elegido =
-        Dialogos::Actual().AbrirArchivo(this, QString(), ModEstandar::CarpetaDatos() + QDir::separator(), QString());
+        Dialogos::Actual().AbrirArchivo(this, QString(), QString(), QString());
     if (!elegido.isEmpty())
         m_ultimoArchivo = elegido;
     txtArchivoExcel->setText(m_ultimoArchivo);
@@ -127,8 +150,35 @@ void frmImportaCatalogos40::cmdCargar_Click()
 void frmImportaCatalogos40::cmdDescargarPlantilla_Click()
 {
     const QString direccion = DireccionPlantilla();
-    if (!direccion.isEmpty())
-        Escritorio::Abrir(direccion);
+    const QString destino = ArchivoPlantilla();
+    QString motivo;
+    if (direccion.isEmpty()) {
+        motivo = u"no hay dirección de descarga en los ajustes (Servicios/ServidorPlantillas)"_s;
+    } else {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const PeticionHttp::Respuesta r = PeticionHttp::Obtener(QUrl(direccion), PeticionHttp::TiempoEspera());
+        QApplication::restoreOverrideCursor();
+        if (!r.contesto)
+            motivo = r.textoEstado;
+        else if (r.estado != 200)
+            motivo = u"el servidor respondió "_s + QString::number(r.estado) + u" "_s + r.textoEstado;
+        else if (r.cuerpo.isEmpty())
+            motivo = u"el servidor no envió el archivo"_s;
+        else
+            motivo = Guardar(destino, r.cuerpo);
+    }
+    const QString carpeta = QDir::toNativeSeparators(QFileInfo(destino).absolutePath());
+    if (!motivo.isEmpty()) {
+        Mensajes::Mostrar(u"No se pudo descargar la Plantilla"_s +
+                              (direccion.isEmpty() ? QString() : u" de "_s + direccion) + u": "_s + motivo +
+                              u".\r\nDescárguela desde otro equipo o con el navegador, guárdela en "_s + carpeta +
+                              u" (o en otra carpeta) y elíjala con el botón Buscar."_s,
+                          Mensajes::Icono::Exclamacion, Mensajes::Botones::Aceptar, u"Descargar Plantilla"_s);
+        return;
+    }
+    m_ultimoArchivo = destino;
+    txtArchivoExcel->setText(destino);
+    Avisar(u"Plantilla descargada en "_s + QDir::toNativeSeparators(destino) + u"."_s, TituloEntrada);
 }
 
 void frmImportaCatalogos40::cmdImportar_Click()

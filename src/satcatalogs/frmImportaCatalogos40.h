@@ -23,6 +23,8 @@ public:
     static bool ImportarSegunNombre(const QString &archivo, const QString &catalogo);
     // The template's address; empty when no server is set.
     static QString DireccionPlantilla();
+    // Where the download puts it: the data folder.
+    static QString ArchivoPlantilla();
 
     QPushButton *cmdDescargarPlantilla;
     QLabel *Label1;

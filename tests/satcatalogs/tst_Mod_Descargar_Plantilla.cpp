@@ -77,21 +77,23 @@ void tst_Mod_Descargar_Plantilla::catalogos_data()
     QTest::addColumn<QString>("motor");
     QTest::addColumn<bool>("conFila");
     QTest::addColumn<QString>("permiso"); // the column set to 1, or none
+    QTest::addColumn<Mensajes::Respuesta>("respuesta"); // to the question
     QTest::addColumn<QStringList>("mensajes");
     QTest::addColumn<bool>("abierta");
     const QString denegado = u"ZORVATCFDIF | "_s + Usuario + u" no tiene permisos para este modulo"_s;
+    const QString pregunta = AvisoCatalogos + Senas(Mensajes::Icono::Exclamacion, Mensajes::Botones::SiNo);
+    using enum Mensajes::Respuesta;
     for (const QString &motor : BaseDePrueba::Motores()) {
         const auto fila = [&](const char *caso) -> QTestData & {
             return QTest::newRow(NombreFila(motor, caso).constData());
         };
-        fila("con una fila") << motor << true << u"PTODOS"_s << QStringList() << false;
-        fila("vacío, con su permiso") << motor << false << u"PIMPORTACAT"_s
-                                      << QStringList{AvisoCatalogos + Senas(Mensajes::Icono::Exclamacion)} << true;
-        fila("vacío, con todos") << motor << false << u"PTODOS"_s
-                                 << QStringList{AvisoCatalogos + Senas(Mensajes::Icono::Exclamacion)} << true;
-        fila("vacío, sin permiso") << motor << false << QString()
-                                   << QStringList{AvisoCatalogos + Senas(Mensajes::Icono::Exclamacion), denegado}
-                                   << false;
+        fila("con una fila") << motor << true << u"PTODOS"_s << Si << QStringList() << false;
+        fila("vacío, con su permiso") << motor << false << u"PIMPORTACAT"_s << Si << QStringList{pregunta} << true;
+        fila("vacío, con todos") << motor << false << u"PTODOS"_s << Si << QStringList{pregunta} << true;
+        fila("vacío, sin permiso") << motor << false << QString() << Si << QStringList{pregunta, denegado} << false;
+        // "No" opens nothing and asks about no permission.
+        fila("vacío, responde No") << motor << false << u"PIMPORTACAT"_s << No << QStringList{pregunta} << false;
+        fila("vacío, No sin permiso") << motor << false << QString() << No << QStringList{pregunta} << false;
     }
 }
 
@@ -99,6 +101,7 @@ void tst_Mod_Descargar_Plantilla::catalogos()
 {
     QFETCH(bool, conFila);
     QFETCH(QString, permiso);
+    QFETCH(Mensajes::Respuesta, respuesta);
     QFETCH(QStringList, mensajes);
     QFETCH(bool, abierta);
     QVERIFY(CrearTablasCatalogo());
@@ -109,6 +112,7 @@ void tst_Mod_Descargar_Plantilla::catalogos()
         QVERIFY(Ejecutar(u"INSERT INTO CAT_EXPORTACION(C_EXPORTACION,DESCRIPCION)VALUES('01','No aplica')"_s));
 
     MensajesGrabadora grabadora;
+    grabadora.Responder(respuesta);
     PasosInicio::ValidarCatalogosCFDI40();
     QCOMPARE(Vistos(grabadora, Mensajes::Icono::Informacion), mensajes);
     QCOMPARE(ModVentanas::Abierta(Importacion) != nullptr, abierta);

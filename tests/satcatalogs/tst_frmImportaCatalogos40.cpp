@@ -1,8 +1,10 @@
 #include "BaseDePrueba.h"
+#include "CarpetaDatosPrueba.h"
 #include "DialogosGuion.h"
 #include "EscritorioGuion.h"
 #include "LibrosPrueba.h"
 #include "Pruebas.h"
+#include "ServidorFalso.h"
 
 #include "core/base/Ajustes.h"
 #include "core/base/Escritorio.h"
@@ -69,7 +71,9 @@ private Q_SLOTS:
     void todos();
     void elegirArchivo_data() { AgregarMotores(); }
     void elegirArchivo();
-    void plantilla_data() { AgregarMotores(); }
+    void direccionPlantilla_data();
+    void direccionPlantilla();
+    void plantilla_data();
     void plantilla();
     void unaSolaVentana_data() { AgregarMotores(); }
     void unaSolaVentana();
@@ -238,16 +242,95 @@ void tst_frmImportaCatalogos40::elegirArchivo()
     QCOMPARE(m_ventana->txtArchivoExcel->text(), u"/datos/Plantilla.xlsx"_s);
 }
 
+void tst_frmImportaCatalogos40::direccionPlantilla_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("ajuste");
+    QTest::addColumn<QString>("direccion");
+    const QString ruta = u"/templates/CFDI4.0/PlantillaCatalogosCFDI4.0.xls"_s;
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "sin servidor")) << motor << QString() << QString();
+        QTest::newRow(NombreFila(motor, "un host va por https"))
+            << motor << u" descargas.ejemplo.mx "_s << u"https://descargas.ejemplo.mx"_s + ruta;
+        QTest::newRow(NombreFila(motor, "con su esquema"))
+            << motor << u"http://127.0.0.1:8080"_s << u"http://127.0.0.1:8080"_s + ruta;
+    }
+}
+
+void tst_frmImportaCatalogos40::direccionPlantilla()
+{
+    QFETCH(QString, ajuste);
+    QFETCH(QString, direccion);
+    Ajustes::Almacen().setValue(u"Servicios/ServidorPlantillas"_s, ajuste);
+    QCOMPARE(frmImportaCatalogos40::DireccionPlantilla(), direccion);
+}
+
+void tst_frmImportaCatalogos40::plantilla_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("servidor"); // "ninguno", "cerrado", or the status the fake server answers
+    QTest::addColumn<QString>("motivo");   // of the failure; empty: downloaded
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "sin dirección"))
+            << motor << u"ninguno"_s << u"no hay dirección de descarga en los ajustes (Servicios/ServidorPlantillas)"_s;
+        // No network: the request's own error is told.
+        QTest::newRow(NombreFila(motor, "dirección que rechaza")) << motor << u"cerrado"_s << u"Connection refused"_s;
+        QTest::newRow(NombreFila(motor, "no está en el servidor"))
+            << motor << u"404"_s << u"el servidor respondió 404 Not Found"_s;
+        QTest::newRow(NombreFila(motor, "descargada")) << motor << u"200"_s << QString();
+    }
+}
+
 void tst_frmImportaCatalogos40::plantilla()
 {
+    QFETCH(QString, servidor);
+    QFETCH(QString, motivo);
+    CarpetaDatosPrueba datos;
     EscritorioGuion escritorio;
+    ServidorFalso falso;
+    const QByteArray libro = "libro de catalogos";
+    QString base;
+    if (servidor == u"cerrado") {
+        base = ServidorFalso::DireccionCerrada();
+    } else if (servidor != u"ninguno") {
+        QVERIFY(falso.Iniciar());
+        ServidorFalso::Respuesta respuesta;
+        respuesta.estado = servidor.toInt();
+        respuesta.razon = respuesta.estado == 200 ? "OK" : "Not Found";
+        respuesta.cuerpo = respuesta.estado == 200 ? libro : QByteArray("no hay");
+        falso.Responder(respuesta);
+        base = falso.Direccion();
+    }
+    Ajustes::Almacen().setValue(u"Servicios/ServidorPlantillas"_s, base);
+    const QString destino = datos.filePath(u"PlantillaCatalogosCFDI4.0.xls"_s);
+    QCOMPARE(frmImportaCatalogos40::ArchivoPlantilla(), destino);
+
     QTest::mouseClick(m_ventana->cmdDescargarPlantilla, Qt::LeftButton);
+
+    if (servidor != u"ninguno" && servidor != u"cerrado") {
+        QCOMPARE(falso.Peticiones().size(), 1);
+        QCOMPARE(falso.Peticiones().constFirst().metodo, QByteArray("GET"));
+        QCOMPARE(falso.Peticiones().constFirst().ruta, QByteArray("/templates/CFDI4.0/PlantillaCatalogosCFDI4.0.xls"));
+    }
+    // The program downloads it itself; no browser is asked to.
     QCOMPARE(escritorio.abiertos, QStringList());
-    Ajustes::Almacen().setValue(u"Servicios/ServidorPlantillas"_s, u"descargas.ejemplo.mx"_s);
-    QTest::mouseClick(m_ventana->cmdDescargarPlantilla, Qt::LeftButton);
-    QCOMPARE(escritorio.abiertos,
-             QStringList{u"https://descargas.ejemplo.mx/templates/CFDI4.0/PlantillaCatalogosCFDI4.0.xls"_s});
-    QCOMPARE(m_mensajes->mensajes().size(), 0);
+    if (motivo.isEmpty()) {
+        QCOMPARE(Vistos(*m_mensajes, Mensajes::Icono::Informacion),
+                 QStringList{Entrada + u"Plantilla descargada en "_s + QDir::toNativeSeparators(destino) + u"."_s});
+        QFile archivo(destino);
+        QVERIFY(archivo.open(QIODevice::ReadOnly));
+        QCOMPARE(archivo.readAll(), libro);
+        QCOMPARE(m_ventana->txtArchivoExcel->text(), destino);
+        return;
+    }
+    const QString donde = base.isEmpty() ? QString() : u" de "_s + frmImportaCatalogos40::DireccionPlantilla();
+    QCOMPARE(Vistos(*m_mensajes, Mensajes::Icono::Exclamacion),
+             QStringList{u"Descargar Plantilla | No se pudo descargar la Plantilla"_s + donde + u": "_s + motivo +
+                         u".\r\nDescárguela desde otro equipo o con el navegador, guárdela en "_s +
+                         QDir::toNativeSeparators(datos.path()) +
+                         u" (o en otra carpeta) y elíjala con el botón Buscar."_s});
+    QVERIFY(!QFile::exists(destino));
+    QCOMPARE(m_ventana->txtArchivoExcel->text(), QString());
 }
 
 void tst_frmImportaCatalogos40::unaSolaVentana()

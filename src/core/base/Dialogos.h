@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QAbstractFileIconProvider>
+#include <QFileDialog>
 #include <QString>
 
 class QWidget;
@@ -24,6 +26,21 @@ public:
     virtual bool PedirTexto(QWidget *padre, const QString &titulo, const QString &etiqueta, QString &texto,
                             bool oculto) = 0;
 };
+
+// Icons and type texts of a file dialog decided by the file's name alone.
+// Qt's own provider reads a file whose extension it does not know to guess
+// its type, and closing that read drops every POSIX lock the process holds
+// on the file: the locks SQLite relies on.
+class IconosPorNombre : public QAbstractFileIconProvider {
+public:
+    static IconosPorNombre &Compartido();
+    QIcon icon(IconType tipo) const override;
+    QIcon icon(const QFileInfo &info) const override;
+    QString type(const QFileInfo &info) const override;
+};
+
+// The options every file dialog of the program is shown with.
+QFileDialog::Options OpcionesArchivo();
 
 void Instalar(Puerto *puerto); // not owned; nullptr restores the Qt dialogs
 Puerto &Actual();

@@ -1,5 +1,6 @@
 #include "Dialecto.h"
 
+#include "CarpetaBaseDatos.h"
 #include "Conexion.h"
 #include "Transaccion.h"
 
@@ -60,7 +61,7 @@ bool UbicacionBD::Resolver(const QString &servidor, const QString &baseDatos, Ub
     if (texto.isEmpty() || texto.compare(QLatin1String("(local)"), Qt::CaseInsensitive) == 0 ||
         texto.contains(QLatin1Char('/')) || texto.contains(QLatin1Char('\\'))) {
         const bool local = texto.isEmpty() || texto.startsWith(QLatin1Char('('));
-        const QString carpeta = local ? ModEstandar::CarpetaDatos() : QDir::fromNativeSeparators(texto);
+        const QString carpeta = local ? ModEstandar::CarpetaBaseDatos() : QDir::fromNativeSeparators(texto);
         ubicacion.motor = Motor::SQLite;
         ubicacion.archivo = servidorMaestro ? QString()
                                             : QDir(carpeta).filePath(baseDatos.toUpper() + QStringLiteral(".sqlite"));

@@ -56,4 +56,11 @@ const QList<FilaInicial> &ArticulosServicio();
 // The USUARIOS table as its rebuild declares it (columns LOGIN to PPRECIO).
 const DefTabla &TablaUsuariosReconstruida();
 
+// Grants the seeded administrator the permission columns his seed row
+// leaves out (PRECARGA, which the rebuilt table lacks, and PIMPORTACAT,
+// which a later step adds) where his value is still NULL:
+// the user editor always writes 0 or 1, so NULL means never decided. A
+// column not there yet is passed over; false when a statement fails.
+[[nodiscard]] bool ConcederPermisosAdministrador();
+
 } // namespace EsquemaInicial

@@ -4,6 +4,7 @@
 // creation of the same module lives in its own file.
 
 #include "BloqueEsquema.h"
+#include "EsquemaInicial.h"
 #include "PasosEsquema.h"
 
 #include <QList>
@@ -176,6 +177,9 @@ void ActualizarCamposCFDI33()
           {u"TEMP_DATOSADUANALES"_s, u"QUIEN"_s, u"varchar(20)"_s}}},
     };
     CorrerAltas(bloques, u"Ha ocurrio un Error al procesar el Alter Table para USUARIOS"_s, u"ZORVATCFDI"_s);
+    // With PIMPORTACAT now there, the administrator seeded without it gets
+    // it; a failure leaves him as he was, and the menu says what he lacks.
+    (void)EsquemaInicial::ConcederPermisosAdministrador();
 }
 
 void AmpliarTiposDeCampos()

@@ -123,6 +123,17 @@ bool DireccionUtil(const QUrl &direccion, Respuesta &respuesta)
     return false;
 }
 
+// A request that sends nothing but its line and headers.
+Respuesta SinCuerpo(const QUrl &direccion, double segundos, bool soloEncabezados)
+{
+    Respuesta respuesta;
+    if (!DireccionUtil(direccion, respuesta))
+        return respuesta;
+    QNetworkAccessManager red;
+    const QNetworkRequest peticion(direccion);
+    return Esperar(soloEncabezados ? red.head(peticion) : red.get(peticion), segundos);
+}
+
 } // namespace
 
 Respuesta EnviarSOAP(const QUrl &direccion, const QByteArray &sobre, const QString &accionSoap)
@@ -139,11 +150,12 @@ Respuesta EnviarSOAP(const QUrl &direccion, const QByteArray &sobre, const QStri
 
 Respuesta Encabezados(const QUrl &direccion, double segundos)
 {
-    Respuesta respuesta;
-    if (!DireccionUtil(direccion, respuesta))
-        return respuesta;
-    QNetworkAccessManager red;
-    return Esperar(red.head(QNetworkRequest(direccion)), segundos);
+    return SinCuerpo(direccion, segundos, true);
+}
+
+Respuesta Obtener(const QUrl &direccion, double segundos)
+{
+    return SinCuerpo(direccion, segundos, false);
 }
 
 } // namespace PeticionHttp

@@ -37,6 +37,9 @@ Respuesta EnviarSOAP(const QUrl &direccion, const QByteArray &sobre, const QStri
 // answers at all.
 Respuesta Encabezados(const QUrl &direccion, double segundos);
 
+// A GET that may take at most this many seconds: a file to download.
+Respuesta Obtener(const QUrl &direccion, double segundos);
+
 // A loopback address, or https: where a credential may travel.
 bool DireccionSegura(const QUrl &direccion);
 

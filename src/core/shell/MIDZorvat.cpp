@@ -4,6 +4,7 @@
 #include "ModVentanas.h"
 #include "PasosInicio.h"
 #include "Sesion.h"
+#include "core/base/Formato.h"
 #include "core/base/Geometria.h"
 #include "core/base/Mensajes.h"
 #include "core/db/Conexion.h"
@@ -14,7 +15,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLinearGradient>
-#include <QLocale>
 #include <QMdiArea>
 #include <QMenu>
 #include <QPainter>
@@ -107,6 +107,19 @@ QPixmap PintarFondo()
 }
 
 // The tile behind the toolbar.
+// A status bar panel that asks for its design width but yields when the
+// screen is narrower, so the status bar never holds the window wider than
+// its screen.
+class PanelEstado : public QLabel {
+public:
+    PanelEstado(int ancho, QWidget *padre) : QLabel(padre), m_ancho(ancho) {}
+    QSize sizeHint() const override { return {qMax(m_ancho, QLabel::sizeHint().width()), QLabel::sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+private:
+    int m_ancho;
+};
+
 QPixmap PintarMosaico()
 {
     QPixmap mosaico(16, 16);
@@ -125,9 +138,6 @@ MIDZorvat::MIDZorvat(QWidget *parent) : QMainWindow(parent)
     setObjectName(u"MIDZorvat"_s);
     setWindowTitle(u"Kantelo - Punto de Venta"_s);
     resize(Twips(11175), Twips(8475));
-    // Restored from maximised, it stands in the middle of the screen.
-    if (const QScreen *pantalla = QGuiApplication::primaryScreen())
-        move(pantalla->availableGeometry().center() - rect().center());
     QPalette blanco = palette();
     blanco.setColor(QPalette::Window, Qt::white);
     setPalette(blanco);
@@ -146,6 +156,10 @@ MIDZorvat::MIDZorvat(QWidget *parent) : QMainWindow(parent)
     connect(m_reloj, &QTimer::timeout, this, &MIDZorvat::ActualizarReloj);
     m_reloj->start();
     ActualizarReloj();
+
+    // Restored from maximised, it stands in the middle of the screen.
+    if (const QScreen *pantalla = QGuiApplication::primaryScreen())
+        AjustarAPantalla(pantalla->availableGeometry());
 
     ModVentanas::UsarArea(mdiArea);
     if (!ModVentanas::Registrada(u"frmAbout"_s))
@@ -195,10 +209,14 @@ void MIDZorvat::CrearToolbar()
                 connect(accion, &QAction::triggered, this,
                         [this, texto] { Toolbar1_ButtonMenuClick(texto); });
             }
+            // A click anywhere on the button opens its menu; the face's
+            // own work (the permission read) goes with it.
             boton->setMenu(menu);
-            boton->setPopupMode(QToolButton::MenuButtonPopup);
+            boton->setPopupMode(QToolButton::InstantPopup);
+            connect(menu, &QMenu::aboutToShow, this, [this, indice] { posiciones(indice); });
+        } else {
+            connect(boton, &QToolButton::clicked, this, [this, indice] { posiciones(indice); });
         }
-        connect(boton, &QToolButton::clicked, this, [this, indice] { posiciones(indice); });
         Toolbar1->addWidget(boton);
         Botones[i] = boton;
     }
@@ -213,10 +231,9 @@ void MIDZorvat::CrearStatusBar()
     setStatusBar(StatusBar1);
     const int anchos[] = {3440, 4000, 3000, 1440, 1440};
     for (int i = 0; i < 5; ++i) {
-        auto *panel = new QLabel(StatusBar1);
+        auto *panel = new PanelEstado(Twips(anchos[i]), StatusBar1);
         panel->setObjectName(u"Panels_"_s + QString::number(i + 1));
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-        panel->setMinimumWidth(Twips(anchos[i]));
         StatusBar1->addWidget(panel);
         Panels[i] = panel;
     }
@@ -224,11 +241,36 @@ void MIDZorvat::CrearStatusBar()
     Panels[3]->setToolTip(u"Hora Actual"_s);
 }
 
+QString MIDZorvat::TextoFecha(const QDate &fecha)
+{
+    return Formato(fecha, u"dd/mmm/yyyy"_s);
+}
+
+QString MIDZorvat::TextoHora(const QTime &hora)
+{
+    return Formato(QDateTime(QDate(1900, 1, 1), hora), u"hh:nn"_s);
+}
+
 void MIDZorvat::ActualizarReloj()
 {
-    const QLocale local;
-    Panels[0]->setText(local.toString(QDate::currentDate(), QLocale::ShortFormat));
-    Panels[3]->setText(local.toString(QTime::currentTime(), QLocale::ShortFormat));
+    Panels[0]->setText(TextoFecha(QDate::currentDate()));
+    Panels[3]->setText(TextoHora(QTime::currentTime()));
+}
+
+void MIDZorvat::AjustarAPantalla(const QRect &area)
+{
+    if (area.isEmpty())
+        return;
+    // The frame the window system adds, known once it has been shown.
+    const QRect marco = frameGeometry();
+    const QMargins bordes(geometry().left() - marco.left(), geometry().top() - marco.top(),
+                          marco.right() - geometry().right(), marco.bottom() - geometry().bottom());
+    const QRect util = area.marginsRemoved(bordes);
+    const QSize tam = size().boundedTo(util.size()).expandedTo(minimumSize());
+    QRect destino(QPoint(), tam);
+    destino.moveCenter(util.center());
+    destino.moveTopLeft(QPoint(qMax(util.left(), destino.left()), qMax(util.top(), destino.top())));
+    setGeometry(destino);
 }
 
 void MIDZorvat::ActualizarDisponibles()

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <QDate>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QRect>
+#include <QTime>
 
 #include <array>
 
@@ -31,6 +34,14 @@ public:
 
     // The tile behind the toolbar and the colour behind its buttons.
     void PintarToolBar();
+
+    // Shrinks and moves the window, with the frame it has, into the area (a
+    // screen's available geometry): it opens whole on a small screen. The
+    // window does it with its primary screen when it is made.
+    void AjustarAPantalla(const QRect &area);
+    // The date and time texts of the status bar.
+    static QString TextoFecha(const QDate &fecha);
+    static QString TextoHora(const QTime &hora);
 
     QMdiArea *mdiArea;
     QToolBar *Toolbar1;

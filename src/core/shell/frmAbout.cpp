@@ -3,6 +3,7 @@
 #include "ModPermisos.h"
 #include "ModVentanas.h"
 #include "core/base/Controles.h"
+#include "core/base/Formato.h"
 #include "core/base/Mensajes.h"
 
 #include <QCoreApplication>
@@ -11,7 +12,6 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLinearGradient>
-#include <QLocale>
 #include <QPainter>
 #include <QProcess>
 #include <QPushButton>
@@ -144,7 +144,7 @@ QString frmAbout::TextoVersion(const QString &version)
 void frmAbout::Form_Load()
 {
     const QFileInfo programa(QCoreApplication::applicationFilePath());
-    lblFechaVersion->setText(QLocale().toString(programa.lastModified(), QLocale::ShortFormat));
+    lblFechaVersion->setText(Formato(programa.lastModified(), u"dd/mmm/yyyy hh:nn:ss"_s));
     setWindowTitle(u"Acerca de "_s + Mensajes::TituloAplicacion);
     lblVersion->setText(TextoVersion(QCoreApplication::applicationVersion()));
     lblVersionActualizacion->setText(u"Versión de Actualización: "_s + u"4.0.5"_s);

@@ -11,10 +11,12 @@
 #include "core/base/ValidarAlSalir.h"
 #include "core/common/ClaveUsuarioBD.h"
 #include "core/common/ErroresBD.h"
+#include "core/db/CarpetaBaseDatos.h"
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLinearGradient>
@@ -115,6 +117,18 @@ void frmSplash::Form_Load()
 {
     try {
         lblProductName->setText(Mensajes::TituloAplicacion);
+        // Before anything opens a database: one left behind at the old place
+        // and never moved would be taken for missing and created anew.
+        const QStringList sinMover = ModEstandar::MudarBasesAnteriores();
+        if (!sinMover.isEmpty()) {
+            Mensajes::Mostrar(u"No se pudo mover la base de datos "_s + sinMover.join(u", "_s) + u" de "_s +
+                                  QDir::toNativeSeparators(ModEstandar::CarpetaDatos()) + u" a "_s +
+                                  QDir::toNativeSeparators(ModEstandar::CarpetaBaseDatos()) +
+                                  u". Ciérrela en los demás programas y vuelva a abrir el sistema."_s,
+                              Mensajes::Icono::Critico);
+            ModEstandar::TerminarProceso(1);
+            return;
+        }
         QApplication::setOverrideCursor(Qt::WaitCursor);
         if (ModInternetConecction::ProbarConexionInternet(ModInternetConecction::DireccionPrueba())) {
             ModValidaAltaAteb::ConectarAlIniciarEnLinea();

@@ -297,7 +297,7 @@ void tst_CrearBaseDeDatos::ventanaConBaseIncorporada()
     QVERIFY(Zorvat::InstanciaLocalDisponible);
     QVERIFY(!v.Frame1->isHidden()); // where a shared server can still be named
     QVERIFY(!ModEstandar::ConexionAbierta());
-    QVERIFY(QFile::exists(datos.filePath(QStringLiteral("VELDRANO.sqlite"))));
+    QVERIFY(QFile::exists(datos.filePath(QStringLiteral("basedatos/VELDRANO.sqlite"))));
 }
 
 void tst_CrearBaseDeDatos::ventanaConServidorInalcanzable()

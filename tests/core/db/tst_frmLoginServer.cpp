@@ -60,7 +60,7 @@ void tst_frmLoginServer::alCargar()
     QCOMPARE(ventana.txtPassword->echoMode(), QLineEdit::Password);
     QCOMPARE(ventana.txtRFC->maxLength(), 13);
     QVERIFY(ventana.cmdOK->isDefault());
-    QVERIFY(QFile::exists(m_datos->filePath(QStringLiteral("VELDRANO.sqlite"))));
+    QVERIFY(QFile::exists(m_datos->filePath(QStringLiteral("basedatos/VELDRANO.sqlite"))));
     QVERIFY(!ModEstandar::ConexionAbierta());
     ventana.show();
     QVERIFY(QTest::qWaitForWindowExposed(&ventana));

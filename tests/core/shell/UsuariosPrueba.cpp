@@ -7,7 +7,14 @@
 #include "core/shell/ModPermisos.h"
 #include "core/shell/ModVentanas.h"
 
+#include <QCoreApplication>
+#include <QMenu>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <QWidget>
+
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -86,4 +93,18 @@ void OlvidarBaseDePrueba()
     ModEstandar::UsuarioBD.clear();
     ModEstandar::PasswordBD.clear();
     ModEstandar::BaseDatos = u"VELDRANO"_s;
+}
+
+bool ClicEnCara(QToolButton *boton)
+{
+    auto mostrado = std::make_shared<bool>(false);
+    if (QMenu *menu = boton->menu()) {
+        QTimer::singleShot(0, menu, [menu, mostrado] {
+            *mostrado = menu->isVisible();
+            menu->close();
+        });
+    }
+    QTest::mouseClick(boton, Qt::LeftButton);
+    QCoreApplication::processEvents();
+    return *mostrado;
 }

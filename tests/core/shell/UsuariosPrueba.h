@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QVariantMap>
 
+class QToolButton;
+
 // Users of USUARIOS and stand-in windows for the tests of the menu gate and
 // of the About window's maintenance commands.
 
@@ -25,3 +27,7 @@ QStringList VentanasDelMenu();
 // The stored connection parameters back to those of a new workstation:
 // the test database, removed, must not be what later tests connect to.
 void OlvidarBaseDePrueba();
+
+// Clicks a toolbar button's face. A menu it opens (in a loop of its own) is
+// closed as soon as it shows; true when one showed.
+bool ClicEnCara(QToolButton *boton);

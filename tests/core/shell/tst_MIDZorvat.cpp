@@ -11,7 +11,7 @@
 
 #include <QDate>
 #include <QLabel>
-#include <QLocale>
+#include <QScreen>
 #include <QMdiArea>
 #include <QMenu>
 #include <QStatusBar>
@@ -55,6 +55,11 @@ private Q_SLOTS:
     void botones_data();
     void botones();
     void barraDeEstado();
+    void textoFecha_data();
+    void textoFecha();
+    void cabeEnLaPantalla_data();
+    void cabeEnLaPantalla();
+    void abreEnteraEnSuPantalla();
     void entradasSinVentanaApagadas();
     void fondoSigueAlTamano();
     void pintarToolBar();
@@ -135,9 +140,17 @@ void tst_MIDZorvat::botones()
     QCOMPARE(boton->toolTip(), tooltip);
     QVERIFY(!boton->icon().isNull());
     QCOMPARE(Textos(boton->menu()), entradas);
-    if (!entradas.isEmpty())
-        QCOMPARE(boton->popupMode(), QToolButton::MenuButtonPopup);
     QCOMPARE(Apagadas(boton->menu()), apagadas);
+
+    // A click on the button does its work: a menu button opens its menu,
+    // a plain one runs its command (here Cerrar's question, answered No).
+    ventana.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+    MensajesGrabadora mensajes;
+    mensajes.Responder(Mensajes::Respuesta::No);
+    QCOMPARE(ClicEnCara(boton), !entradas.isEmpty());
+    if (indice == 8)
+        QCOMPARE(mensajes.textos().size(), 1);
 }
 
 void tst_MIDZorvat::barraDeEstado()
@@ -154,17 +167,21 @@ void tst_MIDZorvat::barraDeEstado()
         QVERIFY(panel);
         QVERIFY(panel->x() > x); // left to right in their order
         x = panel->x();
-        QVERIFY(panel->width() >= Twips(anchos[i]));
     }
+    // Where the window has room, each panel has its width.
+    ventana.resize(Twips(11175) + 300, ventana.height());
+    QTRY_VERIFY(ventana.StatusBar1->width() > Twips(11175));
+    for (int i = 0; i < 5; ++i)
+        QVERIFY2(ventana.Panels[i]->width() >= Twips(anchos[i]), qPrintable(QString::number(i + 1)));
     QCOMPARE(ventana.Panels[0]->toolTip(), u"Fecha Actual"_s);
     QCOMPARE(ventana.Panels[3]->toolTip(), u"Hora Actual"_s);
-    QCOMPARE(ventana.Panels[0]->text(), QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
-    // A time of this test's run, to the second when the locale shows seconds:
-    // the window can take seconds to show on a busy machine.
+    QCOMPARE(ventana.Panels[0]->text(), MIDZorvat::TextoFecha(QDate::currentDate()));
+    // A time of this test's run: the window can take seconds to show on a
+    // busy machine.
     const QString hora = ventana.Panels[3]->text();
     QStringList horas;
     for (QTime t = antes.addMSecs(-antes.msec()); t <= QTime::currentTime(); t = t.addSecs(1))
-        horas << QLocale().toString(t, QLocale::ShortFormat);
+        horas << t.toString(u"HH:mm"_s);
     QVERIFY2(horas.contains(hora), qPrintable(hora));
     for (int i : {1, 2, 4})
         QCOMPARE(ventana.Panels[i]->text(), QString());
@@ -172,6 +189,59 @@ void tst_MIDZorvat::barraDeEstado()
     // The clock keeps the time by itself.
     ventana.Panels[3]->clear();
     QTRY_VERIFY_WITH_TIMEOUT(!ventana.Panels[3]->text().isEmpty(), 2500);
+}
+
+void tst_MIDZorvat::textoFecha_data()
+{
+    QTest::addColumn<QDate>("fecha");
+    QTest::addColumn<QString>("texto");
+    // Spanish month names, whatever the machine's language.
+    QTest::newRow("diciembre") << QDate(2026, 12, 15) << u"15/dic/2026"_s;
+    QTest::newRow("enero, día de un dígito") << QDate(2027, 1, 2) << u"02/ene/2027"_s;
+    QTest::newRow("mayo") << QDate(2026, 5, 31) << u"31/may/2026"_s;
+    QTest::newRow("agosto") << QDate(2026, 8, 9) << u"09/ago/2026"_s;
+}
+
+void tst_MIDZorvat::textoFecha()
+{
+    QFETCH(QDate, fecha);
+    QFETCH(QString, texto);
+    QCOMPARE(MIDZorvat::TextoFecha(fecha), texto);
+}
+
+void tst_MIDZorvat::cabeEnLaPantalla_data()
+{
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<bool>("deDiseno"); // room enough for the design size
+    QTest::newRow("800 de alto") << QRect(0, 0, 1280, 800) << true;
+    QTest::newRow("800 x 600") << QRect(0, 0, 800, 600) << false;
+    QTest::newRow("barra de tareas arriba") << QRect(0, 40, 1024, 560) << false;
+    QTest::newRow("segunda pantalla") << QRect(1280, 0, 1366, 768) << true;
+    QTest::newRow("grande") << QRect(0, 0, 1920, 1080) << true;
+}
+
+void tst_MIDZorvat::cabeEnLaPantalla()
+{
+    QFETCH(QRect, area);
+    QFETCH(bool, deDiseno);
+    MIDZorvat ventana;
+    ventana.AjustarAPantalla(area);
+    QVERIFY2(area.contains(ventana.frameGeometry()),
+             qPrintable(u"%1,%2 %3x%4"_s.arg(ventana.x()).arg(ventana.y()).arg(ventana.width()).arg(ventana.height())));
+    if (deDiseno)
+        QCOMPARE(ventana.size(), QSize(Twips(11175), Twips(8475)));
+}
+
+void tst_MIDZorvat::abreEnteraEnSuPantalla()
+{
+    // This run's screen is smaller than the design size with its status bar.
+    MIDZorvat ventana;
+    ventana.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&ventana));
+    const QRect pantalla = ventana.screen()->availableGeometry();
+    QTRY_VERIFY2(pantalla.contains(ventana.frameGeometry()),
+                 qPrintable(u"%1x%2 en %3x%4"_s.arg(ventana.width()).arg(ventana.height())
+                                .arg(pantalla.width()).arg(pantalla.height())));
 }
 
 void tst_MIDZorvat::entradasSinVentanaApagadas()

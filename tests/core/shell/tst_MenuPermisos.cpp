@@ -5,6 +5,7 @@
 
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
+#include "core/db/PasosEsquema.h"
 #include "core/shell/MIDZorvat.h"
 #include "core/shell/ModPermisos.h"
 #include "core/shell/ModVentanas.h"
@@ -78,6 +79,8 @@ private Q_SLOTS:
     void textoDesconocido();
     void lecturaFallida_data();
     void lecturaFallida();
+    void administradorSembrado_data();
+    void administradorSembrado();
 
 private:
     QAction *Accion(const QString &texto) const;
@@ -425,11 +428,12 @@ void tst_MenuPermisos::caraDeBotonRefrescaPrecio()
     QVERIFY(CrearUsuario(Cajero, Todas(1)));
     QToolButton *boton = m_ventana->findChild<QToolButton *>(u"Toolbar1_"_s + QString::number(indice));
     QVERIFY(boton);
-    QTest::mouseClick(boton, Qt::LeftButton);
+    // The click opens the button's menu and reads the permission with it.
+    QVERIFY(ClicEnCara(boton));
     QCOMPARE(int(ModEstandar::PermisoPrecio), 1);
 
     QVERIFY(CambiarPermisos(Cajero, {{u"PPRECIO"_s, QVariant()}}));
-    QTest::mouseClick(boton, Qt::LeftButton);
+    QVERIFY(ClicEnCara(boton));
     QCOMPARE(int(ModEstandar::PermisoPrecio), 0);
     QCOMPARE(Abiertas(), QStringList());
     QCOMPARE(Mostrados(mensajes), QStringList());
@@ -505,6 +509,60 @@ void tst_MenuPermisos::lecturaFallida()
     QCOMPARE(Abiertas(), caso == u"columna" ? QStringList({u"frmGridConceptos"_s, u"frmAbout"_s})
                                             : QStringList{u"frmAbout"_s});
     QCOMPARE(Mostrados(mensajes), QStringList());
+}
+
+void tst_MenuPermisos::administradorSembrado_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QVariantMap>("antes");   // ADMIN's columns before the start step
+    QTest::addColumn<QVariantMap>("despues"); // after it
+    QTest::addColumn<bool>("importa");        // "Catálogos 4.0" opens for him
+    const QVariant nulo;
+    for (const QString &m : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(m, "base nueva")) << m << QVariantMap()
+                                                  << QVariantMap{{u"PRECARGA"_s, 1}, {u"PIMPORTACAT"_s, 1}} << true;
+        QTest::newRow(NombreFila(m, "sembrado antes de las columnas"))
+            << m << QVariantMap{{u"PRECARGA"_s, nulo}, {u"PIMPORTACAT"_s, nulo}}
+            << QVariantMap{{u"PRECARGA"_s, 1}, {u"PIMPORTACAT"_s, 1}} << true;
+        // What the user editor took from him stays taken.
+        QTest::newRow(NombreFila(m, "quitados a mano"))
+            << m << QVariantMap{{u"PRECARGA"_s, 0}, {u"PIMPORTACAT"_s, 0}}
+            << QVariantMap{{u"PRECARGA"_s, 0}, {u"PIMPORTACAT"_s, 0}} << false;
+    }
+}
+
+void tst_MenuPermisos::administradorSembrado()
+{
+    QFETCH(QVariantMap, antes);
+    QFETCH(QVariantMap, despues);
+    QFETCH(bool, importa);
+    const QString admin = u"ADMIN"_s;
+    if (!antes.isEmpty())
+        QVERIFY(CambiarPermisos(admin, antes));
+    // Another user's undecided column is not the administrator's to fill.
+    QVERIFY(CrearUsuario(Cajero, {{u"PRECARGA"_s, QVariant()}}));
+
+    // The start's schema steps up to the one that brings PIMPORTACAT.
+    MensajesGrabadora mensajes;
+    ModEstandar::ActualizarEstructuraBD();
+    Mod_Tablas_Catalogos_33::CrearTablasCatalogos33();
+    Mod_Tablas_Catalogos_33::ActualizarCamposCFDI33();
+    QCOMPARE(mensajes.textos(), QStringList());
+
+    // Every permission column but the all-functions flag.
+    const ModPermisos::Permisos permisos = ModPermisos::Leer(admin);
+    QCOMPARE(permisos.estado, ModPermisos::Permisos::Estado::Leidos);
+    for (const QString &columna : ModPermisos::Columnas()) {
+        const int esperado = columna == u"PTODOS"_s ? 0 : despues.value(columna, 1).toInt();
+        QVERIFY2(permisos.Tiene(columna), qPrintable(columna));
+        QCOMPARE(permisos.Valor(columna), esperado);
+    }
+    QVERIFY(Valor(u"SELECT PRECARGA FROM USUARIOS WHERE LOGIN = ?"_s, {Cajero}).isNull());
+
+    ModEstandar::UsuarioSesion = admin;
+    Elegir(u"Catálogos 4.0"_s);
+    QCOMPARE(Abiertas(), importa ? QStringList{u"frmImportaCatalogos40"_s} : QStringList());
+    QCOMPARE(Mostrados(mensajes).size(), importa ? 0 : 1);
 }
 
 KANTELO_PRUEBA(tst_MenuPermisos)

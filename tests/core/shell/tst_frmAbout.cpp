@@ -87,7 +87,14 @@ void tst_frmAbout::cargar()
     QCOMPARE(ventana.lblVersion->text(), u"Versión 2.1.6"_s);
     QCOMPARE(ventana.lblVersionActualizacion->text(), u"Versión de Actualización: 4.0.5"_s);
     const QDateTime modificado = QFileInfo(QCoreApplication::applicationFilePath()).lastModified();
-    QCOMPARE(ventana.lblFechaVersion->text(), QLocale().toString(modificado, QLocale::ShortFormat));
+    // In Spanish whatever the machine's language: day, month's short name, year and time.
+    const QStringList meses = {u"ene"_s, u"feb"_s, u"mar"_s, u"abr"_s, u"may"_s, u"jun"_s,
+                               u"jul"_s, u"ago"_s, u"sep"_s, u"oct"_s, u"nov"_s, u"dic"_s};
+    const QDate dia = modificado.date();
+    QCOMPARE(ventana.lblFechaVersion->text(), u"%1/%2/%3 %4"_s.arg(dia.day(), 2, 10, QLatin1Char('0'))
+                                                  .arg(meses.at(dia.month() - 1))
+                                                  .arg(dia.year())
+                                                  .arg(modificado.time().toString(u"hh:mm:ss"_s)));
     QCOMPARE(ventana.findChild<QPushButton *>(u"cmdOK"_s)->text(), u"Aceptar"_s);
     QCOMPARE(ventana.cmdSysInfo->text(), u"&Info. del sistema..."_s);
     QCOMPARE(ventana.cmdReinicia->text(), u"Reinicializar"_s);

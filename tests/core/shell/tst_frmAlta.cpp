@@ -182,7 +182,7 @@ void tst_frmAlta::alCargar()
     QCOMPARE(ventana->txtanombrede->text(), ModEstandar::NombreEquipo);
     QCOMPARE(ventana->txtPais->text(), u"MEXICO"_s);
     QVERIFY(!ventana->OKCFDi);
-    QVERIFY(QFile::exists(m_datos->filePath(u"VELDRANO.sqlite"_s)));
+    QVERIFY(QFile::exists(m_datos->filePath(u"basedatos/VELDRANO.sqlite"_s)));
     QVERIFY(!ModEstandar::ConexionAbierta());
 
     // Box, its maximum length (0: none) and its tooltip, in tab order.

@@ -9,6 +9,7 @@
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
+#include "core/db/CrearBaseDeDatos.h"
 #include "core/db/PasosEsquema.h"
 #include "core/shell/MIDZorvat.h"
 #include "core/shell/ModValidaAltaAtebInicio.h"
@@ -17,6 +18,7 @@
 #include "core/shell/frmSplash.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -58,6 +60,7 @@ private Q_SLOTS:
 
     void caminoSinInternet();
     void caminoConInternet();
+    void baseAnteriorSeMuda();
 
 private:
     // A start-up window over a fresh database with its users, as the load
@@ -328,6 +331,40 @@ void tst_frmSplash::caminoConInternet()
     QVERIFY(!actualizaciones.Peticiones().isEmpty());
     QVERIFY(!ModEstandar::ProcesoTerminado);
     QVERIFY(mensajes.mensajes().isEmpty());
+}
+
+void tst_frmSplash::baseAnteriorSeMuda()
+{
+    // The embedded database where an earlier release kept it, at the top of
+    // the data folder, with its journal.
+    QVERIFY(m_base.Preparar(u"sqlite"_s));
+    QVERIFY(m_base.Abrir());
+    QVERIFY(Ejecutar(u"INSERT INTO VARSIS (CONTRIBUYENTE, RFC) VALUES ('ACME', 'ACM010101AB1')"_s));
+    ModEstandar::TerminarAplicacion();
+    const QDir datos(m_datos->path());
+    QVERIFY(QFile::copy(QDir(m_base.carpeta).filePath(m_base.baseDatos + u".sqlite"_s),
+                        datos.filePath(u"VELDRANO.sqlite"_s)));
+    ModValidaAltaAteb::GuardarRegistro(ModValidaAltaAteb::Clave::Server, ModEstandar::ServidorLocal);
+    ModValidaAltaAteb::GuardarRegistro(ModValidaAltaAteb::Clave::Database, u"VELDRANO"_s);
+    ModValidaAltaAteb::GuardarRegistro(ModValidaAltaAteb::Clave::CopyRegC, u"ACME"_s);
+    ModValidaAltaAteb::GuardarRegistro(ModValidaAltaAteb::Clave::sRFC, u"ACM010101AB1"_s);
+    int ventanas = 0;
+    ModValidaAltaAteb::MostrarVentanaAlta = [&](frmAlta &v) {
+        ++ventanas;
+        v.reject();
+    };
+
+    MensajesGrabadora mensajes;
+    frmSplash splash;
+    splash.Form_Load();
+
+    // Moved before it was opened: the start finds it, asks for nothing new.
+    QCOMPARE(ventanas, 0);
+    QCOMPARE(mensajes.textos(), QStringList());
+    QVERIFY(ModEstandar::ConexionAbierta());
+    QVERIFY(ModEstandar::ConexionPrincipal().databaseName().contains(u"/basedatos/VELDRANO.sqlite"_s));
+    QVERIFY(!QFile::exists(datos.filePath(u"VELDRANO.sqlite"_s)));
+    QCOMPARE(Valor(u"SELECT CONTRIBUYENTE FROM VARSIS"_s).toString(), u"ACME"_s);
 }
 
 KANTELO_PRUEBA(tst_frmSplash)
