@@ -270,10 +270,21 @@ QString CertificadoDeArchivo(const QString &archivoCertificado)
     return CertificadoBase64(VARIABLESPKI::RutaArchivo(archivoCertificado));
 }
 
+namespace {
+
+// A value of the file alone (Sello, Certificado): kept out of the string,
+// and for the string's tree out of the XML too, until Sellar fills it.
+void AgregarDelArchivo(Elemento &raiz, Para para, const QString &nombre, const QString &valor)
+{
+    raiz.Agregar(nombre, valor, Marca::Ninguna);
+    raiz.atributos.last().enXml = para == Para::Archivo;
+}
+
+} // namespace
+
 void AgregarCertificado(Elemento &raiz, Para para, const QString &certificado)
 {
-    raiz.Agregar(QStringLiteral("Certificado"), certificado, Marca::Ninguna);
-    raiz.atributos.last().enXml = para == Para::Archivo;
+    AgregarDelArchivo(raiz, para, QStringLiteral("Certificado"), certificado);
 }
 
 namespace {
@@ -399,8 +410,7 @@ void Raiz(Elemento &c, bool conPagos, const QString &serie, int folio, const QVa
     c.AgregarSi(!serieRecortada.isEmpty(), QStringLiteral("Serie"), serieRecortada);
     c.Agregar(QStringLiteral("Folio"), QString::number(folio), Marca::Opcional);
     c.Agregar(QStringLiteral("Fecha"), TextoFecha(fecha));
-    c.Agregar(QStringLiteral("Sello"), sello, Marca::Ninguna);
-    c.atributos.last().enXml = para == Para::Archivo;
+    AgregarDelArchivo(c, para, QStringLiteral("Sello"), sello);
 }
 
 bool SerieDeclarada(const QString &serie, TipoSerie &tipo, ErrorBD &error)

@@ -139,6 +139,16 @@ bool Xml(Lector leer, const QString &serie, int folio, QByteArray &bytes, QStrin
 {
     if (delArbol)
         *delArbol = false;
+    // A tree taken is unstamped: the copy as issued is only looked for when
+    // the tree cannot be taken.
+    bool tomado = false;
+    if (arbol && !SellarArbol(serie, folio, *arbol, tomado, error))
+        return false;
+    if (tomado) {
+        if (delArbol)
+            *delArbol = true;
+        return BytesDe(*arbol, bytes, carpeta, error);
+    }
     Consulta emitido(QStringLiteral("SELECT COALESCE(UUID, ''), XMLEMITIDO FROM DATOSELECTRONICA "
                                     "WHERE SERIE = ? AND FOLIO = ?"));
     emitido.Reutilizable();
@@ -156,14 +166,6 @@ bool Xml(Lector leer, const QString &serie, int folio, QByteArray &bytes, QStrin
         return true;
     }
 
-    bool tomado = false;
-    if (arbol && !SellarArbol(serie, folio, *arbol, tomado, error))
-        return false;
-    if (tomado) {
-        if (delArbol)
-            *delArbol = true;
-        return BytesDe(*arbol, bytes, carpeta, error);
-    }
     ComprobanteCfdi40::Lectura lectura;
     if (!leer(serie, folio, ComprobanteCfdi40::Para::Archivo, lectura, error))
         return false;
