@@ -7,7 +7,9 @@ kantelo_instalar_paquetes "${KANTELO_PAQUETES[@]}" "${KANTELO_PAQUETES_PRUEBAS[@
 # A folder that includes one above it fails before anything is built.
 "$KANTELO_RAIZ/scripts/capas.sh" || exit 1
 kantelo_ccache_opcional
-kantelo_compilar "${KANTELO_PRESET:-ci}" || exit 1
+# KANTELO_OBJETIVOS names the targets to build when only some tests are run.
+# shellcheck disable=SC2086
+kantelo_compilar "${KANTELO_PRESET:-ci}" ${KANTELO_OBJETIVOS:-} || exit 1
 
 PG_BIN=/usr/lib/postgresql/15/bin
 PG_DIR=$(mktemp -d /tmp/kantelo-pg.XXXXXX)

@@ -60,5 +60,5 @@ kantelo_compilar() {
     fi
     local objetivos=()
     [ $# -gt 0 ] && objetivos=(--target "$@")
-    cmake --build "$carpeta" -j"$(nproc)" "${objetivos[@]}"
+    cmake --build "$carpeta" -j"${KANTELO_HILOS:-$(nproc)}" "${objetivos[@]}"
 }
