@@ -127,21 +127,22 @@ void Medir(benchmark::State &estado, bool (*paso)())
                                benchmark::Counter::Flags(benchmark::Counter::kIsRate | benchmark::Counter::kInvert));
 }
 
-// As a save runs it: string and seal in its one transaction, the file after
-// the commit, from the tree the string came from.
+// As a save runs it: string and seal of the string in hand in its one
+// transaction, the file after the commit, from the tree the string came from.
 bool Completo()
 {
     ComprobanteCfdi40::Lectura arbol;
     {
         Transaccion t;
         if (!Mod_Cadena_40::GenerarCadenaOriginal40(u"A"_s, 125, nullptr, &arbol) ||
-            !ELECTRONICA::GenerarSelloDocumento(u"A"_s, 125) || !t.Confirmar())
+            !Mod_Cadena_40::SellarCadena40(u"A"_s, 125, arbol) || !t.Confirmar())
             return false;
     }
     return Mod_ArchivoXML_40::GenerarXMLCFDI40(u"A"_s, 125, QString(), nullptr, nullptr, &arbol);
 }
 
-// The same with the file written from a second read of the rows.
+// The same with the string read back for the seal and the file written from
+// a second read of the rows, as before the save kept its tree.
 bool CompletoLeyendoDeNuevo()
 {
     {

@@ -51,35 +51,44 @@ bool EmitidoPorElSAT(const PKI::Certificado &certificado)
 
 bool GenerarSelloDocumento(const QString &serie, int folio, ErrorBD *error)
 {
-    ErrorBD fallo;
-    const auto fallar = [&](const ErrorBD &e) {
-        Anotar(error, e);
-        return false;
-    };
     Anotar(error, {});
-
     Consulta q(QStringLiteral("SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"));
     q.Reutilizable();
     q << serie << folio;
-    if (!q.Ejecutar())
-        return fallar(q.Error());
+    if (!q.Ejecutar()) {
+        Anotar(error, q.Error());
+        return false;
+    }
     if (!q.Siguiente() || q.Valor(0).isNull()) {
         Mensajes::Mostrar(QStringLiteral("Aun no se genera la Cadena Original del documento"),
                           Mensajes::Icono::Informacion, Mensajes::Botones::Aceptar,
                           QStringLiteral("Generador de Sellos"));
         return false;
     }
-    QString sello, resumen;
-    FUNCONVERT::SellarYVerificar(q.Valor(0).toString(), sello, resumen, &fallo);
-    if (fallo.hay())
-        return fallar(fallo);
-    if (sello.isEmpty() || resumen.isEmpty())
+    return SellarCadenaDocumento(serie, folio, q.Valor(0).toString(), nullptr, error);
+}
+
+bool SellarCadenaDocumento(const QString &serie, int folio, const QString &cadena, QString *sello, ErrorBD *error)
+{
+    Anotar(error, {});
+    ErrorBD fallo;
+    QString hecho, resumen;
+    FUNCONVERT::SellarYVerificar(cadena, hecho, resumen, &fallo);
+    if (fallo.hay()) {
+        Anotar(error, fallo);
+        return false;
+    }
+    if (hecho.isEmpty() || resumen.isEmpty())
         return false;
     Consulta u(QStringLiteral("UPDATE DATOSELECTRONICA SET SELLO = ?, CERTIFICADO = ? WHERE FOLIO = ? AND SERIE = ?"));
     u.Reutilizable();
-    u << sello << resumen << folio << serie;
-    if (!u.Ejecutar())
-        return fallar(u.Error());
+    u << hecho << resumen << folio << serie;
+    if (!u.Ejecutar()) {
+        Anotar(error, u.Error());
+        return false;
+    }
+    if (sello)
+        *sello = hecho;
     return true;
 }
 

@@ -13,6 +13,10 @@ namespace ELECTRONICA {
 // statement shows nothing: its driver's error is left in *error for the
 // caller's database error report.
 [[nodiscard]] bool GenerarSelloDocumento(const QString &serie, int folio, ErrorBD *error = nullptr);
+// The same for the string the caller's save has just stored, which it holds:
+// the row is not read back. The seal made goes to *sello.
+[[nodiscard]] bool SellarCadenaDocumento(const QString &serie, int folio, const QString &cadena,
+                                         QString *sello = nullptr, ErrorBD *error = nullptr);
 
 // The checks of a certificate file picked for sealing: current, a seal
 // certificate (not a signing one), issued by the tax authority, to this

@@ -56,7 +56,10 @@ bool SellarDocumento(const QString &serie, int folio, bool pago, ErrorBD *error,
     ErrorBD fallo;
     const bool cadena = pago ? Mod_Cadena_40::GenerarCadenaOriginalPago40(serie, folio, &fallo, arbol)
                              : Mod_Cadena_40::GenerarCadenaOriginal40(serie, folio, &fallo, arbol);
-    if (cadena && ELECTRONICA::GenerarSelloDocumento(serie, folio, &fallo) && t.Confirmar())
+    // With the tree, as a save seals: the string it holds, not read back.
+    const bool sellado = arbol ? Mod_Cadena_40::SellarCadena40(serie, folio, *arbol, &fallo)
+                               : ELECTRONICA::GenerarSelloDocumento(serie, folio, &fallo);
+    if (cadena && sellado && t.Confirmar())
         return true;
     if (error)
         *error = fallo.hay() ? fallo : t.Error();

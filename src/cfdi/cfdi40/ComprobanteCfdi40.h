@@ -38,7 +38,7 @@ struct Lectura {
     ArbolCfdi::Elemento raiz;
     TipoSerie tipo;
     QString uuid;     // the stored stamp's, when stamped
-    QString sello;    // the stored seal
+    QString sello;    // the stored seal, or the one this save made (SellarCadena40)
     QString noCertificado; // the VARSIS certificate number (Para::Cadena)
     QString archivoCertificado; // VARSIS's certificate file, as read
     LugarTimbre lugarTimbre = LugarTimbre::Propio;

@@ -83,25 +83,47 @@ bool BytesDe(const ComprobanteCfdi40::Lectura &lectura, QByteArray &bytes, QStri
     return true;
 }
 
+// The characters of a text as the database counts them.
+qsizetype Caracteres(const QString &texto)
+{
+    qsizetype n = texto.size();
+    for (const QChar c : texto)
+        if (c.isLowSurrogate())
+            --n;
+    return n;
+}
+
 // The tree a save built its string from becomes the file's while the stored
 // row still holds that string and certificate number and no stamp: reading
 // the rows again would give that very tree, and the file must carry what was
-// sealed. tomado false: the rows must be read.
+// sealed. A tree the save sealed itself (SellarCadena40) knows its seal: the
+// row still holding that seal holds a string of the same digest, and its
+// length stands in for reading the string back. tomado false: the rows must
+// be read.
 bool SellarArbol(const QString &serie, int folio, ComprobanteCfdi40::Lectura &arbol, bool &tomado, ErrorBD &error)
 {
     tomado = false;
     if (arbol.cadena.isEmpty())
         return true;
-    Consulta q(QStringLiteral("SELECT COALESCE(UUID, ''), CADENAORIG, COALESCE(SELLO, ''), "
-                              "COALESCE(NOCERTIFICADO, '') FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"));
+    const bool conSello = !arbol.sello.isEmpty();
+    Consulta q(conSello ? QStringLiteral("SELECT COALESCE(UUID, ''), LENGTH(CADENAORIG), COALESCE(SELLO, ''), "
+                                         "COALESCE(NOCERTIFICADO, '') FROM DATOSELECTRONICA "
+                                         "WHERE SERIE = ? AND FOLIO = ?")
+                        : QStringLiteral("SELECT COALESCE(UUID, ''), CADENAORIG, COALESCE(SELLO, ''), "
+                                         "COALESCE(NOCERTIFICADO, '') FROM DATOSELECTRONICA "
+                                         "WHERE SERIE = ? AND FOLIO = ?"));
     q.Reutilizable();
     q << serie << folio;
     if (!q.Ejecutar()) {
         error = q.Error();
         return false;
     }
-    if (!q.Siguiente() || !q.Valor(0).toString().trimmed().isEmpty() || q.Valor(1).toString() != arbol.cadena ||
-        q.Valor(3).toString() != arbol.noCertificado)
+    if (!q.Siguiente() || !q.Valor(0).toString().trimmed().isEmpty() || q.Valor(3).toString() != arbol.noCertificado)
+        return true;
+    const bool mismaCadena = conSello ? q.Valor(2).toString() == arbol.sello &&
+                                            q.Valor(1).toLongLong() == Caracteres(arbol.cadena)
+                                      : q.Valor(1).toString() == arbol.cadena;
+    if (!mismaCadena)
         return true;
     const QString certificado = ComprobanteCfdi40::CertificadoDeArchivo(arbol.archivoCertificado);
     if (certificado.isEmpty()) {

@@ -6,6 +6,7 @@
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
 #include "core/db/Dialecto.h"
+#include "pki/ELECTRONICA.h"
 
 namespace Mod_Cadena_40 {
 
@@ -148,6 +149,18 @@ bool GenerarCadenaOriginalPago40(const QString &serie, int folio, ErrorBD *error
         !AgregarRespuesta(serie, folio, fallo))
         return fallar(fallo);
     Entregar(lectura, cadena, arbol);
+    return true;
+}
+
+bool SellarCadena40(const QString &serie, int folio, ComprobanteCfdi40::Lectura &arbol, ErrorBD *error)
+{
+    // A receipt that kept its row brings no string: the stored one is sealed.
+    if (arbol.cadena.isEmpty())
+        return ELECTRONICA::GenerarSelloDocumento(serie, folio, error);
+    QString sello;
+    if (!ELECTRONICA::SellarCadenaDocumento(serie, folio, arbol.cadena, &sello, error))
+        return false;
+    arbol.sello = sello;
     return true;
 }
 

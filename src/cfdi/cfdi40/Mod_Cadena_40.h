@@ -31,6 +31,14 @@ namespace Mod_Cadena_40 {
 [[nodiscard]] bool GenerarCadenaOriginalPago40(const QString &serie, int folio, ErrorBD *error = nullptr,
                                                ComprobanteCfdi40::Lectura *arbol = nullptr);
 
+// Seals, inside the same save transaction, the string that
+// GenerarCadenaOriginal40 or GenerarCadenaOriginalPago40 just stored from
+// arbol, without reading it back (ELECTRONICA::SellarCadenaDocumento). The
+// seal stays in arbol.sello, and the file of the save then needs no read of
+// the string either. With no string in arbol, the stored one is sealed.
+[[nodiscard]] bool SellarCadena40(const QString &serie, int folio, ComprobanteCfdi40::Lectura &arbol,
+                                  ErrorBD *error = nullptr);
+
 // The receipt's string alone, as it would be stored.
 [[nodiscard]] bool CadenaOriginalPago40(const QString &serie, int folio, QString &cadena, ErrorBD &error);
 

@@ -758,9 +758,12 @@ void tst_Cfdi40::timbrar()
 void tst_Cfdi40::unaLectura_data()
 {
     QTest::addColumn<bool>("cadenaCambiada"); // the stored string changed between the seal and the file
+    QTest::addColumn<bool>("selloDelArbol");  // sealed from the tree's string (else read back, as a browser does)
     for (const QString &motor : BaseDePrueba::Motores()) {
-        QTest::newRow(NombreFila(motor, "guardado")) << false;
-        QTest::newRow(NombreFila(motor, "cadena cambiada")) << true;
+        QTest::newRow(NombreFila(motor, "guardado")) << false << true;
+        QTest::newRow(NombreFila(motor, "cadena cambiada")) << true << true;
+        QTest::newRow(NombreFila(motor, "sellado de la fila")) << false << false;
+        QTest::newRow(NombreFila(motor, "sellado de la fila, cadena cambiada")) << true << false;
     }
 }
 
@@ -771,6 +774,7 @@ void tst_Cfdi40::unaLectura_data()
 void tst_Cfdi40::unaLectura()
 {
     QFETCH(bool, cadenaCambiada);
+    QFETCH(bool, selloDelArbol);
     Documento d;
     Global(d);
     d.relacionados = {{u"04"_s, u"AAAAAAAA-1111-2222-3333-444444444444"_s}};
@@ -779,19 +783,36 @@ void tst_Cfdi40::unaLectura()
     const QStringList tablas = {u"FACTURAS"_s,         u"DETFAC"_s,           u"IMPUESTOS"_s,
                                 u"DATOSADUANALES"_s, u"COMP_RELACIONADOS"_s, u"INFORMACIONGLOBAL"_s};
     QMap<QString, int> lecturas;
+    int lecturasCadena = 0; // the stored string read back whole
+    bool contar = true;     // off while this test reads the row itself
     ObservadorSentencias::Observador = [&](const QString &sql) {
+        if (!contar)
+            return;
         for (const QString &t : tablas)
             if (sql.contains(QRegularExpression(u"\\bFROM\\s+"_s + t + u"\\b"_s)))
                 ++lecturas[t];
+        if (sql.contains(QRegularExpression(u"^SELECT\\b.*[ ,]CADENAORIG\\b.*\\bFROM DATOSELECTRONICA\\b"_s)))
+            ++lecturasCadena;
     };
     const auto sinObservador = qScopeGuard([] { ObservadorSentencias::Observador = nullptr; });
     ComprobanteCfdi40::Lectura arbol;
     ErrorBD error;
-    QVERIFY2(FabricaCfdi::SellarDocumento(d.serie, d.folio, false, &error, &arbol), qPrintable(error.descripcion()));
+    if (selloDelArbol) {
+        QVERIFY2(FabricaCfdi::SellarDocumento(d.serie, d.folio, false, &error, &arbol), qPrintable(error.descripcion()));
+        QVERIFY(!arbol.sello.isEmpty());
+    } else {
+        Transaccion t;
+        QVERIFY(Mod_Cadena_40::GenerarCadenaOriginal40(d.serie, d.folio, &error, &arbol));
+        QVERIFY(ELECTRONICA::GenerarSelloDocumento(d.serie, d.folio, &error));
+        QVERIFY(t.Confirmar());
+        QVERIFY(arbol.sello.isEmpty());
+    }
+    contar = false;
     const QString cadena = Valor(u"SELECT CADENAORIG FROM DATOSELECTRONICA"_s).toString();
     if (cadenaCambiada)
         QVERIFY(Ejecutar(u"UPDATE DATOSELECTRONICA SET CADENAORIG = ?"_s, {QString(cadena + u" "_s)}));
     const QString sello = Valor(u"SELECT SELLO FROM DATOSELECTRONICA"_s).toString();
+    contar = true;
     Mod_MultiPac::TimbrarMultiPac = [&](const QString &, const QString &, int) {
         return Ejecutar(u"UPDATE DATOSELECTRONICA SET UUID = ?, TIMBRADO = ?"_s,
                         {FabricaTimbres::Opciones().uuid, FabricaTimbres::TimbreDeSello(sello)});
@@ -803,6 +824,9 @@ void tst_Cfdi40::unaLectura()
     // The string's read, and with a changed string one more for each file.
     for (const QString &t : tablas)
         QCOMPARE(qMakePair(t, lecturas.value(t)), qMakePair(t, cadenaCambiada ? 3 : 1));
+    // A save that sealed the tree's string never reads the string back; a
+    // seal of the stored string reads it, and the file compares it.
+    QCOMPARE(lecturasCadena, selloDelArbol ? 0 : 2);
 
     const QString ruta = QDir(m_salida->path()).filePath(u"A125.xml"_s);
     const QByteArray bytes = LeerArchivo(ruta);
