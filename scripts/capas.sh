@@ -9,13 +9,17 @@
 #   5 core/ui       window pieces several subsystems share
 #   6 core/shell    start-up, sign-in, main window, menu gate
 #   7 the subsystem folders (pac, pki, cancel, ...), which may use each other
+#     as long as no two reach each other: the subsystems form a tree, each
+#     sales/<name> folder counting as one subsystem
 #   8 src/ itself: the one place that registers every subsystem
 #
 # A lower layer that must reach a higher one calls a hook (std::function)
-# that the higher folder fills when it registers.
+# that the higher folder fills when it registers; a subsystem that must
+# reach one that already reaches it opens its window by name (ModVentanas)
+# or calls a hook.
 #
-# Usage: scripts/capas.sh [src folder]. Prints each offending include and
-# exits 1 when there is one.
+# Usage: scripts/capas.sh [src folder]. Prints each offending include (for
+# a cycle, each include that closes it) and exits 1 when there is one.
 #
 # The tree is read in one pass (one find, one grep, one awk): a process
 # per include made this check cost minutes of every test run.
@@ -47,6 +51,34 @@ function capa(carpeta) {
     return 7
 }
 
+# The subsystem a layer-7 folder belongs to: its first part, and for sales
+# its first two.
+function subsistema(carpeta,   partes, n) {
+    n = split(carpeta, partes, "/")
+    if (partes[1] == "sales" && n > 1)
+        return partes[1] "/" partes[2]
+    return partes[1]
+}
+
+# Whether subsystem "desde" reaches "hasta" through the includes between
+# subsystems.
+function alcanza(desde, hasta,   pila, k, visto, u, v) {
+    k = 0
+    pila[++k] = desde
+    visto[desde] = 1
+    while (k > 0) {
+        u = pila[k--]
+        if (u == hasta)
+            return 1
+        for (v in subsistemas)
+            if ((u SUBSEP v) in arista && !(v in visto)) {
+                visto[v] = 1
+                pila[++k] = v
+            }
+    }
+    return 0
+}
+
 # The folder of a path relative to src/ ("." for src/ itself).
 function carpeta_de(ruta,   barra) {
     barra = match(ruta, /\/[^\/]*$/)
@@ -76,7 +108,7 @@ function normal(ruta,   n, partes, pila, k, i, r) {
     return r
 }
 
-function revisar(relativo, numero, linea,   carpeta, propia, resto, fin, incluido, destino, otra) {
+function revisar(relativo, numero, linea,   carpeta, propia, resto, fin, incluido, destino, otra, u, v) {
     carpeta = carpeta_de(relativo)
     propia = capa(carpeta)
     resto = substr(linea, index(linea, "\"") + 1)
@@ -99,6 +131,15 @@ function revisar(relativo, numero, linea,   carpeta, propia, resto, fin, incluid
     otra = capa(destino)
     if (otra > propia || (otra == propia && propia < 7 && destino != carpeta))
         printf "src/%s:%d: %s (capa %d) incluye %s (capa %d)\n", relativo, numero, carpeta, propia, incluido, otra
+    else if (propia == 7 && otra == 7 && subsistema(carpeta) != subsistema(destino)) {
+        # Judged once every include between subsystems is known.
+        u = subsistema(carpeta)
+        v = subsistema(destino)
+        subsistemas[u] = 1
+        subsistemas[v] = 1
+        arista[u, v] = 1
+        cruce[++m] = sprintf("%s\t%s\t%s\t%d\t%s", u, v, relativo, numero, incluido)
+    }
 }
 
 # The listing comes first, so every include is judged knowing the whole tree.
@@ -119,6 +160,13 @@ END {
     carpetas["."] = 1
     for (i = 1; i <= n; i++)
         revisar(include[i], numeros[i], lineas[i])
+    for (i = 1; i <= m; i++) {
+        split(cruce[i], c, "\t")
+        if (!((c[2] SUBSEP c[1]) in ciclo))
+            ciclo[c[2], c[1]] = alcanza(c[2], c[1]) ? 1 : 0
+        if (ciclo[c[2], c[1]])
+            printf "src/%s:%d: %s incluye %s, y %s llega a %s: un ciclo entre subsistemas\n", c[3], c[4], c[1], c[5], c[2], c[1]
+    }
 }
 ' | sort -t: -k1,1 -k2,2n)
 # A tree that could not be read is no pass.
@@ -130,7 +178,7 @@ fi
 
 if [ -n "$salida" ]; then
     echo "$salida"
-    echo "Una carpeta incluye otra de una capa superior (vea el orden al principio de scripts/capas.sh)." >&2
+    echo "Una carpeta incluye otra de una capa superior, o dos subsistemas se incluyen entre sí (vea el orden al principio de scripts/capas.sh)." >&2
     exit 1
 fi
 exit 0

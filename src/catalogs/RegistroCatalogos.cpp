@@ -18,6 +18,7 @@
 #include "frmUbicaciones.h"
 
 #include "core/shell/ModVentanas.h"
+#include "satcatalogs/frmCatalogoClaves33.h"
 
 using namespace Qt::StringLiterals;
 
@@ -41,6 +42,11 @@ void RegistrarVentanas()
     ModVentanas::Registrar(u"frmProveedores"_s, [] { return new frmProveedores; }, true);
     ModVentanas::Registrar(u"FrmGridArticulos"_s, [] { return new FrmGridArticulos; }, true);
     ModVentanas::Registrar(u"frmArticulos"_s, [] { return new frmArticulos; }, true);
+    // The key search lives with the SAT catalogs, below this folder: the
+    // article window reaches it through its hook.
+    frmArticulos::AbrirClaves = [](QWidget *ventana, const QString &catalogo) {
+        frmCatalogoClaves33::Abrir(ventana, catalogo);
+    };
 }
 
 } // namespace RegistroCatalogos

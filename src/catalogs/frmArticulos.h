@@ -38,8 +38,8 @@ public:
     static inline QString TipoArt;
 
     // Opens the SAT key search ("ClaveProdServ" or "ClaveUnidad") for the
-    // window; the chosen key arrives in its box of that name. Filled by the
-    // SAT catalogs; while it is empty the search buttons stay disabled.
+    // window; the chosen key arrives in its box of that name. Filled when the
+    // catalogs register; while it is empty the search buttons stay disabled.
     static inline std::function<void(QWidget *ventana, const QString &catalogo)> AbrirClaves;
 
     // The issuer's RFC that shows the accounting account box; empty, no one.

@@ -4,7 +4,6 @@
 #include "Mod_Helper_Pagos20Catalogos.h"
 #include "frmCatalogoClaves33.h"
 #include "frmImportaCatalogos40.h"
-#include "catalogs/frmArticulos.h"
 #include "core/shell/ModVentanas.h"
 #include "core/shell/PasosInicio.h"
 #include "core/db/Mod_Tablas_Catalogos_40.h"
@@ -20,9 +19,6 @@ void RegistrarVentanas()
     };
     ModVentanas::Registrar(u"frmImportaCatalogos40"_s, [] { return new frmImportaCatalogos40; }, true);
     ModVentanas::Registrar(u"frmCatalogoClaves33"_s, [] { return new frmCatalogoClaves33; }, true);
-    frmArticulos::AbrirClaves = [](QWidget *ventana, const QString &catalogo) {
-        frmCatalogoClaves33::Abrir(ventana, catalogo);
-    };
     PasosInicio::ValidarCatalogosCFDI40 = [] { Mod_Descargar_Plantilla::ValidarCatalogosCFDI40(); };
     PasosInicio::ValidarDenominacion = [] { (void)Mod_Descargar_Plantilla::ValidarDenominacion(); };
 }

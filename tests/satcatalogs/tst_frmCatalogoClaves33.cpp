@@ -95,6 +95,7 @@ private:
 void tst_frmCatalogoClaves33::initTestCase()
 {
     RegistroCatalogosSAT::RegistrarVentanas();
+    RegistroCatalogos::RegistrarVentanas();
     QVERIFY(frmArticulos::AbrirClaves);
 }
 

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # The layer check passes on the real tree, lets each folder use the ones
-# below it, and fails, naming the file and line, on an include that goes up.
+# below it, and fails, naming the file and line, on an include that goes up
+# or that closes a cycle between subsystems.
 set -uo pipefail
 raiz=$(cd "$(dirname "$0")/../.." && pwd)
 capas="$raiz/scripts/capas.sh"
@@ -44,8 +45,34 @@ archivo core/common/B.cpp core/net/A.h core/db/A.h
 archivo core/ui/B.cpp core/common/A.h core/net/A.h core/db/A.h core/base/A.h
 archivo core/shell/B.cpp core/ui/A.h core/common/A.h
 archivo pac/B.cpp core/shell/A.h core/ui/A.h cancel/A.h QObject
-archivo cancel/B.cpp pac/A.h
-esperar 0 "cada carpeta usa las de abajo y los subsistemas se usan entre sí"
+archivo cancel/B.cpp core/ui/A.h
+archivo sales/invoice/A.h
+archivo sales/invoice/B.cpp sales/receipts/A.h cancel/A.h sales/invoice/A.h
+archivo sales/receipts/A.h
+archivo sales/receipts/B.cpp pac/A.h sales/receipts/A.h
+esperar 0 "cada carpeta usa las de abajo y los subsistemas se usan sin ciclos"
+
+archivo cancel/C.cpp core/db/A.h pac/A.h
+esperar 1 "dos subsistemas que se incluyen forman un ciclo" "src/cancel/C.cpp:2: cancel incluye pac/A.h, y pac llega a cancel: un ciclo entre subsistemas
+src/pac/B.cpp:3: pac incluye cancel/A.h, y cancel llega a pac: un ciclo entre subsistemas"
+rm "$arbol/src/cancel/C.cpp"
+
+# Each sales folder is a subsystem of its own, and a cycle through three
+# names every include on it, not the ones beside it.
+archivo sales/receipts/C.cpp sales/invoice/A.h
+esperar 1 "un ciclo entre dos carpetas de ventas" "src/sales/invoice/B.cpp:1: sales/invoice incluye sales/receipts/A.h, y sales/receipts llega a sales/invoice: un ciclo entre subsistemas
+src/sales/receipts/C.cpp:1: sales/receipts incluye sales/invoice/A.h, y sales/invoice llega a sales/receipts: un ciclo entre subsistemas"
+rm "$arbol/src/sales/receipts/C.cpp"
+archivo cancel/C.cpp sales/receipts/A.h
+salida_ciclo=$("$capas" "$arbol/src" 2>&1)
+esperar 1 "un ciclo entre tres subsistemas" "src/cancel/C.cpp:1: cancel incluye sales/receipts/A.h, y sales/receipts llega a cancel: un ciclo entre subsistemas
+src/pac/B.cpp:3: pac incluye cancel/A.h, y cancel llega a pac: un ciclo entre subsistemas
+src/sales/receipts/B.cpp:1: sales/receipts incluye pac/A.h, y pac llega a sales/receipts: un ciclo entre subsistemas"
+if [[ $salida_ciclo == *"sales/invoice incluye"* ]]; then
+    echo "FALLA: una inclusión fuera del ciclo se nombró"
+    fallos=1
+fi
+rm "$arbol/src/cancel/C.cpp"
 
 archivo core/db/C.cpp core/common/A.h
 esperar 1 "la base de datos no usa las rutinas comunes" "src/core/db/C.cpp:1: core/db (capa 2) incluye core/common/A.h (capa 4)"
