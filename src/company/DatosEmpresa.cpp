@@ -17,7 +17,8 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
-#include <memory>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 using namespace Qt::StringLiterals;
@@ -83,34 +84,109 @@ bool MismoArchivo(const QString &a, const QString &b)
     return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
 }
 
-// A file written beside its destination and put in place only by Poner().
-struct Copia {
-    std::unique_ptr<QSaveFile> archivo;
-    QString destino;
+// The chosen files a save puts into the data folder. A file it replaces
+// only steps aside under a name of its own until Confirmar(); Deshacer(),
+// also run when the save gives up, puts the folder back as it was.
+class Colocacion {
+public:
+    Colocacion() = default;
+    Colocacion(const Colocacion &) = delete;
+    Colocacion &operator=(const Colocacion &) = delete;
+    ~Colocacion() { Deshacer(); }
+
+    // Writes datos into carpeta as nombre, or as the first free
+    // "nombre_n.ext" when nombre is one of the files the stored row names
+    // there (nombrados): until the new row is committed the stored one must
+    // still find its files. Gives the name written; nothing on failure.
+    std::optional<QString> Poner(const QDir &carpeta, const QString &nombre, const QByteArray &datos,
+                                 bool soloDueno, const QStringList &nombrados);
+    void Deshacer();
+    void Confirmar();
+
+private:
+    struct Puesto {
+        QString ruta;
+        QString apartado; // where the file it replaced waits; empty when none
+    };
+    std::vector<Puesto> m_puestos;
 };
 
-// Stages the copy of origen onto destino; nothing to stage when it already
-// is that file. False when the source cannot be read or the copy written.
-bool Preparar(const QString &origen, const QString &destino, bool soloDueno, std::vector<Copia> &copias)
+// The file nombre in carpeta is one of nombres (the same file, where names
+// differ only in case on a system that ignores it).
+bool Nombrado(const QDir &carpeta, const QString &nombre, const QStringList &nombres)
 {
-    if (MismoArchivo(origen, destino))
-        return true;
-    QFile fuente(origen);
-    if (!fuente.open(QIODevice::ReadOnly))
-        return false;
-    if (!QDir().mkpath(QFileInfo(destino).absolutePath()))
-        return false;
-    auto archivo = std::make_unique<QSaveFile>(destino);
-    if (!archivo->open(QIODevice::WriteOnly))
-        return false;
-    // The staged copy of a private key is never readable by others, not
-    // even before it takes its place.
-    if (soloDueno && !archivo->setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
-        return false;
-    if (archivo->write(fuente.readAll()) != fuente.size())
-        return false;
-    copias.push_back({std::move(archivo), destino});
-    return true;
+    for (const QString &otro : nombres) {
+        if (otro == nombre || MismoArchivo(carpeta.filePath(otro), carpeta.filePath(nombre)))
+            return true;
+    }
+    return false;
+}
+
+// The first "base_n.ext" made from base that no file in carpeta holds;
+// empty when none is found.
+QString NombreLibre(const QDir &carpeta, const QString &base)
+{
+    const QFileInfo partes(base);
+    const QString extension = partes.suffix().isEmpty() ? QString() : u"."_s + partes.suffix();
+    for (int n = 1; n < 10000; ++n) {
+        const QString nombre = partes.completeBaseName() + u'_' + QString::number(n) + extension;
+        if (!QFileInfo::exists(carpeta.filePath(nombre)))
+            return nombre;
+    }
+    return {};
+}
+
+std::optional<QString> Colocacion::Poner(const QDir &carpeta, const QString &nombre, const QByteArray &datos,
+                                         bool soloDueno, const QStringList &nombrados)
+{
+    if (!QDir().mkpath(carpeta.absolutePath()))
+        return std::nullopt;
+    QString libre = nombre;
+    QFileInfo destino(carpeta.filePath(nombre));
+    if (destino.exists() && Nombrado(carpeta, nombre, nombrados)) {
+        libre = NombreLibre(carpeta, nombre);
+        if (libre.isEmpty())
+            return std::nullopt;
+        destino = QFileInfo(carpeta.filePath(libre));
+    } else if (destino.exists() && !destino.isFile()) {
+        return std::nullopt;
+    }
+    Puesto puesto{destino.filePath(), {}};
+    if (destino.exists()) {
+        const QString apartado = NombreLibre(carpeta, u"."_s + libre + u".anterior"_s);
+        if (apartado.isEmpty() || !QFile::rename(puesto.ruta, carpeta.filePath(apartado)))
+            return std::nullopt;
+        puesto.apartado = carpeta.filePath(apartado);
+    }
+    m_puestos.push_back(puesto);
+    QSaveFile archivo(puesto.ruta);
+    if (!archivo.open(QIODevice::WriteOnly))
+        return std::nullopt;
+    // A private key is never readable by others, not even while it is written.
+    if (soloDueno && !archivo.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner))
+        return std::nullopt;
+    if (archivo.write(datos) != datos.size() || !archivo.commit())
+        return std::nullopt;
+    return libre;
+}
+
+void Colocacion::Deshacer()
+{
+    for (auto puesto = m_puestos.rbegin(); puesto != m_puestos.rend(); ++puesto) {
+        QFile::remove(puesto->ruta);
+        if (!puesto->apartado.isEmpty())
+            QFile::rename(puesto->apartado, puesto->ruta);
+    }
+    m_puestos.clear();
+}
+
+void Colocacion::Confirmar()
+{
+    for (const Puesto &puesto : m_puestos) {
+        if (!puesto.apartado.isEmpty())
+            QFile::remove(puesto.apartado);
+    }
+    m_puestos.clear();
 }
 
 void AvisarArchivo(const QString &destino)
@@ -130,6 +206,48 @@ struct Imagen {
     const QString &ruta;
     const char16_t *texto;
     const char16_t *titulo;
+};
+
+// A file the row names: its column, the chosen file that replaces it, and
+// its folder in the data folder.
+struct ArchivoDeFila {
+    QString Empresa::*nombre;
+    QString Archivos::*ruta;
+    const char16_t *columna;
+    const char16_t *subcarpeta;
+    bool soloDueno;
+};
+
+const ArchivoDeFila ArchivosDeFila[] = {
+    {&Empresa::sello, &Archivos::rutaLlave, u"SELLO", u"", true},
+    {&Empresa::archCertificado, &Archivos::rutaCertificado, u"ARCHCERTIFICADO", u"", false},
+    {&Empresa::logotipo, &Archivos::rutaLogo, u"LOGOTIPO", u"imagenes", false},
+    {&Empresa::tPromociones, &Archivos::rutaPromociones, u"TPROMOCIONES", u"imagenes", false},
+    {&Empresa::tCupones, &Archivos::rutaCupones, u"TCUPONES", u"imagenes", false},
+};
+
+QDir CarpetaDe(const QDir &datos, const ArchivoDeFila &archivo)
+{
+    return QDir(datos.filePath(QString::fromUtf16(archivo.subcarpeta)));
+}
+
+// The names the row gives to files of the folder where archivo lies.
+QStringList NombresJuntoA(const Empresa &fila, const ArchivoDeFila &archivo)
+{
+    QStringList nombres;
+    for (const ArchivoDeFila &otro : ArchivosDeFila) {
+        if (std::u16string_view(otro.subcarpeta) == std::u16string_view(archivo.subcarpeta) &&
+            !(fila.*otro.nombre).isEmpty())
+            nombres << fila.*otro.nombre;
+    }
+    return nombres;
+}
+
+// The chosen file that goes into the data folder, read whole before
+// anything there moves.
+struct Entrante {
+    const ArchivoDeFila *archivo;
+    QByteArray datos;
 };
 
 } // namespace
@@ -261,28 +379,33 @@ Resultado Guardar(QWidget *ventana, const Empresa &datos, const Archivos &archiv
         }
     }
 
-    std::vector<Copia> copias;
-    const auto preparar = [&](const QString &origen, const QString &destino, bool soloDueno) {
-        if (Preparar(origen, destino, soloDueno, copias))
-            return true;
-        AvisarArchivo(destino);
-        return false;
-    };
-    if (!archivos.rutaLlave.isEmpty() && !preparar(archivos.rutaLlave, carpeta.filePath(datos.sello), true))
-        return Resultado::Fallida;
-    if (!archivos.rutaCertificado.isEmpty() &&
-        !preparar(archivos.rutaCertificado, carpeta.filePath(datos.archCertificado), false))
-        return Resultado::Fallida;
-    for (const Imagen &imagen : imagenes) {
-        if (!imagen.nombre.trimmed().isEmpty() &&
-            !preparar(imagen.ruta, carpeta.filePath(u"imagenes/"_s + imagen.nombre), false))
+    std::vector<Entrante> entrantes;
+    for (const ArchivoDeFila &archivo : ArchivosDeFila) {
+        const QString &ruta = archivos.*archivo.ruta;
+        const QString &nombre = datos.*archivo.nombre;
+        const QString destino = CarpetaDe(carpeta, archivo).filePath(nombre);
+        if (ruta.isEmpty() || nombre.trimmed().isEmpty() || MismoArchivo(ruta, destino))
+            continue;
+        QFile fuente(ruta);
+        const QByteArray bytes = fuente.open(QIODevice::ReadOnly) ? fuente.readAll() : QByteArray();
+        if (!fuente.isOpen() || bytes.size() != fuente.size()) {
+            AvisarArchivo(destino);
             return Resultado::Fallida;
+        }
+        entrantes.push_back({&archivo, bytes});
     }
 
+    // Declared before the transaction: on a return the rollback comes
+    // first, then the files go back.
+    Colocacion colocacion;
+    const auto fallo = [&](const ErrorBD &error) {
+        colocacion.Deshacer();
+        return Fallo(ventana, error);
+    };
     const QSqlDatabase db = ModEstandar::ConexionPrincipal();
     Transaccion transaccion(db);
     if (!transaccion.Valida())
-        return Fallo(ventana, transaccion.Error());
+        return fallo(transaccion.Error());
     const Dialecto &dialecto = Dialecto::De(db);
     for (const QString &tabla : {u"VARSIS"_s, u"SUCURSALES"_s}) {
         const QString bloqueo = dialecto.SentenciaBloquearTabla(tabla);
@@ -290,27 +413,57 @@ Resultado Guardar(QWidget *ventana, const Empresa &datos, const Archivos &archiv
             continue;
         Consulta q(db, bloqueo);
         if (!q.Ejecutar())
-            return Fallo(ventana, q.Error());
+            return fallo(q.Error());
     }
 
-    Consulta cuenta(db, u"SELECT COUNT(*) FROM VARSIS"_s);
-    if (!cuenta.Ejecutar() || !cuenta.Siguiente())
-        return Fallo(ventana, cuenta.Error());
-    const bool hayFila = cuenta.Valor(0).toLongLong() > 0;
+    // The files the stored row names, read under the lock: those are the
+    // ones the new row replaces.
+    Empresa anterior;
+    bool hayFila = false;
+    {
+        QStringList columnas;
+        for (const ArchivoDeFila &archivo : ArchivosDeFila)
+            columnas << QString::fromUtf16(archivo.columna);
+        Consulta guardada(db, u"SELECT "_s + columnas.join(u", "_s) + u" FROM VARSIS"_s);
+        if (!guardada.Ejecutar())
+            return fallo(guardada.Error());
+        hayFila = guardada.Siguiente();
+        for (int i = 0; hayFila && i < columnas.size(); ++i)
+            anterior.*ArchivosDeFila[i].nombre = guardada.Valor(i).toString();
+    }
+
+    // The chosen files go in before the row names them, and never over a
+    // file the stored row names: whatever fails before the commit leaves
+    // the row and the folder as they were.
+    Empresa fila = datos;
+    for (const Entrante &entrante : entrantes) {
+        const ArchivoDeFila &archivo = *entrante.archivo;
+        const QDir destino = CarpetaDe(carpeta, archivo);
+        const QString &nombre = datos.*archivo.nombre;
+        const std::optional<QString> puesto = colocacion.Poner(
+            destino, nombre, entrante.datos, archivo.soloDueno, NombresJuntoA(anterior, archivo));
+        if (!puesto) {
+            transaccion.Deshacer();
+            colocacion.Deshacer();
+            AvisarArchivo(destino.filePath(nombre));
+            return Resultado::Fallida;
+        }
+        fila.*archivo.nombre = *puesto;
+    }
 
     const QDateTime ahora = dialecto.HoraServidor(db);
     // One row and no key: the update sets it whole.
-    Consulta fila(db, hayFila ? Sentencias::Actualizar(u"VARSIS"_s, Columnas)
-                              : Sentencias::Insertar(u"VARSIS"_s, Columnas));
-    for (const QVariant &valor : Valores(datos, modo, ahora))
-        fila << valor;
-    if (!fila.Ejecutar())
-        return Fallo(ventana, fila.Error());
+    Consulta sentencia(db, hayFila ? Sentencias::Actualizar(u"VARSIS"_s, Columnas)
+                                   : Sentencias::Insertar(u"VARSIS"_s, Columnas));
+    for (const QVariant &valor : Valores(fila, modo, ahora))
+        sentencia << valor;
+    if (!sentencia.Ejecutar())
+        return fallo(sentencia.Error());
 
     if (modo == Modo::PrimeraVez) {
         Consulta sucursales(db, u"SELECT COUNT(*) FROM SUCURSALES"_s);
         if (!sucursales.Ejecutar() || !sucursales.Siguiente())
-            return Fallo(ventana, sucursales.Error());
+            return fallo(sucursales.Error());
         if (sucursales.Valor(0).toLongLong() == 0) {
             Consulta alta(db, u"INSERT INTO SUCURSALES (SUCURSAL, DESCRIPCION, DIRECCION, COLONIA, CIUDAD, "
                               u"DELEGACION, ESTADO, PAIS, CP, LADA, TELEFONO, TELEFONO2, FAX, SERIEFACTURA, "
@@ -324,17 +477,22 @@ Resultado Guardar(QWidget *ventana, const Empresa &datos, const Archivos &archiv
                  << ModEstandar::UsuarioSesion << ahora << ModEstandar::NombreEquipo << sucursal.regimen
                  << QString(u""_s);
             if (!alta.Ejecutar())
-                return Fallo(ventana, alta.Error());
+                return fallo(alta.Error());
         }
     }
     if (!transaccion.Confirmar())
-        return Fallo(ventana, transaccion.Error());
+        return fallo(transaccion.Error());
+    colocacion.Confirmar();
 
-    for (Copia &copia : copias) {
-        if (!copia.archivo->commit()) {
-            AvisarArchivo(copia.destino);
-            return Resultado::Fallida;
-        }
+    // A file the stored row named and a chosen one replaced goes, unless the
+    // new row still names it. Left behind it costs room, not a seal, so a
+    // failure to remove it is not the save's.
+    for (const Entrante &entrante : entrantes) {
+        const ArchivoDeFila &archivo = *entrante.archivo;
+        const QString &viejo = anterior.*archivo.nombre;
+        const QDir destino = CarpetaDe(carpeta, archivo);
+        if (NombreSimple(viejo) && !Nombrado(destino, viejo, NombresJuntoA(fila, archivo)))
+            QFile::remove(destino.filePath(viejo));
     }
 
     if (modo == Modo::Actualizar) {

@@ -69,12 +69,16 @@ QString DecodificarPassword(const QString &contras);
 // *error holds the failure).
 std::optional<Empresa> Leer(ErrorBD *error = nullptr);
 
-// The seal and image checks, then the row in one transaction (an update of
+// The seal and image checks; then, in one transaction, the chosen files
+// written into the data folder and the row that names them (an update of
 // the row, or an insert when there is none; a first save adds branch 1 only
-// while SUCURSALES is empty), then the files, then, on an update, the
-// address in the settings store. A refusal shows its message and leaves the
-// data folder as it was; a failed statement goes to the database error
-// report, with nothing written. The box checks of the window come before.
+// while SUCURSALES is empty). A chosen file takes the name asked for, or
+// "name_n.ext" when that is a file the stored row names, which stays until
+// the commit. After it, a stored file that a chosen one replaced goes
+// unless the new row still names it, and, on an update, the address goes
+// to the settings store. A refusal or a failure before the commit leaves the row and the
+// data folder as they were: its message, or the database error report for
+// a failed statement. The box checks of the window come before.
 Resultado Guardar(QWidget *ventana, const Empresa &datos, const Archivos &archivos, Modo modo,
                   const PrimeraSucursal &sucursal = {});
 

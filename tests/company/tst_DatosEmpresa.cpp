@@ -3,6 +3,7 @@
 #include "CarpetaDatosPrueba.h"
 #include "ColumnasDePago.h"
 #include "FabricaCertificados.h"
+#include "FabricaTimbres.h"
 #include "Pruebas.h"
 #include "VentanaErrores.h"
 
@@ -25,6 +26,8 @@
 using namespace Qt::StringLiterals;
 namespace F = FabricaCertificados;
 using DatosEmpresa::Empresa;
+using FabricaTimbres::EscribirArchivo;
+using FabricaTimbres::LeerArchivo;
 
 namespace {
 
@@ -112,6 +115,14 @@ DatosEmpresa::Archivos ArchivosSAT()
     return a;
 }
 
+// The file names the row holds: key, certificate, logo, promotion, coupon.
+QStringList NombresGuardados()
+{
+    return Textos(u"SELECT COALESCE(SELLO, '') || '|' || COALESCE(ARCHCERTIFICADO, '') || '|' || "
+                  u"COALESCE(LOGOTIPO, '') || '|' || COALESCE(TPROMOCIONES, '') || '|' || "
+                  u"COALESCE(TCUPONES, '') || '|' || EMPRESA FROM VARSIS"_s);
+}
+
 bool FilaConservada()
 {
     return Ejecutar(u"INSERT INTO VARSIS (EMPRESA, CONTRIBUYENTE, RFC, USUARIOREC, PASSWORDREC, FacAtrAdquirente) "
@@ -141,12 +152,20 @@ private Q_SLOTS:
     void rechazos();
     void sentenciaFallida_data() { AgregarMotores(); }
     void sentenciaFallida();
+    void fallaAntesDeConfirmar_data();
+    void fallaAntesDeConfirmar();
+    void archivosReemplazados_data();
+    void archivosReemplazados();
 
 private:
     void VerificarLeida(const Empresa &esperada, const Empresa &leida);
+    void GuardarConArchivos();
+    void PedirArchivos(const QStringList &nombres, const QString &ronda, Empresa &datos,
+                       DatosEmpresa::Archivos &archivos);
 
     BaseDePrueba m_base;
     std::unique_ptr<CarpetaDatosPrueba> m_datos;
+    QTemporaryDir m_fuentes; // the images chosen in the window
     std::unique_ptr<CierreVentanaErrores> m_ventanaErrores;
 };
 
@@ -180,8 +199,9 @@ void tst_DatosEmpresa::init()
 
 void tst_DatosEmpresa::cleanup()
 {
-    // Only the failing statement's case may show the error window.
-    if (m_ventanaErrores && QByteArray(QTest::currentTestFunction()) != "sentenciaFallida")
+    // Only the failing statement's cases may show the error window.
+    const QByteArray prueba = QTest::currentTestFunction();
+    if (m_ventanaErrores && prueba != "sentenciaFallida" && prueba != "fallaAntesDeConfirmar")
         QCOMPARE(m_ventanaErrores->veces, 0);
     m_ventanaErrores.reset();
     ModEstandar::UsuarioSesion.clear();
@@ -440,6 +460,167 @@ void tst_DatosEmpresa::sentenciaFallida()
     QCOMPARE(Valor(u"SELECT EMPRESA FROM VARSIS"_s).toString(), u"ANTERIOR"_s);
     QCOMPARE(ModEstandar::TransaccionAbierta, 0);
     QCOMPARE(ModValidaAltaAteb::LeerRegistro(ModValidaAltaAteb::Clave::sDireccion), QString());
+}
+
+// A stored row whose key, certificate and logo lie in the data folder, and
+// an image there that the row does not name.
+void tst_DatosEmpresa::GuardarConArchivos()
+{
+    QVERIFY(m_fuentes.isValid());
+    MensajesGrabadora mensajes;
+    Empresa datos = Completa();
+    datos.logotipo = u"logo.png"_s;
+    DatosEmpresa::Archivos archivos = ArchivosSAT();
+    archivos.rutaLogo = m_fuentes.filePath(u"logo-inicial.png"_s);
+    QVERIFY(EscribirArchivo(archivos.rutaLogo, "logo inicial"));
+    QCOMPARE(DatosEmpresa::Guardar(nullptr, datos, archivos, DatosEmpresa::Modo::Actualizar),
+             DatosEmpresa::Resultado::Guardada);
+    QCOMPARE(mensajes.textos(), QStringList());
+    QCOMPARE(NombresGuardados(),
+             QStringList{u"EKU9003173C9.key|EKU9003173C9.cer|logo.png|||PAPELERIA CENTRAL"_s});
+    QVERIFY(EscribirArchivo(QDir(m_datos->path()).filePath(u"imagenes/promo.png"_s), "promo ajena"));
+}
+
+// The key, certificate and three images chosen under the given names; each
+// image holds its name and the round's text.
+void tst_DatosEmpresa::PedirArchivos(const QStringList &nombres, const QString &ronda, Empresa &datos,
+                                     DatosEmpresa::Archivos &archivos)
+{
+    datos = Completa();
+    datos.empresa = u"NUEVA "_s + ronda;
+    datos.direccion = u"AV NUEVA "_s + ronda;
+    archivos = ArchivosSAT();
+    datos.sello = nombres.value(0);
+    datos.archCertificado = nombres.value(1);
+    QString *imagenes[] = {&datos.logotipo, &datos.tPromociones, &datos.tCupones};
+    QString *rutas[] = {&archivos.rutaLogo, &archivos.rutaPromociones, &archivos.rutaCupones};
+    for (int i = 0; i < 3; ++i) {
+        *imagenes[i] = nombres.value(2 + i);
+        *rutas[i] = m_fuentes.filePath(ronda + u'-' + *imagenes[i]);
+        QVERIFY(EscribirArchivo(*rutas[i], (*imagenes[i] + u' ' + ronda).toUtf8()));
+    }
+}
+
+void tst_DatosEmpresa::fallaAntesDeConfirmar_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("aviso"); // the file the message names, under the data folder
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        // The key goes in first and takes the name the images' folder needs.
+        QTest::newRow(NombreFila(motor, "llave donde va la carpeta de imágenes"))
+            << motor << u"llave"_s << u"imagenes/logo.png"_s;
+        QTest::newRow(NombreFila(motor, "carpeta donde va una imagen"))
+            << motor << u"carpeta"_s << u"imagenes/cupon.png"_s;
+        QTest::newRow(NombreFila(motor, "la base rechaza la fila")) << motor << u"sentencia"_s << QString();
+    }
+}
+
+// Whatever fails before the commit, after some chosen files are already in
+// (beside the stored ones, or over a file the row does not name), leaves
+// the row and every file of the data folder as they were.
+void tst_DatosEmpresa::fallaAntesDeConfirmar()
+{
+    QFETCH(QString, caso);
+    QFETCH(QString, aviso);
+    GuardarConArchivos();
+    if (QTest::currentTestFailed())
+        return;
+    QDir carpeta(m_datos->path());
+    Empresa datos;
+    DatosEmpresa::Archivos archivos;
+    PedirArchivos(
+        {u"EKU9003173C9.key"_s, u"EKU9003173C9.cer"_s, u"logo.png"_s, u"promo.png"_s, u"cupon.png"_s}, u"2"_s,
+        datos, archivos);
+    if (QTest::currentTestFailed())
+        return;
+    if (caso == u"llave"_s) {
+        QVERIFY(QDir(carpeta.filePath(u"imagenes"_s)).removeRecursively());
+        datos.sello = u"imagenes"_s;
+    } else if (caso == u"carpeta"_s) {
+        QVERIFY(carpeta.mkpath(u"imagenes/cupon.png"_s));
+    } else {
+        QVERIFY(Ejecutar(u"ALTER TABLE VARSIS DROP COLUMN REFERENCIA"_s));
+    }
+    const auto antes = Instantanea(m_datos->path());
+    const QStringList filaAntes = NombresGuardados();
+
+    MensajesGrabadora mensajes;
+    QCOMPARE(DatosEmpresa::Guardar(nullptr, datos, archivos, DatosEmpresa::Modo::Actualizar),
+             DatosEmpresa::Resultado::Fallida);
+    QCOMPARE(NombresGuardados(), filaAntes);
+    QCOMPARE(Instantanea(m_datos->path()), antes);
+    QCOMPARE(mensajes.textos(), aviso.isEmpty()
+                                    ? QStringList{u"Ha ocurrido un error, intentelo nuevamente"_s}
+                                    : QStringList{u"No fue posible copiar el archivo "_s +
+                                                  QDir::toNativeSeparators(carpeta.filePath(aviso))});
+    QCOMPARE(m_ventanaErrores->veces, aviso.isEmpty() ? 1 : 0);
+    QCOMPARE(ModEstandar::TransaccionAbierta, 0);
+    QCOMPARE(QFileInfo(carpeta.filePath(u"imagenes"_s)).isDir(), caso != u"llave"_s);
+    QCOMPARE(ModValidaAltaAteb::LeerRegistro(ModValidaAltaAteb::Clave::sDireccion), u"AV JUAREZ 10"_s);
+}
+
+void tst_DatosEmpresa::archivosReemplazados_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QStringList>("pedidos"); // key, certificate, logo, promotion, coupon, in both rounds
+    QTest::addColumn<QStringList>("primera"); // the names the row holds after the first round
+    QTest::addColumn<QStringList>("segunda"); // and after the second
+    const QStringList mismos = {u"EKU9003173C9.key"_s, u"EKU9003173C9.cer"_s, u"logo.png"_s, u"promo.png"_s,
+                                u"cupon.png"_s};
+    const QStringList otros = {u"nueva.key"_s, u"nuevo.cer"_s, u"logo2.png"_s, u"promo.png"_s, u"cupon"_s};
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        // Names the stored row holds go beside it; the promotion image the
+        // row never named is replaced.
+        QTest::newRow(NombreFila(motor, "los nombres guardados"))
+            << motor << mismos
+            << QStringList{u"EKU9003173C9_1.key"_s, u"EKU9003173C9_1.cer"_s, u"logo_1.png"_s, u"promo.png"_s,
+                           u"cupon.png"_s}
+            << QStringList{u"EKU9003173C9.key"_s, u"EKU9003173C9.cer"_s, u"logo.png"_s, u"promo_1.png"_s,
+                           u"cupon_1.png"_s};
+        QTest::newRow(NombreFila(motor, "otros nombres"))
+            << motor << otros << otros
+            << QStringList{u"nueva_1.key"_s, u"nuevo_1.cer"_s, u"logo2_1.png"_s, u"promo_1.png"_s,
+                           u"cupon_1"_s};
+    }
+}
+
+// Saves that replace every file leave the row naming files that hold what
+// was chosen, and no file the row no longer names, round after round.
+void tst_DatosEmpresa::archivosReemplazados()
+{
+    QFETCH(QStringList, pedidos);
+    QFETCH(QStringList, primera);
+    QFETCH(QStringList, segunda);
+    GuardarConArchivos();
+    if (QTest::currentTestFailed())
+        return;
+    const QDir carpeta(m_datos->path());
+    const std::pair<QString, QStringList> rondas[] = {{u"1"_s, primera}, {u"2"_s, segunda}};
+    for (const auto &[ronda, esperados] : rondas) {
+        Empresa datos;
+        DatosEmpresa::Archivos archivos;
+        PedirArchivos(pedidos, ronda, datos, archivos);
+        if (QTest::currentTestFailed())
+            return;
+        MensajesGrabadora mensajes;
+        QCOMPARE(DatosEmpresa::Guardar(nullptr, datos, archivos, DatosEmpresa::Modo::Actualizar),
+                 DatosEmpresa::Resultado::Guardada);
+        QCOMPARE(mensajes.textos(), QStringList());
+        QCOMPARE(NombresGuardados(), QStringList{esperados.join(u'|') + u"|NUEVA "_s + ronda});
+
+        QStringList enCarpeta = {u"otro.txt"_s, esperados[0], esperados[1]};
+        for (int i = 2; i < esperados.size(); ++i) {
+            enCarpeta << u"imagenes/"_s + esperados[i];
+            QCOMPARE(LeerArchivo(carpeta.filePath(enCarpeta.last())), (pedidos[i] + u' ' + ronda).toUtf8());
+        }
+        enCarpeta.sort();
+        QCOMPARE(Instantanea(m_datos->path()).keys(), enCarpeta);
+        QCOMPARE(LeerArchivo(carpeta.filePath(esperados[0])), LeerArchivo(F::KeySAT()));
+        QCOMPARE(LeerArchivo(carpeta.filePath(esperados[1])), LeerArchivo(F::CerSAT()));
+        QCOMPARE(QFile::permissions(carpeta.filePath(esperados[0])) & ~(QFile::ReadUser | QFile::WriteUser),
+                 QFile::ReadOwner | QFile::WriteOwner);
+    }
 }
 
 KANTELO_PRUEBA(tst_DatosEmpresa)
