@@ -364,26 +364,29 @@ void tst_frmCatalogoClaves33::botonesDelArticulo()
 void tst_frmCatalogoClaves33::elArticuloQuedaAdelante_data()
 {
     QTest::addColumn<QString>("motor");
-    QTest::addColumn<bool>("aceptar");
-    for (const QString &motor : BaseDePrueba::Motores()) {
-        QTest::newRow(NombreFila(motor, "Aceptar")) << motor << true;
-        QTest::newRow(NombreFila(motor, "Salir")) << motor << false;
-    }
+    QTest::addColumn<QString>("cierre");
+    for (const QString &motor : BaseDePrueba::Motores())
+        for (const char *cierre : {"Aceptar", "Salir", "marco", "marco tras la lista"})
+            QTest::newRow(NombreFila(motor, cierre)) << motor << QString::fromLatin1(cierre);
 }
 
 // In the main window, over the article list: the article editor that asked
 // for the key stays in front, active and with the focus, whether the key
-// was accepted or the search was left.
+// was accepted or the search was left by its button or by its frame. A
+// search closed while the user is in another window leaves that one in
+// front.
 void tst_frmCatalogoClaves33::elArticuloQuedaAdelante()
 {
-    QFETCH(bool, aceptar);
+    QFETCH(QString, cierre);
+    const bool aceptar = cierre == u"Aceptar";
     QVERIFY(PrepararEditor());
     auto principal = std::make_unique<MIDZorvat>();
     principal->show();
     QVERIFY(QTest::qWaitForWindowActive(principal.get()));
     QMdiArea *area = principal->mdiArea;
 
-    QVERIFY(ModVentanas::Mostrar(u"FrmGridArticulos"_s));
+    QPointer<QWidget> lista = ModVentanas::Mostrar(u"FrmGridArticulos"_s);
+    QVERIFY(lista);
     // The list settles, as it has by the time a user asks it for an article.
     QCoreApplication::processEvents();
     frmArticulos::Action = ReglasArticulo::Agregar;
@@ -398,18 +401,27 @@ void tst_frmCatalogoClaves33::elArticuloQuedaAdelante()
     QVERIFY(claves);
     QCOMPARE(area->activeSubWindow()->widget(), claves.data());
     QTest::keyClicks(claves->Text1, u"Gatos"_s);
-    QTest::mouseClick(aceptar ? claves->cmdAceptar : claves->cmdCerrar, Qt::LeftButton);
+    QWidget *delante = articulo;
+    if (cierre.startsWith(u"marco")) {
+        if (cierre != u"marco") {
+            ModVentanas::Adelante(lista);
+            QCoreApplication::processEvents();
+            delante = lista;
+        }
+        QVERIFY(qobject_cast<QMdiSubWindow *>(claves->parentWidget())->close());
+    } else {
+        QTest::mouseClick(aceptar ? claves->cmdAceptar : claves->cmdCerrar, Qt::LeftButton);
+    }
     QVERIFY(QTest::qWaitFor([&] { return claves.isNull(); }, 2000));
     QCoreApplication::processEvents();
 
-    QVERIFY(articulo);
+    QVERIFY(articulo && lista);
     QVERIFY(area->activeSubWindow());
-    QCOMPARE(area->activeSubWindow()->widget(), articulo.data());
-    QCOMPARE(area->subWindowList(QMdiArea::StackingOrder).last()->widget(), articulo.data());
-    QVERIFY2(articulo->isAncestorOf(QApplication::focusWidget()),
+    QCOMPARE(area->activeSubWindow()->widget(), delante);
+    QCOMPARE(area->subWindowList(QMdiArea::StackingOrder).last()->widget(), delante);
+    QVERIFY2(delante->isAncestorOf(QApplication::focusWidget()),
              qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : u"nada"_s));
     QCOMPARE(articulo->txtClaveProdServ->text(), aceptar ? u"10101501"_s : antes);
-    QVERIFY(ModVentanas::Abierta(u"FrmGridArticulos"_s));
     QCOMPARE(m_mensajes->textos(), QStringList());
 }
 
