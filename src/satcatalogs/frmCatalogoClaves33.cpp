@@ -6,9 +6,12 @@
 #include "core/db/Conexion.h"
 #include "core/shell/ModVentanas.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -174,4 +177,17 @@ void frmCatalogoClaves33::cmdAceptar_Click()
             destino->setText(clave);
     }
     close();
+}
+
+void frmCatalogoClaves33::closeEvent(QCloseEvent *evento)
+{
+    // The main window's area hands the activation on in the order its windows
+    // were made, which puts the article list over the editor that came from
+    // it: the window that asked for the key gets it back before this one goes.
+    auto *marco = qobject_cast<QMdiSubWindow *>(parentWidget());
+    const bool activa =
+        marco && marco->mdiArea() ? marco->mdiArea()->activeSubWindow() == marco : isActiveWindow();
+    if (activa && m_formulario)
+        ModVentanas::Adelante(m_formulario);
+    QWidget::closeEvent(evento);
 }

@@ -4,6 +4,7 @@
 #include <QString>
 #include <QWidget>
 
+class QCloseEvent;
 class QComboBox;
 class QLineEdit;
 class QPushButton;
@@ -38,6 +39,9 @@ public:
     QTableView *DataGrid1;
     QPushButton *cmdAceptar;
     QPushButton *cmdCerrar;
+
+protected:
+    void closeEvent(QCloseEvent *evento) override;
 
 private:
     bool EsProductos() const;

@@ -1,6 +1,9 @@
 // Runs a first start on a real display (Xvfb): the first-run window, the
-// sign-in, the main window and the company settings, and saves a picture of
-// the whole screen with each, so a reviewer can see them as users do. Run by scripts/capturas.sh; not a test of its own.
+// sign-in, the main window, then every window the main window's menu and
+// Empresa button open, on a database with a few rows in its catalogs, and
+// saves a picture of the whole screen with each, named after the window, so
+// a reviewer can see them as users do. Run by scripts/capturas.sh; not a
+// test of its own.
 
 #include "core/base/Ajustes.h"
 #include "core/base/EtiquetaBoton.h"
@@ -17,7 +20,10 @@
 #include "output/VisorReporte.h"
 #include "output/frmDestinoExportar.h"
 
+#include "FabricaArticulos.h"
+#include "FabricaTerceros.h"
 #include "Subsistemas.h"
+#include "VentanasPrueba.h"
 
 #include <QAction>
 #include <QApplication>
@@ -120,6 +126,50 @@ bool CapturarVisor(const QString &salida)
     return ok;
 }
 
+// A few rows in the catalogs, so their lists show what they list.
+bool Sembrar()
+{
+    DatosCliente constructora;
+    constructora.nombre = QStringLiteral("CONSTRUCTORA DEL BAJIO SA DE CV");
+    DatosCliente mostrador;
+    mostrador.nombre = QStringLiteral("CLIENTE DE MOSTRADOR");
+    const bool ok =
+        prepararTablasTerceros() && crearMarca(2, QStringLiteral("TRUPER")) &&
+        crearMarca(3, QStringLiteral("URREA")) && crearSeccion(2, QStringLiteral("HERRAMIENTA")) &&
+        crearSeccion(3, QStringLiteral("TORNILLERIA")) && crearUbicacion(2, QStringLiteral("PASILLO 1")) &&
+        crearArticulo(QStringLiteral("MART16"), QStringLiteral("MARTILLO DE UÑA 16 OZ")) != 0 &&
+        crearArticulo(QStringLiteral("PINZA8"), QStringLiteral("PINZA DE ELECTRICISTA 8\"")) != 0 &&
+        crearCliente(constructora) != 0 && crearCliente(mostrador) != 0 &&
+        crearProveedor(QStringLiteral("DISTRIBUIDORA FERRETERA DE PUEBLA"), QStringLiteral("1520.00")) != 0;
+    if (!ok)
+        QTextStream(stderr) << "No se pudieron sembrar las filas de muestra\n";
+    return ok;
+}
+
+// Each window the menu opens, alone in the main window, opened by its menu
+// entry or the Empresa button. What a window shows the user in a message
+// box is printed under its name.
+bool CapturarMenu(const MIDZorvat &principal, const QString &salida, MensajesGrabadora &mensajes)
+{
+    bool ok = true;
+    for (const auto &[texto, nombre] : EntradasDelMenu()) {
+        if (!ModVentanas::Registrada(nombre))
+            continue;
+        const qsizetype vistos = mensajes.mensajes().size();
+        if (!AbrirEntradaDelMenu(principal, texto, nombre)) {
+            QTextStream(stderr) << "El menú no abrió " << nombre << '\n';
+            ok = false;
+            continue;
+        }
+        ok = Capturar(QDir(salida).filePath(nombre + QStringLiteral(".png"))) && ok;
+        for (qsizetype i = vistos; i < mensajes.mensajes().size(); ++i)
+            QTextStream(stderr) << nombre << ": mensaje: " << mensajes.mensajes().at(i).texto << '\n';
+        for (const QString &abierta : ModVentanas::Nombres())
+            delete ModVentanas::Abierta(abierta);
+    }
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -166,6 +216,7 @@ int main(int argc, char *argv[])
     splash.Form_Load();
     if (ModEstandar::ProcesoTerminado)
         return 1;
+    ok = Sembrar() && ok;
     splash.show();
     splash.txtUserName->setText(QStringLiteral("ADMIN"));
     splash.txtPassword->setFocus();
@@ -180,9 +231,7 @@ int main(int argc, char *argv[])
     // No window manager runs under Xvfb to maximise it: do what it would.
     ModEstandar::VentanaPrincipal->setGeometry(QApplication::primaryScreen()->availableGeometry());
     ok = Capturar(QDir(salida).filePath(QStringLiteral("principal.png"))) && ok;
-    // The company settings the administrator completes after the first run.
-    QTest::mouseClick(ModEstandar::VentanaPrincipal->Botones[0], Qt::LeftButton);
-    ok = Capturar(QDir(salida).filePath(QStringLiteral("empresa.png"))) && ok;
+    ok = CapturarMenu(*ModEstandar::VentanaPrincipal, salida, mensajes) && ok;
     delete ModEstandar::VentanaPrincipal.data();
     ok = CapturarVisor(salida) && ok;
     for (const QString &texto : mensajes.textos())

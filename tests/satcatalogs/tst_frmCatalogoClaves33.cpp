@@ -8,6 +8,7 @@
 #include "catalogs/frmArticulos.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/PasosEsquema.h"
+#include "core/shell/MIDZorvat.h"
 #include "satcatalogs/RegistroCatalogosSAT.h"
 #include "satcatalogs/frmCatalogoClaves33.h"
 
@@ -55,6 +56,17 @@ bool LlenarClaves()
     return true;
 }
 
+// The real article windows, registered, on their tables. The editor's
+// fixture leaves one key in each catalog: ours go back in.
+bool PrepararEditor()
+{
+    if (!PrepararArticulos() || !LlenarClaves() || !crearMarca(1, u"NO CLASIFICADO"_s) ||
+        !crearSeccion(1, u"NO CLASIFICADO"_s) || !crearUbicacion(1, u"NO CLASIFICADO"_s))
+        return false;
+    RegistroCatalogos::RegistrarVentanas();
+    return true;
+}
+
 QStringList ProductosPorClave()
 {
     return {u"01010101"_s, u"10101500"_s, u"10101501"_s, u"43211500"_s};
@@ -82,6 +94,8 @@ private Q_SLOTS:
     void fallaDeConsulta();
     void botonesDelArticulo_data() { AgregarMotores(); }
     void botonesDelArticulo();
+    void elArticuloQuedaAdelante_data();
+    void elArticuloQuedaAdelante();
 
 private:
     // Opens the stand-in article form by its name and asks it for the search.
@@ -322,14 +336,8 @@ void tst_frmCatalogoClaves33::fallaDeConsulta()
 
 void tst_frmCatalogoClaves33::botonesDelArticulo()
 {
-    // The article editor itself, through its two search buttons. Its
-    // fixture leaves one key in each catalog: ours go back in.
-    QVERIFY(PrepararArticulos());
-    QVERIFY(LlenarClaves());
-    QVERIFY(crearMarca(1, u"NO CLASIFICADO"_s));
-    QVERIFY(crearSeccion(1, u"NO CLASIFICADO"_s));
-    QVERIFY(crearUbicacion(1, u"NO CLASIFICADO"_s));
-    RegistroCatalogos::RegistrarVentanas();
+    // The article editor itself, through its two search buttons.
+    QVERIFY(PrepararEditor());
     frmArticulos::Action = ReglasArticulo::Agregar;
     QPointer<frmArticulos> articulo = qobject_cast<frmArticulos *>(ModVentanas::Mostrar(Articulos));
     QVERIFY(articulo);
@@ -351,6 +359,70 @@ void tst_frmCatalogoClaves33::botonesDelArticulo()
         QVERIFY(QTest::qWaitFor([&] { return ventana.isNull(); }, 2000));
         QCOMPARE(caja->text(), clave);
     }
+    QCOMPARE(m_mensajes->textos(), QStringList());
+}
+
+void tst_frmCatalogoClaves33::elArticuloQuedaAdelante_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("cierre");
+    for (const QString &motor : BaseDePrueba::Motores())
+        for (const char *cierre : {"Aceptar", "Salir", "marco", "marco tras la lista"})
+            QTest::newRow(NombreFila(motor, cierre)) << motor << QString::fromLatin1(cierre);
+}
+
+// In the main window, over the article list: the article editor that asked
+// for the key stays in front, active and with the focus, whether the key
+// was accepted or the search was left by its button or by its frame. A
+// search closed while the user is in another window leaves that one in
+// front.
+void tst_frmCatalogoClaves33::elArticuloQuedaAdelante()
+{
+    QFETCH(QString, cierre);
+    const bool aceptar = cierre == u"Aceptar";
+    QVERIFY(PrepararEditor());
+    auto principal = std::make_unique<MIDZorvat>();
+    principal->show();
+    QVERIFY(QTest::qWaitForWindowActive(principal.get()));
+    QMdiArea *area = principal->mdiArea;
+
+    QPointer<QWidget> lista = ModVentanas::Mostrar(u"FrmGridArticulos"_s);
+    QVERIFY(lista);
+    // The list settles, as it has by the time a user asks it for an article.
+    QCoreApplication::processEvents();
+    frmArticulos::Action = ReglasArticulo::Agregar;
+    QPointer<frmArticulos> articulo = qobject_cast<frmArticulos *>(ModVentanas::Mostrar(Articulos));
+    QVERIFY(articulo);
+    QCoreApplication::processEvents();
+    QCOMPARE(area->activeSubWindow()->widget(), articulo.data());
+
+    const QString antes = articulo->txtClaveProdServ->text();
+    QTest::mouseClick(articulo->cmdBuscarClaveProdServ, Qt::LeftButton);
+    QPointer<frmCatalogoClaves33> claves = qobject_cast<frmCatalogoClaves33 *>(ModVentanas::Abierta(Claves));
+    QVERIFY(claves);
+    QCOMPARE(area->activeSubWindow()->widget(), claves.data());
+    QTest::keyClicks(claves->Text1, u"Gatos"_s);
+    QWidget *delante = articulo;
+    if (cierre.startsWith(u"marco")) {
+        if (cierre != u"marco") {
+            ModVentanas::Adelante(lista);
+            QCoreApplication::processEvents();
+            delante = lista;
+        }
+        QVERIFY(qobject_cast<QMdiSubWindow *>(claves->parentWidget())->close());
+    } else {
+        QTest::mouseClick(aceptar ? claves->cmdAceptar : claves->cmdCerrar, Qt::LeftButton);
+    }
+    QVERIFY(QTest::qWaitFor([&] { return claves.isNull(); }, 2000));
+    QCoreApplication::processEvents();
+
+    QVERIFY(articulo && lista);
+    QVERIFY(area->activeSubWindow());
+    QCOMPARE(area->activeSubWindow()->widget(), delante);
+    QCOMPARE(area->subWindowList(QMdiArea::StackingOrder).last()->widget(), delante);
+    QVERIFY2(delante->isAncestorOf(QApplication::focusWidget()),
+             qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : u"nada"_s));
+    QCOMPARE(articulo->txtClaveProdServ->text(), aceptar ? u"10101501"_s : antes);
     QCOMPARE(m_mensajes->textos(), QStringList());
 }
 

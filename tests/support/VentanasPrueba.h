@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/shell/MIDZorvat.h"
+#include "core/shell/ModPermisos.h"
 #include "core/shell/ModVentanas.h"
 
 #include <QAction>
@@ -10,9 +11,11 @@
 #include <QString>
 #include <QStringList>
 #include <QTableView>
+#include <QTest>
 #include <QToolButton>
 
 #include <functional>
+#include <utility>
 
 // The entry of the main window's toolbar menus with that caption, or nullptr.
 inline QAction *EntradaDelMenu(const MIDZorvat &principal, const QString &texto)
@@ -76,4 +79,30 @@ inline QWidget *AbrirPorElMenu(const MIDZorvat &principal, const QString &entrad
     QWidget *ventana = ModVentanas::Abierta(nombre);
     auto *marco = ventana ? qobject_cast<QMdiSubWindow *>(ventana->parentWidget()) : nullptr;
     return marco && marco->mdiArea() == principal.mdiArea ? ventana : nullptr;
+}
+
+// Every window the menu opens, by its menu entry ("" for the Empresa
+// button) and its registered name.
+inline QList<std::pair<QString, QString>> EntradasDelMenu()
+{
+    QList<std::pair<QString, QString>> entradas = {{QString(), ModPermisos::Empresa().ventana}};
+    for (const ModPermisos::Entrada &entrada : ModPermisos::Entradas())
+        entradas.append({entrada.texto, entrada.ventana});
+    return entradas;
+}
+
+// Opens one of those as the user does, by its menu entry or the Empresa
+// button, and returns the window open under nombre, or nullptr when the
+// entry is missing or opened nothing.
+inline QWidget *AbrirEntradaDelMenu(const MIDZorvat &principal, const QString &texto, const QString &nombre)
+{
+    if (texto.isEmpty()) {
+        QTest::mouseClick(principal.Botones[0], Qt::LeftButton);
+    } else {
+        QAction *accion = EntradaDelMenu(principal, texto);
+        if (!accion)
+            return nullptr;
+        accion->trigger();
+    }
+    return ModVentanas::Abierta(nombre);
 }

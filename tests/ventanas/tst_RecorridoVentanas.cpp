@@ -291,16 +291,6 @@ QList<std::pair<QString, std::function<QWidget *()>>> VentanasDeInicio()
     };
 }
 
-// Every window the menu opens, by its menu entry ("" for the Empresa
-// button) and its registered name.
-QList<std::pair<QString, QString>> EntradasDelMenu()
-{
-    QList<std::pair<QString, QString>> entradas = {{QString(), ModPermisos::Empresa().ventana}};
-    for (const ModPermisos::Entrada &entrada : ModPermisos::Entradas())
-        entradas.append({entrada.texto, entrada.ventana});
-    return entradas;
-}
-
 } // namespace
 
 // Every window the program registers, opened as the menu and the browsers
@@ -405,15 +395,8 @@ void tst_RecorridoVentanas::menuCierra()
     for (const auto &[texto, nombre] : EntradasDelMenu()) {
         if (!ModVentanas::Registrada(nombre))
             continue;
-        if (texto.isEmpty()) {
-            QTest::mouseClick(m_principal->Botones[0], Qt::LeftButton);
-        } else {
-            QAction *accion = EntradaDelMenu(*m_principal, texto);
-            QVERIFY2(accion, qPrintable(texto));
-            accion->trigger();
-        }
-        QWidget *ventana = ModVentanas::Abierta(nombre);
-        QVERIFY2(ventana, qPrintable(u"el menú no abrió "_s + nombre));
+        QWidget *ventana = AbrirEntradaDelMenu(*m_principal, texto, nombre);
+        QVERIFY2(ventana, qPrintable(u"el menú no abrió "_s + nombre + u" ("_s + texto + u')'));
         QCoreApplication::processEvents();
         const QString como = Cerrar(ventana);
         if (como.isEmpty())
