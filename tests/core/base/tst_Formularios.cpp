@@ -71,7 +71,8 @@ Control CrearControl(const QString &tipo, QWidget *padre)
         c = {w, [w](const QString &v) { w->setValue(v.toDouble()); },
              [w] { return QString::number(w->value()); }};
     } else if (tipo == QLatin1String("CajaNumero")) {
-        // Its value as text, "" while it holds none.
+        // Its value as text, "" while it holds none; a value whose box
+        // shows nothing reads "sin texto".
         auto *w = new CajaNumero(padre);
         w->setPatron(QStringLiteral("$###,###,##0.00"));
         c = {w,
@@ -81,7 +82,11 @@ Control CrearControl(const QString &tipo, QWidget *padre)
                  else
                      w->setValor(Decimal::Leer(v));
              },
-             [w] { return w->Vacia() ? QString() : w->Valor().Normalizado().Texto(); }};
+             [w] {
+                 if (w->Vacia())
+                     return QString();
+                 return w->text().isEmpty() ? QStringLiteral("sin texto") : w->Valor().Normalizado().Texto();
+             }};
     } else if (tipo == QLatin1String("fecha")) {
         auto *w = new QDateEdit(padre);
         w->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
