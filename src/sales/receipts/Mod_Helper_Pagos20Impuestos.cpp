@@ -55,11 +55,12 @@ std::optional<QList<ImpuestoTempDR>> LeerImpuestosFactura(const QString &serie, 
     // Each line's row by itself: the bases are added over Decimal below,
     // never by SUM over SQLite's REAL. EXISTS, not a join, so that another
     // row of FACTURAS with that series and folio cannot count a tax twice.
-    Consulta consulta(u"SELECT A.RETENCIONOTRASLADO, A.BASE, A.IMPUESTO, "_s +
-                      ModMSFlexGrid::ImpuestosInterno::ClaveCatalogoImpuestoSql(u"A.IMPUESTO"_s) +
-                      u" AS CLAVE, A.TIPOFACTOR, A.TASAOCUOTA FROM IMPUESTOS A WHERE A.SERIE = ? AND A.FOLIO = ? "
-                      u"AND EXISTS (SELECT 1 FROM FACTURAS F WHERE F.SERIE = A.SERIE AND F.FOLIO = A.FOLIO) "
-                      u"ORDER BY A.CONTROL, A.PARTIDA"_s);
+    Consulta consulta(
+        u"SELECT A.RETENCIONOTRASLADO, A.BASE, A.IMPUESTO, "_s +
+        ModMSFlexGrid::ImpuestosInterno::ClaveCatalogoImpuestoSql(u"A.IMPUESTO"_s) +
+        u" AS CLAVE, A.TIPOFACTOR, A.TASAOCUOTA FROM IMPUESTOS A WHERE A.SERIE = ? AND A.FOLIO = ? "
+        u"AND EXISTS (SELECT 1 FROM FACTURAS F WHERE F.SERIE = A.SERIE AND F.FOLIO = A.FOLIO) "
+        u"ORDER BY A.CONTROL, A.PARTIDA"_s);
     consulta.NumerosExactos() << serie << folio;
     if (!consulta.Ejecutar()) {
         Fallo(consulta, error);
@@ -125,7 +126,7 @@ bool GridSinPartidas(const QTableWidget *grid)
 qint32 TraeFolioTempPagos(ErrorBD *error)
 {
     return ModMSFlexGrid::ImpuestosInterno::TomarFolioTemporal(ContadorFolioTempPagos,
-                                                              u"TEMP_IMPUESTOS_PAGOS_DR"_s, error);
+                                                               u"TEMP_IMPUESTOS_PAGOS_DR"_s, error);
 }
 
 bool CargaImpuestosFacturaDR(const QString &serie, qint32 folio, qint32 folioTemp, qint32 partidaDR,
@@ -176,8 +177,8 @@ bool BorraImpuestosTempPagos(qint32 folioTemp, ErrorBD *error)
 
 bool BorraImpuestosTempDR(qint32 folioTemp, qint32 partidaDR, qint32 controlRP, ErrorBD *error)
 {
-    return Borrar(u" AND CONTROL_RP = ? AND PARTIDA_DR = ?"_s, {folioTemp, ModEstandar::UsuarioSesion, controlRP, partidaDR},
-                  error);
+    return Borrar(u" AND CONTROL_RP = ? AND PARTIDA_DR = ?"_s,
+                  {folioTemp, ModEstandar::UsuarioSesion, controlRP, partidaDR}, error);
 }
 
 } // namespace Mod_Helper_Pagos20

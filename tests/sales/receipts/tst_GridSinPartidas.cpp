@@ -25,8 +25,8 @@ void tst_GridSinPartidas::gridSinPartidas_data()
     QTest::newRow("sin renglones") << 0 << QStringList() << true;
     QTest::newRow("renglón de espacios") << 1 << QStringList{u"   "_s, QString(), u" "_s} << true;
     QTest::newRow("texto en la última columna")
-        << 1 << QStringList{QString(), QString(), QString(), QString(), QString(), QString(), QString(),
-                            QString(), QString(), QString(), u"1"_s}
+        << 1 << QStringList{QString(), QString(), QString(), QString(), QString(), QString(),
+                            QString(), QString(), QString(), QString(), u"1"_s}
         << false;
     QTest::newRow("texto rodeado de espacios") << 1 << QStringList{u" x "_s} << false;
     QTest::newRow("dos renglones en blanco") << 2 << QStringList() << false;

@@ -27,7 +27,8 @@ FabricaCfdi::Impuesto Impuesto(const QString &tipo, const QString &impuesto, con
     i.factor = factor;
     i.tasa = tasa;
     i.base = base;
-    i.importe = tasa.isNull() ? QVariant() : QVariant((Decimal::Leer(base) * Decimal::Leer(tasa.toString())).Texto());
+    i.importe =
+        tasa.isNull() ? QVariant() : QVariant((Decimal::Leer(base) * Decimal::Leer(tasa.toString())).Texto());
     return i;
 }
 
@@ -60,27 +61,32 @@ bool Facturas()
     a127.folio = 127;
     a127.lineas = {Linea(1, {})};
     return FabricaCfdi::Insertar(a125) && FabricaCfdi::Insertar(a126) && FabricaCfdi::Insertar(a127) &&
-           Ejecutar(u"INSERT INTO IMPUESTOS (SERIE, FOLIO, PARTIDA, CONTROL, RETENCIONOTRASLADO, BASE, IMPUESTO, "
-                    u"TIPOFACTOR, TASAOCUOTA, IMPORTE) VALUES ('B', 125, 1, 1, 'Traslado', 10, '002', 'Tasa', 0.16, "
-                    u"1.6)"_s);
+           Ejecutar(
+               u"INSERT INTO IMPUESTOS (SERIE, FOLIO, PARTIDA, CONTROL, RETENCIONOTRASLADO, BASE, IMPUESTO, "
+               u"TIPOFACTOR, TASAOCUOTA, IMPORTE) VALUES ('B', 125, 1, 1, 'Traslado', 10, '002', 'Tasa', "
+               u"0.16, "
+               u"1.6)"_s);
 }
 
 bool Esquema()
 {
     FabricaCfdi::EsquemaCfdi();
     return Ejecutar(u"DELETE FROM CAT_IMPUESTO"_s) &&
-           Ejecutar(u"INSERT INTO CAT_IMPUESTO (C_IMPUESTO, DESCRIPCION) VALUES ('001', 'ISR'), ('002', 'IVA'), "
-                    u"('003', 'IEPS')"_s) &&
+           Ejecutar(
+               u"INSERT INTO CAT_IMPUESTO (C_IMPUESTO, DESCRIPCION) VALUES ('001', 'ISR'), ('002', 'IVA'), "
+               u"('003', 'IEPS')"_s) &&
            Ejecutar(u"DELETE FROM TEMP_IMPUESTOS_PAGOS_DR"_s) && Facturas();
 }
 
 // A capture row of related document 'partidaDR' of payment 'controlRP'.
-bool CrearRenglon(qint32 folioTemp, const QString &quien, qint32 controlRP, qint32 partidaDR, qint32 partida = 1)
+bool CrearRenglon(qint32 folioTemp, const QString &quien, qint32 controlRP, qint32 partidaDR,
+                  qint32 partida = 1)
 {
-    return Ejecutar(u"INSERT INTO TEMP_IMPUESTOS_PAGOS_DR (TIPO_IMPUESTO, BASE, IMPUESTO, TIPO_FACTOR, TASA_OCUOTA, "
-                    u"IMPORTE, CONTROL_RP, PARTIDA_DR, PARTIDA_IMPUESTO, FOLIO_TEMP, QUIEN) "
-                    u"VALUES ('Traslado', 100, '002', 'Tasa', 0.16, 16, ?, ?, ?, ?, ?)"_s,
-                    {controlRP, partidaDR, partida, folioTemp, quien});
+    return Ejecutar(
+        u"INSERT INTO TEMP_IMPUESTOS_PAGOS_DR (TIPO_IMPUESTO, BASE, IMPUESTO, TIPO_FACTOR, TASA_OCUOTA, "
+        u"IMPORTE, CONTROL_RP, PARTIDA_DR, PARTIDA_IMPUESTO, FOLIO_TEMP, QUIEN) "
+        u"VALUES ('Traslado', 100, '002', 'Tasa', 0.16, 16, ?, ?, ?, ?, ?)"_s,
+        {controlRP, partidaDR, partida, folioTemp, quien});
 }
 
 QString Numero(const Consulta &consulta, int columna)
@@ -92,18 +98,24 @@ QString Numero(const Consulta &consulta, int columna)
 // rate amount", the numbers normalised so both engines read alike.
 QStringList Renglones(qint32 folioTemp, const QString &quien = Login)
 {
-    Consulta consulta(u"SELECT CONTROL_RP, PARTIDA_DR, PARTIDA_IMPUESTO, TIPO_IMPUESTO, IMPUESTO, TIPO_FACTOR, BASE, "
-                      u"TASA_OCUOTA, IMPORTE FROM TEMP_IMPUESTOS_PAGOS_DR WHERE FOLIO_TEMP = ? AND QUIEN = ? "
-                      u"ORDER BY CONTROL_RP, PARTIDA_DR, PARTIDA_IMPUESTO"_s);
+    Consulta consulta(
+        u"SELECT CONTROL_RP, PARTIDA_DR, PARTIDA_IMPUESTO, TIPO_IMPUESTO, IMPUESTO, TIPO_FACTOR, BASE, "
+        u"TASA_OCUOTA, IMPORTE FROM TEMP_IMPUESTOS_PAGOS_DR WHERE FOLIO_TEMP = ? AND QUIEN = ? "
+        u"ORDER BY CONTROL_RP, PARTIDA_DR, PARTIDA_IMPUESTO"_s);
     consulta.NumerosExactos() << folioTemp << quien;
     if (!consulta.Ejecutar())
         return {u"error: "_s + consulta.Error().descripcion()};
     QStringList renglones;
     while (consulta.Siguiente())
-        renglones << QStringList{consulta.Valor(0).toString(), consulta.Valor(1).toString(),
-                                 consulta.Valor(2).toString() + u':', consulta.Valor(3).toString(),
-                                 consulta.Valor(4).toString(), consulta.Valor(5).toString(), Numero(consulta, 6),
-                                 Numero(consulta, 7), Numero(consulta, 8)}
+        renglones << QStringList{consulta.Valor(0).toString(),
+                                 consulta.Valor(1).toString(),
+                                 consulta.Valor(2).toString() + u':',
+                                 consulta.Valor(3).toString(),
+                                 consulta.Valor(4).toString(),
+                                 consulta.Valor(5).toString(),
+                                 Numero(consulta, 6),
+                                 Numero(consulta, 7),
+                                 Numero(consulta, 8)}
                          .join(u' ');
     return renglones;
 }
@@ -127,8 +139,9 @@ QStringList Duenos()
 bool FallarEnSegundoRenglon()
 {
     if (ModEstandar::ConexionPrincipal().driverName() == u"QSQLITE")
-        return Ejecutar(u"CREATE TRIGGER FALLA BEFORE INSERT ON TEMP_IMPUESTOS_PAGOS_DR "
-                        u"WHEN NEW.PARTIDA_IMPUESTO >= 2 BEGIN SELECT RAISE(ABORT, 'falla de prueba'); END"_s);
+        return Ejecutar(
+            u"CREATE TRIGGER FALLA BEFORE INSERT ON TEMP_IMPUESTOS_PAGOS_DR "
+            u"WHEN NEW.PARTIDA_IMPUESTO >= 2 BEGIN SELECT RAISE(ABORT, 'falla de prueba'); END"_s);
     return Ejecutar(u"CREATE FUNCTION FALLA() RETURNS trigger AS $$ BEGIN IF NEW.PARTIDA_IMPUESTO >= 2 THEN "
                     u"RAISE EXCEPTION 'falla de prueba'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql"_s) &&
            Ejecutar(u"CREATE TRIGGER FALLA BEFORE INSERT ON TEMP_IMPUESTOS_PAGOS_DR FOR EACH ROW "
@@ -202,12 +215,12 @@ void tst_ImpuestosPagosDR::cargaImpuestosFactura_data()
             << motor << u"A"_s << 125
             << u"INSERT INTO FACTURAS (SUCURSAL, SERIE, FOLIO, TOTAL) VALUES ('S2', 'A', 125, 500)"_s
             << ImpuestosA125;
-        QTest::newRow(NombreFila(motor, "otra factura")) << motor << u"A"_s << 126 << QString()
-                                                         << QStringList{u"1 2 1: Traslado 003 Tasa 70 0.08 5.6"_s};
-        QTest::newRow(NombreFila(motor, "factura sin impuestos")) << motor << u"A"_s << 127 << QString()
-                                                                  << QStringList();
-        QTest::newRow(NombreFila(motor, "impuestos sin factura")) << motor << u"B"_s << 125 << QString()
-                                                                  << QStringList();
+        QTest::newRow(NombreFila(motor, "otra factura"))
+            << motor << u"A"_s << 126 << QString() << QStringList{u"1 2 1: Traslado 003 Tasa 70 0.08 5.6"_s};
+        QTest::newRow(NombreFila(motor, "factura sin impuestos"))
+            << motor << u"A"_s << 127 << QString() << QStringList();
+        QTest::newRow(NombreFila(motor, "impuestos sin factura"))
+            << motor << u"B"_s << 125 << QString() << QStringList();
     }
 }
 
@@ -241,7 +254,8 @@ void tst_ImpuestosPagosDR::fallaNoDejaRenglones_data()
     QTest::addColumn<QString>("mensaje");
     for (const QString &motor : BaseDePrueba::Motores()) {
         QTest::newRow(NombreFila(motor, "un impuesto que el catálogo no tiene"))
-            << motor << true << u"El impuesto \"002\" de la factura A-125 no está en el catálogo de impuestos"_s;
+            << motor << true
+            << u"El impuesto \"002\" de la factura A-125 no está en el catálogo de impuestos"_s;
         QTest::newRow(NombreFila(motor, "falla la segunda inserción")) << motor << false << QString();
     }
 }
