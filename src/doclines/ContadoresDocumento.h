@@ -34,6 +34,16 @@ inline qint32 Opcion = 0;
 
 } // namespace ModEstandar
 
+namespace ModMSFlexGrid {
+
+// True while the document's lines came from tickets: the windows then leave
+// their lines as they are (no search, editing or removal) and the invoice's
+// save marks those tickets as invoiced. A window clears it when it loads
+// its branches.
+inline bool DocumentoDeTickets = false;
+
+} // namespace ModMSFlexGrid
+
 // The document windows by the number the line routines know them by.
 namespace Origen {
 inline constexpr int Factura = 1;

@@ -21,11 +21,16 @@ namespace ModMSFlexGrid {
 
 namespace ImpuestosInterno {
 
-QString ClaveImpuestoSql(const QString &columna)
+QString ClaveCatalogoImpuestoSql(const QString &columna)
 {
     return u"COALESCE((SELECT MIN(CK.C_IMPUESTO) FROM CAT_IMPUESTO CK WHERE UPPER(CK.C_IMPUESTO) = UPPER("_s + columna +
            u")), (SELECT MIN(CD.C_IMPUESTO) FROM CAT_IMPUESTO CD WHERE UPPER(CD.DESCRIPCION) = UPPER("_s + columna +
-           u")), "_s + columna + u')';
+           u")))"_s;
+}
+
+QString ClaveImpuestoSql(const QString &columna)
+{
+    return u"COALESCE("_s + ClaveCatalogoImpuestoSql(columna) + u", "_s + columna + u')';
 }
 
 Decimal LeerSeis(const Consulta &consulta, const QString &columna)
@@ -95,6 +100,27 @@ bool EscribirRenglon(QTableWidget *grid, CopiaDeTrabajo &copia, const RenglonImp
     return true;
 }
 
+qint32 TomarFolioTemporal(const QString &contador, const QString &tabla, ErrorBD *error)
+{
+    // The login's rows stay above the number too: those written before the
+    // counter existed keep theirs.
+    const Contadores::Piso mayorDelUsuario = [&tabla](ErrorBD *fallo) -> std::optional<qint64> {
+        Consulta mayor(u"SELECT MAX(FOLIO_TEMP) FROM "_s + tabla + u" WHERE QUIEN = ?"_s);
+        mayor << ModEstandar::UsuarioSesion;
+        if (!mayor.Ejecutar() || !mayor.Siguiente()) {
+            Fallo(mayor, fallo);
+            return std::nullopt;
+        }
+        return mayor.Valor(0).isNull() ? 0 : mayor.Valor(0).toLongLong();
+    };
+    const qint64 folio = Contadores::Tomar(contador, mayorDelUsuario, error);
+    if (folio > std::numeric_limits<qint32>::max()) {
+        Anotar(error, ErrorBD::Rechazo(u"Se agotaron los folios temporales"_s));
+        return 0;
+    }
+    return qint32(folio);
+}
+
 } // namespace ImpuestosInterno
 
 using namespace ImpuestosInterno;
@@ -117,23 +143,7 @@ bool EscribirRenglones(QTableWidget *grid, CopiaDeTrabajo &copia, const QList<Re
 
 qint32 NuevoFolioTemporal(int, ErrorBD *error)
 {
-    // The login's rows stay above the number too: those written before the
-    // counter existed keep theirs.
-    const Contadores::Piso mayorDelUsuario = [](ErrorBD *fallo) -> std::optional<qint64> {
-        Consulta mayor(u"SELECT MAX(FOLIO_TEMP) FROM TEMP_IMPUESTOS WHERE QUIEN = ?"_s);
-        mayor << ModEstandar::UsuarioSesion;
-        if (!mayor.Ejecutar() || !mayor.Siguiente()) {
-            Fallo(mayor, fallo);
-            return std::nullopt;
-        }
-        return mayor.Valor(0).isNull() ? 0 : mayor.Valor(0).toLongLong();
-    };
-    const qint64 folio = Contadores::Tomar(ContadorFolioTemporal, mayorDelUsuario, error);
-    if (folio > std::numeric_limits<qint32>::max()) {
-        Anotar(error, ErrorBD::Rechazo(u"Se agotaron los folios temporales"_s));
-        return 0;
-    }
-    return qint32(folio);
+    return TomarFolioTemporal(ContadorFolioTemporal, u"TEMP_IMPUESTOS"_s, error);
 }
 
 bool AgregarImpuestosArticulo(QTableWidget *grid, qint32 idArticulo, const Decimal &base, qint32 control, int origen,

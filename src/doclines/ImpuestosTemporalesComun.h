@@ -26,12 +26,20 @@ inline const QString PatronSeis = QStringLiteral("########0.000000");
 // One value per row, so a join can never double or hide a tax. 'columna' is
 // a column reference of the statement, never a value.
 QString ClaveImpuestoSql(const QString &columna);
+// The same key, NULL when the catalog knows the text neither as a key nor
+// as a description.
+QString ClaveCatalogoImpuestoSql(const QString &columna);
 
 // A money or rate column read exactly, at six decimals.
 Decimal LeerSeis(const Consulta &consulta, const QString &columna);
 
 // Hands the statement's failure to the caller's out-parameter.
 bool Fallo(const Consulta &consulta, ErrorBD *error);
+
+// A capture number from the counter 'contador', above the signed-in
+// login's largest FOLIO_TEMP in 'tabla' (a name from the code, never a
+// value), as NuevoFolioTemporal describes; 0 when it could not be taken.
+qint32 TomarFolioTemporal(const QString &contador, const QString &tabla, ErrorBD *error);
 
 // A window's tax-row count and folio while a routine writes rows: the
 // values below 1 read 0; on leaving they are stored back into the window's

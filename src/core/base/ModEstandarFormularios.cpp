@@ -1,5 +1,6 @@
 #include "ModEstandarFormularios.h"
 
+#include "CajaNumero.h"
 #include "FiltroTeclas.h"
 #include "MarcasCaja.h"
 #include "Mensajes.h"
@@ -140,7 +141,13 @@ void LimpiarCajasTexto(QWidget *formulario)
     static const QStringList Conservadas = {QStringLiteral("Ingresopor"), QStringLiteral("Descuento"),
                                             QStringLiteral("DescripRet1"), QStringLiteral("DescripRet2")};
     for (QWidget *control : ControlesDe(formulario)) {
-        if (EsCajaDeTexto(control)) {
+        const bool conservaNumero = Tag(control).compare(QLatin1String("Impuesto"), Qt::CaseInsensitive) == 0;
+        // A CajaNumero is built on a line edit, yet it is a numeric box:
+        // asked for first, or it would be emptied as text.
+        if (auto *numero = qobject_cast<CajaNumero *>(control)) {
+            if (!conservaNumero)
+                numero->setValor(Decimal());
+        } else if (EsCajaDeTexto(control)) {
             if (Conservadas.contains(Tag(control), Qt::CaseInsensitive))
                 continue;
             if (auto *linea = qobject_cast<QLineEdit *>(control))
@@ -148,10 +155,10 @@ void LimpiarCajasTexto(QWidget *formulario)
             else
                 static_cast<QPlainTextEdit *>(control)->clear();
         } else if (auto *entero = qobject_cast<QSpinBox *>(control)) {
-            if (Tag(entero).compare(QLatin1String("Impuesto"), Qt::CaseInsensitive) != 0)
+            if (!conservaNumero)
                 entero->setValue(0);
         } else if (auto *decimal = qobject_cast<QDoubleSpinBox *>(control)) {
-            if (Tag(decimal).compare(QLatin1String("Impuesto"), Qt::CaseInsensitive) != 0)
+            if (!conservaNumero)
                 decimal->setValue(0);
         }
     }

@@ -60,10 +60,10 @@ void RechazarCaja(QWidget *caja, const QString &texto, const QString &titulo = M
 bool ValidarCampoRequerido(QLineEdit *caja);
 bool ValidarCampoRequerido(QPlainTextEdit *caja);
 
-// Empties the window's text boxes and sets its numeric boxes to 0, before a
-// new document. Text boxes tagged Ingresopor, Descuento, DescripRet1 or
-// DescripRet2 and numeric boxes tagged Impuesto (in any letter case) keep
-// their values; no other control is touched.
+// Empties the window's text boxes and sets its numeric boxes (spin boxes and
+// CajaNumero) to 0, before a new document. Text boxes tagged Ingresopor,
+// Descuento, DescripRet1 or DescripRet2 and numeric boxes tagged Impuesto
+// (in any letter case) keep their values; no other control is touched.
 void LimpiarCajasTexto(QWidget *formulario);
 
 // Disables every control of the window whose tab index lies from primero to

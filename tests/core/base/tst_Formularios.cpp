@@ -1,5 +1,6 @@
 #include "Pruebas.h"
 
+#include "core/base/CajaNumero.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/base/ModEstandarFormularios.h"
 
@@ -69,6 +70,23 @@ Control CrearControl(const QString &tipo, QWidget *padre)
         w->setRange(-1000, 100000);
         c = {w, [w](const QString &v) { w->setValue(v.toDouble()); },
              [w] { return QString::number(w->value()); }};
+    } else if (tipo == QLatin1String("CajaNumero")) {
+        // Its value as text, "" while it holds none; a value whose box
+        // shows nothing reads "sin texto".
+        auto *w = new CajaNumero(padre);
+        w->setPatron(QStringLiteral("$###,###,##0.00"));
+        c = {w,
+             [w](const QString &v) {
+                 if (v.isEmpty())
+                     w->Limpiar();
+                 else
+                     w->setValor(Decimal::Leer(v));
+             },
+             [w] {
+                 if (w->Vacia())
+                     return QString();
+                 return w->text().isEmpty() ? QStringLiteral("sin texto") : w->Valor().Normalizado().Texto();
+             }};
     } else if (tipo == QLatin1String("fecha")) {
         auto *w = new QDateEdit(padre);
         w->setDisplayFormat(QStringLiteral("yyyy-MM-dd"));
@@ -256,6 +274,11 @@ void tst_Formularios::limpiarCajasTexto_data()
     QTest::newRow("decimal Impuesto se conserva") << "decimal" << "Impuesto" << "16" << "16";
     QTest::newRow("entero impuesto en minúsculas se conserva") << "entero" << "impuesto" << "8" << "8";
     QTest::newRow("Descuento no protege una caja numérica") << "decimal" << "Descuento" << "3" << "0";
+    QTest::newRow("CajaNumero sin tag a cero") << "CajaNumero" << "" << "1053.3" << "0";
+    QTest::newRow("CajaNumero vacía a cero") << "CajaNumero" << "" << "" << "0";
+    QTest::newRow("CajaNumero Impuesto se conserva") << "CajaNumero" << "Impuesto" << "16" << "16";
+    QTest::newRow("CajaNumero IMPUESTO se conserva") << "CajaNumero" << "IMPUESTO" << "8" << "8";
+    QTest::newRow("Descuento no protege una CajaNumero") << "CajaNumero" << "Descuento" << "3" << "0";
     QTest::newRow("fecha no se toca") << "fecha" << "" << "2024-05-01" << "2024-05-01";
     QTest::newRow("combo editable no se toca") << "combo editable" << "" << "603 - Otro" << "603 - Otro";
     QTest::newRow("etiqueta no se toca") << "etiqueta" << "" << "Nombre:" << "Nombre:";
