@@ -12,6 +12,7 @@
 #include "core/base/Ajustes.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Transaccion.h"
+#include "core/net/PeticionHttp.h"
 #include "pac/ModPAC.h"
 #include "pac/ModPacAteb.h"
 #include "pac/ModTimbre.h"
@@ -97,10 +98,13 @@ private Q_SLOTS:
     void timbreConRegistroFallido();
     void delEscritorAlTimbre_data() { AgregarMotores(); }
     void delEscritorAlTimbre();
+    void fallosDeTransporte_data();
+    void fallosDeTransporte();
 
 private:
     // Each provider's endpoint in PACS and what its fake server does:
-    // "sinresolver", "cerrado", "mudo", "500", "rechazo", "timbre".
+    // "sinresolver", "cerrado", "mudo", "cortado" (reads the request and
+    // breaks off its answer), "500", "rechazo", "timbre".
     void Proveedor(const QString &nombre, const QString &conducta);
     // ZORVAT_MULTIPAC rows "NOMBRE:PRINCIPAL" ("-": NULL; "!" first: inactive).
     bool Activos(const QStringList &filas);
@@ -165,6 +169,8 @@ void tst_MultiPac::Proveedor(const QString &nombre, const QString &conducta)
         const bool ateb = nombre == u"ATEB"_s;
         if (conducta == u"mudo"_s)
             servidor->Callar();
+        else if (conducta == u"cortado"_s)
+            servidor->Cortar();
         else if (conducta == u"500"_s)
             servidor->ResponderXml(500, "<fault/>");
         else if (conducta == u"rechazo"_s)
@@ -294,6 +300,9 @@ void tst_MultiPac::intentos_data()
             << QStringList{u"ATEB:1"_s, u"DFACTURE:-"_s} << sinResolver
             << QStringList{u"DFACTURE"_s, u"ATEB"_s, u"DFACTURE"_s, u"ATEB"_s} << false << u"ATEB"_s
             << u"Error: 12007: …"_s + kSinNombre << QString();
+        QTest::newRow(NombreFila(m, "ATEB corta la conexión"))
+            << QStringList{u"ATEB:1"_s, u"PRODIGIA:2"_s} << QStringList{u"ATEB=cortado"_s, u"PRODIGIA=timbre"_s}
+            << veces(u"ATEB"_s) << false << u"ATEB"_s << u"Error: 12030: …"_s << u"ATEB"_s;
         QTest::newRow(NombreFila(m, "ATEB cerrado, DFACTURE cerrado"))
             << QStringList{u"ATEB:1"_s, u"DFACTURE:2"_s}
             << QStringList{u"ATEB=cerrado"_s, u"DFACTURE=cerrado"_s}
@@ -523,6 +532,31 @@ void tst_MultiPac::delEscritorAlTimbre()
         Valor(u"SELECT PROVEEDORTIMBRADO FROM DATOS_RESPONSE WHERE SERIE = 'A' AND FOLIO = 125"_s).toString(),
         u"ATEB"_s);
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM DATOS_RESPONSE WHERE SERIE = 'A' AND FOLIO = 125"_s), 1);
+}
+
+// Which transport failures prove that nothing left: only those let the
+// document go to another provider.
+void tst_MultiPac::fallosDeTransporte_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<Intento>("intento");
+    QTest::newRow("conexión rechazada") << int(QNetworkReply::ConnectionRefusedError) << Intento::NoAlcanzado;
+    QTest::newRow("nombre sin resolver") << int(QNetworkReply::HostNotFoundError) << Intento::NoAlcanzado;
+    QTest::newRow("canal seguro fallido") << int(QNetworkReply::SslHandshakeFailedError) << Intento::NoAlcanzado;
+    QTest::newRow("error de red desconocido") << int(QNetworkReply::UnknownNetworkError) << Intento::Incierto;
+    QTest::newRow("falla temporal de red")
+        << int(QNetworkReply::TemporaryNetworkFailureError) << Intento::Incierto;
+    QTest::newRow("sesión de red perdida") << int(QNetworkReply::NetworkSessionFailedError) << Intento::Incierto;
+    QTest::newRow("conexión cortada") << int(QNetworkReply::RemoteHostClosedError) << Intento::Incierto;
+    QTest::newRow("tiempo agotado") << int(QNetworkReply::TimeoutError) << Intento::Incierto;
+}
+
+void tst_MultiPac::fallosDeTransporte()
+{
+    QFETCH(int, error);
+    QFETCH(Intento, intento);
+    const int codigo = PeticionHttp::CodigoDeFallo(QNetworkReply::NetworkError(error));
+    QCOMPARE(Mod_MultiPac::ClasificarIntento(false, QString::number(codigo), false), intento);
 }
 
 KANTELO_PRUEBA(tst_MultiPac)

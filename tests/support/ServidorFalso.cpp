@@ -68,6 +68,17 @@ void ServidorFalso::Callar()
     Responder(r);
 }
 
+void ServidorFalso::Cortar()
+{
+    Respuesta r;
+    r.estado = 200;
+    r.razon = "OK";
+    r.encabezados = {{"Content-Type", "text/xml; charset=utf-8"}};
+    r.cuerpo = "<respuesta>sin terminar</respuesta>";
+    r.cortar = true;
+    Responder(r);
+}
+
 quint16 ServidorFalso::PuertoCerrado()
 {
     // A port found free and let go could be taken at once by a server of
@@ -132,6 +143,8 @@ void ServidorFalso::Contestar(QTcpSocket *socket)
     texto +=
         "Content-Length: " + QByteArray::number(m_ultima.cuerpo.size()) + "\r\nConnection: close\r\n\r\n";
     texto += m_ultima.cuerpo;
+    if (m_ultima.cortar)
+        texto.chop(m_ultima.cuerpo.size() / 2 + 1);
     socket->write(texto);
     socket->disconnectFromHost();
 }

@@ -22,6 +22,9 @@ public:
         QList<QPair<QByteArray, QByteArray>> encabezados;
         QByteArray cuerpo;
         bool callar = false; // reads the request and never answers
+        // reads the request, starts the answer and closes the connection
+        // halfway through its body
+        bool cortar = false;
     };
 
     struct Peticion {
@@ -46,6 +49,10 @@ public:
     // A text/xml answer with this status and body.
     void ResponderXml(int estado, const QByteArray &cuerpo);
     void Callar();
+    // The answer breaks off: a client that got its start cannot tell whether
+    // the rest said the request was done (and, unlike a connection dropped
+    // before any answer, the HTTP stack does not send the request again).
+    void Cortar();
 
     const QList<Peticion> &Peticiones() const { return m_peticiones; }
 
