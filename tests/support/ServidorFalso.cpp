@@ -5,6 +5,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <utility>
+
 namespace {
 const char *kPendiente = "pendiente";
 }
@@ -79,6 +81,16 @@ void ServidorFalso::Cortar()
     Responder(r);
 }
 
+void ServidorFalso::Soltar()
+{
+    m_retener = false;
+    const QList<QPointer<QTcpSocket>> retenidos = std::exchange(m_retenidos, {});
+    for (const QPointer<QTcpSocket> &socket : retenidos) {
+        if (socket)
+            Contestar(socket);
+    }
+}
+
 quint16 ServidorFalso::PuertoCerrado()
 {
     // A port found free and let go could be taken at once by a server of
@@ -133,6 +145,10 @@ void ServidorFalso::Leer(QTcpSocket *socket)
 
 void ServidorFalso::Contestar(QTcpSocket *socket)
 {
+    if (m_retener) {
+        m_retenidos.append(socket);
+        return;
+    }
     if (!m_guion.isEmpty())
         m_ultima = m_guion.dequeue();
     if (m_ultima.callar)

@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QPointer>
 #include <QQueue>
 #include <QString>
 
@@ -53,6 +54,10 @@ public:
     // the rest said the request was done (and, unlike a connection dropped
     // before any answer, the HTTP stack does not send the request again).
     void Cortar();
+    // A provider that answers slowly: the requests that come are kept
+    // unanswered until Soltar() gives each its scripted answer.
+    void Retener() { m_retener = true; }
+    void Soltar();
 
     const QList<Peticion> &Peticiones() const { return m_peticiones; }
 
@@ -69,4 +74,6 @@ private:
     QQueue<Respuesta> m_guion;
     Respuesta m_ultima;
     QList<Peticion> m_peticiones;
+    QList<QPointer<QTcpSocket>> m_retenidos;
+    bool m_retener = false;
 };
