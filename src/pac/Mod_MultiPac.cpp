@@ -3,6 +3,7 @@
 #include "ModPAC.h"
 #include "ModTimbre.h"
 #include "ReclamoTimbrado.h"
+#include "XmlSellado.h"
 
 #include "core/base/Mensajes.h"
 #include "core/db/Consulta.h"
@@ -203,6 +204,8 @@ bool TimbrarConProveedores(const QString &ruta, const QString &serie, int folio)
                 return YaTimbrado();
             return Avisar(motivo);
         }
+        if (primero && !PrepararXmlSellado(ruta, serie, folio, motivo))
+            return Avisar(motivo);
 
         EstadoHTTP.clear();
         ModPAC::MensajePAC.clear();

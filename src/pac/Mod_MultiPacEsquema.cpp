@@ -34,6 +34,8 @@ void Mod_MultiPac::CrearTablaMultiPac()
         {u"EQUIPORECLAMO"_s, u"VARCHAR(100)"_s},
         {u"FECHARECLAMO"_s, u"DATETIME"_s},
         {u"CLAVERECLAMO"_s, u"VARCHAR(50)"_s},
+        // The sealed XML as it was first sent, for the later tries.
+        {u"XMLSELLADO"_s, u"IMAGE"_s},
     };
     for (const DefColumna &columna : columnas) {
         BloqueEsquema b;

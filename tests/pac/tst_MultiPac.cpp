@@ -140,6 +140,8 @@ private Q_SLOTS:
     void reclamoDeOtroEquipo();
     void reclamoCondicionado_data();
     void reclamoCondicionado();
+    void reintentoEnviaLoSellado_data();
+    void reintentoEnviaLoSellado();
 
 private:
     // Each provider's endpoint in PACS and what its fake server does:
@@ -819,6 +821,65 @@ void tst_MultiPac::reclamoCondicionado()
     }
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM DATOS_RESPONSE WHERE CLAVERECLAMO IS NOT NULL"_s), ajenos);
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM DATOS_RESPONSE WHERE CLAVERECLAMO = 'anterior'"_s), ajenos);
+}
+
+void tst_MultiPac::reintentoEnviaLoSellado_data()
+{
+    QTest::addColumn<bool>("intentoPrevio"); // a try reached ATEB before the rows changed
+    for (const QString &m : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(m, "tras un intento")) << true;
+        QTest::newRow(NombreFila(m, "sin intento previo")) << false;
+    }
+}
+
+// A stamping tried again after the document's rows changed sends the XML as
+// it was sealed; with nothing kept from before, the XML written from the
+// changed rows is not sent.
+void tst_MultiPac::reintentoEnviaLoSellado()
+{
+    QFETCH(bool, intentoPrevio);
+    FabricaCfdi::Documento d;
+    QVERIFY(FabricaCfdi::Insertar(d));
+    {
+        ErrorBD error;
+        QVERIFY2(FabricaCfdi::SellarDocumento(d.serie, d.folio, false, &error),
+                 qPrintable(error.descripcion()));
+    }
+    m_tfd = FabricaTimbres::TimbreDeSello(
+        Valor(u"SELECT SELLO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, {d.serie, d.folio})
+            .toString());
+    QVERIFY(Activos({u"ATEB:1"_s}));
+    QByteArray sellado;
+    if (intentoPrevio) {
+        Proveedor(u"ATEB"_s, u"500"_s);
+        QVERIFY(!Mod_ArchivoXML_40::GenerarYTimbrarCFDI40(d.serie, d.folio, u"FACTURA"_s));
+        QVERIFY(!m_servidores[u"ATEB"_s]->Peticiones().isEmpty());
+        sellado = S::Cfdi(m_servidores[u"ATEB"_s]->Peticiones().first().cuerpo);
+        QVERIFY(sellado.contains(u"UNIVERSIDAD ROBOTICA ESPAÑOLA"_s.toUtf8()));
+    }
+    QVERIFY(Ejecutar(u"UPDATE FACTURAS SET NOMBRE = 'OTRO CLIENTE' WHERE SERIE = ? AND FOLIO = ?"_s,
+                     {d.serie, d.folio}));
+    Proveedor(u"ATEB"_s, u"timbre"_s);
+
+    MensajesGrabadora grabadora;
+    QCOMPARE(Mod_ArchivoXML_40::GenerarYTimbrarCFDI40(d.serie, d.folio, u"FACTURA"_s), intentoPrevio);
+    const QList<ServidorFalso::Peticion> &peticiones = m_servidores[u"ATEB"_s]->Peticiones();
+    if (intentoPrevio) {
+        QCOMPARE(peticiones.size(), 1);
+        QCOMPARE(S::Cfdi(peticiones.first().cuerpo), sellado);
+        QCOMPARE(Vistos(grabadora, Mensajes::Icono::Informacion),
+                 QStringList{u"Kantelo | CFDI A125 GENERADO EXITOSAMENTE"_s});
+    } else {
+        QCOMPARE(peticiones.size(), 0);
+        QCOMPARE(
+            Vistos(grabadora, Mensajes::Icono::Exclamacion),
+            QStringList{u"Kantelo | No se envió el CFDI A125 al PAC: su XML, escrito de nuevo con los datos "
+                        u"actuales, ya no corresponde a la cadena original que se selló (el documento o los "
+                        u"datos del emisor cambiaron después de sellarlo). Guarde el documento de nuevo para "
+                        u"sellarlo."_s});
+        QVERIFY(
+            Valor(u"SELECT CLAVERECLAMO FROM DATOS_RESPONSE WHERE SERIE = 'A' AND FOLIO = 125"_s).isNull());
+    }
 }
 
 KANTELO_PRUEBA(tst_MultiPac)

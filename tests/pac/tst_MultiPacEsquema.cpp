@@ -16,9 +16,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kAlterar = u"Ha ocurrio un Error al procesar el Alter Table para DATOS_RESPONSE"_s;
-// The stamping claim's columns.
-const QString kReclamo =
-    u"; PACRECLAMO varchar(50); EQUIPORECLAMO varchar(100); FECHARECLAMO datetime; CLAVERECLAMO varchar(50)"_s;
+// The stamping claim's columns and the sealed XML's copy.
+const QString kReclamo = u"; PACRECLAMO varchar(50); EQUIPORECLAMO varchar(100); FECHARECLAMO datetime; "
+                         u"CLAVERECLAMO varchar(50); XMLSELLADO image"_s;
 
 const QString kMultiPac =
     u"ID int NOT NULL; PAC varchar(200); ACTIVO int; PRINCIPAL int; FECHA smalldatetime; HORAACTUALIZACION int"_s;
@@ -67,7 +67,7 @@ void tst_MultiPacEsquema::baseNuevaRecibeTablaYColumnas()
 
     Mod_MultiPac::CrearTablaMultiPac();
     QCOMPARE(mensajes.textos(), QStringList());
-    QCOMPARE(BloqueEsquema::SentenciasEnviadas(), 8);
+    QCOMPARE(BloqueEsquema::SentenciasEnviadas(), 9);
     QCOMPARE(ColumnasConNotNullDe(u"ZORVAT_MULTIPAC"_s), EsperadasConNotNull(kMultiPac));
     QCOMPARE(ColumnasConNotNullDe(u"DATOS_RESPONSE"_s),
              EsperadasConNotNull(kRespuesta +
@@ -121,7 +121,7 @@ void tst_MultiPacEsquema::columnaExistenteConservaSuTipo()
     MensajesGrabadora mensajes;
     Mod_MultiPac::CrearTablaMultiPac();
     QCOMPARE(mensajes.textos(), QStringList());
-    QCOMPARE(BloqueEsquema::SentenciasEnviadas(), 7);
+    QCOMPARE(BloqueEsquema::SentenciasEnviadas(), 8);
     QCOMPARE(ColumnasConNotNullDe(u"DATOS_RESPONSE"_s),
              EsperadasConNotNull(u"SERIE varchar(10); FOLIO int; "_s + columna + u' ' + tipo + u"; "_s +
                                  agregada + kReclamo));
@@ -138,7 +138,7 @@ void tst_MultiPacEsquema::sinTablaDeRespuestas()
     MensajesGrabadora mensajes;
     BloqueEsquema::ReiniciarCuenta();
     Mod_MultiPac::CrearTablaMultiPac();
-    QCOMPARE(mensajes.textos(), QStringList(7, kAlterar));
+    QCOMPARE(mensajes.textos(), QStringList(8, kAlterar));
     for (const auto &m : mensajes.mensajes()) {
         QCOMPARE(m.titulo, u"ZORVATCFDI"_s);
         QCOMPARE(m.icono, Mensajes::Icono::Critico);
@@ -155,7 +155,7 @@ void tst_MultiPacEsquema::conexionPerdida()
         u"ZORVATFCFDI | Ha ocurrio un Error al procesar la conexion a la base de datos para el Create Table"_s,
         u"ZORVATFACF | Ha ocurrio un Error al procesar el Create Table"_s,
     };
-    esperados += QStringList(7, u"ZORVATCFDI | "_s + kAlterar);
+    esperados += QStringList(8, u"ZORVATCFDI | "_s + kAlterar);
     QCOMPARE(Vistos(mensajes, Mensajes::Icono::Critico), esperados);
 }
 
