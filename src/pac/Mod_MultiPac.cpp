@@ -2,6 +2,8 @@
 
 #include "ModPAC.h"
 #include "ModTimbre.h"
+#include "ReclamoTimbrado.h"
+#include "XmlSellado.h"
 
 #include "core/base/Mensajes.h"
 #include "core/db/Consulta.h"
@@ -42,6 +44,23 @@ bool LeerPendiente(const QString &serie, int folio, QString &pendiente)
             pendiente = nombre;
     }
     return true;
+}
+
+// A document stamped already, here or at another workstation, is not sent.
+bool YaTimbrado()
+{
+    ModPAC::TimbradoExitoso = true;
+    ModPAC::MensajePAC.clear();
+    return true;
+}
+
+// Why nothing was sent, told to the user; the try's record is not touched.
+bool Avisar(const QString &motivo)
+{
+    Mensajes::Mostrar(motivo, Mensajes::Icono::Exclamacion, Mensajes::Botones::Aceptar,
+                      Mensajes::TituloAplicacion);
+    ModPAC::MensajePAC.clear();
+    return false;
 }
 
 bool TieneUuid(const QString &serie, int folio, bool &tiene)
@@ -150,16 +169,21 @@ bool TimbrarConProveedores(const QString &ruta, const QString &serie, int folio)
     bool timbrado = false;
     if (!TieneUuid(serie, folio, timbrado))
         return false;
-    if (timbrado) {
-        ModPAC::TimbradoExitoso = true;
-        ModPAC::MensajePAC.clear();
-        return true;
-    }
+    if (timbrado)
+        return YaTimbrado();
     QString pendiente;
-    if (!LeerPendiente(serie, folio, pendiente))
+    Reclamo anterior;
+    if (!LeerPendiente(serie, folio, pendiente) || !LeerReclamo(serie, folio, anterior))
         return false;
+    // A claim nobody reported back on may have reached its provider: only
+    // that provider is asked, and its answer is the stamp it made. A claim
+    // still running stops the first Tomar below, which says whose it is.
+    const Reclamo *vencido = anterior.Hay() && anterior.vencido ? &anterior : nullptr;
+    if (vencido)
+        pendiente = vencido->pac;
     CargarPacsActivos();
 
+    ReclamoDocumento reclamo(serie, folio);
     bool resultado = false;
     int j = 0;
     for (int t = 0; t < MaximoIntentos; ++t) {
@@ -171,6 +195,17 @@ bool TimbrarConProveedores(const QString &ruta, const QString &serie, int folio)
         QString urlSoap, url;
         if (!LeerDirecciones(nombre, Par::Timbrado, urlSoap, url))
             return false;
+
+        const bool primero = !reclamo.Tomado();
+        QString motivo;
+        if (!reclamo.Tomar(nombre, motivo, primero ? vencido : nullptr)) {
+            bool yaTimbrado = false;
+            if (TieneUuid(serie, folio, yaTimbrado) && yaTimbrado)
+                return YaTimbrado();
+            return Avisar(motivo);
+        }
+        if (primero && !PrepararXmlSellado(ruta, serie, folio, motivo))
+            return Avisar(motivo);
 
         EstadoHTTP.clear();
         ModPAC::MensajePAC.clear();
@@ -184,10 +219,15 @@ bool TimbrarConProveedores(const QString &ruta, const QString &serie, int folio)
             ModPAC::MensajePAC = u"Este programa no tiene cliente de timbrado para "_s + nombre;
 
         const Intento intento = ClasificarIntento(resultado, EstadoHTTP, RechazoLeido);
+        // A refusal from the provider an earlier try may have reached does not
+        // prove that try stamped nothing: the document stays with it.
+        const bool rechazoFijado = intento == Intento::Rechazado && !pendiente.isEmpty();
         if (intento == Intento::Incierto)
             pendiente = nombre;
-        else if (intento != Intento::NoAlcanzado)
+        else if (intento == Intento::Timbrado || (intento == Intento::Rechazado && !rechazoFijado))
             pendiente.clear();
+        if (intento == Intento::Timbrado)
+            reclamo.Conservar();
         // A stored stamp whose QR image failed keeps that reason.
         const QString error = intento == Intento::Timbrado ? ModTimbre::UltimoErrorQR : ModPAC::MensajePAC;
         const bool registrado = EscribirRespuesta(
@@ -201,6 +241,12 @@ bool TimbrarConProveedores(const QString &ruta, const QString &serie, int folio)
                                      QString::number(folio);
             return false;
         }
+        if (rechazoFijado)
+            Mensajes::Mostrar(
+                u"El PAC "_s + nombre + u" rechazó el CFDI "_s + serie + QString::number(folio) +
+                    u", pero un envío anterior pudo haberlo timbrado: el documento sigue asignado a "_s +
+                    nombre + u" hasta que éste entregue su timbre o confirme su estado. "_s + error,
+                Mensajes::Icono::Exclamacion, Mensajes::Botones::Aceptar, Mensajes::TituloAplicacion);
         if (intento == Intento::Timbrado || intento == Intento::Rechazado)
             break;
     }

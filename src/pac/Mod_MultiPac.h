@@ -75,7 +75,10 @@ Intento ClasificarIntento(bool resultado, const QString &estadoHttp, bool rechaz
 
 // The dispatcher behind TimbrarMultiPac: at most four tries, each recorded
 // in the document's DATOS_RESPONSE rows. A document that already has a UUID
-// is not sent again.
+// is not sent again. Before a request leaves the document is claimed for
+// its provider (see ReclamoTimbrado.h); a document another workstation is
+// stamping is not sent, and the user is told who is. After an uncertain try
+// only that provider is asked again, and its refusal leaves it so.
 bool TimbrarConProveedores(const QString &ruta, const QString &serie, int folio);
 
 // Writes columnas (names from the code) = valores into every DATOS_RESPONSE

@@ -29,6 +29,13 @@ void Mod_MultiPac::CrearTablaMultiPac()
         {u"ERRORTIMBRADO"_s, u"VARCHAR(MAX)"_s},
         {u"PROVEEDORTIMBRADO"_s, u"VARCHAR(50)"_s},
         {u"PACPENDIENTE"_s, u"VARCHAR(50)"_s},
+        // The claim of the workstation that is stamping the document.
+        {u"PACRECLAMO"_s, u"VARCHAR(50)"_s},
+        {u"EQUIPORECLAMO"_s, u"VARCHAR(100)"_s},
+        {u"FECHARECLAMO"_s, u"DATETIME"_s},
+        {u"CLAVERECLAMO"_s, u"VARCHAR(50)"_s},
+        // The sealed XML as it was first sent, for the later tries.
+        {u"XMLSELLADO"_s, u"IMAGE"_s},
     };
     for (const DefColumna &columna : columnas) {
         BloqueEsquema b;

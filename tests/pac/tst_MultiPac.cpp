@@ -11,19 +11,26 @@
 #include "cfdi/cfdi40/Mod_Cadena_40.h"
 #include "core/base/Ajustes.h"
 #include "core/base/MensajesGrabadora.h"
+#include "core/db/Conexion.h"
+#include "core/db/Dialecto.h"
 #include "core/db/Transaccion.h"
+#include "core/net/PeticionHttp.h"
 #include "pac/ModPAC.h"
 #include "pac/ModPacAteb.h"
 #include "pac/ModTimbre.h"
 #include "pac/Mod_MultiPac.h"
 #include "pac/PostPac.h"
+#include "pac/ReclamoTimbrado.h"
 #include "pac/RegistroPac.h"
 #include "pki/ELECTRONICA.h"
 
 #include <QFile>
 #include <QMap>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 namespace S = SobresAteb;
@@ -64,6 +71,32 @@ bool ClientePrueba(const QString &ruta, const QString &serie, int folio, const Q
                            });
 }
 
+// The other workstation of dosEquiposUnDocumento: the same stamping from a
+// process of its own on the same database. Its messages go to its output.
+int OtroEquipo()
+{
+    if (!Zorvat::AbrirConexionBD(
+            qEnvironmentVariable("KANTELO_BD_SERVIDOR"), qEnvironmentVariable("KANTELO_BD_USUARIO"),
+            qEnvironmentVariable("KANTELO_BD_PASSWORD"), qEnvironmentVariable("KANTELO_BD_BASE")))
+        return 2;
+    ModEstandar::NombreEquipo = u"EQUIPO2"_s;
+    Mod_MultiPac::Clientes()[u"DFACTURE"_s] = ClientePrueba;
+    Mod_MultiPac::Clientes()[u"PRODIGIA"_s] = ClientePrueba;
+    MensajesGrabadora grabadora;
+    const bool timbrado = Mod_MultiPac::TimbrarMultiPac(qEnvironmentVariable("KANTELO_RUTA"), u"A"_s, 17);
+    for (const QString &linea : Vistos(grabadora, Mensajes::Icono::Informacion))
+        std::printf("%s\n", linea.toUtf8().constData());
+    return timbrado ? 0 : 1;
+}
+
+const int procesoOtroEquipo = Pruebas::RegistrarProceso("tst_MultiPac.OtroEquipo", OtroEquipo);
+
+QDateTime HoraServidor()
+{
+    const QSqlDatabase db = ModEstandar::ConexionPrincipal();
+    return Dialecto::De(db).HoraServidor(db);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Mod_MultiPac::Intento)
@@ -97,10 +130,23 @@ private Q_SLOTS:
     void timbreConRegistroFallido();
     void delEscritorAlTimbre_data() { AgregarMotores(); }
     void delEscritorAlTimbre();
+    void fallosDeTransporte_data();
+    void fallosDeTransporte();
+    void dosEquiposUnDocumento_data() { AgregarMotores(); }
+    void dosEquiposUnDocumento();
+    void rechazoDelProveedorFijado_data() { AgregarMotores(); }
+    void rechazoDelProveedorFijado();
+    void reclamoDeOtroEquipo_data();
+    void reclamoDeOtroEquipo();
+    void reclamoCondicionado_data();
+    void reclamoCondicionado();
+    void reintentoEnviaLoSellado_data();
+    void reintentoEnviaLoSellado();
 
 private:
     // Each provider's endpoint in PACS and what its fake server does:
-    // "sinresolver", "cerrado", "mudo", "500", "rechazo", "timbre".
+    // "sinresolver", "cerrado", "mudo", "cortado" (reads the request and
+    // breaks off its answer), "500", "rechazo", "timbre".
     void Proveedor(const QString &nombre, const QString &conducta);
     // ZORVAT_MULTIPAC rows "NOMBRE:PRINCIPAL" ("-": NULL; "!" first: inactive).
     bool Activos(const QStringList &filas);
@@ -112,8 +158,10 @@ private:
     std::unique_ptr<QTemporaryDir> m_salida;
     std::map<QString, std::unique_ptr<ServidorFalso>> m_servidores;
     QStringList m_intentos;
-    QString m_tfd;
+    QString m_tfd;     // the stamp the fake providers answer with
+    QString m_tfdFijo; // the stamp of the fixture's document A17
     QHash<QString, Mod_MultiPac::ClienteTimbrado> m_clientes;
+    QString m_equipo;
 };
 
 void tst_MultiPac::initTestCase()
@@ -121,8 +169,8 @@ void tst_MultiPac::initTestCase()
     USAR_ARCHIVOS_SAT();
     QVERIFY(m_datos.isValid());
     QVERIFY(m_datos.ConSelloSAT());
-    m_tfd = FabricaTimbres::TimbreDeSello(S::SelloFijo);
-    QVERIFY(!m_tfd.isEmpty());
+    m_tfdFijo = FabricaTimbres::TimbreDeSello(S::SelloFijo);
+    QVERIFY(!m_tfdFijo.isEmpty());
 }
 
 void tst_MultiPac::init()
@@ -131,6 +179,9 @@ void tst_MultiPac::init()
     if (motor != u"sqlite"_s && motor != u"pg"_s)
         return; // a test without a database
     USAR_BASE(m_base, motor, false);
+    // A case that stamps a document of its own answers with its stamp; the
+    // next case is back to A17's.
+    m_tfd = m_tfdFijo;
     QVERIFY(S::Preparar(m_base, motor, m_salida, u"usuario"_s, u"clave"_s));
     QVERIFY(S::DocumentoSellado(u"A"_s, 17, m_salida->path() + u"/A17.xml"_s, "<cfdi/>\r\n"));
     m_clientes = Mod_MultiPac::Clientes();
@@ -139,10 +190,14 @@ void tst_MultiPac::init()
     Mod_MultiPac::Clientes()[u"PRODIGIA"_s] = ClientePrueba;
     m_intentos.clear();
     FabricaTimbres::OlvidarIntento();
+    m_equipo = ModEstandar::NombreEquipo;
+    ModEstandar::NombreEquipo = u"EQUIPO1"_s;
 }
 
 void tst_MultiPac::cleanup()
 {
+    ModEstandar::NombreEquipo = m_equipo;
+    Mod_MultiPac::MinutosReclamo().guardar(Mod_MultiPac::MinutosReclamo().porDefecto());
     if (!m_clientes.isEmpty())
         Mod_MultiPac::Clientes() = m_clientes;
     m_clientes.clear();
@@ -165,6 +220,8 @@ void tst_MultiPac::Proveedor(const QString &nombre, const QString &conducta)
         const bool ateb = nombre == u"ATEB"_s;
         if (conducta == u"mudo"_s)
             servidor->Callar();
+        else if (conducta == u"cortado"_s)
+            servidor->Cortar();
         else if (conducta == u"500"_s)
             servidor->ResponderXml(500, "<fault/>");
         else if (conducta == u"rechazo"_s)
@@ -294,6 +351,9 @@ void tst_MultiPac::intentos_data()
             << QStringList{u"ATEB:1"_s, u"DFACTURE:-"_s} << sinResolver
             << QStringList{u"DFACTURE"_s, u"ATEB"_s, u"DFACTURE"_s, u"ATEB"_s} << false << u"ATEB"_s
             << u"Error: 12007: …"_s + kSinNombre << QString();
+        QTest::newRow(NombreFila(m, "ATEB corta la conexión"))
+            << QStringList{u"ATEB:1"_s, u"PRODIGIA:2"_s} << QStringList{u"ATEB=cortado"_s, u"PRODIGIA=timbre"_s}
+            << veces(u"ATEB"_s) << false << u"ATEB"_s << u"Error: 12030: …"_s << u"ATEB"_s;
         QTest::newRow(NombreFila(m, "ATEB cerrado, DFACTURE cerrado"))
             << QStringList{u"ATEB:1"_s, u"DFACTURE:2"_s}
             << QStringList{u"ATEB=cerrado"_s, u"DFACTURE=cerrado"_s}
@@ -324,6 +384,9 @@ void tst_MultiPac::intentos()
     QCOMPARE(Columna(u"PROVEEDORTIMBRADO"_s), proveedor);
     QVERIFY2(S::Coincide(Columna(u"ERRORTIMBRADO"_s), error), qPrintable(Columna(u"ERRORTIMBRADO"_s)));
     QCOMPARE(Columna(u"PACPENDIENTE"_s), pendiente);
+    // The claim stays only with the provider that stamped.
+    QCOMPARE(Columna(u"PACRECLAMO"_s), resultado ? proveedor : QString());
+    QCOMPARE(Columna(u"EQUIPORECLAMO"_s), resultado ? u"EQUIPO1"_s : QString());
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM DATOS_RESPONSE"_s), 1);
     QCOMPARE(Vistos(grabadora, Mensajes::Icono::Informacion),
              resultado ? QStringList{kExito} : QStringList());
@@ -523,6 +586,300 @@ void tst_MultiPac::delEscritorAlTimbre()
         Valor(u"SELECT PROVEEDORTIMBRADO FROM DATOS_RESPONSE WHERE SERIE = 'A' AND FOLIO = 125"_s).toString(),
         u"ATEB"_s);
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM DATOS_RESPONSE WHERE SERIE = 'A' AND FOLIO = 125"_s), 1);
+}
+
+// Which transport failures prove that nothing left: only those let the
+// document go to another provider.
+void tst_MultiPac::fallosDeTransporte_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<Intento>("intento");
+    QTest::newRow("conexión rechazada") << int(QNetworkReply::ConnectionRefusedError) << Intento::NoAlcanzado;
+    QTest::newRow("nombre sin resolver") << int(QNetworkReply::HostNotFoundError) << Intento::NoAlcanzado;
+    QTest::newRow("canal seguro fallido") << int(QNetworkReply::SslHandshakeFailedError) << Intento::NoAlcanzado;
+    QTest::newRow("error de red desconocido") << int(QNetworkReply::UnknownNetworkError) << Intento::Incierto;
+    QTest::newRow("falla temporal de red")
+        << int(QNetworkReply::TemporaryNetworkFailureError) << Intento::Incierto;
+    QTest::newRow("sesión de red perdida") << int(QNetworkReply::NetworkSessionFailedError) << Intento::Incierto;
+    QTest::newRow("conexión cortada") << int(QNetworkReply::RemoteHostClosedError) << Intento::Incierto;
+    QTest::newRow("tiempo agotado") << int(QNetworkReply::TimeoutError) << Intento::Incierto;
+}
+
+void tst_MultiPac::fallosDeTransporte()
+{
+    QFETCH(int, error);
+    QFETCH(Intento, intento);
+    const int codigo = PeticionHttp::CodigoDeFallo(QNetworkReply::NetworkError(error));
+    QCOMPARE(Mod_MultiPac::ClasificarIntento(false, QString::number(codigo), false), intento);
+}
+
+// Two workstations stamp one document at once: while the first one's
+// request is at the provider, unanswered, the second sends nothing and says
+// who is stamping it; one request, one UUID.
+void tst_MultiPac::dosEquiposUnDocumento()
+{
+    const QString ruta = m_salida->path() + u"/A17.xml"_s;
+    QVERIFY(Activos({u"PRODIGIA:1"_s, u"DFACTURE:2"_s}));
+    Proveedor(u"PRODIGIA"_s, u"timbre"_s);
+    Proveedor(u"DFACTURE"_s, u"timbre"_s);
+    for (const auto &[nombre, servidor] : m_servidores)
+        servidor->Retener();
+    const auto peticiones = [this] {
+        qsizetype total = 0;
+        for (const auto &[nombre, servidor] : m_servidores)
+            total += servidor->Peticiones().size();
+        return total;
+    };
+
+    QProcess otro;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(u"KANTELO_PROCESO"_s, u"tst_MultiPac.OtroEquipo"_s);
+    entorno.insert(u"KANTELO_BD_SERVIDOR"_s, m_base.servidor);
+    entorno.insert(u"KANTELO_BD_USUARIO"_s, m_base.usuario);
+    entorno.insert(u"KANTELO_BD_PASSWORD"_s, m_base.password);
+    entorno.insert(u"KANTELO_BD_BASE"_s, m_base.baseDatos);
+    entorno.insert(u"KANTELO_RUTA"_s, ruta);
+    otro.setProcessEnvironment(entorno);
+    otro.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(otro.waitForStarted());
+    // The other workstation's request has reached PRODIGIA and waits there.
+    QTRY_COMPARE_WITH_TIMEOUT(peticiones(), 1, 120000);
+    QCOMPARE(m_servidores[u"PRODIGIA"_s]->Peticiones().size(), 1);
+    QCOMPARE(Columna(u"PACRECLAMO"_s), u"PRODIGIA"_s);
+    QCOMPARE(Columna(u"EQUIPORECLAMO"_s), u"EQUIPO2"_s);
+
+    MensajesGrabadora grabadora;
+    QVERIFY(!Mod_MultiPac::TimbrarMultiPac(ruta, u"A"_s, 17));
+    QCOMPARE(peticiones(), 1);
+    const QStringList vistos = Vistos(grabadora, Mensajes::Icono::Exclamacion);
+    QCOMPARE(vistos.size(), 1);
+    QVERIFY2(
+        vistos.first().startsWith(u"Kantelo | No se envió el CFDI A17: lo está timbrando PRODIGIA desde el "
+                                  u"equipo EQUIPO2 ("_s),
+        qPrintable(vistos.first()));
+    QCOMPARE(Columna(u"PACRECLAMO"_s), u"PRODIGIA"_s);
+
+    m_servidores[u"PRODIGIA"_s]->Soltar();
+    QTRY_COMPARE_WITH_TIMEOUT(otro.state(), QProcess::NotRunning, 120000);
+    const QByteArray salida = otro.readAllStandardOutput();
+    QVERIFY2(otro.exitCode() == 0, salida.constData());
+    QCOMPARE(salida, QByteArray("Kantelo | CFDI A17 GENERADO EXITOSAMENTE\n"));
+    QCOMPARE(peticiones(), 1);
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 17 "
+                         u"AND UUID IS NOT NULL AND TRIM(UUID) <> ''"_s),
+             1);
+    QCOMPARE(Columna(u"PROVEEDORTIMBRADO"_s), u"PRODIGIA"_s);
+
+    // Stamped now: this workstation sends nothing either.
+    QVERIFY(Mod_MultiPac::TimbrarMultiPac(ruta, u"A"_s, 17));
+    QCOMPARE(peticiones(), 1);
+}
+
+// After an uncertain try, the provider's refusal does not free the
+// document: it stays with that provider, the user is told, and the next
+// stamping asks that provider alone.
+void tst_MultiPac::rechazoDelProveedorFijado()
+{
+    const QString ruta = m_salida->path() + u"/A17.xml"_s;
+    QVERIFY(Activos({u"DFACTURE:1"_s, u"PRODIGIA:2"_s}));
+    Proveedor(u"DFACTURE"_s, u"cerrado"_s);
+    Proveedor(u"PRODIGIA"_s, u"500"_s);
+    m_servidores[u"PRODIGIA"_s]->ResponderXml(200, "<rechazo/>");
+    m_servidores[u"PRODIGIA"_s]->ResponderXml(200, m_tfd.toUtf8());
+    Anotar();
+    {
+        MensajesGrabadora grabadora;
+        QVERIFY(!Mod_MultiPac::TimbrarMultiPac(ruta, u"A"_s, 17));
+        QCOMPARE(m_intentos, (QStringList{u"DFACTURE"_s, u"PRODIGIA"_s, u"PRODIGIA"_s}));
+        QCOMPARE(Columna(u"PACPENDIENTE"_s), u"PRODIGIA"_s);
+        QCOMPARE(Columna(u"ERRORTIMBRADO"_s), kRechazoPrueba);
+        QCOMPARE(
+            Vistos(grabadora, Mensajes::Icono::Exclamacion),
+            QStringList{u"Kantelo | El PAC PRODIGIA rechazó el CFDI A17, pero un envío anterior pudo haberlo "
+                        u"timbrado: el documento sigue asignado a PRODIGIA hasta que éste entregue su timbre "
+                        u"o confirme su estado. "_s +
+                        kRechazoPrueba});
+        // No request is in flight: the claim is gone, the pin stays.
+        QCOMPARE(Columna(u"PACRECLAMO"_s), QString());
+    }
+
+    m_intentos.clear();
+    MensajesGrabadora grabadora;
+    QVERIFY(Mod_MultiPac::TimbrarMultiPac(ruta, u"A"_s, 17));
+    QCOMPARE(m_intentos, QStringList{u"PRODIGIA"_s});
+    QCOMPARE(Columna(u"PACPENDIENTE"_s), QString());
+    QCOMPARE(Vistos(grabadora, Mensajes::Icono::Informacion), QStringList{kExito});
+}
+
+void tst_MultiPac::reclamoDeOtroEquipo_data()
+{
+    QTest::addColumn<int>("minutos"); // the claim's age
+    QTest::addColumn<int>("ajuste");  // MinutosReclamo, 0: its default
+    QTest::addColumn<QStringList>("esperados");
+    for (const QString &m : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(m, "reciente")) << 1 << 0 << QStringList();
+        QTest::newRow(NombreFila(m, "vencido")) << 11 << 0 << QStringList{u"DFACTURE"_s};
+        QTest::newRow(NombreFila(m, "vencido con un plazo mayor")) << 11 << 30 << QStringList();
+    }
+}
+
+// A claim another workstation holds keeps the document from being sent;
+// one older than the setting, never reported back, is taken over through
+// its own provider only, whatever the list's order.
+void tst_MultiPac::reclamoDeOtroEquipo()
+{
+    QFETCH(int, minutos);
+    QFETCH(int, ajuste);
+    QFETCH(QStringList, esperados);
+    if (ajuste > 0)
+        Mod_MultiPac::MinutosReclamo().guardar(ajuste);
+    QVERIFY(Activos({u"PRODIGIA:1"_s, u"DFACTURE:2"_s}));
+    Proveedor(u"PRODIGIA"_s, u"timbre"_s);
+    Proveedor(u"DFACTURE"_s, u"timbre"_s);
+    const QDateTime fecha = HoraServidor().addSecs(-60LL * minutos);
+    QVERIFY(Ejecutar(u"UPDATE DATOS_RESPONSE SET PACRECLAMO = 'DFACTURE', EQUIPORECLAMO = 'EQUIPO9', "
+                     u"FECHARECLAMO = ?, CLAVERECLAMO = 'anterior' WHERE SERIE = 'A' AND FOLIO = 17"_s,
+                     {fecha}));
+    Anotar();
+    MensajesGrabadora grabadora;
+    QCOMPARE(Mod_MultiPac::TimbrarMultiPac(m_salida->path() + u"/A17.xml"_s, u"A"_s, 17),
+             !esperados.isEmpty());
+    QCOMPARE(m_intentos, esperados);
+    QCOMPARE(m_servidores[u"PRODIGIA"_s]->Peticiones().size(), 0);
+    if (esperados.isEmpty()) {
+        QCOMPARE(Vistos(grabadora, Mensajes::Icono::Exclamacion),
+                 QStringList{u"Kantelo | No se envió el CFDI A17: lo está timbrando DFACTURE desde el equipo "
+                             u"EQUIPO9 ("_s +
+                             fecha.toString(u"dd/MM/yyyy HH:mm:ss"_s) +
+                             u"). Espere su resultado; pasados "_s +
+                             QString::number(ajuste > 0 ? ajuste : 10) +
+                             u" minutos sin respuesta podrá volver a pedirlo a DFACTURE."_s});
+        QCOMPARE(Columna(u"CLAVERECLAMO"_s), u"anterior"_s);
+        QCOMPARE(Columna(u"EQUIPORECLAMO"_s), u"EQUIPO9"_s);
+    } else {
+        QCOMPARE(Vistos(grabadora, Mensajes::Icono::Informacion), QStringList{kExito});
+        QCOMPARE(Columna(u"PACRECLAMO"_s), u"DFACTURE"_s);
+        QCOMPARE(Columna(u"EQUIPORECLAMO"_s), u"EQUIPO1"_s);
+    }
+}
+
+void tst_MultiPac::reclamoCondicionado_data()
+{
+    QTest::addColumn<QStringList>("antes"); // statements run first, a ? being the server's time
+    QTest::addColumn<QString>("motivo");    // empty: the claim is taken; else how its refusal starts
+    const QString otroReclamo =
+        u"UPDATE DATOS_RESPONSE SET PACRECLAMO = 'DFACTURE', EQUIPORECLAMO = 'EQUIPO9', "
+        u"FECHARECLAMO = ?, CLAVERECLAMO = 'anterior'"_s;
+    const QString deOtro = u"No se envió el CFDI A17: lo está timbrando DFACTURE desde el equipo EQUIPO9 ("_s;
+    for (const QString &m : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(m, "libre")) << QStringList() << QString();
+        QTest::newRow(NombreFila(m, "sin fila de respuestas"))
+            << QStringList{u"DELETE FROM DATOS_RESPONSE"_s} << QString();
+        QTest::newRow(NombreFila(m, "de otro equipo")) << QStringList{otroReclamo} << deOtro;
+        QTest::newRow(NombreFila(m, "timbrado"))
+            << QStringList{u"UPDATE DATOSELECTRONICA SET UUID = '5FB2822E-396D-4725-8521-CDC4BDD20CCF'"_s}
+            << u"No se envió el CFDI A17: otro equipo lo timbró o lo está timbrando."_s;
+        // The free row is claimed, but not the whole document: nothing stays.
+        QTest::newRow(NombreFila(m, "otra fila reclamada"))
+            << QStringList{u"INSERT INTO DATOS_RESPONSE (SERIE, FOLIO, PACRECLAMO, EQUIPORECLAMO, "
+                           u"FECHARECLAMO, "
+                           u"CLAVERECLAMO) VALUES ('A', 17, 'DFACTURE', 'EQUIPO9', ?, 'anterior')"_s}
+            << deOtro;
+    }
+}
+
+// The claim is one conditional statement: it is taken only where no other
+// claim and no UUID is, on every row of the document, and let go by its
+// own holder only.
+void tst_MultiPac::reclamoCondicionado()
+{
+    QFETCH(QStringList, antes);
+    QFETCH(QString, motivo);
+    for (const QString &sql : antes)
+        QVERIFY2(Ejecutar(sql, sql.contains(u'?') ? QVariantList{HoraServidor()} : QVariantList()),
+                 qPrintable(sql));
+    const qint64 ajenos =
+        ValorEntero(u"SELECT COUNT(*) FROM DATOS_RESPONSE WHERE CLAVERECLAMO = 'anterior'"_s);
+    {
+        Mod_MultiPac::ReclamoDocumento reclamo(u"A"_s, 17);
+        QString dicho;
+        QCOMPARE(reclamo.Tomar(u"ATEB"_s, dicho), motivo.isEmpty());
+        QVERIFY2(dicho.startsWith(motivo), qPrintable(dicho));
+        QCOMPARE(reclamo.Tomado(), motivo.isEmpty());
+        QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM DATOS_RESPONSE WHERE PACRECLAMO = 'ATEB' "
+                             u"AND EQUIPORECLAMO = 'EQUIPO1' AND FECHARECLAMO IS NOT NULL"_s),
+                 motivo.isEmpty() ? ValorEntero(u"SELECT COUNT(*) FROM DATOS_RESPONSE"_s) : 0);
+        QVERIFY(ValorEntero(u"SELECT COUNT(*) FROM DATOS_RESPONSE WHERE SERIE = 'A' AND FOLIO = 17"_s) > 0);
+        if (motivo.isEmpty()) {
+            // Another call finds it taken.
+            Mod_MultiPac::ReclamoDocumento segundo(u"A"_s, 17);
+            QVERIFY(!segundo.Tomar(u"PRODIGIA"_s, dicho));
+            QVERIFY2(dicho.startsWith(
+                         u"No se envió el CFDI A17: lo está timbrando ATEB desde el equipo EQUIPO1 ("_s),
+                     qPrintable(dicho));
+        }
+    }
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM DATOS_RESPONSE WHERE CLAVERECLAMO IS NOT NULL"_s), ajenos);
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM DATOS_RESPONSE WHERE CLAVERECLAMO = 'anterior'"_s), ajenos);
+}
+
+void tst_MultiPac::reintentoEnviaLoSellado_data()
+{
+    QTest::addColumn<bool>("intentoPrevio"); // a try reached ATEB before the rows changed
+    for (const QString &m : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(m, "tras un intento")) << true;
+        QTest::newRow(NombreFila(m, "sin intento previo")) << false;
+    }
+}
+
+// A stamping tried again after the document's rows changed sends the XML as
+// it was sealed; with nothing kept from before, the XML written from the
+// changed rows is not sent.
+void tst_MultiPac::reintentoEnviaLoSellado()
+{
+    QFETCH(bool, intentoPrevio);
+    FabricaCfdi::Documento d;
+    QVERIFY(FabricaCfdi::Insertar(d));
+    {
+        ErrorBD error;
+        QVERIFY2(FabricaCfdi::SellarDocumento(d.serie, d.folio, false, &error),
+                 qPrintable(error.descripcion()));
+    }
+    m_tfd = FabricaTimbres::TimbreDeSello(
+        Valor(u"SELECT SELLO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, {d.serie, d.folio})
+            .toString());
+    QVERIFY(Activos({u"ATEB:1"_s}));
+    QByteArray sellado;
+    if (intentoPrevio) {
+        Proveedor(u"ATEB"_s, u"500"_s);
+        QVERIFY(!Mod_ArchivoXML_40::GenerarYTimbrarCFDI40(d.serie, d.folio, u"FACTURA"_s));
+        QVERIFY(!m_servidores[u"ATEB"_s]->Peticiones().isEmpty());
+        sellado = S::Cfdi(m_servidores[u"ATEB"_s]->Peticiones().first().cuerpo);
+        QVERIFY(sellado.contains(u"UNIVERSIDAD ROBOTICA ESPAÑOLA"_s.toUtf8()));
+    }
+    QVERIFY(Ejecutar(u"UPDATE FACTURAS SET NOMBRE = 'OTRO CLIENTE' WHERE SERIE = ? AND FOLIO = ?"_s,
+                     {d.serie, d.folio}));
+    Proveedor(u"ATEB"_s, u"timbre"_s);
+
+    MensajesGrabadora grabadora;
+    QCOMPARE(Mod_ArchivoXML_40::GenerarYTimbrarCFDI40(d.serie, d.folio, u"FACTURA"_s), intentoPrevio);
+    const QList<ServidorFalso::Peticion> &peticiones = m_servidores[u"ATEB"_s]->Peticiones();
+    if (intentoPrevio) {
+        QCOMPARE(peticiones.size(), 1);
+        QCOMPARE(S::Cfdi(peticiones.first().cuerpo), sellado);
+        QCOMPARE(Vistos(grabadora, Mensajes::Icono::Informacion),
+                 QStringList{u"Kantelo | CFDI A125 GENERADO EXITOSAMENTE"_s});
+    } else {
+        QCOMPARE(peticiones.size(), 0);
+        QCOMPARE(
+            Vistos(grabadora, Mensajes::Icono::Exclamacion),
+            QStringList{u"Kantelo | No se envió el CFDI A125 al PAC: su XML, escrito de nuevo con los datos "
+                        u"actuales, ya no corresponde a la cadena original que se selló (el documento o los "
+                        u"datos del emisor cambiaron después de sellarlo). Guarde el documento de nuevo para "
+                        u"sellarlo."_s});
+        QVERIFY(
+            Valor(u"SELECT CLAVERECLAMO FROM DATOS_RESPONSE WHERE SERIE = 'A' AND FOLIO = 125"_s).isNull());
+    }
 }
 
 KANTELO_PRUEBA(tst_MultiPac)

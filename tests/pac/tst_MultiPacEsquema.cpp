@@ -16,6 +16,9 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString kAlterar = u"Ha ocurrio un Error al procesar el Alter Table para DATOS_RESPONSE"_s;
+// The stamping claim's columns and the sealed XML's copy.
+const QString kReclamo = u"; PACRECLAMO varchar(50); EQUIPORECLAMO varchar(100); FECHARECLAMO datetime; "
+                         u"CLAVERECLAMO varchar(50); XMLSELLADO image"_s;
 
 const QString kMultiPac =
     u"ID int NOT NULL; PAC varchar(200); ACTIVO int; PRINCIPAL int; FECHA smalldatetime; HORAACTUALIZACION int"_s;
@@ -64,12 +67,13 @@ void tst_MultiPacEsquema::baseNuevaRecibeTablaYColumnas()
 
     Mod_MultiPac::CrearTablaMultiPac();
     QCOMPARE(mensajes.textos(), QStringList());
-    QCOMPARE(BloqueEsquema::SentenciasEnviadas(), 4);
+    QCOMPARE(BloqueEsquema::SentenciasEnviadas(), 9);
     QCOMPARE(ColumnasConNotNullDe(u"ZORVAT_MULTIPAC"_s), EsperadasConNotNull(kMultiPac));
-    QCOMPARE(
-        ColumnasConNotNullDe(u"DATOS_RESPONSE"_s),
-        EsperadasConNotNull(kRespuesta + u"; ERRORTIMBRADO varchar(max); PROVEEDORTIMBRADO varchar(50); "
-                                         u"PACPENDIENTE varchar(50)"_s));
+    QCOMPARE(ColumnasConNotNullDe(u"DATOS_RESPONSE"_s),
+             EsperadasConNotNull(kRespuesta +
+                                 u"; ERRORTIMBRADO varchar(max); PROVEEDORTIMBRADO varchar(50); "
+                                 u"PACPENDIENTE varchar(50)"_s +
+                                 kReclamo));
     // The dispatchers' reading of the provider list runs on it.
     QVERIFY(Consulta(u"SELECT* FROM ZORVAT_MULTIPAC WHERE ACTIVO=1 ORDER BY PRINCIPAL ASC"_s).Ejecutar());
     // ID takes no NULL.
@@ -117,10 +121,10 @@ void tst_MultiPacEsquema::columnaExistenteConservaSuTipo()
     MensajesGrabadora mensajes;
     Mod_MultiPac::CrearTablaMultiPac();
     QCOMPARE(mensajes.textos(), QStringList());
-    QCOMPARE(BloqueEsquema::SentenciasEnviadas(), 3);
+    QCOMPARE(BloqueEsquema::SentenciasEnviadas(), 8);
     QCOMPARE(ColumnasConNotNullDe(u"DATOS_RESPONSE"_s),
              EsperadasConNotNull(u"SERIE varchar(10); FOLIO int; "_s + columna + u' ' + tipo + u"; "_s +
-                                 agregada));
+                                 agregada + kReclamo));
     Consulta leer(u"SELECT "_s + columna + u" FROM DATOS_RESPONSE WHERE SERIE = ? AND FOLIO = ?"_s);
     leer << u"a"_s << 15;
     QVERIFY(leer.Ejecutar());
@@ -134,7 +138,7 @@ void tst_MultiPacEsquema::sinTablaDeRespuestas()
     MensajesGrabadora mensajes;
     BloqueEsquema::ReiniciarCuenta();
     Mod_MultiPac::CrearTablaMultiPac();
-    QCOMPARE(mensajes.textos(), (QStringList{kAlterar, kAlterar, kAlterar}));
+    QCOMPARE(mensajes.textos(), QStringList(8, kAlterar));
     for (const auto &m : mensajes.mensajes()) {
         QCOMPARE(m.titulo, u"ZORVATCFDI"_s);
         QCOMPARE(m.icono, Mensajes::Icono::Critico);
@@ -147,13 +151,11 @@ void tst_MultiPacEsquema::conexionPerdida()
     MensajesGrabadora mensajes;
     ModEstandar::ConexionPrincipal().close();
     Mod_MultiPac::CrearTablaMultiPac();
-    const QStringList esperados = {
+    QStringList esperados = {
         u"ZORVATFCFDI | Ha ocurrio un Error al procesar la conexion a la base de datos para el Create Table"_s,
         u"ZORVATFACF | Ha ocurrio un Error al procesar el Create Table"_s,
-        u"ZORVATCFDI | "_s + kAlterar,
-        u"ZORVATCFDI | "_s + kAlterar,
-        u"ZORVATCFDI | "_s + kAlterar,
     };
+    esperados += QStringList(8, u"ZORVATCFDI | "_s + kAlterar);
     QCOMPARE(Vistos(mensajes, Mensajes::Icono::Critico), esperados);
 }
 

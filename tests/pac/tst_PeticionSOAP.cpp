@@ -125,13 +125,15 @@ void tst_PeticionSOAP::respuestaHttp()
 
 void tst_PeticionSOAP::falloDeTransporte_data()
 {
-    QTest::addColumn<QString>("direccion"); // "cerrado" and "mudo" stand for local servers
+    QTest::addColumn<QString>("direccion"); // "cerrado", "mudo" and "cortado" stand for local servers
     QTest::addColumn<int>("codigo");
     QTest::addColumn<QString>("final");
 
     QTest::newRow("nadie escucha") << u"cerrado"_s << 12029 << kSinConexion;
     QTest::newRow("nombre que no existe") << u"http://nohay.invalid/timbrar"_s << 12007 << kSinNombre;
     QTest::newRow("servidor que no contesta") << u"mudo"_s << 12002 << kOtroFallo;
+    // The status came, the body broke off: nothing of it goes to the reader.
+    QTest::newRow("respuesta cortada") << u"cortado"_s << 12030 << kOtroFallo;
 }
 
 void tst_PeticionSOAP::falloDeTransporte()
@@ -143,9 +145,12 @@ void tst_PeticionSOAP::falloDeTransporte()
     ServidorFalso mudo;
     if (direccion == u"cerrado"_s) {
         direccion = ServidorFalso::DireccionCerrada(u"/timbrar"_s);
-    } else if (direccion == u"mudo"_s) {
+    } else if (direccion == u"mudo"_s || direccion == u"cortado"_s) {
         QVERIFY(mudo.Iniciar());
-        mudo.Callar();
+        if (direccion == u"mudo"_s)
+            mudo.Callar();
+        else
+            mudo.Cortar();
         direccion = mudo.Direccion();
     }
     QElapsedTimer reloj;

@@ -9,6 +9,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QSet>
@@ -84,6 +85,18 @@ QString NombreBotones(Mensajes::Botones botones)
 
 } // namespace
 
+static QHash<QByteArray, Pruebas::Proceso> &Procesos()
+{
+    static QHash<QByteArray, Pruebas::Proceso> procesos;
+    return procesos;
+}
+
+int Pruebas::RegistrarProceso(const char *nombre, Proceso proceso)
+{
+    Procesos().insert(nombre, std::move(proceso));
+    return int(Procesos().size());
+}
+
 int Pruebas::Registrar(const char *nombre, Fabrica fabrica)
 {
     Registradas().append({nombre, std::move(fabrica)});
@@ -155,6 +168,15 @@ int main(int argc, char *argv[])
     Letras::Instalar();
     // The tests drive the program as main() wires it.
     Subsistemas::Registrar();
+    const QByteArray proceso = qgetenv("KANTELO_PROCESO");
+    if (!proceso.isEmpty()) {
+        const Pruebas::Proceso trabajo = Procesos().value(proceso);
+        if (!trabajo) {
+            std::fprintf(stderr, "Ningún proceso de prueba se llama %s\n", proceso.constData());
+            return 1;
+        }
+        return trabajo();
+    }
     const int resultado = Correr(argc, argv);
     TerminarPruebas();
     return resultado;

@@ -19,6 +19,12 @@ class MensajesGrabadora;
 namespace Pruebas {
 using Fabrica = std::function<std::unique_ptr<QObject>()>;
 int Registrar(const char *nombre, Fabrica fabrica);
+
+// A second workstation for a test: the test starts its own executable with
+// KANTELO_PROCESO=nombre (and what the work needs in the environment), and
+// that process runs only this work, its result being the exit code.
+using Proceso = std::function<int()>;
+int RegistrarProceso(const char *nombre, Proceso proceso);
 } // namespace Pruebas
 
 // Each message shown as one line, "title | text", so that a whole sequence

@@ -5,6 +5,8 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 
+#include <utility>
+
 namespace {
 const char *kPendiente = "pendiente";
 }
@@ -68,6 +70,27 @@ void ServidorFalso::Callar()
     Responder(r);
 }
 
+void ServidorFalso::Cortar()
+{
+    Respuesta r;
+    r.estado = 200;
+    r.razon = "OK";
+    r.encabezados = {{"Content-Type", "text/xml; charset=utf-8"}};
+    r.cuerpo = "<respuesta>sin terminar</respuesta>";
+    r.cortar = true;
+    Responder(r);
+}
+
+void ServidorFalso::Soltar()
+{
+    m_retener = false;
+    const QList<QPointer<QTcpSocket>> retenidos = std::exchange(m_retenidos, {});
+    for (const QPointer<QTcpSocket> &socket : retenidos) {
+        if (socket)
+            Contestar(socket);
+    }
+}
+
 quint16 ServidorFalso::PuertoCerrado()
 {
     // A port found free and let go could be taken at once by a server of
@@ -122,6 +145,10 @@ void ServidorFalso::Leer(QTcpSocket *socket)
 
 void ServidorFalso::Contestar(QTcpSocket *socket)
 {
+    if (m_retener) {
+        m_retenidos.append(socket);
+        return;
+    }
     if (!m_guion.isEmpty())
         m_ultima = m_guion.dequeue();
     if (m_ultima.callar)
@@ -132,6 +159,8 @@ void ServidorFalso::Contestar(QTcpSocket *socket)
     texto +=
         "Content-Length: " + QByteArray::number(m_ultima.cuerpo.size()) + "\r\nConnection: close\r\n\r\n";
     texto += m_ultima.cuerpo;
+    if (m_ultima.cortar)
+        texto.chop(m_ultima.cuerpo.size() / 2 + 1);
     socket->write(texto);
     socket->disconnectFromHost();
 }

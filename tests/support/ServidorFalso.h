@@ -4,6 +4,7 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QPointer>
 #include <QQueue>
 #include <QString>
 
@@ -22,6 +23,9 @@ public:
         QList<QPair<QByteArray, QByteArray>> encabezados;
         QByteArray cuerpo;
         bool callar = false; // reads the request and never answers
+        // reads the request, starts the answer and closes the connection
+        // halfway through its body
+        bool cortar = false;
     };
 
     struct Peticion {
@@ -46,6 +50,14 @@ public:
     // A text/xml answer with this status and body.
     void ResponderXml(int estado, const QByteArray &cuerpo);
     void Callar();
+    // The answer breaks off: a client that got its start cannot tell whether
+    // the rest said the request was done (and, unlike a connection dropped
+    // before any answer, the HTTP stack does not send the request again).
+    void Cortar();
+    // A provider that answers slowly: the requests that come are kept
+    // unanswered until Soltar() gives each its scripted answer.
+    void Retener() { m_retener = true; }
+    void Soltar();
 
     const QList<Peticion> &Peticiones() const { return m_peticiones; }
 
@@ -62,4 +74,6 @@ private:
     QQueue<Respuesta> m_guion;
     Respuesta m_ultima;
     QList<Peticion> m_peticiones;
+    QList<QPointer<QTcpSocket>> m_retenidos;
+    bool m_retener = false;
 };

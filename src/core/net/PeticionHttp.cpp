@@ -17,13 +17,12 @@ namespace {
 
 const Ajuste<double> TiempoEsperaWeb(u"Servicios"_s, u"TiempoEsperaWeb"_s, 30.0);
 
-int CodigoDeFallo(QNetworkReply::NetworkError error)
+} // namespace
+
+int PeticionHttp::CodigoDeFallo(QNetworkReply::NetworkError error)
 {
     switch (error) {
     case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::UnknownNetworkError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
     case QNetworkReply::ProxyConnectionRefusedError:
     case QNetworkReply::ProxyNotFoundError:
         return PeticionHttp::ErrorNoConecta;
@@ -33,7 +32,11 @@ int CodigoDeFallo(QNetworkReply::NetworkError error)
     case QNetworkReply::ProxyTimeoutError:
     case QNetworkReply::OperationCanceledError:
         return PeticionHttp::ErrorTiempoAgotado;
+    // The request may have left before these: a cut connection, not a refused one.
     case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::UnknownNetworkError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
         return PeticionHttp::ErrorConexionAbortada;
     case QNetworkReply::SslHandshakeFailedError:
         return PeticionHttp::ErrorCanalSeguro;
@@ -41,6 +44,8 @@ int CodigoDeFallo(QNetworkReply::NetworkError error)
         return PeticionHttp::ErrorRespuestaInvalida;
     }
 }
+
+namespace {
 
 QString Decodificar(const QByteArray &cuerpo, const QString &tipoContenido)
 {
@@ -95,7 +100,10 @@ Respuesta Esperar(QNetworkReply *reply, double segundos)
     reloj.stop();
 
     const QVariant estado = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!agotado && estado.isValid()) {
+    // Errors below 200 are the transport's: an answer whose status came but
+    // whose body broke off is a cut connection, not an answer.
+    const bool cortada = reply->error() != QNetworkReply::NoError && reply->error() < 200;
+    if (!agotado && estado.isValid() && !cortada) {
         respuesta.contesto = true;
         respuesta.estado = estado.toInt();
         respuesta.textoEstado =

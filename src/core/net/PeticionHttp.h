@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QNetworkReply>
 #include <QString>
 #include <QUrl>
 
@@ -17,6 +18,10 @@ inline constexpr int ErrorNoConecta = 12029;
 inline constexpr int ErrorConexionAbortada = 12030;
 inline constexpr int ErrorCanalSeguro = 12157;
 inline constexpr int ErrorRespuestaInvalida = 12152;
+
+// The code of a transport failure: only a failure before the request left
+// (no name, refused, no secure channel) is told as one.
+int CodigoDeFallo(QNetworkReply::NetworkError error);
 
 struct Respuesta {
     bool contesto = false; // an HTTP status arrived, whatever it was

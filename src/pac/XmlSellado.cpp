@@ -1,0 +1,110 @@
+#include "XmlSellado.h"
+
+#include "cfdi/cfdi40/ComprobanteCfdi40.h"
+#include "cfdi/cfdi40/ReciboCfdi40.h"
+#include "core/base/ArchivoEntero.h"
+#include "core/db/Consulta.h"
+
+#include <QDomDocument>
+#include <QFile>
+
+using namespace Qt::StringLiterals;
+
+namespace Mod_MultiPac {
+
+namespace {
+
+QString SelloDe(const QByteArray &xml)
+{
+    QDomDocument documento;
+    if (!documento.setContent(xml))
+        return {};
+    return documento.documentElement().attribute(u"Sello"_s);
+}
+
+// The original string of the document whose rows write exactly these bytes
+// now (an invoice or note, or a payment receipt); empty when neither does.
+QString CadenaSiEsReconstruido(const QString &serie, int folio, const QByteArray &bytes)
+{
+    using Lector =
+        bool (*)(const QString &, int, ComprobanteCfdi40::Para, ComprobanteCfdi40::Lectura &, ErrorBD &);
+    for (const Lector leer : {Lector(&ComprobanteCfdi40::Leer), Lector(&ReciboCfdi40::Leer)}) {
+        ComprobanteCfdi40::Lectura lectura;
+        ErrorBD error;
+        if (!leer(serie, folio, ComprobanteCfdi40::Para::Archivo, lectura, error))
+            continue;
+        if (QByteArrayLiteral("\xEF\xBB\xBF") + ArbolCfdi::TextoXml(lectura.raiz).toUtf8() == bytes)
+            return ArbolCfdi::CadenaOriginal(lectura.raiz);
+    }
+    return {};
+}
+
+bool Fallar(const ErrorBD &error, QString &motivo)
+{
+    motivo = error.descripcion();
+    return false;
+}
+
+} // namespace
+
+bool PrepararXmlSellado(const QString &ruta, const QString &serie, int folio, QString &motivo)
+{
+    const QString documento = serie + QString::number(folio);
+    Consulta sellado(u"SELECT SELLO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s);
+    sellado << serie << folio;
+    if (!sellado.Ejecutar())
+        return Fallar(sellado.Error(), motivo);
+    const QString sello = sellado.Siguiente() ? sellado.Valor(0).toString().trimmed() : QString();
+    Consulta copia(u"SELECT XMLSELLADO FROM DATOS_RESPONSE WHERE SERIE = ? AND FOLIO = ? "
+                   "AND XMLSELLADO IS NOT NULL"_s);
+    copia << serie << folio;
+    if (!copia.Ejecutar())
+        return Fallar(copia.Error(), motivo);
+    QByteArray guardado;
+    while (guardado.isEmpty() && copia.Siguiente()) {
+        const QByteArray bytes = copia.Valor(0).toByteArray();
+        // A document sealed again since then is a new one: its old copy goes.
+        if (!sello.isEmpty() && SelloDe(bytes) == sello)
+            guardado = bytes;
+    }
+
+    QFile archivo(ruta);
+    const QByteArray enArchivo =
+        !ruta.isEmpty() && archivo.open(QIODevice::ReadOnly) ? archivo.readAll() : QByteArray();
+    archivo.close();
+    if (!guardado.isEmpty()) {
+        if (enArchivo == guardado || ruta.isEmpty())
+            return true;
+        QString razon;
+        if (ModEstandar::EscribirArchivoEntero(ruta, guardado, &razon))
+            return true;
+        motivo = u"No se pudo escribir el XML sellado del CFDI "_s + documento + u": "_s + razon;
+        return false;
+    }
+    // Nothing to send: the client says so.
+    if (enArchivo.isEmpty())
+        return true;
+    const QString reconstruida = CadenaSiEsReconstruido(serie, folio, enArchivo);
+    // The stored string, long, is read only for a file written again.
+    QString cadena;
+    if (!reconstruida.isEmpty()) {
+        Consulta q(u"SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s);
+        q << serie << folio;
+        if (!q.Ejecutar())
+            return Fallar(q.Error(), motivo);
+        if (q.Siguiente())
+            cadena = q.Valor(0).toString();
+    }
+    if (!reconstruida.isEmpty() && reconstruida != cadena) {
+        motivo = u"No se envió el CFDI "_s + documento +
+                 u" al PAC: su XML, escrito de nuevo con los datos actuales, ya no corresponde a la cadena "
+                 "original que se selló (el documento o los datos del emisor cambiaron después de sellarlo). "
+                 "Guarde el documento de nuevo para sellarlo."_s;
+        return false;
+    }
+    Consulta guardar(u"UPDATE DATOS_RESPONSE SET XMLSELLADO = ? WHERE SERIE = ? AND FOLIO = ?"_s);
+    guardar << enArchivo << serie << folio;
+    return guardar.Ejecutar() || Fallar(guardar.Error(), motivo);
+}
+
+} // namespace Mod_MultiPac
