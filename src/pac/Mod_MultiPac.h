@@ -1,5 +1,8 @@
 #pragma once
 
+// TimbrarMultiPac, the hook this dispatcher fills.
+#include "cfdi/cfdi40/TimbradoCfdi40.h"
+
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -13,11 +16,6 @@ namespace Mod_MultiPac {
 // The HTTP status of the last request as decimal text, or the code of its
 // transport failure (never "200" then).
 inline QString EstadoHTTP;
-
-// Hands a written CFDI file to the active providers; true when one stamped
-// it and stored the stamp in the document's DATOSELECTRONICA row. Filled by
-// the provider clients; while empty nothing is stamped.
-inline std::function<bool(const QString &ruta, const QString &serie, int folio)> TimbrarMultiPac;
 
 // Start-up step: the provider table and the stamping-outcome columns of DATOS_RESPONSE.
 void CrearTablaMultiPac();

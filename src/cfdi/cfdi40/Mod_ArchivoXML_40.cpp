@@ -2,11 +2,11 @@
 
 #include "ComprobanteCfdi40.h"
 #include "ReciboCfdi40.h"
+#include "TimbradoCfdi40.h"
 
 #include "core/base/ArchivoEntero.h"
 #include "core/base/Mensajes.h"
 #include "core/db/Consulta.h"
-#include "pac/Mod_MultiPac.h"
 
 #include <QDir>
 #include <QDomDocument>
