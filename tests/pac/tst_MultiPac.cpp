@@ -869,6 +869,17 @@ void tst_MultiPac::reintentoEnviaLoSellado()
         QCOMPARE(S::Cfdi(peticiones.first().cuerpo), sellado);
         QCOMPARE(Vistos(grabadora, Mensajes::Icono::Informacion),
                  QStringList{u"Kantelo | CFDI A125 GENERADO EXITOSAMENTE"_s});
+        // The copy as issued is the one the PAC stamped, with its stamp put
+        // in, not the changed rows.
+        const QByteArray emitido =
+            Valor(u"SELECT XMLEMITIDO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, {d.serie, d.folio})
+                .toByteArray();
+        QVERIFY(!emitido.contains("OTRO CLIENTE"));
+        const QByteArray fin = "</cfdi:Complemento>\r\n";
+        const qsizetype inicio = emitido.indexOf("\t<cfdi:Complemento>\r\n\t\t<tfd:TimbreFiscalDigital ");
+        const qsizetype cierre = emitido.indexOf(fin, inicio);
+        QVERIFY(inicio > 0 && cierre > inicio);
+        QCOMPARE(emitido.left(inicio) + emitido.mid(cierre + fin.size()), sellado);
     } else {
         QCOMPARE(peticiones.size(), 0);
         QCOMPARE(

@@ -326,6 +326,26 @@ void Timbrar(Lectura &lectura, const QString &timbrado)
     }
 }
 
+void QuitarTimbre(Lectura &lectura)
+{
+    if (lectura.uuid.isEmpty())
+        return;
+    QList<Elemento> &hijos = lectura.raiz.hijos;
+    const bool conComplemento = !hijos.isEmpty() && hijos.last().nombre == QLatin1String("cfdi:Complemento");
+    switch (lectura.lugarTimbre) {
+    case LugarTimbre::Propio:
+        if (conComplemento)
+            hijos.removeLast();
+        break;
+    case LugarTimbre::EnComplemento:
+        if (conComplemento && !hijos.last().lineasCrudas.isEmpty())
+            hijos.last().lineasCrudas.removeLast();
+        break;
+    case LugarTimbre::Ninguno:
+        break;
+    }
+}
+
 bool LeerEmisorYSello(const QString &serie, int folio, Para para, Lectura &lectura, QVariantList &varsis,
                       Electronicos &e, QString &noCertificado, ErrorBD &error)
 {

@@ -64,6 +64,9 @@ void Sellar(Lectura &lectura, const QString &sello, const QString &certificado);
 // The stored stamp (TIMBRADO, as the PAC returned it) into the tree, where
 // lugarTimbre says.
 void Timbrar(Lectura &lectura, const QString &timbrado);
+// The inverse of Timbrar on a tree read of a stamped document: the tree of
+// the file as it was sealed.
+void QuitarTimbre(Lectura &lectura);
 
 // What the readers of this folder share.
 QString Recortado(const QVariant &v);

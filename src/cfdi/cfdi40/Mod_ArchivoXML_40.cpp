@@ -6,7 +6,9 @@
 
 #include "core/base/ArchivoEntero.h"
 #include "core/base/Mensajes.h"
+#include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
+#include "core/db/Dialecto.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -194,6 +196,63 @@ bool Xml(Lector leer, const QString &serie, int folio, QByteArray &bytes, QStrin
     return BytesDe(lectura, bytes, carpeta, error);
 }
 
+// After a stamping the copy as issued is the document the PAC stamped: the
+// copy that was sent (kept in DATOS_RESPONSE.XMLSELLADO) with the stamp where
+// the tree puts it. While the rows still write that copy, the stamped tree is
+// that very document; rows changed since the seal (a retry sends the copy as
+// sealed) would misstate it, so the stamp goes into the copy instead: the
+// stamped tree is the sealed one with one run of text put in, and that run
+// goes into the copy before the same closing text.
+bool EmitidoTrasTimbre(Lector leer, const QString &serie, int folio, QByteArray &bytes, QString &carpeta,
+                       ErrorBD &error)
+{
+    ComprobanteCfdi40::Lectura lectura;
+    if (!leer(serie, folio, ComprobanteCfdi40::Para::Archivo, lectura, error) ||
+        !BytesDe(lectura, bytes, carpeta, error))
+        return false;
+    QSqlDatabase db = ModEstandar::ConexionPrincipal();
+    const SondaColumna sonda = Dialecto::De(db).ProbarColumna(db, QStringLiteral("DATOS_RESPONSE"),
+                                                              QStringLiteral("XMLSELLADO"));
+    if (!sonda.ok) {
+        error = sonda.error;
+        return false;
+    }
+    if (!sonda.existe)
+        return true;
+    Consulta q(QStringLiteral("SELECT XMLSELLADO FROM DATOS_RESPONSE WHERE SERIE = ? AND FOLIO = ? "
+                              "AND XMLSELLADO IS NOT NULL"));
+    q << serie << folio;
+    if (!q.Ejecutar()) {
+        error = q.Error();
+        return false;
+    }
+    if (!q.Siguiente())
+        return true;
+    const QByteArray enviado = q.Valor(0).toByteArray();
+    ComprobanteCfdi40::QuitarTimbre(lectura);
+    const QByteArray sellado = QByteArrayLiteral("\xEF\xBB\xBF") + ArbolCfdi::TextoXml(lectura.raiz).toUtf8();
+    if (enviado == sellado)
+        return true;
+    const auto fallo = [&error] {
+        error = ErrorBD::Rechazo(QStringLiteral("el timbre no se pudo poner en el XML que se envió al PAC"));
+        return false;
+    };
+    if (bytes.size() <= sellado.size())
+        return fallo();
+    qsizetype prefijo = 0;
+    while (prefijo < sellado.size() && sellado[prefijo] == bytes[prefijo])
+        ++prefijo;
+    qsizetype sufijo = 0;
+    while (sufijo < sellado.size() && sellado[sellado.size() - 1 - sufijo] == bytes[bytes.size() - 1 - sufijo])
+        ++sufijo;
+    const qsizetype punto = sellado.size() - sufijo;
+    const QByteArray cierre = sellado.mid(punto);
+    if (punto > prefijo || !enviado.endsWith(cierre))
+        return fallo();
+    bytes = enviado.left(enviado.size() - cierre.size()) + bytes.mid(punto, bytes.size() - sellado.size()) + cierre;
+    return true;
+}
+
 bool GenerarXml(Lector leer, const QString &serie, int folio, const QString &archivo, QString *ruta, ErrorBD *error,
                 ComprobanteCfdi40::Lectura *arbol = nullptr, bool *delArbol = nullptr)
 {
@@ -263,7 +322,8 @@ bool GenerarYTimbrarCFDI40(const QString &serie, int folio, const QString &tipoD
     bool timbrado = false;
     bool escrito = !delArbol || TimbrarArbol(serie, folio, *arbol, timbrado, error);
     if (escrito)
-        escrito = timbrado ? BytesDe(*arbol, bytes, carpeta, error) : Xml(leer, serie, folio, bytes, carpeta, error);
+        escrito = timbrado ? BytesDe(*arbol, bytes, carpeta, error)
+                           : EmitidoTrasTimbre(leer, serie, folio, bytes, carpeta, error);
     if (escrito) {
         Consulta u(QStringLiteral("UPDATE DATOSELECTRONICA SET XMLEMITIDO = ? WHERE SERIE = ? AND FOLIO = ?"));
         u.Reutilizable();
