@@ -119,15 +119,20 @@ bool LeerFactura(const QString &sucursal, const QString &serie, qint32 folio, bo
     return true;
 }
 
-// Whether the series is the branch's invoice series.
-bool SerieDeSucursal(const QString &sucursal, const QString &serie, bool &es, ErrorBD &error)
+// Whether the search ends at the branch: its read failed, or the series is
+// not the branch's invoice series (which the message says).
+bool SerieRechazada(const QString &sucursal, const QString &serie, BusquedaDocumentoPago &busqueda)
 {
     Consulta consulta(u"SELECT SERIEFACTURA FROM SUCURSALES WHERE SUCURSAL = ?"_s);
     consulta << sucursal;
-    if (!consulta.Ejecutar())
-        return Fallar(consulta, &error);
-    es = consulta.Siguiente() && ModEstandar::SinBlancosAlrededor(serie) ==
-                                     ModEstandar::SinBlancosFinales(consulta.Valor(0).toString());
+    if (!consulta.Ejecutar()) {
+        Anotar(consulta, &busqueda.error);
+        return true;
+    }
+    if (consulta.Siguiente() && ModEstandar::SinBlancosAlrededor(serie) ==
+                                    ModEstandar::SinBlancosFinales(consulta.Valor(0).toString()))
+        return false;
+    busqueda.mensaje = MensajeSerieInexistente;
     return true;
 }
 
@@ -312,13 +317,8 @@ BusquedaDocumentoPago BuscarFacturaPorFolio(const QString &sucursal, const QStri
         busqueda.mensaje = MensajeSinFolioDR;
         return busqueda;
     }
-    bool deSucursal = false;
-    if (!SerieDeSucursal(sucursal, serie, deSucursal, busqueda.error))
+    if (SerieRechazada(sucursal, serie, busqueda))
         return busqueda;
-    if (!deSucursal) {
-        busqueda.mensaje = MensajeSerieInexistente;
-        return busqueda;
-    }
     const std::optional<qint32> numero = Folio(folio);
     Factura factura;
     if (numero && !LeerFactura(sucursal, ModEstandar::SinBlancosAlrededor(serie), *numero, true, factura,
@@ -359,15 +359,10 @@ BusquedaDocumentoPago BuscarDocumentoPorUUID(const QString &sucursal, const QStr
     if (datos.Siguiente()) {
         const QString serie = datos.Valor(0).toString();
         const qint32 folio = datos.Valor(1).toInt();
-        bool deSucursal = false;
-        if (!SerieDeSucursal(sucursal, serie, deSucursal, busqueda.error))
+        // Another document kind, or another branch's series: refused as
+        // the folio search refuses it.
+        if (SerieRechazada(sucursal, serie, busqueda))
             return busqueda;
-        // Another document kind, or another branch's series: the folio
-        // search says so too.
-        if (!deSucursal) {
-            busqueda.mensaje = MensajeSerieInexistente;
-            return busqueda;
-        }
         Factura factura;
         if (!LeerFactura(sucursal, serie, folio, false, factura, busqueda.error) || !factura.encontrada)
             return busqueda;
