@@ -22,7 +22,8 @@ QString O(const std::optional<QString> &valor)
 }
 
 // Two states; Nuevo León with several localities (one with blanks, which
-// PostgreSQL's locale collation passes over) and 64000 with two
+// PostgreSQL's locale collation passes over, and one with an accented
+// capital, which sorts after "Z" as its code does) and 64000 with two
 // neighbourhoods; 99999 names a state the catalog lacks.
 bool CodigosPostales()
 {
@@ -37,7 +38,7 @@ bool CodigosPostales()
                u"('039', 'NLE', 'Monterrey'), ('039', 'JAL', 'Guadalajara'), ('001', 'ZZZ', 'Nadie')"_s) &&
            Ejecutar(u"INSERT INTO CAT_LOCALIDAD (C_LOCALIDAD, C_ESTADO, C_DESCRIPCION) VALUES "
                     u"('07', 'NLE', 'Monterrey'), ('03', 'NLE', 'Lagos'), ('05', 'NLE', 'La Paz'), "
-                    u"('01', 'NLE', 'apodaca'), ('02', 'JAL', 'Guadalajara')"_s) &&
+                    u"('01', 'NLE', 'apodaca'), ('04', 'NLE', 'Ábrego'), ('02', 'JAL', 'Guadalajara')"_s) &&
            Ejecutar(
                u"INSERT INTO CAT_COLONIA (CLAVECOLONIA, CLAVECP, DESCOLONIA) VALUES "
                u"('0001', '64000', 'Obispado'), ('0002', '64000', 'Centro'), ('0003', '44100', 'Centro')"_s);
@@ -206,7 +207,7 @@ void tst_ModFacturacion::codigoPostal_data()
     QTest::addColumn<QString>("municipio");
     QTest::addColumn<QStringList>("localidades");
     QTest::addColumn<QStringList>("colonias");
-    const QStringList nuevoLeon = {u"APODACA"_s, u"LA PAZ"_s, u"LAGOS"_s, u"MONTERREY"_s};
+    const QStringList nuevoLeon = {u"APODACA"_s, u"LA PAZ"_s, u"LAGOS"_s, u"MONTERREY"_s, u"ÁBREGO"_s};
     for (const QString &motor : BaseDePrueba::Motores()) {
         QTest::newRow(NombreFila(motor, "estado, municipio de ese estado, sus localidades, primera colonia"))
             << motor << u"64000"_s << true << u"NUEVO LEÓN"_s << u"MONTERREY"_s << nuevoLeon
