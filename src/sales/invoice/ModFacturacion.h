@@ -35,8 +35,9 @@ DireccionCodigoPostal LeerCodigoPostal(const QString &codigoPostal, ErrorBD *err
 // ("$##,###,###,##0" and ".0", "00", ...); none (DECIMALES NULL) gives two.
 QString PatronMoneda(std::optional<int> decimales);
 
-// The pattern for currency 'clave' from CAT_MONEDA, or none when the
-// catalog has no such currency (the shown pattern then stays as it was).
+// The pattern for currency 'clave' from CAT_MONEDA, which the window puts
+// into Mod_Consulta_Catalogos_33::FormatoMoneda and its totals boxes; none
+// when the catalog has no such currency (the pattern then stays as it was).
 std::optional<QString> PatronMonedaDeClave(const QString &clave, ErrorBD *error = nullptr);
 
 // The exchange rate a currency fixes: 1 for the peso ("MXN") and for "no
