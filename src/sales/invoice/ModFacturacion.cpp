@@ -1,0 +1,403 @@
+#include "ModFacturacion.h"
+
+#include "core/base/Formato.h"
+#include "core/base/ModEstandarTexto.h"
+#include "core/db/Conexion.h"
+#include "core/db/Consulta.h"
+#include "core/db/Importes.h"
+#include "core/db/Transaccion.h"
+#include "sales/receipts/Mod_Helper_Pagos20Impuestos.h"
+#include "satcatalogs/Mod_Helper_Pagos20Catalogos.h"
+
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace ModFacturacion {
+
+namespace {
+
+void Anotar(const Consulta &consulta, ErrorBD *error)
+{
+    if (error)
+        *error = consulta.Error();
+}
+
+bool Fallar(const Consulta &consulta, ErrorBD *error)
+{
+    Anotar(consulta, error);
+    return false;
+}
+
+QString Mayusculas(const QVariant &valor)
+{
+    return ModEstandar::NormalizarTexto(valor.toString()).toUpper();
+}
+
+// The first column of every row, upper case and cleaned as the address
+// fields show it; none after a failure.
+std::optional<QStringList> Textos(const QString &sql, const QVariantList &valores, ErrorBD *error)
+{
+    Consulta consulta(sql);
+    for (const QVariant &valor : valores)
+        consulta << valor;
+    if (!consulta.Ejecutar()) {
+        Anotar(consulta, error);
+        return std::nullopt;
+    }
+    QStringList textos;
+    while (consulta.Siguiente())
+        textos << Mayusculas(consulta.Valor(0));
+    return textos;
+}
+
+// The catalogs sort by the database's collation, and PostgreSQL's locale
+// one passes over blanks and signs: the lists are put in one order here.
+QStringList EnOrden(QStringList lista)
+{
+    std::sort(lista.begin(), lista.end());
+    return lista;
+}
+
+// A folio as the window's box gives it: the box lets letters and signs
+// through, and only a whole 32-bit number names a document.
+std::optional<qint32> Folio(const QString &texto)
+{
+    bool ok = false;
+    const qint32 folio = ModEstandar::SinBlancosAlrededor(texto).toInt(&ok);
+    return ok ? std::optional<qint32>(folio) : std::nullopt;
+}
+
+// Receipts that were cancelled paid nothing.
+const QString SinCancelados =
+    u" AND NOT EXISTS (SELECT 1 FROM PAGOS_FAC C WHERE C.SERIE = P.SERIE AND C.FOLIO = P.FOLIO "
+    u"AND C.CANCELADA = 1)"_s;
+
+// Several rows can hold the highest number (the same invoice paid twice
+// under one number): the latest receipt's wins.
+const QString UltimaParcialidad =
+    u" AND P.NUMPARCIALIDAD IS NOT NULL ORDER BY P.NUMPARCIALIDAD DESC, P.SERIE DESC, P.FOLIO DESC, "
+    u"P.PARTIDA DESC LIMIT 1"_s;
+
+struct Factura {
+    bool encontrada = false;
+    QString uuid;
+    QString serie;
+    QString folio;
+    QString moneda;
+    Decimal tipoCambio;
+    QString metodoPago;
+    Decimal total;
+};
+
+// The branch's invoice (with at least one line when conLineas) and its
+// electronic data; the data rows are read only for the first match.
+bool LeerFactura(const QString &sucursal, const QString &serie, qint32 folio, bool conLineas,
+                 Factura &factura, ErrorBD &error)
+{
+    Consulta consulta(
+        u"SELECT D.UUID, F.SERIE, F.FOLIO, F.MONEDA, F.TIPOCAMBIO, F.METODOPAGO, F.TOTAL FROM FACTURAS F "
+        u"INNER JOIN DATOSELECTRONICA D ON D.SERIE = F.SERIE AND D.FOLIO = F.FOLIO "
+        u"WHERE F.SUCURSAL = ? AND F.SERIE = ? AND F.FOLIO = ?"_s +
+        (conLineas
+             ? u" AND EXISTS (SELECT 1 FROM DETFAC DF WHERE DF.SERIE = F.SERIE AND DF.FOLIO = F.FOLIO)"_s
+             : QString()) +
+        u" LIMIT 1"_s);
+    consulta.NumerosExactos() << sucursal << serie << folio;
+    if (!consulta.Ejecutar())
+        return Fallar(consulta, &error);
+    if (!consulta.Siguiente())
+        return true;
+    factura.encontrada = true;
+    factura.uuid = consulta.Valor(0).toString();
+    factura.serie = consulta.Valor(1).toString();
+    factura.folio = consulta.Valor(2).toString();
+    factura.moneda = consulta.Valor(3).toString();
+    factura.tipoCambio = ModEstandar::LeerImporte(consulta.Valor(4), 6);
+    factura.metodoPago = consulta.Valor(5).toString();
+    factura.total = ModEstandar::LeerImporte(consulta.Valor(6), 4);
+    return true;
+}
+
+// Whether the search ends at the branch: its read failed, or the series is
+// not the branch's invoice series (which the message says).
+bool SerieRechazada(const QString &sucursal, const QString &serie, BusquedaDocumentoPago &busqueda)
+{
+    Consulta consulta(u"SELECT SERIEFACTURA FROM SUCURSALES WHERE SUCURSAL = ?"_s);
+    consulta << sucursal;
+    if (!consulta.Ejecutar()) {
+        Anotar(consulta, &busqueda.error);
+        return true;
+    }
+    if (consulta.Siguiente() && ModEstandar::SinBlancosAlrededor(serie) ==
+                                    ModEstandar::SinBlancosFinales(consulta.Valor(0).toString()))
+        return false;
+    busqueda.mensaje = MensajeSerieInexistente;
+    return true;
+}
+
+// The row of an invoice of the system; its currency and method are the
+// caller's (catalog keys or as stored).
+RenglonDocumentoPago RenglonFactura(const Factura &factura, const QString &moneda, const QString &metodoPago,
+                                    ErrorBD &error)
+{
+    RenglonDocumentoPago renglon;
+    renglon.idDocumento = factura.uuid;
+    renglon.serie = factura.serie;
+    renglon.folio = factura.folio;
+    renglon.monedaDR = moneda;
+    renglon.tipoCambioDR = Formato(factura.tipoCambio, PatronImportePagos);
+    renglon.metodoPagoDR = metodoPago;
+    renglon.parcialidad = ParcialidadFactura(factura.serie, factura.folio.toInt(), factura.total, &error);
+    renglon.estaEnSistema = u"1"_s;
+    return renglon;
+}
+
+} // namespace
+
+DireccionCodigoPostal LeerCodigoPostal(const QString &codigoPostal, ErrorBD *error)
+{
+    DireccionCodigoPostal direccion;
+    if (codigoPostal.isEmpty())
+        return direccion;
+    Consulta codigo(u"SELECT C_ESTADO, C_MUNICIPIO FROM CAT_CODIGOPOSTAL WHERE C_CODIGOPOSTAL = ? "
+                    u"ORDER BY C_ESTADO, C_MUNICIPIO"_s);
+    codigo << codigoPostal;
+    if (!codigo.Ejecutar()) {
+        Anotar(codigo, error);
+        return direccion;
+    }
+    if (!codigo.Siguiente())
+        return direccion;
+    const QString claveEstado = ModEstandar::SinBlancosAlrededor(codigo.Valor(0).toString());
+    const QString claveMunicipio = ModEstandar::SinBlancosAlrededor(codigo.Valor(1).toString());
+
+    const auto estados = Textos(u"SELECT C_DESCRIPCION FROM CAT_ESTADOS WHERE C_ESTADO = ? ORDER BY C_PAIS"_s,
+                                {claveEstado}, error);
+    // A state missing from the catalog leaves its key empty, so that the
+    // municipality and the localities find nothing.
+    const QString estado = estados && !estados->isEmpty() ? claveEstado : QString();
+    const auto municipios = Textos(u"SELECT C_DESCRIPCION FROM CAT_MUNICIPIO WHERE C_MUNICIPIO = ? AND "
+                                   u"C_ESTADO = ? ORDER BY C_DESCRIPCION"_s,
+                                   {claveMunicipio, estado}, error);
+    const auto localidades =
+        Textos(u"SELECT C_DESCRIPCION FROM CAT_LOCALIDAD WHERE C_ESTADO = ? ORDER BY C_DESCRIPCION"_s,
+               {estado}, error);
+    const auto colonias =
+        Textos(u"SELECT DESCOLONIA FROM CAT_COLONIA WHERE CLAVECP = ? ORDER BY DESCOLONIA"_s,
+               {ModEstandar::SinBlancosAlrededor(codigoPostal)}, error);
+    if (!estados || !municipios || !localidades || !colonias)
+        return direccion;
+
+    direccion.encontrado = true;
+    if (!estados->isEmpty())
+        direccion.estado = estados->first();
+    if (!municipios->isEmpty())
+        direccion.municipio = municipios->first();
+    direccion.localidades = EnOrden(*localidades);
+    direccion.colonias = EnOrden(*colonias);
+    return direccion;
+}
+
+QString PatronMoneda(std::optional<int> decimales)
+{
+    const int n = std::clamp(decimales.value_or(2), 0, Decimal::EscalaMaxima);
+    return u"$##,###,###,##0"_s + (n > 0 ? u"."_s + QString(n, u'0') : QString());
+}
+
+std::optional<QString> PatronMonedaDeClave(const QString &clave, ErrorBD *error)
+{
+    Consulta consulta(u"SELECT DECIMALES FROM CAT_MONEDA WHERE C_MONEDA = ? ORDER BY DECIMALES"_s);
+    consulta << clave;
+    if (!consulta.Ejecutar()) {
+        Anotar(consulta, error);
+        return std::nullopt;
+    }
+    if (!consulta.Siguiente())
+        return std::nullopt;
+    const QVariant decimales = consulta.Valor(0);
+    return PatronMoneda(decimales.isNull() ? std::nullopt : std::optional<int>(decimales.toInt()));
+}
+
+std::optional<Decimal> TipoCambioFijo(const QString &clave)
+{
+    if (clave == u"MXN" || clave == u"XXX")
+        return Decimal(1);
+    return std::nullopt;
+}
+
+std::optional<QString> UUIDRelacionado(const QString &serie, const QString &folio, ErrorBD *error)
+{
+    const QString s = ModEstandar::SinBlancosAlrededor(serie);
+    const std::optional<qint32> f = Folio(folio);
+    if (s.isEmpty() || !f)
+        return std::nullopt;
+    Consulta consulta(u"SELECT UUID FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ? LIMIT 1"_s);
+    consulta << s << *f;
+    if (!consulta.Ejecutar()) {
+        Anotar(consulta, error);
+        return std::nullopt;
+    }
+    if (!consulta.Siguiente() || consulta.Valor(0).isNull())
+        return std::nullopt;
+    return consulta.Valor(0).toString();
+}
+
+Parcialidad ParcialidadFactura(const QString &serie, qint32 folio, const Decimal &total, ErrorBD *error)
+{
+    Consulta consulta(u"SELECT P.NUMPARCIALIDAD, P.IMPSALDOINSOLUTO FROM PAGOS_DETDR P "
+                      u"INNER JOIN DATOSELECTRONICA D ON P.SERIE = D.SERIE AND P.FOLIO = D.FOLIO "
+                      u"WHERE P.SERIEF = ? AND P.FOLIOF = ? AND LENGTH(TRIM(D.UUID)) > 0"_s +
+                      SinCancelados + UltimaParcialidad);
+    consulta.NumerosExactos() << serie << folio;
+    if (!consulta.Ejecutar()) {
+        Anotar(consulta, error);
+        return Parcialidad{1, total};
+    }
+    if (!consulta.Siguiente())
+        return {1, total};
+    return {consulta.Valor(0).toInt() + 1, ModEstandar::LeerImporte(consulta.Valor(1), 2)};
+}
+
+QStringList RenglonDocumentoPago::Celdas() const
+{
+    return {idDocumento,
+            serie,
+            folio,
+            monedaDR,
+            tipoCambioDR,
+            metodoPagoDR,
+            QString::number(parcialidad.numero),
+            Formato(parcialidad.saldoAnterior, PatronImportePagos),
+            Formato(pagado, PatronImportePagos),
+            Formato(saldoInsoluto, PatronImportePagos),
+            equivalenciaDR,
+            objetoImpDR,
+            estaEnSistema};
+}
+
+Decimal MontoPago(const QList<std::pair<QString, QString>> &pagadoYEquivalencia)
+{
+    Decimal monto;
+    for (const auto &[pagado, equivalencia] : pagadoYEquivalencia) {
+        const Decimal divisor = Decimal::Leer(equivalencia);
+        if (!divisor.EsCero())
+            monto += Decimal::Leer(pagado).Dividir(divisor, Decimal::EscalaMaxima);
+    }
+    return monto.Normalizado();
+}
+
+bool QuitarImpuestosDocumentoPago(qint32 folioTemp, qint32 partidaDR, qint32 controlRP, ErrorBD *error)
+{
+    Transaccion transaccion;
+    if (!transaccion.Valida()) {
+        if (error)
+            *error = transaccion.Error();
+        return false;
+    }
+    if (!Mod_Helper_Pagos20::BorraImpuestosTempDR(folioTemp, partidaDR, controlRP, error))
+        return false;
+    Consulta consulta(u"UPDATE TEMP_IMPUESTOS_PAGOS_DR SET PARTIDA_DR = PARTIDA_DR - 1 WHERE FOLIO_TEMP = ? "
+                      u"AND QUIEN = ? AND CONTROL_RP = ? AND PARTIDA_DR > ?"_s);
+    consulta << folioTemp << ModEstandar::UsuarioSesion << controlRP << partidaDR;
+    if (!consulta.Ejecutar())
+        return Fallar(consulta, error);
+    if (transaccion.Confirmar())
+        return true;
+    if (error)
+        *error = transaccion.Error();
+    return false;
+}
+
+BusquedaDocumentoPago BuscarFacturaPorFolio(const QString &sucursal, const QString &serie,
+                                            const QString &folio)
+{
+    BusquedaDocumentoPago busqueda;
+    if (ModEstandar::SinBlancosAlrededor(folio).isEmpty()) {
+        busqueda.mensaje = MensajeSinFolioDR;
+        return busqueda;
+    }
+    if (SerieRechazada(sucursal, serie, busqueda))
+        return busqueda;
+    const std::optional<qint32> numero = Folio(folio);
+    Factura factura;
+    if (numero && !LeerFactura(sucursal, ModEstandar::SinBlancosAlrededor(serie), *numero, true, factura,
+                               busqueda.error))
+        return busqueda;
+    if (!factura.encontrada) {
+        busqueda.mensaje = MensajeFolioInexistente;
+        return busqueda;
+    }
+    if (ModEstandar::SinBlancosAlrededor(factura.uuid).isEmpty()) {
+        busqueda.mensaje = MensajeNoTimbrado;
+        return busqueda;
+    }
+    const QString moneda = Mod_Helper_Pagos20::TraerClaveCatalogo(factura.moneda, 2, &busqueda.error);
+    const QString metodo = Mod_Helper_Pagos20::TraerClaveCatalogo(factura.metodoPago, 1, &busqueda.error);
+    RenglonDocumentoPago renglon = RenglonFactura(factura, moneda, metodo, busqueda.error);
+    if (!busqueda.error.hay())
+        busqueda.renglon = renglon;
+    return busqueda;
+}
+
+BusquedaDocumentoPago BuscarDocumentoPorUUID(const QString &sucursal, const QString &uuid)
+{
+    BusquedaDocumentoPago busqueda;
+    const QString id = ModEstandar::SinBlancosAlrededor(uuid);
+    if (id.isEmpty()) {
+        busqueda.mensaje = MensajeSinUUIDDR;
+        return busqueda;
+    }
+    Consulta datos(
+        u"SELECT SERIE, FOLIO FROM DATOSELECTRONICA WHERE UUID = ? ORDER BY SERIE, FOLIO LIMIT 1"_s);
+    datos << id;
+    if (!datos.Ejecutar()) {
+        Anotar(datos, &busqueda.error);
+        return busqueda;
+    }
+
+    if (datos.Siguiente()) {
+        const QString serie = datos.Valor(0).toString();
+        const qint32 folio = datos.Valor(1).toInt();
+        // Another document kind, or another branch's series: refused as
+        // the folio search refuses it.
+        if (SerieRechazada(sucursal, serie, busqueda))
+            return busqueda;
+        Factura factura;
+        if (!LeerFactura(sucursal, serie, folio, false, factura, busqueda.error) || !factura.encontrada)
+            return busqueda;
+        RenglonDocumentoPago renglon =
+            RenglonFactura(factura, factura.moneda, factura.metodoPago, busqueda.error);
+        if (!busqueda.error.hay())
+            busqueda.renglon = renglon;
+        return busqueda;
+    }
+
+    // A CFDI issued outside the system: what the receipts saved for it,
+    // stamped or not, tells where its payments stand.
+    RenglonDocumentoPago renglon;
+    renglon.idDocumento = id;
+    renglon.folio = u"0"_s;
+    renglon.estaEnSistema = u"0"_s;
+    Consulta pagos(u"SELECT P.NUMPARCIALIDAD, P.IMPSALDOINSOLUTO, P.MONEDADR, P.TIPOCAMBIODR, P.METODOPAGODR "
+                   u"FROM PAGOS_DETDR P WHERE P.IDDOCUMENTO = ?"_s +
+                   SinCancelados + UltimaParcialidad);
+    pagos.NumerosExactos() << id;
+    if (!pagos.Ejecutar()) {
+        Anotar(pagos, &busqueda.error);
+        return busqueda;
+    }
+    if (pagos.Siguiente()) {
+        renglon.parcialidad = {pagos.Valor(0).toInt() + 1, ModEstandar::LeerImporte(pagos.Valor(1), 2)};
+        renglon.monedaDR = pagos.Valor(2).toString();
+        if (!pagos.Valor(3).isNull())
+            renglon.tipoCambioDR = ModEstandar::LeerImporte(pagos.Valor(3), 6).Normalizado().Texto();
+        renglon.metodoPagoDR = pagos.Valor(4).toString();
+    } else {
+        renglon.parcialidad = {1, Decimal()};
+    }
+    busqueda.renglon = renglon;
+    return busqueda;
+}
+
+} // namespace ModFacturacion
