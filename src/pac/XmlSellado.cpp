@@ -1,11 +1,11 @@
 #include "XmlSellado.h"
 
 #include "cfdi/cfdi40/ComprobanteCfdi40.h"
+#include "cfdi/cfdi40/Mod_ArchivoXML_40.h"
 #include "cfdi/cfdi40/ReciboCfdi40.h"
 #include "core/base/ArchivoEntero.h"
 #include "core/db/Consulta.h"
 
-#include <QDomDocument>
 #include <QFile>
 
 using namespace Qt::StringLiterals;
@@ -13,14 +13,6 @@ using namespace Qt::StringLiterals;
 namespace Mod_MultiPac {
 
 namespace {
-
-QString SelloDe(const QByteArray &xml)
-{
-    QDomDocument documento;
-    if (!documento.setContent(xml))
-        return {};
-    return documento.documentElement().attribute(u"Sello"_s);
-}
 
 // The original string of the document whose rows write exactly these bytes
 // now (an invoice or note, or a payment receipt); empty when neither does.
@@ -33,7 +25,7 @@ QString CadenaSiEsReconstruido(const QString &serie, int folio, const QByteArray
         ErrorBD error;
         if (!leer(serie, folio, ComprobanteCfdi40::Para::Archivo, lectura, error))
             continue;
-        if (QByteArrayLiteral("\xEF\xBB\xBF") + ArbolCfdi::TextoXml(lectura.raiz).toUtf8() == bytes)
+        if (ArbolCfdi::BytesXml(ArbolCfdi::TextoXml(lectura.raiz)) == bytes)
             return ArbolCfdi::CadenaOriginal(lectura.raiz);
     }
     return {};
@@ -54,19 +46,12 @@ bool PrepararXmlSellado(const QString &ruta, const QString &serie, int folio, QS
     sellado << serie << folio;
     if (!sellado.Ejecutar())
         return Fallar(sellado.Error(), motivo);
-    const QString sello = sellado.Siguiente() ? sellado.Valor(0).toString().trimmed() : QString();
-    Consulta copia(u"SELECT XMLSELLADO FROM DATOS_RESPONSE WHERE SERIE = ? AND FOLIO = ? "
-                   "AND XMLSELLADO IS NOT NULL"_s);
-    copia << serie << folio;
-    if (!copia.Ejecutar())
-        return Fallar(copia.Error(), motivo);
+    const QString sello = sellado.Siguiente() ? sellado.Valor(0).toString() : QString();
+    // A document sealed again since then is a new one: its old copy goes.
     QByteArray guardado;
-    while (guardado.isEmpty() && copia.Siguiente()) {
-        const QByteArray bytes = copia.Valor(0).toByteArray();
-        // A document sealed again since then is a new one: its old copy goes.
-        if (!sello.isEmpty() && SelloDe(bytes) == sello)
-            guardado = bytes;
-    }
+    ErrorBD error;
+    if (!Mod_ArchivoXML_40::CopiaEnviada(serie, folio, sello, guardado, error))
+        return Fallar(error, motivo);
 
     QFile archivo(ruta);
     const QByteArray enArchivo =

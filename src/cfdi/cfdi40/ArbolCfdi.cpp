@@ -288,6 +288,11 @@ QString TextoXml(const Elemento &raiz)
     return texto.Cerrado();
 }
 
+QByteArray BytesXml(const QString &textoXml)
+{
+    return QByteArrayLiteral("\xEF\xBB\xBF") + textoXml.toUtf8();
+}
+
 QString TextoElemento(const Elemento &elemento)
 {
     Texto texto(65536);

@@ -59,6 +59,8 @@ QString CadenaOriginal(const Elemento &raiz);
 QString Valores(const Elemento &elemento);
 // The XML declaration and one element per line, each line ended by CR LF.
 QString TextoXml(const Elemento &raiz);
+// The bytes of a file of that text: a UTF-8 byte-order mark, then UTF-8.
+QByteArray BytesXml(const QString &textoXml);
 // One element and its children, without the declaration.
 QString TextoElemento(const Elemento &elemento);
 

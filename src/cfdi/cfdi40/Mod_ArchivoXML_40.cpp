@@ -80,7 +80,7 @@ bool BytesDe(const ComprobanteCfdi40::Lectura &lectura, QByteArray &bytes, QStri
         error = ErrorBD::Rechazo(motivo);
         return false;
     }
-    bytes = QByteArrayLiteral("\xEF\xBB\xBF") + texto.toUtf8();
+    bytes = ArbolCfdi::BytesXml(texto);
     carpeta = lectura.tipo.carpeta;
     return true;
 }
@@ -219,18 +219,14 @@ bool EmitidoTrasTimbre(Lector leer, const QString &serie, int folio, QByteArray 
     }
     if (!sonda.existe)
         return true;
-    Consulta q(QStringLiteral("SELECT XMLSELLADO FROM DATOS_RESPONSE WHERE SERIE = ? AND FOLIO = ? "
-                              "AND XMLSELLADO IS NOT NULL"));
-    q << serie << folio;
-    if (!q.Ejecutar()) {
-        error = q.Error();
+    QByteArray enviado;
+    if (!CopiaEnviada(serie, folio, lectura.sello, enviado, error))
         return false;
-    }
-    if (!q.Siguiente())
+    // Nothing was kept of this seal: what the rows write is what was sent.
+    if (enviado.isEmpty())
         return true;
-    const QByteArray enviado = q.Valor(0).toByteArray();
     ComprobanteCfdi40::QuitarTimbre(lectura);
-    const QByteArray sellado = QByteArrayLiteral("\xEF\xBB\xBF") + ArbolCfdi::TextoXml(lectura.raiz).toUtf8();
+    const QByteArray sellado = ArbolCfdi::BytesXml(ArbolCfdi::TextoXml(lectura.raiz));
     if (enviado == sellado)
         return true;
     const auto fallo = [&error] {
@@ -269,6 +265,29 @@ bool GenerarXml(Lector leer, const QString &serie, int folio, const QString &arc
 }
 
 } // namespace
+
+bool CopiaEnviada(const QString &serie, int folio, const QString &sello, QByteArray &copia, ErrorBD &error)
+{
+    copia.clear();
+    Consulta q(QStringLiteral("SELECT XMLSELLADO FROM DATOS_RESPONSE WHERE SERIE = ? AND FOLIO = ? "
+                              "AND XMLSELLADO IS NOT NULL"));
+    q << serie << folio;
+    if (!q.Ejecutar()) {
+        error = q.Error();
+        return false;
+    }
+    const QString buscado = sello.trimmed();
+    while (!buscado.isEmpty() && q.Siguiente()) {
+        const QByteArray bytes = q.Valor(0).toByteArray();
+        QDomDocument documento;
+        if (documento.setContent(bytes) &&
+            documento.documentElement().attribute(QStringLiteral("Sello")) == buscado) {
+            copia = bytes;
+            return true;
+        }
+    }
+    return true;
+}
 
 bool XMLCFDI40(const QString &serie, int folio, QByteArray &bytes, QString &carpeta, ErrorBD &error)
 {

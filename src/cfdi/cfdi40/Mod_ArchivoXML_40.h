@@ -45,4 +45,11 @@ namespace Mod_ArchivoXML_40 {
 bool GenerarYTimbrarCFDI40(const QString &serie, int folio, const QString &tipoDocumento,
                            ComprobanteCfdi40::Lectura *arbol = nullptr);
 
+// The copy of the document's XML kept when it was sent to a PAC
+// (DATOS_RESPONSE.XMLSELLADO) that carries the given seal: a copy of an
+// earlier seal is another document. Empty when none does; false, with the
+// database's error, when the rows could not be read.
+[[nodiscard]] bool CopiaEnviada(const QString &serie, int folio, const QString &sello, QByteArray &copia,
+                                ErrorBD &error);
+
 } // namespace Mod_ArchivoXML_40

@@ -834,7 +834,7 @@ void tst_Cfdi40::unaLectura()
     QCOMPARE(Valor(u"SELECT XMLEMITIDO FROM DATOSELECTRONICA"_s).toByteArray(), bytes);
     ComprobanteCfdi40::Lectura leida;
     QVERIFY(ComprobanteCfdi40::Leer(d.serie, d.folio, ComprobanteCfdi40::Para::Archivo, leida, error));
-    QCOMPARE(bytes, QByteArrayLiteral("\xEF\xBB\xBF") + ArbolCfdi::TextoXml(leida.raiz).toUtf8());
+    QCOMPARE(bytes, ArbolCfdi::BytesXml(ArbolCfdi::TextoXml(leida.raiz)));
     if (cadenaCambiada)
         return;
     const QString fallo = FalloDeHerramientas(ruta, cadena);

@@ -681,7 +681,7 @@ void tst_Pagos40::timbrarDesdeArbol()
     QVERIFY(bytes.contains("\t\t\t</pago20:Pagos>\r\n\r\n\t\t<tfd:TimbreFiscalDigital "));
     ComprobanteCfdi40::Lectura leida;
     QVERIFY(ReciboCfdi40::Leer(r.serie, r.folio, ComprobanteCfdi40::Para::Archivo, leida, error));
-    QCOMPARE(bytes, QByteArrayLiteral("\xEF\xBB\xBF") + ArbolCfdi::TextoXml(leida.raiz).toUtf8());
+    QCOMPARE(bytes, ArbolCfdi::BytesXml(ArbolCfdi::TextoXml(leida.raiz)));
     const QString fallo = FabricaPagos::Comprobar(ruta, Cadena(r), sello, m_datos.path(), true);
     QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
 }
