@@ -12,12 +12,6 @@ namespace ReglasUsuario {
 
 namespace {
 
-bool Fallo(Consulta &q, ErrorBD *error)
-{
-    Anotar(error, q.Error());
-    return false;
-}
-
 QString Columnas()
 {
     QStringList columnas{u"LOGIN"_s, u"NOMBRE"_s, u"PTODOS"_s, u"ACTIVADO"_s, u"ALMACEN"_s};
@@ -98,7 +92,7 @@ bool LeerUsuario(const QString &login, std::optional<DatosUsuario> *usuario, Err
     Consulta q(u"SELECT "_s + Columnas() + u" FROM USUARIOS WHERE LOGIN = ?"_s);
     q << login;
     if (!q.Ejecutar())
-        return Fallo(q, error);
+        return q.Fallo(error);
     // Every row is read: a half-read statement holds other saves back.
     while (q.Siguiente()) {
         const QString fila = q.Valor(u"LOGIN"_s).toString();
@@ -129,7 +123,7 @@ bool LoginExiste(const QString &login, bool *existe, ErrorBD *error)
     const QString buscado = login.trimmed();
     Consulta q(u"SELECT LOGIN FROM USUARIOS"_s);
     if (!q.Ejecutar())
-        return Fallo(q, error);
+        return q.Fallo(error);
     while (q.Siguiente())
         if (q.Valor(0).toString().trimmed().compare(buscado, Qt::CaseInsensitive) == 0)
             *existe = true;
@@ -141,7 +135,7 @@ bool LeerAlmacenes(QList<Almacen> *almacenes, ErrorBD *error)
     almacenes->clear();
     Consulta q(u"SELECT ALMACEN, DESCRIPCION FROM ALMACENES ORDER BY ALMACEN ASC"_s);
     if (!q.Ejecutar())
-        return Fallo(q, error);
+        return q.Fallo(error);
     while (q.Siguiente()) {
         bool numero = false;
         const qint32 clave = q.Valor(0).toString().trimmed().toInt(&numero);
@@ -159,7 +153,7 @@ bool DescripcionAlmacen(qint32 numero, std::optional<QString> *descripcion, Erro
     Consulta q(u"SELECT DESCRIPCION FROM ALMACENES WHERE ALMACEN = ? ORDER BY DESCRIPCION"_s);
     q << QString::number(numero);
     if (!q.Ejecutar())
-        return Fallo(q, error);
+        return q.Fallo(error);
     while (q.Siguiente())
         if (!*descripcion)
             *descripcion = q.Valor(0).toString();

@@ -62,19 +62,13 @@ struct Articulo {
     QVariant objetoImp;
 };
 
-bool Fallo(const Consulta &consulta, ErrorBD *error)
-{
-    Anotar(error, consulta.Error());
-    return false;
-}
-
 // The customer's price level; 0 when the customer or its level is missing.
 std::optional<int> NivelDePrecio(qint32 cliente, ErrorBD *error)
 {
     Consulta consulta(u"SELECT TIPOPRECIO FROM CLIENTES WHERE ID = ?"_s);
     consulta << cliente;
     if (!consulta.Ejecutar()) {
-        Fallo(consulta, error);
+        consulta.Fallo(error);
         return std::nullopt;
     }
     if (!consulta.Siguiente())
@@ -93,7 +87,7 @@ bool LeerArticulo(const QString &codigo, std::optional<Articulo> &encontrado, Er
     consulta << codigo;
     consulta.NumerosExactos();
     if (!consulta.Ejecutar())
-        return Fallo(consulta, error);
+        return consulta.Fallo(error);
     encontrado.reset();
     if (!consulta.Siguiente())
         return true;

@@ -38,12 +38,6 @@ Decimal LeerSeis(const Consulta &consulta, const QString &columna)
     return ModEstandar::LeerImporte(consulta.Valor(columna), 6);
 }
 
-bool Fallo(const Consulta &consulta, ErrorBD *error)
-{
-    Anotar(error, consulta.Error());
-    return false;
-}
-
 CopiaDeTrabajo::CopiaDeTrabajo(int origen_)
     : origen(origen_)
     , m_contadores(ContadoresDe(origen_))
@@ -82,7 +76,7 @@ bool EscribirRenglon(QTableWidget *grid, CopiaDeTrabajo &copia, const RenglonImp
              << ModEstandar::ValorSql(renglon.tasa.ConEscala(6)) << ModEstandar::ValorSql(renglon.importe.ConEscala(6))
              << copia.folio << ModEstandar::UsuarioSesion;
     if (!insertar.Ejecutar())
-        return Fallo(insertar, error);
+        return insertar.Fallo(error);
 
     if (copia.renglon > 0)
         AgregarRenglon(grid);
@@ -108,7 +102,7 @@ qint32 TomarFolioTemporal(const QString &contador, const QString &tabla, ErrorBD
         Consulta mayor(u"SELECT MAX(FOLIO_TEMP) FROM "_s + tabla + u" WHERE QUIEN = ?"_s);
         mayor << ModEstandar::UsuarioSesion;
         if (!mayor.Ejecutar() || !mayor.Siguiente()) {
-            Fallo(mayor, fallo);
+            mayor.Fallo(fallo);
             return std::nullopt;
         }
         return mayor.Valor(0).isNull() ? 0 : mayor.Valor(0).toLongLong();
@@ -155,7 +149,7 @@ bool AgregarImpuestosArticulo(QTableWidget *grid, qint32 idArticulo, const Decim
                       u"ORDER BY PARTIDA"_s);
     consulta.NumerosExactos() << idArticulo;
     if (!consulta.Ejecutar())
-        return Fallo(consulta, error);
+        return consulta.Fallo(error);
     const Decimal baseEscrita = base.ConEscala(6);
     QList<RenglonImpuesto> renglones;
     while (consulta.Siguiente()) {
@@ -183,7 +177,7 @@ bool CopiarImpuestosDocumento(QTableWidget *grid, qint32 controlDestino, qint32 
                       u"AND (CONTROL = ? OR (CONTROL IS NULL AND ARTICULO = ?)) ORDER BY PARTIDA"_s);
     consulta.NumerosExactos() << serie << folio << control << articulo;
     if (!consulta.Ejecutar())
-        return Fallo(consulta, error);
+        return consulta.Fallo(error);
     QList<RenglonImpuesto> renglones;
     while (consulta.Siguiente()) {
         RenglonImpuesto renglon;
@@ -205,7 +199,7 @@ std::optional<bool> LineaTieneImpuestos(qint32 folio, qint32 control, ErrorBD *e
     Consulta consulta(u"SELECT 1 FROM TEMP_IMPUESTOS WHERE FOLIO_TEMP = ? AND QUIEN = ? AND CONTROL = ? LIMIT 1"_s);
     consulta << folio << ModEstandar::UsuarioSesion << control;
     if (!consulta.Ejecutar()) {
-        Fallo(consulta, error);
+        consulta.Fallo(error);
         return std::nullopt;
     }
     return consulta.Siguiente();
@@ -215,14 +209,14 @@ bool BorrarImpuestosLinea(qint32 folio, qint32 control, ErrorBD *error)
 {
     Consulta borrar(u"DELETE FROM TEMP_IMPUESTOS WHERE CONTROL = ? AND FOLIO_TEMP = ? AND QUIEN = ?"_s);
     borrar << control << folio << ModEstandar::UsuarioSesion;
-    return borrar.Ejecutar() || Fallo(borrar, error);
+    return borrar.Ejecutar() || borrar.Fallo(error);
 }
 
 bool BorrarImpuestosDocumento(qint32 folio, ErrorBD *error)
 {
     Consulta borrar(u"DELETE FROM TEMP_IMPUESTOS WHERE FOLIO_TEMP = ? AND QUIEN = ?"_s);
     borrar << folio << ModEstandar::UsuarioSesion;
-    return borrar.Ejecutar() || Fallo(borrar, error);
+    return borrar.Ejecutar() || borrar.Fallo(error);
 }
 
 bool GuardarImpuestosDocumento(qint32 folioTemp, const QString &serie, qint32 folio, ErrorBD *error)
@@ -235,7 +229,7 @@ bool GuardarImpuestosDocumento(qint32 folioTemp, const QString &serie, qint32 fo
                     u"RETENCIONOTRASLADO, BASE, IMPUESTO, DESCRIPCIONIMPUESTO, TIPOFACTOR, TASAOCUOTA, IMPORTE "
                     u"FROM TEMP_IMPUESTOS WHERE FOLIO_TEMP = ? AND QUIEN = ?"_s);
     copiar << serie << folio << folioTemp << ModEstandar::UsuarioSesion;
-    return copiar.Ejecutar() || Fallo(copiar, error);
+    return copiar.Ejecutar() || copiar.Fallo(error);
 }
 
 } // namespace ModMSFlexGrid

@@ -33,8 +33,6 @@ QString ClaveCatalogoImpuestoSql(const QString &columna);
 // A money or rate column read exactly, at six decimals.
 Decimal LeerSeis(const Consulta &consulta, const QString &columna);
 
-// Hands the statement's failure to the caller's out-parameter.
-bool Fallo(const Consulta &consulta, ErrorBD *error);
 
 // A capture number from the counter 'contador', above the signed-in
 // login's largest FOLIO_TEMP in 'tabla' (a name from the code, never a

@@ -78,7 +78,7 @@ bool ActualizarImpuestoTemporal(const FilaImpuestoTemporal &fila, qint32 folio, 
                << fila.tipoFactor << ModEstandar::ValorSql(fila.tasa.ConEscala(6))
                << ModEstandar::ValorSql(fila.importe.ConEscala(6)) << fila.control << fila.partida << folio
                << ModEstandar::UsuarioSesion;
-    return actualizar.Ejecutar() || Fallo(actualizar, error);
+    return actualizar.Ejecutar() || actualizar.Fallo(error);
 }
 
 bool VisualizarGridImpuestos(AnfitrionDocumento &anfitrion, qint32 folio, ErrorBD *error)
@@ -88,7 +88,7 @@ bool VisualizarGridImpuestos(AnfitrionDocumento &anfitrion, qint32 folio, ErrorB
                       u"ORDER BY I.CONTROL, I.PARTIDA"_s);
     consulta.NumerosExactos() << folio << ModEstandar::UsuarioSesion;
     if (!consulta.Ejecutar())
-        return Fallo(consulta, error);
+        return consulta.Fallo(error);
     LimpiarGridImpuestos(anfitrion);
     QTableWidget *grid = anfitrion.gridImpuestos();
     qint32 renglon = 0;
@@ -149,7 +149,7 @@ std::optional<ImpuestosCargados> TraerImpuestosPartida(QTableWidget *grid, const
                       u" FROM TEMP_IMPUESTOS WHERE FOLIO_TEMP = ? AND QUIEN = ? AND CONTROL = ? ORDER BY PARTIDA"_s);
     consulta.NumerosExactos() << folio << ModEstandar::UsuarioSesion << control;
     if (!consulta.Ejecutar()) {
-        Fallo(consulta, error);
+        consulta.Fallo(error);
         return std::nullopt;
     }
     VaciarGrid(grid);

@@ -29,7 +29,7 @@ const QString Retencion = u"Retencion"_s;
 std::optional<ImpuestosSumados> SumarPorTipo(Consulta &consulta, ErrorBD *error)
 {
     if (!consulta.Ejecutar()) {
-        Fallo(consulta, error);
+        consulta.Fallo(error);
         return std::nullopt;
     }
     ImpuestosSumados suma;
@@ -53,7 +53,7 @@ std::optional<ImpuestosSumados> SumarImpuestosTemporales(qint32 folio, ErrorBD *
                       u"WHERE I.FOLIO_TEMP = ? AND I.QUIEN = ?"_s);
     consulta.NumerosExactos() << folio << ModEstandar::UsuarioSesion;
     if (!consulta.Ejecutar()) {
-        Fallo(consulta, error);
+        consulta.Fallo(error);
         return std::nullopt;
     }
     // Transfers go by tax, factor type and rate, withholdings by tax; each

@@ -20,13 +20,6 @@ namespace ReglasImpuestos {
 
 namespace {
 
-bool Fallar(const Consulta &q, ErrorBD *error)
-{
-    if (error)
-        *error = q.Error();
-    return false;
-}
-
 bool Insertar(const RenglonImpuesto &r, qint32 control, qint32 partida, qint32 folio, ErrorBD *error)
 {
     Consulta q(u"INSERT INTO TEMP_IMPUESTOS (CONTROL, PARTIDA, ARTICULO, RETENCIONOTRASLADO, BASE, IMPUESTO, "
@@ -35,7 +28,7 @@ bool Insertar(const RenglonImpuesto &r, qint32 control, qint32 partida, qint32 f
     q << control << partida << r.articulo << r.tipo << ModEstandar::ValorSql(r.base.Redondear(6))
       << r.impuesto << r.factor << ModEstandar::ValorSql(r.tasa.Redondear(6))
       << ModEstandar::ValorSql(r.importe.Redondear(2)) << folio << ModEstandar::UsuarioSesion;
-    return q.Ejecutar() || Fallar(q, error);
+    return q.Ejecutar() || q.Fallo(error);
 }
 
 bool Actualizar(const RenglonImpuesto &r, qint32 folio, ErrorBD *error)
@@ -50,7 +43,7 @@ bool Borrar(const PartidaQuitada &p, qint32 folio, ErrorBD *error)
     Consulta q(
         u"DELETE FROM TEMP_IMPUESTOS WHERE CONTROL = ? AND PARTIDA = ? AND FOLIO_TEMP = ? AND QUIEN = ?"_s);
     q << p.control << p.partida << folio << ModEstandar::UsuarioSesion;
-    return q.Ejecutar() || Fallar(q, error);
+    return q.Ejecutar() || q.Fallo(error);
 }
 
 // One above the line's largest PARTIDA in this capture, so an added tax
@@ -61,7 +54,7 @@ std::optional<qint32> SiguientePartida(qint32 control, qint32 folio, ErrorBD *er
                u"WHERE CONTROL = ? AND FOLIO_TEMP = ? AND QUIEN = ?"_s);
     q << control << folio << ModEstandar::UsuarioSesion;
     if (!q.Ejecutar() || !q.Siguiente()) {
-        Fallar(q, error);
+        q.Fallo(error);
         return std::nullopt;
     }
     return q.Valor(0).toInt();
@@ -72,7 +65,7 @@ std::optional<bool> FolioConRenglones(qint32 folio, ErrorBD *error)
     Consulta q(u"SELECT CONTROL FROM TEMP_IMPUESTOS WHERE FOLIO_TEMP = ? AND QUIEN = ? LIMIT 1"_s);
     q << folio << ModEstandar::UsuarioSesion;
     if (!q.Ejecutar()) {
-        Fallar(q, error);
+        q.Fallo(error);
         return std::nullopt;
     }
     return q.Siguiente();
@@ -92,7 +85,7 @@ std::optional<QStringList> FactoresDeTipo(const QString &tipo, ErrorBD *error)
                      u"ORDER BY C_TIPOFACTOR"_s
                    : u"SELECT C_TIPOFACTOR FROM CAT_TIPOFACTOR ORDER BY C_TIPOFACTOR"_s);
     if (!q.Ejecutar()) {
-        Fallar(q, error);
+        q.Fallo(error);
         return std::nullopt;
     }
     QStringList factores;
@@ -128,7 +121,7 @@ std::optional<Tasas> TasasDe(const QString &tipo, const QString &impuesto, const
     else
         q << impuesto << impuesto << BusquedaLike::Prefijo(factor);
     if (!q.Ejecutar()) {
-        Fallar(q, error);
+        q.Fallo(error);
         return std::nullopt;
     }
     Tasas tasas;

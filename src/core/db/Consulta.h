@@ -47,6 +47,13 @@ public:
     QVariant Valor(int columna) const { return m_activa->value(columna); }
     QVariant Valor(const QString &columna) const { return m_activa->value(columna); }
     const ErrorBD &Error() const { return m_error; }
+    // The statement's failure into a caller's out-parameter (none when
+    // nullptr); false, for the caller to return.
+    bool Fallo(ErrorBD *destino) const
+    {
+        Anotar(destino, m_error);
+        return false;
+    }
     QSqlQuery &query() { return *m_activa; }
 
     // Drops the kept statements, as a connection about to go away needs.

@@ -17,18 +17,6 @@ namespace ModFacturacion {
 
 namespace {
 
-void Anotar(const Consulta &consulta, ErrorBD *error)
-{
-    if (error)
-        *error = consulta.Error();
-}
-
-bool Fallar(const Consulta &consulta, ErrorBD *error)
-{
-    Anotar(consulta, error);
-    return false;
-}
-
 QString Mayusculas(const QVariant &valor)
 {
     return ModEstandar::NormalizarTexto(valor.toString()).toUpper();
@@ -42,7 +30,7 @@ std::optional<QStringList> Textos(const QString &sql, const QVariantList &valore
     for (const QVariant &valor : valores)
         consulta << valor;
     if (!consulta.Ejecutar()) {
-        Anotar(consulta, error);
+        Anotar(error, consulta.Error());
         return std::nullopt;
     }
     QStringList textos;
@@ -105,7 +93,7 @@ bool LeerFactura(const QString &sucursal, const QString &serie, qint32 folio, bo
         u" LIMIT 1"_s);
     consulta.NumerosExactos() << sucursal << serie << folio;
     if (!consulta.Ejecutar())
-        return Fallar(consulta, &error);
+        return consulta.Fallo(&error);
     if (!consulta.Siguiente())
         return true;
     factura.encontrada = true;
@@ -126,7 +114,7 @@ bool SerieRechazada(const QString &sucursal, const QString &serie, BusquedaDocum
     Consulta consulta(u"SELECT SERIEFACTURA FROM SUCURSALES WHERE SUCURSAL = ?"_s);
     consulta << sucursal;
     if (!consulta.Ejecutar()) {
-        Anotar(consulta, &busqueda.error);
+        Anotar(&busqueda.error, consulta.Error());
         return true;
     }
     if (consulta.Siguiente() && ModEstandar::SinBlancosAlrededor(serie) ==
@@ -164,7 +152,7 @@ DireccionCodigoPostal LeerCodigoPostal(const QString &codigoPostal, ErrorBD *err
                     u"ORDER BY C_ESTADO, C_MUNICIPIO"_s);
     codigo << codigoPostal;
     if (!codigo.Ejecutar()) {
-        Anotar(codigo, error);
+        Anotar(error, codigo.Error());
         return direccion;
     }
     if (!codigo.Siguiente())
@@ -210,7 +198,7 @@ std::optional<QString> PatronMonedaDeClave(const QString &clave, ErrorBD *error)
     Consulta consulta(u"SELECT DECIMALES FROM CAT_MONEDA WHERE C_MONEDA = ? ORDER BY DECIMALES"_s);
     consulta << clave;
     if (!consulta.Ejecutar()) {
-        Anotar(consulta, error);
+        Anotar(error, consulta.Error());
         return std::nullopt;
     }
     if (!consulta.Siguiente())
@@ -235,7 +223,7 @@ std::optional<QString> UUIDRelacionado(const QString &serie, const QString &foli
     Consulta consulta(u"SELECT UUID FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ? LIMIT 1"_s);
     consulta << s << *f;
     if (!consulta.Ejecutar()) {
-        Anotar(consulta, error);
+        Anotar(error, consulta.Error());
         return std::nullopt;
     }
     if (!consulta.Siguiente() || consulta.Valor(0).isNull())
@@ -251,7 +239,7 @@ Parcialidad ParcialidadFactura(const QString &serie, qint32 folio, const Decimal
                       SinCancelados + UltimaParcialidad);
     consulta.NumerosExactos() << serie << folio;
     if (!consulta.Ejecutar()) {
-        Anotar(consulta, error);
+        Anotar(error, consulta.Error());
         return Parcialidad{1, total};
     }
     if (!consulta.Siguiente())
@@ -291,8 +279,7 @@ bool QuitarImpuestosDocumentoPago(qint32 folioTemp, qint32 partidaDR, qint32 con
 {
     Transaccion transaccion;
     if (!transaccion.Valida()) {
-        if (error)
-            *error = transaccion.Error();
+        Anotar(error, transaccion.Error());
         return false;
     }
     if (!Mod_Helper_Pagos20::BorraImpuestosTempDR(folioTemp, partidaDR, controlRP, error))
@@ -301,11 +288,10 @@ bool QuitarImpuestosDocumentoPago(qint32 folioTemp, qint32 partidaDR, qint32 con
                       u"AND QUIEN = ? AND CONTROL_RP = ? AND PARTIDA_DR > ?"_s);
     consulta << folioTemp << ModEstandar::UsuarioSesion << controlRP << partidaDR;
     if (!consulta.Ejecutar())
-        return Fallar(consulta, error);
+        return consulta.Fallo(error);
     if (transaccion.Confirmar())
         return true;
-    if (error)
-        *error = transaccion.Error();
+    Anotar(error, transaccion.Error());
     return false;
 }
 
@@ -352,7 +338,7 @@ BusquedaDocumentoPago BuscarDocumentoPorUUID(const QString &sucursal, const QStr
         u"SELECT SERIE, FOLIO FROM DATOSELECTRONICA WHERE UUID = ? ORDER BY SERIE, FOLIO LIMIT 1"_s);
     datos << id;
     if (!datos.Ejecutar()) {
-        Anotar(datos, &busqueda.error);
+        Anotar(&busqueda.error, datos.Error());
         return busqueda;
     }
 
@@ -384,7 +370,7 @@ BusquedaDocumentoPago BuscarDocumentoPorUUID(const QString &sucursal, const QStr
                    SinCancelados + UltimaParcialidad);
     pagos.NumerosExactos() << id;
     if (!pagos.Ejecutar()) {
-        Anotar(pagos, &busqueda.error);
+        Anotar(&busqueda.error, pagos.Error());
         return busqueda;
     }
     if (pagos.Siguiente()) {

@@ -19,7 +19,6 @@ namespace Mod_Helper_Pagos20 {
 
 namespace {
 
-using ModMSFlexGrid::ImpuestosInterno::Fallo;
 using ModMSFlexGrid::ImpuestosInterno::LeerSeis;
 
 // The texts the database groups and orders without regard to letter case
@@ -63,7 +62,7 @@ std::optional<QList<ImpuestoTempDR>> LeerImpuestosFactura(const QString &serie, 
         u"ORDER BY A.CONTROL, A.PARTIDA"_s);
     consulta.NumerosExactos() << serie << folio;
     if (!consulta.Ejecutar()) {
-        Fallo(consulta, error);
+        consulta.Fallo(error);
         return std::nullopt;
     }
     QList<ImpuestoTempDR> renglones;
@@ -107,7 +106,7 @@ bool Borrar(const QString &condicion, const QVariantList &valores, ErrorBD *erro
     for (const QVariant &valor : valores)
         borrar << valor;
     if (!borrar.Ejecutar())
-        return Fallo(borrar, error);
+        return borrar.Fallo(error);
     return true;
 }
 
@@ -162,7 +161,7 @@ bool InsertaImpuestosTempDR(const QList<ImpuestoTempDR> &renglones, qint32 folio
                       u"TASA_OCUOTA, IMPORTE, CONTROL_RP, PARTIDA_DR, PARTIDA_IMPUESTO, FOLIO_TEMP, QUIEN) "
                       u"VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
     if (!insertar.EjecutarFilas(filas))
-        return Fallo(insertar, error);
+        return insertar.Fallo(error);
     if (!transaccion.Confirmar()) {
         Anotar(error, transaccion.Error().hay() ? transaccion.Error() : Transaccion::ErrorTerminada());
         return false;
