@@ -1,5 +1,6 @@
 #include "Subsistemas.h"
 #include "core/base/Letras.h"
+#include "core/base/Memoria.h"
 #include "core/shell/MIDZorvat.h"
 #include "core/shell/Sesion.h"
 #include "core/shell/Traducciones.h"
@@ -9,6 +10,7 @@
 
 int main(int argc, char *argv[])
 {
+    Memoria::ConservarLiberada();
     QApplication app(argc, argv);
     QApplication::setOrganizationName(QStringLiteral("Zorvat"));
     QApplication::setApplicationName(QStringLiteral("Kantelo"));

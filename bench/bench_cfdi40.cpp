@@ -15,6 +15,7 @@
 #include "cfdi/cfdi40/Mod_Cadena_40.h"
 #include "core/base/Ajustes.h"
 #include "core/base/ArchivoEntero.h"
+#include "core/base/Memoria.h"
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
 #include "core/db/Transaccion.h"
@@ -196,6 +197,8 @@ BENCHMARK(LeerLlave)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char *argv[])
 {
+    // The allocator as the program sets it.
+    Memoria::ConservarLiberada();
     QCoreApplication app(argc, argv);
     const QString faltantes = ArchivosSat::Faltantes();
     if (!faltantes.isEmpty()) {

@@ -48,6 +48,7 @@ Credenciales CredencialesSello()
 {
     Credenciales credenciales;
     Consulta q(QStringLiteral("SELECT SELLO, CONTRAS FROM VARSIS"));
+    q.Reutilizable();
     if (!q.Ejecutar()) {
         credenciales.error = q.Error();
         return credenciales;
