@@ -6,6 +6,7 @@
 #include "doclines/RegistroLineas.h"
 #include "maintenance/RegistroMantenimiento.h"
 #include "pac/RegistroPac.h"
+#include "sales/invoice/RegistroFacturacion.h"
 #include "satcatalogs/RegistroCatalogosSAT.h"
 
 namespace Subsistemas {
@@ -19,6 +20,7 @@ void Registrar()
     RegistroEmpresa::RegistrarVentanas();
     RegistroCatalogos::RegistrarVentanas();
     RegistroLineas::RegistrarVentanas();
+    RegistroFacturacion::RegistrarVentanas();
 }
 
 } // namespace Subsistemas

@@ -69,10 +69,8 @@ void PonerColumnas(QTableWidget *grid, const QList<Columna> &columnas)
         encabezados << QString::fromUtf8(columna.encabezado);
     grid->setHorizontalHeaderLabels(encabezados);
     grid->verticalHeader()->hide();
-    for (int c = 0; c < columnas.size(); ++c) {
-        grid->setColumnWidth(c, Twips(columnas.at(c).twips));
-        grid->setColumnHidden(c, columnas.at(c).twips == 0);
-    }
+    for (int c = 0; c < columnas.size(); ++c)
+        AnchoColumna(grid, c, columnas.at(c).twips);
 }
 
 } // namespace
@@ -181,6 +179,14 @@ void ConfigurarGridImpuestos(QTableWidget *grid)
     QFont letra(QStringLiteral("Arial"), 8);
     letra.setBold(true);
     grid->horizontalHeader()->setFont(letra);
+}
+
+void AnchoColumna(QTableWidget *grid, int columna, int twips)
+{
+    grid->setColumnHidden(columna, twips == 0);
+    if (twips == 0)
+        return;
+    grid->setColumnWidth(columna, qMax(Twips(twips), grid->horizontalHeader()->sectionSizeHint(columna)));
 }
 
 void DibujarMarcasEnColumna(QTableWidget *grid, int columna)

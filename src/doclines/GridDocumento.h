@@ -57,6 +57,10 @@ void ColoreaRenglonesGrid(QTableWidget *grid, const QColor &color1 = ColorRenglo
 void ConfigurarGridLineas(QTableWidget *grid, int origen);
 // The taxes grid of the four windows and the tax editor.
 void ConfigurarGridImpuestos(QTableWidget *grid);
+// A column of the width given in twips, hidden at 0; a shown one is never
+// narrower than its header's text, which this platform's fonts draw wider
+// than the sizes the layouts were made with.
+void AnchoColumna(QTableWidget *grid, int columna, int twips);
 // Draws the mark texts of a column as boxes.
 void DibujarMarcasEnColumna(QTableWidget *grid, int columna);
 

@@ -16,6 +16,8 @@
 #include "core/shell/Sesion.h"
 #include "core/shell/frmAlta.h"
 #include "core/shell/frmSplash.h"
+#include "doclines/ArticulosDocumento.h"
+#include "sales/invoice/frmFacturacion.h"
 #include "output/ModEstandarVisor.h"
 #include "output/VisorReporte.h"
 #include "output/frmDestinoExportar.h"
@@ -170,6 +172,47 @@ bool CapturarMenu(const MIDZorvat &principal, const QString &salida, MensajesGra
     return ok;
 }
 
+// The invoice window, which the browsers open: an invoice with two lines,
+// then a payment receipt's tab.
+bool CapturarFacturacion(const QString &salida)
+{
+    DatosCliente cliente;
+    cliente.nombre = QStringLiteral("FERRETERIA DEL CENTRO SA DE CV");
+    const qint32 id = crearCliente(cliente);
+    const qint32 martillo = crearArticulo(QStringLiteral("DESARM"), QStringLiteral("DESARMADOR PLANO 1/4"),
+                                          {{QStringLiteral("PRECIO"), QStringLiteral("85.50")},
+                                           {QStringLiteral("PGRAVADO"), QStringLiteral("16")},
+                                           {QStringLiteral("PRECIOCONIVA"), 0}});
+    const qint32 taladro = crearArticulo(QStringLiteral("TALAD1"), QStringLiteral("TALADRO ROTOMARTILLO 1/2\""),
+                                         {{QStringLiteral("PRECIO"), QStringLiteral("1890.00")},
+                                          {QStringLiteral("PGRAVADO"), QStringLiteral("16")},
+                                          {QStringLiteral("PRECIOCONIVA"), 0}});
+    if (id == 0 || martillo == 0 || taladro == 0 ||
+        !crearImpuestoArticulo(martillo, 1, QStringLiteral("Traslado"), QStringLiteral("002"), QStringLiteral("0.160000")) ||
+        !crearImpuestoArticulo(taladro, 1, QStringLiteral("Traslado"), QStringLiteral("002"), QStringLiteral("0.160000"))) {
+        QTextStream(stderr) << "No se pudo sembrar la factura de muestra\n";
+        return false;
+    }
+    auto *ventana = qobject_cast<frmFacturacion *>(ModVentanas::Mostrar(QStringLiteral("frmFacturacion")));
+    if (!ventana) {
+        QTextStream(stderr) << "No se abrió frmFacturacion\n";
+        return false;
+    }
+    ventana->cmbDocumento->setCurrentText(QStringLiteral("Factura"));
+    ventana->txtNombreCliente->setCurrentText(cliente.nombre);
+    ventana->IdClienteSeleccionado = id;
+    bool ok = ModMSFlexGrid::AgregarArticuloDocumento(*ventana, QStringLiteral("DESARM"), id, 1, 3) &&
+              ModMSFlexGrid::AgregarArticuloDocumento(*ventana, QStringLiteral("TALAD1"), id, 1, 1);
+    if (!ok)
+        QTextStream(stderr) << "No se agregaron las partidas de muestra\n";
+    ok = Capturar(QDir(salida).filePath(QStringLiteral("frmFacturacion.png"))) && ok;
+    ventana->cmbDocumento->setCurrentText(QStringLiteral("Recibo de Pago"));
+    ok = Capturar(QDir(salida).filePath(QStringLiteral("frmFacturacion_pago.png"))) && ok;
+    // Deleted rather than closed: closing a window with lines asks first.
+    delete ventana;
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -232,6 +275,7 @@ int main(int argc, char *argv[])
     ModEstandar::VentanaPrincipal->setGeometry(QApplication::primaryScreen()->availableGeometry());
     ok = Capturar(QDir(salida).filePath(QStringLiteral("principal.png"))) && ok;
     ok = CapturarMenu(*ModEstandar::VentanaPrincipal, salida, mensajes) && ok;
+    ok = CapturarFacturacion(salida) && ok;
     delete ModEstandar::VentanaPrincipal.data();
     ok = CapturarVisor(salida) && ok;
     for (const QString &texto : mensajes.textos())

@@ -142,6 +142,13 @@ bool TipoDeclarado::esTexto() const
 
 // ---------------------------------------------------------------------------
 
+QString Dialecto::OrdenTexto(const QString &expresion) const
+{
+    if (motor() == Motor::PostgreSQL)
+        return QStringLiteral("UPPER(CAST(") + expresion + QStringLiteral(" AS TEXT)) COLLATE \"C\"");
+    return QStringLiteral("UPPER(") + expresion + QLatin1Char(')');
+}
+
 QStringList Dialecto::SentenciasCrearTabla(const DefTabla &tabla) const
 {
     QStringList columnas;

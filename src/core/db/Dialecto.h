@@ -69,6 +69,11 @@ public:
 
     virtual Motor motor() const = 0;
 
+    // An ORDER BY key that sorts a text the same on both engines: upper
+    // case, then by code point (PostgreSQL's locale collation would pass
+    // over blanks and signs).
+    QString OrdenTexto(const QString &expresion) const;
+
     // The engine's type for a declared column type ("varchar(20) NOT NULL").
     virtual QString TipoColumna(const QString &declarado) const = 0;
 

@@ -1,0 +1,626 @@
+#include "frmFacturacion.h"
+
+#include "ModFacturacion.h"
+
+#include "core/base/CajaNumero.h"
+#include "core/base/Geometria.h"
+#include "core/base/Mensajes.h"
+#include "core/base/ModEstandarFormularios.h"
+#include "core/base/Mod_Helper_Pagos20Combos.h"
+#include "core/common/ErroresBD.h"
+#include "core/db/Conexion.h"
+#include "core/db/Consulta.h"
+#include "core/db/Dialecto.h"
+#include "core/db/Importes.h"
+#include "core/shell/ModVentanas.h"
+#include "doclines/BusquedaArticulos.h"
+#include "doclines/ContadoresDocumento.h"
+#include "doclines/GridDocumento.h"
+#include "output/Reporte.h"
+#include "satcatalogs/LlenadoCombos.h"
+#include "satcatalogs/Mod_Consulta_Catalogos_33.h"
+#include "satcatalogs/Mod_Pagos_33Combos.h"
+#include "satcatalogs/Mod_Tablas_Catalogos_40Combos.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString VentanaTickets = u"frmGridTickets"_s;
+
+// A header cell of a grid, bold as every heading of the window.
+void Encabezados(QTableWidget *grid, const QStringList &textos, const QList<int> &anchos)
+{
+    grid->setColumnCount(int(textos.size()));
+    grid->setHorizontalHeaderLabels(textos);
+    QFont negrita(u"Arial"_s, 8);
+    grid->setFont(negrita);
+    negrita.setBold(true);
+    for (int c = 0; c < grid->columnCount(); ++c) {
+        if (QTableWidgetItem *h = grid->horizontalHeaderItem(c))
+            h->setFont(negrita);
+        ModMSFlexGrid::AnchoColumna(grid, c, c < anchos.size() ? anchos[c] : 1000);
+    }
+}
+
+} // namespace
+
+frmFacturacion::frmFacturacion(QWidget *parent)
+    : QWidget(parent)
+    , AnfitrionDocumento(Origen::Factura)
+{
+    setObjectName(u"frmFacturacion"_s);
+    setWindowTitle(u"Generar Facturación"_s);
+    setFixedSize(Twips(16440), Twips(10800));
+    CrearEncabezado();
+    CrearCliente();
+    CrearRelacionados();
+    CrearLineas();
+    CrearImpuestos();
+    CrearPago();
+
+    connect(CmdNuevaFacturacion, &QPushButton::clicked, this, &frmFacturacion::CmdNuevaFacturacion_Click);
+    connect(cmdGenerar, &QPushButton::clicked, this, &frmFacturacion::cmdGenerar_Click);
+    connect(cmdPreview, &QPushButton::clicked, this, &frmFacturacion::cmdPreview_Click);
+    cmdGenerar->setEnabled(bool(GenerarDocumento));
+    cmdPreview->setEnabled(bool(VistaPreviaDocumento));
+    connect(cmdSalir, &QPushButton::clicked, this, &frmFacturacion::cmdSalir_Click);
+    connect(cmdCargarTicket_, &QPushButton::clicked, this, &frmFacturacion::cmdCargarTicket_Click);
+    connect(chkFGlobal, &QCheckBox::toggled, this, &frmFacturacion::chkFGlobal_Click);
+    connect(cmbDocumento, &QComboBox::currentIndexChanged, this, &frmFacturacion::cmbDocumento_Click);
+    connect(chkTipoRelacion, &QCheckBox::toggled, this, &frmFacturacion::chkTipoRelacion_Click);
+    connect(TDBTipoCambioP, &CajaNumero::valorCambiado, this, &frmFacturacion::CalculaTotalesPagos);
+    // The ticket picker comes with the point of sale; until it is there the
+    // command has nothing to open.
+    connect(&ModVentanas::Notificador(), &ModVentanas::Avisos::Cambio, this, [this](const QString &nombre) {
+        if (nombre == VentanaTickets && !ModMSFlexGrid::DocumentoDeTickets && ModEstandar::PartidasFactura == 0)
+            cmdCargarTicket_->setEnabled(ModVentanas::Registrada(VentanaTickets));
+    });
+    ConectarEncabezado();
+    ConectarRelacionados();
+    ConectarPagos();
+    ConectarBusqueda();
+    ConectarLineas();
+    ConectarImpuestos();
+    // The window sees its keys before its controls.
+    for (QWidget *hijo : findChildren<QWidget *>())
+        hijo->installEventFilter(this);
+    Form_Load();
+}
+
+frmFacturacion::~frmFacturacion() = default;
+
+QPixmap frmFacturacion::imagenArticulo() const
+{
+    return ImgArticulo->pixmap();
+}
+
+ModMSFlexGrid::CajasTotales frmFacturacion::cajasTotales()
+{
+    ModMSFlexGrid::CajasTotales cajas;
+    cajas.tdbSubtotal = tdbSubtotal;
+    cajas.tdbImpuesto = tdbImpuesto;
+    cajas.tdbDescuento = tdbDescuento;
+    cajas.tdbTotal = tdbTotal;
+    cajas.tdbRetencionISR = tdbRetencionISR;
+    cajas.tdbRetencionIVA = tdbRetencionIVA;
+    cajas.tdbOtrasRetenciones = tdbOtrasRetenciones;
+    cajas.tdbIeps = tdbIeps;
+    cajas.tdbPorcentajeIva = tdbPorcentajeIva;
+    cajas.TDBTotalImpuestosTraslados = TDBTotalImpuestosTraslados;
+    cajas.TDBTotalImpuestosRetenidos = TDBTotalImpuestosRetenidos;
+    cajas.txtImporteLetra = txtImporteLetra;
+    cajas.cmbTipoMoneda = cmbTipoMoneda;
+    cajas.txtMoneda = txtMoneda;
+    cajas.chkImpuestoPartida = chkImpuestoPartida;
+    return cajas;
+}
+
+// What the quote browser sets before it copies a quote in.
+void frmFacturacion::PonerTipoDocumento(const QString &tipo)
+{
+    TipoDocumento = tipo;
+    cmdGenerar->setText(u"Generar Documento"_s);
+    cmdCargarTicket_->hide();
+    cmbDocumento->setCurrentIndex(-1);
+}
+
+void frmFacturacion::Reportar(const QString &donde, const ErrorBD &error)
+{
+    ModEstandar::MostrarErrorBaseDatos(this, donde, ErrorManejado::De(error));
+}
+
+void frmFacturacion::Form_Load()
+{
+    InicializarFormulario();
+    FolioTempImpPagos = 0;
+    PartidaDRPagoModificando = 0;
+}
+
+void frmFacturacion::InicializarFormulario()
+{
+    move(0, 0);
+    TraeSucursales();
+    ModEstandar::PartidasFactura = 0;
+    ModEstandar::FacturaGlobal = 0;
+    ModEstandar::RenglonesImpuestosFactura = 0;
+    ModEstandar::ControlFactura = 0;
+    PartidaRelacionados = 0;
+    PartidaRecepPagos = 0;
+    ModEstandar::FolioTempFactura = 0;
+    ConfiguraMSFGFactura();
+    ConfiguraMSFGImpuestos();
+    ConfiguraMSFGPartidas();
+    ConfiguraMSFGrelacionados();
+    ConfiguraMSFlexGridRecepcion();
+    LlenadoCombos::Vaciar(txtRegimenFiscalReceptor);
+    ErrorBD error;
+    if (!Mod_Consulta_Catalogos_33::LlenarComboRegimenFiscal(txtRegimenFiscalReceptor, &error))
+        Reportar(u"InicializarFormulario"_s, error);
+    {
+        const QSignalBlocker quieto(txtRegimenFiscalReceptor);
+        txtRegimenFiscalReceptor->setCurrentIndex(-1);
+    }
+    Mod_Helper_Pagos20::SeleccionarClaveCombo(txtExportacion, u"01"_s, u"-"_s);
+}
+
+// The lines' and the payment's working rows of this window's folios and
+// login; the lines' only when asked.
+void frmFacturacion::BorrarTemporales(bool impuestosLineas)
+{
+    if (impuestosLineas) {
+        Consulta lineas(u"DELETE FROM TEMP_IMPUESTOS WHERE FOLIO_TEMP = ? AND QUIEN = ?"_s);
+        lineas << ModEstandar::FolioTempFactura << ModEstandar::UsuarioSesion;
+        if (!lineas.Ejecutar()) {
+            Reportar(u"BorrarTemporales"_s, lineas.Error());
+            return;
+        }
+    }
+    Consulta pagos(u"DELETE FROM TEMP_IMPUESTOS_PAGOS_DR WHERE FOLIO_TEMP = ? AND QUIEN = ?"_s);
+    pagos << FolioTempImpPagos << ModEstandar::UsuarioSesion;
+    if (!pagos.Ejecutar())
+        Reportar(u"BorrarTemporales"_s, pagos.Error());
+}
+
+void frmFacturacion::CmdNuevaFacturacion_Click()
+{
+    ModEstandar::LimpiarCajasTexto(this);
+    MSFGFactura->clearContents();
+    MSFlexGridImpuestos->clearContents();
+    MSFGrelacionados->clearContents();
+    MSFlexGridRecepcion->clearContents();
+    chkTipoRelacion->setChecked(false);
+    for (QTabWidget *pestanas : {SSTab1, SSTab2}) {
+        pestanas->setTabVisible(0, true);
+        pestanas->setTabVisible(1, true);
+        pestanas->setCurrentIndex(0);
+    }
+    BorraPartidas();
+    BorrarTemporales(true);
+    if (ModEstandar::FacturaGlobal == 1)
+        chkFGlobal->setChecked(false);
+    InicializarFormulario();
+    ModEstandar::CodigoError.clear();
+}
+
+void frmFacturacion::BorraPartidas()
+{
+    for (QTableWidget *grid : {MSFGFactura, MSFlexGridImpuestos, MSFlexGridRecepcion})
+        grid->setRowCount(qMin(grid->rowCount(), 1));
+    LimpiarGridRelacionados();
+}
+
+// Neither command starts while the other runs.
+void frmFacturacion::cmdGenerar_Click()
+{
+    cmdGenerar->setEnabled(false);
+    if (!ProcesandoDocumento && GenerarDocumento) {
+        ProcesandoDocumento = true;
+        GenerarDocumento(*this);
+        ProcesandoDocumento = false;
+    }
+    cmdGenerar->setEnabled(bool(GenerarDocumento));
+}
+
+void frmFacturacion::cmdPreview_Click()
+{
+    cmdPreview->setEnabled(false);
+    if (!ProcesandoDocumento && VistaPreviaDocumento) {
+        ProcesandoDocumento = true;
+        VistaPreviaDocumento(*this);
+        ProcesandoDocumento = false;
+    }
+    cmdPreview->setEnabled(bool(VistaPreviaDocumento));
+}
+
+void frmFacturacion::cmdSalir_Click()
+{
+    TextoGarantia.clear();
+    TextoServicio.clear();
+    TextoCupones.clear();
+    TextoPromociones.clear();
+    close();
+}
+
+void frmFacturacion::cmdCargarTicket_Click()
+{
+    ModVentanas::Mostrar(VentanaTickets);
+}
+
+void frmFacturacion::chkFGlobal_Click()
+{
+    if (!chkFGlobal->isChecked()) {
+        ModEstandar::FacturaGlobal = 0;
+        for (QComboBox *combo : {txtTipoDeComprobante, txtNombreCliente, txtMetodoPago, txtUsoCFDI, txtRFC})
+            combo->setEditText({});
+        txtCodigoPostal->clear();
+        txtDireccion->clear();
+        return;
+    }
+    ModEstandar::FacturaGlobal = 1;
+    txtTipoDeComprobante->setEditText(u"I - Ingreso"_s);
+    txtNombreCliente->setEditText(u"PUBLICO EN GENERAL"_s);
+    txtMetodoPago->setEditText(u"PUE - Pago en una sola exhibición"_s);
+    txtUsoCFDI->setEditText(u"S01 - Sin efectos fiscales"_s);
+    txtRFC->setEditText(u"XAXX010101000"_s);
+    txtRegimenFiscalReceptor->setEditText(u"616 - Sin obligaciones fiscales"_s);
+    Consulta q(u"SELECT CP, CIUDAD, DIRECCION FROM SUCURSALES WHERE SUCURSAL = ?"_s);
+    q << cmbSucursal->currentText();
+    if (!q.Ejecutar()) {
+        Reportar(u"chkFGlobal_Click"_s, q.Error());
+        return;
+    }
+    if (q.Siguiente()) {
+        txtCodigoPostal->setText(q.Valor(0).toString());
+        txtCiudad->setEditText(q.Valor(1).toString());
+        txtDireccion->setText(q.Valor(2).toString());
+    }
+}
+
+void frmFacturacion::cmbDocumento_Click()
+{
+    const QString documento = cmbDocumento->currentText();
+    if (documento == u"Factura"_s)
+        txtIngresoPor->setText(u"VENTA"_s);
+    else if (documento == u"Recibo de Pago"_s)
+        txtIngresoPor->setText(u"PAGO"_s);
+    else if (documento == u"Factura Global"_s)
+        txtIngresoPor->setText(u"VENTA GLOBAL"_s);
+    ErrorBD error;
+    if (!Mod_Consulta_Catalogos_33::LlenarComboTipoDeComprobante(this, &error)) {
+        Reportar(u"cmbDocumento_Click"_s, error);
+        return;
+    }
+    txtNombreCliente->setEnabled(true);
+    txtRFC->setEnabled(true);
+    for (QWidget *global : {static_cast<QWidget *>(txtPeriodicidad), static_cast<QWidget *>(txtMeses),
+                            static_cast<QWidget *>(dtpAño)})
+        global->setEnabled(false);
+    txtFormaPago->setEnabled(true);
+    txtMetodoPago->setEnabled(true);
+    if (documento == u"Factura"_s) {
+        chkFGlobal->setChecked(false);
+        chkFGlobal->setEnabled(true);
+        chckComplementoPago->setEnabled(true);
+    } else if (documento == u"Recibo de Pago"_s) {
+        chkFGlobal->setChecked(false);
+        chckComplementoPago->setEnabled(false);
+        txtFormaPago->setEditText({});
+        txtFormaPago->setEnabled(false);
+        txtMetodoPago->setEditText({});
+        txtMetodoPago->setEnabled(false);
+    } else if (documento == u"Factura Global"_s) {
+        chkFGlobal->setChecked(true);
+        chkFGlobal->setEnabled(false);
+        txtNombreCliente->setEnabled(false);
+        txtRFC->setEnabled(false);
+        for (QWidget *global : {static_cast<QWidget *>(txtPeriodicidad), static_cast<QWidget *>(txtMeses),
+                                static_cast<QWidget *>(dtpAño)})
+            global->setEnabled(true);
+    }
+}
+
+void frmFacturacion::chkTipoRelacion_Click()
+{
+    SSTab1->setTabVisible(2, chkTipoRelacion->isChecked());
+}
+
+// The window loses the focus when another window of the main window's area
+// becomes the active one; a message box or an editor of its own is no such
+// loss.
+void frmFacturacion::showEvent(QShowEvent *evento)
+{
+    QWidget::showEvent(evento);
+    auto *marco = qobject_cast<QMdiSubWindow *>(parentWidget());
+    QMdiArea *area = marco ? marco->mdiArea() : nullptr;
+    if (!area || area == m_area)
+        return;
+    m_area = area;
+    connect(area, &QMdiArea::subWindowActivated, this, [this, marco](QMdiSubWindow *activa) {
+        if (activa && activa != marco && parentWidget() == marco)
+            Form_LostFocus();
+    });
+}
+
+void frmFacturacion::Form_LostFocus()
+{
+    TxtBusqueda->clear();
+    ReiniciarBusqueda();
+}
+
+void frmFacturacion::CambiarTipoBusqueda()
+{
+    if (cmbBuscar->currentText() == u"ARTICULO"_s)
+        cmbBuscar->setCurrentText(u"DESCRIPCION"_s);
+    else if (cmbBuscar->currentText() == u"DESCRIPCION"_s)
+        cmbBuscar->setCurrentText(u"ARTICULO"_s);
+    else
+        return;
+    TxtBusqueda->setFocus();
+}
+
+bool frmFacturacion::Form_Unload()
+{
+    if (ModEstandar::PartidasFactura != 0) {
+        if (Mensajes::Mostrar(u"Hay partidas agregadas, ¿Esta seguro que desea salir?..."_s, Mensajes::Icono::Exclamacion,
+                              Mensajes::Botones::SiNo) != Mensajes::Respuesta::Si)
+            return false;
+        BorrarTemporales(true);
+    } else {
+        BorrarTemporales(false);
+    }
+    return true;
+}
+
+void frmFacturacion::closeEvent(QCloseEvent *evento)
+{
+    if (Form_Unload())
+        evento->accept();
+    else
+        evento->ignore();
+}
+
+bool frmFacturacion::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_F5) {
+        CambiarTipoBusqueda();
+        return true;
+    }
+    if (evento->type() == QEvent::FocusOut)
+        SalirDeEncabezado(objeto);
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void frmFacturacion::TraeSucursales()
+{
+    ModMSFlexGrid::DocumentoDeTickets = false;
+    cmdCargarTicket_->setEnabled(ModVentanas::Registrada(VentanaTickets));
+    for (QWidget *caja : {static_cast<QWidget *>(txtRFC), static_cast<QWidget *>(txtNombreCliente),
+                          static_cast<QWidget *>(txtDireccion), static_cast<QWidget *>(txtColonia),
+                          static_cast<QWidget *>(txtCiudad), static_cast<QWidget *>(txtEstado),
+                          static_cast<QWidget *>(txtDelegacion), static_cast<QWidget *>(txtCodigoPostal),
+                          static_cast<QWidget *>(txtPais), static_cast<QWidget *>(cmbSucursal),
+                          static_cast<QWidget *>(TxtVendedor), static_cast<QWidget *>(CmbAlmacen)})
+        caja->setEnabled(true);
+    for (QComboBox *lista : {cmbSucursal, CmbAlmacen, txtNombreCliente, txtRFC})
+        LlenadoCombos::Vaciar(lista);
+    CmdNuevaFacturacion->setText(u"Nuevo Documento"_s);
+    lbltitulos->setText(u"Facturación Electrónica"_s);
+    setWindowTitle(u"Generar Facturación"_s);
+    TipoDocumento = u"Factura"_s;
+    Mod_Consulta_Catalogos_33::FormatoMoneda = u"$##,###,###,##0.00"_s;
+    Reporte::Detallado = 0;
+
+    // Each catalog listed once however often the window is reset.
+    using Llenado = bool (*)(QComboBox *, ErrorBD *);
+    const QList<std::pair<QComboBox *, Llenado>> catalogos = {
+        {txtFormaPago, Mod_Consulta_Catalogos_33::LlenarComboFormaPago},
+        {txtMoneda, Mod_Consulta_Catalogos_33::LlenarComboMoneda},
+        {txtMetodoPago, Mod_Consulta_Catalogos_33::LlenarComboMetodoPago},
+        {txtTipoRelacion, Mod_Consulta_Catalogos_33::LlenarComboTipoRelacion},
+    };
+    const QList<std::pair<QComboBox *, Llenado>> catalogos2 = {
+        {txtUsoCFDI, Mod_Consulta_Catalogos_33::LlenarComboUsoCFDI},
+        {txtTasaOCuota, Mod_Consulta_Catalogos_33::LlenarComboTasaOCuota},
+        {txtTipoFactor, Mod_Consulta_Catalogos_33::LlenarComboTipoFactor},
+        {txtImpuesto, Mod_Consulta_Catalogos_33::LlenarComboImpuesto},
+    };
+    const QList<std::pair<QComboBox *, Llenado>> catalogosPago = {
+        {txtFormaDePagoP, Mod_Pagos_33::LlenarComboFormaDePagoP},
+        {txtMonedaP, Mod_Pagos_33::LlenarComboMonedaP},
+        {txtTipoCadPago, Mod_Pagos_33::LlenarComboTipoCadPago},
+        {txtExportacion, Mod_Tablas_Catalogos_40::LlenarComboExportacion},
+        {txtPeriodicidad, Mod_Tablas_Catalogos_40::LlenarComboPeriodicidad},
+        {txtMeses, Mod_Tablas_Catalogos_40::LlenarComboMeses},
+    };
+    ErrorBD error;
+    const auto llenar = [&](const QList<std::pair<QComboBox *, Llenado>> &lista) {
+        for (const auto &[combo, llenado] : lista) {
+            LlenadoCombos::Vaciar(combo);
+            if (!llenado(combo, &error)) {
+                Reportar(u"TraeSucursales"_s, error);
+                return false;
+            }
+        }
+        return true;
+    };
+    if (!llenar(catalogos))
+        return;
+    LlenadoCombos::Vaciar(txtPais);
+    LlenadoCombos::Vaciar(txtResidenciaFiscal);
+    if (!Mod_Consulta_Catalogos_33::LlenarComboPais(txtPais, txtResidenciaFiscal, &error)) {
+        Reportar(u"TraeSucursales"_s, error);
+        return;
+    }
+    if (!llenar(catalogos2))
+        return;
+    SSTab1->setTabVisible(2, false);
+    SSTab2->setTabVisible(2, false);
+    DTPFechaPago->setDate(QDate::currentDate());
+    if (!llenar(catalogosPago))
+        return;
+
+    Consulta usuario(u"SELECT U.ALMACEN, U.NOMBRE, A.SUCURSAL FROM USUARIOS U "
+                     "INNER JOIN ALMACENES A ON A.ALMACEN = CAST(U.ALMACEN AS VARCHAR(5)) "
+                     "WHERE U.LOGIN = ? ORDER BY A.SUCURSAL"_s);
+    usuario << ModEstandar::UsuarioSesion;
+    if (!usuario.Ejecutar()) {
+        Reportar(u"TraeSucursales"_s, usuario.Error());
+        return;
+    }
+    if (!usuario.Siguiente()) {
+        Mensajes::Mostrar(u"No tiene asignado una Sucursal ni almacen"_s, Mensajes::Icono::Exclamacion);
+    } else {
+        const QString almacen = usuario.Valor(0).toString().trimmed();
+        if (almacen.isEmpty())
+            Mensajes::Mostrar(u"El Usuario No tiene asignado un almacen"_s, Mensajes::Icono::Exclamacion);
+        else
+            CmbAlmacen->addItem(almacen);
+        const QString sucursal = usuario.Valor(2).toString().trimmed();
+        if (sucursal.isEmpty())
+            Mensajes::Mostrar(u"No tiene asignado una Sucursal"_s, Mensajes::Icono::Exclamacion);
+        else
+            cmbSucursal->addItem(sucursal);
+        TxtVendedor->setText(usuario.Valor(1).toString().trimmed());
+    }
+    for (QComboBox *unico : {cmbSucursal, CmbAlmacen})
+        if (unico->count() > 0)
+            unico->setCurrentIndex(0);
+    cmbSucursal->setEnabled(false);
+    TxtVendedor->setEnabled(false);
+    CmbAlmacen->setEnabled(false);
+
+    Consulta regimen(u"SELECT REGIMEN FROM SUCURSALES WHERE SUCURSAL = ?"_s);
+    regimen << cmbSucursal->currentText().trimmed();
+    if (!regimen.Ejecutar()) {
+        Reportar(u"TraeSucursales"_s, regimen.Error());
+        return;
+    }
+    if (regimen.Siguiente()) {
+        if (regimen.Valor(0).toString().trimmed().isEmpty())
+            Mensajes::Mostrar(u"Debe capturar el regimen Fiscal de la Empresa..."_s, Mensajes::Icono::Exclamacion);
+        else
+            txtRegimen->setText(regimen.Valor(0).toString());
+    }
+
+    Consulta cp(u"SELECT CP FROM VARSIS"_s);
+    if (!cp.Ejecutar()) {
+        Reportar(u"TraeSucursales"_s, cp.Error());
+        return;
+    }
+    if (cp.Siguiente())
+        txtLugarExpedicion->setText(cp.Valor(0).toString());
+
+    LlenadoCombos::Vaciar(txtNombreCliente);
+    LlenadoCombos::Vaciar(txtRFC);
+    const auto clientes = [&](QComboBox *combo, const QString &sql, bool recortar) {
+        Consulta q(sql);
+        if (!q.Ejecutar()) {
+            Reportar(u"TraeSucursales"_s, q.Error());
+            return false;
+        }
+        const QSignalBlocker quieto(combo);
+        while (q.Siguiente()) {
+            const QString texto = q.Valor(1).toString();
+            combo->addItem(recortar ? texto.trimmed() : texto, q.Valor(0).toInt());
+        }
+        combo->setCurrentIndex(-1);
+        return true;
+    };
+    // One order on both engines: by code point of the stored text.
+    if (!clientes(txtRFC, u"SELECT ID, COALESCE(RFC, '') FROM CLIENTES ORDER BY "_s + Dialecto::De(ModEstandar::ConexionPrincipal()).OrdenTexto(u"TRIM(COALESCE(RFC, ''))"_s) + u", ID"_s, true) ||
+        !clientes(txtNombreCliente,
+                  u"SELECT ID, COALESCE(CONTRIBUYENTE, '') FROM CLIENTES ORDER BY "_s +
+                      Dialecto::De(ModEstandar::ConexionPrincipal()).OrdenTexto(u"COALESCE(CONTRIBUYENTE, '')"_s) +
+                      u", ID"_s,
+                  false))
+        return;
+
+    Consulta opciones(u"SELECT PAGARE, PINTERES, PPLAZO, SERVICIO, TSERVICIO, GARANTIA, TGARANTIA, PROMOCIONES, "
+                      "TPROMOCIONES, CUPONES, TCUPONES FROM VARSIS"_s);
+    opciones.NumerosExactos();
+    if (!opciones.Ejecutar()) {
+        Reportar(u"TraeSucursales"_s, opciones.Error());
+        return;
+    }
+    if (!opciones.Siguiente())
+        return;
+    const auto activo = [&](int columna) { return opciones.Valor(columna).toInt() != 0; };
+    if (activo(0)) {
+        TextoPagare = ModEstandar::LeerImporte(opciones.Valor(1), 4).Normalizado().Texto() + u"/"_s +
+                      opciones.Valor(2).toString();
+        chkPagare->setChecked(true);
+    } else {
+        tdbPlazo->setEnabled(false);
+        chkPagare->setEnabled(false);
+    }
+    const auto opcion = [&](int columna, QCheckBox *casilla, QString &texto) {
+        if (activo(columna)) {
+            casilla->setChecked(true);
+            texto = opciones.Valor(columna + 1).toString();
+        } else {
+            casilla->setEnabled(false);
+        }
+    };
+    opcion(3, chkServicio, TextoServicio);
+    opcion(5, chkGarantia, TextoGarantia);
+    opcion(7, chkPromocion, TextoPromociones);
+    opcion(9, chkCupon, TextoCupones);
+}
+
+void frmFacturacion::ConfiguraMSFGFactura()
+{
+    ModMSFlexGrid::ConfigurarGridLineas(MSFGFactura, Origen::Factura);
+}
+
+void frmFacturacion::ConfiguraMSFGImpuestos()
+{
+    ModMSFlexGrid::ConfigurarGridImpuestos(MSFlexGridImpuestos);
+}
+
+void frmFacturacion::ConfiguraMSFGPartidas()
+{
+    ModMSFlexGrid::ConfigurarGridBusqueda(MSFGPartidas);
+}
+
+void frmFacturacion::ConfiguraMSFGrelacionados()
+{
+    MSFGrelacionados->clear();
+    Encabezados(MSFGrelacionados, {u"UUID"_s}, {6900});
+    MSFGrelacionados->setRowCount(1);
+}
+
+void frmFacturacion::ConfiguraMSFlexGridRecepcion()
+{
+    MSFlexGridRecepcion->clear();
+    Encabezados(MSFlexGridRecepcion,
+                {u"IdDocumento"_s, u"Serie"_s, u"Folio"_s, u"MonedaDR"_s, u"TCambioDR"_s, u"MetodoPagoDR"_s,
+                 u"Parcialidad"_s, u"ImpSaldoAnt"_s, u"ImpPagado"_s, u"ImpSaldoInsoluto"_s, u"EquivalenciaDR"_s,
+                 u"ObjetoImpDR"_s, u"EstaEnSistema"_s},
+                {1100, 500, 500, 800, 0, 1300, 900, 1100, 1000, 1100, 1100, 1100, 0});
+    MSFlexGridRecepcion->setRowCount(1);
+}
+
+void frmFacturacion::CalculaTotalesPagos()
+{
+    for (CajaNumero *total : {TDBNTotalRetencionesIVA, TDBNTotalRetencionesISR, TDBNTotalRetencionesIEPS,
+                              TDBNTotalTrasBaseIVA16, TDBNTotalTrasladosImpIVA16, TDBNTotalTrasBaseIVA8,
+                              TDBNTotalTrasImpIVA8, TDBNTotalTrasBaseIVA0, TDBNTotalTrasImpIVA0,
+                              TDBNTotalTrasBaseIVAEx, TDBNMontoTotalPagos})
+        total->setValor(Decimal());
+}

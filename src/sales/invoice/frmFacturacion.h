@@ -1,0 +1,359 @@
+#pragma once
+
+#include "ModFacturacion.h"
+
+#include "core/base/Decimal.h"
+#include "doclines/AnfitrionDocumento.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class CajaNumero;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+class QTableWidget;
+class QToolButton;
+
+// "Generar Facturación": one invoice, global invoice or payment receipt
+// being captured. The browsers open it by name and set cmbDocumento; the
+// quote transfer finds it as the line routines' window of origin 1. Its
+// lines' taxes lie in TEMP_IMPUESTOS under ModEstandar::FolioTempFactura,
+// those of the paid documents in TEMP_IMPUESTOS_PAGOS_DR under
+// FolioTempImpPagos, both with the signed-in login.
+class frmFacturacion : public QWidget, public ModMSFlexGrid::AnfitrionDocumento {
+    Q_OBJECT
+public:
+    explicit frmFacturacion(QWidget *parent = nullptr);
+    ~frmFacturacion() override;
+
+    // What the line routines borrow.
+    QWidget *ventana() override { return this; }
+    QTableWidget *gridLineas() override { return MSFGFactura; }
+    QTableWidget *gridImpuestos() override { return MSFlexGridImpuestos; }
+    void ConfiguraMSFGImpuestos() override;
+    QPixmap imagenArticulo() const override;
+    QPushButton *cmdCargarTicket() override { return cmdCargarTicket_; }
+    ModMSFlexGrid::CajasTotales cajasTotales() override;
+    void PonerTipoDocumento(const QString &tipo) override;
+
+    // The header of a new document: the user's branch, warehouse and name,
+    // the branch's regime, the catalogs, the customers and the printout's
+    // optional texts.
+    void TraeSucursales();
+    void ConfiguraMSFGFactura();
+    void ConfiguraMSFGPartidas();
+    void ConfiguraMSFGrelacionados();
+    void ConfiguraMSFlexGridRecepcion();
+    // Empties the related CFDI grid and its counter.
+    void LimpiarGridRelacionados();
+    // The extra rows of the lines, taxes and paid-documents grids removed
+    // down to the first one, the related CFDI grid emptied; the counters
+    // stay.
+    void BorraPartidas();
+    // The payment's amount from the paid documents' rows.
+    void CalculaMontoPago();
+    // The payment's totals; until the receipt's save computes them from the
+    // capture's tax rows, they read 0.
+    void CalculaTotalesPagos();
+    // Removes the marked lines with their taxes and recomputes the totals.
+    void EliminarPartidasMarcadas();
+    // Closes the article search: box emptied and focused, results hidden.
+    void ReiniciarBusqueda();
+    // F5: the search column switches between code and description.
+    void CambiarTipoBusqueda();
+
+    // The issuing of the captured document and its preview, which write
+    // and print it; their commands stay disabled while these are unset.
+    static inline std::function<void(frmFacturacion &)> GenerarDocumento;
+    static inline std::function<void(frmFacturacion &)> VistaPreviaDocumento;
+
+    QString TipoDocumento;
+    qint16 PartidaRelacionados = 0;
+    qint16 PartidaRecepPagos = 0;
+    qint32 FolioTempImpPagos = 0;
+    qint16 PartidaDRPagoModificando = 0;
+    // The customer chosen for the document (CLIENTES.ID); 0 when none.
+    qint32 IdClienteSeleccionado = 0;
+    // Running payment totals that the paid document's editor adds to.
+    Decimal TotalRetencionesIVA;
+    Decimal TotalRetencionesISR;
+    Decimal TotalRetencionesIEPS;
+    Decimal TotalTrasladosBaseIVA16;
+    Decimal TotalTrasladosImpuestoIVA16;
+    Decimal TotalTrasladosBaseIVA8;
+    Decimal TotalTrasladosImpuestoIVA8;
+    Decimal TotalTrasladosBaseIVA0;
+    Decimal TotalTrasladosImpuestoIVA0;
+    Decimal totaltrasladosbaseivaex;
+    Decimal MontoTotalPagos;
+    // The line being edited in place.
+    QString Articulo;
+    Decimal precio;
+
+    // Header.
+    QGroupBox *fraOpciones;
+    QCheckBox *chkFGlobal;
+    QCheckBox *chckDetallado;
+    QCheckBox *chckComplementoPago;
+    QComboBox *cmbDocumento;
+    QComboBox *cmbSucursal;
+    QComboBox *CmbAlmacen;
+    QLineEdit *TxtVendedor;
+    QLineEdit *txtIngresoPor;
+    QLineEdit *txtRegimen;
+    QLineEdit *txtLugarExpedicion;
+    QPushButton *CmdNuevaFacturacion;
+    QPushButton *cmdGenerar;
+    QPushButton *cmdPreview;
+    QPushButton *cmdSalir;
+    QPushButton *cmdCargarTicket_;
+    QLabel *lbltitulos;
+    QCheckBox *chkGarantia;
+    QCheckBox *chkServicio;
+    QCheckBox *chkPromocion;
+    QCheckBox *chkCupon;
+    QCheckBox *chkImpuestoPartida;
+    QCheckBox *chkDesgloceIva;
+    // The printout's texts the save writes, kept through a new document.
+    QLineEdit *txtDescuento;
+    QLineEdit *txtDescripRet1;
+    QLineEdit *txtDescripRet2;
+
+    // Customer and document data.
+    QTabWidget *SSTab1;
+    QComboBox *txtNombreCliente;
+    QComboBox *txtRFC;
+    QLineEdit *txtDireccion;
+    QLineEdit *txtColonia;
+    QComboBox *txtCiudad;
+    QLineEdit *txtDelegacion;
+    QLineEdit *txtEstado;
+    QLineEdit *txtCodigoPostal;
+    QComboBox *txtPais;
+    QLineEdit *txtCorreoElectronico;
+    QComboBox *txtFormaPago;
+    QLineEdit *txtNumCtaPag;
+    QLineEdit *txtObservaciones;
+    QComboBox *txtResidenciaFiscal;
+    QLineEdit *txtNumIdentificadorReceptor;
+    QComboBox *txtRegimenFiscalReceptor;
+    QComboBox *txtTipoDeComprobante;
+    QComboBox *txtMetodoPago;
+    QLineEdit *txtConfirmacion;
+    QComboBox *txtUsoCFDI;
+    QComboBox *txtExportacion;
+    QCheckBox *chkTipoRelacion;
+    QComboBox *txtPeriodicidad;
+    QComboBox *txtMeses;
+    QDateEdit *dtpAño;
+
+    // Related CFDI.
+    QLineEdit *txtSerieRelacionado;
+    QLineEdit *txtFolioRelacionado;
+    QPushButton *cmdBuscaRelacionado;
+    QLineEdit *txtUUID;
+    QPushButton *cmdAgregaRelacionado;
+    QPushButton *cmdModificaRelacionado;
+    QPushButton *cmdEliminaRelacionado;
+    QComboBox *txtTipoRelacion;
+    QTableWidget *MSFGrelacionados;
+
+    // Lines.
+    QTabWidget *SSTab2;
+    QLabel *LblBuscar;
+    QComboBox *cmbBuscar;
+    QLineEdit *TxtBusqueda;
+    QTableWidget *MSFGPartidas;
+    QTableWidget *MSFGFactura;
+    QLineEdit *TxtDesart;
+    CajaNumero *TDBNumber1;
+    CajaNumero *TDBNumber2;
+    QToolButton *PicBorrar;
+    QLabel *ImgArticulo;
+    QLabel *ImgBusqArticulo;
+    QPushButton *cmdAgregaImpuesto;
+    QPushButton *cmdModificaImpuesto;
+    QComboBox *txtMoneda;
+    QComboBox *cmbTipoMoneda;
+    CajaNumero *tdbTipoCambio;
+    CajaNumero *tdbSubtotal;
+    CajaNumero *tdbDescuento;
+    CajaNumero *tdbImpuesto;
+    CajaNumero *TDBTotalImpuestosTraslados;
+    CajaNumero *TDBTotalImpuestosRetenidos;
+    CajaNumero *tdbTotal;
+    CajaNumero *tdbRetencionISR;
+    CajaNumero *tdbRetencionIVA;
+    CajaNumero *tdbOtrasRetenciones;
+    CajaNumero *tdbIeps;
+    CajaNumero *tdbPorcentajeIva;
+    QLineEdit *txtImporteLetra;
+    QCheckBox *chkPagare;
+    CajaNumero *tdbPlazo;
+    QCheckBox *ChkCalculosAutomaticos;
+
+    // Taxes.
+    QTableWidget *MSFlexGridImpuestos;
+    QComboBox *txtTipoImpuesto;
+    QComboBox *txtImpuesto;
+    QComboBox *txtTipoFactor;
+    QComboBox *txtTasaOCuota;
+
+    // Payment complement.
+    QGroupBox *fraDatosGenerales;
+    QLabel *lblversion;
+    QLineEdit *txtVersion;
+    QLabel *lblFechaPago;
+    QDateEdit *DTPFechaPago;
+    QLabel *lblFormaDePagoP;
+    QComboBox *txtFormaDePagoP;
+    QLabel *lblMonedaP;
+    QComboBox *txtMonedaP;
+    QLabel *lblTipoCambioP;
+    CajaNumero *TDBTipoCambioP;
+    QLabel *lblMontoP;
+    CajaNumero *TDBMontoP;
+    QLabel *lblNumOperacion;
+    QLineEdit *txtNumOperacion;
+    QLabel *lblRFCEmisor;
+    QLineEdit *txtRFCEmisorCtaOrd;
+    QLabel *lblNomBancoOrdExt;
+    QLineEdit *txtNomBancoOrdExt;
+    QLabel *lblCtaOrdenante;
+    QLineEdit *txtCtaOrdenante;
+    QLabel *lblRFCEmisorBen;
+    QLineEdit *txtRFCEmisorCtaBen;
+    QLabel *lblCtaBeneficiario;
+    QLineEdit *txtCtaBeneficiario;
+    QLabel *lblTipoCadPago;
+    QComboBox *txtTipoCadPago;
+    QLabel *lblCertPago;
+    QLineEdit *txtCertPago;
+    QLabel *lblCadPago;
+    QLineEdit *txtCadPago;
+    QLabel *lblSelloPago;
+    QLineEdit *txtSelloPago;
+    QGroupBox *fraBusquedaDR;
+    QRadioButton *optBuscaPagoFolio;
+    QRadioButton *optAgregaPagoUUID;
+    QLabel *lblSerieDR;
+    QLineEdit *txtSerieDR;
+    QLabel *lblFolioDR;
+    QLineEdit *txtFolioDR;
+    QPushButton *CmdBuscarDR;
+    QLabel *lblUUIDPagoRel;
+    QLineEdit *txtUUIDPagoRel;
+    QPushButton *cmdAgregarPagoUUID;
+    QGroupBox *fraDocumentosRelacionados;
+    QTableWidget *MSFlexGridRecepcion;
+    QPushButton *CmdModPartidaDR;
+    QPushButton *cmdEliminarPartidaDR;
+    QGroupBox *fraTotalesPago;
+    CajaNumero *TDBNTotalRetencionesIVA;
+    CajaNumero *TDBNTotalRetencionesISR;
+    CajaNumero *TDBNTotalRetencionesIEPS;
+    CajaNumero *TDBNTotalTrasBaseIVA16;
+    CajaNumero *TDBNTotalTrasladosImpIVA16;
+    CajaNumero *TDBNTotalTrasBaseIVA8;
+    CajaNumero *TDBNTotalTrasImpIVA8;
+    CajaNumero *TDBNTotalTrasBaseIVA0;
+    CajaNumero *TDBNTotalTrasImpIVA0;
+    CajaNumero *TDBNTotalTrasBaseIVAEx;
+    CajaNumero *TDBNMontoTotalPagos;
+
+protected:
+    void closeEvent(QCloseEvent *evento) override;
+    void showEvent(QShowEvent *evento) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    // Building the controls, by area.
+    void CrearEncabezado();
+    void CrearCliente();
+    void CrearRelacionados();
+    void CrearLineas();
+    void CrearImpuestos();
+    void CrearPago();
+
+    // Start and commands.
+    void Form_Load();
+    void InicializarFormulario();
+    void CmdNuevaFacturacion_Click();
+    void cmdGenerar_Click();
+    void cmdPreview_Click();
+    void cmdSalir_Click();
+    void cmdCargarTicket_Click();
+    void chkFGlobal_Click();
+    void cmbDocumento_Click();
+    void chkTipoRelacion_Click();
+    void Form_LostFocus();
+    // False when the user keeps the window open.
+    bool Form_Unload();
+    void BorrarTemporales(bool impuestosLineas);
+
+    // Receptor and voucher header.
+    void ConectarEncabezado();
+    // The lost-focus handling of a header box; false for any other control.
+    bool SalirDeEncabezado(QObject *objeto);
+    void txtRegimenFiscalReceptor_Click();
+    void txtRegimenFiscalReceptor_LostFocus();
+    void txtTipoDeComprobante_Click();
+    void txtMetodoPago_Click();
+    void txtMetodoPago_Change();
+    void txtCodigoPostal_LostFocus();
+    void txtMoneda_Change();
+    void txtMoneda_LostFocus();
+    void txtFormaDePagoP_Change();
+    void chckComplementoPago_Click();
+    void chckDetallado_Click();
+    void MostrarPestanasPago(bool pago);
+
+    // Related CFDI.
+    void ConectarRelacionados();
+    void cmdBuscaRelacionado_Click();
+    void cmdAgregaRelacionado_Click();
+    void cmdModificaRelacionado_Click();
+    void cmdEliminaRelacionado_Click();
+
+    // Documents the payment settles.
+    void ConectarPagos();
+    void ModoBusquedaDR(bool porFolio);
+    bool AgregarDocumentoPago(const ModFacturacion::RenglonDocumentoPago &renglon);
+    bool TomarBusquedaDR(const ModFacturacion::BusquedaDocumentoPago &busqueda, const QString &donde);
+    void CmdBuscarDR_Click();
+    void cmdAgregarPagoUUID_Click();
+    void CmdModPartidaDR_Click();
+    void cmdEliminarPartidaDR_Click();
+
+    // Article search and pick.
+    void ConectarBusqueda();
+
+    // Lines edited in place and removed.
+    void ConectarLineas();
+
+    // Line taxes.
+    void ConectarImpuestos();
+
+    // A database failure of one of the window's actions, which then ends.
+    void Reportar(const QString &donde, const ErrorBD &error);
+
+    // True while a generation or a preview runs.
+    bool ProcesandoDocumento = false;
+    QString TextoGarantia;
+    QString TextoServicio;
+    QString TextoCupones;
+    QString TextoPromociones;
+    QString TextoPagare;
+    // The main window's area this window was shown in, watched for another
+    // window taking the activation.
+    QObject *m_area = nullptr;
+};

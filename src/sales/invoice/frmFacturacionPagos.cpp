@@ -1,0 +1,222 @@
+// The documents a payment receipt settles: found by series and folio or by
+// UUID, each with its capture tax rows, edited in the paid document's
+// window and removed.
+#include "frmFacturacion.h"
+
+#include "ModFacturacion.h"
+
+#include "core/base/CajaNumero.h"
+#include "core/base/Geometria.h"
+#include "core/base/FiltroTeclas.h"
+#include "core/base/Mensajes.h"
+#include "core/base/ModEstandarFormularios.h"
+#include "core/base/Mod_Helper_Pagos20Combos.h"
+#include "core/shell/ModVentanas.h"
+#include "doclines/GridDocumento.h"
+#include "sales/receipts/Mod_Helper_Pagos20Impuestos.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTableWidget>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString VentanaDetPago = u"frmDetPago"_s;
+
+int RenglonElegido(const QTableWidget *grid)
+{
+    return qMax(grid->currentRow(), 0) + 1;
+}
+
+} // namespace
+
+void frmFacturacion::ConectarPagos()
+{
+    FiltroTeclas::Instalar(txtSerieDR, ModEstandar::SoloCaracteresValidos, FiltroTeclas::Mayusculas::Si);
+    connect(optBuscaPagoFolio, &QRadioButton::clicked, this, [this] { ModoBusquedaDR(true); });
+    connect(optAgregaPagoUUID, &QRadioButton::clicked, this, [this] { ModoBusquedaDR(false); });
+    connect(CmdBuscarDR, &QPushButton::clicked, this, &frmFacturacion::CmdBuscarDR_Click);
+    connect(cmdAgregarPagoUUID, &QPushButton::clicked, this, &frmFacturacion::cmdAgregarPagoUUID_Click);
+    connect(CmdModPartidaDR, &QPushButton::clicked, this, &frmFacturacion::CmdModPartidaDR_Click);
+    connect(cmdEliminarPartidaDR, &QPushButton::clicked, this, &frmFacturacion::cmdEliminarPartidaDR_Click);
+    // The paid document's editor comes with the payment receipts.
+    CmdModPartidaDR->setEnabled(ModVentanas::Registrada(VentanaDetPago));
+    connect(&ModVentanas::Notificador(), &ModVentanas::Avisos::Cambio, this, [this](const QString &nombre) {
+        if (nombre == VentanaDetPago)
+            CmdModPartidaDR->setEnabled(ModVentanas::Registrada(VentanaDetPago));
+    });
+}
+
+void frmFacturacion::ModoBusquedaDR(bool porFolio)
+{
+    for (QWidget *folio : {static_cast<QWidget *>(lblSerieDR), static_cast<QWidget *>(txtSerieDR),
+                           static_cast<QWidget *>(lblFolioDR), static_cast<QWidget *>(txtFolioDR),
+                           static_cast<QWidget *>(CmdBuscarDR)})
+        folio->setVisible(porFolio);
+    for (QWidget *uuid : {static_cast<QWidget *>(lblUUIDPagoRel), static_cast<QWidget *>(txtUUIDPagoRel),
+                          static_cast<QWidget *>(cmdAgregarPagoUUID)})
+        uuid->setVisible(!porFolio);
+    if (porFolio)
+        return;
+    lblUUIDPagoRel->move(lblUUIDPagoRel->x(), Twips(435));
+    txtUUIDPagoRel->move(txtUUIDPagoRel->x(), Twips(380));
+    cmdAgregarPagoUUID->move(cmdAgregarPagoUUID->x(), Twips(200));
+}
+
+// A row found by either search goes below the others (the first fills the
+// blank row an empty grid shows); an invoice of the system brings its taxes
+// as the row's capture rows.
+bool frmFacturacion::AgregarDocumentoPago(const ModFacturacion::RenglonDocumentoPago &renglon)
+{
+    if (PartidaRecepPagos > 0)
+        ModMSFlexGrid::AgregarRenglon(MSFlexGridRecepcion);
+    ++PartidaRecepPagos;
+    const QStringList celdas = renglon.Celdas();
+    for (int c = 0; c < celdas.size(); ++c)
+        ModMSFlexGrid::PonerCelda(MSFlexGridRecepcion, PartidaRecepPagos, c, celdas[c]);
+    if (renglon.estaEnSistema != u"1"_s)
+        return true;
+    ErrorBD error;
+    if (FolioTempImpPagos == 0) {
+        FolioTempImpPagos = Mod_Helper_Pagos20::TraeFolioTempPagos(&error);
+        if (FolioTempImpPagos == 0) {
+            Reportar(u"AgregarDocumentoPago"_s, error);
+            return false;
+        }
+    }
+    if (!Mod_Helper_Pagos20::CargaImpuestosFacturaDR(renglon.serie, renglon.folio.toInt(), FolioTempImpPagos,
+                                                     PartidaRecepPagos, 1, &error)) {
+        Reportar(u"AgregarDocumentoPago"_s, error);
+        return false;
+    }
+    return true;
+}
+
+// The outcome of a search: its message, its failure or its row.
+bool frmFacturacion::TomarBusquedaDR(const ModFacturacion::BusquedaDocumentoPago &busqueda, const QString &donde)
+{
+    if (busqueda.error.hay()) {
+        Reportar(donde, busqueda.error);
+        return false;
+    }
+    if (!busqueda.mensaje.isEmpty()) {
+        Mensajes::Mostrar(busqueda.mensaje, Mensajes::Icono::Ninguno);
+        return false;
+    }
+    return !busqueda.renglon || AgregarDocumentoPago(*busqueda.renglon);
+}
+
+void frmFacturacion::CmdBuscarDR_Click()
+{
+    if (txtFolioDR->text().isEmpty()) {
+        Mensajes::Mostrar(ModFacturacion::MensajeSinFolioDR, Mensajes::Icono::Ninguno);
+        return;
+    }
+    if (!TomarBusquedaDR(
+            ModFacturacion::BuscarFacturaPorFolio(cmbSucursal->currentText(), txtSerieDR->text(), txtFolioDR->text()),
+            u"CmdBuscarDR_Click"_s))
+        return;
+    txtSerieDR->clear();
+    txtFolioDR->clear();
+    CalculaMontoPago();
+    CalculaTotalesPagos();
+}
+
+void frmFacturacion::cmdAgregarPagoUUID_Click()
+{
+    txtUUIDPagoRel->setText(txtUUIDPagoRel->text().trimmed());
+    if (txtUUIDPagoRel->text().isEmpty()) {
+        Mensajes::Mostrar(ModFacturacion::MensajeSinUUIDDR, Mensajes::Icono::Ninguno);
+        txtUUIDPagoRel->setFocus();
+        return;
+    }
+    const ModFacturacion::BusquedaDocumentoPago busqueda =
+        ModFacturacion::BuscarDocumentoPorUUID(cmbSucursal->currentText(), txtUUIDPagoRel->text());
+    if (busqueda.error.hay() || !busqueda.mensaje.isEmpty()) {
+        TomarBusquedaDR(busqueda, u"cmdAgregarPagoUUID_Click"_s);
+        return;
+    }
+    if (busqueda.renglon && !AgregarDocumentoPago(*busqueda.renglon))
+        return;
+    txtUUIDPagoRel->clear();
+    CalculaMontoPago();
+    CalculaTotalesPagos();
+}
+
+void frmFacturacion::CmdModPartidaDR_Click()
+{
+    if (PartidaRecepPagos < 1)
+        return;
+    // Set before the editor opens: its load reads it with FolioTempImpPagos.
+    PartidaDRPagoModificando = qint16(RenglonElegido(MSFlexGridRecepcion));
+    QWidget *detalle = ModVentanas::Mostrar(VentanaDetPago);
+    if (!detalle)
+        return;
+    const int r = PartidaDRPagoModificando;
+    const auto celda = [this, r](int c) { return ModMSFlexGrid::Celda(MSFlexGridRecepcion, r, c); };
+    const auto texto = [detalle](const char *nombre, const QString &valor) {
+        if (auto *caja = detalle->findChild<QLineEdit *>(QString::fromLatin1(nombre)))
+            caja->setText(valor);
+        else if (auto *numero = detalle->findChild<CajaNumero *>(QString::fromLatin1(nombre)))
+            numero->setValor(Decimal::Leer(valor));
+        else if (auto *etiqueta = detalle->findChild<QLabel *>(QString::fromLatin1(nombre)))
+            etiqueta->setText(valor);
+    };
+    const auto clave = [detalle](const char *nombre, const QString &valor) {
+        if (auto *combo = detalle->findChild<QComboBox *>(QString::fromLatin1(nombre)))
+            Mod_Helper_Pagos20::SeleccionarClaveCombo(combo, valor, u"-"_s);
+    };
+    texto("txtSerieDR", celda(1));
+    texto("tdbFolioDR", celda(2));
+    texto("lblUUID", celda(0));
+    clave("txtMetodoPagoDR", celda(5));
+    clave("txtMonedaDR", celda(3));
+    clave("txtObjetoImp", celda(11));
+    texto("TDBTCambioDR", celda(4));
+    texto("txtNumParcialidad", celda(6));
+    texto("TDBImpSaldoAnt", celda(7));
+    texto("TDBImpPagado", celda(8));
+    texto("TDBImpSaldoInsoluto", celda(9));
+    texto("TDBEquivalenciaDR", celda(10));
+    const bool fuera = celda(12) == u"0"_s;
+    for (const char *nombre : {"txtSerieDR", "tdbFolioDR"})
+        if (auto *control = detalle->findChild<QWidget *>(QString::fromLatin1(nombre)))
+            control->setEnabled(fuera);
+}
+
+void frmFacturacion::cmdEliminarPartidaDR_Click()
+{
+    const int r = RenglonElegido(MSFlexGridRecepcion);
+    // The rows below move up with their capture taxes, all or nothing.
+    ErrorBD error;
+    if (!ModFacturacion::QuitarImpuestosDocumentoPago(FolioTempImpPagos, r, 1, &error))
+        return Reportar(u"cmdEliminarPartidaDR_Click"_s, error);
+    if (PartidaRecepPagos <= 1) {
+        ModMSFlexGrid::AgregarRenglon(MSFlexGridRecepcion);
+        MSFlexGridRecepcion->removeRow(r - 1);
+        Mensajes::Mostrar(u"No existen partidas de Parcialidades"_s, Mensajes::Icono::Informacion,
+                          Mensajes::Botones::Aceptar, u"ZORVATCFDI (validando partidas)"_s);
+    } else {
+        MSFlexGridRecepcion->removeRow(r - 1);
+    }
+    if (PartidaRecepPagos > 0)
+        --PartidaRecepPagos;
+    CalculaMontoPago();
+    CalculaTotalesPagos();
+}
+
+void frmFacturacion::CalculaMontoPago()
+{
+    if (PartidaRecepPagos <= 0)
+        return;
+    QList<std::pair<QString, QString>> renglones;
+    for (int r = 1; r <= PartidaRecepPagos; ++r)
+        renglones.append({ModMSFlexGrid::Celda(MSFlexGridRecepcion, r, 8),
+                          ModMSFlexGrid::Celda(MSFlexGridRecepcion, r, 10)});
+    TDBMontoP->setValor(ModFacturacion::MontoPago(renglones));
+}

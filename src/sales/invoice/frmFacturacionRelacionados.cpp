@@ -1,0 +1,91 @@
+// The CFDI the document relates to: one relation type and a list of UUIDs.
+#include "frmFacturacion.h"
+
+#include "ModFacturacion.h"
+
+#include "core/base/FiltroTeclas.h"
+#include "core/base/Mensajes.h"
+#include "core/base/ModEstandarFormularios.h"
+#include "doclines/GridDocumento.h"
+
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+
+using namespace Qt::StringLiterals;
+
+void frmFacturacion::ConectarRelacionados()
+{
+    FiltroTeclas::Instalar(txtFolioRelacionado, ModEstandar::SoloDigitos);
+    FiltroTeclas::Instalar(txtSerieRelacionado, ModEstandar::SoloCaracteresValidos, FiltroTeclas::Mayusculas::Si);
+    connect(cmdBuscaRelacionado, &QPushButton::clicked, this, &frmFacturacion::cmdBuscaRelacionado_Click);
+    connect(cmdAgregaRelacionado, &QPushButton::clicked, this, &frmFacturacion::cmdAgregaRelacionado_Click);
+    connect(cmdModificaRelacionado, &QPushButton::clicked, this, &frmFacturacion::cmdModificaRelacionado_Click);
+    connect(cmdEliminaRelacionado, &QPushButton::clicked, this, &frmFacturacion::cmdEliminaRelacionado_Click);
+}
+
+void frmFacturacion::cmdBuscaRelacionado_Click()
+{
+    ErrorBD error;
+    const std::optional<QString> uuid =
+        ModFacturacion::UUIDRelacionado(txtSerieRelacionado->text(), txtFolioRelacionado->text(), &error);
+    if (error.hay())
+        return Reportar(u"cmdBuscaRelacionado_Click"_s, error);
+    if (uuid)
+        txtUUID->setText(*uuid);
+}
+
+void frmFacturacion::cmdAgregaRelacionado_Click()
+{
+    if (ModEstandar::ValidarCampoRequerido(txtUUID))
+        return;
+    if (PartidaRelacionados > 0)
+        ModMSFlexGrid::AgregarRenglon(MSFGrelacionados);
+    ++PartidaRelacionados;
+    ModMSFlexGrid::PonerCelda(MSFGrelacionados, PartidaRelacionados, 0, txtUUID->text());
+    txtUUID->clear();
+    txtUUID->setFocus();
+}
+
+namespace {
+
+// The row the user selected, from 1; the first row when none is.
+int RenglonElegido(const QTableWidget *grid)
+{
+    return qMax(grid->currentRow(), 0) + 1;
+}
+
+} // namespace
+
+void frmFacturacion::cmdModificaRelacionado_Click()
+{
+    if (PartidaRelacionados < 2)
+        ModMSFlexGrid::AgregarRenglon(MSFGrelacionados);
+    const int r = RenglonElegido(MSFGrelacionados);
+    txtUUID->setText(ModMSFlexGrid::Celda(MSFGrelacionados, r, 0));
+    MSFGrelacionados->removeRow(r - 1);
+    if (PartidaRelacionados > 0)
+        --PartidaRelacionados;
+}
+
+void frmFacturacion::cmdEliminaRelacionado_Click()
+{
+    const int r = RenglonElegido(MSFGrelacionados);
+    if (PartidaRelacionados < 2) {
+        ModMSFlexGrid::AgregarRenglon(MSFGrelacionados);
+        MSFGrelacionados->removeRow(r - 1);
+        Mensajes::Mostrar(u"No existen partidas de Comprobantes Relacionados"_s, Mensajes::Icono::Informacion,
+                          Mensajes::Botones::Aceptar, u"Kantelo (validando partidas)"_s);
+    } else {
+        MSFGrelacionados->removeRow(r - 1);
+    }
+    if (PartidaRelacionados > 0)
+        --PartidaRelacionados;
+}
+
+void frmFacturacion::LimpiarGridRelacionados()
+{
+    MSFGrelacionados->clearContents();
+    MSFGrelacionados->setRowCount(1);
+    PartidaRelacionados = 0;
+}

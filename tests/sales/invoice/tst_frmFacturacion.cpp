@@ -1,0 +1,751 @@
+#include "BaseDePrueba.h"
+#include "DatosFacturacion.h"
+#include "Pruebas.h"
+
+#include "sales/invoice/RegistroFacturacion.h"
+#include "sales/invoice/frmFacturacion.h"
+
+#include "core/base/CajaNumero.h"
+#include "core/base/MensajesGrabadora.h"
+#include "core/db/Conexion.h"
+#include "core/shell/ModVentanas.h"
+#include "doclines/AnfitrionDocumento.h"
+#include "doclines/ContadoresDocumento.h"
+#include "doclines/GridDocumento.h"
+#include "output/Reporte.h"
+#include "satcatalogs/Mod_Consulta_Catalogos_33.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace ModMSFlexGrid;
+
+namespace {
+
+QStringList Elementos(const QComboBox *combo)
+{
+    QStringList elementos;
+    for (int i = 0; i < combo->count(); ++i)
+        elementos << combo->itemText(i);
+    return elementos;
+}
+
+// The tabs a tab widget shows, by caption.
+QStringList Pestanas(const QTabWidget *pestanas)
+{
+    QStringList visibles;
+    for (int i = 0; i < pestanas->count(); ++i)
+        if (pestanas->isTabVisible(i))
+            visibles << pestanas->tabText(i);
+    return visibles;
+}
+
+void Elegir(QComboBox *combo, const QString &texto)
+{
+    const int i = combo->findText(texto);
+    QVERIFY2(i >= 0, qPrintable(texto));
+    combo->setCurrentIndex(i);
+}
+
+// A pick of the user: the item becomes current and the combo says it was
+// activated.
+void Activar(QComboBox *combo, const QString &texto)
+{
+    Elegir(combo, texto);
+    Q_EMIT combo->activated(combo->currentIndex());
+}
+
+void Salir(QWidget *caja)
+{
+    QFocusEvent salida(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(caja, &salida);
+}
+
+int Filas(const QString &sql, const QVariantList &valores = {})
+{
+    return Valor(sql, valores).toInt();
+}
+
+bool TemporalLinea(qint32 folio, const QString &quien, int control)
+{
+    return Ejecutar(u"INSERT INTO TEMP_IMPUESTOS (FOLIO_TEMP, QUIEN, CONTROL, PARTIDA, ARTICULO, "
+                    u"RETENCIONOTRASLADO, BASE, IMPUESTO, TIPOFACTOR, TASAOCUOTA, IMPORTE) "
+                    u"VALUES (?, ?, ?, 1, 'A1', 'Traslado', 100, '002', 'Tasa', 0.16, 16)"_s,
+                    {folio, quien, control});
+}
+
+bool TemporalPago(qint32 folio, const QString &quien, int partidaDR)
+{
+    return Ejecutar(u"INSERT INTO TEMP_IMPUESTOS_PAGOS_DR (FOLIO_TEMP, QUIEN, CONTROL_RP, PARTIDA_DR, PARTIDA_IMPUESTO) "
+                    u"VALUES (?, ?, 1, ?, 1)"_s,
+                    {folio, quien, partidaDR});
+}
+
+} // namespace
+
+// The invoice window: how it starts and is reset, what the document kind,
+// the receptor and voucher fields switch, the related CFDI, the paid
+// documents of a receipt and the removal of marked lines.
+class tst_frmFacturacion : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void arranque_data() { AgregarMotores(); }
+    void arranque();
+    void usuarioSinAlmacen_data() { AgregarMotores(); }
+    void usuarioSinAlmacen();
+    void tiposDeDocumento_data();
+    void tiposDeDocumento();
+    void nuevoDocumento_data() { AgregarMotores(); }
+    void nuevoDocumento();
+    void cierre_data() { AgregarMotores(); }
+    void cierre();
+    void desdeCotizacion_data() { AgregarMotores(); }
+    void desdeCotizacion();
+    void tipoDeComprobante_data();
+    void tipoDeComprobante();
+    void regimenReceptor_data() { AgregarMotores(); }
+    void regimenReceptor();
+    void codigoPostal_data() { AgregarMotores(); }
+    void codigoPostal();
+    void moneda_data() { AgregarMotores(); }
+    void moneda();
+    void relacionados_data() { AgregarMotores(); }
+    void relacionados();
+    void documentosDelPago_data() { AgregarMotores(); }
+    void documentosDelPago();
+    void datosDelPago_data() { AgregarMotores(); }
+    void datosDelPago();
+    void quitarPartidas_data() { AgregarMotores(); }
+    void quitarPartidas();
+    void teclaF5YFoco_data() { AgregarMotores(); }
+    void teclaF5YFoco();
+
+private:
+    frmFacturacion *Abrir(const QString &documento = {});
+
+    BaseDePrueba m_base;
+    std::unique_ptr<MensajesGrabadora> m_mensajes;
+    std::unique_ptr<frmFacturacion> m_ventana;
+};
+KANTELO_PRUEBA(tst_frmFacturacion)
+
+void tst_frmFacturacion::init()
+{
+    QFETCH(QString, motor);
+    if (motor == u"pg"_s && !BaseDePrueba::HayPostgres())
+        QSKIP(qPrintable(BaseDePrueba::MotivoSinPostgres()));
+    QVERIFY(DatosFacturacion::Preparar(m_base, motor));
+    m_mensajes = std::make_unique<MensajesGrabadora>();
+}
+
+void tst_frmFacturacion::cleanup()
+{
+    if (m_ventana) {
+        // Closing asks nothing of a test that left lines behind.
+        ModEstandar::PartidasFactura = 0;
+        m_ventana.reset();
+    }
+    m_mensajes.reset();
+    m_base.Limpiar();
+}
+
+frmFacturacion *tst_frmFacturacion::Abrir(const QString &documento)
+{
+    m_ventana = std::make_unique<frmFacturacion>();
+    if (!documento.isEmpty())
+        m_ventana->cmbDocumento->setCurrentText(documento);
+    return m_ventana.get();
+}
+
+void tst_frmFacturacion::arranque()
+{
+    frmFacturacion *f = Abrir();
+    QCOMPARE(m_mensajes->textos(), QStringList{});
+    QCOMPARE(f->windowTitle(), u"Generar Facturación"_s);
+    QCOMPARE(f->cmbDocumento->currentIndex(), -1);
+    QCOMPARE(Elementos(f->cmbDocumento), (QStringList{u"Factura"_s, u"Recibo de Pago"_s, u"Factura Global"_s}));
+    QCOMPARE(f->cmbSucursal->currentText(), u"S1"_s);
+    QCOMPARE(f->CmbAlmacen->currentText(), u"1"_s);
+    QCOMPARE(f->TxtVendedor->text(), u"Juan Pérez"_s);
+    for (QWidget *bloqueado : {static_cast<QWidget *>(f->cmbSucursal), static_cast<QWidget *>(f->CmbAlmacen),
+                               static_cast<QWidget *>(f->TxtVendedor)})
+        QVERIFY(!bloqueado->isEnabled());
+    QCOMPARE(f->txtRegimen->text(), u"601"_s);
+    QCOMPARE(f->txtLugarExpedicion->text(), u"64000"_s);
+    QCOMPARE(f->TipoDocumento, u"Factura"_s);
+    QCOMPARE(Reporte::Detallado, qint16(0));
+    // Names as stored, in one order on both engines; RFCs trimmed.
+    QCOMPARE(Elementos(f->txtNombreCliente),
+             (QStringList{u"ABARROTES EL SOL"_s, u"MOSTRADOR"_s, u"ZAPATERIA LA BOTA  "_s}));
+    QCOMPARE(Elementos(f->txtRFC), (QStringList{u"AES020202CD2"_s, u"XAXX010101000"_s, u"ZAP010101AB1"_s}));
+    QCOMPARE(f->txtRFC->itemData(2).toInt(), DatosFacturacion::Cliente(u"ZAPATERIA LA BOTA  "_s));
+    // Promissory note and service on; warranty, promotions, coupons off.
+    QVERIFY(f->chkPagare->isChecked());
+    QVERIFY(f->chkServicio->isChecked());
+    for (QCheckBox *apagada : {f->chkGarantia, f->chkPromocion, f->chkCupon})
+        QVERIFY(!apagada->isEnabled());
+    QCOMPARE(f->txtExportacion->currentText(), u"01 - No aplica"_s);
+    QCOMPARE(f->txtRegimenFiscalReceptor->currentIndex(), -1);
+    QCOMPARE(f->txtRegimenFiscalReceptor->count(), 3);
+    QCOMPARE(Pestanas(f->SSTab1), (QStringList{u"Datos Cliente"_s, u"DatosFactura"_s}));
+    QCOMPARE(Pestanas(f->SSTab2), (QStringList{u"Detalle Articulos"_s, u"Detalle Impuestos"_s}));
+    QCOMPARE(f->MSFGFactura->columnCount(), 20);
+    QCOMPARE(f->MSFGFactura->rowCount(), 1);
+    QCOMPARE(f->MSFlexGridImpuestos->columnCount(), 9);
+    QCOMPARE(f->MSFlexGridRecepcion->columnCount(), 13);
+    QVERIFY(f->MSFlexGridRecepcion->isColumnHidden(12));
+    QCOMPARE(f->MSFGrelacionados->horizontalHeaderItem(0)->text(), u"UUID"_s);
+    QCOMPARE(f->DTPFechaPago->date(), QDate::currentDate());
+    // The line routines find the window as the invoice.
+    QCOMPARE(AnfitrionDe(Origen::Factura), static_cast<AnfitrionDocumento *>(f));
+    // The commands whose windows or routines are not there stay disabled.
+    QVERIFY(!f->cmdCargarTicket()->isEnabled());
+    QCOMPARE(f->cmdPreview->isEnabled(), bool(frmFacturacion::VistaPreviaDocumento));
+}
+
+void tst_frmFacturacion::usuarioSinAlmacen()
+{
+    ModEstandar::UsuarioSesion = u"SINALMACEN"_s;
+    Abrir();
+    QCOMPARE(m_mensajes->textos(), QStringList{u"No tiene asignado una Sucursal ni almacen"_s});
+    QCOMPARE(m_ventana->cmbSucursal->count(), 0);
+    QCOMPARE(m_ventana->TxtVendedor->text(), QString());
+    QVERIFY(m_ventana->txtRegimen->text().isEmpty());
+}
+
+void tst_frmFacturacion::tiposDeDocumento_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("documento");
+    QTest::addColumn<QString>("ingresoPor");
+    QTest::addColumn<QStringList>("comprobantes");
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<bool>("global");
+    QTest::addColumn<bool>("clienteAbierto");
+    QTest::addColumn<QStringList>("pestanas");
+    QTest::addColumn<QString>("moneda");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "factura"))
+            << motor << u"Factura"_s << u"VENTA"_s << QStringList{u"I - Ingreso"_s, u"T - Traslado"_s} << QString()
+            << false << true << QStringList{u"Detalle Articulos"_s, u"Detalle Impuestos"_s} << u"MXN"_s;
+        QTest::newRow(NombreFila(motor, "recibo"))
+            << motor << u"Recibo de Pago"_s << u"PAGO"_s << QStringList{u"P - Pago"_s} << QString() << false << true
+            << QStringList{u"Forma de Pago"_s} << u"XXX"_s;
+        QTest::newRow(NombreFila(motor, "global"))
+            << motor << u"Factura Global"_s << u"VENTA GLOBAL"_s << QStringList{} << u"PUBLICO EN GENERAL"_s << true
+            << false << QStringList{u"Detalle Articulos"_s, u"Detalle Impuestos"_s} << u"MXN"_s;
+    }
+}
+
+void tst_frmFacturacion::tiposDeDocumento()
+{
+    QFETCH(QString, documento);
+    QFETCH(QString, ingresoPor);
+    QFETCH(QStringList, comprobantes);
+    QFETCH(QString, nombre);
+    QFETCH(bool, global);
+    QFETCH(bool, clienteAbierto);
+    QFETCH(QStringList, pestanas);
+    QFETCH(QString, moneda);
+    frmFacturacion *f = Abrir(documento);
+    QCOMPARE(f->txtIngresoPor->text(), ingresoPor);
+    QCOMPARE(Elementos(f->txtTipoDeComprobante), comprobantes);
+    QCOMPARE(f->chkFGlobal->isChecked(), global);
+    QCOMPARE(f->chkFGlobal->isEnabled(), !global);
+    QCOMPARE(ModEstandar::FacturaGlobal, global ? 1 : 0);
+    QCOMPARE(f->txtNombreCliente->currentText(), nombre);
+    QCOMPARE(f->txtNombreCliente->isEnabled(), clienteAbierto);
+    QCOMPARE(f->txtRFC->isEnabled(), clienteAbierto);
+    QCOMPARE(f->txtPeriodicidad->isEnabled(), global);
+    QCOMPARE(Pestanas(f->SSTab2), pestanas);
+    QVERIFY(f->txtMoneda->currentText().startsWith(moneda));
+    if (documento == u"Recibo de Pago"_s) {
+        QVERIFY(f->chckComplementoPago->isChecked());
+        QVERIFY(!f->chckComplementoPago->isEnabled());
+        QVERIFY(!f->txtFormaPago->isEnabled());
+        QVERIFY(!f->txtMetodoPago->isEnabled());
+        QCOMPARE(f->txtMetodoPago->currentText(), QString());
+        QCOMPARE(f->txtUsoCFDI->currentText(), u"CP01 - Pagos"_s);
+    }
+    if (global) {
+        QCOMPARE(f->txtTipoDeComprobante->currentText(), u"I - Ingreso"_s);
+        QCOMPARE(f->txtRFC->currentText(), u"XAXX010101000"_s);
+        QCOMPARE(f->txtUsoCFDI->currentText(), u"S01 - Sin efectos fiscales"_s);
+        QCOMPARE(f->txtRegimenFiscalReceptor->currentText(), u"616 - Sin obligaciones fiscales"_s);
+        QCOMPARE(f->txtCodigoPostal->text(), u"64000"_s);
+        QCOMPARE(f->txtCiudad->currentText(), u"MONTERREY"_s);
+        QCOMPARE(f->txtDireccion->text(), u"AV. JUAREZ 100"_s);
+        // Back to an invoice: the generic receptor goes, regime and city stay.
+        f->cmbDocumento->setCurrentText(u"Factura"_s);
+        QVERIFY(!f->chkFGlobal->isChecked());
+        QVERIFY(f->chkFGlobal->isEnabled());
+        QCOMPARE(f->txtNombreCliente->currentText(), QString());
+        QCOMPARE(f->txtCodigoPostal->text(), QString());
+        QCOMPARE(f->txtRegimenFiscalReceptor->currentText(), u"616 - Sin obligaciones fiscales"_s);
+        QCOMPARE(f->txtCiudad->currentText(), u"MONTERREY"_s);
+        QVERIFY(f->txtNombreCliente->isEnabled());
+    }
+    QCOMPARE(m_mensajes->textos(), QStringList{});
+}
+
+void tst_frmFacturacion::nuevoDocumento()
+{
+    frmFacturacion *f = Abrir(u"Factura Global"_s);
+    f->FolioTempImpPagos = 7;
+    ModEstandar::FolioTempFactura = 5;
+    ModEstandar::PartidasFactura = 1;
+    QVERIFY(TemporalLinea(5, DatosFacturacion::Login, 1));
+    QVERIFY(TemporalLinea(5, u"OTRO"_s, 1));
+    QVERIFY(TemporalPago(7, DatosFacturacion::Login, 1));
+    QVERIFY(TemporalPago(7, u"OTRO"_s, 1));
+    f->txtObservaciones->setText(u"algo"_s);
+    f->tdbPlazo->setValor(Decimal(30));
+    f->tdbImpuesto->setValor(Decimal(16));
+    f->chkTipoRelacion->setChecked(true);
+    QCOMPARE(Pestanas(f->SSTab1).size(), 3);
+    const int catalogo = f->txtFormaPago->count();
+
+    f->CmdNuevaFacturacion->click();
+    QCOMPARE(f->txtObservaciones->text(), QString());
+    QCOMPARE(f->txtIngresoPor->text(), u"VENTA GLOBAL"_s);
+    QCOMPARE(f->tdbPlazo->Valor(), Decimal());
+    QCOMPARE(f->tdbImpuesto->Valor(), Decimal(16));
+    QVERIFY(!f->chkTipoRelacion->isChecked());
+    QCOMPARE(Pestanas(f->SSTab1), (QStringList{u"Datos Cliente"_s, u"DatosFactura"_s}));
+    // Only this login's rows of the two folios go.
+    QCOMPARE(Filas(u"SELECT COUNT(*) FROM TEMP_IMPUESTOS"_s), 1);
+    QCOMPARE(Filas(u"SELECT COUNT(*) FROM TEMP_IMPUESTOS WHERE QUIEN = 'OTRO'"_s), 1);
+    QCOMPARE(Filas(u"SELECT COUNT(*) FROM TEMP_IMPUESTOS_PAGOS_DR"_s), 1);
+    QCOMPARE(f->FolioTempImpPagos, 7);
+    QCOMPARE(ModEstandar::FolioTempFactura, 0);
+    QCOMPARE(ModEstandar::PartidasFactura, 0);
+    // Kind kept, the global box unticked and locked.
+    QCOMPARE(f->cmbDocumento->currentText(), u"Factura Global"_s);
+    QVERIFY(!f->chkFGlobal->isChecked());
+    QVERIFY(!f->chkFGlobal->isEnabled());
+    QCOMPARE(ModEstandar::FacturaGlobal, 0);
+    // Every catalog listed once, the branch read again.
+    QCOMPARE(f->txtFormaPago->count(), catalogo);
+    QCOMPARE(f->txtRegimenFiscalReceptor->count(), 3);
+    QCOMPARE(f->cmbSucursal->count(), 1);
+    QCOMPARE(Pestanas(f->SSTab2), (QStringList{u"Detalle Articulos"_s, u"Detalle Impuestos"_s}));
+    QCOMPARE(m_mensajes->textos(), QStringList{});
+}
+
+void tst_frmFacturacion::cierre()
+{
+    frmFacturacion *f = Abrir(u"Factura"_s);
+    f->FolioTempImpPagos = 7;
+    ModEstandar::FolioTempFactura = 5;
+    QVERIFY(TemporalLinea(5, DatosFacturacion::Login, 1));
+    QVERIFY(TemporalPago(7, DatosFacturacion::Login, 1));
+    QVERIFY(TemporalPago(7, u"OTRO"_s, 1));
+    ModEstandar::PartidasFactura = 1;
+
+    // No keeps the window and every row; "Salir" empties the texts anyway.
+    m_mensajes->Responder(Mensajes::Respuesta::No);
+    f->cmdSalir->click();
+    QCOMPARE(m_mensajes->textos(), QStringList{u"Hay partidas agregadas, ¿Esta seguro que desea salir?..."_s});
+    QCOMPARE(m_mensajes->mensajes().constFirst().titulo, u"Kantelo"_s);
+    QCOMPARE(Filas(u"SELECT COUNT(*) FROM TEMP_IMPUESTOS"_s), 1);
+    QCOMPARE(Filas(u"SELECT COUNT(*) FROM TEMP_IMPUESTOS_PAGOS_DR"_s), 2);
+
+    m_mensajes->limpiar();
+    m_mensajes->Responder(Mensajes::Respuesta::Si);
+    QVERIFY(f->close());
+    QCOMPARE(Filas(u"SELECT COUNT(*) FROM TEMP_IMPUESTOS"_s), 0);
+    QCOMPARE(Filas(u"SELECT COUNT(*) FROM TEMP_IMPUESTOS_PAGOS_DR"_s), 1);
+
+    // An empty window asks nothing and still clears the payment's rows.
+    QVERIFY(TemporalLinea(5, DatosFacturacion::Login, 1));
+    QVERIFY(TemporalPago(7, DatosFacturacion::Login, 1));
+    ModEstandar::PartidasFactura = 0;
+    m_mensajes->limpiar();
+    QVERIFY(f->close());
+    QCOMPARE(m_mensajes->textos(), QStringList{});
+    QCOMPARE(Filas(u"SELECT COUNT(*) FROM TEMP_IMPUESTOS"_s), 1);
+    QCOMPARE(Filas(u"SELECT COUNT(*) FROM TEMP_IMPUESTOS_PAGOS_DR"_s), 1);
+}
+
+void tst_frmFacturacion::desdeCotizacion()
+{
+    ModVentanas::Quitar(u"frmFacturacion"_s);
+    RegistroFacturacion::RegistrarVentanas();
+    auto *f = qobject_cast<frmFacturacion *>(ModVentanas::Mostrar(u"frmFacturacion"_s));
+    QVERIFY(f);
+    AnfitrionDocumento *anfitrion = AnfitrionDe(Origen::Factura);
+    QCOMPARE(anfitrion, static_cast<AnfitrionDocumento *>(f));
+    anfitrion->PonerTipoDocumento(u"Factura"_s);
+    QCOMPARE(f->TipoDocumento, u"Factura"_s);
+    QCOMPARE(f->cmdGenerar->text(), u"Generar Documento"_s);
+    QVERIFY(f->cmdCargarTicket()->isHidden());
+    QCOMPARE(f->cmbDocumento->currentIndex(), -1);
+    ModEstandar::PartidasFactura = 0;
+    f->close();
+    delete f;
+}
+
+void tst_frmFacturacion::tipoDeComprobante_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QStringList>("metodos");
+    QTest::addColumn<QString>("formaPago");
+    QTest::addColumn<bool>("complemento");
+    QTest::addColumn<QStringList>("pestanas");
+    const QStringList factura = {u"Detalle Articulos"_s, u"Detalle Impuestos"_s};
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "ingreso"))
+            << motor << u"I - Ingreso"_s
+            << QStringList{u"PPD - Pago en parcialidades o diferido"_s, u"PUE - Pago en una sola exhibición"_s}
+            << QString() << false << factura;
+        QTest::newRow(NombreFila(motor, "egreso"))
+            << motor << u"E - Egreso"_s
+            << QStringList{u"PPD - Pago en parcialidades o diferido"_s, u"PUE - Pago en una sola exhibición"_s}
+            << QString() << false << factura;
+        QTest::newRow(NombreFila(motor, "pago"))
+            << motor << u"P - Pago"_s << QStringList{u"PPD - Pago en parcialidades o diferido"_s}
+            << u"99 - Por definir"_s << true << QStringList{u"Forma de Pago"_s};
+        QTest::newRow(NombreFila(motor, "traslado escrito"))
+            << motor << u"Traslado"_s << QStringList{u"Pago en una sola exhibición"_s} << u"Por definir"_s << false
+            << factura;
+    }
+}
+
+void tst_frmFacturacion::tipoDeComprobante()
+{
+    QFETCH(QString, tipo);
+    QFETCH(QStringList, metodos);
+    QFETCH(QString, formaPago);
+    QFETCH(bool, complemento);
+    QFETCH(QStringList, pestanas);
+    frmFacturacion *f = Abrir(u"Factura"_s);
+    f->chckComplementoPago->setChecked(!complemento);
+    f->txtTipoDeComprobante->setEditText(tipo);
+    QCOMPARE(Elementos(f->txtMetodoPago), metodos);
+    QCOMPARE(f->txtFormaPago->currentText(), formaPago);
+    QCOMPARE(f->chckComplementoPago->isChecked(), complemento);
+    QCOMPARE(Pestanas(f->SSTab2), pestanas);
+
+    // The catalog's own "T - Traslado" matches no rule.
+    const QStringList antes = Elementos(f->txtMetodoPago);
+    f->txtTipoDeComprobante->setEditText(u"T - Traslado"_s);
+    QCOMPARE(Elementos(f->txtMetodoPago), antes);
+}
+
+void tst_frmFacturacion::regimenReceptor()
+{
+    frmFacturacion *f = Abrir(u"Factura"_s);
+    const qint32 zapateria = DatosFacturacion::Cliente(u"ZAPATERIA LA BOTA  "_s);
+    f->txtRFC->setEditText(u"ZAP010101AB1"_s);
+    Activar(f->txtRegimenFiscalReceptor, u"612 - Personas Físicas con Actividades Empresariales y Profesionales"_s);
+    QCOMPARE(Elementos(f->txtUsoCFDI),
+             (QStringList{u"CP01 - Pagos"_s, u"D01 - Honorarios médicos"_s, u"G03 - Gastos en general"_s,
+                          u"S01 - Sin efectos fiscales"_s}));
+    // The customer keeps its regime only when a document is saved.
+    QVERIFY(Valor(u"SELECT REGIMENFISCALRECEPTOR FROM CLIENTES WHERE ID = ?"_s, {zapateria}).toString().isEmpty());
+
+    // A receipt takes the payments use after the refill.
+    f->cmbDocumento->setCurrentText(u"Recibo de Pago"_s);
+    Activar(f->txtRegimenFiscalReceptor, u"616 - Sin obligaciones fiscales"_s);
+    QCOMPARE(Elementos(f->txtUsoCFDI),
+             (QStringList{u"CP01 - Pagos"_s, u"S01 - Sin efectos fiscales"_s}));
+    QCOMPARE(f->txtUsoCFDI->currentText(), u"CP01 - Pagos"_s);
+
+    // A global invoice's regime is the generic receptor's: a pick changes nothing.
+    f->cmbDocumento->setCurrentText(u"Factura Global"_s);
+    const QStringList usos = Elementos(f->txtUsoCFDI);
+    Activar(f->txtRegimenFiscalReceptor, u"601 - General de Ley Personas Morales"_s);
+    QCOMPARE(Elementos(f->txtUsoCFDI), usos);
+    QCOMPARE(m_mensajes->textos(), QStringList{});
+}
+
+void tst_frmFacturacion::codigoPostal()
+{
+    frmFacturacion *f = Abrir(u"Factura"_s);
+    f->txtColonia->setText(u"previa"_s);
+    f->txtCodigoPostal->setText(u"64000 "_s);
+    Salir(f->txtCodigoPostal);
+    QCOMPARE(f->txtColonia->text(), u"previa"_s);
+    QCOMPARE(f->txtEstado->text(), QString());
+
+    f->txtCodigoPostal->setText(u"64000"_s);
+    Salir(f->txtCodigoPostal);
+    QCOMPARE(f->txtEstado->text(), u"NUEVO LEÓN"_s);
+    QCOMPARE(f->txtDelegacion->text(), u"MONTERREY"_s);
+    QCOMPARE(Elementos(f->txtCiudad), (QStringList{u"APODACA"_s, u"MONTERREY"_s, u"ÁBREGO"_s}));
+    QCOMPARE(f->txtColonia->text(), u"CENTRO"_s);
+}
+
+void tst_frmFacturacion::moneda()
+{
+    frmFacturacion *f = Abrir(u"Factura"_s);
+    Elegir(f->txtMoneda, u"JPY - Yen"_s);
+    QCOMPARE(Mod_Consulta_Catalogos_33::FormatoMoneda, u"$##,###,###,##0"_s);
+    QCOMPARE(f->tdbTotal->Patron(), u"$##,###,###,##0"_s);
+    Elegir(f->txtMoneda, u"BHD - Dinar de Bahrein"_s);
+    QCOMPARE(f->tdbSubtotal->Patron(), u"$##,###,###,##0.000"_s);
+
+    Salir(f->txtMoneda);
+    QCOMPARE(m_mensajes->textos(), QStringList{u"Debe Ingresar un Tipo de Cambio"_s});
+    m_mensajes->limpiar();
+    for (const QString &fija : {u"MXN - Peso Mexicano"_s, u"XXX - Los códigos asignados para las transacciones en "
+                                                           u"que intervenga ninguna moneda"_s}) {
+        f->tdbTipoCambio->setValor(Decimal(20));
+        Elegir(f->txtMoneda, fija);
+        Salir(f->txtMoneda);
+        QCOMPARE(f->tdbTipoCambio->Valor(), Decimal(1));
+    }
+    QCOMPARE(m_mensajes->textos(), QStringList{});
+}
+
+void tst_frmFacturacion::relacionados()
+{
+    frmFacturacion *f = Abrir(u"Factura"_s);
+    f->chkTipoRelacion->setChecked(true);
+    QVERIFY(Pestanas(f->SSTab1).contains(u"Documentos Relacionados"_s));
+
+    // Typed lower case, kept upper case; found by series and folio.
+    f->txtSerieRelacionado->setFocus();
+    QTest::keyClicks(f->txtSerieRelacionado, u"a"_s);
+    QCOMPARE(f->txtSerieRelacionado->text(), u"A"_s);
+    QTest::keyClicks(f->txtFolioRelacionado, u"1x26"_s);
+    QCOMPARE(f->txtFolioRelacionado->text(), u"126"_s);
+    f->cmdBuscaRelacionado->click();
+    QCOMPARE(f->txtUUID->text(), u"U-126"_s);
+    f->txtFolioRelacionado->setText(u"999"_s);
+    f->cmdBuscaRelacionado->click();
+    QCOMPARE(f->txtUUID->text(), u"U-126"_s);
+
+    f->cmdAgregaRelacionado->click();
+    f->txtUUID->setText(u"U-125"_s);
+    f->cmdAgregaRelacionado->click();
+    QCOMPARE(f->PartidaRelacionados, qint16(2));
+    QCOMPARE(Celda(f->MSFGrelacionados, 1, 0), u"U-126"_s);
+    QCOMPARE(Celda(f->MSFGrelacionados, 2, 0), u"U-125"_s);
+
+    // Taken back for correction, it lands at the end again.
+    f->MSFGrelacionados->setCurrentCell(0, 0);
+    f->cmdModificaRelacionado->click();
+    QCOMPARE(f->txtUUID->text(), u"U-126"_s);
+    QCOMPARE(f->PartidaRelacionados, qint16(1));
+    f->cmdAgregaRelacionado->click();
+    QCOMPARE(Celda(f->MSFGrelacionados, 2, 0), u"U-126"_s);
+
+    // A blank UUID is required.
+    f->cmdAgregaRelacionado->click();
+    QCOMPARE(m_mensajes->textos(), QStringList{u"El campo UUID es requerido"_s});
+    m_mensajes->limpiar();
+
+    f->MSFGrelacionados->setCurrentCell(0, 0);
+    f->cmdEliminaRelacionado->click();
+    f->cmdEliminaRelacionado->click();
+    QCOMPARE(f->PartidaRelacionados, qint16(0));
+    QCOMPARE(f->MSFGrelacionados->rowCount(), 1);
+    QCOMPARE(Celda(f->MSFGrelacionados, 1, 0), QString());
+    QCOMPARE(m_mensajes->textos(), QStringList{u"No existen partidas de Comprobantes Relacionados"_s});
+    QCOMPARE(m_mensajes->mensajes().constFirst().titulo, u"Kantelo (validando partidas)"_s);
+}
+
+void tst_frmFacturacion::documentosDelPago()
+{
+    frmFacturacion *f = Abrir(u"Recibo de Pago"_s);
+    // Partiality 4 after 3 stamped receipts: the unstamped and the cancelled
+    // ones do not count.
+    f->txtSerieDR->setText(u"A"_s);
+    f->txtFolioDR->setText(u"125"_s);
+    f->CmdBuscarDR->click();
+    QCOMPARE(m_mensajes->textos(), QStringList{});
+    QCOMPARE(f->PartidaRecepPagos, qint16(1));
+    QCOMPARE(Celda(f->MSFlexGridRecepcion, 1, 0), u"U-125"_s);
+    QCOMPARE(Celda(f->MSFlexGridRecepcion, 1, 6), u"4"_s);
+    QCOMPARE(Celda(f->MSFlexGridRecepcion, 1, 7), u"$400.00"_s);
+    QCOMPARE(Celda(f->MSFlexGridRecepcion, 1, 12), u"1"_s);
+    QVERIFY(f->FolioTempImpPagos > 0);
+    const qint32 folio = f->FolioTempImpPagos;
+    QVERIFY(f->txtFolioDR->text().isEmpty());
+
+    // A UUID the system does not hold: folio "0", no taxes come along.
+    f->optAgregaPagoUUID->click();
+    QVERIFY(f->txtUUIDPagoRel->isVisibleTo(f));
+    QVERIFY(!f->txtSerieDR->isVisibleTo(f));
+    f->txtUUIDPagoRel->setText(u"  EXT-9 "_s);
+    f->cmdAgregarPagoUUID->click();
+    QCOMPARE(f->PartidaRecepPagos, qint16(2));
+    QCOMPARE(Celda(f->MSFlexGridRecepcion, 2, 0), u"EXT-9"_s);
+    QCOMPARE(Celda(f->MSFlexGridRecepcion, 2, 2), u"0"_s);
+    QCOMPARE(Celda(f->MSFlexGridRecepcion, 2, 12), u"0"_s);
+    // A126 by its UUID brings its taxes.
+    f->txtUUIDPagoRel->setText(u"U-126"_s);
+    f->cmdAgregarPagoUUID->click();
+    QCOMPARE(f->PartidaRecepPagos, qint16(3));
+    QCOMPARE(f->FolioTempImpPagos, folio);
+    const int impuestosDe3 =
+        Filas(u"SELECT COUNT(*) FROM TEMP_IMPUESTOS_PAGOS_DR WHERE FOLIO_TEMP = ? AND PARTIDA_DR = 3"_s, {folio});
+    QVERIFY(impuestosDe3 > 0);
+
+    // The amount: paid ÷ equivalence over the rows.
+    PonerCelda(f->MSFlexGridRecepcion, 1, 8, u"$100.00"_s);
+    PonerCelda(f->MSFlexGridRecepcion, 3, 8, u"$50.00"_s);
+    PonerCelda(f->MSFlexGridRecepcion, 3, 10, u"2"_s);
+    f->CalculaMontoPago();
+    QCOMPARE(f->TDBMontoP->Valor(), Decimal(125));
+
+    // The middle row goes; the one below keeps its taxes under its new row.
+    f->MSFlexGridRecepcion->setCurrentCell(1, 0);
+    f->cmdEliminarPartidaDR->click();
+    QCOMPARE(f->PartidaRecepPagos, qint16(2));
+    QCOMPARE(Celda(f->MSFlexGridRecepcion, 2, 0), u"U-126"_s);
+    QCOMPARE(Filas(u"SELECT COUNT(*) FROM TEMP_IMPUESTOS_PAGOS_DR WHERE FOLIO_TEMP = ? AND PARTIDA_DR = 2"_s,
+                   {folio}),
+             impuestosDe3);
+    QCOMPARE(f->TDBMontoP->Valor(), Decimal(125));
+
+    // The messages of the searches.
+    f->optBuscaPagoFolio->click();
+    f->CmdBuscarDR->click();
+    f->txtSerieDR->setText(u"B"_s);
+    f->txtFolioDR->setText(u"1"_s);
+    f->CmdBuscarDR->click();
+    f->txtSerieDR->setText(u"A"_s);
+    f->txtFolioDR->setText(u"x1"_s);
+    f->CmdBuscarDR->click();
+    QCOMPARE(m_mensajes->textos(), (QStringList{u"Ingrese el Folio de un Documento Relacionado."_s,
+                                                u"No existe esa serie"_s, u"No existe ese folio"_s}));
+    QCOMPARE(f->PartidaRecepPagos, qint16(2));
+}
+
+void tst_frmFacturacion::datosDelPago()
+{
+    frmFacturacion *f = Abrir(u"Recibo de Pago"_s);
+    f->txtCtaOrdenante->setText(u"0123"_s);
+    f->txtCertPago->setText(u"cert"_s);
+    Elegir(f->txtFormaDePagoP, u"01 - Efectivo"_s);
+    for (QLineEdit *caja : {f->txtRFCEmisorCtaOrd, f->txtCtaOrdenante, f->txtCertPago, f->txtSelloPago}) {
+        QVERIFY(!caja->isEnabled());
+        QCOMPARE(caja->text(), QString());
+    }
+    QVERIFY(!f->lblCtaOrdenante->isEnabled());
+    Elegir(f->txtFormaDePagoP, u"03 - Transferencia electrónica de fondos"_s);
+    QVERIFY(f->txtCtaOrdenante->isEnabled());
+    QVERIFY(f->txtTipoCadPago->isEnabled());
+    QVERIFY(!f->txtCertPago->isEnabled());
+
+    // The complement box and the voucher follow each other.
+    f->chckComplementoPago->setEnabled(true);
+    f->chckComplementoPago->setChecked(false);
+    QCOMPARE(f->txtTipoDeComprobante->currentText(), u"I - Ingreso"_s);
+    QCOMPARE(f->txtUsoCFDI->currentText(), QString());
+    f->chckComplementoPago->setChecked(true);
+    QCOMPARE(f->txtTipoDeComprobante->currentText(), u"P - Pago"_s);
+    QCOMPARE(f->txtUsoCFDI->currentText(), u"CP01 - Pagos"_s);
+
+    f->chckDetallado->setChecked(true);
+    QCOMPARE(Reporte::Detallado, qint16(1));
+    f->chckDetallado->setChecked(false);
+    QCOMPARE(Reporte::Detallado, qint16(0));
+}
+
+void tst_frmFacturacion::quitarPartidas()
+{
+    frmFacturacion *f = Abrir(u"Factura"_s);
+    ModEstandar::FolioTempFactura = 9;
+    for (int control = 1; control <= 3; ++control) {
+        if (control > 1)
+            AgregarRenglon(f->MSFGFactura);
+        PonerCelda(f->MSFGFactura, control, ColLinea::Articulo, u"A1"_s);
+        PonerCelda(f->MSFGFactura, control, ColLinea::Descripcion, u"MONITOR 24"_s);
+        PonerCelda(f->MSFGFactura, control, ColLinea::Cantidad, u"1.000000"_s);
+        PonerCelda(f->MSFGFactura, control, ColLinea::Importe, u"100.000000"_s);
+        PonerCelda(f->MSFGFactura, control, ColLinea::Marca, MarcaVacia);
+        PonerCelda(f->MSFGFactura, control, ColLinea::Partida, QString::number(control));
+        QVERIFY(TemporalLinea(9, DatosFacturacion::Login, control));
+    }
+    QVERIFY(TemporalLinea(9, u"OTRO"_s, 1));
+    ModEstandar::PartidasFactura = 3;
+    ModEstandar::ControlFactura = 3;
+
+    // Lines 1 and 3 marked: line 2 stays with its number and taxes.
+    PonerCelda(f->MSFGFactura, 1, ColLinea::Marca, MarcaPuesta);
+    PonerCelda(f->MSFGFactura, 3, ColLinea::Marca, MarcaPuesta);
+    f->PicBorrar->click();
+    QCOMPARE(f->MSFGFactura->rowCount(), 1);
+    QCOMPARE(Celda(f->MSFGFactura, 1, ColLinea::Partida), u"2"_s);
+    QCOMPARE(ModEstandar::PartidasFactura, 1);
+    QCOMPARE(Filas(u"SELECT COUNT(*) FROM TEMP_IMPUESTOS WHERE QUIEN = ?"_s, {DatosFacturacion::Login}), 1);
+    QCOMPARE(Filas(u"SELECT CONTROL FROM TEMP_IMPUESTOS WHERE QUIEN = ?"_s, {DatosFacturacion::Login}), 2);
+    QCOMPARE(Filas(u"SELECT COUNT(*) FROM TEMP_IMPUESTOS WHERE QUIEN = 'OTRO'"_s), 1);
+    QCOMPARE(f->TDBTotalImpuestosTraslados->Valor(), Decimal(16));
+    // A later line never takes a number still on the grid.
+    QCOMPARE(SiguienteControl(f->MSFGFactura, ModEstandar::ControlFactura), 3);
+
+    // The last line, marked: one blank row, tickets loadable again, zeros.
+    PonerCelda(f->MSFGFactura, 1, ColLinea::Marca, MarcaPuesta);
+    f->EliminarPartidasMarcadas();
+    QCOMPARE(f->MSFGFactura->rowCount(), 1);
+    QCOMPARE(Celda(f->MSFGFactura, 1, ColLinea::Articulo), QString());
+    QCOMPARE(ModEstandar::PartidasFactura, 0);
+    QVERIFY(f->cmdCargarTicket()->isEnabled());
+    QCOMPARE(f->tdbTotal->Valor(), Decimal());
+    QCOMPARE(Filas(u"SELECT COUNT(*) FROM TEMP_IMPUESTOS WHERE QUIEN = ?"_s, {DatosFacturacion::Login}), 0);
+
+    // Lines from tickets stay as they are.
+    PonerCelda(f->MSFGFactura, 1, ColLinea::Articulo, u"A1"_s);
+    PonerCelda(f->MSFGFactura, 1, ColLinea::Marca, MarcaPuesta);
+    ModEstandar::PartidasFactura = 1;
+    DocumentoDeTickets = true;
+    f->PicBorrar->click();
+    DocumentoDeTickets = false;
+    QCOMPARE(Celda(f->MSFGFactura, 1, ColLinea::Articulo), u"A1"_s);
+}
+
+void tst_frmFacturacion::teclaF5YFoco()
+{
+    QMdiArea area;
+    frmFacturacion *f = Abrir(u"Factura"_s);
+    QMdiSubWindow *marco = area.addSubWindow(f);
+    auto *otra = new QWidget;
+    QMdiSubWindow *otroMarco = area.addSubWindow(otra);
+    area.show();
+    marco->show();
+    otroMarco->show();
+    area.setActiveSubWindow(marco);
+
+    // F5 from any control switches the search column and focuses the box.
+    QTest::keyClick(f->txtObservaciones, Qt::Key_F5);
+    QCOMPARE(f->cmbBuscar->currentText(), u"DESCRIPCION"_s);
+    QTest::keyClick(f->MSFGFactura, Qt::Key_F5);
+    QCOMPARE(f->cmbBuscar->currentText(), u"ARTICULO"_s);
+    f->cmbBuscar->setEditable(true);
+    f->cmbBuscar->setEditText(u"OTRA"_s);
+    QTest::keyClick(f->txtObservaciones, Qt::Key_F5);
+    QCOMPARE(f->cmbBuscar->currentText(), u"OTRA"_s);
+
+    // Another window of the area taking the activation closes the search;
+    // a message box does not.
+    f->TxtBusqueda->setText(u"MON"_s);
+    f->MSFGPartidas->show();
+    Mensajes::Mostrar(u"aviso"_s);
+    QCOMPARE(f->TxtBusqueda->text(), u"MON"_s);
+    area.setActiveSubWindow(otroMarco);
+    QCOMPARE(f->TxtBusqueda->text(), QString());
+    QVERIFY(f->MSFGPartidas->isHidden());
+    // The test, not the area, owns the window.
+    f->setParent(nullptr);
+}
+
+#include "tst_frmFacturacion.moc"
