@@ -140,7 +140,9 @@ void Buscar(benchmark::State &estado, const QString &motor, const QString &colum
     int leidas = 0;
     for (auto _ : estado) {
         Consulta q(sql);
-        q << QString::number(ModEstandar::AlmacenUsuario) << QString(texto.toUpper() + u'%');
+        q << QString::number(ModEstandar::AlmacenUsuario);
+        for (const QVariant &valor : FrmGridArticulos::ValoresFiltro(texto))
+            q << valor;
         if (!q.Ejecutar()) {
             estado.SkipWithError(qPrintable(q.Error().descripcion()));
             break;
