@@ -5,7 +5,7 @@
 // and three letters of the code and of the description, and a prefix no
 // article has. On the embedded database always, and on PostgreSQL when
 // KANTELO_PG names a server.
-#include "BaseDePrueba.h"
+#include "MedicionMotores.h"
 
 #include "catalogs/FrmGridArticulos.h"
 #include "core/base/Ajustes.h"
@@ -32,13 +32,6 @@ namespace {
 
 constexpr int Articulos = 1000000;
 const QString Almacen = u"2 - BODEGA"_s; // the window's warehouse, as its combo shows it
-
-// Never destroyed: main() drops its database while Qt SQL is still there.
-BaseDePrueba &Base()
-{
-    static BaseDePrueba *base = new BaseDePrueba;
-    return *base;
-}
 
 // Articles C1 .. C1000000 of eight kinds of description with their number,
 // prices at six levels, half of them kept without VAT; every article with
@@ -73,11 +66,7 @@ bool Llenar()
 
 bool Asegurar(const QString &motor)
 {
-    BaseDePrueba &base = Base();
-    if (base.motor == motor)
-        return true;
-    base.Limpiar();
-    return base.Preparar(motor) && base.Abrir() && Llenar();
+    return MedicionMotores::Asegurar(motor, Llenar);
 }
 
 // With KANTELO_PLANES set, the plan of each one-letter search goes to the
@@ -178,20 +167,5 @@ void Registrar(const QString &motor)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir ajustes;
-    Ajustes::UsarArchivo(ajustes.filePath(u"ajustes.ini"_s));
-    qputenv("KANTELO_DATOS", QFile::encodeName(ajustes.path()));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    Registrar(u"sqlite"_s);
-    if (BaseDePrueba::HayPostgres())
-        Registrar(u"pg"_s);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Base().Limpiar();
-    return 0;
+    return MedicionMotores::Correr(argc, argv, Registrar);
 }
