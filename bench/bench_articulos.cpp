@@ -3,8 +3,8 @@
 // statement, one screen of rows) over 1,000,000 articles, and the catalog
 // export of 20,000 articles. On the embedded database always, and on
 // PostgreSQL when KANTELO_PG names a server.
-#include "BaseDePrueba.h"
 #include "FabricaArticulos.h"
+#include "MedicionMotores.h"
 
 #include "catalogs/FrmGridArticulos.h"
 #include "core/base/Ajustes.h"
@@ -41,13 +41,6 @@ public:
     QString ultimo;
 };
 
-// Never destroyed: main() drops its database while Qt SQL is still there.
-BaseDePrueba &Base()
-{
-    static BaseDePrueba *base = new BaseDePrueba;
-    return *base;
-}
-
 int &FilasHechas()
 {
     static int filas = 0;
@@ -83,7 +76,7 @@ bool Completar(int filas)
 // The engine's database holding at least that many articles.
 bool Asegurar(const QString &motor, int filas)
 {
-    BaseDePrueba &base = Base();
+    BaseDePrueba &base = MedicionMotores::Base();
     if (base.motor != motor) {
         base.Limpiar();
         FilasHechas() = 0;
@@ -140,7 +133,9 @@ void Buscar(benchmark::State &estado, const QString &motor, const QString &colum
     int leidas = 0;
     for (auto _ : estado) {
         Consulta q(sql);
-        q << QString::number(ModEstandar::AlmacenUsuario) << QString(texto.toUpper() + u'%');
+        q << QString::number(ModEstandar::AlmacenUsuario);
+        for (const QVariant &valor : FrmGridArticulos::ValoresFiltro(texto))
+            q << valor;
         if (!q.Ejecutar()) {
             estado.SkipWithError(qPrintable(q.Error().descripcion()));
             break;
@@ -208,18 +203,5 @@ void Registrar(const QString &motor)
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QTemporaryDir ajustes;
-    Ajustes::UsarArchivo(ajustes.filePath(u"ajustes.ini"_s));
-    qputenv("KANTELO_DATOS", QFile::encodeName(ajustes.path()));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    Registrar(u"sqlite"_s);
-    if (BaseDePrueba::HayPostgres())
-        Registrar(u"pg"_s);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Base().Limpiar();
-    return 0;
+    return MedicionMotores::Correr(argc, argv, Registrar);
 }

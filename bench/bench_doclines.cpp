@@ -3,7 +3,7 @@
 // grid offscreen; and the colouring alone, which every refilled grid pays.
 // On the embedded database always, and on PostgreSQL when KANTELO_PG names
 // a server.
-#include "BaseDePrueba.h"
+#include "MedicionMotores.h"
 
 #include "core/base/Ajustes.h"
 #include "core/db/Consulta.h"
@@ -23,13 +23,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int Articulos = 5000;
-
-// Never destroyed: main() drops its database while Qt SQL is still there.
-BaseDePrueba &Base()
-{
-    static BaseDePrueba *base = new BaseDePrueba;
-    return *base;
-}
 
 // In place of the new database's samples: articles T1 .. T5000, all
 // "TORNILLO ...", prices with up to four decimals, stock and a location for
@@ -54,11 +47,7 @@ bool Llenar()
 
 bool Asegurar(const QString &motor)
 {
-    BaseDePrueba &base = Base();
-    if (base.motor == motor)
-        return true;
-    base.Limpiar();
-    return base.Preparar(motor) && base.Abrir() && Llenar();
+    return MedicionMotores::Asegurar(motor, Llenar);
 }
 
 // The search a form sends for what the user typed, bound.
@@ -126,21 +115,6 @@ void Registrar(const QString &motor)
 
 int main(int argc, char *argv[])
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    QTemporaryDir ajustes;
-    Ajustes::UsarArchivo(ajustes.filePath(u"ajustes.ini"_s));
-    qputenv("KANTELO_DATOS", QFile::encodeName(ajustes.path()));
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
     benchmark::RegisterBenchmark("ColoreaRenglonesGrid5000", Coloreado)->Unit(benchmark::kMillisecond);
-    Registrar(u"sqlite"_s);
-    if (BaseDePrueba::HayPostgres())
-        Registrar(u"pg"_s);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    Base().Limpiar();
-    return 0;
+    return MedicionMotores::Correr(argc, argv, Registrar);
 }

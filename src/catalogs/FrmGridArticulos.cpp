@@ -91,7 +91,13 @@ QString Indexada(const QString &columna)
 
 QString FrmGridArticulos::Filtro(const QString &columna)
 {
-    return BusquedaLike::Condicion(Indexada(columna));
+    return BusquedaLike::CondicionPrefijo(Indexada(columna));
+}
+
+QVariantList FrmGridArticulos::ValoresFiltro(const QString &texto)
+{
+    return BusquedaLike::ValoresPrefijo(texto.toUpper(),
+                                        Dialecto::De(ModEstandar::ConexionPrincipal()).motor());
 }
 
 QString FrmGridArticulos::Orden(const QString &columna)

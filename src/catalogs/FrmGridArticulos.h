@@ -17,8 +17,10 @@ public:
     // The statement the grid lists and searches ("… WHERE <filter>" follows).
     static QString ConsultaBase();
     // The search's condition on a column of ARTICULOS, in the form each
-    // engine answers from its index.
+    // engine answers from its index; its "?" take ValoresFiltro.
     static QString Filtro(const QString &columna);
+    // The values of Filtro for the text typed.
+    static QVariantList ValoresFiltro(const QString &texto);
     // The search's rows in the order of that index, so the first screen
     // comes without reading every match.
     static QString Orden(const QString &columna);
@@ -30,6 +32,7 @@ protected:
     void Modificar(const QString &clave) override;
     void Eliminar() override;
     QString FiltroBusqueda(const QString &columna) const override { return Filtro(columna); }
+    QVariantList ValoresBusqueda(const QString &texto) const override { return ValoresFiltro(texto); }
     QString OrdenBusqueda(const QString &columna) const override { return Orden(columna); }
 
 private:

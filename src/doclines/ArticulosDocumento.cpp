@@ -308,4 +308,9 @@ bool AgregarArticuloNotaDeCredito(AnfitrionDocumento &anfitrion, const QString &
     return Agregar(NotaCredito, anfitrion, articulo, cliente, cantidad, error);
 }
 
+std::optional<int> NivelPrecioCliente(qint32 cliente, ErrorBD *error)
+{
+    return NivelDePrecio(cliente, error);
+}
+
 } // namespace ModMSFlexGrid

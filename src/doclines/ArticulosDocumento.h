@@ -39,6 +39,11 @@ bool AgregarArticuloNotaDeCredito(AnfitrionDocumento &anfitrion, const QString &
 std::optional<QString> ObjetoImpArticulo(qint32 idArticulo, const QVariant &objetoImp,
                                          ErrorBD *error = nullptr);
 
+// The customer's price level (TIPOPRECIO), which prices the lines and the
+// article search: 0 when the customer or its level is missing; nothing,
+// with the failure in *error, when the read failed.
+std::optional<int> NivelPrecioCliente(qint32 cliente, ErrorBD *error = nullptr);
+
 // The number patterns of the line grids' cells.
 namespace FormatoLinea {
 // Quantity, price, discount and amount of a new line.

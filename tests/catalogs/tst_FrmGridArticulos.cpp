@@ -237,29 +237,13 @@ void tst_FrmGridArticulos::buscaPorIndice()
     const QString sql =
         FrmGridArticulos::ConsultaBase() + u" WHERE "_s + FrmGridArticulos::Filtro(columna) + u' ' +
                         FrmGridArticulos::Orden(columna);
-    QSqlQuery q(ModEstandar::ConexionPrincipal());
-    QStringList plan;
-    if (m_base.motor == u"sqlite") {
-        QVERIFY(q.prepare(u"EXPLAIN QUERY PLAN "_s + sql));
-        q.addBindValue(u"2"_s);
-        q.addBindValue(u"AB%"_s);
-        QVERIFY(q.exec());
-        while (q.next())
-            plan << q.value(3).toString();
-    } else {
-        // Two rows make a sequential scan cheaper; the plan is asked for
-        // what the planner does with an index in reach.
-        QVERIFY(q.exec(u"SET enable_seqscan = off"_s));
-        QString literal = sql;
-        literal.replace(literal.indexOf(u'?'), 1, u"'2'"_s);
-        literal.replace(literal.indexOf(u'?'), 1, u"'AB%'"_s);
-        QVERIFY(q.exec(u"EXPLAIN "_s + literal));
-        while (q.next())
-            plan << q.value(0).toString();
-        QVERIFY(q.exec(u"RESET enable_seqscan"_s));
-    }
-    const QString texto = plan.join(u'\n');
+    const QString texto = PlanConsulta(sql, QVariantList{u"2"_s} + FrmGridArticulos::ValoresFiltro(u"ab"_s));
     QVERIFY2(texto.contains(indice, Qt::CaseInsensitive), qPrintable(texto));
+    // A range of the index, not every entry of it in order.
+    if (m_base.motor == u"sqlite")
+        QVERIFY2(texto.contains(u"SEARCH A USING INDEX "_s + indice, Qt::CaseInsensitive), qPrintable(texto));
+    else
+        QVERIFY2(texto.contains(u"Index Cond"_s), qPrintable(texto));
 }
 
 // A large catalog is read a page at a time: scrolling to the end reads the

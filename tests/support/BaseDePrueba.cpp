@@ -419,3 +419,36 @@ QStringList Textos(const QString &sql, const QVariantList &valores)
             textos << q.Valor(0).toString();
     return textos;
 }
+
+QString PlanConsulta(const QString &sql, const QVariantList &valores)
+{
+    QSqlQuery q(ModEstandar::ConexionPrincipal());
+    QStringList plan;
+    if (ModEstandar::ConexionPrincipal().driverName() == QLatin1String("QSQLITE")) {
+        if (!q.prepare(QStringLiteral("EXPLAIN QUERY PLAN ") + sql))
+            return q.lastError().text();
+        for (const QVariant &valor : valores)
+            q.addBindValue(valor);
+        if (!q.exec())
+            return q.lastError().text();
+        while (q.next())
+            plan << q.value(3).toString();
+        return plan.join(u'\n');
+    }
+    // The server cannot prepare an EXPLAIN: the values go into the text.
+    QString literal = sql;
+    for (const QVariant &valor : valores) {
+        const QString texto = valor.typeId() == QMetaType::QString
+                                  ? u'\'' + valor.toString().replace(u'\'', QStringLiteral("''")) + u'\''
+                                  : valor.toString();
+        literal.replace(literal.indexOf(u'?'), 1, texto);
+    }
+    if (!q.exec(QStringLiteral("SET enable_seqscan = off")))
+        return q.lastError().text();
+    const bool ok = q.exec(QStringLiteral("EXPLAIN ") + literal);
+    while (ok && q.next())
+        plan << q.value(0).toString();
+    const QString error = ok ? QString() : q.lastError().text();
+    (void)q.exec(QStringLiteral("RESET enable_seqscan"));
+    return ok ? plan.join(u'\n') : error;
+}

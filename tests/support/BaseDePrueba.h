@@ -80,6 +80,11 @@ QVariant Valor(const QString &sql, const QVariantList &valores = {});
 qint64 ValorEntero(const QString &sql, const QVariantList &valores = {});
 // The first value of every row, as text; empty when the statement fails.
 QStringList Textos(const QString &sql, const QVariantList &valores = {});
+// The plan the engine gives a query with those values, one line a step
+// (SQLite's EXPLAIN QUERY PLAN details, PostgreSQL's EXPLAIN with the
+// values written in as literals, asked with sequential scans off since a
+// test's tables are small); the driver's error text when it fails.
+QString PlanConsulta(const QString &sql, const QVariantList &valores);
 
 // Prepares a fresh database for the row's engine, or skips the row when the
 // engine is not available.

@@ -191,6 +191,23 @@ QVariant Enlazable(const QVariant &valor)
 
 } // namespace
 
+Consulta &Consulta::Cambiar(const QString &sql)
+{
+    // A kept statement of the old text goes back for others to use.
+    if (m_sentencia) {
+        m_sentencia->q.finish();
+        m_sentencia->enUso = false;
+        m_sentencia.reset();
+    }
+    m_activa = &m_q;
+    m_q.finish();
+    m_sql = sql;
+    m_posicionales.clear();
+    m_nombrados.clear();
+    m_error = ErrorBD();
+    return *this;
+}
+
 Consulta &Consulta::operator<<(const QVariant &valor)
 {
     m_posicionales.append(Enlazable(valor));

@@ -22,6 +22,10 @@ public:
     Consulta(const Consulta &) = delete;
     Consulta &operator=(const Consulta &) = delete;
 
+    // Another statement in place of this one, with no value bound yet: for
+    // a routine that writes the statement a caller's Consulta then runs.
+    Consulta &Cambiar(const QString &sql);
+
     // Binds the next positional "?" value.
     Consulta &operator<<(const QVariant &valor);
     // Binds a named ":NOMBRE" value.

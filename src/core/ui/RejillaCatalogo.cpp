@@ -261,7 +261,7 @@ void RejillaEstandar::Buscar()
     if (columna.isEmpty() || !m_def.busqueda.contains(columna))
         return;
     QVariantList valores = m_def.valores;
-    valores << QVariant(BusquedaLike::Prefijo(TxtBuscar->text().toUpper()));
+    valores << ValoresBusqueda(TxtBuscar->text());
     Listar(m_def.consulta + u" WHERE "_s + FiltroBusqueda(columna) + u' ' + OrdenBusqueda(columna), valores);
     AjustarColumnas();
 }
@@ -269,6 +269,11 @@ void RejillaEstandar::Buscar()
 QString RejillaEstandar::FiltroBusqueda(const QString &columna) const
 {
     return BusquedaLike::Condicion(u"UPPER(CAST("_s + m_def.prefijoBusqueda + columna + u" AS TEXT))"_s);
+}
+
+QVariantList RejillaEstandar::ValoresBusqueda(const QString &texto) const
+{
+    return {BusquedaLike::Prefijo(texto.toUpper())};
 }
 
 bool RejillaEstandar::Tecla(int tecla)

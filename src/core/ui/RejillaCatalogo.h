@@ -142,6 +142,9 @@ protected:
     // The search's condition on the chosen column, with one "?" for the
     // typed text (upper case, as a BusquedaLike prefix).
     virtual QString FiltroBusqueda(const QString &columna) const;
+    // What the condition's "?" take for the typed text; a member whose
+    // condition takes more values gives them here.
+    virtual QVariantList ValoresBusqueda(const QString &texto) const;
     // The order of the search's rows; the member's order unless it lists
     // a search in the order of the index that answers it.
     virtual QString OrdenBusqueda(const QString & /*columna*/) const { return m_def.orden; }

@@ -1,5 +1,6 @@
 #include "ModFacturacion.h"
 
+#include "catalogs/FrmGridArticulos.h"
 #include "core/base/Formato.h"
 #include "core/base/ModEstandarTexto.h"
 #include "core/db/Conexion.h"
@@ -384,6 +385,73 @@ BusquedaDocumentoPago BuscarDocumentoPorUUID(const QString &sucursal, const QStr
     }
     busqueda.renglon = renglon;
     return busqueda;
+}
+
+namespace {
+
+// The net price of one level: a price stored without VAT is raised by the
+// article's VAT percentage (100.0, so that SQLite divides in decimals).
+QString PrecioNeto(const QString &precio)
+{
+    return u"(CASE WHEN A.PRECIOCONIVA = 0 THEN "_s + precio + u" * (A.PGRAVADO / 100.0 + 1) "_s +
+           u"WHEN A.PRECIOCONIVA = 1 THEN "_s + precio + u" END)"_s;
+}
+
+// The search's text for a column; the level, the warehouse twice, the
+// column's filter and the page are bound in that order. The stock is the
+// warehouse's own row, through the (warehouse, article) index, and the
+// users are asked only whether one has the warehouse, so that each article
+// comes once.
+QString SentenciaBusqueda(const QString &columna)
+{
+    static const QStringList precios = {u"A.PRECIO"_s,  u"A.PRECIO2"_s, u"A.PRECIO3"_s,
+                                        u"A.PRECIO4"_s, u"A.PRECIO5"_s, u"A.PRECIO6"_s};
+    QString precio = u"(CASE CAST(? AS INTEGER)"_s;
+    for (int nivel = 1; nivel <= int(precios.size()); ++nivel)
+        precio += u" WHEN "_s + QString::number(nivel) + u" THEN "_s + PrecioNeto(precios.at(nivel - 1));
+    precio += u" END) AS PRECIO"_s;
+    return u"SELECT A.ARTICULO, A.DESCRIPCION, "_s + precio +
+           u", A.PDESCUENTO AS DSCTO, COALESCE(E.EXISTENCIA, 0) AS EXISTENCIA, UB.DESCRIPCION AS UBICACION, "
+           u"A.COSTOPROMEDIO, A.TIPOARTICULO "
+           u"FROM ARTICULOS AS A LEFT JOIN UBICACIONES AS UB ON UB.UBICACION = A.UBICACION "
+           u"LEFT JOIN EXISTENCIAS AS E ON E.ALMACEN = ? AND E.ARTICULO = A.ARTICULO "
+           u"WHERE EXISTS (SELECT 1 FROM USUARIOS AS U WHERE U.ALMACEN = CAST(? AS INTEGER)) AND "_s +
+           FrmGridArticulos::Filtro(columna) + u' ' + FrmGridArticulos::Orden(columna) + u" LIMIT ?"_s;
+}
+
+// The warehouse as the combo names it ("2 - BODEGA"): the number its
+// leading digits make, 0 without any; none when it does not fit.
+std::optional<qint32> NumeroAlmacen(const QString &texto)
+{
+    const QString t = ModEstandar::SinBlancosAlrededor(texto);
+    qsizetype cifras = 0;
+    while (cifras < t.size() && t.at(cifras) >= u'0' && t.at(cifras) <= u'9')
+        ++cifras;
+    if (cifras == 0)
+        return 0;
+    bool ok = false;
+    const qint32 numero = t.left(cifras).toInt(&ok);
+    return ok ? std::optional<qint32>(numero) : std::nullopt;
+}
+
+} // namespace
+
+bool PrepararBusquedaArticulos(Consulta &consulta, const QString &columna, const QString &texto,
+                               std::optional<int> nivelPrecio, const QString &almacen)
+{
+    if (columna != u"ARTICULO" && columna != u"DESCRIPCION")
+        return false;
+    const std::optional<qint32> numero = NumeroAlmacen(almacen);
+    if (!numero)
+        return false;
+    // The stock's warehouse column is text; the users' is a number.
+    const QString clave = QString::number(*numero);
+    consulta.Cambiar(SentenciaBusqueda(columna)).Reutilizable();
+    consulta << nivelPrecio.value_or(0) << clave << clave;
+    for (const QVariant &valor : FrmGridArticulos::ValoresFiltro(ModEstandar::SinBlancosAlrededor(texto)))
+        consulta << valor;
+    consulta << FrmGridArticulos::Pagina;
+    return true;
 }
 
 } // namespace ModFacturacion

@@ -10,6 +10,8 @@
 #include <optional>
 #include <utility>
 
+class Consulta;
+
 // The rules of the invoice window (frmFacturacion) that need no widget: the
 // window passes what it shows (branch, series, folio, key) and puts the
 // answer into its controls. Every value is bound; a failed read leaves its
@@ -126,5 +128,19 @@ inline const QString MensajeSinUUIDDR =
 inline const QString MensajeSerieInexistente = QStringLiteral("No existe esa serie");
 inline const QString MensajeFolioInexistente = QStringLiteral("No existe ese folio");
 inline const QString MensajeNoTimbrado = QStringLiteral("Ese documento no está timbrado");
+
+// The article search of TxtBusqueda, written into 'consulta' (which it
+// replaces, unrun) for ModMSFlexGrid::LlenarGridBusquedaArticulos: the
+// articles whose code ("ARTICULO") or description ("DESCRIPCION") begins
+// with the text (trimmed; case and every sign taken literally), in the
+// order of that column and then of their ID, one screen of them
+// (FrmGridArticulos::Pagina), each once: its price at the customer's level
+// 1 to 6 with VAT (none for another level), its stock in the window's
+// warehouse (0 without a stock row) and its location. Only while some user
+// has that warehouse as his own. 'almacen' is the warehouse combo's text,
+// read by its leading digits (none is warehouse 0). False, with 'consulta'
+// untouched, for any other column or a warehouse number out of range.
+bool PrepararBusquedaArticulos(Consulta &consulta, const QString &columna, const QString &texto,
+                               std::optional<int> nivelPrecio, const QString &almacen);
 
 } // namespace ModFacturacion

@@ -2,6 +2,8 @@
 #include "Pruebas.h"
 
 #include "core/db/BusquedaLike.h"
+#include "core/db/Conexion.h"
+#include "core/db/Dialecto.h"
 
 #include <QTest>
 
@@ -28,6 +30,8 @@ private Q_SLOTS:
     void cleanup();
     void buscar_data();
     void buscar();
+    void prefijoConRango_data();
+    void prefijoConRango();
 
 private:
     BaseDePrueba m_base;
@@ -94,6 +98,49 @@ void tst_BusquedaLike::buscar()
     const QStringList filas = Textos(u"SELECT CAST(MARCA AS TEXT) FROM MARCAS WHERE "_s +
                                          BusquedaLike::Condicion(columna) + u" ORDER BY MARCA"_s,
                                      {patron});
+    QStringList esperadas;
+    for (int marca : marcas)
+        esperadas << QString::number(marca);
+    QCOMPARE(filas, esperadas);
+}
+
+void tst_BusquedaLike::prefijoConRango_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QList<int>>("marcas");
+    const QList<std::tuple<const char *, QString, QList<int>>> casos = {
+        {"por ciento", u"100%"_s, {1}},
+        {"guion bajo", u"a_"_s, {3}},
+        {"diagonal invertida", u"c:\\"_s, {5}},
+        {"apostrofo", u"o'b"_s, {7}},
+        {"el tope no entra", u"az"_s, {10}},
+        {"la siguiente letra", u"b"_s, {12}},
+        // The letter after "ŷ" is "Ÿ", whose small form "ÿ" comes before it.
+        {"letra cuya siguiente se pliega antes", u"ŷ"_s, {9}},
+        {"vacio", QString(), {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}},
+    };
+    for (const QString &motor : BaseDePrueba::Motores())
+        for (const auto &[caso, texto, marcas] : casos)
+            QTest::newRow(NombreFila(motor, caso)) << motor << texto << marcas;
+}
+
+// The prefix search with its range, on the column as each engine's index
+// keeps it (SQLite's NOCASE column, PostgreSQL's upper-cased text in byte
+// order), finds the same rows as the LIKE alone.
+void tst_BusquedaLike::prefijoConRango()
+{
+    QFETCH(QString, texto);
+    QFETCH(QList<int>, marcas);
+    for (const auto &[marca, descripcion] :
+         QList<QPair<int, QString>>{{9, u"ŷ1"_s}, {10, u"AZ1"_s}, {11, u"A{"_s}, {12, u"B"_s}})
+        QVERIFY(Ejecutar(u"INSERT INTO MARCAS (MARCA, DESCRIPCION) VALUES (?, ?)"_s, {marca, descripcion}));
+    const Motor motor = Dialecto::De(ModEstandar::ConexionPrincipal()).motor();
+    const QString columna =
+        motor == Motor::SQLite ? u"DESCRIPCION"_s : u"UPPER(CAST(DESCRIPCION AS TEXT)) COLLATE \"C\""_s;
+    const QStringList filas = Textos(u"SELECT MARCA FROM MARCAS WHERE "_s +
+                                         BusquedaLike::CondicionPrefijo(columna) + u" ORDER BY MARCA"_s,
+                                     BusquedaLike::ValoresPrefijo(texto.toUpper(), motor));
     QStringList esperadas;
     for (int marca : marcas)
         esperadas << QString::number(marca);

@@ -35,6 +35,8 @@ private Q_SLOTS:
     void trasUnaFalla();
     void conexionReabierta_data() { AgregarMotores(); }
     void conexionReabierta();
+    void cambiada_data() { AgregarMotores(); }
+    void cambiada();
     void faltanValores_data() { AgregarMotores(); }
     void faltanValores();
     void muchasSentencias_data() { AgregarMotores(); }
@@ -195,6 +197,25 @@ void tst_Consulta::trasUnaFalla()
     nueva << 4 << u"cuatro"_s;
     QVERIFY(nueva.Ejecutar());
     QCOMPARE(Leer(Desde, 3), (QStringList{u"tres"_s, u"cuatro"_s}));
+}
+
+// A statement replaced halfway through its rows: the new text runs with its
+// own values only, and the old one reads no more, so that its table can go.
+void tst_Consulta::cambiada()
+{
+    QVERIFY(TresFilas());
+    Consulta q(Desde);
+    q.Reutilizable();
+    q << 1;
+    QVERIFY(q.Ejecutar());
+    QVERIFY(q.Siguiente());
+    q.Cambiar(u"SELECT TEXTO FROM FILASPRUEBA WHERE CLAVE = ?"_s) << 3;
+    QVERIFY(q.Ejecutar());
+    QVERIFY(q.Siguiente());
+    QCOMPARE(q.Valor(0).toString(), u"tres"_s);
+    QVERIFY(!q.Siguiente());
+    QCOMPARE(Leer(Desde, 2), (QStringList{u"dos"_s, u"tres"_s}));
+    QVERIFY(Ejecutar(u"DROP TABLE FILASPRUEBA"_s));
 }
 
 void tst_Consulta::conexionReabierta()
