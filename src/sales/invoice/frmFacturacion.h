@@ -364,8 +364,6 @@ private:
     // The cell the open box edits.
     int m_renglonCaja = 0;
     int m_columnaCaja = 0;
-    // Set while Escape hides a box, which then leaves without its checks.
-    bool m_cancelandoCaja = false;
 
     // Line taxes.
     void ConectarImpuestos();

@@ -149,7 +149,7 @@ bool frmFacturacion::EventoLineas(QObject *objeto, QEvent *evento)
         return false;
     if (evento->type() == QEvent::KeyPress)
         return TeclaEnCaja(caja, static_cast<QKeyEvent *>(evento)->key());
-    if (!SalidaReal(evento) || m_cancelandoCaja || caja->isHidden())
+    if (!SalidaReal(evento) || caja->isHidden())
         return false;
     if (caja == TDBNumber1)
         TDBNumber1_LostFocus();
@@ -201,9 +201,8 @@ bool frmFacturacion::TeclaEnCaja(QWidget *caja, int tecla)
 {
     switch (tecla) {
     case Qt::Key_Escape:
-        m_cancelandoCaja = true;
+        // Hidden first, the box leaves unwritten and without its checks.
         caja->hide();
-        m_cancelandoCaja = false;
         MSFGFactura->setFocus();
         return true;
     case Qt::Key_Return:
