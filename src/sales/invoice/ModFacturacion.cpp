@@ -455,3 +455,91 @@ bool PrepararBusquedaArticulos(Consulta &consulta, const QString &columna, const
 }
 
 } // namespace ModFacturacion
+
+// ---------------------------------------------------------------------------
+// Lines edited in place and their taxes edited in the taxes grid.
+// ---------------------------------------------------------------------------
+namespace ModFacturacion {
+
+namespace {
+
+// Discount and amount cells and a rate's cell.
+const QString PatronPartida = u"########0.000000"_s;
+const QString PatronNotaDescuento = u"$###,###,##0.00##; -$###,###,##0.00##;"_s;
+
+} // namespace
+
+LecturaPartida RecalcularPartida(const QString &articulo, const Decimal &cantidad, const Decimal &precio)
+{
+    LecturaPartida lectura;
+    Consulta consulta(u"SELECT DESCRIPCION, PDESCUENTO FROM ARTICULOS WHERE ARTICULO = ?"_s);
+    consulta.NumerosExactos() << articulo;
+    if (!consulta.Ejecutar()) {
+        Anotar(&lectura.error, consulta.Error());
+        return lectura;
+    }
+    if (!consulta.Siguiente())
+        return lectura;
+    const Decimal porcentaje = ModEstandar::LeerImporte(consulta.Valor(1), 6);
+    PartidaRecalculada partida;
+    partida.importe = cantidad * precio;
+    if (!porcentaje.EsCero()) {
+        partida.descuento = (partida.importe * porcentaje).Dividir(Decimal(100), 12).Normalizado();
+        partida.descripcion = ModEstandar::SinBlancosAlrededor(consulta.Valor(0).toString()) + u'\r' + u" - "_s +
+                              TextoNumero(porcentaje) + u" % Desc "_s +
+                              Formato(partida.descuento, PatronNotaDescuento);
+    }
+    partida.base = partida.importe - partida.descuento;
+    lectura.partida = partida;
+    return lectura;
+}
+
+QString DescripcionCatalogo(const QString &descripcionLinea)
+{
+    const qsizetype nota = descripcionLinea.indexOf(u'\r');
+    return nota < 0 ? descripcionLinea : descripcionLinea.left(nota);
+}
+
+bool GuardarDescripcionArticulo(const QString &articulo, const QString &descripcionLinea, ErrorBD *error)
+{
+    Consulta actualizar(u"UPDATE ARTICULOS SET DESCRIPCION = ? WHERE ARTICULO = ?"_s);
+    actualizar << DescripcionCatalogo(descripcionLinea) << articulo;
+    return actualizar.Ejecutar() || actualizar.Fallo(error);
+}
+
+std::optional<QString> ClaveImpuesto(const QString &impuesto, ErrorBD *error)
+{
+    // The catalog is a handful of rows; comparing here keeps letter case out
+    // of the engines' hands.
+    Consulta consulta(u"SELECT C_IMPUESTO, DESCRIPCION FROM CAT_IMPUESTO ORDER BY C_IMPUESTO"_s);
+    if (!consulta.Ejecutar()) {
+        consulta.Fallo(error);
+        return std::nullopt;
+    }
+    const QString buscado = impuesto.trimmed();
+    QString porDescripcion;
+    while (consulta.Siguiente()) {
+        const QString clave = consulta.Valor(0).toString().trimmed();
+        if (clave.compare(buscado, Qt::CaseInsensitive) == 0)
+            return clave;
+        if (porDescripcion.isEmpty() &&
+            consulta.Valor(1).toString().trimmed().compare(buscado, Qt::CaseInsensitive) == 0)
+            porDescripcion = clave;
+    }
+    return porDescripcion.isEmpty() ? impuesto : porDescripcion;
+}
+
+QString TextoTasa(const Decimal &tasa)
+{
+    return Formato(tasa, PatronPartida).trimmed();
+}
+
+std::optional<TasaAplicada> AplicarTasa(const QString &texto, const Decimal &base)
+{
+    const std::optional<Decimal> tasa = Decimal::Interpretar(texto);
+    if (!tasa)
+        return std::nullopt;
+    return TasaAplicada{TextoTasa(*tasa), (*tasa * base).Normalizado().Texto()};
+}
+
+} // namespace ModFacturacion

@@ -144,3 +144,51 @@ bool PrepararBusquedaArticulos(Consulta &consulta, const QString &columna, const
                                std::optional<int> nivelPrecio, const QString &almacen);
 
 } // namespace ModFacturacion
+
+// ---------------------------------------------------------------------------
+// Lines edited in place and their taxes edited in the taxes grid.
+// ---------------------------------------------------------------------------
+namespace ModFacturacion {
+
+// A line after its quantity or price changed: the catalog's discount
+// percentage applied to quantity × price. 'descripcion' is set only when the
+// article has a discount: the catalog description with the discount note.
+struct PartidaRecalculada {
+    Decimal descuento;
+    Decimal importe; // quantity × price, before the discount
+    Decimal base;    // what the line's taxes are computed on
+    std::optional<QString> descripcion;
+};
+
+// Nothing in the result (and no failure) when the catalog lacks the article.
+struct LecturaPartida {
+    std::optional<PartidaRecalculada> partida;
+    ErrorBD error;
+};
+LecturaPartida RecalcularPartida(const QString &articulo, const Decimal &cantidad, const Decimal &precio);
+
+// The text of a line's description the catalog keeps: what comes before the
+// discount note (its first carriage return), so a confirmed edit never stores
+// a note the next line would repeat.
+QString DescripcionCatalogo(const QString &descripcionLinea);
+// The article's catalog description becomes that of the edited line.
+bool GuardarDescripcionArticulo(const QString &articulo, const QString &descripcionLinea,
+                                ErrorBD *error = nullptr);
+
+// The SAT key of a tax named by its key or its description (letter case
+// ignored, the key winning), as the lines' tax rows carry it; the text as it
+// stands when the catalog knows it not. None after a failure.
+std::optional<QString> ClaveImpuesto(const QString &impuesto, ErrorBD *error = nullptr);
+
+// The rate typed or picked for a tax row: the cell's text of the rate and
+// of the amount (rate × base, exact, in its shortest form); none when the
+// text is no number.
+struct TasaAplicada {
+    QString tasa;
+    QString importe;
+};
+std::optional<TasaAplicada> AplicarTasa(const QString &texto, const Decimal &base);
+// A rate cell's text.
+QString TextoTasa(const Decimal &tasa);
+
+} // namespace ModFacturacion

@@ -339,9 +339,45 @@ private:
 
     // Lines edited in place and removed.
     void ConectarLineas();
+    // Opens the box of the current cell; 'codigo' is the character typed,
+    // 32 for a double-click.
+    void EditarCeldaFactura(int codigo);
+    // False (reported) when a statement failed.
+    bool RecalcularPartida(int renglon);
+    // "q" becomes "þ", any other text "q".
+    void MarcarPartida(int renglon, int columna);
+    // What the grid, its boxes and its heading hear; true swallows it.
+    bool EventoLineas(QObject *objeto, QEvent *evento);
+    bool TeclaEnCaja(QWidget *caja, int tecla);
+    // An open numeric box's value into its cell, then the line and totals.
+    void ConfirmarCajaNumero();
+    void TDBNumber1_LostFocus();
+    void TxtDesart_LostFocus();
+    // The taxes grid and every total after the lines' taxes changed; false
+    // (reported) when a statement failed.
+    bool RefrescarImpuestosYTotales(const QString &donde);
+    // A box or an editor laid over cell (r, c) of a grid: as wide as the
+    // cell, and as high when 'alto'.
+    static void ColocarSobreCelda(QWidget *editor, const QTableWidget *grid, int renglon, int columna, bool alto);
+    // The objects' events go first to 'accion' (true swallows them).
+    void Escuchar(const QList<QObject *> &objetos, std::function<bool(QObject *, QEvent *)> accion);
+    // The cell the open box edits.
+    int m_renglonCaja = 0;
+    int m_columnaCaja = 0;
 
     // Line taxes.
     void ConectarImpuestos();
+    void EditarCeldaImpuesto();
+    bool EventoImpuestos(QObject *objeto, QEvent *evento);
+    void txtTipoImpuesto_Click();
+    void txtTipoImpuesto_LostFocus();
+    // The rate list for the tax (exact) or the factor (exact).
+    void LlenarTasasImpuesto(bool desdeFactor);
+    void txtImpuesto_LostFocus();
+    void txtTipoFactor_LostFocus();
+    void txtTasaOCuota_Aplicar();
+    // The taxes grid back into TEMP_IMPUESTOS and the tax totals.
+    void SalirDeGridImpuestos();
 
     // A database failure of one of the window's actions, which then ends.
     void Reportar(const QString &donde, const ErrorBD &error);
