@@ -26,7 +26,6 @@ namespace {
 
 // The receipt captures one payment.
 constexpr qint32 PagoUnico = 1;
-constexpr int ColumnasRecepcion = 12;
 
 QString Clave(const QString &texto)
 {
@@ -322,7 +321,7 @@ QList<QStringList> DocumentosRecepcion(const QTableWidget *grid, int partidas)
     QList<QStringList> documentos;
     for (int r = 1; r <= partidas; ++r) {
         QStringList celdas;
-        for (int c = 0; c < ColumnasRecepcion; ++c)
+        for (int c = 0; c < int(ColumnasDocumento.size()); ++c)
             celdas << ModMSFlexGrid::Celda(grid, r, c);
         documentos.append(celdas);
     }

@@ -42,7 +42,8 @@ struct TotalesPagos {
 // amount is divided by its document's EquivalenciaDR, rounded to 6
 // decimals, and multiplied by the exchange rate; each total is rounded to 2
 // decimals, ties to the even neighbour. A row whose document has no grid
-// row or a zero or blank equivalence adds nothing. After a failed read all
+// row, or an equivalence that is blank or not above 0, adds nothing; so
+// does such a document to the total of payments. After a failed read all
 // eleven are 0 and the failure is in *error.
 TotalesPagos CalcularTotalesPagos(qint32 folioTemp, const QTableWidget *recepcion, const Decimal &tipoCambioP,
                                   ErrorBD *error = nullptr);
