@@ -1,0 +1,428 @@
+#include "ImpuestosPago.h"
+
+#include "doclines/GridDocumento.h"
+#include "doclines/ImpuestosTemporalesComun.h"
+
+#include "core/base/Mod_Helper_Pagos20Combos.h"
+#include "core/db/Conexion.h"
+#include "core/db/Consulta.h"
+#include "core/db/Dialecto.h"
+#include "core/db/Importes.h"
+#include "core/db/Sentencias.h"
+#include "core/db/Transaccion.h"
+
+#include <QDateTime>
+#include <QTableWidget>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace Mod_Helper_Pagos20 {
+
+namespace {
+
+// The receipt captures one payment.
+constexpr qint32 PagoUnico = 1;
+
+QString Clave(const QString &texto)
+{
+    return ObtenerClaveTexto(texto, u"-"_s);
+}
+
+// The routines' guard joins the caller's save; by itself it is the save.
+bool Abierta(const Transaccion &transaccion, ErrorBD *error)
+{
+    if (!transaccion.Valida())
+        Anotar(error, transaccion.Error());
+    return transaccion.Valida();
+}
+
+bool Confirmada(Transaccion &transaccion, ErrorBD *error)
+{
+    if (transaccion.Confirmar())
+        return true;
+    Anotar(error, transaccion.Error().hay() ? transaccion.Error() : Transaccion::ErrorTerminada());
+    return false;
+}
+
+// The failure that refuses the save.
+bool Rechazar(ErrorBD *error, const QString &motivo)
+{
+    Anotar(error, ErrorBD::Rechazo(motivo));
+    return false;
+}
+
+// What a refused cell says: "El documento relacionado 2: ImpPagado no es un número".
+QString NoEsNumero(int partida, const QString &columna)
+{
+    return u"El documento relacionado "_s + QString::number(partida) + u": "_s + columna +
+           u" no es un número"_s;
+}
+
+std::optional<Decimal> Equivalencia(const QString &celda)
+{
+    const std::optional<Decimal> valor = Decimal::Interpretar(Clave(celda));
+    if (!valor || !(*valor > Decimal()))
+        return std::nullopt;
+    return valor;
+}
+
+// The statement of each of the tables written here, from its column list.
+bool Insertar(const QString &tabla, const QStringList &columnas, const QVariantList &valores, ErrorBD *error)
+{
+    Consulta insertar(Sentencias::Insertar(tabla, columnas));
+    insertar.Reutilizable();
+    for (const QVariant &valor : valores)
+        insertar << valor;
+    if (!insertar.Ejecutar())
+        return insertar.Fallo(error);
+    return true;
+}
+
+bool InsertarFilas(const QString &tabla, const QStringList &columnas, const QList<QVariantList> &filas,
+                   ErrorBD *error)
+{
+    if (filas.isEmpty())
+        return true;
+    Consulta insertar(Sentencias::Insertar(tabla, columnas));
+    if (!insertar.EjecutarFilas(filas))
+        return insertar.Fallo(error);
+    return true;
+}
+
+bool GuardarPago(const QString &serie, qint32 folio, const ReciboCapturado &r, ErrorBD *error)
+{
+    // The window's date picker holds a day: the payment is dated at noon.
+    const QDateTime fechaPago(r.fechaPago, QTime(12, 0));
+    return Insertar(u"RECEPCION_PAGOS"_s,
+                    {u"SERIE"_s,
+                     u"FOLIO"_s,
+                     u"VERSION"_s,
+                     u"FECHAPAGO"_s,
+                     u"FORMADEPAGOP"_s,
+                     u"MONEDAP"_s,
+                     u"TIPOCAMBIOP"_s,
+                     u"MONTO"_s,
+                     u"NUMOPERACION"_s,
+                     u"RFCEMISORCTAORD"_s,
+                     u"NOMBANEXTORD"_s,
+                     u"CTAORDENANTE"_s,
+                     u"RFCEMISORCTABEN"_s,
+                     u"CTABENEFICIARIO"_s,
+                     u"TIPOCADPAGO"_s,
+                     u"CERTPAGO"_s,
+                     u"CADPAGO"_s,
+                     u"SELLOPAGO"_s,
+                     u"TOTALIMPUESTOSTRASLADADOS"_s,
+                     u"TOTALIMPUESTOSRETENIDOS"_s,
+                     u"PARTIDA"_s,
+                     u"CONTROL_RP"_s},
+                    {serie,
+                     folio,
+                     r.version.trimmed(),
+                     fechaPago,
+                     Clave(r.formaDePagoP),
+                     Clave(r.monedaP),
+                     ModEstandar::ValorSql(r.tipoCambioP.ConEscala(6)),
+                     ModEstandar::ValorSql(r.montoP.ConEscala(2)),
+                     r.numOperacion.trimmed(),
+                     r.rfcEmisorCtaOrd.trimmed(),
+                     r.nomBancoOrdExt.trimmed(),
+                     r.ctaOrdenante.trimmed(),
+                     r.rfcEmisorCtaBen.trimmed(),
+                     r.ctaBeneficiario.trimmed(),
+                     Clave(r.tipoCadPago),
+                     r.certPago.trimmed(),
+                     r.cadPago.trimmed(),
+                     r.selloPago.trimmed(),
+                     ModEstandar::ValorSql(r.totalImpuestosTrasladados.ConEscala(2)),
+                     ModEstandar::ValorSql(r.totalImpuestosRetenidos.ConEscala(2)),
+                     PagoUnico,
+                     PagoUnico},
+                    error);
+}
+
+// How a cell of MSFlexGridRecepcion goes into its PAGOS_DETDR column.
+enum class Clase {
+    Texto,        // as shown
+    Entero,       // a whole number
+    Importe,      // an amount ("$1,160.00"), kept to the column's cents
+    TipoCambio,   // a number, or nothing: a CFDI from outside may come without it
+    Equivalencia, // cut at the dash, a number above 0
+    Clave         // cut at the dash
+};
+
+struct ColumnaDocumento {
+    int celda;
+    const char *columna;
+    const char *titulo; // the grid's caption, for the refusal
+    Clase clase;
+};
+
+constexpr std::array<ColumnaDocumento, 12> ColumnasDocumento = {{
+    {0, "IDDOCUMENTO", "IdDocumento", Clase::Texto},
+    {1, "SERIEF", "Serie", Clase::Texto},
+    {2, "FOLIOF", "Folio", Clase::Entero},
+    {3, "MONEDADR", "MonedaDR", Clase::Texto},
+    {4, "TIPOCAMBIODR", "TCambioDR", Clase::TipoCambio},
+    {5, "METODOPAGODR", "MetodoPagoDR", Clase::Texto},
+    {6, "NUMPARCIALIDAD", "Parcialidad", Clase::Entero},
+    {7, "IMPSALDOANT", "ImpSaldoAnt", Clase::Importe},
+    {8, "IMPPAGADO", "ImpPagado", Clase::Importe},
+    {9, "IMPSALDOINSOLUTO", "ImpSaldoInsoluto", Clase::Importe},
+    {10, "EQUIVALENCIA_DR", "EquivalenciaDR", Clase::Equivalencia},
+    {11, "OBJETO_IMP_DR", "ObjetoImpDR", Clase::Clave},
+}};
+
+// The value of one cell; nullopt, with the reason, when it is not what its
+// column holds.
+std::optional<QVariant> ValorCelda(const ColumnaDocumento &c, const QString &texto, int partida,
+                                   ErrorBD *error)
+{
+    const auto rechazo = [&](const QString &motivo) -> std::optional<QVariant> {
+        Rechazar(error, motivo);
+        return std::nullopt;
+    };
+    const QString titulo = QString::fromLatin1(c.titulo);
+    switch (c.clase) {
+    case Clase::Texto:
+        return QVariant(texto);
+    case Clase::Clave:
+        return QVariant(Clave(texto));
+    case Clase::Entero: {
+        bool ok = false;
+        const qint32 valor = texto.trimmed().toInt(&ok);
+        return ok ? std::optional<QVariant>(valor) : rechazo(NoEsNumero(partida, titulo));
+    }
+    case Clase::Equivalencia: {
+        const std::optional<Decimal> valor = Equivalencia(texto);
+        return valor ? std::optional<QVariant>(ModEstandar::ValorSql(valor->ConEscala(6)))
+                     : rechazo(MensajeEquivalenciaDR(partida));
+    }
+    case Clase::TipoCambio:
+    case Clase::Importe:
+        if (c.clase == Clase::TipoCambio && texto.trimmed().isEmpty())
+            return QVariant();
+        const std::optional<Decimal> valor = Decimal::Interpretar(texto);
+        if (!valor)
+            return rechazo(NoEsNumero(partida, titulo));
+        return ModEstandar::ValorSql(valor->ConEscala(c.clase == Clase::Importe ? 2 : 6));
+    }
+    return rechazo(NoEsNumero(partida, titulo));
+}
+
+bool GuardarDocumentos(const QString &serie, qint32 folio, const QList<QStringList> &documentos,
+                       ErrorBD *error)
+{
+    // Every row is checked before the first is written.
+    QList<QVariantList> filas;
+    for (int r = 1; r <= documentos.size(); ++r) {
+        const QStringList &celdas = documentos.at(r - 1);
+        QVariantList fila{serie, folio, r, PagoUnico};
+        for (const ColumnaDocumento &c : ColumnasDocumento) {
+            const std::optional<QVariant> valor =
+                ValorCelda(c, c.celda < celdas.size() ? celdas.at(c.celda) : QString(), r, error);
+            if (!valor)
+                return false;
+            fila << *valor;
+        }
+        filas.append(fila);
+    }
+    QStringList columnas{u"SERIE"_s, u"FOLIO"_s, u"PARTIDA"_s, u"CONTROL_RP"_s};
+    for (const ColumnaDocumento &c : ColumnasDocumento)
+        columnas << QString::fromLatin1(c.columna);
+    return InsertarFilas(u"PAGOS_DETDR"_s, columnas, filas, error);
+}
+
+// The capture's taxes of the payment, each under its catalog key: a
+// temporary row may name the tax by key or by description.
+bool CopiarImpuestosDocumentos(const QString &serie, qint32 folio, qint32 folioTemp, ErrorBD *error)
+{
+    using ModMSFlexGrid::ImpuestosInterno::LeerSeis;
+    Consulta captura(u"SELECT TIPO_IMPUESTO, BASE, IMPUESTO, "_s +
+                     ModMSFlexGrid::ImpuestosInterno::ClaveCatalogoImpuestoSql(u"IMPUESTO"_s) +
+                     u" AS CLAVE, TIPO_FACTOR, TASA_OCUOTA, IMPORTE, PARTIDA_DR, PARTIDA_IMPUESTO "
+                     u"FROM TEMP_IMPUESTOS_PAGOS_DR WHERE FOLIO_TEMP = ? AND QUIEN = ? AND CONTROL_RP = ? "
+                     u"ORDER BY PARTIDA_DR ASC, PARTIDA_IMPUESTO ASC"_s);
+    captura.Reutilizable().NumerosExactos() << folioTemp << ModEstandar::UsuarioSesion << PagoUnico;
+    if (!captura.Ejecutar())
+        return captura.Fallo(error);
+    const auto numeroONulo = [&captura](const QString &columna) {
+        const QVariant valor = captura.Valor(columna);
+        return valor.isNull() ? QVariant() : ModEstandar::ValorSql(LeerSeis(captura, columna));
+    };
+    QList<QVariantList> filas;
+    while (captura.Siguiente()) {
+        // A tax without its key would leave the CFDI without it.
+        if (captura.Valor(u"CLAVE"_s).isNull())
+            return Rechazar(error, u"El impuesto \""_s + captura.Valor(u"IMPUESTO"_s).toString() +
+                                       u"\" del documento relacionado "_s +
+                                       captura.Valor(u"PARTIDA_DR"_s).toString() +
+                                       u" no está en el catálogo de impuestos"_s);
+        filas.append({serie, folio, captura.Valor(u"TIPO_IMPUESTO"_s), numeroONulo(u"BASE"_s),
+                      captura.Valor(u"CLAVE"_s), captura.Valor(u"TIPO_FACTOR"_s),
+                      numeroONulo(u"TASA_OCUOTA"_s), numeroONulo(u"IMPORTE"_s), PagoUnico,
+                      captura.Valor(u"PARTIDA_DR"_s), captura.Valor(u"PARTIDA_IMPUESTO"_s)});
+    }
+    return InsertarFilas(u"IMPUESTOS_PAGOS_DR"_s,
+                         {u"SERIE"_s, u"FOLIO"_s, u"TIPO_IMPUESTO"_s, u"BASE"_s, u"IMPUESTO"_s,
+                          u"TIPO_FACTOR"_s, u"TASA_OCUOTA"_s, u"IMPORTE"_s, u"CONTROL_RP"_s, u"PARTIDA_DR"_s,
+                          u"PARTIDA_IMPUESTO"_s},
+                         filas, error);
+}
+
+bool GuardarTotales(const QString &serie, qint32 folio, const TotalesPagos &totales, ErrorBD *error)
+{
+    QVariantList valores{serie, folio};
+    for (const Decimal &total : totales.EnOrden())
+        valores << ModEstandar::ValorSql(total.ConEscala(2));
+    const QSqlDatabase db = ModEstandar::ConexionPrincipal();
+    valores << u"A"_s << ModEstandar::UsuarioSesion << Dialecto::De(db).HoraServidor(db)
+            << ModEstandar::NombreEquipo;
+    return Insertar(u"Totales_pagos"_s,
+                    {u"Serie"_s, u"Folio"_s, u"Total_retenciones_iva"_s, u"Total_retenciones_isr"_s,
+                     u"Total_retenciones_ieps"_s, u"Total_traslado_base_iva16"_s, u"Total_traslado_iva16"_s,
+                     u"Total_traslado_base_iva8"_s, u"Total_traslado_iva8"_s, u"Total_traslado_base_iva0"_s,
+                     u"Total_traslado_iva0"_s, u"Total_traslado_base_iva_exento"_s, u"Monto_total_pagos"_s,
+                     u"Que"_s, u"Quien"_s, u"Cuando"_s, u"Donde"_s},
+                    valores, error);
+}
+
+// One tax of the payment: the related documents' taxes of one key, factor
+// and rate, in the payment's currency.
+struct GrupoImpuesto {
+    QString impuesto, factor;
+    std::optional<Decimal> tasa;
+    Decimal base, importe;
+};
+
+bool MismoGrupo(const GrupoImpuesto &a, const GrupoImpuesto &b)
+{
+    return MismoTextoImpuesto(a.impuesto, b.impuesto) && MismoTextoImpuesto(a.factor, b.factor) &&
+           a.tasa == b.tasa;
+}
+
+bool Antes(const GrupoImpuesto &a, const GrupoImpuesto &b)
+{
+    if (!MismoTextoImpuesto(a.impuesto, b.impuesto))
+        return a.impuesto.compare(b.impuesto, Qt::CaseInsensitive) < 0;
+    if (!MismoTextoImpuesto(a.factor, b.factor))
+        return a.factor.compare(b.factor, Qt::CaseInsensitive) < 0;
+    return a.tasa < b.tasa;
+}
+
+} // namespace
+
+QList<QStringList> DocumentosRecepcion(const QTableWidget *grid, int partidas)
+{
+    QList<QStringList> documentos;
+    for (int r = 1; r <= partidas; ++r) {
+        QStringList celdas;
+        for (int c = 0; c < int(ColumnasDocumento.size()); ++c)
+            celdas << ModMSFlexGrid::Celda(grid, r, c);
+        documentos.append(celdas);
+    }
+    return documentos;
+}
+
+QString MensajeEquivalenciaDR(int partida)
+{
+    return u"La EquivalenciaDR del documento relacionado "_s + QString::number(partida) + u" no es válida"_s;
+}
+
+QString ValidarEquivalenciasDR(const QList<QStringList> &documentos)
+{
+    for (int r = 1; r <= documentos.size(); ++r) {
+        const QStringList &celdas = documentos.at(r - 1);
+        if (!Equivalencia(celdas.size() > 10 ? celdas.at(10) : QString()))
+            return MensajeEquivalenciaDR(r);
+    }
+    return {};
+}
+
+bool GuardaRenglonesPago(const QString &serie, qint32 folio, const ReciboCapturado &recibo, ErrorBD *error)
+{
+    Transaccion transaccion;
+    if (!Abierta(transaccion, error))
+        return false;
+    if (!GuardarPago(serie, folio, recibo, error) ||
+        !GuardarDocumentos(serie, folio, recibo.documentos, error) ||
+        !CopiarImpuestosDocumentos(serie, folio, recibo.folioTemp, error) ||
+        !GuardarTotales(serie, folio, recibo.totales, error))
+        return false;
+    return Confirmada(transaccion, error);
+}
+
+bool GuardaImpuestosPago(const QString &serie, qint32 folio, qint32 controlRP, bool retenciones,
+                         ErrorBD *error)
+{
+    using ModMSFlexGrid::ImpuestosInterno::LeerSeis;
+    Transaccion transaccion;
+    if (!Abierta(transaccion, error))
+        return false;
+    // One equivalence per tax row, even if a document's row were stored twice.
+    Consulta impuestos(
+        u"SELECT I.TIPO_IMPUESTO, I.BASE, I.IMPUESTO, I.TIPO_FACTOR, I.TASA_OCUOTA, I.IMPORTE, "
+        u"I.PARTIDA_DR, (SELECT MIN(D.EQUIVALENCIA_DR) FROM PAGOS_DETDR D WHERE D.SERIE = I.SERIE "
+        u"AND D.FOLIO = I.FOLIO AND D.CONTROL_RP = I.CONTROL_RP AND D.PARTIDA = I.PARTIDA_DR) "
+        u"AS EQUIVALENCIA FROM IMPUESTOS_PAGOS_DR I WHERE I.SERIE = ? AND I.FOLIO = ? "
+        u"AND I.CONTROL_RP = ? ORDER BY I.PARTIDA_DR, I.PARTIDA_IMPUESTO"_s);
+    impuestos.Reutilizable().NumerosExactos() << serie << folio << controlRP;
+    if (!impuestos.Ejecutar())
+        return impuestos.Fallo(error);
+    const QString tipo = retenciones ? u"Retencion"_s : u"Traslado"_s;
+    QList<GrupoImpuesto> grupos;
+    while (impuestos.Siguiente()) {
+        if (!MismoTextoImpuesto(impuestos.Valor(0).toString(), tipo))
+            continue;
+        const Decimal equivalencia = LeerSeis(impuestos, u"EQUIVALENCIA"_s);
+        if (impuestos.Valor(u"EQUIVALENCIA"_s).isNull() || !(equivalencia > Decimal()))
+            return Rechazar(error, MensajeEquivalenciaDR(impuestos.Valor(u"PARTIDA_DR"_s).toInt()));
+        GrupoImpuesto renglon;
+        renglon.impuesto = impuestos.Valor(2).toString();
+        renglon.factor = impuestos.Valor(3).toString();
+        if (!impuestos.Valor(4).isNull())
+            renglon.tasa = LeerSeis(impuestos, u"TASA_OCUOTA"_s);
+        renglon.base = EnMonedaDelPago(LeerSeis(impuestos, u"BASE"_s), equivalencia);
+        renglon.importe = EnMonedaDelPago(LeerSeis(impuestos, u"IMPORTE"_s), equivalencia);
+        const auto grupo = std::find_if(grupos.begin(), grupos.end(), [&renglon](const GrupoImpuesto &g) {
+            return MismoGrupo(g, renglon);
+        });
+        if (grupo == grupos.end()) {
+            grupos.append(renglon);
+        } else {
+            grupo->base += renglon.base;
+            grupo->importe += renglon.importe;
+        }
+    }
+    std::stable_sort(grupos.begin(), grupos.end(), Antes);
+
+    QList<QVariantList> filas;
+    qint32 partida = 0;
+    for (const GrupoImpuesto &g : std::as_const(grupos)) {
+        const QVariant importe = ModEstandar::ValorSql(g.importe.ConEscala(6));
+        if (retenciones)
+            filas.append({serie, folio, controlRP, ++partida, g.impuesto, importe});
+        else
+            filas.append({serie, folio, controlRP, ++partida, ModEstandar::ValorSql(g.base.ConEscala(6)),
+                          g.factor, g.impuesto,
+                          g.tasa ? ModEstandar::ValorSql(g.tasa->ConEscala(6)) : QVariant(), importe});
+    }
+    const bool escrito =
+        retenciones ? InsertarFilas(u"IMPUESTOS_RETENCIONESP"_s,
+                                    {u"SERIE"_s, u"FOLIO"_s, u"PARTIDA_RP"_s, u"PARTIDA"_s, u"IMPUESTOP"_s,
+                                     u"IMPORTEP"_s},
+                                    filas, error)
+                    : InsertarFilas(u"IMPUESTOS_TRASLADOSP"_s,
+                                    {u"SERIE"_s, u"FOLIO"_s, u"PARTIDA_RP"_s, u"PARTIDA"_s, u"BASEP"_s,
+                                     u"TIPOFACTORP"_s, u"IMPUESTOP"_s, u"TASAOCUOTAP"_s, u"IMPORTEP"_s},
+                                    filas, error);
+    if (!escrito)
+        return false;
+    return Confirmada(transaccion, error);
+}
+
+} // namespace Mod_Helper_Pagos20
