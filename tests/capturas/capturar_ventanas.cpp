@@ -207,6 +207,8 @@ bool CapturarFacturacion(const QString &salida)
         QTextStream(stderr) << "No se agregaron las partidas de muestra\n";
     ok = Capturar(QDir(salida).filePath(QStringLiteral("frmFacturacion.png"))) && ok;
     ventana->cmbDocumento->setCurrentText(QStringLiteral("Recibo de Pago"));
+    // A new database has no voucher types yet: the one a receipt lists.
+    ventana->txtTipoDeComprobante->setEditText(QStringLiteral("P - Pago"));
     ok = Capturar(QDir(salida).filePath(QStringLiteral("frmFacturacion_pago.png"))) && ok;
     // Deleted rather than closed: closing a window with lines asks first.
     delete ventana;

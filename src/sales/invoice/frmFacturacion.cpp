@@ -17,6 +17,7 @@
 #include "doclines/ContadoresDocumento.h"
 #include "doclines/GridDocumento.h"
 #include "output/Reporte.h"
+#include "sales/receipts/TotalesPagos.h"
 #include "satcatalogs/LlenadoCombos.h"
 #include "satcatalogs/Mod_Consulta_Catalogos_33.h"
 #include "satcatalogs/Mod_Pagos_33Combos.h"
@@ -397,12 +398,17 @@ void frmFacturacion::closeEvent(QCloseEvent *evento)
 
 bool frmFacturacion::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (evento->type() == QEvent::KeyPress && static_cast<QKeyEvent *>(evento)->key() == Qt::Key_F5) {
-        CambiarTipoBusqueda();
-        return true;
+    if (evento->type() == QEvent::KeyPress) {
+        auto *tecla = static_cast<QKeyEvent *>(evento);
+        if (tecla->key() == Qt::Key_F5) {
+            CambiarTipoBusqueda();
+            return true;
+        }
+        if (TeclaDeBusqueda(objeto, tecla))
+            return true;
     }
-    if (evento->type() == QEvent::FocusOut)
-        SalirDeEncabezado(objeto);
+    if (evento->type() == QEvent::FocusOut && !SalirDeEncabezado(objeto))
+        SalirDeBusqueda(objeto);
     return QWidget::eventFilter(objeto, evento);
 }
 
@@ -618,9 +624,16 @@ void frmFacturacion::ConfiguraMSFlexGridRecepcion()
 
 void frmFacturacion::CalculaTotalesPagos()
 {
-    for (CajaNumero *total : {TDBNTotalRetencionesIVA, TDBNTotalRetencionesISR, TDBNTotalRetencionesIEPS,
-                              TDBNTotalTrasBaseIVA16, TDBNTotalTrasladosImpIVA16, TDBNTotalTrasBaseIVA8,
-                              TDBNTotalTrasImpIVA8, TDBNTotalTrasBaseIVA0, TDBNTotalTrasImpIVA0,
-                              TDBNTotalTrasBaseIVAEx, TDBNMontoTotalPagos})
-        total->setValor(Decimal());
+    ErrorBD error;
+    const Mod_Helper_Pagos20::TotalesPagos totales =
+        Mod_Helper_Pagos20::CalcularTotalesPagos(FolioTempImpPagos, MSFlexGridRecepcion, TDBTipoCambioP->Valor(), &error);
+    const std::array<CajaNumero *, 11> cajas = {
+        TDBNTotalRetencionesIVA, TDBNTotalRetencionesISR, TDBNTotalRetencionesIEPS, TDBNTotalTrasBaseIVA16,
+        TDBNTotalTrasladosImpIVA16, TDBNTotalTrasBaseIVA8, TDBNTotalTrasImpIVA8, TDBNTotalTrasBaseIVA0,
+        TDBNTotalTrasImpIVA0, TDBNTotalTrasBaseIVAEx, TDBNMontoTotalPagos};
+    const std::array<Decimal, 11> valores = totales.EnOrden();
+    for (size_t i = 0; i < cajas.size(); ++i)
+        cajas[i]->setValor(valores[i]);
+    if (error.hay())
+        Reportar(u"CalculaTotalesPagos"_s, error);
 }

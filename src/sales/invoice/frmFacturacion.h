@@ -15,6 +15,7 @@ class QCheckBox;
 class QComboBox;
 class QDateEdit;
 class QGroupBox;
+class QKeyEvent;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -61,8 +62,8 @@ public:
     void BorraPartidas();
     // The payment's amount from the paid documents' rows.
     void CalculaMontoPago();
-    // The payment's totals; until the receipt's save computes them from the
-    // capture's tax rows, they read 0.
+    // The payment's Pagos 2.0 totals from the capture's tax rows of the
+    // paid documents, into the "Totales Pago" boxes.
     void CalculaTotalesPagos();
     // Removes the marked lines with their taxes and recomputes the totals.
     void EliminarPartidasMarcadas();
@@ -95,6 +96,12 @@ public:
     Decimal TotalTrasladosImpuestoIVA0;
     Decimal totaltrasladosbaseivaex;
     Decimal MontoTotalPagos;
+    // The printout's optional texts from VARSIS, which the save writes.
+    QString TextoGarantia;
+    QString TextoServicio;
+    QString TextoCupones;
+    QString TextoPromociones;
+    QString TextoPagare;
     // The line being edited in place.
     QString Articulo;
     Decimal precio;
@@ -336,6 +343,15 @@ private:
 
     // Article search and pick.
     void ConectarBusqueda();
+    qint32 AlmacenVenta() const;
+    void TxtBusqueda_Change();
+    bool HayResultadoElegido() const;
+    bool ElegirResultado(bool porDobleClic);
+    void MSFGPartidas_DblClick(int renglon, int columna);
+    void MSFGPartidas_MouseDown(int renglon, int columna);
+    void MostrarExistencias(const QString &articulo);
+    bool TeclaDeBusqueda(QObject *objeto, QKeyEvent *tecla);
+    void SalirDeBusqueda(QObject *objeto);
 
     // Lines edited in place and removed.
     void ConectarLineas();
@@ -384,11 +400,6 @@ private:
 
     // True while a generation or a preview runs.
     bool ProcesandoDocumento = false;
-    QString TextoGarantia;
-    QString TextoServicio;
-    QString TextoCupones;
-    QString TextoPromociones;
-    QString TextoPagare;
     // The main window's area this window was shown in, watched for another
     // window taking the activation.
     QObject *m_area = nullptr;

@@ -92,6 +92,8 @@ QTableWidget *Rejilla(QWidget *padre, QAnyStringView nombre, const QRect &lugar)
     grid->verticalHeader()->hide();
     grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    // An amount wider than its column is cut, never broken over two lines.
+    grid->setWordWrap(false);
     return grid;
 }
 
@@ -403,14 +405,14 @@ void frmFacturacion::CrearPago()
     fraBusquedaDR = Colocar<QGroupBox>(pagina, "fraBusquedaDR", u"Busqueda De Documentos Relacionados"_s,
                                        RectTwips(8040, 60, 7800, 900));
     QWidget *b = fraBusquedaDR;
-    optBuscaPagoFolio = Colocar<QRadioButton>(b, "optBuscaPagoFolio", u"Buscar por Folio"_s, RectTwips(120, 0, 1800, 285));
+    optBuscaPagoFolio = Colocar<QRadioButton>(b, "optBuscaPagoFolio", u"Buscar por Folio"_s, RectTwips(120, 200, 1800, 285));
     optBuscaPagoFolio->setChecked(true);
-    optAgregaPagoUUID = Colocar<QRadioButton>(b, "optAgregaPagoUUID", u"Agregar UUID"_s, RectTwips(2040, 0, 1800, 285));
-    lblSerieDR = Controles::Etiqueta(b, "lblSerieDR", u"Serie Documento:"_s, RectTwips(120, 435, 1500, 285));
-    txtSerieDR = Texto(b, "txtSerieDR", RectTwips(1620, 380, 900, 315));
-    lblFolioDR = Controles::Etiqueta(b, "lblFolioDR", u"Folio Documento:"_s, RectTwips(2640, 435, 1500, 285));
-    txtFolioDR = Texto(b, "txtFolioDR", RectTwips(4140, 380, 1200, 315));
-    CmdBuscarDR = Controles::Boton(b, "CmdBuscarDR", u"Buscar"_s, RectTwips(5460, 340, 1000, 375));
+    optAgregaPagoUUID = Colocar<QRadioButton>(b, "optAgregaPagoUUID", u"Agregar UUID"_s, RectTwips(2040, 200, 1800, 285));
+    lblSerieDR = Controles::Etiqueta(b, "lblSerieDR", u"Serie Documento:"_s, RectTwips(120, 535, 1500, 285));
+    txtSerieDR = Texto(b, "txtSerieDR", RectTwips(1620, 480, 900, 315));
+    lblFolioDR = Controles::Etiqueta(b, "lblFolioDR", u"Folio Documento:"_s, RectTwips(2640, 535, 1500, 285));
+    txtFolioDR = Texto(b, "txtFolioDR", RectTwips(4140, 480, 1200, 315));
+    CmdBuscarDR = Controles::Boton(b, "CmdBuscarDR", u"Buscar"_s, RectTwips(5460, 440, 1000, 375));
     lblUUIDPagoRel = Controles::Etiqueta(b, "lblUUIDPagoRel", u"Folio Fiscal:"_s, RectTwips(120, 1435, 1200, 285));
     txtUUIDPagoRel = Texto(b, "txtUUIDPagoRel", RectTwips(1320, 1380, 4800, 315));
     cmdAgregarPagoUUID = Controles::Boton(b, "cmdAgregarPagoUUID", u"Agregar"_s, RectTwips(6240, 1200, 1000, 375));

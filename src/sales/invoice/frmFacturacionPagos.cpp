@@ -63,9 +63,11 @@ void frmFacturacion::ModoBusquedaDR(bool porFolio)
         uuid->setVisible(!porFolio);
     if (porFolio)
         return;
-    lblUUIDPagoRel->move(lblUUIDPagoRel->x(), Twips(435));
-    txtUUIDPagoRel->move(txtUUIDPagoRel->x(), Twips(380));
-    cmdAgregarPagoUUID->move(cmdAgregarPagoUUID->x(), Twips(200));
+    // Where the folio search's boxes were, below the frame's caption.
+    const int titulo = 100;
+    lblUUIDPagoRel->move(lblUUIDPagoRel->x(), Twips(435 + titulo));
+    txtUUIDPagoRel->move(txtUUIDPagoRel->x(), Twips(380 + titulo));
+    cmdAgregarPagoUUID->move(cmdAgregarPagoUUID->x(), Twips(200 + titulo));
 }
 
 // A row found by either search goes below the others (the first fills the

@@ -1,8 +1,8 @@
 #include "DatosFacturacion.h"
 
 #include "BaseDePrueba.h"
-#include "FabricaArticulos.h"
 #include "FabricaCfdi.h"
+#include "DatosLineas.h"
 #include "FabricaLineas.h"
 
 #include "core/db/Conexion.h"
@@ -111,7 +111,10 @@ bool Articulos()
     instalacion.codigo = u"S1"_s;
     instalacion.descripcion = u"INSTALACION"_s;
     instalacion.claveUnidad = u"E48"_s;
-    for (const DatosArticuloLinea &a : {monitor, teclado, instalacion})
+    DatosArticuloLinea llave;
+    llave.codigo = u"C3"_s;
+    llave.descripcion = u"LLAVE D'ESTRIAS"_s;
+    for (const DatosArticuloLinea &a : {monitor, teclado, instalacion, llave})
         if (crearArticuloLinea(a) <= 0)
             return false;
     return Ejecutar(u"UPDATE ARTICULOS SET TIPOARTICULO = 'S' WHERE ARTICULO = 'S1'"_s) &&
@@ -167,7 +170,7 @@ bool Preparar(BaseDePrueba &base, const QString &motor)
 {
     const bool ok = base.PrepararConPasos(motor, u"facturacion"_s, [] {
         FabricaCfdi::EsquemaCfdi();
-        return PrepararArticulos() && Catalogos() && Empresa() && Clientes() && Articulos() && Documentos();
+        return PrepararDatosLineas() && Catalogos() && Empresa() && Clientes() && Articulos() && Documentos();
     });
     ModEstandar::UsuarioSesion = Login;
     ModEstandar::PartidasFactura = 0;

@@ -10,10 +10,11 @@ class BaseDePrueba;
 // and the service text on, warranty, promotions and coupons off, stock
 // managed (VEXISTENCIAS 'SI'); a subset of every SAT catalog the window
 // lists; customers at price levels 1 and 3 and without one; articles with
-// six prices (one with a catalog discount, one a service) and stock in
-// both warehouses; invoices A-125 (paid up to partiality 3 by stamped
-// receipts, then by an unstamped and a cancelled one) and A-126 (never
-// paid), each with its taxes.
+// six prices (A1; B2 with a catalog discount, S1 a service, C3 with an
+// apostrophe and no stock) and stock in both warehouses; invoices A-125
+// (paid up to partiality 3 by stamped receipts, then by an unstamped and a
+// cancelled one) and A-126 (never paid), each with its taxes. The line
+// tests' fixture (DatosLineas.h) lies under it.
 namespace DatosFacturacion {
 
 inline const QString Login = QStringLiteral("CAJERO");

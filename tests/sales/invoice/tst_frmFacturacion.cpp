@@ -1,5 +1,7 @@
 #include "BaseDePrueba.h"
 #include "DatosFacturacion.h"
+#include "DatosImpuestos.h"
+#include "DatosLineas.h"
 #include "Pruebas.h"
 
 #include "sales/invoice/RegistroFacturacion.h"
@@ -10,8 +12,10 @@
 #include "core/db/Conexion.h"
 #include "core/shell/ModVentanas.h"
 #include "doclines/AnfitrionDocumento.h"
+#include "doclines/ArticulosDocumento.h"
 #include "doclines/ContadoresDocumento.h"
 #include "doclines/GridDocumento.h"
+#include "doclines/TraspasoCotizacion.h"
 #include "output/Reporte.h"
 #include "satcatalogs/Mod_Consulta_Catalogos_33.h"
 
@@ -131,6 +135,8 @@ private Q_SLOTS:
     void datosDelPago();
     void quitarPartidas_data() { AgregarMotores(); }
     void quitarPartidas();
+    void numeroDeLineaNueva_data() { AgregarMotores(); }
+    void numeroDeLineaNueva();
     void teclaF5YFoco_data() { AgregarMotores(); }
     void teclaF5YFoco();
 
@@ -195,7 +201,10 @@ void tst_frmFacturacion::arranque()
     QCOMPARE(f->txtRFC->itemData(2).toInt(), DatosFacturacion::Cliente(u"ZAPATERIA LA BOTA  "_s));
     // Promissory note and service on; warranty, promotions, coupons off.
     QVERIFY(f->chkPagare->isChecked());
+    QCOMPARE(f->TextoPagare, u"3/30"_s);
     QVERIFY(f->chkServicio->isChecked());
+    QCOMPARE(f->TextoServicio, u"Servicio a domicilio"_s);
+    QCOMPARE(f->TextoGarantia, QString());
     for (QCheckBox *apagada : {f->chkGarantia, f->chkPromocion, f->chkCupon})
         QVERIFY(!apagada->isEnabled());
     QCOMPARE(f->txtExportacion->currentText(), u"01 - No aplica"_s);
@@ -225,6 +234,16 @@ void tst_frmFacturacion::usuarioSinAlmacen()
     QCOMPARE(m_ventana->cmbSucursal->count(), 0);
     QCOMPARE(m_ventana->TxtVendedor->text(), QString());
     QVERIFY(m_ventana->txtRegimen->text().isEmpty());
+    m_ventana.reset();
+
+    // A branch without its regime says so; the set-up goes on.
+    ModEstandar::UsuarioSesion = DatosFacturacion::Login;
+    QVERIFY(Ejecutar(u"UPDATE SUCURSALES SET REGIMEN = '  '"_s));
+    m_mensajes->limpiar();
+    Abrir();
+    QCOMPARE(m_mensajes->textos(), QStringList{u"Debe capturar el regimen Fiscal de la Empresa..."_s});
+    QCOMPARE(m_ventana->TxtVendedor->text(), u"Juan Pérez"_s);
+    QVERIFY(m_ventana->txtRegimen->text().isEmpty());
 }
 
 void tst_frmFacturacion::tiposDeDocumento_data()
@@ -238,16 +257,21 @@ void tst_frmFacturacion::tiposDeDocumento_data()
     QTest::addColumn<bool>("clienteAbierto");
     QTest::addColumn<QStringList>("pestanas");
     QTest::addColumn<QString>("moneda");
+    QTest::addColumn<bool>("marcarGlobal");
+    const QStringList factura = {u"Detalle Articulos"_s, u"Detalle Impuestos"_s};
     for (const QString &motor : BaseDePrueba::Motores()) {
         QTest::newRow(NombreFila(motor, "factura"))
             << motor << u"Factura"_s << u"VENTA"_s << QStringList{u"I - Ingreso"_s, u"T - Traslado"_s} << QString()
-            << false << true << QStringList{u"Detalle Articulos"_s, u"Detalle Impuestos"_s} << u"MXN"_s;
+            << false << true << factura << u"MXN"_s << false;
+        QTest::newRow(NombreFila(motor, "factura con la casilla global"))
+            << motor << u"Factura"_s << u"VENTA"_s << QStringList{u"I - Ingreso"_s, u"T - Traslado"_s}
+            << u"PUBLICO EN GENERAL"_s << true << true << factura << u"MXN"_s << true;
         QTest::newRow(NombreFila(motor, "recibo"))
             << motor << u"Recibo de Pago"_s << u"PAGO"_s << QStringList{u"P - Pago"_s} << QString() << false << true
-            << QStringList{u"Forma de Pago"_s} << u"XXX"_s;
+            << QStringList{u"Forma de Pago"_s} << u"XXX"_s << false;
         QTest::newRow(NombreFila(motor, "global"))
             << motor << u"Factura Global"_s << u"VENTA GLOBAL"_s << QStringList{} << u"PUBLICO EN GENERAL"_s << true
-            << false << QStringList{u"Detalle Articulos"_s, u"Detalle Impuestos"_s} << u"MXN"_s;
+            << false << factura << u"MXN"_s << false;
     }
 }
 
@@ -261,16 +285,25 @@ void tst_frmFacturacion::tiposDeDocumento()
     QFETCH(bool, clienteAbierto);
     QFETCH(QStringList, pestanas);
     QFETCH(QString, moneda);
+    QFETCH(bool, marcarGlobal);
     frmFacturacion *f = Abrir(documento);
+    // The box alone fills the generic receptor; the kind locks it.
+    if (marcarGlobal)
+        f->chkFGlobal->setChecked(true);
     QCOMPARE(f->txtIngresoPor->text(), ingresoPor);
     QCOMPARE(Elementos(f->txtTipoDeComprobante), comprobantes);
     QCOMPARE(f->chkFGlobal->isChecked(), global);
-    QCOMPARE(f->chkFGlobal->isEnabled(), !global);
+    QCOMPARE(f->chkFGlobal->isEnabled(), !global || marcarGlobal);
     QCOMPARE(ModEstandar::FacturaGlobal, global ? 1 : 0);
     QCOMPARE(f->txtNombreCliente->currentText(), nombre);
     QCOMPARE(f->txtNombreCliente->isEnabled(), clienteAbierto);
     QCOMPARE(f->txtRFC->isEnabled(), clienteAbierto);
-    QCOMPARE(f->txtPeriodicidad->isEnabled(), global);
+    if (marcarGlobal) {
+        QCOMPARE(f->txtRFC->currentText(), u"XAXX010101000"_s);
+        QCOMPARE(f->txtCodigoPostal->text(), u"64000"_s);
+        return;
+    }
+    QCOMPARE(f->txtPeriodicidad->isEnabled(), global && !marcarGlobal);
     QCOMPARE(Pestanas(f->SSTab2), pestanas);
     QVERIFY(f->txtMoneda->currentText().startsWith(moneda));
     if (documento == u"Recibo de Pago"_s) {
@@ -313,7 +346,10 @@ void tst_frmFacturacion::nuevoDocumento()
     QVERIFY(TemporalPago(7, DatosFacturacion::Login, 1));
     QVERIFY(TemporalPago(7, u"OTRO"_s, 1));
     f->txtObservaciones->setText(u"algo"_s);
-    f->tdbPlazo->setValor(Decimal(30));
+    const QList<CajaNumero *> numeros = f->findChildren<CajaNumero *>();
+    QVERIFY(numeros.size() > 20);
+    for (CajaNumero *numero : numeros)
+        numero->setValor(Decimal(7));
     f->tdbImpuesto->setValor(Decimal(16));
     f->chkTipoRelacion->setChecked(true);
     QCOMPARE(Pestanas(f->SSTab1).size(), 3);
@@ -322,7 +358,9 @@ void tst_frmFacturacion::nuevoDocumento()
     f->CmdNuevaFacturacion->click();
     QCOMPARE(f->txtObservaciones->text(), QString());
     QCOMPARE(f->txtIngresoPor->text(), u"VENTA GLOBAL"_s);
-    QCOMPARE(f->tdbPlazo->Valor(), Decimal());
+    for (CajaNumero *numero : numeros)
+        if (numero != f->tdbImpuesto)
+            QVERIFY2(numero->Valor().EsCero(), qPrintable(numero->objectName()));
     QCOMPARE(f->tdbImpuesto->Valor(), Decimal(16));
     QVERIFY(!f->chkTipoRelacion->isChecked());
     QCOMPARE(Pestanas(f->SSTab1), (QStringList{u"Datos Cliente"_s, u"DatosFactura"_s}));
@@ -389,6 +427,27 @@ void tst_frmFacturacion::desdeCotizacion()
     QVERIFY(f);
     AnfitrionDocumento *anfitrion = AnfitrionDe(Origen::Factura);
     QCOMPARE(anfitrion, static_cast<AnfitrionDocumento *>(f));
+    // A 3-line quote comes into the real window: its rows, one control
+    // number each, every line's own taxes under the window's folio.
+    QVERIFY(crearCotizacion(u"Q"_s, 7,
+                            {{u"A1"_s, u"2"_s, u"100"_s, u"0"_s, u"43211500"_s, u"H87"_s, 11,
+                              {u"Traslado|002|0.16"_s}},
+                             {u"B2"_s, u"1"_s, u"50"_s, u"5"_s, u"43211500"_s, u"H87"_s, 12,
+                              {u"Traslado|002|0.16"_s, u"Retencion|001|0.1"_s}},
+                             {u"S1"_s, u"3"_s, u"10"_s, u"0"_s, u"43211500"_s, u"E48"_s, 13, {}}}));
+    QVERIFY(Pasar_Cotizacion_A_MSFGFactura(u"Q"_s, 7));
+    QCOMPARE(f->MSFGFactura->rowCount(), 3);
+    QCOMPARE((QStringList{Celda(f->MSFGFactura, 1, ColLinea::Articulo), Celda(f->MSFGFactura, 2, ColLinea::Articulo),
+                          Celda(f->MSFGFactura, 3, ColLinea::Articulo)}),
+             (QStringList{u"A1"_s, u"B2"_s, u"S1"_s}));
+    QCOMPARE((QStringList{Celda(f->MSFGFactura, 1, ColLinea::Partida), Celda(f->MSFGFactura, 2, ColLinea::Partida),
+                          Celda(f->MSFGFactura, 3, ColLinea::Partida)}),
+             (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+    QCOMPARE(FilasTemporales(ModEstandar::FolioTempFactura),
+             (QStringList{u"1 1 A1 Traslado 002 Tasa 200 0.16 32"_s, u"2 1 B2 Traslado 002 Tasa 45 0.16 7.2"_s,
+                          u"2 2 B2 Retencion 001 Tasa 45 0.1 4.5"_s}));
+    QCOMPARE(f->MSFlexGridImpuestos->rowCount(), 3);
+    QCOMPARE(f->TipoDocumento, u"Factura"_s);
     anfitrion->PonerTipoDocumento(u"Factura"_s);
     QCOMPARE(f->TipoDocumento, u"Factura"_s);
     QCOMPARE(f->cmdGenerar->text(), u"Generar Documento"_s);
@@ -711,6 +770,26 @@ void tst_frmFacturacion::quitarPartidas()
     f->PicBorrar->click();
     DocumentoDeTickets = false;
     QCOMPARE(Celda(f->MSFGFactura, 1, ColLinea::Articulo), u"A1"_s);
+}
+
+// Line 2 of 1-3 removed, then an article added: the new line takes 4, not
+// the 3 its neighbour still carries with its taxes.
+void tst_frmFacturacion::numeroDeLineaNueva()
+{
+    frmFacturacion *f = Abrir(u"Factura"_s);
+    const qint32 cliente = DatosFacturacion::Cliente(u"ZAPATERIA LA BOTA  "_s);
+    for (const QString &articulo : {u"A1"_s, u"B2"_s, u"S1"_s})
+        QVERIFY(AgregarArticuloDocumento(*f, articulo, cliente, 1, Decimal(1)));
+    QCOMPARE(ModEstandar::ControlFactura, 3);
+    PonerCelda(f->MSFGFactura, 2, ColLinea::Marca, MarcaPuesta);
+    f->EliminarPartidasMarcadas();
+    QCOMPARE(Celda(f->MSFGFactura, 2, ColLinea::Partida), u"3"_s);
+    QVERIFY(AgregarArticuloDocumento(*f, u"B2"_s, cliente, 1, Decimal(1)));
+    QCOMPARE(Celda(f->MSFGFactura, 3, ColLinea::Articulo), u"B2"_s);
+    QCOMPARE(Celda(f->MSFGFactura, 3, ColLinea::Partida), u"4"_s);
+    QCOMPARE(Filas(u"SELECT COUNT(*) FROM TEMP_IMPUESTOS WHERE FOLIO_TEMP = ? AND CONTROL = 3"_s,
+                   {ModEstandar::FolioTempFactura}),
+             1);
 }
 
 void tst_frmFacturacion::teclaF5YFoco()
