@@ -205,6 +205,9 @@ void tst_frmFacturacionLineas::abrirCajas()
     QVERIFY(f->TDBNumber1->isHidden());
     QCOMPARE(Celda(g, 1, ColLinea::Cantidad), u"1.000000"_s);
     QVERIFY(g->hasFocus());
+    DobleClic(g, 1, ColLinea::Cantidad);
+    QCOMPARE(f->TDBNumber1->text(), u"1.000000"_s);
+    QTest::keyClick(f->TDBNumber1, Qt::Key_Escape);
 
     // A double-click starts from the cell's text; Escape asks nothing and
     // leaves the catalog alone.
@@ -491,10 +494,13 @@ void tst_frmFacturacionLineas::editoresDeImpuestos()
     frmFacturacion *f = Abrir();
     QTableWidget *t = f->MSFlexGridImpuestos;
     f->SSTab2->setCurrentIndex(1);
-    // An empty grid opens nothing.
+    // An empty grid opens nothing, and leaving it stores nothing.
     t->setCurrentCell(0, ColImpuesto::TipoImpuesto);
     DobleClic(t, 1, ColImpuesto::TipoImpuesto);
     QVERIFY(f->txtTipoImpuesto->isHidden());
+    f->tdbTotal->setValor(Decimal(7));
+    f->txtObservaciones->setFocus();
+    QCOMPARE(f->tdbTotal->Valor(), Decimal(7));
 
     Linea(u"A1"_s, 1);
     QCOMPARE(Celda(t, 1, ColImpuesto::Impuesto), u"002"_s);
