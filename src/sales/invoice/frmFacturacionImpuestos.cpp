@@ -93,6 +93,9 @@ void frmFacturacion::EditarCeldaImpuesto()
     default:
         return;
     }
+    // The factors the row's own kind allows, whatever kind was picked last.
+    if (editor == txtTipoFactor && !LlenarFactores(Celda(g, r, ColImpuesto::TipoImpuesto)))
+        return;
     ColocarSobreCelda(editor, g, r, g->currentColumn(), false);
     editor->show();
     editor->raise();
@@ -109,24 +112,35 @@ void frmFacturacion::EditarCeldaImpuesto()
 
 void frmFacturacion::txtTipoImpuesto_Click()
 {
+    LlenarFactores(txtTipoImpuesto->currentText());
+}
+
+bool frmFacturacion::LlenarFactores(const QString &tipo)
+{
     ErrorBD error;
-    const std::optional<QStringList> factores = ReglasImpuestos::FactoresDeTipo(txtTipoImpuesto->currentText(), &error);
+    const std::optional<QStringList> factores = ReglasImpuestos::FactoresDeTipo(tipo, &error);
     if (!factores) {
-        Reportar(u"txtTipoImpuesto_Click"_s, error);
-        return;
+        Reportar(u"LlenarFactores"_s, error);
+        return false;
     }
     const QSignalBlocker quieto(txtTipoFactor);
     txtTipoFactor->clear();
     txtTipoFactor->addItems(*factores);
     txtTipoFactor->setCurrentIndex(-1);
+    return true;
 }
 
 void frmFacturacion::txtTipoImpuesto_LostFocus()
 {
     const int r = MSFlexGridImpuestos->currentRow() + 1;
-    if (!txtTipoImpuesto->currentText().isEmpty() && r >= 1)
-        PonerCelda(MSFlexGridImpuestos, r, ColImpuesto::TipoImpuesto, txtTipoImpuesto->currentText());
+    const QString tipo = txtTipoImpuesto->currentText();
     txtTipoImpuesto->hide();
+    // An exempt row is no withholding.
+    if (tipo.isEmpty() || r < 1 ||
+        (tipo == ReglasImpuestos::Retencion &&
+         ReglasImpuestos::EsExento(Celda(MSFlexGridImpuestos, r, ColImpuesto::TipoFactor))))
+        return;
+    PonerCelda(MSFlexGridImpuestos, r, ColImpuesto::TipoImpuesto, tipo);
 }
 
 void frmFacturacion::LlenarTasasImpuesto(bool desdeFactor)
@@ -174,6 +188,9 @@ void frmFacturacion::txtTipoFactor_LostFocus()
     if (factor.isEmpty() || r < 1)
         return;
     if (ReglasImpuestos::EsExento(factor)) {
+        // A withholding is never exempt.
+        if (Celda(MSFlexGridImpuestos, r, ColImpuesto::TipoImpuesto) == ReglasImpuestos::Retencion)
+            return;
         PonerCelda(MSFlexGridImpuestos, r, ColImpuesto::TipoFactor, ReglasImpuestos::Exento);
         PonerCelda(MSFlexGridImpuestos, r, ColImpuesto::Importe, u"0"_s);
         txtTasaOCuota->setEnabled(false);

@@ -306,11 +306,13 @@ void frmFacturacion::TDBNumber1_LostFocus()
     PonerCelda(MSFGFactura, r, ColLinea::Cantidad, anterior);
     if (alcanza)
         return;
-    Mensajes::Mostrar(u"No hay Existencias de Este Producto: "_s + articulo, Mensajes::Icono::Critico);
+    // Put back and closed before the message: the grid regains the focus
+    // when the message closes, and must find nothing to commit.
     const Decimal cantidad = Decimal::Leer(anterior);
     PonerCelda(MSFGFactura, r, ColLinea::Cantidad, Formato(cantidad, PatronCantidad).trimmed());
     TDBNumber1->setValor(cantidad);
     TDBNumber1->hide();
+    Mensajes::Mostrar(u"No hay Existencias de Este Producto: "_s + articulo, Mensajes::Icono::Critico);
     MSFGFactura->setFocus();
 }
 

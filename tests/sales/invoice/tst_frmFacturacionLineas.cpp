@@ -89,6 +89,8 @@ private Q_SLOTS:
     void editoresDeImpuestos();
     void tasaEnLaRejilla_data();
     void tasaEnLaRejilla();
+    void sinExentoEnRetencion_data() { AgregarMotores(); }
+    void sinExentoEnRetencion();
     void fallosDeBase_data() { AgregarMotores(); }
     void fallosDeBase();
 
@@ -203,6 +205,9 @@ void tst_frmFacturacionLineas::abrirCajas()
     QVERIFY(f->TDBNumber1->isHidden());
     QCOMPARE(Celda(g, 1, ColLinea::Cantidad), u"1.000000"_s);
     QVERIFY(g->hasFocus());
+    DobleClic(g, 1, ColLinea::Cantidad);
+    QCOMPARE(f->TDBNumber1->text(), u"1.000000"_s);
+    QTest::keyClick(f->TDBNumber1, Qt::Key_Escape);
 
     // A double-click starts from the cell's text; Escape asks nothing and
     // leaves the catalog alone.
@@ -489,10 +494,13 @@ void tst_frmFacturacionLineas::editoresDeImpuestos()
     frmFacturacion *f = Abrir();
     QTableWidget *t = f->MSFlexGridImpuestos;
     f->SSTab2->setCurrentIndex(1);
-    // An empty grid opens nothing.
+    // An empty grid opens nothing, and leaving it stores nothing.
     t->setCurrentCell(0, ColImpuesto::TipoImpuesto);
     DobleClic(t, 1, ColImpuesto::TipoImpuesto);
     QVERIFY(f->txtTipoImpuesto->isHidden());
+    f->tdbTotal->setValor(Decimal(7));
+    f->txtObservaciones->setFocus();
+    QCOMPARE(f->tdbTotal->Valor(), Decimal(7));
 
     Linea(u"A1"_s, 1);
     QCOMPARE(Celda(t, 1, ColImpuesto::Impuesto), u"002"_s);
@@ -597,6 +605,40 @@ void tst_frmFacturacionLineas::tasaEnLaRejilla()
     QCOMPARE(Decimal::Leer(Texto(u"SELECT IMPORTE FROM TEMP_IMPUESTOS WHERE QUIEN = ?"_s, {DatosFacturacion::Login})),
              Decimal::Leer(importe));
     QCOMPARE(f->TDBTotalImpuestosTraslados->Valor(), Decimal::Leer(importe));
+}
+
+void tst_frmFacturacionLineas::sinExentoEnRetencion()
+{
+    frmFacturacion *f = Abrir();
+    QTableWidget *t = f->MSFlexGridImpuestos;
+    Linea(u"A1"_s, 1);
+    // A withheld row; the factor list was filled with every factor when the
+    // window started.
+    PonerCelda(t, 1, ColImpuesto::TipoImpuesto, u"Retencion"_s);
+    f->SSTab2->setCurrentIndex(1);
+
+    // Its factor editor offers no exemption and takes none typed.
+    DobleClic(t, 1, ColImpuesto::TipoFactor);
+    QCOMPARE(Elementos(f->txtTipoFactor), (QStringList{u"Cuota"_s, u"Tasa"_s}));
+    f->txtTipoFactor->setEditText(u"Exento"_s);
+    t->setFocus();
+    QCOMPARE(Celda(t, 1, ColImpuesto::TipoFactor), u"Tasa"_s);
+    QCOMPARE(Celda(t, 1, ColImpuesto::Importe), u"16.000000"_s);
+
+    // An exempt transfer does not become a withholding.
+    DobleClic(t, 1, ColImpuesto::TipoImpuesto);
+    f->txtTipoImpuesto->setCurrentText(u"Traslado"_s);
+    t->setFocus();
+    DobleClic(t, 1, ColImpuesto::TipoFactor);
+    QVERIFY(Elementos(f->txtTipoFactor).contains(u"Exento"_s));
+    f->txtTipoFactor->setEditText(u"Exento"_s);
+    t->setFocus();
+    QCOMPARE(Celda(t, 1, ColImpuesto::TipoFactor), u"Exento"_s);
+    DobleClic(t, 1, ColImpuesto::TipoImpuesto);
+    f->txtTipoImpuesto->setCurrentText(u"Retencion"_s);
+    t->setFocus();
+    QCOMPARE(Celda(t, 1, ColImpuesto::TipoImpuesto), u"Traslado"_s);
+    QCOMPARE(m_mensajes->textos(), QStringList{});
 }
 
 void tst_frmFacturacionLineas::fallosDeBase()
