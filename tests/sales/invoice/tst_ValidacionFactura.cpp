@@ -957,9 +957,9 @@ void tst_ReglasFactura::rfc_data()
     invalido("letra en la fecha", u"AES02O202CD2"_s);
     invalido("digito en el nombre", u"A1S020202CD2"_s);
     invalido("catorce caracteres", u"GOMA800101AB3X"_s);
-    // ß would become "SS" as a whole text upper case: 12 characters then
-    // pass as 13.
-    invalido("eszett", u"GOßA800101AB"_s);
+    // ß would become "SS" in a whole-text upper case: these 12 characters
+    // would then pass as the 13 of a natural person.
+    invalido("eszett", u"ßab800101ab3"_s);
 }
 
 void tst_ReglasFactura::rfc()
