@@ -14,6 +14,7 @@
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
 #include "doclines/ContadoresDocumento.h"
+#include "doclines/GridDocumento.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -756,6 +757,23 @@ void tst_ValidacionFactura::ventanaFactura()
     QVERIFY(Ejecutar(u"UPDATE SUCURSALES SET RUTAFACT = ''"_s));
     QVERIFY(!f->ValidarGeneracion());
     QCOMPARE(m_mensajes->textos(), QStringList{MensajeCarpeta});
+
+    // Lines typed in: checked against the stock of the window's warehouse
+    // (1 holds 5 monitors, 2 holds 50).
+    QVERIFY(Ejecutar(u"UPDATE SUCURSALES SET RUTAFACT = ?"_s, {m_facturas.path()}));
+    QVERIFY(Ejecutar(u"UPDATE ARTICULOS SET TIPOARTICULO = 'M' WHERE ARTICULO = 'A1'"_s));
+    ModMSFlexGrid::DocumentoDeTickets = false;
+    ModMSFlexGrid::PonerCelda(f->MSFGFactura, 1, ModMSFlexGrid::ColLinea::Articulo, u"A1"_s);
+    ModMSFlexGrid::PonerCelda(f->MSFGFactura, 1, ModMSFlexGrid::ColLinea::Descripcion, u"MONITOR 24"_s);
+    ModMSFlexGrid::PonerCelda(f->MSFGFactura, 1, ModMSFlexGrid::ColLinea::Cantidad, u"6"_s);
+    m_mensajes->limpiar();
+    QVERIFY(!f->ValidarGeneracion());
+    QCOMPARE(m_mensajes->textos(), QStringList{u"No hay Existencias del Producto: A1"_s});
+    ModMSFlexGrid::PonerCelda(f->MSFGFactura, 1, ModMSFlexGrid::ColLinea::Cantidad, u"5"_s);
+    m_mensajes->limpiar();
+    QVERIFY(f->ValidarGeneracion());
+    QCOMPARE(m_mensajes->textos(), QStringList());
+    QCOMPARE(f->ExistenciasAntesDeGuardar, PasoExistencias::Revisar);
 }
 
 void tst_ValidacionFactura::ventanaRFCDeCuenta()
