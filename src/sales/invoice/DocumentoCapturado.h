@@ -24,7 +24,10 @@ namespace ModFacturacion {
 // The grids come as rows of cell texts in the grid's column order, the
 // header row left out and only the rows the window's counters declare
 // (a grid shows one blank data row while it is empty). The window's and the
-// line routines' counters and flags are copied as they stood.
+// line routines' counters and flags are copied as they stood. The boxes that
+// only help to enter data (the article search, the related CFDI's and paid
+// documents' look-ups, the tax editor's combos) are no part of the document
+// and are left out.
 struct DocumentoCapturado {
     // Document kind and where it is issued.
     QString cmbDocumento; // "Factura", "Recibo de Pago" or "Factura Global"
