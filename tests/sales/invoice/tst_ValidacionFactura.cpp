@@ -742,9 +742,19 @@ void tst_ValidacionFactura::ventanaFactura()
         QCOMPARE(Fondo(blanca), MarcasCaja::Blanco);
     QCOMPARE(f->SerieActual, u"A"_s);
 
+    // A box its catalog refuses passed its required check first: it ends
+    // up yellow.
+    Poner(f->txtRFC, u"AES020202CD2"_s);
+    Poner(f->txtMoneda, u"EUR - Euro"_s);
+    m_mensajes->limpiar();
+    QVERIFY(!f->ValidarGeneracion());
+    QCOMPARE(Vistos(*m_mensajes, Mensajes::Icono::Exclamacion), QStringList{u"ZORVATFAC | La Moneda no es Válido."_s});
+    QCOMPARE(Fondo(f->txtMoneda), MarcasCaja::Rechazado);
+    QVERIFY(Enfocada(f->txtMoneda));
+    Poner(f->txtMoneda, u"MXN - Peso Mexicano"_s);
+
     // Put right, with lines from tickets (no stock check): the document
     // may be saved, its texts normalised in their boxes.
-    Poner(f->txtRFC, u"AES020202CD2"_s);
     ModMSFlexGrid::DocumentoDeTickets = true;
     m_mensajes->limpiar();
     QVERIFY(f->ValidarGeneracion());
