@@ -98,6 +98,7 @@ frmFacturacion::frmFacturacion(QWidget *parent)
     ConectarBusqueda();
     ConectarLineas();
     ConectarImpuestos();
+    ConectarGeneracion();
     // The window sees its keys before its controls.
     for (QWidget *hijo : findChildren<QWidget *>())
         hijo->installEventFilter(this);

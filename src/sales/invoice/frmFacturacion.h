@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ModFacturacion.h"
+#include "ValidacionFactura.h"
 
 #include "core/base/Decimal.h"
 #include "doclines/AnfitrionDocumento.h"
@@ -406,4 +407,38 @@ private:
     // The main window's area this window was shown in, watched for another
     // window taking the activation.
     QObject *m_area = nullptr;
+
+    // Generation: checks and key filters.
+public:
+    // The generate command's checks on the window, everything before the
+    // save: the first failure is shown, painted and focused as it says and
+    // the window keeps what was captured (with the global invoice's values,
+    // the normalised texts and a payment's version written in). True when
+    // the document may be saved: SerieActual holds its series and
+    // ExistenciasAntesDeGuardar what the save must do first about stock.
+    bool ValidarGeneracion();
+    // Everything the window holds of the document.
+    ModFacturacion::DocumentoCapturado Capturar() const;
+    // The checks by themselves, on the window; true when the caller stops.
+    bool ValidaCampoDocumento();
+    bool ValidarComboRequerido(QComboBox *combo);
+    bool ExcedeLimiteCredito(qint32 idCliente);
+    // The RFC shape of cadena, which came from caja (txtRFC when none): a
+    // refusal paints and focuses that box.
+    bool ConfiguraRFC(const QString &cadena, QWidget *caja = nullptr);
+    static QString CONVERTIRMAY(const QString &cadena);
+    // The total and the amount in words from the amount boxes.
+    void RecalcularTotal();
+    // The key filter of txtMetodoPago and txtFolioDR.
+    qint16 SoloLetras(qint16 codigo) const;
+    // The series of the document, found by the last ValidaCampoDocumento.
+    QString SerieActual;
+    ModFacturacion::PasoExistencias ExistenciasAntesDeGuardar = ModFacturacion::PasoExistencias::Guardar;
+
+private:
+    void ConectarGeneracion();
+    // Shows a check's answer on the window; true when it stops the command.
+    bool Aplicar(const ModFacturacion::Rechazo &rechazo);
+    void Reflejar(const ModFacturacion::DocumentoCapturado &doc);
+    void FijarValoresGlobales();
 };

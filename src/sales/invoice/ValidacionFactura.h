@@ -1,0 +1,147 @@
+#pragma once
+
+#include "DocumentoCapturado.h"
+
+#include "core/base/Decimal.h"
+#include "core/base/ErrorBD.h"
+#include "core/base/Mensajes.h"
+
+#include <QString>
+#include <QStringList>
+
+// The checks a captured document passes before it is issued, and the small
+// rules of the invoice window's boxes, without a widget: each check reads a
+// DocumentoCapturado (or plain values) and answers with what the window must
+// show, paint and focus. They read the database, never write it, and bind
+// every value.
+namespace ModFacturacion {
+
+// What a check asks of the window. When it stops the command (detener), the
+// window paints the box yellow where pintar says, shows the message when
+// there is one (OK only), and gives the box the focus where enfocar says;
+// a failed read instead ends the command through the error window. Either
+// way the boxes that passed a check on the way are painted white first.
+struct Rechazo {
+    bool detener = false;
+    QString caja;  // object name of the box the failure is about; empty: none
+    QString texto; // empty: nothing to show (the check showed its own or asked)
+    QString titulo = Mensajes::TituloAplicacion;
+    Mensajes::Icono icono = Mensajes::Icono::Exclamacion;
+    bool pintar = false;
+    bool enfocar = false;
+    QStringList blancas; // object names of boxes that passed, in order
+    ErrorBD error;
+
+    explicit operator bool() const { return detener; }
+};
+
+// Titles of the checks' messages.
+inline const QString TituloZorvat = QStringLiteral("ZORVATFAC");
+inline const QString TituloPartidas = QStringLiteral("ZORVATFAC (validando partidas)");
+
+// The required-field refusal of a box: "El campo " + the object name less
+// its three-letter prefix + " es requerido", titled prefijoTitulo + the same
+// name + ")", painted and focused.
+Rechazo CampoRequerido(const QString &caja, const QString &prefijoTitulo);
+inline const QString RequeridoKantelo = QStringLiteral("Kantelo (Validando  el campo ");
+inline const QString RequeridoZorvat = QStringLiteral("ZORVATFAC (Validando  el campo ");
+
+// A required combo box: blank (after trimming) is refused with the
+// "ZORVATFAC (Validando  el campo " title; filled, it is painted white.
+Rechazo ValidarComboRequerido(const QString &caja, const QString &texto);
+
+// The series of the document's kind from the branch's row (the branch as
+// the box shows it, not trimmed), kept unchanged in *serie. Refused: an
+// empty kind, a kind the series table does not know, and a branch without
+// a series for the kind.
+Rechazo ValidaCampoDocumento(const DocumentoCapturado &doc, QString *serie);
+
+// Whether a credit document of 'total' takes the customer past its credit
+// limit: the limit (none or NULL: 0) against the total plus the balance
+// still owed on its credit invoices that are not cancelled. Equal passes.
+Rechazo ExcedeLimiteCredito(qint32 idCliente, const Decimal &total);
+
+// The RFC shape check of the text in box 'caja', letters compared without
+// regard to case: refused with the box painted and focused, or the box
+// painted white.
+Rechazo ConfiguraRFC(const QString &caja, const QString &cadena);
+inline const QString MensajeRFC = QStringLiteral("Configuracíon del RFC no valida");
+inline const QString TituloRFC = QStringLiteral("ZORVATFAC (validando RFC)");
+
+// The text normaliser of the save: acute lower-case vowels to capitals,
+// runs of blanks shortened (five halvings: up to 32 become one), then
+// every character other than a plain letter, Ñ, ñ or & upper-cased one
+// character at a time, so the text keeps its length there.
+QString CONVERTIRMAY(const QString &cadena);
+
+// The branch's folder for the series' documents (the branch trimmed; the
+// payment series' folder wins when both series are equal): refused when the
+// branch has no row, the series is neither of its two, or the folder is
+// empty or does not exist.
+Rechazo CarpetaDocumentos(const QString &sucursal, const QString &serie);
+inline const QString MensajeCarpeta = QStringLiteral(
+    "No Existe ó Confirme que exista la Ruta de almacenamiento de sus Documentos Electrónicos");
+
+// What is left of the stock before the save, after every other check has
+// passed: nothing (the lines came from tickets), the window's check of the
+// lines against the warehouse (stock managed), or the zero stock rows the
+// lines' articles lack (stock not managed).
+enum class PasoExistencias { Guardar, Revisar, CrearFaltantes };
+
+// The generate command's checks on the captured document, in order: the
+// global invoice's fixed values and its periodicity, months and year; the
+// branch and warehouse; the series (into *serie); the required boxes and
+// combos; the receptor's RFC, export key and regime; the SAT catalogs; the
+// normalised texts; lines and taxes (the question whether to go on without
+// taxes is asked here, through Mensajes); the credit limit; the related
+// CFDI; the payment complement; the seal certificate (which shows its own
+// messages); the output folder and the stock switch (*existencias). The
+// first failure stops. doc receives what the command writes into the
+// window: the global invoice's values, the normalised texts and a payment's
+// version "1.0"; the window shows them again.
+Rechazo ValidarGeneracion(DocumentoCapturado &doc, QString *serie, PasoExistencias *existencias);
+
+// The boxes the global invoice fixes and the boxes step by step normalised:
+// object names paired with the member of DocumentoCapturado that holds
+// their text, so that the window writes back what the checks changed.
+struct CampoTexto {
+    const char *caja;
+    QString DocumentoCapturado::*campo;
+};
+const QList<CampoTexto> &CamposModificables();
+// The global invoice's fixed values, written into doc.
+void FijarValoresGlobales(DocumentoCapturado &doc);
+
+// The document total and the amount in words, as the amount boxes' checks
+// recompute them.
+struct Totales {
+    Decimal subtotal;
+    Decimal descuento;
+    Decimal traslados; // TDBTotalImpuestosTraslados
+    Decimal retenidos; // TDBTotalImpuestosRetenidos
+    Decimal total;
+    bool automaticos = false; // ChkCalculosAutomaticos
+    QString tipoMoneda;       // cmbTipoMoneda: "MXN - Peso Mexicano"
+    QString importeLetra;
+    // Set by RecalcularTotal when subtotal plus total passed the limit: the
+    // window shows MensajeMontoExcedido and the subtotal became 0.
+    bool excedido = false;
+};
+// The totals after the check: past the limit only the subtotal becomes 0;
+// otherwise the total is recomputed when automatic, and the words follow
+// the total in pesos, dollars or euros (blank past 999999999.99, left as
+// they were in any other currency).
+Totales RecalcularTotal(Totales totales);
+inline const QString MensajeMontoExcedido = QStringLiteral("El Monto total por factura ha sido excedido");
+
+// The window's letters filter of the payment method and of the paid
+// document's folio: upper-case A to Z, digits, "-", ".", ",", blank;
+// nothing once the payment method's trimmed text has 99 characters.
+// Enter and Backspace always pass.
+qint16 SoloLetras(qint16 codigo, const QString &metodoPago);
+
+// The account number of the payment, checked on leaving its box: 1 to 3
+// characters (trimmed) are refused; anything else paints it white.
+Rechazo ValidarNumCtaPag(const QString &texto);
+
+} // namespace ModFacturacion
