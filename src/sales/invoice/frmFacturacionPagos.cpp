@@ -162,10 +162,11 @@ void frmFacturacion::CmdModPartidaDR_Click()
     const int r = PartidaDRPagoModificando;
     const auto celda = [this, r](int c) { return ModMSFlexGrid::Celda(MSFlexGridRecepcion, r, c); };
     const auto texto = [detalle](const char *nombre, const QString &valor) {
-        if (auto *caja = detalle->findChild<QLineEdit *>(QString::fromLatin1(nombre)))
-            caja->setText(valor);
-        else if (auto *numero = detalle->findChild<CajaNumero *>(QString::fromLatin1(nombre)))
+        // A number box is a line edit too: it takes the value, not the text.
+        if (auto *numero = detalle->findChild<CajaNumero *>(QString::fromLatin1(nombre)))
             numero->setValor(Decimal::Leer(valor));
+        else if (auto *caja = detalle->findChild<QLineEdit *>(QString::fromLatin1(nombre)))
+            caja->setText(valor);
         else if (auto *etiqueta = detalle->findChild<QLabel *>(QString::fromLatin1(nombre)))
             etiqueta->setText(valor);
     };

@@ -30,6 +30,7 @@
 #include <QRadioButton>
 #include <QTabWidget>
 #include <QTableWidget>
+#include <QScopeGuard>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -137,6 +138,8 @@ private Q_SLOTS:
     void quitarPartidas();
     void numeroDeLineaNueva_data() { AgregarMotores(); }
     void numeroDeLineaNueva();
+    void ventanasPorNombre_data() { AgregarMotores(); }
+    void ventanasPorNombre();
     void teclaF5YFoco_data() { AgregarMotores(); }
     void teclaF5YFoco();
 
@@ -790,6 +793,77 @@ void tst_frmFacturacion::numeroDeLineaNueva()
     QCOMPARE(Filas(u"SELECT COUNT(*) FROM TEMP_IMPUESTOS WHERE FOLIO_TEMP = ? AND CONTROL = 3"_s,
                    {ModEstandar::FolioTempFactura}),
              1);
+}
+
+// The paid document's editor and the ticket picker come with later
+// windows: their commands wait for them, and the editor finds the row it is
+// given before it loads.
+void tst_frmFacturacion::ventanasPorNombre()
+{
+    frmFacturacion *f = Abrir(u"Recibo de Pago"_s);
+    QVERIFY(!f->CmdModPartidaDR->isEnabled());
+    QVERIFY(!f->cmdCargarTicket()->isEnabled());
+
+    qint16 renglonAlCargar = -1;
+    QWidget *detalle = nullptr;
+    QWidget *picker = nullptr;
+    const auto quitar = qScopeGuard([&] {
+        ModVentanas::Quitar(u"frmDetPago"_s);
+        ModVentanas::Quitar(u"frmGridTickets"_s);
+        delete detalle;
+        delete picker;
+    });
+    ModVentanas::Registrar(
+        u"frmDetPago"_s,
+        [&] {
+            renglonAlCargar = f->PartidaDRPagoModificando;
+            detalle = new QWidget;
+            for (const char *nombre : {"txtSerieDR", "txtNumParcialidad"})
+                (new QLineEdit(detalle))->setObjectName(QString::fromLatin1(nombre));
+            for (const char *nombre : {"tdbFolioDR", "TDBTCambioDR", "TDBImpSaldoAnt", "TDBImpPagado",
+                                       "TDBImpSaldoInsoluto", "TDBEquivalenciaDR"})
+                (new CajaNumero(detalle))->setObjectName(QString::fromLatin1(nombre));
+            (new QLabel(detalle))->setObjectName(u"lblUUID"_s);
+            for (const char *nombre : {"txtMetodoPagoDR", "txtMonedaDR", "txtObjetoImp"}) {
+                auto *combo = new QComboBox(detalle);
+                combo->setObjectName(QString::fromLatin1(nombre));
+                combo->addItems({u"01 - Uno"_s, u"02 - Sí objeto de impuesto."_s, u"MXN - Peso Mexicano"_s,
+                                 u"PPD - Pago en parcialidades o diferido"_s});
+            }
+            return detalle;
+        },
+        false);
+    QVERIFY(f->CmdModPartidaDR->isEnabled());
+    f->txtSerieDR->setText(u"A"_s);
+    f->txtFolioDR->setText(u"125"_s);
+    f->CmdBuscarDR->click();
+    f->MSFlexGridRecepcion->setCurrentCell(0, 0);
+    f->CmdModPartidaDR->click();
+    QVERIFY(detalle);
+    QCOMPARE(renglonAlCargar, qint16(1));
+    QCOMPARE(detalle->findChild<QLabel *>(u"lblUUID"_s)->text(), u"U-125"_s);
+    QCOMPARE(detalle->findChild<QLineEdit *>(u"txtSerieDR"_s)->text(), u"A"_s);
+    QVERIFY(!detalle->findChild<QLineEdit *>(u"txtSerieDR"_s)->isEnabled());
+    QCOMPARE(detalle->findChild<CajaNumero *>(u"tdbFolioDR"_s)->Valor(), Decimal(125));
+    QCOMPARE(detalle->findChild<QLineEdit *>(u"txtNumParcialidad"_s)->text(), u"4"_s);
+    QCOMPARE(detalle->findChild<CajaNumero *>(u"TDBImpSaldoAnt"_s)->Valor(), Decimal(400));
+    QCOMPARE(detalle->findChild<QComboBox *>(u"txtObjetoImp"_s)->currentText(), u"02 - Sí objeto de impuesto."_s);
+    QCOMPARE(detalle->findChild<QComboBox *>(u"txtMetodoPagoDR"_s)->currentText(),
+             u"PPD - Pago en parcialidades o diferido"_s);
+    ModVentanas::Quitar(u"frmDetPago"_s);
+    QVERIFY(!f->CmdModPartidaDR->isEnabled());
+
+    // The ticket picker, once there, is what "Cargar Ticket" opens.
+    ModVentanas::Registrar(
+        u"frmGridTickets"_s,
+        [&picker] {
+            picker = new QWidget;
+            return picker;
+        },
+        false);
+    QVERIFY(f->cmdCargarTicket()->isEnabled());
+    f->cmdCargarTicket()->click();
+    QVERIFY(picker);
 }
 
 void tst_frmFacturacion::teclaF5YFoco()
