@@ -126,30 +126,41 @@ void CajaCatalogo::Mostrar(const QString &descripcion, qint32 clave)
 
 void CajaCatalogo::AutoCompletar()
 {
-    const QString texto = currentText();
-    if (texto.isEmpty() || *m_borrando) {
+    Completar(this, m_borrando);
+}
+
+int CajaCatalogo::Completar(QComboBox *caja, bool *borrando)
+{
+    const QString texto = caja->currentText();
+    if (texto.isEmpty() || *borrando) {
         // The deletion just made is not completed again.
-        *m_borrando = false;
-        return;
+        *borrando = false;
+        return -1;
     }
-    for (int i = 0; i < count(); ++i) {
-        const QString entrada = itemText(i);
+    for (int i = 0; i < caja->count(); ++i) {
+        const QString entrada = caja->itemText(i);
         if (!entrada.startsWith(texto, Qt::CaseInsensitive))
             continue;
-        QLineEdit *caja = lineEdit();
-        const int cursor = caja->cursorPosition();
-        caja->setText(entrada);
-        caja->setSelection(static_cast<int>(entrada.size()), cursor - static_cast<int>(entrada.size()));
-        return;
+        QLineEdit *linea = caja->lineEdit();
+        const int cursor = linea->cursorPosition();
+        linea->setText(entrada);
+        linea->setSelection(static_cast<int>(entrada.size()), cursor - static_cast<int>(entrada.size()));
+        return i;
     }
+    return -1;
+}
+
+void CajaCatalogo::NotarBorrado(const QComboBox *caja, int tecla, bool *borrando)
+{
+    if ((tecla == Qt::Key_Backspace || tecla == Qt::Key_Delete) && !caja->currentText().isEmpty())
+        *borrando = true;
 }
 
 bool CajaCatalogo::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (objeto == lineEdit() && evento->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent *>(evento)->key();
-        if ((tecla == Qt::Key_Backspace || tecla == Qt::Key_Delete) && !currentText().isEmpty())
-            *m_borrando = true;
+        NotarBorrado(this, tecla, m_borrando);
         if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
             hidePopup();
             if (!currentText().trimmed().isEmpty())

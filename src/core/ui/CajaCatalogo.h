@@ -47,6 +47,16 @@ public:
     // False when the read failed.
     bool Resolver(std::optional<qint32> *clave, ErrorBD *error = nullptr) const;
 
+    // The completion walk every look-up box shares. With the text empty or a
+    // deletion pending it clears the flag and stops; otherwise the first
+    // entry that begins with the text (case aside) replaces it, and what the
+    // entry added stays selected so that typing goes on over it. The
+    // entry's index, or -1 when none was written.
+    static int Completar(QComboBox *caja, bool *borrando);
+    // Backspace or Delete in a box that holds text: the next completion of
+    // any box sharing the flag is skipped, so a deletion is not undone.
+    static void NotarBorrado(const QComboBox *caja, int tecla, bool *borrando);
+
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 

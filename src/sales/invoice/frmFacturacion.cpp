@@ -99,6 +99,7 @@ frmFacturacion::frmFacturacion(QWidget *parent)
     ConectarLineas();
     ConectarImpuestos();
     ConectarGeneracion();
+    ConectarCliente();
     // The window sees its keys before its controls.
     for (QWidget *hijo : findChildren<QWidget *>())
         hijo->installEventFilter(this);

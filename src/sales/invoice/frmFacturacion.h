@@ -441,4 +441,20 @@ private:
     bool Aplicar(const ModFacturacion::Rechazo &rechazo);
     void Reflejar(const ModFacturacion::DocumentoCapturado &doc);
     void FijarValoresGlobales();
+
+    // Customer look-up.
+public:
+    // The look-ups and the clearing work on the window's own boxes, whatever
+    // box they are given; the completion on the box given.
+    void LlenarCampos_txtNombreCliente(QComboBox *ctlComboBoxContribuyente, bool soloNombre);
+    void AutoCompletar_txtNombreCliente(QComboBox *ctlComboBoxContribuyente);
+    void BorrarAutoCompletar_txtNombreCliente(QComboBox *ctlComboBoxContribuyente);
+    void LlenarCampos_txtRFC(QComboBox *ctlComboBoxRFC);
+    void AutoCompletar_txtRFC(QComboBox *ctlComboBoxRFC);
+    void BorrarAutoCompletar_txtRFC(QComboBox *ctlComboBoxRFC);
+
+private:
+    void ConectarCliente();
+    // A deletion in the name or the RFC box skips the next completion of either.
+    bool BorradoPendiente = false;
 };

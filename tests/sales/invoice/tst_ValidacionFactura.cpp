@@ -752,6 +752,11 @@ void tst_ValidacionFactura::ventanaFactura()
     QCOMPARE(Fondo(f->txtMoneda), MarcasCaja::Rechazado);
     QVERIFY(Enfocada(f->txtMoneda));
     Poner(f->txtMoneda, u"MXN - Peso Mexicano"_s);
+    // Leaving the RFC box looked its customer up, who has no address, postal
+    // code or regime on file: the clerk types them in again.
+    f->txtDireccion->setText(u"AV.  JUAREZ 100"_s);
+    f->txtCodigoPostal->setText(u"64000"_s);
+    Poner(f->txtRegimenFiscalReceptor, u"601 - General de Ley Personas Morales"_s);
 
     // Put right, with lines from tickets (no stock check): the document
     // may be saved, its texts normalised in their boxes.

@@ -1,0 +1,195 @@
+#include "CajaCliente.h"
+
+#include "CajaCatalogo.h"
+
+#include "core/base/FiltroTeclas.h"
+#include "core/base/ModEstandarFormularios.h"
+#include "core/base/ValidarAlSalir.h"
+#include "core/db/Consulta.h"
+
+#include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
+
+using namespace Qt::StringLiterals;
+
+CajaCliente *CajaCliente::Instalar(QComboBox *caja, Miembro miembro, bool *borrando)
+{
+    return new CajaCliente(caja, std::move(miembro), borrando);
+}
+
+CajaCliente *CajaCliente::De(const QComboBox *caja)
+{
+    return caja ? caja->findChild<CajaCliente *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
+}
+
+CajaCliente::CajaCliente(QComboBox *caja, Miembro miembro, bool *borrando)
+    : QObject(caja), m_caja(caja), m_miembro(std::move(miembro)), m_borrando(borrando)
+{
+    caja->setEditable(true);
+    caja->setCompleter(nullptr);
+    caja->setInsertPolicy(QComboBox::NoInsert);
+    FiltroTeclas::Instalar(caja,
+                           m_miembro.lista == Lista::RFCs ? ModEstandar::SoloCaracteresRFC
+                                                          : ModEstandar::SoloCaracteresValidos,
+                           FiltroTeclas::Mayusculas::Si);
+    // Typed keys reach the combo, keys sent to its line edit reach that:
+    // each key is seen once.
+    caja->installEventFilter(this);
+    caja->lineEdit()->installEventFilter(this);
+    // What the user types or deletes, not what code writes: a text the
+    // window sets (the generic receptor, a reset) is neither completed nor
+    // does it forget the customer.
+    connect(caja->lineEdit(), &QLineEdit::textEdited, this, &CajaCliente::Cambio);
+    connect(caja, &QComboBox::activated, this, [this](int indice) {
+        m_elegida = indice;
+        if (!m_caja->currentText().trimmed().isEmpty())
+            LlenarCampos();
+    });
+    ValidarAlSalir::Instalar(caja, [this] {
+        if (m_miembro.buscarAlSalir && !m_caja->currentText().trimmed().isEmpty())
+            LlenarCampos();
+        return false;
+    });
+}
+
+void CajaCliente::Cambio()
+{
+    m_elegida = -1;
+    BorrarAutoCompletar();
+    AutoCompletar();
+}
+
+void CajaCliente::AutoCompletar()
+{
+    const int entrada = CajaCatalogo::Completar(m_caja, m_borrando);
+    if (entrada >= 0)
+        m_elegida = entrada;
+}
+
+void CajaCliente::BorrarAutoCompletar()
+{
+    if (!m_caja->currentText().trimmed().isEmpty())
+        return;
+    Vaciar();
+    if (m_miembro.vaciar)
+        m_miembro.vaciar();
+}
+
+int CajaCliente::Elegida() const
+{
+    return m_elegida >= 0 && m_elegida < m_caja->count() && m_caja->itemText(m_elegida) == m_caja->currentText()
+               ? m_elegida
+               : -1;
+}
+
+void CajaCliente::Mostrar(const QString &texto, qint32 id)
+{
+    m_caja->setEditText(texto);
+    m_elegida = -1;
+    for (int i = 0; i < m_caja->count(); ++i)
+        if (m_caja->itemData(i).toInt() == id && m_caja->itemText(i) == texto) {
+            m_elegida = i;
+            break;
+        }
+}
+
+void CajaCliente::Vaciar()
+{
+    m_caja->setCurrentIndex(-1);
+    m_caja->setEditText({});
+    m_elegida = -1;
+}
+
+void CajaCliente::Seleccionar(int indice)
+{
+    m_caja->setCurrentIndex(indice);
+    m_elegida = indice;
+    if (!m_caja->currentText().trimmed().isEmpty())
+        LlenarCampos();
+}
+
+bool CajaCliente::Leer(bool soloNombre, QList<Datos> *filas, ErrorBD *error) const
+{
+    filas->clear();
+    const int elegida = soloNombre ? -1 : Elegida();
+    const qint32 elegido = m_miembro.elegido ? m_miembro.elegido() : 0;
+    // Stored names and RFCs may carry blanks; trimming the column loses its
+    // case-blind rule, so both sides are upper-cased.
+    QString sql = u"SELECT ID, RFC, CONTRIBUYENTE, DIRECCION, COLONIA, CIUDAD, ESTADO, DELEGACION, CP, PAIS, PLAZO, "
+                  u"CORREO, RegimenFiscalReceptor FROM CLIENTES WHERE "_s;
+    QVariantList valores;
+    if (m_miembro.lista == Lista::RFCs && elegido != 0) {
+        sql += u"ID = ?"_s;
+        valores << elegido;
+    } else {
+        sql += m_miembro.lista == Lista::RFCs ? u"UPPER(TRIM(RFC)) = UPPER(?)"_s
+                                              : u"UPPER(TRIM(CONTRIBUYENTE)) = UPPER(?)"_s;
+        valores << m_caja->currentText().trimmed();
+        if (elegida >= 0) {
+            sql += u" AND ID = ?"_s;
+            valores << m_caja->itemData(elegida).toInt();
+        }
+    }
+    Consulta q(sql + u" ORDER BY ID"_s);
+    for (const QVariant &valor : std::as_const(valores))
+        q << valor;
+    if (!q.Ejecutar()) {
+        *error = q.Error();
+        return false;
+    }
+    while (q.Siguiente()) {
+        const auto texto = [&](int columna) { return q.Valor(columna).toString(); };
+        Datos d;
+        d.id = q.Valor(0).toInt();
+        d.rfc = texto(1).trimmed();
+        d.contribuyente = texto(2);
+        d.direccion = texto(3);
+        d.colonia = texto(4);
+        d.ciudad = texto(5);
+        d.estado = texto(6);
+        d.delegacion = texto(7);
+        d.cp = texto(8);
+        d.pais = texto(9);
+        d.plazo = q.Valor(10).toInt();
+        d.correo = texto(11);
+        d.regimenFiscal = texto(12);
+        filas->append(d);
+    }
+    return true;
+}
+
+QString CajaCliente::Donde(const char *operacion) const
+{
+    return QString::fromLatin1(operacion) + u"_"_s + m_caja->objectName();
+}
+
+bool CajaCliente::LlenarCampos(bool soloNombre)
+{
+    QList<Datos> filas;
+    ErrorBD error;
+    if (!Leer(soloNombre, &filas, &error)) {
+        if (m_miembro.reportar)
+            m_miembro.reportar(Donde("LlenarCampos"), error);
+        return false;
+    }
+    // Of several customers the last one read stays.
+    if (!filas.isEmpty() && m_miembro.escribir)
+        m_miembro.escribir(filas.constLast());
+    return true;
+}
+
+bool CajaCliente::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if ((objeto == m_caja || objeto == m_caja->lineEdit()) && evento->type() == QEvent::KeyPress) {
+        const int tecla = static_cast<QKeyEvent *>(evento)->key();
+        CajaCatalogo::NotarBorrado(m_caja, tecla, m_borrando);
+        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+            m_caja->hidePopup();
+            if (!m_caja->currentText().trimmed().isEmpty())
+                LlenarCampos(m_miembro.enterSoloNombre);
+            return true;
+        }
+    }
+    return QObject::eventFilter(objeto, evento);
+}

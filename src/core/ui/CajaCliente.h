@@ -1,0 +1,103 @@
+#pragma once
+
+#include "core/base/ErrorBD.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QComboBox;
+
+// The customer look-up box of the invoice, the counter sale, the ticket
+// picker and the payments browser: an editable combo listing customers of
+// CLIENTES by name or by RFC, CLIENTES.ID as item data, that the window
+// fills. It completes what is typed from its list with the catalog boxes'
+// walk and deleting flag (one flag for all the boxes of a window), and on
+// Enter, a pick or leaving the box reads the customer and hands the row to
+// the window, which writes its own fields: that, and what each window does
+// differently, is the member's row.
+//
+// The list opens only by the user's hand: Qt's popup takes the keyboard
+// from an editable combo, so a key never opens it.
+class CajaCliente : public QObject {
+    Q_OBJECT
+public:
+    // The customer row a look-up read; NULL texts are empty, a NULL term 0.
+    struct Datos {
+        qint32 id = 0;
+        QString rfc; // trimmed, as the RFC lists show it
+        QString contribuyente;
+        QString direccion;
+        QString colonia;
+        QString ciudad;
+        QString estado;
+        QString delegacion;
+        QString cp;
+        QString pais;
+        qint32 plazo = 0;
+        QString correo;
+        QString regimenFiscal;
+    };
+
+    enum class Lista { Nombres, RFCs };
+
+    // What a window makes of its box.
+    struct Miembro {
+        Lista lista = Lista::Nombres;
+        // Enter reads by name alone, whatever entry is selected.
+        bool enterSoloNombre = false;
+        // The window's chosen customer (0 none): while there is one, the RFC
+        // box reads that customer again whatever RFC it holds.
+        std::function<qint32()> elegido;
+        // Leaving the box with text looks it up.
+        bool buscarAlSalir = true;
+        std::function<void(const Datos &)> escribir;
+        // The box was emptied: the window forgets the customer.
+        std::function<void()> vaciar;
+        // A failed read, with the operation's name; the action ends there.
+        std::function<void(const QString &, const ErrorBD &)> reportar;
+    };
+
+    // Equips an editable combo; the object is the combo's child. borrando
+    // is the window's one deleting flag.
+    static CajaCliente *Instalar(QComboBox *caja, Miembro miembro, bool *borrando);
+    static CajaCliente *De(const QComboBox *caja);
+
+    // The look-up: the customers the text names, by the entry selected
+    // (unless soloNombre) or the window's chosen customer; the last row read
+    // goes to the window. Nothing found changes nothing. False when the
+    // read failed (reported).
+    bool LlenarCampos(bool soloNombre = false);
+    void AutoCompletar();
+    // A blank box forgets the customer.
+    void BorrarAutoCompletar();
+
+    // The rows the look-up would read, silently, in the order read.
+    bool Leer(bool soloNombre, QList<Datos> *filas, ErrorBD *error) const;
+
+    // A text written by the window (code never completes or clears): the
+    // entry of that customer becomes the selected one.
+    void Mostrar(const QString &texto, qint32 id);
+    // Emptied by the window, with no entry selected.
+    void Vaciar();
+    // An entry selected by the window's code, looked up as a pick is.
+    void Seleccionar(int indice);
+    // The selected entry: picked, completed or shown, while the text is
+    // still that entry's; -1 when none.
+    int Elegida() const;
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    CajaCliente(QComboBox *caja, Miembro miembro, bool *borrando);
+    void Cambio();
+    QString Donde(const char *operacion) const;
+
+    QComboBox *m_caja;
+    Miembro m_miembro;
+    bool *m_borrando;
+    int m_elegida = -1;
+};
