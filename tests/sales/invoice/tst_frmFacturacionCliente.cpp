@@ -9,6 +9,7 @@
 #include "core/base/CajaNumero.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
+#include "core/ui/CajaCliente.h"
 
 #include <QComboBox>
 #include <QLineEdit>
@@ -184,7 +185,8 @@ void tst_frmFacturacionCliente::buscar_data()
     QTest::addColumn<QString>("como");
     for (const QString &motor : BaseDePrueba::Motores())
         for (const char *como : {"nombre elegido", "rfc elegido", "enter en el nombre", "enter en el rfc",
-                                 "salir del nombre", "salir del rfc"})
+                                 "salir del nombre", "salir del rfc", "nombre elegido por codigo",
+                                 "rfc buscado por la ventana"})
             QTest::newRow(NombreFila(motor, como)) << motor << QString::fromLatin1(como);
 }
 
@@ -196,7 +198,13 @@ void tst_frmFacturacionCliente::buscar()
     f->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(f));
     QComboBox *caja = como.contains(u"rfc"_s) ? f->txtRFC : f->txtNombreCliente;
-    if (como.startsWith(u"nombre"_s) || como.startsWith(u"rfc"_s)) {
+    if (como == u"nombre elegido por codigo"_s) {
+        CajaCliente::De(caja)->Seleccionar(caja->findData(m_abarrotes));
+    } else if (como == u"rfc buscado por la ventana"_s) {
+        // The window's own RFC box, whatever box is given.
+        caja->setEditText(u"AES020202CD2"_s);
+        f->LlenarCampos_txtRFC(f->txtNombreCliente);
+    } else if (como.startsWith(u"nombre"_s) || como.startsWith(u"rfc"_s)) {
         Elegir(caja, m_abarrotes);
     } else if (como.startsWith(u"enter"_s)) {
         Escribir(caja, caja == f->txtRFC ? u"aes020202cd2"_s : u"abarrotes el sol"_s);
