@@ -158,6 +158,20 @@ bool FallarEn(const QString &tabla, const QString &evento)
                     u" FOR EACH ROW EXECUTE FUNCTION FALLA()"_s);
 }
 
+// Each change of a stock row leaves its article in ORDEN, in the order the
+// rows were changed.
+bool AnotarOrdenExistencias()
+{
+    if (ModEstandar::ConexionPrincipal().driverName() == u"QSQLITE")
+        return Ejecutar(u"CREATE TABLE ORDEN (N INTEGER PRIMARY KEY AUTOINCREMENT, ARTICULO VARCHAR(25))"_s) &&
+               Ejecutar(u"CREATE TRIGGER ANOTAR AFTER UPDATE ON EXISTENCIAS "
+                        u"BEGIN INSERT INTO ORDEN (ARTICULO) VALUES (NEW.ARTICULO); END"_s);
+    return Ejecutar(u"CREATE TABLE ORDEN (N SERIAL PRIMARY KEY, ARTICULO VARCHAR(25))"_s) &&
+           Ejecutar(u"CREATE FUNCTION ANOTAR() RETURNS trigger AS $$ BEGIN "
+                    u"INSERT INTO ORDEN (ARTICULO) VALUES (NEW.ARTICULO); RETURN NEW; END $$ LANGUAGE plpgsql"_s) &&
+           Ejecutar(u"CREATE TRIGGER ANOTAR AFTER UPDATE ON EXISTENCIAS FOR EACH ROW EXECUTE FUNCTION ANOTAR()"_s);
+}
+
 // 'paso' runs in a save of this workstation while another workstation holds
 // 'sql' (which changes one row) uncommitted: on PostgreSQL the other one
 // commits once it sees this one wait for it; on SQLite this save's begin
@@ -367,10 +381,12 @@ void tst_MovimientosFactura::ticketContado()
 
 // The "FAC-" movement: numbered by the concept, one line per invoice line
 // at the article's average cost, and the stock of warehouse 1 lowered line
-// by line, the service's too; C3, without a stock row, gets none, and
+// by line, the service's too, in the articles' order, so that two saves
+// never lock each other's rows out; C3, without a stock row, gets none, and
 // warehouse 2 is not touched.
 void tst_MovimientosFactura::movimiento()
 {
+    QVERIFY(AnotarOrdenExistencias());
     DocumentoCapturado doc = Factura();
     doc.tdbPlazo = Decimal::Leer(u"30"_s);
     ErrorBD error;
@@ -396,6 +412,8 @@ void tst_MovimientosFactura::movimiento()
     QCOMPARE(Existencias(u"1"_s), (QStringList{u"A1 2.66667/<nulo>/<nulo>"_s, u"B2 -0.5/<nulo>/<nulo>"_s,
                                                u"S1 1/<nulo>/<nulo>"_s}));
     QCOMPARE(Existencias(u"2"_s), (QStringList{u"A1 50/<nulo>/<nulo>"_s, u"B2 9/<nulo>/<nulo>"_s}));
+    QCOMPARE(Valores(u"SELECT ARTICULO FROM ORDEN ORDER BY N"_s),
+             (QStringList{u"A1"_s, u"A1"_s, u"B2"_s, u"S1"_s}));
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM TICKET"_s), 0);
 }
 
