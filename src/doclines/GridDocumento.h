@@ -77,6 +77,7 @@ inline constexpr int Descuento = 7;
 inline constexpr int Importe = 8;
 inline constexpr int Marca = 9;
 inline constexpr int NoPedimento = 10;
+inline constexpr int Almacen = 13;
 inline constexpr int FolioReferencia = 14;
 inline constexpr int CostoP = 15;
 inline constexpr int ClaveProdServ = 16;

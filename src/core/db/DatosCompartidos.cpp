@@ -27,6 +27,11 @@ constexpr int EscalaCantidad = 5;
 // The scale of a money column (the schema's "money").
 constexpr int EscalaDinero = 4;
 
+QString MensajeConceptoNoRegistrado(const QString &concepto)
+{
+    return QStringLiteral("El concepto ") + concepto + QStringLiteral(" no se encuentra registrado");
+}
+
 struct LineaFactura {
     QString articulo;
     Decimal cantidad;
@@ -53,8 +58,7 @@ qint64 TraerFolioConcepto(const QString &concepto, ErrorBD *error)
         return 0;
     }
     if (!q.Siguiente()) {
-        Mensajes::Mostrar(QStringLiteral("El concepto ") + concepto + QStringLiteral(" no se encuentra registrado"),
-                          Mensajes::Icono::Ninguno);
+        Mensajes::Mostrar(MensajeConceptoNoRegistrado(concepto), Mensajes::Icono::Ninguno);
         return 0;
     }
     if (q.Valor(0).isNull()) {
@@ -62,6 +66,17 @@ qint64 TraerFolioConcepto(const QString &concepto, ErrorBD *error)
         return 0;
     }
     return q.Valor(0).toLongLong();
+}
+
+QString ConceptoNoRegistrado(const QString &concepto, ErrorBD *error)
+{
+    Consulta q(QStringLiteral("SELECT 1 FROM CONCEPTOS WHERE CONCEPTO = ?"));
+    q << concepto;
+    if (!q.Ejecutar()) {
+        Anotar(error, q.Error());
+        return {};
+    }
+    return q.Siguiente() ? QString() : MensajeConceptoNoRegistrado(concepto);
 }
 
 bool GuardarFolioConcepto(const QString &concepto, qint64 folio, ErrorBD *error)

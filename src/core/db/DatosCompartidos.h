@@ -19,6 +19,11 @@ namespace Zorvat {
 // connection (then no statement is sent).
 qint64 TraerFolioConcepto(const QString &concepto, ErrorBD *error = nullptr);
 
+// What TraerFolioConcepto would tell the user of a concept that is not
+// registered, or empty when it is: for a save that checks before it begins.
+// Empty, with 'error' set, when the database failed.
+QString ConceptoNoRegistrado(const QString &concepto, ErrorBD *error = nullptr);
+
 // Stores the folio as the concept's last used one.
 [[nodiscard]] bool GuardarFolioConcepto(const QString &concepto, qint64 folio, ErrorBD *error = nullptr);
 

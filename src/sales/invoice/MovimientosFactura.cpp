@@ -1,0 +1,338 @@
+#include "MovimientosFactura.h"
+
+#include "ValidacionFactura.h"
+
+#include "core/db/Conexion.h"
+#include "core/db/Consulta.h"
+#include "core/db/DatosCompartidos.h"
+#include "core/db/Dialecto.h"
+#include "core/db/Importes.h"
+#include "core/db/Sentencias.h"
+#include "core/db/Transaccion.h"
+#include "doclines/GridDocumento.h"
+#include "sales/pos/ModVentaMostradorFolios.h"
+
+#include <QDateTime>
+
+#include <algorithm>
+#include <optional>
+#include <set>
+#include <utility>
+
+using namespace Qt::StringLiterals;
+
+namespace ModFacturacion {
+
+namespace {
+
+namespace ColLinea = ModMSFlexGrid::ColLinea;
+
+const QString ConceptoMovimiento = u"FAC-"_s;
+// Tickets are the point of sale's series.
+const QString SerieTicket = u"A"_s;
+
+// The scales of the columns written: money, and the stock and movement
+// quantities (decimal(18, 5)). Values are rounded to them before they are
+// bound, so both engines store the same.
+constexpr int EscalaDinero = 4;
+constexpr int EscalaCantidad = 5;
+
+bool Fallar(ErrorBD *error, const QString &descripcion)
+{
+    Anotar(error, ErrorBD::Rechazo(descripcion));
+    return false;
+}
+
+// The steps write only as part of the invoice's save, which they join.
+bool EnGuardado(ErrorBD *error)
+{
+    if (Transaccion::Profundidad(ModEstandar::ConexionPrincipal()) > 0)
+        return true;
+    return Fallar(error, u"Los movimientos de la factura se guardan sólo dentro de la operación que la guarda"_s);
+}
+
+// The step's end: its guard joins the save, so this commits nothing. A step
+// that returns before it gives its guard up, and with it the save.
+bool Terminar(Transaccion &guardado, ErrorBD *error)
+{
+    if (guardado.Confirmar())
+        return true;
+    Anotar(error, guardado.Error().hay() ? guardado.Error() : Transaccion::ErrorTerminada());
+    return false;
+}
+
+// The digits a text starts with, blanks around it ignored; none when it
+// starts with no digit.
+std::optional<qint32> NumeroInicial(const QString &texto)
+{
+    const QString limpio = texto.trimmed();
+    qsizetype n = 0;
+    while (n < limpio.size() && limpio.at(n) >= u'0' && limpio.at(n) <= u'9')
+        ++n;
+    bool ok = false;
+    const qint32 numero = limpio.left(n).toInt(&ok);
+    return ok ? std::optional<qint32>(numero) : std::nullopt;
+}
+
+// A grid amount: the cell trimmed, its commas removed, its leading number.
+QVariant Importe(const QStringList &linea, int columna, int escala)
+{
+    return ModEstandar::ValorSql(Decimal::Leer(linea.value(columna).trimmed()).Redondear(escala));
+}
+
+QVariant Dinero(const Decimal &valor)
+{
+    return ModEstandar::ValorSql(valor.Redondear(EscalaDinero));
+}
+
+// The warehouse's number, for the columns that keep it as a number.
+bool NumeroAlmacen(const DocumentoCapturado &doc, qint32 &almacen, ErrorBD *error)
+{
+    const std::optional<qint32> numero = NumeroInicial(doc.CmbAlmacen);
+    if (!numero)
+        return Fallar(error, u"El almacén "_s + doc.CmbAlmacen.trimmed() + u" no es un número"_s);
+    almacen = *numero;
+    return true;
+}
+
+QDateTime HoraServidor()
+{
+    const QSqlDatabase db = ModEstandar::ConexionPrincipal();
+    return Dialecto::De(db).HoraServidor(db);
+}
+
+// Whether the warehouse has a stock row of the article.
+bool TieneExistencia(const QString &almacen, const QString &articulo, bool &tiene, ErrorBD *error)
+{
+    Consulta q(u"SELECT 1 FROM EXISTENCIAS WHERE ARTICULO = ? AND ALMACEN = ?"_s);
+    q.Reutilizable() << articulo << almacen;
+    if (!q.Ejecutar())
+        return q.Fallo(error);
+    tiene = q.Siguiente();
+    return true;
+}
+
+} // namespace
+
+qint32 TraeFolioTicket(const QString &, ErrorBD *error)
+{
+    return ModVentaMostrador::TraeFolioTicket(error);
+}
+
+QString RevisarConceptoMovimiento(ErrorBD *error)
+{
+    return Zorvat::ConceptoNoRegistrado(ConceptoMovimiento, error);
+}
+
+bool CrearExistenciasFaltantes(const DocumentoCapturado &doc, ErrorBD *error)
+{
+    if (!EnGuardado(error))
+        return false;
+    Transaccion guardado;
+    const QString almacen = doc.CmbAlmacen.trimmed();
+    QStringList faltan;
+    for (const QStringList &linea : doc.lineas) {
+        const QString articulo = linea.value(ColLinea::Articulo);
+        if (articulo.trimmed().isEmpty() || faltan.contains(articulo))
+            continue;
+        bool tiene = false;
+        if (!TieneExistencia(almacen, articulo, tiene, error))
+            return false;
+        if (!tiene)
+            faltan.append(articulo);
+    }
+    if (faltan.isEmpty())
+        return Terminar(guardado, error);
+
+    // Stock rows have no key: another save that also found the row missing
+    // waits here for this one, and then finds it.
+    const QSqlDatabase db = ModEstandar::ConexionPrincipal();
+    const QString bloqueo = Dialecto::De(db).SentenciaBloquearTabla(u"EXISTENCIAS"_s);
+    if (!bloqueo.isEmpty()) {
+        Consulta tabla(db, bloqueo);
+        if (!tabla.Ejecutar())
+            return tabla.Fallo(error);
+    }
+    for (const QString &articulo : std::as_const(faltan)) {
+        bool tiene = false;
+        if (!TieneExistencia(almacen, articulo, tiene, error))
+            return false;
+        if (tiene)
+            continue;
+        Consulta alta(Sentencias::Insertar(u"EXISTENCIAS"_s, {u"ALMACEN"_s, u"ARTICULO"_s, u"INICIAL"_s,
+                                                                u"EXISTENCIA"_s, u"APARTADO"_s}));
+        alta << almacen << articulo << 0 << 0 << 0;
+        if (!alta.Ejecutar())
+            return alta.Fallo(error);
+    }
+    return Terminar(guardado, error);
+}
+
+bool GuardarMovimientosFactura(const DocumentoCapturado &doc, const QString &serie, qint32 folio, ErrorBD *error)
+{
+    const bool factura = doc.cmbDocumento == u"Factura";
+    // A ticked global invoice is made of the tickets it gathers, whatever
+    // the lines show.
+    const bool desdeTickets = doc.DocumentoDeTickets || doc.FacturaGlobal == 1;
+    if (factura && !desdeTickets)
+        return (!doc.tdbPlazo.EsCero() || GuardarTicketContado(doc, serie, folio, error)) &&
+               GuardarMovimientoFactura(doc, serie, folio, error);
+    if ((factura || doc.EsGlobal()) && desdeTickets)
+        return MarcarTicketsFactura(doc, serie, folio, error);
+    return true;
+}
+
+bool GuardarTicketContado(const DocumentoCapturado &doc, const QString &serie, qint32 folio, ErrorBD *error,
+                          qint32 *folioTicket)
+{
+    if (!EnGuardado(error))
+        return false;
+    Transaccion guardado;
+    qint32 almacen = 0;
+    if (!NumeroAlmacen(doc, almacen, error))
+        return false;
+    const QDateTime ahora = HoraServidor();
+    ErrorBD errorFolio;
+    const qint32 ticket = TraeFolioTicket(doc.cmbSucursal, &errorFolio);
+    if (ticket <= 0) {
+        Anotar(error, errorFolio.hay() ? errorFolio : ErrorBD::Rechazo(u"No se obtuvo el folio del ticket"_s));
+        return false;
+    }
+
+    const QVariant total = Dinero(doc.tdbTotal);
+    Consulta encabezado(Sentencias::Insertar(
+        u"TICKET"_s,
+        {u"CANCELADA"_s, u"SUCURSAL"_s, u"ALMACEN"_s, u"FOLIO"_s, u"SERIE"_s, u"IDCLIENTE"_s, u"FECHA"_s,
+         u"PAGO1"_s, u"PAGO2"_s, u"PAGO3"_s, u"PAGO4"_s, u"DESCPAGO1"_s, u"DESCPAGO2"_s, u"DESCPAGO3"_s,
+         u"DESCPAGO4"_s, u"IMPORTE"_s, u"CAMBIO"_s, u"MONEDA"_s, u"TIPOCAMBIO"_s, u"NUMCTAPAGO"_s,
+         u"FOLIOREFERENCIA"_s, u"SERIEREFERENCIA"_s, u"QUE"_s, u"QUIEN"_s, u"CUANDO"_s, u"DONDE"_s}));
+    encabezado << 0 << doc.cmbSucursal << almacen << ticket << SerieTicket << doc.IdClienteSeleccionado << ahora
+               << total << 0 << 0 << 0 << u"Efectivo"_s << u"Tarjeta"_s << u"Vales"_s << u"Otro..."_s << total << 0
+               << doc.cmbTipoMoneda << Dinero(doc.tdbTipoCambio) << doc.txtNumCtaPag << folio << serie << u"A"_s
+               << ModEstandar::UsuarioSesion << ahora << ModEstandar::NombreEquipo;
+    if (!encabezado.Ejecutar())
+        return encabezado.Fallo(error);
+
+    QList<QVariantList> filas;
+    for (qsizetype r = 0; r < doc.lineas.size(); ++r) {
+        const QStringList &linea = doc.lineas.at(r);
+        filas.append({almacen, ticket, SerieTicket, qint32(r + 1), linea.value(ColLinea::Articulo),
+                      CONVERTIRMAY(linea.value(ColLinea::Descripcion)),
+                      Importe(linea, ColLinea::Cantidad, EscalaDinero), linea.value(ColLinea::Unidad).trimmed(),
+                      Importe(linea, ColLinea::Precio, EscalaDinero), Importe(linea, ColLinea::Impuesto, EscalaDinero),
+                      Importe(linea, ColLinea::Descuento, EscalaDinero),
+                      Importe(linea, ColLinea::Importe, EscalaDinero), u"A"_s, ModEstandar::UsuarioSesion, ahora,
+                      ModEstandar::NombreEquipo});
+    }
+    Consulta lineas(Sentencias::Insertar(
+        u"DETTICKET"_s, {u"ALMACEN"_s, u"FOLIO"_s, u"SERIE"_s, u"PARTIDA"_s, u"ARTICULO"_s, u"DESCRIPCION"_s,
+                         u"CANTIDAD"_s, u"UNIDAD"_s, u"PRECIO"_s, u"IMPUESTO"_s, u"DESCUENTOART"_s, u"IMPORTE"_s,
+                         u"QUE"_s, u"QUIEN"_s, u"CUANDO"_s, u"DONDE"_s}));
+    if (!lineas.EjecutarFilas(filas))
+        return lineas.Fallo(error);
+
+    Consulta liga(u"UPDATE FACTURAS SET SALDO = 0, FOLIOANTERIOR = ? WHERE SUCURSAL = ? AND SERIE = ? AND FOLIO = ?"_s);
+    liga << ticket << doc.cmbSucursal << serie << folio;
+    if (!liga.Ejecutar())
+        return liga.Fallo(error);
+    if (liga.query().numRowsAffected() <= 0)
+        return Fallar(error, u"La factura "_s + serie + u"-"_s + QString::number(folio) +
+                                 u" no está guardada; el ticket no se liga a ella"_s);
+    if (folioTicket)
+        *folioTicket = ticket;
+    return Terminar(guardado, error);
+}
+
+bool GuardarMovimientoFactura(const DocumentoCapturado &doc, const QString &serie, qint32 folio, ErrorBD *error)
+{
+    if (!EnGuardado(error))
+        return false;
+    Transaccion guardado;
+    const QString almacen = doc.CmbAlmacen.trimmed();
+    const QDateTime ahora = HoraServidor();
+    ErrorBD errorFolio;
+    const qint64 movimiento = Zorvat::TraerFolioConcepto(ConceptoMovimiento, &errorFolio);
+    if (errorFolio.hay()) {
+        Anotar(error, errorFolio);
+        return false;
+    }
+    // RevisarConceptoMovimiento keeps a save from beginning without the
+    // concept; one removed meanwhile gives the save up rather than leave a
+    // movement numbered 0.
+    if (movimiento <= 0) {
+        const QString falta = RevisarConceptoMovimiento();
+        return Fallar(error, falta.isEmpty() ? u"El concepto "_s + ConceptoMovimiento + u" no tiene folio"_s : falta);
+    }
+
+    Consulta encabezado(Sentencias::Insertar(u"MOVTOS"_s, {u"ALMACEN"_s, u"CONCEPTO"_s, u"MOVIMIENTO"_s, u"CPTOREF"_s,
+                                                           u"REFERENCIA"_s, u"FECHA"_s, u"OBSERVACIONES"_s,
+                                                           u"QUIEN"_s}));
+    encabezado << almacen << ConceptoMovimiento << movimiento << serie << folio << ahora << QString()
+               << ModEstandar::UsuarioSesion;
+    if (!encabezado.Ejecutar())
+        return encabezado.Fallo(error);
+    if (!Zorvat::GuardarFolioConcepto(ConceptoMovimiento, movimiento, error))
+        return false;
+
+    QList<QVariantList> filas;
+    for (qsizetype r = 0; r < doc.lineas.size(); ++r) {
+        const QStringList &linea = doc.lineas.at(r);
+        filas.append({almacen, ConceptoMovimiento, movimiento, qint32(r + 1), linea.value(ColLinea::Articulo),
+                      Importe(linea, ColLinea::Cantidad, EscalaCantidad), linea.value(ColLinea::Articulo)});
+    }
+    Consulta lineas(u"INSERT INTO DETAMOVTOS (ALMACEN, CONCEPTO, MOVIMIENTO, PARTIDA, ARTICULO, CANTIDAD, COSTO) "
+                    u"VALUES (?, ?, ?, ?, ?, ?, (SELECT MAX(COSTOPROMEDIO) FROM ARTICULOS WHERE ARTICULO = ?))"_s);
+    if (!lineas.EjecutarFilas(filas))
+        return lineas.Fallo(error);
+
+    // Every save lowers the stock rows in the same order, the articles'
+    // (the engines compare codes ignoring case), so two saves of the same
+    // articles wait for each other instead of locking each other out.
+    QList<qsizetype> orden;
+    for (qsizetype r = 0; r < doc.lineas.size(); ++r)
+        orden.append(r);
+    const auto clave = [&doc](qsizetype r) {
+        const QString articulo = doc.lineas.at(r).value(ColLinea::Articulo);
+        return std::make_pair(articulo.toCaseFolded(), articulo);
+    };
+    std::stable_sort(orden.begin(), orden.end(), [&clave](qsizetype a, qsizetype b) { return clave(a) < clave(b); });
+    QList<QVariantList> salidas;
+    for (const qsizetype r : std::as_const(orden))
+        salidas.append({Importe(doc.lineas.at(r), ColLinea::Cantidad, EscalaCantidad), almacen,
+                        doc.lineas.at(r).value(ColLinea::Articulo)});
+    // Rounded to the column's decimals as it is stored: SQLite keeps the
+    // stock as a double, and differences of doubles would drift sale by sale.
+    Consulta existencias(u"UPDATE EXISTENCIAS SET EXISTENCIA = ROUND(COALESCE(EXISTENCIA, 0) - ?, 5) "
+                         u"WHERE ALMACEN = ? AND ARTICULO = ?"_s);
+    if (!existencias.EjecutarFilas(salidas))
+        return existencias.Fallo(error);
+    return Terminar(guardado, error);
+}
+
+bool MarcarTicketsFactura(const DocumentoCapturado &doc, const QString &serie, qint32 folio, ErrorBD *error)
+{
+    if (!EnGuardado(error))
+        return false;
+    Transaccion guardado;
+    // Each ticket once, in the same order in every save.
+    std::set<std::pair<qint32, qint32>> tickets;
+    for (const QStringList &linea : doc.lineas) {
+        const std::optional<qint32> ticket = NumeroInicial(linea.value(ColLinea::FolioReferencia));
+        if (ticket && *ticket > 0)
+            tickets.insert({NumeroInicial(linea.value(ColLinea::Almacen)).value_or(0), *ticket});
+    }
+    for (const auto &[almacen, ticket] : tickets) {
+        // Only a ticket still free: one invoiced or cancelled by another
+        // workstation since this invoice loaded it must not be invoiced twice.
+        Consulta marca(u"UPDATE TICKET SET FOLIOREFERENCIA = ?, SERIEREFERENCIA = ? WHERE ALMACEN = ? AND FOLIO = ? "
+                       u"AND COALESCE(FOLIOREFERENCIA, 0) = 0 AND CANCELADA = 0"_s);
+        marca.Reutilizable() << folio << serie << almacen << ticket;
+        if (!marca.Ejecutar())
+            return marca.Fallo(error);
+        if (marca.query().numRowsAffected() <= 0)
+            return Fallar(error, MensajeTicketNoDisponible(ticket));
+    }
+    return Terminar(guardado, error);
+}
+
+} // namespace ModFacturacion
