@@ -97,6 +97,11 @@ int Renglones(const QTableWidget *grid)
     return grid->rowCount();
 }
 
+int RenglonElegido(const QTableWidget *grid)
+{
+    return qMax(grid->currentRow(), 0) + 1;
+}
+
 int AgregarRenglon(QTableWidget *grid)
 {
     grid->insertRow(grid->rowCount());

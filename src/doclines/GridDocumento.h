@@ -31,6 +31,8 @@ void PonerCelda(QTableWidget *grid, int r, int c, const QString &texto);
 Decimal NumeroCelda(const QTableWidget *grid, int r, int c);
 // The rows the grid shows (the blank row of an empty grid counts).
 int Renglones(const QTableWidget *grid);
+// The row the user chose, from 1; the first row when none is.
+int RenglonElegido(const QTableWidget *grid);
 // Appends a blank row; returns its number.
 int AgregarRenglon(QTableWidget *grid);
 // Leaves one blank row.

@@ -16,7 +16,9 @@
 #include "doclines/BusquedaArticulos.h"
 #include "doclines/ContadoresDocumento.h"
 #include "doclines/GridDocumento.h"
+#include "doclines/ImpuestosTemporales.h"
 #include "output/Reporte.h"
+#include "sales/receipts/Mod_Helper_Pagos20Impuestos.h"
 #include "sales/receipts/TotalesPagos.h"
 #include "satcatalogs/LlenadoCombos.h"
 #include "satcatalogs/Mod_Consulta_Catalogos_33.h"
@@ -186,18 +188,10 @@ void frmFacturacion::InicializarFormulario()
 // login; the lines' only when asked.
 void frmFacturacion::BorrarTemporales(bool impuestosLineas)
 {
-    if (impuestosLineas) {
-        Consulta lineas(u"DELETE FROM TEMP_IMPUESTOS WHERE FOLIO_TEMP = ? AND QUIEN = ?"_s);
-        lineas << ModEstandar::FolioTempFactura << ModEstandar::UsuarioSesion;
-        if (!lineas.Ejecutar()) {
-            Reportar(u"BorrarTemporales"_s, lineas.Error());
-            return;
-        }
-    }
-    Consulta pagos(u"DELETE FROM TEMP_IMPUESTOS_PAGOS_DR WHERE FOLIO_TEMP = ? AND QUIEN = ?"_s);
-    pagos << FolioTempImpPagos << ModEstandar::UsuarioSesion;
-    if (!pagos.Ejecutar())
-        Reportar(u"BorrarTemporales"_s, pagos.Error());
+    ErrorBD error;
+    if ((impuestosLineas && !ModMSFlexGrid::BorrarImpuestosDocumento(ModEstandar::FolioTempFactura, &error)) ||
+        !Mod_Helper_Pagos20::BorraImpuestosTempPagos(FolioTempImpPagos, &error))
+        Reportar(u"BorrarTemporales"_s, error);
 }
 
 void frmFacturacion::CmdNuevaFacturacion_Click()

@@ -331,6 +331,7 @@ private:
     void cmdAgregaRelacionado_Click();
     void cmdModificaRelacionado_Click();
     void cmdEliminaRelacionado_Click();
+    void QuitarRenglon(QTableWidget *grid, int r, qint16 &partidas, const QString &mensaje, const QString &titulo);
 
     // Documents the payment settles.
     void ConectarPagos();

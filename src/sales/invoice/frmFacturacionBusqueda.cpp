@@ -40,8 +40,6 @@ void frmFacturacion::ConectarBusqueda()
         if (QApplication::mouseButtons() & Qt::LeftButton)
             MSFGPartidas_MouseDown(renglon + 1, columna);
     });
-    TxtBusqueda->installEventFilter(this);
-    MSFGPartidas->installEventFilter(this);
 }
 
 // The warehouse the window sells from: the leading digits of its box.

@@ -20,32 +20,19 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-// A pick and a change of the text run one handler once: the text a pick
-// puts into an editable combo is one change of its current text.
-template <class Manejador>
-void AlCambiar(QComboBox *combo, QObject *contexto, Manejador manejador)
-{
-    QObject::connect(combo, &QComboBox::currentTextChanged, contexto, manejador);
-}
-
-} // namespace
 
 void frmFacturacion::ConectarEncabezado()
 {
     connect(txtRegimenFiscalReceptor, &QComboBox::activated, this, &frmFacturacion::txtRegimenFiscalReceptor_Click);
-    AlCambiar(txtTipoDeComprobante, this, [this] { txtTipoDeComprobante_Click(); });
+    // A pick and a change of the text run one handler once: the text a pick
+    // puts into an editable combo is one change of its current text.
+    connect(txtTipoDeComprobante, &QComboBox::currentTextChanged, this, &frmFacturacion::txtTipoDeComprobante_Click);
     connect(txtMetodoPago, &QComboBox::activated, this, &frmFacturacion::txtMetodoPago_Click);
     connect(txtMetodoPago, &QComboBox::editTextChanged, this, &frmFacturacion::txtMetodoPago_Change);
-    AlCambiar(txtMoneda, this, [this] { txtMoneda_Change(); });
-    AlCambiar(txtFormaDePagoP, this, [this] { txtFormaDePagoP_Change(); });
+    connect(txtMoneda, &QComboBox::currentTextChanged, this, &frmFacturacion::txtMoneda_Change);
+    connect(txtFormaDePagoP, &QComboBox::currentTextChanged, this, &frmFacturacion::txtFormaDePagoP_Change);
     connect(chckComplementoPago, &QCheckBox::toggled, this, &frmFacturacion::chckComplementoPago_Click);
     connect(chckDetallado, &QCheckBox::toggled, this, &frmFacturacion::chckDetallado_Click);
-    txtRegimenFiscalReceptor->installEventFilter(this);
-    txtMetodoPago->installEventFilter(this);
-    txtCodigoPostal->installEventFilter(this);
-    txtMoneda->installEventFilter(this);
 }
 
 // Lost-focus handling of the header's boxes, called by the window's filter.

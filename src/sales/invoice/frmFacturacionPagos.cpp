@@ -28,11 +28,6 @@ namespace {
 
 const QString VentanaDetPago = u"frmDetPago"_s;
 
-int RenglonElegido(const QTableWidget *grid)
-{
-    return qMax(grid->currentRow(), 0) + 1;
-}
-
 } // namespace
 
 void frmFacturacion::ConectarPagos()
@@ -155,7 +150,7 @@ void frmFacturacion::CmdModPartidaDR_Click()
     if (PartidaRecepPagos < 1)
         return;
     // Set before the editor opens: its load reads it with FolioTempImpPagos.
-    PartidaDRPagoModificando = qint16(RenglonElegido(MSFlexGridRecepcion));
+    PartidaDRPagoModificando = qint16(ModMSFlexGrid::RenglonElegido(MSFlexGridRecepcion));
     QWidget *detalle = ModVentanas::Mostrar(VentanaDetPago);
     if (!detalle)
         return;
@@ -194,21 +189,13 @@ void frmFacturacion::CmdModPartidaDR_Click()
 
 void frmFacturacion::cmdEliminarPartidaDR_Click()
 {
-    const int r = RenglonElegido(MSFlexGridRecepcion);
+    const int r = ModMSFlexGrid::RenglonElegido(MSFlexGridRecepcion);
     // The rows below move up with their capture taxes, all or nothing.
     ErrorBD error;
     if (!ModFacturacion::QuitarImpuestosDocumentoPago(FolioTempImpPagos, r, 1, &error))
         return Reportar(u"cmdEliminarPartidaDR_Click"_s, error);
-    if (PartidaRecepPagos <= 1) {
-        ModMSFlexGrid::AgregarRenglon(MSFlexGridRecepcion);
-        MSFlexGridRecepcion->removeRow(r - 1);
-        Mensajes::Mostrar(u"No existen partidas de Parcialidades"_s, Mensajes::Icono::Informacion,
-                          Mensajes::Botones::Aceptar, u"ZORVATCFDI (validando partidas)"_s);
-    } else {
-        MSFlexGridRecepcion->removeRow(r - 1);
-    }
-    if (PartidaRecepPagos > 0)
-        --PartidaRecepPagos;
+    QuitarRenglon(MSFlexGridRecepcion, r, PartidaRecepPagos, u"No existen partidas de Parcialidades"_s,
+                  u"ZORVATCFDI (validando partidas)"_s);
     CalculaMontoPago();
     CalculaTotalesPagos();
 }

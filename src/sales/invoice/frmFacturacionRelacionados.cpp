@@ -47,21 +47,12 @@ void frmFacturacion::cmdAgregaRelacionado_Click()
     txtUUID->setFocus();
 }
 
-namespace {
-
-// The row the user selected, from 1; the first row when none is.
-int RenglonElegido(const QTableWidget *grid)
-{
-    return qMax(grid->currentRow(), 0) + 1;
-}
-
-} // namespace
 
 void frmFacturacion::cmdModificaRelacionado_Click()
 {
     if (PartidaRelacionados < 2)
         ModMSFlexGrid::AgregarRenglon(MSFGrelacionados);
-    const int r = RenglonElegido(MSFGrelacionados);
+    const int r = ModMSFlexGrid::RenglonElegido(MSFGrelacionados);
     txtUUID->setText(ModMSFlexGrid::Celda(MSFGrelacionados, r, 0));
     MSFGrelacionados->removeRow(r - 1);
     if (PartidaRelacionados > 0)
@@ -70,17 +61,26 @@ void frmFacturacion::cmdModificaRelacionado_Click()
 
 void frmFacturacion::cmdEliminaRelacionado_Click()
 {
-    const int r = RenglonElegido(MSFGrelacionados);
-    if (PartidaRelacionados < 2) {
-        ModMSFlexGrid::AgregarRenglon(MSFGrelacionados);
-        MSFGrelacionados->removeRow(r - 1);
-        Mensajes::Mostrar(u"No existen partidas de Comprobantes Relacionados"_s, Mensajes::Icono::Informacion,
-                          Mensajes::Botones::Aceptar, u"Kantelo (validando partidas)"_s);
+    const int r = ModMSFlexGrid::RenglonElegido(MSFGrelacionados);
+    QuitarRenglon(MSFGrelacionados, r, PartidaRelacionados, u"No existen partidas de Comprobantes Relacionados"_s,
+                  u"Kantelo (validando partidas)"_s);
+}
+
+// Row r of a list whose count is 'partidas' goes. The last one leaves the
+// grid's blank row behind and the message says the list is empty (as does
+// a removal from an empty list); the count never goes below 0.
+void frmFacturacion::QuitarRenglon(QTableWidget *grid, int r, qint16 &partidas, const QString &mensaje,
+                                  const QString &titulo)
+{
+    if (partidas < 2) {
+        ModMSFlexGrid::AgregarRenglon(grid);
+        grid->removeRow(r - 1);
+        Mensajes::Mostrar(mensaje, Mensajes::Icono::Informacion, Mensajes::Botones::Aceptar, titulo);
     } else {
-        MSFGrelacionados->removeRow(r - 1);
+        grid->removeRow(r - 1);
     }
-    if (PartidaRelacionados > 0)
-        --PartidaRelacionados;
+    if (partidas > 0)
+        --partidas;
 }
 
 void frmFacturacion::LimpiarGridRelacionados()
