@@ -12,6 +12,9 @@
 struct FilasDocumento {
     // By table name, upper case.
     QMap<QString, FilasInforme> tablas;
+    // The rows the layout's detail prints: one per line of the document,
+    // the header's and the electronic data's columns repeated on each.
+    FilasInforme impresion;
 
     // The table's rows, created empty when it has none yet.
     FilasInforme &Tabla(const QString &nombre) { return tablas[nombre.toUpper()]; }
