@@ -232,4 +232,32 @@ bool GuardarImpuestosDocumento(qint32 folioTemp, const QString &serie, qint32 fo
     return copiar.Ejecutar() || copiar.Fallo(error);
 }
 
+const QStringList &ColumnasImpuestosDocumento()
+{
+    static const QStringList columnas = {u"SERIE"_s,      u"FOLIO"_s,     u"CONTROL"_s,
+                                         u"PARTIDA"_s,    u"ARTICULO"_s,  u"RETENCIONOTRASLADO"_s,
+                                         u"BASE"_s,       u"IMPUESTO"_s,  u"DESCRIPCIONIMPUESTO"_s,
+                                         u"TIPOFACTOR"_s, u"TASAOCUOTA"_s, u"IMPORTE"_s};
+    return columnas;
+}
+
+bool LeerImpuestosDocumento(qint32 folioTemp, const QString &serie, qint32 folio, QList<QVariantList> &filas,
+                            ErrorBD *error)
+{
+    Consulta q(u"SELECT CONTROL, PARTIDA, ARTICULO, RETENCIONOTRASLADO, BASE, IMPUESTO, DESCRIPCIONIMPUESTO, "
+               u"TIPOFACTOR, TASAOCUOTA, IMPORTE FROM TEMP_IMPUESTOS WHERE FOLIO_TEMP = ? AND QUIEN = ? "
+               u"ORDER BY CONTROL, PARTIDA"_s);
+    q.NumerosExactos() << folioTemp << ModEstandar::UsuarioSesion;
+    if (!q.Ejecutar())
+        return q.Fallo(error);
+    filas.clear();
+    while (q.Siguiente()) {
+        QVariantList fila{serie, folio};
+        for (int c = 0; c < 10; ++c)
+            fila << q.Valor(c);
+        filas << fila;
+    }
+    return true;
+}
+
 } // namespace ModMSFlexGrid

@@ -85,6 +85,11 @@ bool BorrarImpuestosDocumento(qint32 folio, ErrorBD *error = nullptr);
 // The save's copy into IMPUESTOS under the document's series and folio; runs
 // inside the caller's Transaccion.
 bool GuardarImpuestosDocumento(qint32 folioTemp, const QString &serie, qint32 folio, ErrorBD *error = nullptr);
+// The rows that copy would write, in the order of line and tax, without
+// writing: columns of ColumnasImpuestosDocumento, amounts and rates exact.
+const QStringList &ColumnasImpuestosDocumento();
+bool LeerImpuestosDocumento(qint32 folioTemp, const QString &serie, qint32 folio, QList<QVariantList> &filas,
+                            ErrorBD *error = nullptr);
 
 // A folio for a window that holds none, from the counter of capture
 // numbers (core/db/Contadores.h) and above the login's largest: committed

@@ -43,6 +43,23 @@ QString Armar(const Opciones &o, const QString &selloCfd, const QString &selloSa
 
 } // namespace
 
+QString FalloCfdi40(const QString &ruta, const QString &cadena)
+{
+    QByteArray salida, errores;
+    if (Herramienta(QStringLiteral("xmllint"),
+                    {QStringLiteral("--noout"), QStringLiteral("--schema"), RutaSat(QStringLiteral("cfdi40-completo.xsd")),
+                     ruta},
+                    &salida, &errores) != 0)
+        return QString::fromUtf8(errores);
+    if (Herramienta(QStringLiteral("xsltproc"),
+                    {RutaSat(QStringLiteral("cfd/4/cadenaoriginal_4_0/cadenaoriginal_4_0.xslt")), ruta}, &salida,
+                    &errores) != 0)
+        return QString::fromUtf8(errores);
+    if (salida != cadena.toUtf8())
+        return QStringLiteral("la cadena del XSLT es otra: ") + QString::fromUtf8(salida);
+    return {};
+}
+
 QString RutaSat(const QString &relativa)
 {
     return ArchivosSat::Ruta(relativa);

@@ -42,6 +42,11 @@ QByteArray CadenaTimbre(const QString &timbre);
 int Herramienta(const QString &programa, const QStringList &argumentos, QByteArray *salida = nullptr,
                 QByteArray *errores = nullptr);
 
+// The verdict of xmllint (the CFDI 4.0 schema with its complements) and of
+// the authority's XSLT on a written CFDI 4.0 and its stored original string:
+// empty when the file is valid and the XSLT gives exactly that string.
+QString FalloCfdi40(const QString &ruta, const QString &cadena);
+
 // A whole file's bytes (empty when it cannot be read), and a file written
 // with them.
 QByteArray LeerArchivo(const QString &ruta);

@@ -132,8 +132,10 @@ Rechazo RevisarGlobal(const DocumentoCapturado &doc)
     return {};
 }
 
-// Step 9: every box that holds a text must be in its catalog.
-Rechazo RevisarCatalogos(const DocumentoCapturado &doc)
+// Step 9: every box that holds a text must be in its catalog. The preview
+// paints white only the export key and the receptor's regime, and explains
+// a place of issue the catalog lacks.
+Rechazo RevisarCatalogos(const DocumentoCapturado &doc, bool vistaPrevia)
 {
     struct Revision {
         const char *caja;
@@ -158,6 +160,8 @@ Rechazo RevisarCatalogos(const DocumentoCapturado &doc)
     Rechazo r;
     for (const Revision &revision : revisiones) {
         const QString caja = QString::fromLatin1(revision.caja);
+        const bool blanca = vistaPrevia ? caja == u"txtExportacion"_s || caja == u"txtRegimenFiscalReceptor"_s
+                                        : revision.blanca;
         if (EnBlanco(revision.texto) || (revision.catalogo == 7 && !doc.chkTipoRelacion))
             continue;
         bool existe = false;
@@ -175,20 +179,21 @@ Rechazo RevisarCatalogos(const DocumentoCapturado &doc)
         if (error.hay())
             return Fallo(error);
         if (!existe) {
-            Rechazo rechazo = Detener(caja, revision.mensaje, TituloZorvat, true, true);
+            const QString mensaje = vistaPrevia && revision.catalogo < 0 ? MensajeLugarVistaPrevia : revision.mensaje;
+            Rechazo rechazo = Detener(caja, mensaje, TituloZorvat, true, true);
             rechazo.blancas = r.blancas;
             return rechazo;
         }
-        if (revision.blanca)
+        if (blanca)
             r.blancas << caja;
     }
     return r;
 }
 
 // Step 14: the payment complement of a receipt.
-Rechazo RevisarPago(DocumentoCapturado &doc)
+Rechazo RevisarPago(DocumentoCapturado &doc, bool vistaPrevia)
 {
-    if (doc.txtVersion.isEmpty())
+    if (doc.txtVersion.isEmpty() && !vistaPrevia)
         doc.txtVersion = u"1.0"_s;
     if (doc.txtFormaDePagoP.isEmpty())
         return Simple(u"txtFormaDePagoP"_s,
@@ -385,7 +390,9 @@ void FijarValoresGlobales(DocumentoCapturado &doc)
     doc.txtRFC = ReglaRFC::RFCNacional;
 }
 
-Rechazo ValidarGeneracion(DocumentoCapturado &doc, QString *serie, PasoExistencias *existencias)
+namespace {
+
+Rechazo Validar(DocumentoCapturado &doc, QString *serie, PasoExistencias *existencias, bool vistaPrevia)
 {
     serie->clear();
     *existencias = PasoExistencias::Guardar;
@@ -395,7 +402,7 @@ Rechazo ValidarGeneracion(DocumentoCapturado &doc, QString *serie, PasoExistenci
         if (Rechazo r = RevisarGlobal(doc))
             return r;
     }
-    if (EnBlanco(doc.cmbSucursal)) {
+    if (vistaPrevia ? doc.cmbSucursal.isEmpty() : EnBlanco(doc.cmbSucursal)) {
         Rechazo r = CampoRequerido(u"cmbSucursal"_s, RequeridoKantelo);
         r.enfocar = false;
         return r;
@@ -445,6 +452,9 @@ Rechazo ValidarGeneracion(DocumentoCapturado &doc, QString *serie, PasoExistenci
         if (Rechazo r = seguir(ValidarComboRequerido(QString::fromLatin1(combo.caja), combo.texto)))
             return r;
     }
+    if (vistaPrevia && EnBlanco(doc.txtNombreCliente))
+        return seguir(Detener(u"txtNombreCliente"_s, u"El Nombre/Razón Social es requerido,"_s,
+                              Mensajes::TituloAplicacion, true, true));
     if (EnBlanco(doc.txtRFC))
         return seguir(Detener(u"txtRFC"_s, u"El RFC es requerido,"_s, Mensajes::TituloAplicacion, true, true));
     if (Rechazo r = seguir(ConfiguraRFC(u"txtRFC"_s, doc.txtRFC)))
@@ -457,7 +467,7 @@ Rechazo ValidarGeneracion(DocumentoCapturado &doc, QString *serie, PasoExistenci
         return seguir(Detener(u"txtRegimenFiscalReceptor"_s, u"El Régimen Fiscal del Receptor es requerido,"_s,
                               Mensajes::TituloAplicacion, true, true));
     blancas << u"txtRegimenFiscalReceptor"_s;
-    if (Rechazo r = seguir(RevisarCatalogos(doc)))
+    if (Rechazo r = seguir(RevisarCatalogos(doc, vistaPrevia)))
         return r;
 
     for (QString *texto : {&doc.txtLugarExpedicion, &doc.txtRegimen, &doc.txtNombreCliente, &doc.txtDireccion,
@@ -475,7 +485,7 @@ Rechazo ValidarGeneracion(DocumentoCapturado &doc, QString *serie, PasoExistenci
                               TituloPartidas) != Mensajes::Respuesta::Si)
             return seguir(Detener({}, {}, TituloPartidas, false, false));
     }
-    if (doc.tdbPlazo > Decimal()) {
+    if (!vistaPrevia && doc.tdbPlazo > Decimal()) {
         if (Rechazo r = seguir(ExcedeLimiteCredito(doc.IdClienteSeleccionado, doc.tdbTotal)))
             return r;
     }
@@ -483,14 +493,29 @@ Rechazo ValidarGeneracion(DocumentoCapturado &doc, QString *serie, PasoExistenci
         return seguir(
             Detener({}, u"Debe insertar comprobantes relacionados en la factura"_s, TituloPartidas, false, false));
     if (recibo) {
-        if (Rechazo r = seguir(RevisarPago(doc)))
+        if (Rechazo r = seguir(RevisarPago(doc, vistaPrevia)))
             return r;
     }
     if (ModEstandar::ValidarVigenciaCertificado())
         return seguir(Detener({}, {}, Mensajes::TituloAplicacion, false, false));
     if (Rechazo r = seguir(CarpetaDocumentos(doc.cmbSucursal, *serie)))
         return r;
+    if (vistaPrevia)
+        return seguir({});
     return seguir(RevisarExistencias(doc, existencias));
+}
+
+} // namespace
+
+Rechazo ValidarGeneracion(DocumentoCapturado &doc, QString *serie, PasoExistencias *existencias)
+{
+    return Validar(doc, serie, existencias, false);
+}
+
+Rechazo ValidarVistaPrevia(DocumentoCapturado &doc, QString *serie)
+{
+    PasoExistencias existencias = PasoExistencias::Guardar;
+    return Validar(doc, serie, &existencias, true);
 }
 
 Totales RecalcularTotal(Totales totales)

@@ -101,6 +101,16 @@ enum class PasoExistencias { Guardar, Revisar, CrearFaltantes };
 // version "1.0"; the window shows them again.
 Rechazo ValidarGeneracion(DocumentoCapturado &doc, QString *serie, PasoExistencias *existencias);
 
+// The preview's checks: those of the generation but for a branch blank only
+// when empty, the customer's name required before the RFC, only the export
+// key and the receptor's regime painted white by the catalog checks, a place
+// of issue the catalog lacks explained, no credit check, a payment's empty
+// version left empty, and nothing about stock (the preview writes none).
+Rechazo ValidarVistaPrevia(DocumentoCapturado &doc, QString *serie);
+inline const QString MensajeLugarVistaPrevia =
+    QStringLiteral("El Lugar de Expedición no es Válido.\r\nAsegurese que sea correcto o vuelva a importar el "
+                   "catálogo de Códigos Potales");
+
 // The boxes the global invoice fixes and the boxes step by step normalised:
 // object names paired with the member of DocumentoCapturado that holds
 // their text, so that the window writes back what the checks changed.

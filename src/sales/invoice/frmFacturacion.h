@@ -73,10 +73,23 @@ public:
     // F5: the search column switches between code and description.
     void CambiarTipoBusqueda();
 
-    // The issuing of the captured document and its preview, which write
-    // and print it; their commands stay disabled while these are unset.
-    static inline std::function<void(frmFacturacion &)> GenerarDocumento;
-    static inline std::function<void(frmFacturacion &)> VistaPreviaDocumento;
+    // What the generate and preview commands run: the window's own issuing
+    // and preview unless replaced; a command stays disabled while its
+    // routine is unset.
+    static std::function<void(frmFacturacion &)> GenerarDocumento;
+    static std::function<void(frmFacturacion &)> VistaPreviaDocumento;
+    // The checks, then the save of the document, stamp and print; the
+    // window starts a new document once the save committed.
+    void Generar();
+    // The checks of the preview, then the document shown as it would print,
+    // nothing written; the window keeps the capture.
+    void VistaPrevia();
+    // The save of the checked document (SerieActual, ExistenciasAntesDeGuardar).
+    void GuardarDocumento();
+    // The document the last save took: its folio (0 when none) and tables.
+    qint32 FolioActual = 0;
+    QString TablaDocumento;
+    QString TablaDetalle;
 
     QString TipoDocumento;
     qint16 PartidaRelacionados = 0;

@@ -94,24 +94,6 @@ QByteArray LeerArchivo(const QString &ruta)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-// The authority's tools over a written file: its schema accepts it and its
-// XSLT gives the stored string. The first failure, or empty.
-QString FalloDeHerramientas(const QString &ruta, const QString &cadena)
-{
-    QByteArray salida, errores;
-    if (Herramienta(QStringLiteral("xmllint"),
-                    {QStringLiteral("--noout"), QStringLiteral("--schema"), Sat(QStringLiteral("cfdi40-completo.xsd")),
-                     ruta},
-                    &salida, &errores) != 0)
-        return QString::fromUtf8(errores);
-    if (Herramienta(QStringLiteral("xsltproc"), {Sat(QStringLiteral("cfd/4/cadenaoriginal_4_0/cadenaoriginal_4_0.xslt")), ruta},
-                    &salida, &errores) != 0)
-        return QString::fromUtf8(errores);
-    if (salida != cadena.toUtf8())
-        return QStringLiteral("la cadena del XSLT es otra: ") + QString::fromUtf8(salida);
-    return {};
-}
-
 Impuesto Exento(const QString &base, const QString &impuesto = QStringLiteral("002"))
 {
     return {QStringLiteral("Traslado"), base, impuesto, QStringLiteral("Exento"), QVariant(), QVariant()};
@@ -738,7 +720,7 @@ void tst_Cfdi40::timbrar()
         return;
     QCOMPARE(emitido.toByteArray(), bytes);
     QVERIFY(bytes.endsWith("\t</cfdi:Complemento>\r\n</cfdi:Comprobante>\r\n"));
-    const QString fallo = FalloDeHerramientas(ruta, cadena);
+    const QString fallo = FabricaTimbres::FalloCfdi40(ruta, cadena);
     QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
 
     // A renewed certificate, another legal name and another postal code do
@@ -837,7 +819,7 @@ void tst_Cfdi40::unaLectura()
     QCOMPARE(bytes, ArbolCfdi::BytesXml(ArbolCfdi::TextoXml(leida.raiz)));
     if (cadenaCambiada)
         return;
-    const QString fallo = FalloDeHerramientas(ruta, cadena);
+    const QString fallo = FabricaTimbres::FalloCfdi40(ruta, cadena);
     QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
     QVERIFY(F::SelloVerificaConOpenssl(sello, cadena, F::CerSAT(), m_datos.path()));
 }

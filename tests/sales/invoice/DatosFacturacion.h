@@ -24,4 +24,7 @@ bool Preparar(BaseDePrueba &base, const QString &motor);
 // Customers by name.
 qint32 Cliente(const QString &nombre);
 
+// Every statement of that kind ("INSERT", "UPDATE" ...) on the table fails.
+bool FallarEn(const QString &tabla, const QString &evento);
+
 } // namespace DatosFacturacion

@@ -21,6 +21,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace ModFacturacion;
+using DatosFacturacion::FallarEn;
 
 namespace {
 
@@ -144,18 +145,6 @@ QStringList Estado()
            << Valores(u"SELECT SALDO, FOLIOANTERIOR FROM FACTURAS WHERE SUCURSAL = 'S1' AND SERIE = ? AND FOLIO = ?"_s,
                       {Serie, Folio});
     return estado;
-}
-
-// Every statement of that kind on the table fails.
-bool FallarEn(const QString &tabla, const QString &evento)
-{
-    if (ModEstandar::ConexionPrincipal().driverName() == u"QSQLITE")
-        return Ejecutar(u"CREATE TRIGGER FALLA BEFORE "_s + evento + u" ON "_s + tabla +
-                        u" BEGIN SELECT RAISE(ABORT, 'falla de prueba'); END"_s);
-    return Ejecutar(u"CREATE FUNCTION FALLA() RETURNS trigger AS $$ BEGIN "
-                    u"RAISE EXCEPTION 'falla de prueba'; END $$ LANGUAGE plpgsql"_s) &&
-           Ejecutar(u"CREATE TRIGGER FALLA BEFORE "_s + evento + u" ON "_s + tabla +
-                    u" FOR EACH ROW EXECUTE FUNCTION FALLA()"_s);
 }
 
 // Each change of a stock row leaves its article in ORDEN, in the order the

@@ -1,0 +1,707 @@
+#include "ArchivosSat.h"
+#include "BaseDePrueba.h"
+#include "CarpetaDatosPrueba.h"
+#include "DatosFacturacion.h"
+#include "FabricaCertificados.h"
+#include "FabricaCfdi.h"
+#include "FabricaTickets.h"
+#include "FabricaTimbres.h"
+#include "Pruebas.h"
+
+#include "sales/invoice/FolioDocumento.h"
+#include "sales/invoice/GuardadoDocumento.h"
+#include "sales/invoice/ModFacturacion.h"
+#include "sales/invoice/MovimientosFactura.h"
+#include "sales/receipts/Mod_Helper_Pagos20Impuestos.h"
+
+#include "core/base/BASE64.h"
+#include "core/base/MensajesGrabadora.h"
+#include "core/db/Conexion.h"
+#include "core/db/Consulta.h"
+#include "core/db/DatosCompartidos.h"
+#include "core/db/Importes.h"
+#include "doclines/GridDocumento.h"
+#include "output/Reporte.h"
+#include "pac/Mod_MultiPac.h"
+#include "pki/LlaveEnMemoria.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTest>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace ModFacturacion;
+using DatosFacturacion::FallarEn;
+
+namespace {
+
+namespace ColLinea = ModMSFlexGrid::ColLinea;
+
+constexpr qint32 FolioTemp = 900;
+constexpr qint32 FolioTempPagos = 901;
+
+QStringList Linea(const QString &articulo, const QString &descripcion, const QString &cantidad,
+                  const QString &precio, const QString &importe, int control, const QString &ticket = {})
+{
+    QStringList l(20);
+    l[ColLinea::Articulo] = articulo;
+    l[ColLinea::Descripcion] = descripcion;
+    l[ColLinea::Cantidad] = cantidad;
+    l[ColLinea::Unidad] = u"PZA"_s;
+    l[ColLinea::Precio] = precio;
+    l[ColLinea::Impuesto] = u"16"_s;
+    l[ColLinea::Descuento] = u"0"_s;
+    l[ColLinea::Importe] = importe;
+    l[ColLinea::CostoP] = u"40"_s;
+    l[ColLinea::ClaveProdServ] = u"43211500 - Computadoras"_s;
+    l[ColLinea::ClaveUnidad] = u"H87 - Pieza"_s;
+    l[ColLinea::Partida] = QString::number(control);
+    l[ColLinea::ObjetoImp] = u"02 - Sí objeto de impuesto"_s;
+    if (!ticket.isEmpty()) {
+        l[ColLinea::Almacen] = u"1"_s;
+        l[ColLinea::FolioReferencia] = ticket;
+    }
+    return l;
+}
+
+// The line's VAT as the capture holds it.
+bool Impuesto(int control, const QString &articulo, const QString &base, const QString &importe)
+{
+    return Ejecutar(u"INSERT INTO TEMP_IMPUESTOS (CONTROL, PARTIDA, ARTICULO, RETENCIONOTRASLADO, BASE, IMPUESTO, "
+                    u"DESCRIPCIONIMPUESTO, TIPOFACTOR, TASAOCUOTA, IMPORTE, FOLIO_TEMP, QUIEN) "
+                    u"VALUES (?, 1, ?, 'Traslado', ?, '002', 'IVA', 'Tasa', 0.16, ?, ?, ?)"_s,
+                    {control, articulo, base, importe, FolioTemp, DatosFacturacion::Login});
+}
+
+// An invoice of branch S1 to ABARROTES EL SOL, as the checks leave it: two
+// monitors and an installation, with their VAT in the capture.
+DocumentoCapturado Factura(int plazo = 0)
+{
+    DocumentoCapturado d;
+    d.cmbDocumento = u"Factura"_s;
+    d.cmbSucursal = u"S1"_s;
+    d.CmbAlmacen = u"1"_s;
+    d.TxtVendedor = u"Juan Pérez"_s;
+    d.txtIngresoPor = u"VENTA"_s;
+    d.txtRegimen = u"601"_s;
+    d.txtLugarExpedicion = u"64000"_s;
+    d.txtNombreCliente = u"ABARROTES EL SOL"_s;
+    d.txtRFC = u"AES020202CD2"_s;
+    d.txtDireccion = u"CALLE O'DONNELL 5"_s;
+    d.txtColonia = u"Centro"_s;
+    d.txtCiudad = u"MONTERREY"_s;
+    d.txtEstado = u"NUEVO LEON"_s;
+    d.txtCodigoPostal = u"64000"_s;
+    d.txtPais = u"MEXICO"_s;
+    d.txtRegimenFiscalReceptor = u"601 - General de Ley Personas Morales"_s;
+    d.txtFormaPago = u"01 - Efectivo"_s;
+    d.txtTipoDeComprobante = u"I - Ingreso"_s;
+    d.txtMetodoPago = u"PUE - Pago en una sola exhibición"_s;
+    d.txtUsoCFDI = u"G03 - Gastos en general"_s;
+    d.txtExportacion = u"01 - No aplica"_s;
+    d.txtMoneda = u"MXN - Peso Mexicano"_s;
+    d.cmbTipoMoneda = u"MXN"_s;
+    d.tdbTipoCambio = 1;
+    d.tdbSubtotal = 250;
+    d.tdbImpuesto = 40;
+    d.TDBTotalImpuestosTraslados = 40;
+    d.tdbTotal = 290;
+    d.tdbPlazo = plazo;
+    d.tdbPorcentajeIva = 16;
+    d.txtImporteLetra = u"(DOSCIENTOS NOVENTA PESOS 00/100 M.N.)"_s;
+    d.lineas = {Linea(u"A1"_s, u"Monitor 24"_s, u"2"_s, u"100"_s, u"200.00"_s, 1),
+                Linea(u"S1"_s, u"Instalación"_s, u"1"_s, u"50"_s, u"50.00"_s, 2)};
+    d.PartidasFactura = 2;
+    d.RenglonesImpuestosFactura = 2;
+    d.FolioTempFactura = FolioTemp;
+    d.IdClienteSeleccionado = DatosFacturacion::Cliente(u"ABARROTES EL SOL"_s);
+    d.TextoPagare = u"3/30"_s;
+    return d;
+}
+
+// A payment of all of invoice A-126 (116 with its VAT).
+DocumentoCapturado Recibo()
+{
+    DocumentoCapturado d = Factura();
+    d.cmbDocumento = u"Recibo de Pago"_s;
+    d.txtIngresoPor = u"PAGO"_s;
+    d.txtTipoDeComprobante = u"P - Pago"_s;
+    d.txtUsoCFDI = u"CP01 - Pagos"_s;
+    d.txtMoneda = u"XXX - Los códigos asignados para las transacciones en que intervenga ninguna moneda"_s;
+    d.txtFormaPago.clear();
+    d.txtMetodoPago.clear();
+    d.lineas.clear();
+    d.PartidasFactura = 0;
+    d.RenglonesImpuestosFactura = 0;
+    d.txtVersion = u"2.0"_s;
+    d.DTPFechaPago = QDate(2026, 12, 1);
+    d.txtFormaDePagoP = u"03 - Transferencia electrónica de fondos"_s;
+    d.txtMonedaP = u"MXN - Peso Mexicano"_s;
+    d.TDBTipoCambioP = 1;
+    d.TDBMontoP = 116;
+    d.TDBNTotalTrasBaseIVA16 = 100;
+    d.TDBNTotalTrasladosImpIVA16 = 16;
+    d.TDBNMontoTotalPagos = 116;
+    RenglonDocumentoPago r;
+    r.idDocumento = u"5FB2822E-396D-4725-8521-CDC4BDD20126"_s;
+    r.serie = u"A"_s;
+    r.folio = u"126"_s;
+    r.monedaDR = u"MXN"_s;
+    r.tipoCambioDR = u"1"_s;
+    r.metodoPagoDR = u"PPD"_s;
+    r.parcialidad.saldoAnterior = 116;
+    r.pagado = 116;
+    r.estaEnSistema = u"1"_s;
+    d.documentosPago = {r.Celdas()};
+    d.PartidaRecepPagos = 1;
+    d.FolioTempImpPagos = FolioTempPagos;
+    d.FolioTempFactura = 0;
+    return d;
+}
+
+// A value as text: numbers by value, whether stored or bound as text with
+// their decimals ("290.0000" and 290 read alike); keys such as "02" as they
+// are.
+QString Texto(const QVariant &v)
+{
+    if (v.isNull())
+        return u"<nulo>"_s;
+    if (v.typeId() == QMetaType::QString && !v.toString().contains(u'.'))
+        return v.toString();
+    const Decimal numero = ModEstandar::LeerImporte(v, 6);
+    return numero.Valido() ? numero.Normalizado().Texto() : v.toString();
+}
+
+// The rows of a statement, "COLUMN=value" each, the columns left out apart.
+QList<QStringList> Filas(const QString &sql, const QVariantList &valores = {}, const QStringList &sin = {})
+{
+    Consulta q(sql);
+    q.NumerosExactos();
+    for (const QVariant &v : valores)
+        q << v;
+    if (!q.Ejecutar())
+        return {{q.Error().descripcion()}};
+    QList<QStringList> filas;
+    while (q.Siguiente()) {
+        QStringList celdas;
+        const QSqlRecord r = q.query().record();
+        for (int i = 0; i < r.count(); ++i)
+            if (!sin.contains(r.fieldName(i).toUpper()))
+                celdas << r.fieldName(i).toUpper() + u"="_s + Texto(q.Valor(i));
+        filas << celdas;
+    }
+    return filas;
+}
+
+// The same of composed rows.
+QList<QStringList> Filas(const FilasInforme *t, const QStringList &sin = {})
+{
+    QList<QStringList> filas;
+    if (!t)
+        return filas;
+    for (const QVariantList &fila : t->filas) {
+        QStringList celdas;
+        for (qsizetype i = 0; i < t->columnas.size(); ++i)
+            if (!sin.contains(t->columnas.at(i).toUpper()))
+                celdas << t->columnas.at(i).toUpper() + u"="_s + Texto(fila.value(i));
+        filas << celdas;
+    }
+    return filas;
+}
+
+qint64 Cuenta(const QString &tabla)
+{
+    return ValorEntero(u"SELECT COUNT(*) FROM "_s + tabla);
+}
+
+// The rows of every table a save or its preview could touch.
+QString Huella()
+{
+    QStringList cuentas;
+    for (const char *tabla :
+         {"FACTURAS", "DETFAC", "PAGOS_FAC", "DETPAGOS_FAC", "IMPUESTOS", "COMP_RELACIONADOS", "INFORMACIONGLOBAL",
+          "DATOSELECTRONICA", "DATOS_RESPONSE", "RECEPCION_PAGOS", "PAGOS_DETDR", "IMPUESTOS_PAGOS_DR",
+          "IMPUESTOS_TRASLADOSP", "IMPUESTOS_RETENCIONESP", "TOTALES_PAGOS", "TICKET", "DETTICKET", "MOVTOS",
+          "DETAMOVTOS", "EXISTENCIAS", "TEMP_IMPUESTOS", "TEMP_IMPUESTOS_PAGOS_DR", "CLIENTES"})
+        cuentas << QString::fromLatin1(tabla) + u" "_s + QString::number(Cuenta(QString::fromLatin1(tabla)));
+    cuentas << Textos(u"SELECT EXISTENCIA FROM EXISTENCIAS ORDER BY ALMACEN, ARTICULO"_s)
+            << Textos(u"SELECT FOLIO FROM CONCEPTOS WHERE CONCEPTO = 'FAC-'"_s)
+            << Textos(u"SELECT COALESCE(RegimenFiscalReceptor, '') FROM CLIENTES ORDER BY ID"_s);
+    return cuentas.join(u'\n');
+}
+
+// A combo's key, as the save stores it.
+QString ClaveDe(const QString &texto)
+{
+    return texto.section(u' ', 0, 0);
+}
+
+// The written CFDI holds against the authority's schema and XSLT, and its
+// stored seal verifies over its stored string with the certificate.
+QString FalloDelArchivo(const QString &ruta, const QString &serie, int folio, const QString &carpeta)
+{
+    const QVariantList clave{serie, folio};
+    const QString cadena =
+        Valor(u"SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, clave).toString();
+    const QString fallo = FabricaTimbres::FalloCfdi40(ruta, cadena);
+    if (!fallo.isEmpty())
+        return fallo;
+    const QString sello = Valor(u"SELECT SELLO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, clave).toString();
+    if (!FabricaCertificados::SelloVerificaConOpenssl(sello, cadena, ArchivosSat::Ruta(u"certs/EKU9003173C9.cer"_s),
+                                                      carpeta))
+        return u"openssl no verifica el sello"_s;
+    return {};
+}
+
+} // namespace
+
+class tst_GuardadoDocumento : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void porClase_data();
+    void porClase();
+    void recibo_data() { AgregarMotores(); }
+    void recibo();
+    void foliosPorSerie_data() { AgregarMotores(); }
+    void foliosPorSerie();
+    void antesDeEmpezar_data();
+    void antesDeEmpezar();
+    void deshacer_data();
+    void deshacer();
+    void timbre_data();
+    void timbre();
+    void vistaPrevia_data() { AgregarMotores(); }
+    void vistaPrevia();
+
+private:
+    BaseDePrueba m_base;
+    std::unique_ptr<CarpetaDatosPrueba> m_datos;
+    std::unique_ptr<QTemporaryDir> m_salida;
+    std::unique_ptr<MensajesGrabadora> m_mensajes;
+    QStringList m_impresos;
+};
+KANTELO_PRUEBA(tst_GuardadoDocumento)
+
+void tst_GuardadoDocumento::initTestCase()
+{
+    m_datos = std::make_unique<CarpetaDatosPrueba>();
+    QVERIFY(m_datos->isValid() && m_datos->ConSelloSAT());
+}
+
+void tst_GuardadoDocumento::init()
+{
+    QFETCH(QString, motor);
+    if (motor == u"pg"_s && !BaseDePrueba::HayPostgres())
+        QSKIP(qPrintable(BaseDePrueba::MotivoSinPostgres()));
+    QVERIFY(DatosFacturacion::Preparar(m_base, motor));
+    m_salida = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_salida->isValid());
+    QVERIFY(Ejecutar(u"UPDATE SUCURSALES SET SERIEPAGO = 'P', RUTAFACT = ?, RUTAPAG = ?"_s,
+                     {m_salida->path(), m_salida->path()}));
+    QVERIFY(Ejecutar(u"UPDATE VARSIS SET CERTIFICADO = '30001000000500003416', ARCHCERTIFICADO = 'sat.cer', "
+                     u"SELLO = 'sat.key', CONTRAS = ?, Denominacion = 'ESCUELA KEMPER URGATE'"_s,
+                     {BASE64::CodificarBase64(u"12345678a"_s)}));
+    QVERIFY(Impuesto(1, u"A1"_s, u"200"_s, u"32"_s) && Impuesto(2, u"S1"_s, u"50"_s, u"8"_s));
+    ModEstandar::NombreEquipo = u"CAJA1"_s;
+    LlaveEnMemoria::Olvidar();
+    m_mensajes = std::make_unique<MensajesGrabadora>();
+    // A stamp the authority's tools accept, for the file sent.
+    Mod_MultiPac::TimbrarMultiPac = [](const QString &archivo, const QString &serie, int folio) {
+        const QString timbre = FabricaTimbres::Timbre(archivo);
+        return !timbre.isEmpty() &&
+               Ejecutar(u"UPDATE DATOSELECTRONICA SET UUID = ?, TIMBRADO = ? WHERE SERIE = ? AND FOLIO = ?"_s,
+                        {FabricaTimbres::Opciones().uuid, timbre, serie, folio});
+    };
+    m_impresos.clear();
+    const auto grabar = [this](const QString &driver) {
+        return [this, driver](const FilasDocumento &filas, const Reporte::Impresion &i, ErrorBD &) {
+            m_impresos << driver + u" "_s + i.serie + u"-"_s + QString::number(i.folio) + u" opcion "_s +
+                              QString::number(i.opcion) + (i.IsPreview ? u" vista"_s : QString()) +
+                              (i.MustStateOpen ? u" abierta"_s : QString()) + u" "_s +
+                              filas.tablas.keys().join(u',');
+            return true;
+        };
+    };
+    Reporte::TraeConsultaImpresion = [](const QString &serie, qint32 folio, const QString &tabla, const QString &,
+                                        FilasDocumento &filas, ErrorBD &) {
+        filas.Tabla(tabla).columnas = {u"SERIE"_s, u"FOLIO"_s};
+        filas.Tabla(tabla).filas = {{serie, folio}};
+        return true;
+    };
+    Reporte::ImprimeFactura = grabar(u"factura"_s);
+    Reporte::ImprimeReciboPago = grabar(u"recibo"_s);
+}
+
+void tst_GuardadoDocumento::cleanup()
+{
+    Reporte::TraeConsultaImpresion = nullptr;
+    Reporte::ImprimeFactura = nullptr;
+    Reporte::ImprimeReciboPago = nullptr;
+    FabricaCfdi::TerminarCaso();
+    m_mensajes.reset();
+    m_base.Limpiar();
+}
+
+// What each kind writes, column by column where the kind decides it.
+void tst_GuardadoDocumento::porClase_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("clase");
+    QTest::addColumn<QStringList>("encabezado"); // SALDO, SERIEANTERIOR, FOLIOANTERIOR
+    QTest::addColumn<QStringList>("afuera");     // tickets, movements, ticket marks
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        // Paid in cash: its cash ticket (the next after ticket 5), linked.
+        QTest::newRow(NombreFila(motor, "contado"))
+            << motor << u"contado"_s << QStringList{u"0"_s, u"Ticket"_s, u"6"_s}
+            << QStringList{u"TICKET 6"_s, u"DETTICKET 2"_s, u"MOVTOS 1"_s, u"DETAMOVTOS 2"_s, u"marcas "_s};
+        QTest::newRow(NombreFila(motor, "credito"))
+            << motor << u"credito"_s << QStringList{u"290"_s, QString(), u"0"_s}
+            << QStringList{u"TICKET 5"_s, u"DETTICKET 0"_s, u"MOVTOS 1"_s, u"DETAMOVTOS 2"_s, u"marcas "_s};
+        QTest::newRow(NombreFila(motor, "de tickets"))
+            << motor << u"tickets"_s << QStringList{u"0"_s, u"Ticket"_s, u"0"_s}
+            << QStringList{u"TICKET 5"_s, u"DETTICKET 0"_s, u"MOVTOS 0"_s, u"DETAMOVTOS 0"_s, u"marcas 2,4"_s};
+        QTest::newRow(NombreFila(motor, "global de tickets"))
+            << motor << u"global"_s << QStringList{u"0"_s, u"Ticket"_s, u"0"_s}
+            << QStringList{u"TICKET 5"_s, u"DETTICKET 0"_s, u"MOVTOS 0"_s, u"DETAMOVTOS 0"_s, u"marcas 2,4"_s};
+        QTest::newRow(NombreFila(motor, "global tecleada"))
+            << motor << u"globalSinCasilla"_s << QStringList{u"290"_s, QString(), u"0"_s}
+            << QStringList{u"TICKET 5"_s, u"DETTICKET 0"_s, u"MOVTOS 0"_s, u"DETAMOVTOS 0"_s, u"marcas "_s};
+    }
+}
+
+void tst_GuardadoDocumento::porClase()
+{
+    QFETCH(QString, clase);
+    QFETCH(QStringList, encabezado);
+    QFETCH(QStringList, afuera);
+    for (int folio = 1; folio <= 5; ++folio) {
+        DatosTicket t;
+        t.folio = folio;
+        QVERIFY(crearTicket(t));
+    }
+    DocumentoCapturado d = Factura(clase == u"credito"_s || clase == u"globalSinCasilla"_s ? 30 : 0);
+    if (clase == u"tickets"_s || clase == u"global"_s) {
+        d.lineas = {Linea(u"A1"_s, u"Monitor 24"_s, u"2"_s, u"100"_s, u"200.00"_s, 1, u"2"_s),
+                    Linea(u"S1"_s, u"Instalación"_s, u"1"_s, u"50"_s, u"50.00"_s, 2, u"4"_s)};
+        d.DocumentoDeTickets = clase == u"tickets"_s;
+    }
+    if (clase == u"global"_s || clase == u"globalSinCasilla"_s) {
+        d.cmbDocumento = u"Factura Global"_s;
+        d.txtNombreCliente = u"PUBLICO EN GENERAL"_s;
+        d.txtRFC = u"XAXX010101000"_s;
+        d.txtRegimenFiscalReceptor = u"616 - Sin obligaciones fiscales"_s;
+        d.txtUsoCFDI = u"S01 - Sin efectos fiscales"_s;
+        d.txtPeriodicidad = u"04 - Mensual"_s;
+        d.txtMeses = u"12 - Diciembre"_s;
+        d.dtpAño = QDate(2026, 1, 1);
+        d.IdClienteSeleccionado = 0;
+        d.chkFGlobal = clase == u"global"_s;
+        d.FacturaGlobal = d.chkFGlobal ? 1 : 0;
+    }
+    d.chkTipoRelacion = true;
+    d.txtTipoRelacion = u"04 - Sustitución de los CFDI previos"_s;
+    d.relacionados = {u"5FB2822E-396D-4725-8521-CDC4BDD20CCA"_s};
+    d.PartidaRelacionados = 1;
+
+    const ResultadoGuardado r = GuardarDocumento(d, u"A"_s, false);
+    QVERIFY2(r.guardado, qPrintable(r.mensaje + r.error.descripcion()));
+    QVERIFY2(!r.errorDespues.hay(), qPrintable(r.errorDespues.descripcion()));
+    QCOMPARE(r.folio, 127);
+    QCOMPARE(r.tabla, u"FACTURAS"_s);
+    QVERIFY(r.timbrado);
+    QVERIFY(m_mensajes->textos().isEmpty());
+
+    const QVariantList clave{u"A"_s, 127};
+    const QString cliente = u"CLIENTE="_s + (d.EsGlobal() ? QString() : QString::number(d.IdClienteSeleccionado));
+    QCOMPARE(Filas(u"SELECT SALDO, SERIEANTERIOR, FOLIOANTERIOR FROM FACTURAS WHERE SERIE = ? AND FOLIO = ?"_s, clave),
+             (QList<QStringList>{{u"SALDO="_s + encabezado.at(0), u"SERIEANTERIOR="_s + encabezado.at(1),
+                                  u"FOLIOANTERIOR="_s + encabezado.at(2)}}));
+    QCOMPARE(Textos(u"SELECT VERSIONCFDI FROM FACTURAS WHERE SERIE = ? AND FOLIO = ?"_s, clave), QStringList{u"4.0"_s});
+    // Typed as its columns, the apostrophe kept, the texts normalised.
+    QCOMPARE(Filas(u"SELECT CLIENTE, DIRECCION, COLONIA, PLAZO, PORCENTAJEIVA, IMPUESTOPARTIDA, ALMACEN, GENFACTURA, "
+                   u"NOMVENDEDOR, COMPLEMENTO, METODOPAGO, USOCFDI, PAGARE, DONDE "
+                   u"FROM FACTURAS WHERE SERIE = ? AND FOLIO = ?"_s,
+                   clave),
+             (QList<QStringList>{{cliente,
+                                  u"DIRECCION=CALLE O'DONNELL 5"_s, u"COLONIA=Centro"_s,
+                                  u"PLAZO="_s + d.tdbPlazo.Texto(), u"PORCENTAJEIVA=16"_s, u"IMPUESTOPARTIDA=0"_s,
+                                  u"ALMACEN=1"_s, u"GENFACTURA=A"_s, u"NOMVENDEDOR=CAJERO"_s, u"COMPLEMENTO="_s,
+                                  u"METODOPAGO=PUE"_s, u"USOCFDI="_s + ClaveDe(d.txtUsoCFDI),
+                                  u"PAGARE=3/30"_s, u"DONDE=CAJA1"_s}}));
+    QCOMPARE(Filas(u"SELECT PARTIDA, ARTICULO, DESCRIPCION, CANTIDAD, PRECIO, IMPORTE, COSTO, CONTROL, CLAVEPRODSERV, "
+                   u"CLAVEUNIDAD, OBJETOIMP FROM DETFAC WHERE SERIE = ? AND FOLIO = ? ORDER BY PARTIDA"_s,
+                   clave),
+             (QList<QStringList>{{u"PARTIDA=1"_s, u"ARTICULO=A1"_s, u"DESCRIPCION=Monitor 24"_s, u"CANTIDAD=2"_s,
+                                  u"PRECIO=100"_s, u"IMPORTE=200"_s, u"COSTO=40"_s, u"CONTROL=1"_s,
+                                  u"CLAVEPRODSERV=43211500"_s, u"CLAVEUNIDAD=H87"_s, u"OBJETOIMP=02"_s},
+                                 {u"PARTIDA=2"_s, u"ARTICULO=S1"_s, u"DESCRIPCION=InstalaciÓn"_s, u"CANTIDAD=1"_s,
+                                  u"PRECIO=50"_s, u"IMPORTE=50"_s, u"COSTO=40"_s, u"CONTROL=2"_s,
+                                  u"CLAVEPRODSERV=43211500"_s, u"CLAVEUNIDAD=H87"_s, u"OBJETOIMP=02"_s}}));
+    QCOMPARE(Textos(u"SELECT CONTROL FROM IMPUESTOS WHERE SERIE = ? AND FOLIO = ? ORDER BY CONTROL"_s, clave),
+             (QStringList{u"1"_s, u"2"_s}));
+    QCOMPARE(Textos(u"SELECT TIPORELACION || ' ' || UUID FROM COMP_RELACIONADOS WHERE SERIE = ? AND FOLIO = ?"_s, clave),
+             QStringList{u"04 5FB2822E-396D-4725-8521-CDC4BDD20CCA"_s});
+    const QList<QStringList> global{{u"SUCURSAL=S1"_s, u"PERIODICIDAD=04"_s, u"MESES=12"_s, u"AÑO=2026"_s}};
+    QCOMPARE(Filas(u"SELECT SUCURSAL, PERIODICIDAD, MESES, Año FROM INFORMACIONGLOBAL WHERE SERIE = ? AND FOLIO = ?"_s,
+                   clave),
+             d.EsGlobal() ? global : QList<QStringList>());
+    const QStringList marcas =
+        Textos(u"SELECT FOLIO FROM TICKET WHERE SERIEREFERENCIA = 'A' AND FOLIOREFERENCIA = 127 AND SERIE = 'A' "
+               u"AND FOLIO < 6 ORDER BY FOLIO"_s);
+    QCOMPARE((QStringList{u"TICKET "_s + QString::number(Cuenta(u"TICKET"_s)),
+                          u"DETTICKET "_s + QString::number(Cuenta(u"DETTICKET"_s)),
+                          u"MOVTOS "_s + QString::number(Cuenta(u"MOVTOS"_s)),
+                          u"DETAMOVTOS "_s + QString::number(Cuenta(u"DETAMOVTOS"_s)), u"marcas "_s + marcas.join(u',')}),
+             afuera);
+    // The receptor's regime stays on the chosen customer alone.
+    QCOMPARE(Textos(u"SELECT COALESCE(RegimenFiscalReceptor, '-') FROM CLIENTES WHERE ID = ?"_s,
+                    {DatosFacturacion::Cliente(u"ABARROTES EL SOL"_s)}),
+             QStringList{d.EsGlobal() ? u"-"_s : u"601"_s});
+
+    // The file is the CFDI as issued, accepted by the authority's tools.
+    const QString ruta = QDir(m_salida->path()).filePath(u"A127.xml"_s);
+    QVERIFY(QFile::exists(ruta));
+    QCOMPARE(Valor(u"SELECT XMLEMITIDO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, clave).toByteArray(),
+             FabricaTimbres::LeerArchivo(ruta));
+    const QString fallo = FalloDelArchivo(ruta, u"A"_s, 127, m_datos->path());
+    QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
+    QCOMPARE(m_impresos, QStringList{u"factura A-127 opcion 1 FACTURAS"_s});
+}
+
+// A receipt: its header without the invoice columns, its one concept line,
+// its payment's rows and the Pagos 2.0 file.
+void tst_GuardadoDocumento::recibo()
+{
+    ErrorBD error;
+    QVERIFY2(Mod_Helper_Pagos20::CargaImpuestosFacturaDR(u"A"_s, 126, FolioTempPagos, 1, 1, &error),
+             qPrintable(error.descripcion()));
+    const ResultadoGuardado r = GuardarDocumento(Recibo(), u"P"_s, false);
+    QVERIFY2(r.guardado, qPrintable(r.mensaje + r.error.descripcion()));
+    QCOMPARE(r.folio, 6);
+    QCOMPARE(r.tabla, u"PAGOS_FAC"_s);
+    const QVariantList clave{u"P"_s, 6};
+    // A "P - Pago" voucher carries no amounts.
+    QCOMPARE(Filas(u"SELECT SUBTOTAL, TOTAL, COMPLEMENTO, TIPODECOMPROBANTE, GENFACTURA "
+                   u"FROM PAGOS_FAC WHERE SERIE = ? AND FOLIO = ?"_s,
+                   clave),
+             (QList<QStringList>{{u"SUBTOTAL=0"_s, u"TOTAL=0"_s, u"COMPLEMENTO=CRPagos2.0"_s, u"TIPODECOMPROBANTE=P"_s,
+                                  u"GENFACTURA=A"_s}}));
+    QCOMPARE(Filas(u"SELECT PARTIDA, ARTICULO, DESCRIPCION, CANTIDAD, UNIDAD, IMPORTE, CONTROL, CLAVEPRODSERV, "
+                   u"CLAVEUNIDAD, OBJETOIMP FROM DETPAGOS_FAC WHERE SERIE = ? AND FOLIO = ?"_s,
+                   clave),
+             (QList<QStringList>{{u"PARTIDA=1"_s, u"ARTICULO="_s, u"DESCRIPCION=Pago"_s, u"CANTIDAD=1"_s,
+                                  u"UNIDAD=ACT"_s, u"IMPORTE=0"_s, u"CONTROL=0"_s, u"CLAVEPRODSERV=84111506"_s,
+                                  u"CLAVEUNIDAD=ACT"_s, u"OBJETOIMP=01"_s}}));
+    for (const char *tabla : {"RECEPCION_PAGOS", "PAGOS_DETDR", "TOTALES_PAGOS", "IMPUESTOS_TRASLADOSP"})
+        QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM "_s + QString::fromLatin1(tabla) + u" WHERE SERIE = ? AND FOLIO = ?"_s,
+                             clave),
+                 1);
+    const QString ruta = QDir(m_salida->path()).filePath(u"P6.xml"_s);
+    const QString fallo = FalloDelArchivo(ruta, u"P"_s, 6, m_datos->path());
+    QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
+    QCOMPARE(m_impresos, QStringList{u"recibo P-6 opcion 1 PAGOS_FAC"_s});
+}
+
+// A series numbers its documents across branches; another series starts at
+// 1; tickets number across branches too.
+void tst_GuardadoDocumento::foliosPorSerie()
+{
+    for (int folio = 1; folio <= 5; ++folio) {
+        DatosTicket t;
+        t.folio = folio;
+        QVERIFY(crearTicket(t));
+    }
+    QVERIFY(Ejecutar(u"INSERT INTO SUCURSALES (SUCURSAL, SERIEFACTURA, REGIMEN, CP, RUTAFACT) "
+                     u"VALUES ('S2', 'A', '601', '64000', ?)"_s,
+                     {m_salida->path()}));
+    DocumentoCapturado segunda = Factura();
+    segunda.cmbSucursal = u"S2"_s;
+    ResultadoGuardado r = GuardarDocumento(segunda, u"A"_s, true);
+    QVERIFY2(r.guardado, qPrintable(r.mensaje + r.error.descripcion()));
+    QCOMPARE(r.folio, 127);
+    QCOMPARE(Textos(u"SELECT SUCURSAL || ' ' || CAST(FOLIO AS VARCHAR(10)) FROM TICKET WHERE FOLIOREFERENCIA = 127"_s),
+             QStringList{u"S2 6"_s});
+    r = GuardarDocumento(Factura(), u"A"_s, true);
+    QCOMPARE(r.folio, 128);
+    QVERIFY(Ejecutar(u"UPDATE SUCURSALES SET SERIEFACTURA = 'B' WHERE SUCURSAL = 'S2'"_s));
+    r = GuardarDocumento(segunda, u"B"_s, true);
+    QVERIFY2(r.guardado, qPrintable(r.mensaje + r.error.descripcion()));
+    QCOMPARE(r.folio, 1);
+    QCOMPARE(Textos(u"SELECT SUCURSAL || ' ' || SERIE || '-' || CAST(FOLIO AS VARCHAR(10)) FROM FACTURAS "
+                    u"WHERE FOLIO IN (1, 127, 128) ORDER BY SERIE, FOLIO"_s),
+             (QStringList{u"S2 A-127"_s, u"S1 A-128"_s, u"S2 B-1"_s}));
+}
+
+// What is missing before the save begins stops it there: nothing written,
+// no folio taken.
+void tst_GuardadoDocumento::antesDeEmpezar_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("falta");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "certificado")) << motor << u"certificado"_s;
+        QTest::newRow(NombreFila(motor, "concepto FAC-")) << motor << u"concepto"_s;
+    }
+}
+
+void tst_GuardadoDocumento::antesDeEmpezar()
+{
+    QFETCH(QString, falta);
+    QVERIFY(Ejecutar(falta == u"certificado"_s ? u"DELETE FROM VARSIS"_s
+                                                : u"DELETE FROM CONCEPTOS WHERE CONCEPTO = 'FAC-'"_s));
+    const QString esperado = falta == u"certificado"_s ? MensajeSinCertificado : RevisarConceptoMovimiento();
+    QVERIFY(!esperado.isEmpty());
+    const QString antes = Huella();
+    const ResultadoGuardado r = GuardarDocumento(Factura(30), u"A"_s, true);
+    QVERIFY(!r.guardado);
+    QCOMPARE(r.mensaje, esperado);
+    QCOMPARE(r.folio, 0);
+    QCOMPARE(Huella(), antes);
+    QVERIFY(m_impresos.isEmpty());
+    // An invoice made from tickets moves no stock and needs no concept.
+    if (falta == u"concepto"_s) {
+        QVERIFY(crearTicket());
+        DocumentoCapturado d = Factura();
+        d.DocumentoDeTickets = true;
+        d.lineas[0][ColLinea::Almacen] = u"1"_s;
+        d.lineas[0][ColLinea::FolioReferencia] = u"1"_s;
+        QVERIFY(GuardarDocumento(d, u"A"_s, false).guardado);
+    }
+}
+
+// A failure at any step gives the whole save up: no row of it remains, the
+// stock, tickets, concept folio and customers are as they were, no file is
+// written and nothing prints.
+void tst_GuardadoDocumento::deshacer_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("tabla");
+    QTest::addColumn<QString>("evento");
+    for (const QString &motor : BaseDePrueba::Motores())
+        for (const auto &[tabla, evento] :
+             {std::pair{"FACTURAS", "INSERT"}, std::pair{"DETFAC", "INSERT"}, std::pair{"IMPUESTOS", "INSERT"},
+              std::pair{"COMP_RELACIONADOS", "INSERT"}, std::pair{"EXISTENCIAS", "INSERT"},
+              std::pair{"TICKET", "INSERT"}, std::pair{"DETAMOVTOS", "INSERT"}, std::pair{"EXISTENCIAS", "UPDATE"},
+              std::pair{"CONCEPTOS", "UPDATE"}, std::pair{"CLIENTES", "UPDATE"},
+              std::pair{"DATOSELECTRONICA", "INSERT"}, std::pair{"", "sello"}})
+            QTest::newRow(NombreFila(motor, (std::string(tabla) + " " + evento).c_str()))
+                << motor << QString::fromLatin1(tabla) << QString::fromLatin1(evento);
+}
+
+void tst_GuardadoDocumento::deshacer()
+{
+    QFETCH(QString, tabla);
+    QFETCH(QString, evento);
+    for (int folio = 1; folio <= 5; ++folio) {
+        DatosTicket t;
+        t.folio = folio;
+        QVERIFY(crearTicket(t));
+    }
+    if (tabla.isEmpty())
+        QVERIFY(Ejecutar(u"UPDATE VARSIS SET CONTRAS = ?"_s, {BASE64::CodificarBase64(u"otra"_s)}));
+    else
+        QVERIFY(FallarEn(tabla, evento));
+    DocumentoCapturado d = Factura();
+    d.chkTipoRelacion = true;
+    d.txtTipoRelacion = u"04 - Sustitución de los CFDI previos"_s;
+    d.relacionados = {u"5FB2822E-396D-4725-8521-CDC4BDD20CCA"_s};
+    const QString antes = Huella();
+    const ResultadoGuardado r = GuardarDocumento(d, u"A"_s, true);
+    QVERIFY(!r.guardado);
+    QVERIFY(r.error.hay() || !r.mensaje.isEmpty());
+    QCOMPARE(r.folio, 0);
+    QCOMPARE(Huella(), antes);
+    QVERIFY(QDir(m_salida->path()).isEmpty());
+    QVERIFY(m_impresos.isEmpty());
+}
+
+// A stamp refused after the commit undoes nothing: the document stays
+// sealed, unstamped, marked and printed; a printout that fails is reported
+// apart from the save.
+void tst_GuardadoDocumento::timbre_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<bool>("timbrar");
+    QTest::addColumn<bool>("imprimir");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "timbre rechazado")) << motor << false << true;
+        QTest::newRow(NombreFila(motor, "impresion fallida")) << motor << true << false;
+    }
+}
+
+void tst_GuardadoDocumento::timbre()
+{
+    QFETCH(bool, timbrar);
+    QFETCH(bool, imprimir);
+    if (!timbrar)
+        Mod_MultiPac::TimbrarMultiPac = [](const QString &, const QString &, int) { return false; };
+    if (!imprimir)
+        Reporte::ImprimeFactura = [](const FilasDocumento &, const Reporte::Impresion &, ErrorBD &error) {
+            error = ErrorBD::Rechazo(u"sin impresora"_s);
+            return false;
+        };
+    const ResultadoGuardado r = GuardarDocumento(Factura(30), u"A"_s, true);
+    QVERIFY(r.guardado);
+    QCOMPARE(r.timbrado, timbrar);
+    QCOMPARE(r.errorDespues.descripcion(), imprimir ? QString() : u"sin impresora"_s);
+    const QVariantList clave{u"A"_s, 127};
+    QCOMPARE(Textos(u"SELECT GENFACTURA FROM FACTURAS WHERE SERIE = ? AND FOLIO = ?"_s, clave), QStringList{u"A"_s});
+    QCOMPARE(Valor(u"SELECT COALESCE(UUID, '') FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, clave).toString().isEmpty(), !timbrar);
+    QCOMPARE(Valor(u"SELECT XMLEMITIDO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, clave).isNull(),
+             !timbrar);
+    const QString fallo = FalloDelArchivo(QDir(m_salida->path()).filePath(u"A127.xml"_s), u"A"_s, 127, m_datos->path());
+    QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
+    QCOMPARE(m_impresos, imprimir ? QStringList{u"factura A-127 opcion 1 FACTURAS"_s} : QStringList());
+}
+
+// The preview writes nothing, prints the rows the generation then stores
+// (dates and electronic values apart) and leaves the next folio to it.
+void tst_GuardadoDocumento::vistaPrevia()
+{
+    DocumentoCapturado d = Factura(30);
+    d.cmbDocumento = u"Factura Global"_s;
+    d.txtPeriodicidad = u"04 - Mensual"_s;
+    d.txtMeses = u"12 - Diciembre"_s;
+    d.dtpAño = QDate(2026, 1, 1);
+    d.chkTipoRelacion = true;
+    d.txtTipoRelacion = u"04 - Sustitución de los CFDI previos"_s;
+    d.relacionados = {u"5FB2822E-396D-4725-8521-CDC4BDD20CCA"_s};
+    const QString antes = Huella();
+    FilasDocumento filas;
+    ErrorBD error;
+    QVERIFY2(VistaPreviaDocumento(d, u"A"_s, filas, error), qPrintable(error.descripcion()));
+    QCOMPARE(Huella(), antes);
+    QCOMPARE(m_impresos,
+             QStringList{u"factura A-127 opcion 2 vista abierta COMP_RELACIONADOS,DATOSELECTRONICA,DETFAC,FACTURAS,"
+                         u"IMPUESTOS,INFORMACIONGLOBAL"_s});
+    QCOMPARE(Filas(filas.Buscar(u"DATOSELECTRONICA"_s), {u"SERIE"_s, u"FOLIO"_s}),
+             (QList<QStringList>{{u"CADENAORIG="_s, u"SELLO="_s, u"CERTIFICADO="_s, u"UUID="_s, u"FECHATIMBRADO="_s,
+                                  u"SELLOSAT="_s, u"CERTIFICADOSAT="_s}}));
+
+    const ResultadoGuardado r = GuardarDocumento(d, u"A"_s, true);
+    QVERIFY2(r.guardado, qPrintable(r.mensaje + r.error.descripcion()));
+    QCOMPARE(r.folio, 127);
+    const QStringList sin{u"FECHA"_s, u"CUANDO"_s, u"GENFACTURA"_s};
+    for (const auto &[tabla, orden] :
+         {std::pair{u"FACTURAS"_s, u"FOLIO"_s}, std::pair{u"DETFAC"_s, u"PARTIDA"_s},
+          std::pair{u"IMPUESTOS"_s, u"CONTROL, PARTIDA"_s}, std::pair{u"COMP_RELACIONADOS"_s, u"UUID"_s},
+          std::pair{u"INFORMACIONGLOBAL"_s, u"FOLIO"_s}}) {
+        const FilasInforme *compuesta = filas.Buscar(tabla);
+        QVERIFY2(compuesta, qPrintable(tabla));
+        QCOMPARE(Filas(u"SELECT "_s + compuesta->columnas.join(u", "_s) + u" FROM "_s + tabla +
+                           u" WHERE SERIE = 'A' AND FOLIO = 127 ORDER BY "_s + orden,
+                       {}, sin),
+                 Filas(compuesta, sin));
+    }
+}
+
+#include "tst_GuardadoDocumento.moc"
