@@ -1,0 +1,38 @@
+#pragma once
+
+#include "sales/invoice/DocumentoCapturado.h"
+
+#include <QString>
+#include <QStringList>
+
+// Documents as the invoice window hands them to the save once its checks
+// passed, on the world of DatosFacturacion.
+namespace CapturasFactura {
+
+// The capture numbers of the lines' taxes and of a payment's taxes.
+inline constexpr qint32 FolioTemp = 900;
+inline constexpr qint32 FolioTempPagos = 901;
+
+// A line of the grid: its SAT keys, cost 40, VAT 16 and its control number;
+// with a ticket, the warehouse 1 and that ticket's folio.
+QStringList Linea(const QString &articulo, const QString &descripcion, const QString &cantidad,
+                  const QString &precio, const QString &importe, int control, const QString &ticket = {});
+
+// The line's VAT as the capture holds it (FolioTemp, the test login).
+bool Impuesto(int control, const QString &articulo, const QString &base, const QString &importe);
+
+// What issuing needs besides the invoice world: the branches writing into
+// 'carpeta' (payments in series P), the authority's test seal in VARSIS
+// (sat.cer and sat.key of the data folder), and the VAT of Factura()'s two
+// lines in the capture.
+bool PrepararEmision(const QString &carpeta);
+
+// An invoice of branch S1 to ABARROTES EL SOL: two monitors and an
+// installation (250 plus 40 of VAT), paid in cash unless a credit term is
+// given.
+ModFacturacion::DocumentoCapturado Factura(int plazo = 0);
+
+// A payment of all of invoice A-126 (116 with its VAT) in series P.
+ModFacturacion::DocumentoCapturado Recibo();
+
+} // namespace CapturasFactura
