@@ -45,14 +45,83 @@ const Par Pares[] = {
     {Pago, NotaCredito, u"La Serie Nota de Credito y Serie Pago deben ser Diferentes", true},
     {Pago, NotaCargo, u"La Serie Nota Cargo y Serie Pago deben ser Diferentes", true},
     {Pago, NotaDescuento, u"La Serie Nota de Descuento y Serie Pago deben ser Diferentes", true},
+    // Quotes keep their tax rows by series and folio too, and a payment's
+    // series names payments alone.
+    {Cotizacion, Factura, u"La Serie Factura y Serie Cotizaciones deben ser Diferentes", false},
+    {Cotizacion, NotaCredito, u"La Serie Nota de Credito y Serie Cotizaciones deben ser Diferentes", false},
+    {Cotizacion, NotaCargo, u"La Serie Nota de Cargo y Serie Cotizaciones deben ser Diferentes", false},
+    {Cotizacion, NotaDescuento, u"La Serie Nota de Descuento y Serie Cotizaciones deben ser Diferentes",
+     false},
+    {Cotizacion, Parcialidad, u"La Serie Parcialidad y Serie Cotizaciones deben ser Diferentes", false},
+    {Pago, Cotizacion, u"La Serie Cotizaciones y Serie Pago deben ser Diferentes", true},
+    {Pago, Parcialidad, u"La Serie Parcialidad y Serie Pago deben ser Diferentes", true},
 };
 
-// The title of a clash with another branch, by the column that matched.
-const char16_t *const TitulosColumna[NumSeries] = {
-    u"Series de Facturas",  u"Series de Notas de Credito", u"Series de Notas de Cargo",
-    u"Series de Descuento", u"Series de Parcialidades",    u"Series de Cotizaciones",
-    u"Series de Pagos",
+// Each series column of SUCURSALES, in the order of Serie: the title of a
+// refusal that concerns it and the kind of document its series names.
+struct ColumnaSerie {
+    const char16_t *columna;
+    const char16_t *titulo;
+    const char16_t *clase;
 };
+
+const ColumnaSerie Columnas[NumSeries] = {
+    {u"SERIEFACTURA", u"Series de Facturas", u"facturas"},
+    {u"SERIENOTACREDITO", u"Series de Notas de Credito", u"notas de crédito"},
+    {u"SERIENOTACARGO", u"Series de Notas de Cargo", u"notas de cargo"},
+    {u"SERIENOTADESCUENTO", u"Series de Descuento", u"notas de descuento"},
+    {u"SERIETRASLADO", u"Series de Parcialidades", u"parcialidades"},
+    {u"SERIECOTIZACIONES", u"Series de Cotizaciones", u"cotizaciones"},
+    {u"SERIEPAGO", u"Series de Pagos", u"recibos de pago"},
+};
+
+// The point of sale files its tickets, and their tax rows, under this series.
+const QString SerieTickets = u"A"_s;
+
+Rechazo RechazoTickets(int columna)
+{
+    return {u"La serie A es la de los tickets; escriba otra"_s, QString::fromUtf16(Columnas[columna].titulo)};
+}
+
+// The series column, other than 'propia', in which a branch's row (SUCURSAL,
+// then the seven series) holds the normalised 'serie'; -1 when none does.
+int ColumnaDeOtraClase(const QStringList &fila, int propia, const QString &serie)
+{
+    for (int columna = 0; columna < NumSeries && columna + 1 < fila.size(); ++columna)
+        if (columna != propia && serie.compare(fila.at(columna + 1).trimmed(), Qt::CaseInsensitive) == 0)
+            return columna;
+    return -1;
+}
+
+Rechazo RechazoOtraClase(const QString &serie, const QStringList &fila, int columna)
+{
+    return {u"La serie "_s + serie + u" ya es de "_s + QString::fromUtf16(Columnas[columna].clase) +
+                u" en la sucursal "_s + fila.at(0),
+            QString::fromUtf16(Columnas[columna].titulo)};
+}
+
+// SUCURSAL and the seven series columns of SUCURSALES, for a caller's
+// conditions and order.
+QString SentenciaSeries()
+{
+    QStringList columnas{u"SUCURSAL"_s};
+    for (const ColumnaSerie &c : Columnas)
+        columnas << QString::fromUtf16(c.columna);
+    return u"SELECT "_s + columnas.join(u", "_s) + u" FROM SUCURSALES"_s;
+}
+
+// The rows of a run SentenciaSeries, NULL read as the empty text.
+QList<QStringList> FilasDeSeries(Consulta &q)
+{
+    QList<QStringList> filas;
+    while (q.Siguiente()) {
+        QStringList fila;
+        for (int i = 0; i <= NumSeries; ++i)
+            fila << q.Valor(i).toString();
+        filas << fila;
+    }
+    return filas;
+}
 
 Resultado Fallo(QWidget *ventana, const ErrorBD &error)
 {
@@ -74,6 +143,14 @@ QString NormalizarSerie(const QString &serie)
     return serie.trimmed().toUpper();
 }
 
+std::optional<Rechazo> SerieDeLosTickets(const Series &series)
+{
+    for (int columna = 0; columna < NumSeries; ++columna)
+        if (NormalizarSerie(series[columna]) == SerieTickets)
+            return RechazoTickets(columna);
+    return std::nullopt;
+}
+
 std::optional<Rechazo> ChoqueEntreSeries(const Series &series)
 {
     for (const Par &par : Pares) {
@@ -88,17 +165,46 @@ std::optional<Rechazo> ChoqueEntreSeries(const Series &series)
 std::optional<Rechazo> ChoqueConOtrasSucursales(const Series &series, const QList<QStringList> &otras)
 {
     for (const QStringList &fila : otras) {
-        for (const QString &serie : series) {
+        for (int propia = 0; propia < NumSeries; ++propia) {
+            const QString serie = NormalizarSerie(series[propia]);
             if (serie.isEmpty())
                 continue;
-            for (int columna = 0; columna < NumSeries && columna + 1 < fila.size(); ++columna) {
-                if (serie.compare(fila.at(columna + 1).trimmed(), Qt::CaseInsensitive) == 0)
-                    return Rechazo{u"Ya existe la serie: "_s + serie + u" en la Sucursal: "_s + fila.at(0),
-                                   QString::fromUtf16(TitulosColumna[columna])};
-            }
+            const int columna = ColumnaDeOtraClase(fila, propia, serie);
+            if (columna >= 0)
+                return RechazoOtraClase(serie, fila, columna);
         }
     }
     return std::nullopt;
+}
+
+std::optional<QString> RevisarSerieDocumento(const QString &columnaSerie, const QString &serie,
+                                             ErrorBD *error)
+{
+    int propia = 0;
+    while (propia < NumSeries &&
+           columnaSerie.compare(QString::fromUtf16(Columnas[propia].columna), Qt::CaseInsensitive) != 0)
+        ++propia;
+    if (propia == NumSeries) {
+        Anotar(error,
+               ErrorBD::Rechazo(u"La columna "_s + columnaSerie + u" no es una serie de SUCURSALES"_s));
+        return std::nullopt;
+    }
+    const QString buscada = NormalizarSerie(serie);
+    if (buscada.isEmpty())
+        return QString();
+    if (buscada == SerieTickets)
+        return RechazoTickets(propia).texto;
+    Consulta q(SentenciaSeries() + u" ORDER BY SUCURSAL"_s);
+    if (!q.Ejecutar()) {
+        Anotar(error, q.Error());
+        return std::nullopt;
+    }
+    for (const QStringList &fila : FilasDeSeries(q)) {
+        const int columna = ColumnaDeOtraClase(fila, propia, buscada);
+        if (columna >= 0)
+            return RechazoOtraClase(buscada, fila, columna).texto;
+    }
+    return QString();
 }
 
 QStringList TablasConSucursal(const QSqlDatabase &db, ErrorBD *error)
@@ -152,6 +258,8 @@ Resultado Guardar(QWidget *ventana, const Sucursal &entrada, const QString &nume
     datos.sucursal = datos.sucursal.trimmed();
     for (QString &serie : datos.series)
         serie = NormalizarSerie(serie);
+    if (auto tickets = SerieDeLosTickets(datos.series))
+        return Rechazar(*tickets);
     if (auto choque = ChoqueEntreSeries(datos.series))
         return Rechazar(*choque);
 
@@ -193,21 +301,11 @@ Resultado Guardar(QWidget *ventana, const Sucursal &entrada, const QString &nume
                  TituloDuplicada});
     }
 
-    Consulta otras(db,
-                   u"SELECT SUCURSAL, SERIEFACTURA, SERIENOTACREDITO, SERIENOTACARGO, SERIENOTADESCUENTO, "
-                   u"SERIETRASLADO, SERIECOTIZACIONES, SERIEPAGO FROM SUCURSALES "
-                   u"WHERE SUCURSAL <> ? AND SUCURSAL <> ? ORDER BY SUCURSAL"_s);
+    Consulta otras(db, SentenciaSeries() + u" WHERE SUCURSAL <> ? AND SUCURSAL <> ? ORDER BY SUCURSAL"_s);
     otras << datos.sucursal << (nueva ? datos.sucursal : numeroOriginal);
     if (!otras.Ejecutar())
         return Fallo(ventana, otras.Error());
-    QList<QStringList> filas;
-    while (otras.Siguiente()) {
-        QStringList fila;
-        for (int i = 0; i <= NumSeries; ++i)
-            fila << otras.Valor(i).toString();
-        filas << fila;
-    }
-    if (auto choque = ChoqueConOtrasSucursales(datos.series, filas))
+    if (auto choque = ChoqueConOtrasSucursales(datos.series, FilasDeSeries(otras)))
         return Rechazar(*choque);
 
     const QDateTime ahora = Dialecto::De(db).HoraServidor(db);

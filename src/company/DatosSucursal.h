@@ -12,9 +12,12 @@
 
 class QWidget;
 
-// A branch's row of SUCURSALES and the rules its save keeps: the document
-// series of one branch never clash with each other nor with another
-// branch's, and a branch that warehouses or documents name keeps its number.
+// A branch's row of SUCURSALES and the rules its save keeps: a series names
+// one kind of document (the rows that hang on a document carry its series
+// and folio, not its kind nor its branch), so the series of one branch
+// differ, another branch may share a series only for the same kind, and "A"
+// is the tickets'; a branch that warehouses or documents name keeps its
+// number.
 namespace DatosSucursal {
 
 // The seven series in the order the checks visit them.
@@ -42,14 +45,27 @@ struct Rechazo {
 // capitals, as typing would have left it.
 QString NormalizarSerie(const QString &serie);
 
+// The first of the branch's series that is the tickets' "A" (letter case and
+// blanks around it ignored), or nothing.
+std::optional<Rechazo> SerieDeLosTickets(const Series &series);
+
 // The first clash between two series of one branch (series normalised), or
-// nothing. The quote series clashes with none.
+// nothing.
 std::optional<Rechazo> ChoqueEntreSeries(const Series &series);
 
-// The first clash of the branch's series with the series columns of the
-// other branches' rows (SUCURSAL first), comparing without letter case.
-// Each row holds SUCURSAL and then the seven series columns.
+// The first of the other branches' rows (SUCURSAL first) that holds one of
+// the branch's series in the column of another kind, comparing without
+// letter case; the same kind may share its series. Each row holds SUCURSAL
+// and then the seven series columns.
 std::optional<Rechazo> ChoqueConOtrasSucursales(const Series &series, const QList<QStringList> &otras);
+
+// The refusal of issuing a document of the kind kept in the branches'
+// column 'columnaSerie' (one of the seven series columns) in series
+// 'serie': "A", or a series some branch holds in another series column.
+// Empty text when the series may be used; none after a database failure (in
+// *error), an unknown column among them.
+std::optional<QString> RevisarSerieDocumento(const QString &columnaSerie, const QString &serie,
+                                             ErrorBD *error = nullptr);
 
 // The tables of the schema, besides SUCURSALES, that hold a SUCURSAL column
 // in this database (each one probed, so a table not created yet is left out).

@@ -96,6 +96,8 @@ private Q_SLOTS:
     void textosTalCual();
     void tablasConSucursal_data() { AgregarMotores(); }
     void tablasConSucursal();
+    void revisarSerieDocumento_data();
+    void revisarSerieDocumento();
 
 private:
     BaseDePrueba m_base;
@@ -112,10 +114,29 @@ void tst_DatosSucursal::seriesDeUnaSucursal_data()
     QTest::newRow("todas distintas") << QStringList{u"A"_s, u"B"_s, u"C"_s, u"D"_s, u"E"_s, u"F"_s, u"G"_s}
                                      << QString() << QString();
     QTest::newRow("solo factura") << QStringList{u"A"_s} << QString() << QString();
-    QTest::newRow("cotizacion igual a factura")
-        << QStringList{u"A"_s, {}, {}, {}, {}, u"A"_s, {}} << QString() << QString();
-    QTest::newRow("pago igual a parcialidad")
-        << QStringList{u"A"_s, {}, {}, {}, u"P"_s, {}, u"P"_s} << QString() << QString();
+    QTest::newRow("cotizacion = factura")
+        << QStringList{u"A"_s, {}, {}, {}, {}, u"A"_s, {}}
+        << u"La Serie Factura y Serie Cotizaciones deben ser Diferentes"_s << fac;
+    QTest::newRow("cotizacion = credito")
+        << QStringList{u"A"_s, u"B"_s, {}, {}, {}, u"B"_s, {}}
+        << u"La Serie Nota de Credito y Serie Cotizaciones deben ser Diferentes"_s << fac;
+    QTest::newRow("cotizacion = cargo")
+        << QStringList{u"A"_s, {}, u"C"_s, {}, {}, u"C"_s, {}}
+        << u"La Serie Nota de Cargo y Serie Cotizaciones deben ser Diferentes"_s << fac;
+    QTest::newRow("cotizacion = descuento")
+        << QStringList{u"A"_s, {}, {}, u"D"_s, {}, u"D"_s, {}}
+        << u"La Serie Nota de Descuento y Serie Cotizaciones deben ser Diferentes"_s << fac;
+    QTest::newRow("cotizacion = parcialidad")
+        << QStringList{u"A"_s, {}, {}, {}, u"E"_s, u"E"_s, {}}
+        << u"La Serie Parcialidad y Serie Cotizaciones deben ser Diferentes"_s << fac;
+    QTest::newRow("pago = cotizacion")
+        << QStringList{u"A"_s, {}, {}, {}, {}, u"Q"_s, u"Q"_s}
+        << u"La Serie Cotizaciones y Serie Pago deben ser Diferentes"_s << cfdi;
+    QTest::newRow("pago = parcialidad")
+        << QStringList{u"A"_s, {}, {}, {}, u"P"_s, {}, u"P"_s}
+        << u"La Serie Parcialidad y Serie Pago deben ser Diferentes"_s << cfdi;
+    QTest::newRow("cotizacion y pago en blanco")
+        << QStringList{u"A"_s, {}, {}, {}, {}, u"  "_s, u"  "_s} << QString() << QString();
     QTest::newRow("credito = factura")
         << QStringList{u"A"_s, u"A"_s} << u"La Serie Factura y Serie Nota de Credito deben ser Diferentes"_s
         << fac;
@@ -208,7 +229,8 @@ void tst_DatosSucursal::guardar_data()
     QTest::addColumn<QStringList>("series");
     QTest::addColumn<bool>("almacen");  // a warehouse names branch 0002
     QTest::addColumn<QString>("visto"); // "title | text", empty: saved
-    const QString otra = u" en la Sucursal: 0002"_s;
+    const QString otra = u" en la sucursal 0002"_s;
+    const QString tickets = u" | La serie A es la de los tickets; escriba otra"_s;
     const QString repetido =
         u"Verificando Sucursales Duplicadas | El número de Sucursal ya existe, por Favor "
         u"cambie el Número de Sucursal"_s;
@@ -223,19 +245,41 @@ void tst_DatosSucursal::guardar_data()
         QTest::newRow(NombreFila(m, "pago igual a factura de otra"))
             << m << ""
             << "0003" << QStringList{u"FC"_s, {}, {}, {}, {}, {}, u"FB"_s} << false
-            << u"Series de Facturas | Ya existe la serie: FB"_s + otra;
+            << u"Series de Facturas | La serie FB ya es de facturas"_s + otra;
         QTest::newRow(NombreFila(m, "factura igual a pago de otra"))
             << m << ""
             << "0003" << QStringList{u"PB"_s} << false
-            << u"Series de Pagos | Ya existe la serie: PB"_s + otra;
-        QTest::newRow(NombreFila(m, "cotizacion igual a la de otra"))
+            << u"Series de Pagos | La serie PB ya es de recibos de pago"_s + otra;
+        QTest::newRow(NombreFila(m, "cotizacion igual a parcialidad de otra"))
             << m << ""
-            << "0003" << QStringList{u"FC"_s, {}, {}, {}, {}, u"COTB"_s} << false
-            << u"Series de Cotizaciones | Ya existe la serie: COTB"_s + otra;
+            << "0003" << QStringList{u"FC"_s, {}, {}, {}, {}, u"tb"_s} << false
+            << u"Series de Parcialidades | La serie TB ya es de parcialidades"_s + otra;
         QTest::newRow(NombreFila(m, "pegada en minusculas con blancos"))
             << m << ""
             << "0003" << QStringList{u" ncb "_s} << false
-            << u"Series de Notas de Credito | Ya existe la serie: NCB"_s + otra;
+            << u"Series de Notas de Credito | La serie NCB ya es de notas de crédito"_s + otra;
+        QTest::newRow(NombreFila(m, "descuento igual a cotizacion de otra"))
+            << m << ""
+            << "0003" << QStringList{u"FC"_s, {}, {}, u"COTB"_s} << false
+            << u"Series de Cotizaciones | La serie COTB ya es de cotizaciones"_s + otra;
+        QTest::newRow(NombreFila(m, "factura compartida con otra"))
+            << m << ""
+            << "0003" << QStringList{u"fb "_s} << false << "";
+        QTest::newRow(NombreFila(m, "todas compartidas con otra"))
+            << m << ""
+            << "0003" << QStringList{u"FB"_s, u"NCB"_s, u"CB"_s, u"DB"_s, u"TB"_s, u"COTB"_s, u"PB"_s}
+            << false << "";
+        QTest::newRow(NombreFila(m, "factura a"))
+            << m << ""
+            << "0003" << QStringList{u"a"_s} << false << u"Series de Facturas"_s + tickets;
+        QTest::newRow(NombreFila(m, "cotizacion A con blancos"))
+            << m << ""
+            << "0003" << QStringList{u"FC"_s, {}, {}, {}, {}, u" A "_s} << false
+            << u"Series de Cotizaciones"_s + tickets;
+        QTest::newRow(NombreFila(m, "pago a al modificar"))
+            << m << "0002"
+            << "0002" << QStringList{u"FB"_s, u"NCB"_s, u"CB"_s, u"DB"_s, u"TB"_s, u"COTB"_s, u"a"_s} << false
+            << u"Series de Pagos"_s + tickets;
         QTest::newRow(NombreFila(m, "numero repetido"))
             << m << ""
             << "0002" << QStringList{u"FC"_s} << false << repetido;
@@ -371,6 +415,80 @@ void tst_DatosSucursal::tablasConSucursal()
     QVERIFY(!tablas.contains(u"SUCURSALES"_s));
     // A column named SUCURSAL counts, one that only contains the word not.
     QVERIFY(!tablas.contains(u"USUARIOS"_s));
+}
+
+void tst_DatosSucursal::revisarSerieDocumento_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("columna");
+    QTest::addColumn<QString>("serie");
+    QTest::addColumn<bool>("sinTabla"); // SUCURSALES dropped first
+    QTest::addColumn<QString>("texto"); // "<error>": a failure
+    const QString tickets = u"La serie A es la de los tickets; escriba otra"_s;
+    const QString error = u"<error>"_s;
+    for (const QString &m : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(m, "factura en su serie")) << m << "SERIEFACTURA"
+                                                            << "FB" << false << "";
+        QTest::newRow(NombreFila(m, "pago en su serie, minusculas y blancos")) << m << "SERIEPAGO"
+                                                                               << " pb " << false << "";
+        QTest::newRow(NombreFila(m, "credito en serie de facturas"))
+            << m << "SERIENOTACREDITO"
+            << "fb" << false << u"La serie FB ya es de facturas en la sucursal 0002"_s;
+        QTest::newRow(NombreFila(m, "pago en la parcialidad de la sucursal"))
+            << m << "SERIEPAGO"
+            << "TB" << false << u"La serie TB ya es de parcialidades en la sucursal 0002"_s;
+        QTest::newRow(NombreFila(m, "cotizacion en serie de pagos"))
+            << m << "seriecotizaciones"
+            << "PB" << false << u"La serie PB ya es de recibos de pago en la sucursal 0002"_s;
+        QTest::newRow(NombreFila(m, "descuento en serie de cotizaciones"))
+            << m << "SERIENOTADESCUENTO"
+            << "COTB" << false << u"La serie COTB ya es de cotizaciones en la sucursal 0002"_s;
+        QTest::newRow(NombreFila(m, "serie libre")) << m << "SERIEFACTURA"
+                                                    << "ZZ" << false << "";
+        QTest::newRow(NombreFila(m, "serie en blanco")) << m << "SERIENOTACARGO"
+                                                        << "  " << false << "";
+        QTest::newRow(NombreFila(m, "la primera sucursal por numero"))
+            << m << "SERIEPAGO"
+            << "X" << false << u"La serie X ya es de notas de cargo en la sucursal 0001"_s;
+        QTest::newRow(NombreFila(m, "la misma clase no cuenta"))
+            << m << "SERIENOTACARGO"
+            << "x" << false << u"La serie X ya es de facturas en la sucursal 0009"_s;
+        QTest::newRow(NombreFila(m, "factura a con blancos")) << m << "SERIEFACTURA"
+                                                              << " a " << false << tickets;
+        QTest::newRow(NombreFila(m, "cotizacion A")) << m << "SERIECOTIZACIONES"
+                                                     << "A" << false << tickets;
+        QTest::newRow(NombreFila(m, "columna desconocida")) << m << "SERIEX"
+                                                            << "FB" << false << error;
+        QTest::newRow(NombreFila(m, "columna que no es serie")) << m << "SUCURSAL"
+                                                                << "0002" << false << error;
+        QTest::newRow(NombreFila(m, "columna con sql")) << m << "SERIEFACTURA FROM SUCURSALES --"
+                                                        << "ZZ" << false << error;
+        QTest::newRow(NombreFila(m, "fallo de la lectura")) << m << "SERIEFACTURA"
+                                                            << "FB" << true << error;
+    }
+}
+
+void tst_DatosSucursal::revisarSerieDocumento()
+{
+    QFETCH(QString, columna);
+    QFETCH(QString, serie);
+    QFETCH(bool, sinTabla);
+    QFETCH(QString, texto);
+    // Two branches hold X for other kinds; the lower number is named first.
+    QVERIFY(Sucursal(u"0009"_s, {u"X"_s, Nulo(), Nulo(), Nulo(), Nulo(), Nulo(), Nulo()}));
+    QVERIFY(Sucursal(u"0001"_s, {u"F1"_s, u""_s, u" x "_s, u""_s, u""_s, u""_s, u""_s}));
+    if (sinTabla)
+        QVERIFY(Ejecutar(u"DROP TABLE SUCURSALES"_s));
+    ErrorBD error;
+    const std::optional<QString> rechazo = DatosSucursal::RevisarSerieDocumento(columna, serie, &error);
+    if (texto == u"<error>") {
+        QVERIFY(!rechazo);
+        QVERIFY(error.hay());
+        return;
+    }
+    QVERIFY2(!error.hay(), qPrintable(error.descripcion()));
+    QVERIFY(rechazo);
+    QCOMPARE(*rechazo, texto);
 }
 
 KANTELO_PRUEBA(tst_DatosSucursal)

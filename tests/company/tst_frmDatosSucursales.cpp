@@ -4,6 +4,7 @@
 #include "Pruebas.h"
 #include "Teclado.h"
 
+#include "company/DatosSucursal.h"
 #include "company/RegistroEmpresa.h"
 #include "company/frmDatosSucursales.h"
 #include "core/base/FiltroTeclas.h"
@@ -61,6 +62,8 @@ private Q_SLOTS:
     void requeridos();
     void guardarNueva_data() { AgregarMotores(); }
     void guardarNueva();
+    void seriesDeOtraClase_data();
+    void seriesDeOtraClase();
     void modificar_data() { AgregarMotores(); }
     void modificar();
     void cerrar_data();
@@ -438,6 +441,50 @@ void tst_frmDatosSucursales::guardarNueva()
                     u"COALESCE(IVA, -1) || '|' || QUE || '|' || QUIEN FROM SUCURSALES WHERE SUCURSAL = ?"_s,
                     {u"0003"_s}),
              QStringList{u"D'ARCY <&>|612|PC|/f'3/|0|A|ADMIN"_s});
+}
+
+void tst_frmDatosSucursales::seriesDeOtraClase_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("caja");
+    QTest::addColumn<QString>("serie");
+    QTest::addColumn<QString>("visto"); // "title | text", empty: saved
+    for (const QString &m : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(m, "cotizacion a")) << m << "txtCotizaciones"
+                                                     << " a "
+                                                     << "Series de Cotizaciones | La serie A es la de los "
+                                                        "tickets; escriba otra";
+        QTest::newRow(NombreFila(m, "pago en serie de facturas de otra"))
+            << m << "txtSeriePago"
+            << "fb"
+            << "Series de Facturas | La serie FB ya es de facturas en la sucursal 0002";
+        QTest::newRow(NombreFila(m, "credito compartido con otra")) << m << "txtnotadecredito"
+                                                                    << "ncb"
+                                                                    << "";
+    }
+}
+
+void tst_frmDatosSucursales::seriesDeOtraClase()
+{
+    QFETCH(QString, caja);
+    QFETCH(QString, serie);
+    QFETCH(QString, visto);
+    QVERIFY(Abrir(u"NUEVO"_s));
+    Llenar();
+    Caja(caja)->setText(serie); // pasted past the filter
+    MensajesGrabadora grabadora;
+    grabadora.Responder(Mensajes::Respuesta::No);
+    m_ventana->cmdGuardarSuc->click();
+    if (visto.isEmpty()) {
+        QCOMPARE(grabadora.textos(),
+                 QStringList{u"Datos de Sucursal registrados...¿Desea Agregar otra Sucursal?"_s});
+        QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM SUCURSALES WHERE SUCURSAL = '0003'"_s), 1);
+        return;
+    }
+    QCOMPARE(Vistos(grabadora, Mensajes::Icono::Exclamacion), QStringList{visto});
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM SUCURSALES"_s), 1);
+    QVERIFY(!Cerrada(100));
+    QCOMPARE(Caja(caja)->text(), DatosSucursal::NormalizarSerie(serie));
 }
 
 void tst_frmDatosSucursales::modificar()
