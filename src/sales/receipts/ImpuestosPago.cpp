@@ -70,79 +70,76 @@ std::optional<Decimal> Equivalencia(const QString &celda)
     return valor;
 }
 
-// The statement of each of the tables written here, from its column list.
-bool Insertar(const QString &tabla, const QStringList &columnas, const QVariantList &valores, ErrorBD *error)
+// The tables the save writes for the payment, as its statements name them.
+const QString TablaPago = u"RECEPCION_PAGOS"_s;
+const QString TablaDocumentos = u"PAGOS_DETDR"_s;
+const QString TablaImpuestosDocumentos = u"IMPUESTOS_PAGOS_DR"_s;
+const QString TablaTotales = u"Totales_pagos"_s;
+
+QString TablaImpuestosPago(bool retenciones)
 {
-    Consulta insertar(Sentencias::Insertar(tabla, columnas));
-    insertar.Reutilizable();
-    for (const QVariant &valor : valores)
-        insertar << valor;
-    if (!insertar.Ejecutar())
-        return insertar.Fallo(error);
-    return true;
+    return retenciones ? u"IMPUESTOS_RETENCIONESP"_s : u"IMPUESTOS_TRASLADOSP"_s;
 }
 
-bool InsertarFilas(const QString &tabla, const QStringList &columnas, const QList<QVariantList> &filas,
-                   ErrorBD *error)
+// The composed rows of a table, through the statement of its column list.
+bool InsertarFilas(const QString &tabla, const FilasInforme &filas, ErrorBD *error)
 {
-    if (filas.isEmpty())
+    if (filas.filas.isEmpty())
         return true;
-    Consulta insertar(Sentencias::Insertar(tabla, columnas));
-    if (!insertar.EjecutarFilas(filas))
+    Consulta insertar(Sentencias::Insertar(tabla, filas.columnas));
+    if (!insertar.EjecutarFilas(filas.filas))
         return insertar.Fallo(error);
     return true;
 }
 
-bool GuardarPago(const QString &serie, qint32 folio, const ReciboCapturado &r, ErrorBD *error)
+FilasInforme ComponerPago(const QString &serie, qint32 folio, const ReciboCapturado &r)
 {
     // The window's date picker holds a day: the payment is dated at noon.
     const QDateTime fechaPago(r.fechaPago, QTime(12, 0));
-    return Insertar(u"RECEPCION_PAGOS"_s,
-                    {u"SERIE"_s,
-                     u"FOLIO"_s,
-                     u"VERSION"_s,
-                     u"FECHAPAGO"_s,
-                     u"FORMADEPAGOP"_s,
-                     u"MONEDAP"_s,
-                     u"TIPOCAMBIOP"_s,
-                     u"MONTO"_s,
-                     u"NUMOPERACION"_s,
-                     u"RFCEMISORCTAORD"_s,
-                     u"NOMBANEXTORD"_s,
-                     u"CTAORDENANTE"_s,
-                     u"RFCEMISORCTABEN"_s,
-                     u"CTABENEFICIARIO"_s,
-                     u"TIPOCADPAGO"_s,
-                     u"CERTPAGO"_s,
-                     u"CADPAGO"_s,
-                     u"SELLOPAGO"_s,
-                     u"TOTALIMPUESTOSTRASLADADOS"_s,
-                     u"TOTALIMPUESTOSRETENIDOS"_s,
-                     u"PARTIDA"_s,
-                     u"CONTROL_RP"_s},
-                    {serie,
-                     folio,
-                     r.version.trimmed(),
-                     fechaPago,
-                     Clave(r.formaDePagoP),
-                     Clave(r.monedaP),
-                     ModEstandar::ValorSql(r.tipoCambioP.ConEscala(6)),
-                     ModEstandar::ValorSql(r.montoP.ConEscala(2)),
-                     r.numOperacion.trimmed(),
-                     r.rfcEmisorCtaOrd.trimmed(),
-                     r.nomBancoOrdExt.trimmed(),
-                     r.ctaOrdenante.trimmed(),
-                     r.rfcEmisorCtaBen.trimmed(),
-                     r.ctaBeneficiario.trimmed(),
-                     Clave(r.tipoCadPago),
-                     r.certPago.trimmed(),
-                     r.cadPago.trimmed(),
-                     r.selloPago.trimmed(),
-                     ModEstandar::ValorSql(r.totalImpuestosTrasladados.ConEscala(2)),
-                     ModEstandar::ValorSql(r.totalImpuestosRetenidos.ConEscala(2)),
-                     PagoUnico,
-                     PagoUnico},
-                    error);
+    return {{u"SERIE"_s,
+             u"FOLIO"_s,
+             u"VERSION"_s,
+             u"FECHAPAGO"_s,
+             u"FORMADEPAGOP"_s,
+             u"MONEDAP"_s,
+             u"TIPOCAMBIOP"_s,
+             u"MONTO"_s,
+             u"NUMOPERACION"_s,
+             u"RFCEMISORCTAORD"_s,
+             u"NOMBANEXTORD"_s,
+             u"CTAORDENANTE"_s,
+             u"RFCEMISORCTABEN"_s,
+             u"CTABENEFICIARIO"_s,
+             u"TIPOCADPAGO"_s,
+             u"CERTPAGO"_s,
+             u"CADPAGO"_s,
+             u"SELLOPAGO"_s,
+             u"TOTALIMPUESTOSTRASLADADOS"_s,
+             u"TOTALIMPUESTOSRETENIDOS"_s,
+             u"PARTIDA"_s,
+             u"CONTROL_RP"_s},
+            {{serie,
+              folio,
+              r.version.trimmed(),
+              fechaPago,
+              Clave(r.formaDePagoP),
+              Clave(r.monedaP),
+              ModEstandar::ValorSql(r.tipoCambioP.ConEscala(6)),
+              ModEstandar::ValorSql(r.montoP.ConEscala(2)),
+              r.numOperacion.trimmed(),
+              r.rfcEmisorCtaOrd.trimmed(),
+              r.nomBancoOrdExt.trimmed(),
+              r.ctaOrdenante.trimmed(),
+              r.rfcEmisorCtaBen.trimmed(),
+              r.ctaBeneficiario.trimmed(),
+              Clave(r.tipoCadPago),
+              r.certPago.trimmed(),
+              r.cadPago.trimmed(),
+              r.selloPago.trimmed(),
+              ModEstandar::ValorSql(r.totalImpuestosTrasladados.ConEscala(2)),
+              ModEstandar::ValorSql(r.totalImpuestosRetenidos.ConEscala(2)),
+              PagoUnico,
+              PagoUnico}}};
 }
 
 // How a cell of MSFlexGridRecepcion goes into its PAGOS_DETDR column.
@@ -214,10 +211,9 @@ std::optional<QVariant> ValorCelda(const ColumnaDocumento &c, const QString &tex
     return rechazo(NoEsNumero(partida, titulo));
 }
 
-bool GuardarDocumentos(const QString &serie, qint32 folio, const QList<QStringList> &documentos,
-                       ErrorBD *error)
+bool ComponerDocumentos(const QString &serie, qint32 folio, const QList<QStringList> &documentos,
+                        FilasInforme &salida, ErrorBD *error)
 {
-    // Every row is checked before the first is written.
     QList<QVariantList> filas;
     for (int r = 1; r <= documentos.size(); ++r) {
         const QStringList &celdas = documentos.at(r - 1);
@@ -234,12 +230,14 @@ bool GuardarDocumentos(const QString &serie, qint32 folio, const QList<QStringLi
     QStringList columnas{u"SERIE"_s, u"FOLIO"_s, u"PARTIDA"_s, u"CONTROL_RP"_s};
     for (const ColumnaDocumento &c : ColumnasDocumento)
         columnas << QString::fromLatin1(c.columna);
-    return InsertarFilas(u"PAGOS_DETDR"_s, columnas, filas, error);
+    salida = {columnas, filas};
+    return true;
 }
 
 // The capture's taxes of the payment, each under its catalog key: a
 // temporary row may name the tax by key or by description.
-bool CopiarImpuestosDocumentos(const QString &serie, qint32 folio, qint32 folioTemp, ErrorBD *error)
+bool ComponerImpuestosDocumentos(const QString &serie, qint32 folio, qint32 folioTemp, FilasInforme &salida,
+                                 ErrorBD *error)
 {
     using ModMSFlexGrid::ImpuestosInterno::LeerSeis;
     Consulta captura(u"SELECT TIPO_IMPUESTO, BASE, IMPUESTO, "_s +
@@ -267,14 +265,13 @@ bool CopiarImpuestosDocumentos(const QString &serie, qint32 folio, qint32 folioT
                       numeroONulo(u"TASA_OCUOTA"_s), numeroONulo(u"IMPORTE"_s), PagoUnico,
                       captura.Valor(u"PARTIDA_DR"_s), captura.Valor(u"PARTIDA_IMPUESTO"_s)});
     }
-    return InsertarFilas(u"IMPUESTOS_PAGOS_DR"_s,
-                         {u"SERIE"_s, u"FOLIO"_s, u"TIPO_IMPUESTO"_s, u"BASE"_s, u"IMPUESTO"_s,
-                          u"TIPO_FACTOR"_s, u"TASA_OCUOTA"_s, u"IMPORTE"_s, u"CONTROL_RP"_s, u"PARTIDA_DR"_s,
-                          u"PARTIDA_IMPUESTO"_s},
-                         filas, error);
+    salida = {{u"SERIE"_s, u"FOLIO"_s, u"TIPO_IMPUESTO"_s, u"BASE"_s, u"IMPUESTO"_s, u"TIPO_FACTOR"_s,
+               u"TASA_OCUOTA"_s, u"IMPORTE"_s, u"CONTROL_RP"_s, u"PARTIDA_DR"_s, u"PARTIDA_IMPUESTO"_s},
+              filas};
+    return true;
 }
 
-bool GuardarTotales(const QString &serie, qint32 folio, const TotalesPagos &totales, ErrorBD *error)
+FilasInforme ComponerTotales(const QString &serie, qint32 folio, const TotalesPagos &totales)
 {
     QVariantList valores{serie, folio};
     for (const Decimal &total : totales.EnOrden())
@@ -282,13 +279,26 @@ bool GuardarTotales(const QString &serie, qint32 folio, const TotalesPagos &tota
     const QSqlDatabase db = ModEstandar::ConexionPrincipal();
     valores << u"A"_s << ModEstandar::UsuarioSesion << Dialecto::De(db).HoraServidor(db)
             << ModEstandar::NombreEquipo;
-    return Insertar(u"Totales_pagos"_s,
-                    {u"Serie"_s, u"Folio"_s, u"Total_retenciones_iva"_s, u"Total_retenciones_isr"_s,
-                     u"Total_retenciones_ieps"_s, u"Total_traslado_base_iva16"_s, u"Total_traslado_iva16"_s,
-                     u"Total_traslado_base_iva8"_s, u"Total_traslado_iva8"_s, u"Total_traslado_base_iva0"_s,
-                     u"Total_traslado_iva0"_s, u"Total_traslado_base_iva_exento"_s, u"Monto_total_pagos"_s,
-                     u"Que"_s, u"Quien"_s, u"Cuando"_s, u"Donde"_s},
-                    valores, error);
+    return {{u"Serie"_s, u"Folio"_s, u"Total_retenciones_iva"_s, u"Total_retenciones_isr"_s,
+             u"Total_retenciones_ieps"_s, u"Total_traslado_base_iva16"_s, u"Total_traslado_iva16"_s,
+             u"Total_traslado_base_iva8"_s, u"Total_traslado_iva8"_s, u"Total_traslado_base_iva0"_s,
+             u"Total_traslado_iva0"_s, u"Total_traslado_base_iva_exento"_s, u"Monto_total_pagos"_s, u"Que"_s,
+             u"Quien"_s, u"Cuando"_s, u"Donde"_s},
+            {valores}};
+}
+
+// The rows of the four tables GuardaRenglonesPago writes. Every cell and
+// tax is checked before the first row is written.
+bool ComponerRenglones(const QString &serie, qint32 folio, const ReciboCapturado &recibo,
+                       FilasDocumento &filas, ErrorBD *error)
+{
+    filas.Tabla(TablaPago) = ComponerPago(serie, folio, recibo);
+    if (!ComponerDocumentos(serie, folio, recibo.documentos, filas.Tabla(TablaDocumentos), error) ||
+        !ComponerImpuestosDocumentos(serie, folio, recibo.folioTemp, filas.Tabla(TablaImpuestosDocumentos),
+                                     error))
+        return false;
+    filas.Tabla(TablaTotales) = ComponerTotales(serie, folio, recibo.totales);
+    return true;
 }
 
 // One tax of the payment: the related documents' taxes of one key, factor
@@ -312,6 +322,97 @@ bool Antes(const GrupoImpuesto &a, const GrupoImpuesto &b)
     if (!MismoTextoImpuesto(a.factor, b.factor))
         return a.factor.compare(b.factor, Qt::CaseInsensitive) < 0;
     return a.tasa < b.tasa;
+}
+
+// What the payment's taxes read of each related document's tax: the tax's
+// row with its document's equivalence, in the documents' order.
+const QStringList ColumnasImpuestoDR = {u"TIPO_IMPUESTO"_s, u"BASE"_s,    u"IMPUESTO"_s,   u"TIPO_FACTOR"_s,
+                                        u"TASA_OCUOTA"_s,   u"IMPORTE"_s, u"PARTIDA_DR"_s, u"EQUIVALENCIA"_s};
+
+// The payment's taxes of one kind (IMPUESTOS_TRASLADOSP, or
+// IMPUESTOS_RETENCIONESP when 'retenciones') from its related documents'
+// taxes, whether read back from the save or composed for a preview.
+bool ComponerImpuestosPago(const QString &serie, qint32 folio, qint32 controlRP, bool retenciones,
+                           const FilasInforme &impuestos, FilasInforme &salida, ErrorBD *error)
+{
+    const auto seis = [&impuestos](int fila, const QString &columna) {
+        return ModEstandar::LeerImporte(impuestos.Valor(fila, columna), 6);
+    };
+    const QString tipo = retenciones ? u"Retencion"_s : u"Traslado"_s;
+    QList<GrupoImpuesto> grupos;
+    for (int i = 0; i < impuestos.filas.size(); ++i) {
+        if (!MismoTextoImpuesto(impuestos.Valor(i, u"TIPO_IMPUESTO"_s).toString(), tipo))
+            continue;
+        const Decimal equivalencia = seis(i, u"EQUIVALENCIA"_s);
+        if (impuestos.Valor(i, u"EQUIVALENCIA"_s).isNull() || !(equivalencia > Decimal()))
+            return Rechazar(error, MensajeEquivalenciaDR(impuestos.Valor(i, u"PARTIDA_DR"_s).toInt()));
+        GrupoImpuesto renglon;
+        renglon.impuesto = impuestos.Valor(i, u"IMPUESTO"_s).toString();
+        renglon.factor = impuestos.Valor(i, u"TIPO_FACTOR"_s).toString();
+        if (!impuestos.Valor(i, u"TASA_OCUOTA"_s).isNull())
+            renglon.tasa = seis(i, u"TASA_OCUOTA"_s);
+        renglon.base = EnMonedaDelPago(seis(i, u"BASE"_s), equivalencia);
+        renglon.importe = EnMonedaDelPago(seis(i, u"IMPORTE"_s), equivalencia);
+        const auto grupo = std::find_if(grupos.begin(), grupos.end(), [&renglon](const GrupoImpuesto &g) {
+            return MismoGrupo(g, renglon);
+        });
+        if (grupo == grupos.end()) {
+            grupos.append(renglon);
+        } else {
+            grupo->base += renglon.base;
+            grupo->importe += renglon.importe;
+        }
+    }
+    std::stable_sort(grupos.begin(), grupos.end(), Antes);
+
+    salida = {};
+    salida.columnas = retenciones ? QStringList{u"SERIE"_s,   u"FOLIO"_s,     u"PARTIDA_RP"_s,
+                                                u"PARTIDA"_s, u"IMPUESTOP"_s, u"IMPORTEP"_s}
+                                  : QStringList{u"SERIE"_s,     u"FOLIO"_s,       u"PARTIDA_RP"_s,
+                                                u"PARTIDA"_s,   u"BASEP"_s,       u"TIPOFACTORP"_s,
+                                                u"IMPUESTOP"_s, u"TASAOCUOTAP"_s, u"IMPORTEP"_s};
+    qint32 partida = 0;
+    for (const GrupoImpuesto &g : std::as_const(grupos)) {
+        const QVariant importe = ModEstandar::ValorSql(g.importe.ConEscala(6));
+        if (retenciones)
+            salida.filas.append({serie, folio, controlRP, ++partida, g.impuesto, importe});
+        else
+            salida.filas.append({serie, folio, controlRP, ++partida,
+                                 ModEstandar::ValorSql(g.base.ConEscala(6)), g.factor, g.impuesto,
+                                 g.tasa ? ModEstandar::ValorSql(g.tasa->ConEscala(6)) : QVariant(), importe});
+    }
+    return true;
+}
+
+// The composed related documents' taxes of payment controlRP, each with the
+// least equivalence of its composed document rows, as GuardaImpuestosPago
+// reads the saved ones back. They are already in the order it reads them.
+FilasInforme ImpuestosDeDocumentos(const FilasInforme &impuestos, const FilasInforme &documentos,
+                                   qint32 controlRP)
+{
+    FilasInforme leidos{ColumnasImpuestoDR, {}};
+    for (int i = 0; i < impuestos.filas.size(); ++i) {
+        if (impuestos.Valor(i, u"CONTROL_RP"_s).toLongLong() != controlRP)
+            continue;
+        std::optional<Decimal> menor;
+        for (int d = 0; d < documentos.filas.size(); ++d) {
+            const QVariant valor = documentos.Valor(d, u"EQUIVALENCIA_DR"_s);
+            if (documentos.Valor(d, u"CONTROL_RP"_s).toLongLong() != controlRP ||
+                documentos.Valor(d, u"PARTIDA"_s).toLongLong() !=
+                    impuestos.Valor(i, u"PARTIDA_DR"_s).toLongLong() ||
+                valor.isNull())
+                continue;
+            const Decimal equivalencia = ModEstandar::LeerImporte(valor, 6);
+            if (!menor || equivalencia < *menor)
+                menor = equivalencia;
+        }
+        QVariantList fila;
+        for (const QString &columna : ColumnasImpuestoDR)
+            fila << (columna == u"EQUIVALENCIA" ? (menor ? ModEstandar::ValorSql(*menor) : QVariant())
+                                                : impuestos.Valor(i, columna));
+        leidos.filas.append(fila);
+    }
+    return leidos;
 }
 
 } // namespace
@@ -348,22 +449,23 @@ bool GuardaRenglonesPago(const QString &serie, qint32 folio, const ReciboCaptura
     Transaccion transaccion;
     if (!Abierta(transaccion, error))
         return false;
-    if (!GuardarPago(serie, folio, recibo, error) ||
-        !GuardarDocumentos(serie, folio, recibo.documentos, error) ||
-        !CopiarImpuestosDocumentos(serie, folio, recibo.folioTemp, error) ||
-        !GuardarTotales(serie, folio, recibo.totales, error))
+    FilasDocumento filas;
+    if (!ComponerRenglones(serie, folio, recibo, filas, error))
         return false;
+    for (const QString &tabla : {TablaPago, TablaDocumentos, TablaImpuestosDocumentos, TablaTotales})
+        if (!InsertarFilas(tabla, filas.Tabla(tabla), error))
+            return false;
     return Confirmada(transaccion, error);
 }
 
 bool GuardaImpuestosPago(const QString &serie, qint32 folio, qint32 controlRP, bool retenciones,
                          ErrorBD *error)
 {
-    using ModMSFlexGrid::ImpuestosInterno::LeerSeis;
     Transaccion transaccion;
     if (!Abierta(transaccion, error))
         return false;
-    // One equivalence per tax row, even if a document's row were stored twice.
+    // One equivalence per tax row, even if a document's row were stored
+    // twice. The columns are those of ColumnasImpuestoDR, in its order.
     Consulta impuestos(
         u"SELECT I.TIPO_IMPUESTO, I.BASE, I.IMPUESTO, I.TIPO_FACTOR, I.TASA_OCUOTA, I.IMPORTE, "
         u"I.PARTIDA_DR, (SELECT MIN(D.EQUIVALENCIA_DR) FROM PAGOS_DETDR D WHERE D.SERIE = I.SERIE "
@@ -373,56 +475,35 @@ bool GuardaImpuestosPago(const QString &serie, qint32 folio, qint32 controlRP, b
     impuestos.Reutilizable().NumerosExactos() << serie << folio << controlRP;
     if (!impuestos.Ejecutar())
         return impuestos.Fallo(error);
-    const QString tipo = retenciones ? u"Retencion"_s : u"Traslado"_s;
-    QList<GrupoImpuesto> grupos;
+    FilasInforme leidos{ColumnasImpuestoDR, {}};
     while (impuestos.Siguiente()) {
-        if (!MismoTextoImpuesto(impuestos.Valor(0).toString(), tipo))
-            continue;
-        const Decimal equivalencia = LeerSeis(impuestos, u"EQUIVALENCIA"_s);
-        if (impuestos.Valor(u"EQUIVALENCIA"_s).isNull() || !(equivalencia > Decimal()))
-            return Rechazar(error, MensajeEquivalenciaDR(impuestos.Valor(u"PARTIDA_DR"_s).toInt()));
-        GrupoImpuesto renglon;
-        renglon.impuesto = impuestos.Valor(2).toString();
-        renglon.factor = impuestos.Valor(3).toString();
-        if (!impuestos.Valor(4).isNull())
-            renglon.tasa = LeerSeis(impuestos, u"TASA_OCUOTA"_s);
-        renglon.base = EnMonedaDelPago(LeerSeis(impuestos, u"BASE"_s), equivalencia);
-        renglon.importe = EnMonedaDelPago(LeerSeis(impuestos, u"IMPORTE"_s), equivalencia);
-        const auto grupo = std::find_if(grupos.begin(), grupos.end(), [&renglon](const GrupoImpuesto &g) {
-            return MismoGrupo(g, renglon);
-        });
-        if (grupo == grupos.end()) {
-            grupos.append(renglon);
-        } else {
-            grupo->base += renglon.base;
-            grupo->importe += renglon.importe;
-        }
+        QVariantList fila;
+        for (int c = 0; c < ColumnasImpuestoDR.size(); ++c)
+            fila << impuestos.Valor(c);
+        leidos.filas.append(fila);
     }
-    std::stable_sort(grupos.begin(), grupos.end(), Antes);
-
-    QList<QVariantList> filas;
-    qint32 partida = 0;
-    for (const GrupoImpuesto &g : std::as_const(grupos)) {
-        const QVariant importe = ModEstandar::ValorSql(g.importe.ConEscala(6));
-        if (retenciones)
-            filas.append({serie, folio, controlRP, ++partida, g.impuesto, importe});
-        else
-            filas.append({serie, folio, controlRP, ++partida, ModEstandar::ValorSql(g.base.ConEscala(6)),
-                          g.factor, g.impuesto,
-                          g.tasa ? ModEstandar::ValorSql(g.tasa->ConEscala(6)) : QVariant(), importe});
-    }
-    const bool escrito =
-        retenciones ? InsertarFilas(u"IMPUESTOS_RETENCIONESP"_s,
-                                    {u"SERIE"_s, u"FOLIO"_s, u"PARTIDA_RP"_s, u"PARTIDA"_s, u"IMPUESTOP"_s,
-                                     u"IMPORTEP"_s},
-                                    filas, error)
-                    : InsertarFilas(u"IMPUESTOS_TRASLADOSP"_s,
-                                    {u"SERIE"_s, u"FOLIO"_s, u"PARTIDA_RP"_s, u"PARTIDA"_s, u"BASEP"_s,
-                                     u"TIPOFACTORP"_s, u"IMPUESTOP"_s, u"TASAOCUOTAP"_s, u"IMPORTEP"_s},
-                                    filas, error);
-    if (!escrito)
+    FilasInforme filas;
+    if (!ComponerImpuestosPago(serie, folio, controlRP, retenciones, leidos, filas, error) ||
+        !InsertarFilas(TablaImpuestosPago(retenciones), filas, error))
         return false;
     return Confirmada(transaccion, error);
+}
+
+bool ComponerRenglonesPago(const QString &serie, qint32 folio, const ReciboCapturado &recibo,
+                           FilasDocumento &filas, ErrorBD *error)
+{
+    FilasDocumento compuestas;
+    if (!ComponerRenglones(serie, folio, recibo, compuestas, error))
+        return false;
+    const FilasInforme impuestos = ImpuestosDeDocumentos(compuestas.Tabla(TablaImpuestosDocumentos),
+                                                         compuestas.Tabla(TablaDocumentos), PagoUnico);
+    for (const bool retenciones : {false, true})
+        if (!ComponerImpuestosPago(serie, folio, PagoUnico, retenciones, impuestos,
+                                   compuestas.Tabla(TablaImpuestosPago(retenciones)), error))
+            return false;
+    for (auto tabla = compuestas.tablas.cbegin(); tabla != compuestas.tablas.cend(); ++tabla)
+        filas.tablas.insert(tabla.key(), tabla.value());
+    return true;
 }
 
 } // namespace Mod_Helper_Pagos20

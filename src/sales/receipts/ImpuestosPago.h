@@ -4,6 +4,7 @@
 
 #include "core/base/Decimal.h"
 #include "core/base/ErrorBD.h"
+#include "output/FilasDocumento.h"
 
 #include <QDate>
 #include <QList>
@@ -75,5 +76,17 @@ bool GuardaRenglonesPago(const QString &serie, qint32 folio, const ReciboCaptura
 // document without an equivalence above 0 refuses the save.
 bool GuardaImpuestosPago(const QString &serie, qint32 folio, qint32 controlRP, bool retenciones,
                          ErrorBD *error = nullptr);
+
+// The rows the receipt's save writes for its payment, composed without
+// writing anything: RECEPCION_PAGOS, PAGOS_DETDR, IMPUESTOS_PAGOS_DR,
+// TOTALES_PAGOS, IMPUESTOS_TRASLADOSP and IMPUESTOS_RETENCIONESP, each a
+// FilasInforme of filas.Tabla(name) whose columns are the table's column names
+// (as the save names them) and whose values are typed as the save binds
+// them. Reads only the capture's temporary rows. False, with the reason,
+// when the save would refuse the capture; filas is then left as it was.
+// TOTALES_PAGOS's CUANDO is the server's time of the composition, not of
+// the save.
+bool ComponerRenglonesPago(const QString &serie, qint32 folio, const ReciboCapturado &recibo,
+                           FilasDocumento &filas, ErrorBD *error = nullptr);
 
 } // namespace Mod_Helper_Pagos20

@@ -13,6 +13,7 @@
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
 #include "core/db/Importes.h"
+#include "core/db/ObservadorSentencias.h"
 #include "core/db/Transaccion.h"
 #include "doclines/GridDocumento.h"
 
@@ -202,6 +203,19 @@ const QStringList ImpuestosDelRecibo = {
     u"2|2|Retencion|001|Tasa|0.1|1000|100|1"_s, u"2|3|Traslado|002|Exento|NULL|20|NULL|1"_s};
 const QStringList TotalesDelRecibo = {u"0|100.5|0|2000|320|0|0|0|0|0|2320|A|CAJERO|CAJA1|fechado"_s};
 
+// A fresh database on the row's engine holding the capture of Recibo(),
+// the cashier signed in at CAJA1.
+void PrepararRecibo(BaseDePrueba &base)
+{
+    const QString motor = QString::fromLatin1(QTest::currentDataTag()).section(u':', 0, 0);
+    if (motor == u"pg" && !BaseDePrueba::HayPostgres())
+        QSKIP(qPrintable(BaseDePrueba::MotivoSinPostgres()));
+    QVERIFY(base.PrepararConPasos(motor, u"renglones_pago"_s, Esquema));
+    ModEstandar::UsuarioSesion = Login;
+    ModEstandar::NombreEquipo = u"CAJA1"_s;
+    QVERIFY(CapturaDelRecibo());
+}
+
 bool Vacio()
 {
     return Pagos().isEmpty() && Documentos().isEmpty() && ImpuestosDocumentos().isEmpty() &&
@@ -230,13 +244,7 @@ private:
 
 void tst_RenglonesPago::init()
 {
-    const QString motor = QString::fromLatin1(QTest::currentDataTag()).section(u':', 0, 0);
-    if (motor == u"pg" && !BaseDePrueba::HayPostgres())
-        QSKIP(qPrintable(BaseDePrueba::MotivoSinPostgres()));
-    QVERIFY(m_base.PrepararConPasos(motor, u"renglones_pago"_s, Esquema));
-    ModEstandar::UsuarioSesion = Login;
-    ModEstandar::NombreEquipo = u"CAJA1"_s;
-    QVERIFY(CapturaDelRecibo());
+    PrepararRecibo(m_base);
 }
 
 void tst_RenglonesPago::cleanup()
@@ -511,6 +519,297 @@ void tst_GuardaImpuestosPago::rechazaEquivalencia()
     QCOMPARE(ImpuestosDelPago(), QStringList());
 }
 
+namespace {
+
+// A table the payment's save writes, as the test reads it back: its
+// columns as the save names them, each column's kind (t text, n number, d
+// date, - left out: the server's time), and the order of its rows.
+struct TablaDelPago {
+    QString nombre;
+    QStringList columnas;
+    QString tipos;
+    QString orden;
+};
+
+const QList<TablaDelPago> TablasDelPago = {
+    {u"RECEPCION_PAGOS"_s,
+     {u"SERIE"_s,
+      u"FOLIO"_s,
+      u"VERSION"_s,
+      u"FECHAPAGO"_s,
+      u"FORMADEPAGOP"_s,
+      u"MONEDAP"_s,
+      u"TIPOCAMBIOP"_s,
+      u"MONTO"_s,
+      u"NUMOPERACION"_s,
+      u"RFCEMISORCTAORD"_s,
+      u"NOMBANEXTORD"_s,
+      u"CTAORDENANTE"_s,
+      u"RFCEMISORCTABEN"_s,
+      u"CTABENEFICIARIO"_s,
+      u"TIPOCADPAGO"_s,
+      u"CERTPAGO"_s,
+      u"CADPAGO"_s,
+      u"SELLOPAGO"_s,
+      u"TOTALIMPUESTOSTRASLADADOS"_s,
+      u"TOTALIMPUESTOSRETENIDOS"_s,
+      u"PARTIDA"_s,
+      u"CONTROL_RP"_s},
+     u"tntdttnnttttttttttnnnn"_s,
+     u"PARTIDA"_s},
+    {u"PAGOS_DETDR"_s,
+     {u"SERIE"_s, u"FOLIO"_s, u"PARTIDA"_s, u"CONTROL_RP"_s, u"IDDOCUMENTO"_s, u"SERIEF"_s, u"FOLIOF"_s,
+      u"MONEDADR"_s, u"TIPOCAMBIODR"_s, u"METODOPAGODR"_s, u"NUMPARCIALIDAD"_s, u"IMPSALDOANT"_s,
+      u"IMPPAGADO"_s, u"IMPSALDOINSOLUTO"_s, u"EQUIVALENCIA_DR"_s, u"OBJETO_IMP_DR"_s},
+     u"tnnnttntntnnnnnt"_s,
+     u"PARTIDA"_s},
+    {u"IMPUESTOS_PAGOS_DR"_s,
+     {u"SERIE"_s, u"FOLIO"_s, u"TIPO_IMPUESTO"_s, u"BASE"_s, u"IMPUESTO"_s, u"TIPO_FACTOR"_s,
+      u"TASA_OCUOTA"_s, u"IMPORTE"_s, u"CONTROL_RP"_s, u"PARTIDA_DR"_s, u"PARTIDA_IMPUESTO"_s},
+     u"tntnttnnnnn"_s,
+     u"PARTIDA_DR, PARTIDA_IMPUESTO"_s},
+    {u"Totales_pagos"_s,
+     {u"Serie"_s, u"Folio"_s, u"Total_retenciones_iva"_s, u"Total_retenciones_isr"_s,
+      u"Total_retenciones_ieps"_s, u"Total_traslado_base_iva16"_s, u"Total_traslado_iva16"_s,
+      u"Total_traslado_base_iva8"_s, u"Total_traslado_iva8"_s, u"Total_traslado_base_iva0"_s,
+      u"Total_traslado_iva0"_s, u"Total_traslado_base_iva_exento"_s, u"Monto_total_pagos"_s, u"Que"_s,
+      u"Quien"_s, u"Cuando"_s, u"Donde"_s},
+     u"tnnnnnnnnnnnntt-t"_s,
+     u"Serie"_s},
+    {u"IMPUESTOS_TRASLADOSP"_s,
+     {u"SERIE"_s, u"FOLIO"_s, u"PARTIDA_RP"_s, u"PARTIDA"_s, u"BASEP"_s, u"TIPOFACTORP"_s, u"IMPUESTOP"_s,
+      u"TASAOCUOTAP"_s, u"IMPORTEP"_s},
+     u"tnnnnttnn"_s,
+     u"PARTIDA_RP, PARTIDA"_s},
+    {u"IMPUESTOS_RETENCIONESP"_s,
+     {u"SERIE"_s, u"FOLIO"_s, u"PARTIDA_RP"_s, u"PARTIDA"_s, u"IMPUESTOP"_s, u"IMPORTEP"_s},
+     u"tnnntn"_s,
+     u"PARTIDA_RP, PARTIDA"_s},
+};
+
+// A value as the comparison reads it: a number exactly whatever its scale
+// or type, a date as the CFDI writer reads it, text as it is.
+QString Comparable(const QVariant &v, QChar tipo)
+{
+    if (v.isNull())
+        return u"NULL"_s;
+    if (tipo == u'n') {
+        const std::optional<Decimal> numero = NumeroDeValor(v);
+        return numero ? numero->Normalizado().Texto() : u"no es número: "_s + v.toString();
+    }
+    if (tipo == u'd')
+        return ComprobanteCfdi40::TextoFecha(v);
+    return v.toString();
+}
+
+// Each row "COLUMNA=valor|..." of the compared columns.
+QStringList Renglones(const TablaDelPago &tabla, const QList<QVariantList> &filas)
+{
+    QStringList renglones;
+    for (const QVariantList &fila : filas) {
+        QStringList campos;
+        for (int c = 0; c < tabla.columnas.size(); ++c)
+            if (tabla.tipos.at(c) != u'-')
+                campos << tabla.columnas.at(c) + u'=' + Comparable(fila.value(c), tabla.tipos.at(c));
+        renglones << campos.join(u'|');
+    }
+    return renglones;
+}
+
+QStringList Guardados(const TablaDelPago &tabla)
+{
+    Consulta consulta(u"SELECT "_s + tabla.columnas.join(u", "_s) + u" FROM "_s + tabla.nombre +
+                      u" WHERE "_s + tabla.columnas.at(0) + u" = ? AND "_s + tabla.columnas.at(1) +
+                      u" = ? ORDER BY "_s + tabla.orden);
+    consulta.NumerosExactos() << Serie << Folio;
+    if (!consulta.Ejecutar())
+        return {u"error: "_s + consulta.Error().descripcion()};
+    QList<QVariantList> filas;
+    while (consulta.Siguiente()) {
+        QVariantList fila;
+        for (int c = 0; c < tabla.columnas.size(); ++c)
+            fila << consulta.Valor(c);
+        filas << fila;
+    }
+    return Renglones(tabla, filas);
+}
+
+// The rows of every table the save writes, and the capture's rows whole.
+QStringList Conteos()
+{
+    QStringList conteos;
+    for (const TablaDelPago &tabla : TablasDelPago)
+        conteos << tabla.nombre + u": "_s +
+                       QString::number(ValorEntero(u"SELECT COUNT(*) FROM "_s + tabla.nombre));
+    return conteos +
+           Filas(u"SELECT FOLIO_TEMP, QUIEN, CONTROL_RP, PARTIDA_DR, PARTIDA_IMPUESTO, TIPO_IMPUESTO, "
+                 u"IMPUESTO, TIPO_FACTOR, TASA_OCUOTA, BASE, IMPORTE FROM TEMP_IMPUESTOS_PAGOS_DR "
+                 u"ORDER BY FOLIO_TEMP, QUIEN, CONTROL_RP, PARTIDA_DR, PARTIDA_IMPUESTO"_s,
+                 u"ntnnntttnnn"_s, {});
+}
+
+// The receipt's save as the invoice window runs it.
+bool Guardar(const ReciboCapturado &recibo, ErrorBD &error)
+{
+    Transaccion guardado;
+    if (!guardado.Valida()) {
+        error = guardado.Error();
+        return false;
+    }
+    return GuardaRenglonesPago(Serie, Folio, recibo, &error) &&
+           GuardaImpuestosPago(Serie, Folio, 1, false, &error) &&
+           GuardaImpuestosPago(Serie, Folio, 1, true, &error) && guardado.Confirmar();
+}
+
+// What a caller composed before the payment's rows: it stays.
+const QString TablaAjena = u"ENCABEZADO"_s;
+
+} // namespace
+
+// The payment's rows composed for a preview: the rows the save then
+// writes, composed without writing anything.
+class tst_ComponerRenglonesPago : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void componeLoQueSeGuarda_data();
+    void componeLoQueSeGuarda();
+    void rechazaComoElGuardado_data();
+    void rechazaComoElGuardado();
+
+private:
+    BaseDePrueba m_base;
+};
+
+void tst_ComponerRenglonesPago::init()
+{
+    PrepararRecibo(m_base);
+}
+
+void tst_ComponerRenglonesPago::cleanup()
+{
+    ObservadorSentencias::Observador = nullptr;
+    ModEstandar::UsuarioSesion.clear();
+    ModEstandar::NombreEquipo.clear();
+    m_base.Limpiar();
+}
+
+void tst_ComponerRenglonesPago::componeLoQueSeGuarda_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<CambioRecibo>("cambio");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        // Document 1 at equivalence 1, document 2 at 0.05: the payment's
+        // taxes add 1000 and 1000 / 0.05.
+        QTest::newRow(NombreFila(motor, "dos documentos")) << motor << CambioRecibo([](ReciboCapturado &) {});
+        QTest::newRow(NombreFila(motor, "captura sin impuestos"))
+            << motor << CambioRecibo([](ReciboCapturado &r) { r.folioTemp = FolioTemp + 7; });
+    }
+}
+
+// Composed with only reads outside any transaction, nothing written or
+// touched; then saved, the six tables hold exactly the composed rows.
+void tst_ComponerRenglonesPago::componeLoQueSeGuarda()
+{
+    QFETCH(CambioRecibo, cambio);
+    ReciboCapturado recibo = Recibo();
+    cambio(recibo);
+    const QStringList antes = Conteos();
+    QStringList ajenas; // each statement that writes or runs inside a transaction
+    int sentencias = 0;
+    ObservadorSentencias::Observador = [&](const QString &sql) {
+        ++sentencias;
+        if (!sql.trimmed().startsWith(u"SELECT"_s, Qt::CaseInsensitive) ||
+            Transaccion::Profundidad(ModEstandar::ConexionPrincipal()) != 0)
+            ajenas << sql;
+    };
+    FilasDocumento filas;
+    filas.Tabla(TablaAjena).columnas = QStringList{u"SERIE"_s};
+    ErrorBD error;
+    const bool compuesto = ComponerRenglonesPago(Serie, Folio, recibo, filas, &error);
+    ObservadorSentencias::Observador = nullptr;
+    QVERIFY2(compuesto, qPrintable(error.descripcion()));
+    QVERIFY(sentencias > 0); // the capture is read
+    QCOMPARE(ajenas, QStringList());
+    QCOMPARE(Conteos(), antes);
+    QVERIFY(filas.Buscar(TablaAjena));
+    QCOMPARE(filas.tablas.size(), TablasDelPago.size() + 1);
+
+    QVERIFY2(Guardar(recibo, error), qPrintable(error.descripcion()));
+    for (const TablaDelPago &tabla : TablasDelPago) {
+        const FilasInforme *compuestas = filas.Buscar(tabla.nombre);
+        QVERIFY2(compuestas, qPrintable(tabla.nombre));
+        QCOMPARE(compuestas->columnas, tabla.columnas);
+        const QStringList guardados = Guardados(tabla);
+        QCOMPARE(Renglones(tabla, compuestas->filas), guardados);
+    }
+    // The fixture's receipt fills every table but the capture-less one's taxes.
+    const bool conImpuestos = recibo.folioTemp == FolioTemp;
+    for (const QString &tabla :
+         {u"IMPUESTOS_PAGOS_DR"_s, u"IMPUESTOS_TRASLADOSP"_s, u"IMPUESTOS_RETENCIONESP"_s})
+        QCOMPARE(filas.Buscar(tabla)->filas.isEmpty(), !conImpuestos);
+    QCOMPARE(filas.Buscar(u"PAGOS_DETDR"_s)->filas.size(), 2);
+}
+
+void tst_ComponerRenglonesPago::rechazaComoElGuardado_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<CambioRecibo>("cambio");
+    QTest::addColumn<QString>("mensaje");
+    const auto equivalencia = [](int r, const QString &texto) {
+        return CambioRecibo([=](ReciboCapturado &recibo) { recibo.documentos[r - 1][10] = texto; });
+    };
+    const auto captura = [](const QString &renglon) {
+        return CambioRecibo([=](ReciboCapturado &) { QVERIFY(Capturar(renglon)); });
+    };
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "equivalencia cero"))
+            << motor << equivalencia(2, u"0"_s)
+            << u"La EquivalenciaDR del documento relacionado 2 no es válida"_s;
+        QTest::newRow(NombreFila(motor, "equivalencia sin número"))
+            << motor << equivalencia(1, u"uno"_s)
+            << u"La EquivalenciaDR del documento relacionado 1 no es válida"_s;
+        QTest::newRow(NombreFila(motor, "folio con letras"))
+            << motor << CambioRecibo([](ReciboCapturado &r) { r.documentos[0][2] = u"15a"_s; })
+            << u"El documento relacionado 1: Folio no es un número"_s;
+        QTest::newRow(NombreFila(motor, "impuesto fuera del catálogo"))
+            << motor << captura(u"1|2|Traslado|IVAX|Tasa|0.16|1|0.16"_s)
+            << u"El impuesto \"IVAX\" del documento relacionado 1 no está en el catálogo de impuestos"_s;
+        // The grid has two documents: a tax of a third has no equivalence.
+        QTest::newRow(NombreFila(motor, "traslado de un documento ausente"))
+            << motor << captura(u"3|1|Traslado|002|Tasa|0.16|10|1.6"_s)
+            << u"La EquivalenciaDR del documento relacionado 3 no es válida"_s;
+        QTest::newRow(NombreFila(motor, "retención de un documento ausente"))
+            << motor << captura(u"3|1|Retencion|001|Tasa|0.10|10|1"_s)
+            << u"La EquivalenciaDR del documento relacionado 3 no es válida"_s;
+    }
+}
+
+// Refused with the save's own message, writing nothing and leaving the
+// caller's rows as they were; the save refuses it the same way.
+void tst_ComponerRenglonesPago::rechazaComoElGuardado()
+{
+    QFETCH(CambioRecibo, cambio);
+    QFETCH(QString, mensaje);
+    ReciboCapturado recibo = Recibo();
+    cambio(recibo);
+    const QStringList antes = Conteos();
+    FilasDocumento filas;
+    filas.Tabla(TablaAjena).columnas = QStringList{u"SERIE"_s};
+    ErrorBD error;
+    QVERIFY(!ComponerRenglonesPago(Serie, Folio, recibo, filas, &error));
+    QCOMPARE(error.descripcion(), mensaje);
+    QCOMPARE(filas.tablas.keys(), QStringList{TablaAjena});
+    QCOMPARE(Conteos(), antes);
+
+    ErrorBD errorGuardado;
+    QVERIFY(!Guardar(recibo, errorGuardado));
+    QCOMPARE(errorGuardado.descripcion(), mensaje);
+    QCOMPARE(Conteos(), antes);
+}
+
 // A receipt captured with a grid and a capture, its totals computed and its
 // complement rows saved by these routines, written as CFDI 4.0 with Pagos
 // 2.0 and held against the authority's XSLT, seal check and schema.
@@ -613,5 +912,6 @@ void tst_ReciboPagos40::xmlValido()
 
 KANTELO_PRUEBA(tst_RenglonesPago)
 KANTELO_PRUEBA(tst_GuardaImpuestosPago)
+KANTELO_PRUEBA(tst_ComponerRenglonesPago)
 KANTELO_PRUEBA(tst_ReciboPagos40)
 #include "tst_RenglonesPago.moc"
