@@ -192,8 +192,6 @@ std::optional<QString> RevisarSerieDocumento(const QString &columnaSerie, const 
     const QString buscada = NormalizarSerie(serie);
     if (buscada.isEmpty())
         return QString();
-    if (buscada == SerieTickets)
-        return RechazoTickets(propia).texto;
     Consulta q(SentenciaSeries() + u" ORDER BY SUCURSAL"_s);
     if (!q.Ejecutar()) {
         Anotar(error, q.Error());

@@ -61,9 +61,10 @@ std::optional<Rechazo> ChoqueConOtrasSucursales(const Series &series, const QLis
 
 // The refusal of issuing a document of the kind kept in the branches'
 // column 'columnaSerie' (one of the seven series columns) in series
-// 'serie': "A", or a series some branch holds in another series column.
-// Empty text when the series may be used; none after a database failure (in
-// *error), an unknown column among them.
+// 'serie': a series some branch holds in another series column. Empty text
+// when the series may be used; none after a database failure (in *error),
+// an unknown column among them. A branch that issues in "A" from before the
+// editor kept it for the tickets goes on doing so.
 std::optional<QString> RevisarSerieDocumento(const QString &columnaSerie, const QString &serie,
                                              ErrorBD *error = nullptr);
 

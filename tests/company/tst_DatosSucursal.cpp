@@ -424,7 +424,6 @@ void tst_DatosSucursal::revisarSerieDocumento_data()
     QTest::addColumn<QString>("serie");
     QTest::addColumn<bool>("sinTabla"); // SUCURSALES dropped first
     QTest::addColumn<QString>("texto"); // "<error>": a failure
-    const QString tickets = u"La serie A es la de los tickets; escriba otra"_s;
     const QString error = u"<error>"_s;
     for (const QString &m : BaseDePrueba::Motores()) {
         QTest::newRow(NombreFila(m, "factura en su serie")) << m << "SERIEFACTURA"
@@ -453,10 +452,12 @@ void tst_DatosSucursal::revisarSerieDocumento_data()
         QTest::newRow(NombreFila(m, "la misma clase no cuenta"))
             << m << "SERIENOTACARGO"
             << "x" << false << u"La serie X ya es de facturas en la sucursal 0009"_s;
+        // Documents already issued in "A" go on in it: the branch editor
+        // keeps new series out of it.
         QTest::newRow(NombreFila(m, "factura a con blancos")) << m << "SERIEFACTURA"
-                                                              << " a " << false << tickets;
+                                                              << " a " << false << "";
         QTest::newRow(NombreFila(m, "cotizacion A")) << m << "SERIECOTIZACIONES"
-                                                     << "A" << false << tickets;
+                                                     << "A" << false << "";
         QTest::newRow(NombreFila(m, "columna desconocida")) << m << "SERIEX"
                                                             << "FB" << false << error;
         QTest::newRow(NombreFila(m, "columna que no es serie")) << m << "SUCURSAL"

@@ -266,7 +266,13 @@ bool AntesDeEmpezar(const DocumentoCapturado &doc, const QString &serie, Resulta
         r.mensaje = MensajeSinCertificado;
         return false;
     }
-    (void)serie; (void)ColumnaSerie(doc); //SERIE
+    const std::optional<QString> serieAjena = DatosSucursal::RevisarSerieDocumento(ColumnaSerie(doc), serie, &r.error);
+    if (!serieAjena)
+        return false;
+    if (!serieAjena->isEmpty()) {
+        r.mensaje = *serieAjena;
+        return false;
+    }
     if (EscribeMovimiento(doc)) {
         r.mensaje = RevisarConceptoMovimiento(&r.error);
         if (r.error.hay() || !r.mensaje.isEmpty())
@@ -440,7 +446,8 @@ bool ComponerVistaPrevia(const DocumentoCapturado &capturado, const QString &ser
     impuestos.columnas = ModMSFlexGrid::ColumnasImpuestosDocumento();
     if (!ModMSFlexGrid::LeerImpuestosDocumento(doc.FolioTempFactura, serie, folio, impuestos.filas, &error))
         return false;
-//PAGOS
+    if (doc.EsRecibo() && !Mod_Helper_Pagos20::ComponerRenglonesPago(serie, folio, Recibo(doc), filas, &error))
+        return false;
     // Not sealed nor stamped: the electronic values are empty.
     FilasInforme &electronica = filas.Tabla(u"DATOSELECTRONICA"_s);
     electronica.columnas = {u"SERIE"_s, u"FOLIO"_s, u"CADENAORIG"_s, u"SELLO"_s, u"CERTIFICADO"_s, u"UUID"_s,

@@ -161,6 +161,8 @@ private Q_SLOTS:
     void timbre();
     void vistaPrevia_data() { AgregarMotores(); }
     void vistaPrevia();
+    void vistaPreviaRecibo_data() { AgregarMotores(); }
+    void vistaPreviaRecibo();
 
 private:
     BaseDePrueba m_base;
@@ -425,18 +427,25 @@ void tst_GuardadoDocumento::antesDeEmpezar_data()
     for (const QString &motor : BaseDePrueba::Motores()) {
         QTest::newRow(NombreFila(motor, "certificado")) << motor << u"certificado"_s;
         QTest::newRow(NombreFila(motor, "concepto FAC-")) << motor << u"concepto"_s;
+        // The branch's credit notes are numbered in NC: no invoice may be.
+        QTest::newRow(NombreFila(motor, "serie de otra clase")) << motor << u"serie"_s;
     }
 }
 
 void tst_GuardadoDocumento::antesDeEmpezar()
 {
     QFETCH(QString, falta);
-    QVERIFY(Ejecutar(falta == u"certificado"_s ? u"DELETE FROM VARSIS"_s
-                                                : u"DELETE FROM CONCEPTOS WHERE CONCEPTO = 'FAC-'"_s));
-    const QString esperado = falta == u"certificado"_s ? MensajeSinCertificado : RevisarConceptoMovimiento();
-    QVERIFY(!esperado.isEmpty());
+    QString esperado = u"La serie NC ya es de notas de crédito en la sucursal S1"_s;
+    if (falta == u"certificado"_s) {
+        QVERIFY(Ejecutar(u"DELETE FROM VARSIS"_s));
+        esperado = MensajeSinCertificado;
+    } else if (falta == u"concepto"_s) {
+        QVERIFY(Ejecutar(u"DELETE FROM CONCEPTOS WHERE CONCEPTO = 'FAC-'"_s));
+        esperado = RevisarConceptoMovimiento();
+        QVERIFY(!esperado.isEmpty());
+    }
     const QString antes = Huella();
-    const ResultadoGuardado r = GuardarDocumento(Factura(30), u"A"_s, true);
+    const ResultadoGuardado r = GuardarDocumento(Factura(30), falta == u"serie"_s ? u"NC"_s : u"A"_s, true);
     QVERIFY(!r.guardado);
     QCOMPARE(r.mensaje, esperado);
     QCOMPARE(r.folio, 0);
@@ -574,6 +583,34 @@ void tst_GuardadoDocumento::vistaPrevia()
         QVERIFY2(compuesta, qPrintable(tabla));
         QCOMPARE(Filas(u"SELECT "_s + compuesta->columnas.join(u", "_s) + u" FROM "_s + tabla +
                            u" WHERE SERIE = 'A' AND FOLIO = 127 ORDER BY "_s + orden,
+                       {}, sin),
+                 Filas(compuesta, sin));
+    }
+}
+
+// A receipt's preview: its payment's rows too, and nothing written.
+void tst_GuardadoDocumento::vistaPreviaRecibo()
+{
+    ErrorBD error;
+    QVERIFY2(Mod_Helper_Pagos20::CargaImpuestosFacturaDR(u"A"_s, 126, FolioTempPagos, 1, 1, &error),
+             qPrintable(error.descripcion()));
+    const QString antes = Huella();
+    FilasDocumento filas;
+    QVERIFY2(VistaPreviaDocumento(Recibo(), u"P"_s, filas, error), qPrintable(error.descripcion()));
+    QCOMPARE(Huella(), antes);
+    QCOMPARE(m_impresos, QStringList{u"recibo P-6 opcion 2 vista abierta DATOSELECTRONICA,DETPAGOS_FAC,IMPUESTOS,"
+                                     u"IMPUESTOS_PAGOS_DR,IMPUESTOS_RETENCIONESP,IMPUESTOS_TRASLADOSP,PAGOS_DETDR,"
+                                     u"PAGOS_FAC,RECEPCION_PAGOS,TOTALES_PAGOS"_s});
+
+    const ResultadoGuardado r = GuardarDocumento(Recibo(), u"P"_s, false);
+    QVERIFY2(r.guardado, qPrintable(r.mensaje + r.error.descripcion()));
+    QCOMPARE(r.folio, 6);
+    const QStringList sin{u"FECHA"_s, u"CUANDO"_s, u"GENFACTURA"_s};
+    for (const QString &tabla : {u"PAGOS_FAC"_s, u"DETPAGOS_FAC"_s, u"IMPUESTOS_TRASLADOSP"_s}) {
+        const FilasInforme *compuesta = filas.Buscar(tabla);
+        QVERIFY2(compuesta, qPrintable(tabla));
+        QCOMPARE(Filas(u"SELECT "_s + compuesta->columnas.join(u", "_s) + u" FROM "_s + tabla +
+                           u" WHERE SERIE = 'P' AND FOLIO = 6"_s,
                        {}, sin),
                  Filas(compuesta, sin));
     }

@@ -148,6 +148,8 @@ private Q_SLOTS:
     void existencias();
     void certificadoFaltante_data() { AgregarMotores(); }
     void certificadoFaltante();
+    void vistaPrevia_data();
+    void vistaPrevia();
 
     // The window: the answer of a check applied, the key filters and the
     // checks on leaving a box, the re-entry guard.
@@ -704,6 +706,81 @@ void tst_ValidacionFactura::certificadoFaltante()
     QCOMPARE(m_mensajes->textos(),
              QStringList{u"El Certificado Especificado en: "_s + m_datos->filePath(u"otro.cer"_s) + u" No Existe "_s});
     QCOMPARE(existencias, PasoExistencias::Guardar);
+}
+
+// The preview's checks are the generation's but for their differences.
+void tst_ValidacionFactura::vistaPrevia_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<Cambio>("cambio");
+    QTest::addColumn<QString>("caja"); // the refused box; none when the preview may go on
+    QTest::addColumn<QString>("texto");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "valida")) << motor << Factura << Cambio() << QString() << QString();
+        QTest::newRow(NombreFila(motor, "sin nombre del cliente"))
+            << motor << Factura << Cambio([](DocumentoCapturado &d) { d.txtNombreCliente = u"  "_s; })
+            << u"txtNombreCliente"_s << u"El Nombre/Razón Social es requerido,"_s;
+        // Blanks are no empty branch: the series look-up refuses it instead.
+        QTest::newRow(NombreFila(motor, "sucursal en blanco"))
+            << motor << Factura << Cambio([](DocumentoCapturado &d) { d.cmbSucursal = u" "_s; }) << QString()
+            << u"No ha ingresado la Serie para facturas en Formato de Impresion para FACTURAS en los Datos de "
+               u"Sucursales."_s;
+        QTest::newRow(NombreFila(motor, "lugar de expedicion desconocido"))
+            << motor << Factura << Cambio([](DocumentoCapturado &d) { d.txtLugarExpedicion = u"99999"_s; })
+            << u"txtLugarExpedicion"_s << MensajeLugarVistaPrevia;
+        QTest::newRow(NombreFila(motor, "credito sin limite"))
+            << motor << Factura << Cambio([](DocumentoCapturado &d) {
+                   d.tdbPlazo = 30;
+                   d.tdbTotal = 1000000;
+               })
+            << QString() << QString();
+        QTest::newRow(NombreFila(motor, "sin switch de existencias"))
+            << motor << Factura << Cambio([](DocumentoCapturado &) {
+                   QVERIFY(Ejecutar(u"UPDATE VARSIS SET VEXISTENCIAS = NULL"_s));
+               })
+            << QString() << QString();
+        QTest::newRow(NombreFila(motor, "recibo sin version")) << motor << Recibo << Cambio() << QString() << QString();
+    }
+}
+
+void tst_ValidacionFactura::vistaPrevia()
+{
+    QFETCH(QString, tipo);
+    QFETCH(Cambio, cambio);
+    QFETCH(QString, caja);
+    QFETCH(QString, texto);
+    DocumentoCapturado doc = Valido(tipo);
+    doc.txtNombreCliente = u"ABARROTES EL SOL"_s;
+    if (cambio)
+        cambio(doc);
+    const QString antes = Huella();
+    QString serie;
+    const Rechazo r = ValidarVistaPrevia(doc, &serie);
+    QVERIFY(!r.error.hay());
+    QCOMPARE(r.caja, caja);
+    QCOMPARE(r.texto, texto);
+    QCOMPARE(bool(r), !texto.isEmpty());
+    QCOMPARE(Huella(), antes);
+    QCOMPARE(m_mensajes->textos(), QStringList());
+    if (r)
+        return;
+    QCOMPARE(serie, tipo == Recibo ? u"P"_s : u"A"_s);
+    // An empty version stays empty; of the catalogs' boxes only the export
+    // key and the receptor's regime are painted white.
+    QCOMPARE(doc.txtVersion, QString());
+    if (tipo == Recibo)
+        return;
+    QStringList catalogos = r.blancas;
+    catalogos.removeIf([](const QString &c) {
+        return c == u"txtLugarExpedicion"_s || c == u"txtRegimen"_s || c == u"txtDireccion"_s ||
+               c == u"txtCodigoPostal"_s || c == u"txtRFC"_s;
+    });
+    const QStringList combos{u"txtFormaPago"_s, u"txtTipoDeComprobante"_s, u"txtMetodoPago"_s, u"txtUsoCFDI"_s,
+                             u"txtMoneda"_s};
+    const QStringList esperadas = combos + QStringList{u"txtExportacion"_s, u"txtRegimenFiscalReceptor"_s,
+                                                       u"txtExportacion"_s, u"txtRegimenFiscalReceptor"_s};
+    QCOMPARE(catalogos, esperadas);
 }
 
 frmFacturacion *tst_ValidacionFactura::Abrir(const QString &documento)
