@@ -8,25 +8,34 @@
 #include "FabricaTickets.h"
 #include "FabricaTimbres.h"
 #include "Pruebas.h"
+#include "VentanaErrores.h"
 
 #include "sales/invoice/FolioDocumento.h"
+#include "sales/invoice/frmFacturacion.h"
 #include "sales/invoice/GuardadoDocumento.h"
 #include "sales/invoice/ModFacturacion.h"
 #include "sales/invoice/MovimientosFactura.h"
 #include "sales/receipts/Mod_Helper_Pagos20Impuestos.h"
 
 #include "core/base/BASE64.h"
+#include "core/base/CajaNumero.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
 #include "core/db/DatosCompartidos.h"
 #include "core/db/Importes.h"
+#include "doclines/ContadoresDocumento.h"
 #include "doclines/GridDocumento.h"
 #include "output/Reporte.h"
 #include "pac/Mod_MultiPac.h"
 #include "pki/LlaveEnMemoria.h"
 
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -42,6 +51,41 @@ using namespace CapturasFactura;
 namespace {
 
 namespace ColLinea = ModMSFlexGrid::ColLinea;
+
+// The window holding Factura()'s document, its lines typed in, as the
+// checks pass it: made from tickets, so no stock is checked.
+void Llenar(frmFacturacion &f)
+{
+    const DocumentoCapturado d = Factura();
+    const auto poner = [](QComboBox *combo, const QString &texto) {
+        if (combo->isEditable())
+            combo->setEditText(texto);
+        else
+            combo->setCurrentIndex(combo->findText(texto));
+    };
+    poner(f.txtTipoDeComprobante, d.txtTipoDeComprobante);
+    poner(f.txtMetodoPago, d.txtMetodoPago);
+    poner(f.txtFormaPago, d.txtFormaPago);
+    poner(f.txtUsoCFDI, d.txtUsoCFDI);
+    poner(f.txtMoneda, d.txtMoneda);
+    poner(f.txtRFC, d.txtRFC);
+    poner(f.txtNombreCliente, d.txtNombreCliente);
+    poner(f.txtRegimenFiscalReceptor, d.txtRegimenFiscalReceptor);
+    f.txtDireccion->setText(d.txtDireccion);
+    f.txtCodigoPostal->setText(d.txtCodigoPostal);
+    f.IdClienteSeleccionado = d.IdClienteSeleccionado;
+    f.MSFGFactura->setRowCount(3);
+    for (int r = 0; r < d.lineas.size(); ++r)
+        for (int c = 0; c < d.lineas.at(r).size(); ++c)
+            ModMSFlexGrid::PonerCelda(f.MSFGFactura, r + 1, c, d.lineas.at(r).at(c));
+    f.tdbSubtotal->setValor(d.tdbSubtotal);
+    f.TDBTotalImpuestosTraslados->setValor(d.TDBTotalImpuestosTraslados);
+    f.tdbTotal->setValor(d.tdbTotal);
+    ModEstandar::PartidasFactura = 2;
+    ModEstandar::RenglonesImpuestosFactura = 2;
+    ModEstandar::FolioTempFactura = FolioTemp;
+    ModMSFlexGrid::DocumentoDeTickets = true;
+}
 
 // A value as text: numbers by value, whether stored or bound as text with
 // their decimals ("290.0000" and 290 read alike); keys such as "02" as they
@@ -163,6 +207,8 @@ private Q_SLOTS:
     void vistaPrevia();
     void vistaPreviaRecibo_data() { AgregarMotores(); }
     void vistaPreviaRecibo();
+    void ventana_data();
+    void ventana();
 
 private:
     BaseDePrueba m_base;
@@ -614,6 +660,56 @@ void tst_GuardadoDocumento::vistaPreviaRecibo()
                        {}, sin),
                  Filas(compuesta, sin));
     }
+}
+
+// The window's commands: a committed save starts a new document; a save
+// given up keeps the capture for the user to correct; a preview keeps it
+// and writes nothing.
+void tst_GuardadoDocumento::ventana_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("caso");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "generada")) << motor << u"generada"_s;
+        QTest::newRow(NombreFila(motor, "deshecha")) << motor << u"deshecha"_s;
+        QTest::newRow(NombreFila(motor, "vista previa")) << motor << u"vista"_s;
+    }
+}
+
+void tst_GuardadoDocumento::ventana()
+{
+    QFETCH(QString, caso);
+    const auto generar = frmFacturacion::GenerarDocumento;
+    const auto previa = frmFacturacion::VistaPreviaDocumento;
+    QVERIFY(generar && previa);
+    auto f = std::make_unique<frmFacturacion>();
+    f->cmbDocumento->setCurrentText(u"Factura"_s);
+    f->show();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    Llenar(*f);
+    if (caso == u"deshecha"_s)
+        QVERIFY(FallarEn(u"DETFAC"_s, u"INSERT"_s));
+    const QString antes = Huella();
+    CierreVentanaErrores errores;
+    m_mensajes->limpiar();
+    QTest::mouseClick(caso == u"vista"_s ? f->cmdPreview : f->cmdGenerar, Qt::LeftButton);
+
+    QCOMPARE(errores.veces, caso == u"deshecha"_s ? 1 : 0);
+    QCOMPARE(errores.descripcion.contains(u"falla de prueba"_s), caso == u"deshecha"_s);
+    QCOMPARE(m_mensajes->textos(), caso == u"deshecha"_s ? QStringList{u"Ha ocurrido un error, intentelo nuevamente"_s}
+                                                         : QStringList());
+    const bool guardada = caso == u"generada"_s;
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM FACTURAS WHERE SERIE = 'A' AND FOLIO = 127"_s), guardada ? 1 : 0);
+    if (!guardada)
+        QCOMPARE(Huella(), antes);
+    QCOMPARE(ModEstandar::PartidasFactura, guardada ? 0 : 2);
+    QCOMPARE(f->txtDireccion->text().isEmpty(), guardada);
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM TEMP_IMPUESTOS WHERE FOLIO_TEMP = ?"_s, {FolioTemp}), guardada ? 0 : 2);
+    QCOMPARE(f->FolioActual, guardada ? 127 : 0);
+    QCOMPARE(m_impresos.size(), caso == u"deshecha"_s ? 0 : 1);
+    QVERIFY(f->cmdGenerar->isEnabled() && f->cmdPreview->isEnabled());
+    ModEstandar::PartidasFactura = 0;
+    ModMSFlexGrid::DocumentoDeTickets = false;
 }
 
 #include "tst_GuardadoDocumento.moc"
