@@ -29,15 +29,6 @@ constexpr std::array<Clase, 7> Clases = {{
     {u"Recibo de Pago", u"PAGOS_FAC", u"DETPAGOS_FAC"},
 }};
 
-// The table's name from the fixed list, for the statements that name it.
-std::optional<QString> TablaConocida(const QString &tabla)
-{
-    for (const Clase &c : Clases)
-        if (tabla.compare(QString::fromUtf16(c.encabezado), Qt::CaseInsensitive) == 0)
-            return QString::fromUtf16(c.encabezado);
-    return std::nullopt;
-}
-
 qint32 LeerFolio(const QSqlDatabase &db, const QString &tabla, const QString &serie, ErrorBD *error)
 {
     Consulta q(db, u"SELECT COALESCE(MAX(FOLIO), 0) + 1 FROM "_s + tabla + u" WHERE SERIE = ?"_s);
@@ -50,6 +41,14 @@ qint32 LeerFolio(const QSqlDatabase &db, const QString &tabla, const QString &se
 }
 
 } // namespace
+
+std::optional<QString> TablaDocumentoConocida(const QString &tabla)
+{
+    for (const Clase &c : Clases)
+        if (tabla.compare(QString::fromUtf16(c.encabezado), Qt::CaseInsensitive) == 0)
+            return QString::fromUtf16(c.encabezado);
+    return std::nullopt;
+}
 
 std::optional<TablasDocumento> TablasDe(const QString &cmbDocumento)
 {
@@ -71,7 +70,7 @@ std::optional<bool> CertificadoCargado(ErrorBD *error)
 
 qint32 TraeFolio(const QString &tabla, const QString &serie, ErrorBD *error)
 {
-    const std::optional<QString> conocida = TablaConocida(tabla);
+    const std::optional<QString> conocida = TablaDocumentoConocida(tabla);
     if (!conocida) {
         Anotar(error, ErrorBD::Rechazo(tabla + u" no guarda documentos"_s));
         return 0;
@@ -94,7 +93,7 @@ qint32 TraeFolio(const QString &tabla, const QString &serie, ErrorBD *error)
 
 qint32 SiguienteFolio(const QString &tabla, const QString &serie, ErrorBD *error)
 {
-    const std::optional<QString> conocida = TablaConocida(tabla);
+    const std::optional<QString> conocida = TablaDocumentoConocida(tabla);
     if (!conocida) {
         Anotar(error, ErrorBD::Rechazo(tabla + u" no guarda documentos"_s));
         return 0;

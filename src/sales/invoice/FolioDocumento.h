@@ -23,6 +23,10 @@ struct TablasDocumento {
 };
 std::optional<TablasDocumento> TablasDe(const QString &cmbDocumento);
 
+// The header table's name as the statements write it, when it is one of
+// the documents' (letter case ignored); none otherwise.
+std::optional<QString> TablaDocumentoConocida(const QString &tabla);
+
 inline const QString MensajeSinCertificado = QStringLiteral("No hay Certificado de Sellos Digitales Cargado");
 
 // Whether the settings row that names the seal certificate exists; none

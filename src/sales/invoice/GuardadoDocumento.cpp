@@ -319,38 +319,59 @@ bool Escribir(const DocumentoCapturado &doc, const QString &serie, bool crearExi
         !Mod_Tablas_Catalogos_40::GuardarRegimenFiscalCliente(doc.IdClienteSeleccionado,
                                                                ClaveEspacio(doc.txtRegimenFiscalReceptor), &error))
         return false;
-    const bool cadena = doc.EsRecibo() ? Mod_Cadena_40::GenerarCadenaOriginalPago40(serie, r.folio, &error, &arbol)
-                                       : Mod_Cadena_40::GenerarCadenaOriginal40(serie, r.folio, &error, &arbol);
-    return cadena && Mod_Cadena_40::SellarCadena40(serie, r.folio, arbol, &error);
+    return GenerarCadenaYSello(r.tabla, serie, r.folio, arbol, error);
 }
 
 // After the commit: the stamp and the printout; neither undoes the save.
 void TimbrarEImprimir(const DocumentoCapturado &doc, const QString &serie, ResultadoGuardado &r,
                       ComprobanteCfdi40::Lectura &arbol)
 {
-    r.timbrado = Mod_ArchivoXML_40::GenerarYTimbrarCFDI40(serie, r.folio, doc.EsRecibo() ? u"PAGO"_s : u"FACTURA"_s,
-                                                          &arbol);
-    Consulta marca(u"UPDATE "_s + r.tabla + u" SET GENFACTURA = 'A' WHERE SUCURSAL = ? AND SERIE = ? AND FOLIO = ?"_s);
-    marca << doc.cmbSucursal << serie << r.folio;
-    if (!marca.Ejecutar()) {
-        marca.Fallo(&r.errorDespues);
+    r.timbrado = TimbrarDocumento(r.tabla, doc.cmbSucursal, serie, r.folio, &arbol, r.errorDespues);
+    if (r.errorDespues.hay())
         return;
-    }
     const auto &imprimir = doc.EsRecibo() ? Reporte::ImprimeReciboPago : Reporte::ImprimeFactura;
     if (!Reporte::TraeConsultaImpresion || !imprimir)
         return;
-    FilasDocumento filas;
-    if (!Reporte::TraeConsultaImpresion(serie, r.folio, r.tabla, r.tablaDetalle, filas, r.errorDespues))
+    if (!Reporte::TraeConsultaImpresion(serie, r.folio, r.tabla, r.tablaDetalle, r.consultaImpresion, r.errorDespues))
         return;
     Reporte::Impresion impresion;
     impresion.serie = serie;
     impresion.folio = r.folio;
     impresion.impuestoPartida = doc.chkImpuestoPartida ? 1 : 0;
     impresion.desglose = doc.chkDesgloceIva ? 1 : 0;
-    imprimir(filas, impresion, r.errorDespues);
+    imprimir(r.consultaImpresion, impresion, r.errorDespues);
 }
 
 } // namespace
+
+bool GenerarCadenaYSello(const QString &tabla, const QString &serie, qint32 folio, ComprobanteCfdi40::Lectura &arbol,
+                         ErrorBD &error)
+{
+    const bool recibo = tabla.compare(u"PAGOS_FAC"_s, Qt::CaseInsensitive) == 0;
+    const bool cadena = recibo ? Mod_Cadena_40::GenerarCadenaOriginalPago40(serie, folio, &error, &arbol)
+                               : Mod_Cadena_40::GenerarCadenaOriginal40(serie, folio, &error, &arbol);
+    return cadena && Mod_Cadena_40::SellarCadena40(serie, folio, arbol, &error);
+}
+
+bool TimbrarDocumento(const QString &tabla, const QString &sucursal, const QString &serie, qint32 folio,
+                      ComprobanteCfdi40::Lectura *arbol, ErrorBD &error)
+{
+    const std::optional<QString> conocida = TablaDocumentoConocida(tabla);
+    if (!conocida) {
+        error = ErrorBD::Rechazo(tabla + u" no guarda documentos"_s);
+        return false;
+    }
+    const bool recibo = *conocida == u"PAGOS_FAC"_s;
+    const bool timbrado =
+        Mod_ArchivoXML_40::GenerarYTimbrarCFDI40(serie, folio, recibo ? u"PAGO"_s : u"FACTURA"_s, arbol);
+    // Stamped or not, the document went through its stamping: the browsers
+    // offer to stamp it later.
+    Consulta marca(u"UPDATE "_s + *conocida + u" SET GENFACTURA = 'A' WHERE SUCURSAL = ? AND SERIE = ? AND FOLIO = ?"_s);
+    marca << sucursal << serie << folio;
+    if (!marca.Ejecutar())
+        marca.Fallo(&error);
+    return timbrado;
+}
 
 void ComponerDocumento(const DocumentoCapturado &doc, const QString &serie, qint32 folio, const QDateTime &fecha,
                        const QDateTime &ahora, FilasDocumento &filas)

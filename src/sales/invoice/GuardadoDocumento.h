@@ -3,6 +3,7 @@
 #include "DocumentoCapturado.h"
 #include "ValidacionFactura.h"
 
+#include "cfdi/cfdi40/ComprobanteCfdi40.h"
 #include "core/base/ErrorBD.h"
 #include "output/FilasDocumento.h"
 
@@ -47,7 +48,22 @@ struct ResultadoGuardado {
     // a failure of the stamping's bookkeeping or of the printout.
     bool timbrado = false;
     ErrorBD errorDespues;
+    // The rows the printout of the saved document read.
+    FilasDocumento consultaImpresion;
 };
+
+// Inside the save, once every row is written: the original string of the
+// invoice or note, or of the receipt (header table PAGOS_FAC), built from
+// those rows and stored, and its seal; 'arbol' keeps the tree for the file
+// of the same save. False, the save to be given up, with the reason.
+bool GenerarCadenaYSello(const QString &tabla, const QString &serie, qint32 folio, ComprobanteCfdi40::Lectura &arbol,
+                         ErrorBD &error);
+
+// After the commit: the XML written from 'arbol' (or the rows), stamped,
+// and the header marked GENFACTURA 'A' whatever the stamp gave. True when
+// stamped; a failure to mark it in 'error'.
+bool TimbrarDocumento(const QString &tabla, const QString &sucursal, const QString &serie, qint32 folio,
+                      ComprobanteCfdi40::Lectura *arbol, ErrorBD &error);
 
 // Generates the captured document in series 'serie' (the checks passed):
 // before the save begins, the seal certificate, the "FAC-" concept of an

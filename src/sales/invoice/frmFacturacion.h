@@ -5,6 +5,7 @@
 
 #include "core/base/Decimal.h"
 #include "doclines/AnfitrionDocumento.h"
+#include "output/FilasDocumento.h"
 
 #include <QString>
 #include <QWidget>
@@ -90,6 +91,8 @@ public:
     qint32 FolioActual = 0;
     QString TablaDocumento;
     QString TablaDetalle;
+    // What the printout of the last saved document read.
+    FilasDocumento ConsultaImpresion;
 
     QString TipoDocumento;
     qint16 PartidaRelacionados = 0;

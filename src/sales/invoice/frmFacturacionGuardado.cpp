@@ -50,6 +50,7 @@ void frmFacturacion::GuardarDocumento()
     FolioActual = r.folio;
     TablaDocumento = r.tabla;
     TablaDetalle = r.tablaDetalle;
+    ConsultaImpresion = r.consultaImpresion;
     if (!r.mensaje.isEmpty())
         Mensajes::Mostrar(r.mensaje, Mensajes::Icono::Exclamacion);
     else if (r.error.hay() && r.general)
