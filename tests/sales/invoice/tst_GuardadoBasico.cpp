@@ -1,5 +1,6 @@
 #include "BaseDePrueba.h"
 #include "DatosFacturacion.h"
+#include "OtraEstacion.h"
 #include "Pruebas.h"
 
 #include "sales/invoice/GuardadoBasico.h"
@@ -18,6 +19,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QSqlQuery>
 #include <QTableWidget>
 #include <QTest>
 
@@ -217,6 +219,8 @@ private Q_SLOTS:
     void pasan();
     void guardado_data();
     void guardado();
+    void folioOtraEstacion_data() { AgregarMotores(); }
+    void folioOtraEstacion();
     void sinCertificado_data() { AgregarMotores(); }
     void sinCertificado();
     void falla_data();
@@ -510,6 +514,26 @@ void tst_GuardadoBasico::guardado()
                          encabezado + u" WHERE SERIE = ? AND FOLIO = ?)"_s,
                          {serie, folio}),
              2);
+}
+
+// Another workstation saving a quote of the series in another branch holds
+// this save's folio back until it commits; this one then takes the next.
+void tst_GuardadoBasico::folioOtraEstacion()
+{
+    OtraEstacion otra(m_base, [](QSqlDatabase &db) {
+        QSqlQuery q(db);
+        return q.exec(u"INSERT INTO COTIZACIONES (CANCELADA, SUCURSAL, SERIE, FOLIO) VALUES (0, 'S2', 'C', 8)"_s);
+    });
+    QVERIFY2(otra.EsperarTrabajo(), qPrintable(otra.Falla()));
+    otra.Pedir();
+    qint32 folio = 0;
+    ErrorBD error;
+    const bool guardado = InsertarDocumentoBasico(Valido(), u"C"_s, &folio, &error);
+    QVERIFY2(otra.Terminar(), qPrintable(otra.Falla()));
+    if (m_base.motor == u"pg"_s)
+        QVERIFY2(otra.SeVioEsperar(), "no esperó a la otra estación");
+    QVERIFY2(guardado, qPrintable(error.descripcion()));
+    QCOMPARE(folio, 9);
 }
 
 // With no seal certificate stored nothing begins: folio 0, no row, and no
@@ -816,6 +840,21 @@ void tst_frmFacturacionBasico::generar()
     QCOMPARE(f->FolioActual, 0);
     QCOMPARE(ModEstandar::PartidasFactura, 0);
     QCOMPARE(f->txtDireccion->text(), QString());
+    QCOMPARE(impresora.impresos.size(), 2);
+
+    // No seal certificate stored: said, nothing written or shown; the
+    // preview keeps the window, the generation starts anew.
+    QVERIFY(Ejecutar(u"DELETE FROM VARSIS"_s));
+    Capturar(f);
+    for (const char *comando : {"VistaPreviaBasica", "GenerarDocumentoBasico"}) {
+        m_mensajes->limpiar();
+        QVERIFY(QMetaObject::invokeMethod(f, comando));
+        QCOMPARE(Vistos(*m_mensajes, Mensajes::Icono::Exclamacion),
+                 QStringList{u"Kantelo | No hay Certificado de Sellos Digitales Cargado"_s});
+        QCOMPARE(f->FolioActual, 0);
+        QCOMPARE(ModEstandar::PartidasFactura, qstrcmp(comando, "VistaPreviaBasica") == 0 ? 2 : 0);
+    }
+    QCOMPARE(Cuentas(), guardado);
     QCOMPARE(impresora.impresos.size(), 2);
 }
 
