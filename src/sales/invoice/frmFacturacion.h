@@ -474,4 +474,27 @@ private:
     void ConectarCliente();
     // A deletion in the name or the RFC box skips the next completion of either.
     bool BorradoPendiente = false;
+
+    // Superseded generation path
+public:
+    // The folio the last basic generation wrote, or its preview showed; 0
+    // when none.
+    qint32 FolioActual = 0;
+
+private Q_SLOTS:
+    // The older way to issue (header and lines only) and to preview the
+    // captured document. No command, menu or button reaches them: a document
+    // issued so would carry no taxes, original string or seal.
+    void GenerarDocumentoBasico();
+    void VistaPreviaBasica();
+
+private:
+    // The checks in mode 'opcion' (1 generate, 2 preview), their answer
+    // shown on the window; true when the document may go on.
+    bool RevisarDocumentoBasico(qint32 opcion);
+    // Generate: writes the document as one transaction, then prints a quote.
+    // Preview: shows a quote from the capture, writing nothing.
+    void InsertarDocumentoBasico();
+    void ImprimirDocumentoBasico(const QString &serie, qint32 folio);
+    // end of superseded generation path
 };
