@@ -87,7 +87,8 @@ public:
     void VistaPrevia();
     // The save of the checked document (SerieActual, ExistenciasAntesDeGuardar).
     void GuardarDocumento();
-    // The document the last save took: its folio (0 when none) and tables.
+    // The document the last save took (or the last basic preview showed):
+    // its folio (0 when none) and tables.
     qint32 FolioActual = 0;
     QString TablaDocumento;
     QString TablaDetalle;
@@ -476,11 +477,6 @@ private:
     bool BorradoPendiente = false;
 
     // Superseded generation path
-public:
-    // The folio the last basic generation wrote, or its preview showed; 0
-    // when none.
-    qint32 FolioActual = 0;
-
 private Q_SLOTS:
     // The older way to issue (header and lines only) and to preview the
     // captured document. No command, menu or button reaches them: a document

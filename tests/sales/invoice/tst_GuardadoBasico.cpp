@@ -27,6 +27,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace ModFacturacion;
+using DatosFacturacion::FallarEn;
 
 using Cambio = std::function<void(DocumentoCapturado &)>;
 Q_DECLARE_METATYPE(Cambio)
@@ -149,18 +150,6 @@ QStringList Cuentas()
         cuentas << QString::fromLatin1(tabla) + u' ' +
                        QString::number(ValorEntero(u"SELECT COUNT(*) FROM "_s + QString::fromLatin1(tabla)));
     return cuentas;
-}
-
-// Every statement of that kind on the table fails.
-bool FallarEn(const QString &tabla, const QString &evento)
-{
-    if (ModEstandar::ConexionPrincipal().driverName() == u"QSQLITE")
-        return Ejecutar(u"CREATE TRIGGER FALLA BEFORE "_s + evento + u" ON "_s + tabla +
-                        u" BEGIN SELECT RAISE(ABORT, 'falla de prueba'); END"_s);
-    return Ejecutar(u"CREATE FUNCTION FALLA() RETURNS trigger AS $$ BEGIN "
-                    u"RAISE EXCEPTION 'falla de prueba'; END $$ LANGUAGE plpgsql"_s) &&
-           Ejecutar(u"CREATE TRIGGER FALLA BEFORE "_s + evento + u" ON "_s + tabla +
-                    u" FOR EACH ROW EXECUTE FUNCTION FALLA()"_s);
 }
 
 // What the printouts were handed.
