@@ -146,6 +146,7 @@ void tst_GuardadoPac::timbrar()
     ServidorFalso servidor;
     QString direccion = ServidorFalso::DireccionCerrada(u"/ws"_s);
     QByteArray recibido;
+    QString respondido;
     QTimer pac;
     if (contesta) {
         QVERIFY(servidor.Iniciar());
@@ -161,6 +162,7 @@ void tst_GuardadoPac::timbrar()
             const QString ruta = QDir(m_salida->path()).filePath(u"recibido.xml"_s);
             const QString timbre = FabricaTimbres::EscribirArchivo(ruta, recibido) ? FabricaTimbres::Timbre(ruta)
                                                                                      : QString();
+            respondido = timbre;
             servidor.ResponderXml(timbre.isEmpty() ? 500 : 200, RespuestaTimbre(timbre));
             servidor.Soltar();
         });
@@ -202,6 +204,10 @@ void tst_GuardadoPac::timbrar()
     QCOMPARE(emitido.isNull(), !contesta);
     if (contesta) {
         QCOMPARE(emitido.toByteArray(), archivo);
+        // The stamp is kept as the provider returned it.
+        QVERIFY(!respondido.isEmpty());
+        QCOMPARE(Valor(u"SELECT TIMBRADO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, clave).toString(),
+                 respondido);
         // The provider got the sealed file, unstamped.
         QVERIFY(!recibido.isEmpty());
         QVERIFY(!recibido.contains("TimbreFiscalDigital"));
