@@ -118,10 +118,56 @@ void Medir(benchmark::State &estado, Paso paso)
         }
 }
 
-// The whole generation, a new folio each time.
+// Lines and taxes of other documents in their tables: 50 of each for every
+// one of 'documentos' invoices of series Z.
+bool Rellenar(int documentos)
+{
+    const QVariantList filas{50 * documentos};
+    if (!Ejecutar(u"DELETE FROM DETFAC WHERE SERIE = 'Z'"_s) || !Ejecutar(u"DELETE FROM IMPUESTOS WHERE SERIE = 'Z'"_s))
+        return false;
+    return documentos == 0 ||
+           (Ejecutar(u"INSERT INTO DETFAC (SERIE, FOLIO, PARTIDA, ARTICULO, DESCRIPCION, CANTIDAD, PRECIO, IMPORTE) "
+                    u"WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
+                    u"SELECT 'Z', i / 50, i % 50, 'ART01', 'OTRA', 1, 1, 1 FROM n"_s,
+                    filas) &&
+           Ejecutar(u"INSERT INTO IMPUESTOS (SERIE, FOLIO, CONTROL, PARTIDA, ARTICULO, BASE, IMPORTE) "
+                    u"WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
+                    u"SELECT 'Z', i / 50, i % 50, 1, 'ART01', 1, 0.16 FROM n"_s,
+                    filas));
+}
+
+// What a generation wrote, removed, so that every one finds the tables as
+// the first did.
+bool Deshacer(qint32 folio)
+{
+    const QVariantList clave{folio};
+    for (const char *tabla : {"FACTURAS", "DETFAC", "IMPUESTOS", "DATOSELECTRONICA", "DATOS_RESPONSE"})
+        if (!Ejecutar(u"DELETE FROM "_s + QString::fromLatin1(tabla) + u" WHERE SERIE = 'A' AND FOLIO = ?"_s, clave))
+            return false;
+    return Ejecutar(u"DELETE FROM DETAMOVTOS WHERE CONCEPTO = 'FAC-' AND MOVIMIENTO IN "
+                    u"(SELECT MOVIMIENTO FROM MOVTOS WHERE CONCEPTO = 'FAC-' AND CPTOREF = 'A' AND REFERENCIA = ?)"_s,
+                    clave) &&
+           Ejecutar(u"DELETE FROM MOVTOS WHERE CONCEPTO = 'FAC-' AND CPTOREF = 'A' AND REFERENCIA = ?"_s, clave);
+}
+
+// The whole generation, on tables holding the lines of range(0) other
+// invoices; each generation's rows go, untimed, before the next.
 void Generacion(benchmark::State &estado)
 {
-    Medir(estado, [] { return ModFacturacion::GuardarDocumento(ElEntorno().documento, u"A"_s, false).guardado; });
+    if (!ElEntorno().listo || !Rellenar(int(estado.range(0)))) {
+        estado.SkipWithError("no se pudo preparar la factura");
+        return;
+    }
+    for (auto _ : estado) {
+        const ModFacturacion::ResultadoGuardado r =
+            ModFacturacion::GuardarDocumento(ElEntorno().documento, u"A"_s, false);
+        estado.PauseTiming();
+        if (!r.guardado || !Deshacer(r.folio)) {
+            estado.SkipWithError("falló la generación");
+            return;
+        }
+        estado.ResumeTiming();
+    }
 }
 
 // The rows composed from the capture, nothing read nor written.
@@ -165,10 +211,12 @@ void Xml(benchmark::State &estado)
 
 } // namespace
 
-BENCHMARK(Generacion)->Unit(benchmark::kMicrosecond);
+BENCHMARK(Generacion)->Arg(0)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Composicion)->Unit(benchmark::kMicrosecond);
 BENCHMARK(CadenaYSello)->Unit(benchmark::kMicrosecond);
 BENCHMARK(Xml)->Unit(benchmark::kMicrosecond);
+// Last: the other invoices' rows stay.
+BENCHMARK(Generacion)->Arg(2000)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char *argv[])
 {
