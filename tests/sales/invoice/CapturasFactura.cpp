@@ -4,7 +4,9 @@
 #include "DatosFacturacion.h"
 
 #include "core/base/BASE64.h"
+#include "core/db/Conexion.h"
 #include "doclines/GridDocumento.h"
+#include "pki/LlaveEnMemoria.h"
 #include "sales/invoice/ModFacturacion.h"
 
 using namespace Qt::StringLiterals;
@@ -40,12 +42,12 @@ QStringList Linea(const QString &articulo, const QString &descripcion, const QSt
     return l;
 }
 
-bool Impuesto(int control, const QString &articulo, const QString &base, const QString &importe)
+bool Impuesto(int control, const QString &articulo, const QString &base, const QString &importe, qint32 folioTemp)
 {
     return Ejecutar(u"INSERT INTO TEMP_IMPUESTOS (CONTROL, PARTIDA, ARTICULO, RETENCIONOTRASLADO, BASE, IMPUESTO, "
                     u"DESCRIPCIONIMPUESTO, TIPOFACTOR, TASAOCUOTA, IMPORTE, FOLIO_TEMP, QUIEN) "
                     u"VALUES (?, 1, ?, 'Traslado', ?, '002', 'IVA', 'Tasa', 0.16, ?, ?, ?)"_s,
-                    {control, articulo, base, importe, FolioTemp, DatosFacturacion::Login});
+                    {control, articulo, base, importe, folioTemp, DatosFacturacion::Login});
 }
 
 DocumentoCapturado Factura(int plazo)
@@ -138,6 +140,16 @@ bool PrepararEmision(const QString &carpeta)
                     u"SELLO = 'sat.key', CONTRAS = ?, Denominacion = 'ESCUELA KEMPER URGATE'"_s,
                     {BASE64::CodificarBase64(u"12345678a"_s)}) &&
            Impuesto(1, u"A1"_s, u"200"_s, u"32"_s) && Impuesto(2, u"S1"_s, u"50"_s, u"8"_s);
+}
+
+bool PrepararCaso(BaseDePrueba &base, const QString &motor, std::unique_ptr<QTemporaryDir> &salida)
+{
+    if (!DatosFacturacion::Preparar(base, motor))
+        return false;
+    salida = std::make_unique<QTemporaryDir>();
+    ModEstandar::NombreEquipo = u"CAJA1"_s;
+    LlaveEnMemoria::Olvidar();
+    return salida->isValid() && PrepararEmision(salida->path());
 }
 
 } // namespace CapturasFactura

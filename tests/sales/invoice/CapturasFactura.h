@@ -4,6 +4,11 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+class BaseDePrueba;
 
 // Documents as the invoice window hands them to the save once its checks
 // passed, on the world of DatosFacturacion.
@@ -18,14 +23,20 @@ inline constexpr qint32 FolioTempPagos = 901;
 QStringList Linea(const QString &articulo, const QString &descripcion, const QString &cantidad,
                   const QString &precio, const QString &importe, int control, const QString &ticket = {});
 
-// The line's VAT as the capture holds it (FolioTemp, the test login).
-bool Impuesto(int control, const QString &articulo, const QString &base, const QString &importe);
+// The line's VAT as the capture holds it (FolioTemp unless another capture
+// number is given, the test login).
+bool Impuesto(int control, const QString &articulo, const QString &base, const QString &importe,
+              qint32 folioTemp = FolioTemp);
 
 // What issuing needs besides the invoice world: the branches writing into
 // 'carpeta' (payments in series P), the authority's test seal in VARSIS
 // (sat.cer and sat.key of the data folder), and the VAT of Factura()'s two
 // lines in the capture.
 bool PrepararEmision(const QString &carpeta);
+
+// A case that issues: the invoice world on the engine, PrepararEmision into
+// a new output folder, workstation CAJA1, and the seal's key not read yet.
+bool PrepararCaso(BaseDePrueba &base, const QString &motor, std::unique_ptr<QTemporaryDir> &salida);
 
 // An invoice of branch S1 to ABARROTES EL SOL: two monitors and an
 // installation (250 plus 40 of VAT), paid in cash unless a credit term is

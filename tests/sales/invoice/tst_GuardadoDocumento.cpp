@@ -28,7 +28,6 @@
 #include "doclines/GridDocumento.h"
 #include "output/Reporte.h"
 #include "pac/Mod_MultiPac.h"
-#include "pki/LlaveEnMemoria.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -230,12 +229,7 @@ void tst_GuardadoDocumento::init()
     QFETCH(QString, motor);
     if (motor == u"pg"_s && !BaseDePrueba::HayPostgres())
         QSKIP(qPrintable(BaseDePrueba::MotivoSinPostgres()));
-    QVERIFY(DatosFacturacion::Preparar(m_base, motor));
-    m_salida = std::make_unique<QTemporaryDir>();
-    QVERIFY(m_salida->isValid());
-    QVERIFY(CapturasFactura::PrepararEmision(m_salida->path()));
-    ModEstandar::NombreEquipo = u"CAJA1"_s;
-    LlaveEnMemoria::Olvidar();
+    QVERIFY(CapturasFactura::PrepararCaso(m_base, motor, m_salida));
     m_mensajes = std::make_unique<MensajesGrabadora>();
     // A stamp the authority's tools accept, for the file sent.
     Mod_MultiPac::TimbrarMultiPac = [](const QString &archivo, const QString &serie, int folio) {
