@@ -263,14 +263,18 @@ bool Consulta::EjecutarFilas(const QList<QVariantList> &filas)
 {
     if (TransaccionTerminada() || SinConexion())
         return false;
-    if (!m_q.prepare(m_sql))
+    // A kept statement is chosen by its count of values: the first row's.
+    const QVariantList antes = std::exchange(m_posicionales, filas.isEmpty() ? QVariantList() : filas.first());
+    const bool preparada = filas.isEmpty() ? m_q.prepare(m_sql) : Preparar();
+    m_posicionales = antes;
+    if (!preparada)
         return Fallar();
     for (const QVariantList &fila : filas) {
         if (ObservadorSentencias::Observador)
             ObservadorSentencias::Observador(m_sql);
         for (const QVariant &valor : fila)
-            m_q.addBindValue(Enlazable(valor));
-        if (!m_q.exec())
+            m_activa->addBindValue(Enlazable(valor));
+        if (!m_activa->exec())
             return Fallar();
     }
     m_error = ErrorBD();

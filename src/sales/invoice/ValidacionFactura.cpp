@@ -328,11 +328,16 @@ QString CONVERTIRMAY(const QString &cadena)
         texto.replace(agudas.at(i), capitales.at(i), Qt::CaseSensitive);
     for (int vuelta = 0; vuelta < 5; ++vuelta)
         texto.replace(u"  "_s, u" "_s);
-    const QString letras = u"abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZÑñ&"_s;
+    // Plain letters, Ñ and & stay as typed, compared as a case-blind search
+    // compares them: by their case folding.
+    const auto queda = [](QChar c) {
+        const char16_t f = c.toCaseFolded().unicode();
+        return (f >= u'a' && f <= u'z') || f == u'ñ' || f == u'&';
+    };
     QString resultado;
     resultado.reserve(texto.size());
     for (QChar c : std::as_const(texto))
-        resultado.append(letras.contains(c, Qt::CaseInsensitive) ? c : c.toUpper());
+        resultado.append(queda(c) ? c : c.toUpper());
     return resultado;
 }
 
