@@ -17,6 +17,7 @@
 #include "cfdi/cfdi40/Mod_Cadena_40.h"
 #include "core/base/Ajustes.h"
 #include "core/base/Memoria.h"
+#include "core/db/PasosEsquema.h"
 #include "core/db/Transaccion.h"
 #include "output/Reporte.h"
 #include "pac/Mod_MultiPac.h"
@@ -63,6 +64,9 @@ struct Entorno {
             !salida.isValid() || !DatosFacturacion::Preparar(base, u"sqlite"_s) ||
             !CapturasFactura::PrepararEmision(salida.path()) || !Ejecutar(u"DELETE FROM TEMP_IMPUESTOS"_s))
             return;
+        // As the program's start leaves the database.
+        ModEstandar::CrearIndicesArticulos();
+        ModEstandar::CrearIndicesDocumentos();
         const QString descripcion = u"TORNILLO ÁNGULO ÑANDÚ acción & más "_s.repeated(6).left(200);
         documento = CapturasFactura::Factura(30);
         documento.lineas.clear();

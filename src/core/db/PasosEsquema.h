@@ -8,6 +8,8 @@ namespace ModEstandar {
 void ActualizarEstructuraBD();
 // The indexes the article browser's searches and joins read.
 void CrearIndicesArticulos();
+// The indexes of the documents' tables by series and folio.
+void CrearIndicesDocumentos();
 } // namespace ModEstandar
 
 namespace Mod_Tablas_Catalogos_33 {

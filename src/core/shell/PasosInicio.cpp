@@ -58,6 +58,7 @@ QList<Paso> Lista(const std::function<void()> &pintarToolBar)
         {u"ValidarCatalogosCFDI40"_s, Gancho(ValidarCatalogosCFDI40)},
         {u"ValidarDenominacion"_s, Gancho(ValidarDenominacion)},
         {u"CrearIndicesArticulos"_s, ModEstandar::CrearIndicesArticulos},
+        {u"CrearIndicesDocumentos"_s, ModEstandar::CrearIndicesDocumentos},
     };
 }
 

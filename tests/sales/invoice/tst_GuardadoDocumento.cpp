@@ -24,6 +24,7 @@
 #include "core/db/Consulta.h"
 #include "core/db/DatosCompartidos.h"
 #include "core/db/Importes.h"
+#include "core/db/PasosEsquema.h"
 #include "doclines/ContadoresDocumento.h"
 #include "doclines/GridDocumento.h"
 #include "output/Reporte.h"
@@ -208,6 +209,8 @@ private Q_SLOTS:
     void vistaPreviaRecibo();
     void ventana_data();
     void ventana();
+    void indices_data() { AgregarMotores(); }
+    void indices();
 
 private:
     BaseDePrueba m_base;
@@ -704,6 +707,19 @@ void tst_GuardadoDocumento::ventana()
     QVERIFY(f->cmdGenerar->isEnabled() && f->cmdPreview->isEnabled());
     ModEstandar::PartidasFactura = 0;
     ModMSFlexGrid::DocumentoDeTickets = false;
+}
+
+// A save reads a document's lines, taxes and electronic data, and its
+// series' last folio, by index: it does not slow down as documents pile up.
+void tst_GuardadoDocumento::indices()
+{
+    ModEstandar::CrearIndicesDocumentos();
+    ModEstandar::CrearIndicesDocumentos(); // a second start finds them in place
+    for (const QString &tabla : {u"DETFAC"_s, u"IMPUESTOS"_s, u"DATOSELECTRONICA"_s, u"FACTURAS"_s, u"PAGOS_FAC"_s}) {
+        const QString plan = PlanConsulta(
+            u"SELECT COALESCE(MAX(FOLIO), 0) FROM "_s + tabla + u" WHERE SERIE = ? AND FOLIO >= ?"_s, {u"A"_s, 1});
+        QVERIFY2(plan.contains(u"IX_"_s + tabla + u"_SERIE_FOLIO"_s, Qt::CaseInsensitive), qPrintable(plan));
+    }
 }
 
 #include "tst_GuardadoDocumento.moc"
