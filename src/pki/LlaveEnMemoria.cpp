@@ -1,6 +1,7 @@
 #include "pki/LlaveEnMemoria.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 
@@ -10,19 +11,13 @@
 
 #include <cstdlib>
 
+#ifdef Q_OS_LINUX
+#include <sys/stat.h>
+#endif
+
 namespace LlaveEnMemoria {
 
 namespace {
-
-// The file as the key was read from it. A key copied over the old one, or
-// renamed into its place, changes at least one of these.
-struct Huella {
-    QString ruta;
-    qint64 tamano = -1;
-    qint64 modificado = 0;
-    qint64 cambiado = 0;
-    bool operator==(const Huella &) const = default;
-};
 
 struct Estado {
     QMutex cerrojo;
@@ -37,15 +32,6 @@ Estado &ElEstado()
 {
     static Estado estado;
     return estado;
-}
-
-Huella HuellaDe(const QString &ruta)
-{
-    const QFileInfo info(ruta);
-    if (!info.isFile())
-        return {};
-    return {info.absoluteFilePath(), info.size(), info.lastModified().toMSecsSinceEpoch(),
-            info.metadataChangeTime().toMSecsSinceEpoch()};
 }
 
 // A salt drawn once per run keeps the digest from being matched against a
@@ -110,6 +96,28 @@ void OlvidarAlSalir()
 }
 
 } // namespace
+
+Huella HuellaDe(const QString &ruta)
+{
+    const QFileInfo info(ruta);
+#ifdef Q_OS_LINUX
+    // Every seal looks at its files: one stat, and its times as they are,
+    // instead of QFileInfo's times, each turned into local time (which
+    // looks at the time zone file) and back.
+    struct stat estado;
+    const QString absoluta = info.absoluteFilePath();
+    if (::stat(QFile::encodeName(absoluta).constData(), &estado) != 0 || !S_ISREG(estado.st_mode))
+        return {};
+    const auto nanos = [](const timespec &t) { return qint64(t.tv_sec) * 1000000000 + t.tv_nsec; };
+    return {absoluta, qint64(estado.st_size), nanos(estado.st_mtim), nanos(estado.st_ctim),
+            quint64(estado.st_ino), quint64(estado.st_dev)};
+#else
+    if (!info.isFile())
+        return {};
+    return {info.absoluteFilePath(), info.size(), info.lastModified().toMSecsSinceEpoch(),
+            info.metadataChangeTime().toMSecsSinceEpoch()};
+#endif
+}
 
 std::shared_ptr<const PKI::LlavePrivada> Llave(const QString &rutaLlave, QByteArrayView password)
 {

@@ -17,6 +17,21 @@
 // signature.
 namespace LlaveEnMemoria {
 
+// A file as it was read. A file copied over the old one, or renamed into its
+// place, changes at least one of these.
+struct Huella {
+    QString ruta;
+    qint64 tamano = -1; // -1: no such file
+    qint64 modificado = 0;
+    qint64 cambiado = 0;
+    quint64 nodo = 0;
+    quint64 dispositivo = 0;
+    bool operator==(const Huella &) const = default;
+};
+
+// The file's look now; tamano -1 when it is not a file.
+Huella HuellaDe(const QString &ruta);
+
 // The key of the file opened with the password; nullptr when the file cannot
 // be read or the password does not open it, and then nothing is kept.
 std::shared_ptr<const PKI::LlavePrivada> Llave(const QString &rutaLlave, QByteArrayView password);

@@ -58,9 +58,10 @@ bool EsEspacioXPath(QChar c)
     return c == u' ' || c == u'\t' || c == u'\r' || c == u'\n';
 }
 
+// The common case first: every value's every character is tested.
 bool EsCaracterXml(char16_t u)
 {
-    return u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u < 0xD800) || (u >= 0xE000 && u <= 0xFFFD);
+    return (u >= 0x20 && u < 0xD800) || u == 0x9 || u == 0xA || u == 0xD || (u >= 0xE000 && u <= 0xFFFD);
 }
 
 // Already as normalize-space() leaves it: no tab or line break, no blank at
@@ -74,6 +75,11 @@ bool YaNormalizado(QStringView texto)
     char16_t previo = 0;
     for (const QChar c : texto) {
         const char16_t u = c.unicode();
+        // Past the blank, one test per character.
+        if (u > u' ') {
+            previo = u;
+            continue;
+        }
         if (u == u'\t' || u == u'\r' || u == u'\n' || (u == u' ' && previo == u' '))
             return false;
         previo = u;
@@ -108,10 +114,14 @@ void AgregarNormalizado(Salida &cadena, QStringView texto)
     }
 }
 
+// Every special character is below 64: one bit each, one test per character.
+constexpr quint64 Especiales = (quint64(1) << u'&') | (quint64(1) << u'<') | (quint64(1) << u'>') |
+                               (quint64(1) << u'"') | (quint64(1) << u'\'') | (quint64(1) << u'\t') |
+                               (quint64(1) << u'\n') | (quint64(1) << u'\r');
+
 bool EsEspecialEnAtributo(QChar c)
 {
-    return c == u'&' || c == u'<' || c == u'>' || c == u'"' || c == u'\'' || c == u'\t' || c == u'\n' ||
-           c == u'\r';
+    return c.unicode() < 64 && ((Especiales >> c.unicode()) & 1) != 0;
 }
 
 // The value escaped onto the end of texto; the runs between special

@@ -7,6 +7,7 @@
 #include "core/db/Consulta.h"
 #include "core/db/Importes.h"
 #include "core/db/Mod_Tablas_Catalogos_40.h"
+#include "pki/LlaveEnMemoria.h"
 #include "pki/PKI.h"
 #include "pki/VARIABLESPKI.h"
 
@@ -160,25 +161,30 @@ void ImpuestosDelDocumento(Elemento &raiz, const QList<Impuesto> &impuestos, con
 
 
 // The certificate goes into every document a branch issues: its text is
-// kept while the file's bytes stay the same, instead of decoding it again
-// for each document.
+// kept while the file stays the same (as the seal's key and certificate
+// are), instead of reading and decoding it again for each document. The file
+// is looked at before it is read: one replaced in between is read again the
+// next time.
 QString CertificadoBase64(const QString &ruta)
 {
-    static QByteArray bytes;
+    static LlaveEnMemoria::Huella huella;
     static QString base64;
+    const LlaveEnMemoria::Huella ahora = LlaveEnMemoria::HuellaDe(ruta);
+    if (ahora.tamano < 0)
+        return {};
+    if (ahora == huella && !base64.isEmpty())
+        return base64;
     QFile archivo(ruta);
     if (!archivo.open(QIODevice::ReadOnly))
         return {};
     const QByteArray leidos = archivo.readAll();
     if (leidos.isEmpty())
         return {};
-    if (leidos != bytes || base64.isEmpty()) {
-        const auto cer = PKI::Certificado::DesdeBytes(leidos);
-        if (!cer)
-            return {};
-        bytes = leidos;
-        base64 = cer->Base64();
-    }
+    const auto cer = PKI::Certificado::DesdeBytes(leidos);
+    if (!cer)
+        return {};
+    huella = ahora;
+    base64 = cer->Base64();
     return base64;
 }
 
@@ -202,9 +208,10 @@ QString Limpio(const QVariant &v)
 // Wall-clock time as stored, whatever the time zone of the workstation.
 QString TextoFecha(const QVariant &v)
 {
-    QDateTime f = v.toDateTime();
-    if (v.typeId() == QMetaType::QString)
-        f = QDateTime::fromString(v.toString().left(19).replace(u' ', u'T'), Qt::ISODate);
+    // A text is read as ISO: converting it first as well would read it twice.
+    const QDateTime f = v.typeId() == QMetaType::QString
+                            ? QDateTime::fromString(v.toString().left(19).replace(u' ', u'T'), Qt::ISODate)
+                            : v.toDateTime();
     const QDateTime reloj(f.date(), f.time(), QTimeZone::utc());
     return Formato(reloj, QStringLiteral("yyyy-mm-ddThh:mm:ss"));
 }

@@ -29,10 +29,14 @@ const Clase *ClaseDeTabla(const QString &tabla)
 
 bool TipoDeSerie(const QString &serie, TipoSerie &tipo, ErrorBD &error)
 {
-    QString columnas = u"SUCURSAL"_s;
-    for (const Clase &c : Clases())
-        columnas += u", "_s + QLatin1String(c.columnaSerie) + u", "_s + QLatin1String(c.columnaCarpeta);
-    Consulta q(u"SELECT "_s + columnas + u" FROM SUCURSALES ORDER BY SUCURSAL"_s);
+    // Every save asks: the text is written once.
+    static const QString sql = []() -> QString {
+        QString columnas = u"SUCURSAL"_s;
+        for (const Clase &c : Clases())
+            columnas += u", "_s + QLatin1String(c.columnaSerie) + u", "_s + QLatin1String(c.columnaCarpeta);
+        return u"SELECT "_s + columnas + u" FROM SUCURSALES ORDER BY SUCURSAL"_s;
+    }();
+    Consulta q(sql);
     q.Reutilizable();
     if (!q.Ejecutar()) {
         error = q.Error();

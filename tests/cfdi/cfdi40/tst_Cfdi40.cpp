@@ -14,9 +14,12 @@
 #include "core/db/ObservadorSentencias.h"
 #include "core/db/Transaccion.h"
 #include "pki/ELECTRONICA.h"
+#include "pki/PKI.h"
 #include "pac/Mod_MultiPac.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
@@ -24,6 +27,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <cstdio>
 #include <functional>
 #include <optional>
 
@@ -150,6 +154,8 @@ private Q_SLOTS:
     void sucursales();
     void archivoElegido_data();
     void archivoElegido();
+    void certificadoReemplazado_data();
+    void certificadoReemplazado();
 
 private:
     // Saves the document as the invoice form does (string, seal, commit)
@@ -869,6 +875,73 @@ void tst_Cfdi40::archivoElegido()
     QCOMPARE(escrito, elegido);
     QCOMPARE(LeerArchivo(elegido), LeerArchivo(ruta));
     QCOMPARE(QDir(copias.path()).entryList(QDir::Files), QStringList{u"A125Duplicado.xml"_s});
+}
+
+void tst_Cfdi40::certificadoReemplazado_data()
+{
+    QTest::addColumn<bool>("renombrado"); // the new file renamed over the old one, else written into it
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "escrito encima con la misma fecha")) << false;
+        QTest::newRow(NombreFila(motor, "renombrado encima con la misma fecha")) << true;
+    }
+}
+
+// The file carries the certificate its file holds when it is written, also
+// after the file was replaced under the same name and date.
+void tst_Cfdi40::certificadoReemplazado()
+{
+    QFETCH(bool, renombrado);
+    const auto certificadoDelXml = [](const QString &ruta) {
+        const QRegularExpression atributo(u"\\sCertificado=\"([^\"]*)\""_s);
+        return atributo.match(QString::fromUtf8(LeerArchivo(ruta))).captured(1);
+    };
+    const auto base64De = [](const QString &ruta) {
+        const auto cer = PKI::Certificado::LeerArchivo(ruta);
+        return cer ? cer->Base64() : QString();
+    };
+    const QString sat = m_datos.filePath(u"sat.cer"_s);
+    const QByteArray original = LeerArchivo(sat);
+    const auto restaurar = qScopeGuard([&] {
+        QFile::remove(sat);
+        QFile f(sat);
+        if (!f.open(QIODevice::WriteOnly) || f.write(original) != original.size())
+            qWarning() << "no se pudo restaurar" << sat;
+    });
+    Documento d;
+    QVERIFY(FabricaCfdi::Insertar(d));
+    QString cadena, ruta;
+    QVERIFY(Guardar(d, cadena, ruta));
+    const QString antes = base64De(sat);
+    QVERIFY(!antes.isEmpty());
+    QCOMPARE(certificadoDelXml(ruta), antes);
+
+    F::Opciones otra;
+    otra.llave = 1;
+    QVERIFY(F::Crear(m_datos.filePath(u"otra"_s), otra, "x"_ba));
+    const QByteArray nuevo = LeerArchivo(m_datos.filePath(u"otra.cer"_s));
+    QVERIFY(!nuevo.isEmpty());
+    const QDateTime fecha = QFileInfo(sat).lastModified();
+    if (renombrado) {
+        const QString aparte = m_datos.filePath(u"aparte.cer"_s);
+        QVERIFY(QFile::copy(m_datos.filePath(u"otra.cer"_s), aparte));
+        QFile f(aparte);
+        QVERIFY(f.open(QIODevice::ReadWrite) && f.setFileTime(fecha, QFileDevice::FileModificationTime));
+        f.close();
+        QVERIFY(std::rename(QFile::encodeName(aparte).constData(), QFile::encodeName(sat).constData()) == 0);
+    } else {
+        QFile f(sat);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        QCOMPARE(f.write(nuevo), nuevo.size());
+        QVERIFY(f.flush());
+        QVERIFY(f.setFileTime(fecha, QFileDevice::FileModificationTime));
+    }
+    QCOMPARE(QFileInfo(sat).lastModified(), fecha);
+    const QString despues = base64De(sat);
+    QVERIFY(!despues.isEmpty() && despues != antes);
+
+    QVERIFY(QFile::remove(ruta));
+    QVERIFY(Mod_ArchivoXML_40::GenerarXMLCFDI40(u"A"_s, 125, QString(), &ruta));
+    QCOMPARE(certificadoDelXml(ruta), despues);
 }
 
 KANTELO_PRUEBA(tst_Cfdi40)

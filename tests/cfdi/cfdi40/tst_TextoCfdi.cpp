@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QHash>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -21,6 +22,7 @@ private Q_SLOTS:
     void normalizarValorCadena();
     void normalizarEspacios_data();
     void normalizarEspacios();
+    void cadaCaracter();
     void marcasDelArbol();
     void guardarXMLUTF8();
 };
@@ -121,6 +123,33 @@ void tst_TextoCfdi::normalizarEspacios()
     QFETCH(QString, texto);
     QFETCH(QString, esperado);
     QCOMPARE(ArbolCfdi::NormalizarEspacios(texto), esperado);
+}
+
+// Every UTF-16 unit alone between two letters: escaped in an attribute only
+// when special there, a blank run only of XPath blanks, and kept in a value
+// only when XML allows it.
+void tst_TextoCfdi::cadaCaracter()
+{
+    const QHash<char16_t, QString> entidades = {{u'&', u"&amp;"_s}, {u'<', u"&lt;"_s},   {u'>', u"&gt;"_s},
+                                                {u'"', u"&quot;"_s}, {u'\'', u"&apos;"_s}, {u'\t', u"&#9;"_s},
+                                                {u'\n', u"&#10;"_s}, {u'\r', u"&#13;"_s}};
+    int fallas = 0;
+    for (int u = 0; u <= 0xFFFF && fallas < 5; ++u) {
+        const QChar c{char16_t(u)};
+        const QString valor = u"a"_s + c + c + u"b"_s;
+        const QString entidad = entidades.value(char16_t(u), QString(c));
+        const bool blanco = u == u' ' || u == u'\t' || u == u'\r' || u == u'\n';
+        const bool xml = u == 0x9 || u == 0xA || u == 0xD || (u >= 0x20 && u < 0xD800) || (u >= 0xE000 && u <= 0xFFFD);
+        const QString escapado = ArbolCfdi::EscaparAtributo(valor);
+        const QString normalizado = ArbolCfdi::NormalizarEspacios(valor);
+        const QString limpio = ArbolCfdi::SoloCaracteresXml(valor);
+        if (escapado != u"a"_s + entidad + entidad + u"b"_s || normalizado != (blanco ? u"a b"_s : valor) ||
+            limpio != (xml ? valor : u"ab"_s)) {
+            qWarning("U+%04X: %s | %s | %s", u, qPrintable(escapado), qPrintable(normalizado), qPrintable(limpio));
+            ++fallas;
+        }
+    }
+    QCOMPARE(fallas, 0);
 }
 
 // A required value the XML leaves out still takes its place in the string,
