@@ -180,7 +180,7 @@ void Composicion(benchmark::State &estado)
     const QDateTime ahora = QDateTime::currentDateTime();
     Medir(estado, [&] {
         FilasDocumento filas;
-        ModFacturacion::ComponerDocumento(ElEntorno().documento, u"A"_s, 127, ahora, ahora, filas);
+        ModFacturacion::ComponerDocumento(ElEntorno().documento, u"A"_s, 127, ahora, ahora, true, filas);
         benchmark::DoNotOptimize(filas);
         return !filas.tablas.isEmpty();
     });

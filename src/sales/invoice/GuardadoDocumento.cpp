@@ -97,7 +97,7 @@ QString ClaveEspacio(const QString &texto)
 }
 
 void ComponerEncabezado(const DocumentoCapturado &doc, const QString &serie, qint32 folio, const QDateTime &fecha,
-                        const QDateTime &ahora, FilasDocumento &filas)
+                        const QDateTime &ahora, bool generar, FilasDocumento &filas)
 {
     const bool recibo = doc.EsRecibo();
     // A document paid at once, or made from tickets that were paid, owes
@@ -118,7 +118,7 @@ void ComponerEncabezado(const DocumentoCapturado &doc, const QString &serie, qin
     f(u"PAIS"_s, CONVERTIRMAY(doc.txtPais))(u"PLAZO"_s, Entero(doc.tdbPlazo))(u"VENDEDOR"_s, 1);
     f(u"NOMVENDEDOR"_s, ModEstandar::UsuarioSesion)(u"FOLIOANTERIOR"_s, 0);
     f(u"SERIEANTERIOR"_s, saldado ? u"Ticket"_s : QString())(u"CORREO"_s, doc.txtCorreoElectronico);
-    f(u"OBSERVACIONES"_s, CONVERTIRMAY(doc.txtObservaciones))(u"GENFACTURA"_s, u"S"_s);
+    f(u"OBSERVACIONES"_s, CONVERTIRMAY(doc.txtObservaciones))(u"GENFACTURA"_s, generar ? u"A"_s : u"S"_s);
     f(u"INGRESOPOR"_s, doc.txtIngresoPor)(u"PORCENTAJEIVA"_s, Entero(doc.tdbPorcentajeIva));
     f(u"IMPUESTOPARTIDA"_s, doc.chkImpuestoPartida ? 1 : 0);
     f(u"PAGARE"_s, doc.TextoPagare)(u"GARANTIA"_s, doc.TextoGarantia)(u"SERVICIO"_s, doc.TextoServicio);
@@ -298,7 +298,7 @@ bool Escribir(const DocumentoCapturado &doc, const QString &serie, bool crearExi
     const Dialecto &dialecto = Dialecto::De(db);
     const QDateTime ahora = dialecto.HoraServidor(db);
     FilasDocumento filas;
-    ComponerDocumento(doc, serie, r.folio, ahora.addSecs(-4 * 60), ahora, filas);
+    ComponerDocumento(doc, serie, r.folio, ahora.addSecs(-4 * 60), ahora, true, filas);
     if (!Escribir(r.tabla, filas.Buscar(r.tabla), error) || !Escribir(r.tablaDetalle, filas.Buscar(r.tablaDetalle), error) ||
         !ModMSFlexGrid::GuardarImpuestosDocumento(doc.FolioTempFactura, serie, r.folio, &error) ||
         !Escribir(u"COMP_RELACIONADOS"_s, filas.Buscar(u"COMP_RELACIONADOS"_s), error))
@@ -365,8 +365,11 @@ bool TimbrarDocumento(const QString &tabla, const QString &sucursal, const QStri
     const bool timbrado =
         Mod_ArchivoXML_40::GenerarYTimbrarCFDI40(serie, folio, recibo ? u"PAGO"_s : u"FACTURA"_s, arbol);
     // Stamped or not, the document went through its stamping: the browsers
-    // offer to stamp it later.
-    Consulta marca(u"UPDATE "_s + *conocida + u" SET GENFACTURA = 'A' WHERE SUCURSAL = ? AND SERIE = ? AND FOLIO = ?"_s);
+    // offer to stamp it later. A generated document is committed so already
+    // and costs no second write.
+    Consulta marca(u"UPDATE "_s + *conocida +
+                   u" SET GENFACTURA = 'A' WHERE SUCURSAL = ? AND SERIE = ? AND FOLIO = ? "
+                   u"AND COALESCE(GENFACTURA, '') <> 'A'"_s);
     marca << sucursal << serie << folio;
     if (!marca.Ejecutar())
         marca.Fallo(&error);
@@ -374,12 +377,12 @@ bool TimbrarDocumento(const QString &tabla, const QString &sucursal, const QStri
 }
 
 void ComponerDocumento(const DocumentoCapturado &doc, const QString &serie, qint32 folio, const QDateTime &fecha,
-                       const QDateTime &ahora, FilasDocumento &filas)
+                       const QDateTime &ahora, bool generar, FilasDocumento &filas)
 {
     const std::optional<TablasDocumento> tablas = TablasDe(doc.cmbDocumento);
     if (!tablas)
         return;
-    ComponerEncabezado(doc, serie, folio, fecha, ahora, filas);
+    ComponerEncabezado(doc, serie, folio, fecha, ahora, generar, filas);
     filas.tablas.insert(tablas->documento, filas.tablas.take(Encabezado));
     ComponerLineas(doc, serie, folio, ahora, tablas->detalle, filas);
     if (doc.chkTipoRelacion)
@@ -462,7 +465,7 @@ bool ComponerVistaPrevia(const DocumentoCapturado &capturado, const QString &ser
         return false;
     const QSqlDatabase db = ModEstandar::ConexionPrincipal();
     const QDateTime ahora = Dialecto::De(db).HoraServidor(db);
-    ComponerDocumento(doc, serie, folio, ahora.addSecs(-4 * 60), ahora, filas);
+    ComponerDocumento(doc, serie, folio, ahora.addSecs(-4 * 60), ahora, false, filas);
     FilasInforme &impuestos = filas.Tabla(u"IMPUESTOS"_s);
     impuestos.columnas = ModMSFlexGrid::ColumnasImpuestosDocumento();
     if (!ModMSFlexGrid::LeerImpuestosDocumento(doc.FolioTempFactura, serie, folio, impuestos.filas, &error))

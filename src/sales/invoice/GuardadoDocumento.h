@@ -22,10 +22,13 @@ namespace ModFacturacion {
 // (COMP_RELACIONADOS) and the global invoice's data (INFORMACIONGLOBAL),
 // each under its table's name with the columns the save names and values
 // typed as it binds them. 'fecha' is the document's date, 'ahora' the
-// audit time. The line taxes, the payment's rows and what an invoice moves
+// audit time. A generated document is stored already marked as gone
+// through its stamping (GENFACTURA 'A'): one that a failure stopped between
+// its commit and the stamp is offered for stamping like any unstamped one,
+// and never taken for a preview's leftover ('S'). The line taxes, the payment's rows and what an invoice moves
 // outside its tables are written by their own routines.
 void ComponerDocumento(const DocumentoCapturado &doc, const QString &serie, qint32 folio, const QDateTime &fecha,
-                       const QDateTime &ahora, FilasDocumento &filas);
+                       const QDateTime &ahora, bool generar, FilasDocumento &filas);
 
 // The capture as the save takes it: a "P - Pago" or "Traslado" voucher
 // carries no amounts, and a global invoice with its box ticked is made from

@@ -120,7 +120,7 @@ void tst_PasosInicio::baseNuevaQuedaAlDia()
 
     MensajesGrabadora mensajes;
     const QList<PasosInicio::Paso> pasos = PasosInicio::Lista(pintar);
-    QCOMPARE(pasos.size(), 23);
+    QCOMPARE(pasos.size(), 24);
     PasosInicio::Ejecutar(pasos);
     QCOMPARE(mensajes.textos(), QStringList());
     QCOMPARE(orden, QStringList({u"lista"_s, u"url"_s, u"pintar"_s, u"cuentas"_s, u"catalogos"_s,

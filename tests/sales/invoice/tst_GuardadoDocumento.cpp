@@ -569,8 +569,17 @@ void tst_GuardadoDocumento::timbre()
 {
     QFETCH(bool, timbrar);
     QFETCH(bool, imprimir);
-    if (!timbrar)
-        Mod_MultiPac::TimbrarMultiPac = [](const QString &, const QString &, int) { return false; };
+    // What the header says while the stamp is asked for, after the commit.
+    QStringList marcaAlTimbrar;
+    Mod_MultiPac::TimbrarMultiPac = [&marcaAlTimbrar, timbrar](const QString &archivo, const QString &serie, int folio) {
+        marcaAlTimbrar = Textos(u"SELECT GENFACTURA FROM FACTURAS WHERE SERIE = ? AND FOLIO = ?"_s, {serie, folio});
+        if (!timbrar)
+            return false;
+        const QString timbre = FabricaTimbres::Timbre(archivo);
+        return !timbre.isEmpty() &&
+               Ejecutar(u"UPDATE DATOSELECTRONICA SET UUID = ?, TIMBRADO = ? WHERE SERIE = ? AND FOLIO = ?"_s,
+                        {FabricaTimbres::Opciones().uuid, timbre, serie, folio});
+    };
     if (!imprimir)
         Reporte::ImprimeFactura = [](const FilasDocumento &, const Reporte::Impresion &, ErrorBD &error) {
             error = ErrorBD::Rechazo(u"sin impresora"_s);
@@ -582,12 +591,21 @@ void tst_GuardadoDocumento::timbre()
     QCOMPARE(r.errorDespues.descripcion(), imprimir ? QString() : u"sin impresora"_s);
     const QVariantList clave{u"A"_s, 127};
     QCOMPARE(Textos(u"SELECT GENFACTURA FROM FACTURAS WHERE SERIE = ? AND FOLIO = ?"_s, clave), QStringList{u"A"_s});
+    QCOMPARE(marcaAlTimbrar, QStringList{u"A"_s});
     QCOMPARE(Valor(u"SELECT COALESCE(UUID, '') FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, clave).toString().isEmpty(), !timbrar);
     QCOMPARE(Valor(u"SELECT XMLEMITIDO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, clave).isNull(),
              !timbrar);
     const QString fallo = FalloDelArchivo(QDir(m_salida->path()).filePath(u"A127.xml"_s), u"A"_s, 127, m_datos->path());
     QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
     QCOMPARE(m_impresos, imprimir ? QStringList{u"factura A-127 opcion 1 FACTURAS"_s} : QStringList());
+
+    // A document that never reached its stamping step is marked when a later
+    // stamping runs, whatever it gives.
+    QVERIFY(Ejecutar(u"UPDATE FACTURAS SET GENFACTURA = 'S' WHERE SERIE = ? AND FOLIO = ?"_s, clave));
+    ErrorBD error;
+    TimbrarDocumento(u"facturas"_s, u"S1"_s, u"A"_s, 127, nullptr, error);
+    QVERIFY2(!error.hay(), qPrintable(error.descripcion()));
+    QCOMPARE(Textos(u"SELECT GENFACTURA FROM FACTURAS WHERE SERIE = ? AND FOLIO = ?"_s, clave), QStringList{u"A"_s});
 }
 
 // The preview writes nothing, prints the rows the generation then stores
