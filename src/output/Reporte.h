@@ -37,12 +37,15 @@ struct Impresion {
 //
 // The rows a saved document prints (its header table and line table name
 // the kind).
-inline std::function<bool(const QString &serie, qint32 folio, const QString &tabla, const QString &tablaDetalle,
-                          FilasDocumento &filas, ErrorBD &error)>
+inline std::function<bool(const QString &serie, qint32 folio, const QString &tabla,
+                          const QString &tablaDetalle, FilasDocumento &filas, ErrorBD &error)>
     TraeConsultaImpresion;
-inline std::function<bool(const FilasDocumento &filas, const Impresion &impresion, ErrorBD &error)> ImprimeFactura;
-inline std::function<bool(const FilasDocumento &filas, const Impresion &impresion, ErrorBD &error)> ImprimeReciboPago;
-inline std::function<bool(const FilasDocumento &filas, const Impresion &impresion, ErrorBD &error)> ImprimeCotizacion;
+inline std::function<bool(const FilasDocumento &filas, const Impresion &impresion, ErrorBD &error)>
+    ImprimeFactura;
+inline std::function<bool(const FilasDocumento &filas, const Impresion &impresion, ErrorBD &error)>
+    ImprimeReciboPago;
+inline std::function<bool(const FilasDocumento &filas, const Impresion &impresion, ErrorBD &error)>
+    ImprimeCotizacion;
 
 } // namespace Reporte
 

@@ -77,7 +77,8 @@ qint32 TraeFolio(const QString &tabla, const QString &serie, ErrorBD *error)
     }
     const QSqlDatabase db = ModEstandar::ConexionPrincipal();
     if (Transaccion::Profundidad(db) == 0) {
-        Anotar(error, ErrorBD::Rechazo(u"El folio de un documento se toma sólo dentro de la operación que lo guarda"_s));
+        Anotar(error, ErrorBD::Rechazo(
+                          u"El folio de un documento se toma sólo dentro de la operación que lo guarda"_s));
         return 0;
     }
     const QString bloqueo = Dialecto::De(db).SentenciaBloquearTabla(*conocida);

@@ -96,8 +96,8 @@ QString ClaveEspacio(const QString &texto)
     return Mod_Helper_Pagos20::ObtenerClaveTexto(texto, u" "_s);
 }
 
-void ComponerEncabezado(const DocumentoCapturado &doc, const QString &serie, qint32 folio, const QDateTime &fecha,
-                        const QDateTime &ahora, bool generar, FilasDocumento &filas)
+void ComponerEncabezado(const DocumentoCapturado &doc, const QString &serie, qint32 folio,
+                        const QDateTime &fecha, const QDateTime &ahora, bool generar, FilasDocumento &filas)
 {
     const bool recibo = doc.EsRecibo();
     // A document paid at once, or made from tickets that were paid, owes
@@ -105,7 +105,8 @@ void ComponerEncabezado(const DocumentoCapturado &doc, const QString &serie, qin
     const bool saldado = doc.DocumentoDeTickets || doc.tdbPlazo.EsCero();
     Fila f;
     f(u"CANCELADA"_s, 0)(u"SUCURSAL"_s, doc.cmbSucursal)(u"FOLIO"_s, folio)(u"SERIE"_s, serie);
-    f(u"MONEDA"_s, ClaveEspacio(doc.txtMoneda))(u"TIPOCAMBIO"_s, ModEstandar::ValorSql(doc.tdbTipoCambio.Redondear(6)));
+    f(u"MONEDA"_s, ClaveEspacio(doc.txtMoneda))(u"TIPOCAMBIO"_s,
+                                                ModEstandar::ValorSql(doc.tdbTipoCambio.Redondear(6)));
     f(u"FECHA"_s, fecha)(u"SUBTOTAL"_s, Dinero(doc.tdbSubtotal))(u"TOTALIMPUESTO"_s, Dinero(doc.tdbImpuesto));
     f(u"IEPS"_s, Dinero(doc.tdbIeps))(u"PORCENTAJEIEPS"_s, Dinero(Decimal()));
     f(u"DESCRIPDESCUENTO"_s, doc.txtDescuento)(u"DESCUENTO"_s, Dinero(doc.tdbDescuento));
@@ -124,9 +125,11 @@ void ComponerEncabezado(const DocumentoCapturado &doc, const QString &serie, qin
     f(u"PAGARE"_s, doc.TextoPagare)(u"GARANTIA"_s, doc.TextoGarantia)(u"SERVICIO"_s, doc.TextoServicio);
     f(u"PROMOCION"_s, doc.TextoPromociones)(u"CUPON"_s, doc.TextoCupones);
     f(u"DESGLOCE"_s, doc.chkDesgloceIva ? 1 : 0);
-    f(u"RETIVA"_s, Dinero(doc.tdbRetencionIVA + doc.tdbOtrasRetenciones))(u"RETISR"_s, Dinero(doc.tdbRetencionISR));
+    f(u"RETIVA"_s, Dinero(doc.tdbRetencionIVA + doc.tdbOtrasRetenciones))(u"RETISR"_s,
+                                                                          Dinero(doc.tdbRetencionISR));
     f(u"RETENCION1"_s, Dinero(doc.tdbRetencionIVA))(u"RETENCION2"_s, Dinero(doc.tdbOtrasRetenciones));
-    f(u"DESCRIPRET1"_s, doc.txtDescripRet1)(u"DESCRIPRET2"_s, doc.txtDescripRet2)(u"LETRA"_s, doc.txtImporteLetra);
+    f(u"DESCRIPRET1"_s, doc.txtDescripRet1)(u"DESCRIPRET2"_s, doc.txtDescripRet2)(u"LETRA"_s,
+                                                                                  doc.txtImporteLetra);
     f(u"QUE"_s, u"A"_s)(u"QUIEN"_s, ModEstandar::UsuarioSesion)(u"CUANDO"_s, ahora);
     f(u"DONDE"_s, ModEstandar::NombreEquipo)(u"METODOPAGO"_s, ClaveEspacio(doc.txtMetodoPago));
     f(u"LUGAREXPEDICION"_s, doc.txtLugarExpedicion)(u"REGIMEN"_s, doc.txtRegimen);
@@ -136,7 +139,8 @@ void ComponerEncabezado(const DocumentoCapturado &doc, const QString &serie, qin
         f(u"SALDO"_s, saldado ? Dinero(Decimal()) : Dinero(doc.tdbTotal))(u"SURTIDO"_s, 0);
     }
     f(u"COMPLEMENTO"_s, recibo ? u"CRPagos2.0"_s : QString());
-    f(u"FORMAPAGO"_s, ClaveEspacio(doc.txtFormaPago))(u"TIPODECOMPROBANTE"_s, ClaveEspacio(doc.txtTipoDeComprobante));
+    f(u"FORMAPAGO"_s, ClaveEspacio(doc.txtFormaPago))(u"TIPODECOMPROBANTE"_s,
+                                                      ClaveEspacio(doc.txtTipoDeComprobante));
     f(u"CONFIRMACION"_s, doc.txtConfirmacion)(u"COMP_RELACIONADOS"_s, doc.chkTipoRelacion ? 1 : 0);
     f(u"RESIDENCIAFISCAL"_s, ClaveEspacio(doc.txtResidenciaFiscal));
     f(u"NUMREGIDTRIB"_s, doc.txtNumIdentificadorReceptor)(u"USOCFDI"_s, ClaveEspacio(doc.txtUsoCFDI));
@@ -152,7 +156,8 @@ void ComponerLineas(const DocumentoCapturado &doc, const QString &serie, qint32 
 {
     if (doc.EsRecibo()) {
         Fila f;
-        f(u"FOLIO"_s, folio)(u"SERIE"_s, serie)(u"PARTIDA"_s, 1)(u"ARTICULO"_s, QString())(u"DESCRIPCION"_s, u"Pago"_s);
+        f(u"FOLIO"_s, folio)(u"SERIE"_s, serie)(u"PARTIDA"_s, 1)(u"ARTICULO"_s, QString())(u"DESCRIPCION"_s,
+                                                                                           u"Pago"_s);
         f(u"CANTIDAD"_s, 1)(u"UNIDAD"_s, u"ACT"_s)(u"PRECIO"_s, 0)(u"IMPUESTO"_s, 0)(u"DESCUENTOART"_s, 0);
         f(u"IMPORTE"_s, 0)(u"QUE"_s, u"A"_s)(u"QUIEN"_s, ModEstandar::UsuarioSesion)(u"CUANDO"_s, ahora);
         f(u"DONDE"_s, ModEstandar::NombreEquipo)(u"CONTROL"_s, 0)(u"CLAVEPRODSERV"_s, u"84111506"_s);
@@ -163,9 +168,11 @@ void ComponerLineas(const DocumentoCapturado &doc, const QString &serie, qint32 
     for (qsizetype r = 0; r < doc.lineas.size(); ++r) {
         const QStringList &l = doc.lineas.at(r);
         Fila f;
-        f(u"FOLIO"_s, folio)(u"SERIE"_s, serie)(u"PARTIDA"_s, qint32(r + 1))(u"ARTICULO"_s, l.value(ColLinea::Articulo));
+        f(u"FOLIO"_s, folio)(u"SERIE"_s, serie)(u"PARTIDA"_s, qint32(r + 1))(u"ARTICULO"_s,
+                                                                             l.value(ColLinea::Articulo));
         f(u"DESCRIPCION"_s, CONVERTIRMAY(l.value(ColLinea::Descripcion)));
-        f(u"CANTIDAD"_s, Importe(l, ColLinea::Cantidad, EscalaCantidad))(u"UNIDAD"_s, l.value(ColLinea::Unidad).trimmed());
+        f(u"CANTIDAD"_s, Importe(l, ColLinea::Cantidad, EscalaCantidad))(u"UNIDAD"_s,
+                                                                         l.value(ColLinea::Unidad).trimmed());
         f(u"PRECIO"_s, Importe(l, ColLinea::Precio))(u"IMPUESTO"_s, Importe(l, ColLinea::Impuesto));
         f(u"DESCUENTOART"_s, Importe(l, ColLinea::Descuento))(u"IMPORTE"_s, Importe(l, ColLinea::Importe));
         f(u"QUE"_s, u"A"_s)(u"QUIEN"_s, ModEstandar::UsuarioSesion)(u"CUANDO"_s, ahora);
@@ -266,7 +273,8 @@ bool AntesDeEmpezar(const DocumentoCapturado &doc, const QString &serie, Resulta
         r.mensaje = MensajeSinCertificado;
         return false;
     }
-    const std::optional<QString> serieAjena = DatosSucursal::RevisarSerieDocumento(ColumnaSerie(doc), serie, &r.error);
+    const std::optional<QString> serieAjena =
+        DatosSucursal::RevisarSerieDocumento(ColumnaSerie(doc), serie, &r.error);
     if (!serieAjena)
         return false;
     if (!serieAjena->isEmpty()) {
@@ -282,8 +290,8 @@ bool AntesDeEmpezar(const DocumentoCapturado &doc, const QString &serie, Resulta
 }
 
 // Inside the transaction, in the lock order every save keeps.
-bool Escribir(const DocumentoCapturado &doc, const QString &serie, bool crearExistencias, ResultadoGuardado &r,
-              ComprobanteCfdi40::Lectura &arbol)
+bool Escribir(const DocumentoCapturado &doc, const QString &serie, bool crearExistencias,
+              ResultadoGuardado &r, ComprobanteCfdi40::Lectura &arbol)
 {
     ErrorBD &error = r.error;
     r.folio = TraeFolio(r.tabla, serie, &error);
@@ -299,7 +307,8 @@ bool Escribir(const DocumentoCapturado &doc, const QString &serie, bool crearExi
     const QDateTime ahora = dialecto.HoraServidor(db);
     FilasDocumento filas;
     ComponerDocumento(doc, serie, r.folio, ahora.addSecs(-4 * 60), ahora, true, filas);
-    if (!Escribir(r.tabla, filas.Buscar(r.tabla), error) || !Escribir(r.tablaDetalle, filas.Buscar(r.tablaDetalle), error) ||
+    if (!Escribir(r.tabla, filas.Buscar(r.tabla), error) ||
+        !Escribir(r.tablaDetalle, filas.Buscar(r.tablaDetalle), error) ||
         !ModMSFlexGrid::GuardarImpuestosDocumento(doc.FolioTempFactura, serie, r.folio, &error) ||
         !Escribir(u"COMP_RELACIONADOS"_s, filas.Buscar(u"COMP_RELACIONADOS"_s), error))
         return false;
@@ -316,8 +325,8 @@ bool Escribir(const DocumentoCapturado &doc, const QString &serie, bool crearExi
     // The regime the receptor was invoiced under becomes its own, on the
     // chosen customer alone; the public at large of a global invoice has none.
     if (!doc.EsGlobal() && doc.IdClienteSeleccionado > 0 &&
-        !Mod_Tablas_Catalogos_40::GuardarRegimenFiscalCliente(doc.IdClienteSeleccionado,
-                                                               ClaveEspacio(doc.txtRegimenFiscalReceptor), &error))
+        !Mod_Tablas_Catalogos_40::GuardarRegimenFiscalCliente(
+            doc.IdClienteSeleccionado, ClaveEspacio(doc.txtRegimenFiscalReceptor), &error))
         return false;
     return GenerarCadenaYSello(r.tabla, serie, r.folio, arbol, error);
 }
@@ -332,7 +341,8 @@ void TimbrarEImprimir(const DocumentoCapturado &doc, const QString &serie, Resul
     const auto &imprimir = doc.EsRecibo() ? Reporte::ImprimeReciboPago : Reporte::ImprimeFactura;
     if (!Reporte::TraeConsultaImpresion || !imprimir)
         return;
-    if (!Reporte::TraeConsultaImpresion(serie, r.folio, r.tabla, r.tablaDetalle, r.consultaImpresion, r.errorDespues))
+    if (!Reporte::TraeConsultaImpresion(serie, r.folio, r.tabla, r.tablaDetalle, r.consultaImpresion,
+                                        r.errorDespues))
         return;
     Reporte::Impresion impresion;
     impresion.serie = serie;
@@ -344,8 +354,8 @@ void TimbrarEImprimir(const DocumentoCapturado &doc, const QString &serie, Resul
 
 } // namespace
 
-bool GenerarCadenaYSello(const QString &tabla, const QString &serie, qint32 folio, ComprobanteCfdi40::Lectura &arbol,
-                         ErrorBD &error)
+bool GenerarCadenaYSello(const QString &tabla, const QString &serie, qint32 folio,
+                         ComprobanteCfdi40::Lectura &arbol, ErrorBD &error)
 {
     const bool recibo = tabla.compare(u"PAGOS_FAC"_s, Qt::CaseInsensitive) == 0;
     const bool cadena = recibo ? Mod_Cadena_40::GenerarCadenaOriginalPago40(serie, folio, &error, &arbol)
@@ -376,8 +386,8 @@ bool TimbrarDocumento(const QString &tabla, const QString &sucursal, const QStri
     return timbrado;
 }
 
-void ComponerDocumento(const DocumentoCapturado &doc, const QString &serie, qint32 folio, const QDateTime &fecha,
-                       const QDateTime &ahora, bool generar, FilasDocumento &filas)
+void ComponerDocumento(const DocumentoCapturado &doc, const QString &serie, qint32 folio,
+                       const QDateTime &fecha, const QDateTime &ahora, bool generar, FilasDocumento &filas)
 {
     const std::optional<TablasDocumento> tablas = TablasDe(doc.cmbDocumento);
     if (!tablas)
@@ -416,7 +426,8 @@ DocumentoCapturado ComoSeGuarda(DocumentoCapturado doc, bool generar)
     return doc;
 }
 
-ResultadoGuardado GuardarDocumento(const DocumentoCapturado &capturado, const QString &serie, bool crearExistencias)
+ResultadoGuardado GuardarDocumento(const DocumentoCapturado &capturado, const QString &serie,
+                                   bool crearExistencias)
 {
     ResultadoGuardado r;
     const std::optional<TablasDocumento> tablas = TablasDe(capturado.cmbDocumento);
@@ -470,17 +481,21 @@ bool ComponerVistaPrevia(const DocumentoCapturado &capturado, const QString &ser
     impuestos.columnas = ModMSFlexGrid::ColumnasImpuestosDocumento();
     if (!ModMSFlexGrid::LeerImpuestosDocumento(doc.FolioTempFactura, serie, folio, impuestos.filas, &error))
         return false;
-    if (doc.EsRecibo() && !Mod_Helper_Pagos20::ComponerRenglonesPago(serie, folio, Recibo(doc), filas, &error))
+    if (doc.EsRecibo() &&
+        !Mod_Helper_Pagos20::ComponerRenglonesPago(serie, folio, Recibo(doc), filas, &error))
         return false;
     // Not sealed nor stamped: the electronic values are empty.
     FilasInforme &electronica = filas.Tabla(u"DATOSELECTRONICA"_s);
-    electronica.columnas = {u"SERIE"_s, u"FOLIO"_s, u"CADENAORIG"_s, u"SELLO"_s, u"CERTIFICADO"_s, u"UUID"_s,
-                            u"FECHATIMBRADO"_s, u"SELLOSAT"_s, u"CERTIFICADOSAT"_s};
-    electronica.filas = {{serie, folio, QString(), QString(), QString(), QString(), QString(), QString(), QString()}};
+    electronica.columnas = {u"SERIE"_s,         u"FOLIO"_s,       u"CADENAORIG"_s,
+                            u"SELLO"_s,         u"CERTIFICADO"_s, u"UUID"_s,
+                            u"FECHATIMBRADO"_s, u"SELLOSAT"_s,    u"CERTIFICADOSAT"_s};
+    electronica.filas = {
+        {serie, folio, QString(), QString(), QString(), QString(), QString(), QString(), QString()}};
     return true;
 }
 
-bool VistaPreviaDocumento(const DocumentoCapturado &doc, const QString &serie, FilasDocumento &filas, ErrorBD &error)
+bool VistaPreviaDocumento(const DocumentoCapturado &doc, const QString &serie, FilasDocumento &filas,
+                          ErrorBD &error)
 {
     if (!ComponerVistaPrevia(doc, serie, filas, error))
         return false;
@@ -489,7 +504,8 @@ bool VistaPreviaDocumento(const DocumentoCapturado &doc, const QString &serie, F
         return true;
     Reporte::Impresion impresion;
     impresion.serie = serie;
-    impresion.folio = filas.Buscar(doc.EsRecibo() ? u"PAGOS_FAC"_s : u"FACTURAS"_s)->Valor(0, u"FOLIO"_s).toInt();
+    impresion.folio =
+        filas.Buscar(doc.EsRecibo() ? u"PAGOS_FAC"_s : u"FACTURAS"_s)->Valor(0, u"FOLIO"_s).toInt();
     impresion.opcion = 2;
     impresion.impuestoPartida = doc.chkImpuestoPartida ? 1 : 0;
     impresion.desglose = doc.chkDesgloceIva ? 1 : 0;

@@ -25,10 +25,10 @@ namespace ModFacturacion {
 // audit time. A generated document is stored already marked as gone
 // through its stamping (GENFACTURA 'A'): one that a failure stopped between
 // its commit and the stamp is offered for stamping like any unstamped one,
-// and never taken for a preview's leftover ('S'). The line taxes, the payment's rows and what an invoice moves
-// outside its tables are written by their own routines.
-void ComponerDocumento(const DocumentoCapturado &doc, const QString &serie, qint32 folio, const QDateTime &fecha,
-                       const QDateTime &ahora, bool generar, FilasDocumento &filas);
+// and never taken for a preview's leftover ('S'). The line taxes, the payment's rows and what an invoice
+// moves outside its tables are written by their own routines.
+void ComponerDocumento(const DocumentoCapturado &doc, const QString &serie, qint32 folio,
+                       const QDateTime &fecha, const QDateTime &ahora, bool generar, FilasDocumento &filas);
 
 // The capture as the save takes it: a "P - Pago" or "Traslado" voucher
 // carries no amounts, and a global invoice with its box ticked is made from
@@ -59,8 +59,8 @@ struct ResultadoGuardado {
 // invoice or note, or of the receipt (header table PAGOS_FAC), built from
 // those rows and stored, and its seal; 'arbol' keeps the tree for the file
 // of the same save. False, the save to be given up, with the reason.
-bool GenerarCadenaYSello(const QString &tabla, const QString &serie, qint32 folio, ComprobanteCfdi40::Lectura &arbol,
-                         ErrorBD &error);
+bool GenerarCadenaYSello(const QString &tabla, const QString &serie, qint32 folio,
+                         ComprobanteCfdi40::Lectura &arbol, ErrorBD &error);
 
 // After the commit: the XML written from 'arbol' (or the rows), stamped,
 // and the header marked GENFACTURA 'A' whatever the stamp gave. True when
@@ -78,7 +78,8 @@ bool TimbrarDocumento(const QString &tabla, const QString &sucursal, const QStri
 // original string and its seal, and commits. Missing zero stock rows are
 // created inside when 'crearExistencias'. After the commit: the XML, its
 // stamp, GENFACTURA 'A', and the printout.
-ResultadoGuardado GuardarDocumento(const DocumentoCapturado &doc, const QString &serie, bool crearExistencias);
+ResultadoGuardado GuardarDocumento(const DocumentoCapturado &doc, const QString &serie,
+                                   bool crearExistencias);
 
 // The preview: the rows the generation would store, composed without
 // writing anything (the next folio read, not taken; no electronic values),

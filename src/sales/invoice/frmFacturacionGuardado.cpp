@@ -14,7 +14,9 @@
 
 using namespace Qt::StringLiterals;
 
-std::function<void(frmFacturacion &)> frmFacturacion::GenerarDocumento = [](frmFacturacion &f) { f.Generar(); };
+std::function<void(frmFacturacion &)> frmFacturacion::GenerarDocumento = [](frmFacturacion &f) {
+    f.Generar();
+};
 std::function<void(frmFacturacion &)> frmFacturacion::VistaPreviaDocumento = [](frmFacturacion &f) {
     f.VistaPrevia();
 };
@@ -46,7 +48,8 @@ void frmFacturacion::GuardarDocumento()
              {tdbSubtotal, tdbDescuento, TDBTotalImpuestosTraslados, TDBTotalImpuestosRetenidos, tdbTotal})
             importe->setValor(Decimal());
     const ModFacturacion::ResultadoGuardado r = ModFacturacion::GuardarDocumento(
-        Capturar(), SerieActual, ExistenciasAntesDeGuardar == ModFacturacion::PasoExistencias::CrearFaltantes);
+        Capturar(), SerieActual,
+        ExistenciasAntesDeGuardar == ModFacturacion::PasoExistencias::CrearFaltantes);
     FolioActual = r.folio;
     TablaDocumento = r.tabla;
     TablaDetalle = r.tablaDetalle;

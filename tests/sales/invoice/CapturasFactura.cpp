@@ -42,12 +42,14 @@ QStringList Linea(const QString &articulo, const QString &descripcion, const QSt
     return l;
 }
 
-bool Impuesto(int control, const QString &articulo, const QString &base, const QString &importe, qint32 folioTemp)
+bool Impuesto(int control, const QString &articulo, const QString &base, const QString &importe,
+              qint32 folioTemp)
 {
-    return Ejecutar(u"INSERT INTO TEMP_IMPUESTOS (CONTROL, PARTIDA, ARTICULO, RETENCIONOTRASLADO, BASE, IMPUESTO, "
-                    u"DESCRIPCIONIMPUESTO, TIPOFACTOR, TASAOCUOTA, IMPORTE, FOLIO_TEMP, QUIEN) "
-                    u"VALUES (?, 1, ?, 'Traslado', ?, '002', 'IVA', 'Tasa', 0.16, ?, ?, ?)"_s,
-                    {control, articulo, base, importe, folioTemp, DatosFacturacion::Login});
+    return Ejecutar(
+        u"INSERT INTO TEMP_IMPUESTOS (CONTROL, PARTIDA, ARTICULO, RETENCIONOTRASLADO, BASE, IMPUESTO, "
+        u"DESCRIPCIONIMPUESTO, TIPOFACTOR, TASAOCUOTA, IMPORTE, FOLIO_TEMP, QUIEN) "
+        u"VALUES (?, 1, ?, 'Traslado', ?, '002', 'IVA', 'Tasa', 0.16, ?, ?, ?)"_s,
+        {control, articulo, base, importe, folioTemp, DatosFacturacion::Login});
 }
 
 DocumentoCapturado Factura(int plazo)
@@ -135,7 +137,8 @@ DocumentoCapturado Recibo()
 
 bool PrepararEmision(const QString &carpeta)
 {
-    return Ejecutar(u"UPDATE SUCURSALES SET SERIEPAGO = 'P', RUTAFACT = ?, RUTAPAG = ?"_s, {carpeta, carpeta}) &&
+    return Ejecutar(u"UPDATE SUCURSALES SET SERIEPAGO = 'P', RUTAFACT = ?, RUTAPAG = ?"_s,
+                    {carpeta, carpeta}) &&
            Ejecutar(u"UPDATE VARSIS SET CERTIFICADO = '30001000000500003416', ARCHCERTIFICADO = 'sat.cer', "
                     u"SELLO = 'sat.key', CONTRAS = ?, Denominacion = 'ESCUELA KEMPER URGATE'"_s,
                     {BASE64::CodificarBase64(u"12345678a"_s)}) &&

@@ -1,7 +1,7 @@
 #include "ArchivosSat.h"
 #include "BaseDePrueba.h"
-#include "CarpetaDatosPrueba.h"
 #include "CapturasFactura.h"
+#include "CarpetaDatosPrueba.h"
 #include "DatosFacturacion.h"
 #include "FabricaCertificados.h"
 #include "FabricaCfdi.h"
@@ -11,10 +11,10 @@
 #include "VentanaErrores.h"
 
 #include "sales/invoice/FolioDocumento.h"
-#include "sales/invoice/frmFacturacion.h"
 #include "sales/invoice/GuardadoDocumento.h"
 #include "sales/invoice/ModFacturacion.h"
 #include "sales/invoice/MovimientosFactura.h"
+#include "sales/invoice/frmFacturacion.h"
 #include "sales/receipts/Mod_Helper_Pagos20Impuestos.h"
 
 #include "core/base/BASE64.h"
@@ -33,12 +33,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTableWidget>
-#include <QFile>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTableWidget>
 #include <QTest>
 
 #include <memory>
@@ -146,11 +146,29 @@ qint64 Cuenta(const QString &tabla)
 QString Huella()
 {
     QStringList cuentas;
-    for (const char *tabla :
-         {"FACTURAS", "DETFAC", "PAGOS_FAC", "DETPAGOS_FAC", "IMPUESTOS", "COMP_RELACIONADOS", "INFORMACIONGLOBAL",
-          "DATOSELECTRONICA", "DATOS_RESPONSE", "RECEPCION_PAGOS", "PAGOS_DETDR", "IMPUESTOS_PAGOS_DR",
-          "IMPUESTOS_TRASLADOSP", "IMPUESTOS_RETENCIONESP", "TOTALES_PAGOS", "TICKET", "DETTICKET", "MOVTOS",
-          "DETAMOVTOS", "EXISTENCIAS", "TEMP_IMPUESTOS", "TEMP_IMPUESTOS_PAGOS_DR", "CLIENTES"})
+    for (const char *tabla : {"FACTURAS",
+                              "DETFAC",
+                              "PAGOS_FAC",
+                              "DETPAGOS_FAC",
+                              "IMPUESTOS",
+                              "COMP_RELACIONADOS",
+                              "INFORMACIONGLOBAL",
+                              "DATOSELECTRONICA",
+                              "DATOS_RESPONSE",
+                              "RECEPCION_PAGOS",
+                              "PAGOS_DETDR",
+                              "IMPUESTOS_PAGOS_DR",
+                              "IMPUESTOS_TRASLADOSP",
+                              "IMPUESTOS_RETENCIONESP",
+                              "TOTALES_PAGOS",
+                              "TICKET",
+                              "DETTICKET",
+                              "MOVTOS",
+                              "DETAMOVTOS",
+                              "EXISTENCIAS",
+                              "TEMP_IMPUESTOS",
+                              "TEMP_IMPUESTOS_PAGOS_DR",
+                              "CLIENTES"})
         cuentas << QString::fromLatin1(tabla) + u" "_s + QString::number(Cuenta(QString::fromLatin1(tabla)));
     cuentas << Textos(u"SELECT EXISTENCIA FROM EXISTENCIAS ORDER BY ALMACEN, ARTICULO"_s)
             << Textos(u"SELECT FOLIO FROM CONCEPTOS WHERE CONCEPTO = 'FAC-'"_s)
@@ -174,9 +192,10 @@ QString FalloDelArchivo(const QString &ruta, const QString &serie, int folio, co
     const QString fallo = FabricaTimbres::FalloCfdi40(ruta, cadena);
     if (!fallo.isEmpty())
         return fallo;
-    const QString sello = Valor(u"SELECT SELLO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, clave).toString();
-    if (!FabricaCertificados::SelloVerificaConOpenssl(sello, cadena, ArchivosSat::Ruta(u"certs/EKU9003173C9.cer"_s),
-                                                      carpeta))
+    const QString sello =
+        Valor(u"SELECT SELLO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, clave).toString();
+    if (!FabricaCertificados::SelloVerificaConOpenssl(
+            sello, cadena, ArchivosSat::Ruta(u"certs/EKU9003173C9.cer"_s), carpeta))
         return u"openssl no verifica el sello"_s;
     return {};
 }
@@ -251,8 +270,8 @@ void tst_GuardadoDocumento::init()
             return true;
         };
     };
-    Reporte::TraeConsultaImpresion = [](const QString &serie, qint32 folio, const QString &tabla, const QString &,
-                                        FilasDocumento &filas, ErrorBD &) {
+    Reporte::TraeConsultaImpresion = [](const QString &serie, qint32 folio, const QString &tabla,
+                                        const QString &, FilasDocumento &filas, ErrorBD &) {
         filas.Tabla(tabla).columnas = {u"SERIE"_s, u"FOLIO"_s};
         filas.Tabla(tabla).filas = {{serie, folio}};
         return true;
@@ -288,10 +307,12 @@ void tst_GuardadoDocumento::porClase_data()
             << QStringList{u"TICKET 5"_s, u"DETTICKET 0"_s, u"MOVTOS 1"_s, u"DETAMOVTOS 2"_s, u"marcas "_s};
         QTest::newRow(NombreFila(motor, "de tickets"))
             << motor << u"tickets"_s << QStringList{u"0"_s, u"Ticket"_s, u"0"_s}
-            << QStringList{u"TICKET 5"_s, u"DETTICKET 0"_s, u"MOVTOS 0"_s, u"DETAMOVTOS 0"_s, u"marcas 2,4"_s};
+            << QStringList{u"TICKET 5"_s, u"DETTICKET 0"_s, u"MOVTOS 0"_s, u"DETAMOVTOS 0"_s,
+                           u"marcas 2,4"_s};
         QTest::newRow(NombreFila(motor, "global de tickets"))
             << motor << u"global"_s << QStringList{u"0"_s, u"Ticket"_s, u"0"_s}
-            << QStringList{u"TICKET 5"_s, u"DETTICKET 0"_s, u"MOVTOS 0"_s, u"DETAMOVTOS 0"_s, u"marcas 2,4"_s};
+            << QStringList{u"TICKET 5"_s, u"DETTICKET 0"_s, u"MOVTOS 0"_s, u"DETAMOVTOS 0"_s,
+                           u"marcas 2,4"_s};
         QTest::newRow(NombreFila(motor, "global tecleada"))
             << motor << u"globalSinCasilla"_s << QStringList{u"290"_s, QString(), u"0"_s}
             << QStringList{u"TICKET 5"_s, u"DETTICKET 0"_s, u"MOVTOS 0"_s, u"DETAMOVTOS 0"_s, u"marcas "_s};
@@ -341,46 +362,58 @@ void tst_GuardadoDocumento::porClase()
     QVERIFY(m_mensajes->textos().isEmpty());
 
     const QVariantList clave{u"A"_s, 127};
-    const QString cliente = u"CLIENTE="_s + (d.EsGlobal() ? QString() : QString::number(d.IdClienteSeleccionado));
-    QCOMPARE(Filas(u"SELECT SALDO, SERIEANTERIOR, FOLIOANTERIOR FROM FACTURAS WHERE SERIE = ? AND FOLIO = ?"_s, clave),
-             (QList<QStringList>{{u"SALDO="_s + encabezado.at(0), u"SERIEANTERIOR="_s + encabezado.at(1),
-                                  u"FOLIOANTERIOR="_s + encabezado.at(2)}}));
-    QCOMPARE(Textos(u"SELECT VERSIONCFDI FROM FACTURAS WHERE SERIE = ? AND FOLIO = ?"_s, clave), QStringList{u"4.0"_s});
+    const QString cliente =
+        u"CLIENTE="_s + (d.EsGlobal() ? QString() : QString::number(d.IdClienteSeleccionado));
+    QCOMPARE(
+        Filas(u"SELECT SALDO, SERIEANTERIOR, FOLIOANTERIOR FROM FACTURAS WHERE SERIE = ? AND FOLIO = ?"_s,
+              clave),
+        (QList<QStringList>{{u"SALDO="_s + encabezado.at(0), u"SERIEANTERIOR="_s + encabezado.at(1),
+                             u"FOLIOANTERIOR="_s + encabezado.at(2)}}));
+    QCOMPARE(Textos(u"SELECT VERSIONCFDI FROM FACTURAS WHERE SERIE = ? AND FOLIO = ?"_s, clave),
+             QStringList{u"4.0"_s});
     // Typed as its columns, the apostrophe kept, the texts normalised.
-    QCOMPARE(Filas(u"SELECT CLIENTE, DIRECCION, COLONIA, PLAZO, PORCENTAJEIVA, IMPUESTOPARTIDA, ALMACEN, GENFACTURA, "
-                   u"NOMVENDEDOR, COMPLEMENTO, METODOPAGO, USOCFDI, PAGARE, DONDE "
-                   u"FROM FACTURAS WHERE SERIE = ? AND FOLIO = ?"_s,
-                   clave),
-             (QList<QStringList>{{cliente,
-                                  u"DIRECCION=CALLE O'DONNELL 5"_s, u"COLONIA=Centro"_s,
-                                  u"PLAZO="_s + d.tdbPlazo.Texto(), u"PORCENTAJEIVA=16"_s, u"IMPUESTOPARTIDA=0"_s,
-                                  u"ALMACEN=1"_s, u"GENFACTURA=A"_s, u"NOMVENDEDOR=CAJERO"_s, u"COMPLEMENTO="_s,
-                                  u"METODOPAGO=PUE"_s, u"USOCFDI="_s + ClaveDe(d.txtUsoCFDI),
-                                  u"PAGARE=3/30"_s, u"DONDE=CAJA1"_s}}));
-    QCOMPARE(Filas(u"SELECT PARTIDA, ARTICULO, DESCRIPCION, CANTIDAD, PRECIO, IMPORTE, COSTO, CONTROL, CLAVEPRODSERV, "
-                   u"CLAVEUNIDAD, OBJETOIMP FROM DETFAC WHERE SERIE = ? AND FOLIO = ? ORDER BY PARTIDA"_s,
-                   clave),
-             (QList<QStringList>{{u"PARTIDA=1"_s, u"ARTICULO=A1"_s, u"DESCRIPCION=Monitor 24"_s, u"CANTIDAD=2"_s,
-                                  u"PRECIO=100"_s, u"IMPORTE=200"_s, u"COSTO=40"_s, u"CONTROL=1"_s,
-                                  u"CLAVEPRODSERV=43211500"_s, u"CLAVEUNIDAD=H87"_s, u"OBJETOIMP=02"_s},
-                                 {u"PARTIDA=2"_s, u"ARTICULO=S1"_s, u"DESCRIPCION=InstalaciÓn"_s, u"CANTIDAD=1"_s,
-                                  u"PRECIO=50"_s, u"IMPORTE=50"_s, u"COSTO=40"_s, u"CONTROL=2"_s,
-                                  u"CLAVEPRODSERV=43211500"_s, u"CLAVEUNIDAD=H87"_s, u"OBJETOIMP=02"_s}}));
+    QCOMPARE(
+        Filas(u"SELECT CLIENTE, DIRECCION, COLONIA, PLAZO, PORCENTAJEIVA, IMPUESTOPARTIDA, ALMACEN, "
+              u"GENFACTURA, "
+              u"NOMVENDEDOR, COMPLEMENTO, METODOPAGO, USOCFDI, PAGARE, DONDE "
+              u"FROM FACTURAS WHERE SERIE = ? AND FOLIO = ?"_s,
+              clave),
+        (QList<QStringList>{{cliente, u"DIRECCION=CALLE O'DONNELL 5"_s, u"COLONIA=Centro"_s,
+                             u"PLAZO="_s + d.tdbPlazo.Texto(), u"PORCENTAJEIVA=16"_s, u"IMPUESTOPARTIDA=0"_s,
+                             u"ALMACEN=1"_s, u"GENFACTURA=A"_s, u"NOMVENDEDOR=CAJERO"_s, u"COMPLEMENTO="_s,
+                             u"METODOPAGO=PUE"_s, u"USOCFDI="_s + ClaveDe(d.txtUsoCFDI), u"PAGARE=3/30"_s,
+                             u"DONDE=CAJA1"_s}}));
+    QCOMPARE(
+        Filas(u"SELECT PARTIDA, ARTICULO, DESCRIPCION, CANTIDAD, PRECIO, IMPORTE, COSTO, CONTROL, "
+              u"CLAVEPRODSERV, "
+              u"CLAVEUNIDAD, OBJETOIMP FROM DETFAC WHERE SERIE = ? AND FOLIO = ? ORDER BY PARTIDA"_s,
+              clave),
+        (QList<QStringList>{{u"PARTIDA=1"_s, u"ARTICULO=A1"_s, u"DESCRIPCION=Monitor 24"_s, u"CANTIDAD=2"_s,
+                             u"PRECIO=100"_s, u"IMPORTE=200"_s, u"COSTO=40"_s, u"CONTROL=1"_s,
+                             u"CLAVEPRODSERV=43211500"_s, u"CLAVEUNIDAD=H87"_s, u"OBJETOIMP=02"_s},
+                            {u"PARTIDA=2"_s, u"ARTICULO=S1"_s, u"DESCRIPCION=InstalaciÓn"_s, u"CANTIDAD=1"_s,
+                             u"PRECIO=50"_s, u"IMPORTE=50"_s, u"COSTO=40"_s, u"CONTROL=2"_s,
+                             u"CLAVEPRODSERV=43211500"_s, u"CLAVEUNIDAD=H87"_s, u"OBJETOIMP=02"_s}}));
     QCOMPARE(Textos(u"SELECT CONTROL FROM IMPUESTOS WHERE SERIE = ? AND FOLIO = ? ORDER BY CONTROL"_s, clave),
              (QStringList{u"1"_s, u"2"_s}));
-    QCOMPARE(Textos(u"SELECT TIPORELACION || ' ' || UUID FROM COMP_RELACIONADOS WHERE SERIE = ? AND FOLIO = ?"_s, clave),
-             QStringList{u"04 5FB2822E-396D-4725-8521-CDC4BDD20CCA"_s});
+    QCOMPARE(
+        Textos(u"SELECT TIPORELACION || ' ' || UUID FROM COMP_RELACIONADOS WHERE SERIE = ? AND FOLIO = ?"_s,
+               clave),
+        QStringList{u"04 5FB2822E-396D-4725-8521-CDC4BDD20CCA"_s});
     const QList<QStringList> global{{u"SUCURSAL=S1"_s, u"PERIODICIDAD=04"_s, u"MESES=12"_s, u"AÑO=2026"_s}};
-    QCOMPARE(Filas(u"SELECT SUCURSAL, PERIODICIDAD, MESES, Año FROM INFORMACIONGLOBAL WHERE SERIE = ? AND FOLIO = ?"_s,
-                   clave),
-             d.EsGlobal() ? global : QList<QStringList>());
-    const QStringList marcas =
-        Textos(u"SELECT FOLIO FROM TICKET WHERE SERIEREFERENCIA = 'A' AND FOLIOREFERENCIA = 127 AND SERIE = 'A' "
-               u"AND FOLIO < 6 ORDER BY FOLIO"_s);
+    QCOMPARE(
+        Filas(
+            u"SELECT SUCURSAL, PERIODICIDAD, MESES, Año FROM INFORMACIONGLOBAL WHERE SERIE = ? AND FOLIO = ?"_s,
+            clave),
+        d.EsGlobal() ? global : QList<QStringList>());
+    const QStringList marcas = Textos(
+        u"SELECT FOLIO FROM TICKET WHERE SERIEREFERENCIA = 'A' AND FOLIOREFERENCIA = 127 AND SERIE = 'A' "
+        u"AND FOLIO < 6 ORDER BY FOLIO"_s);
     QCOMPARE((QStringList{u"TICKET "_s + QString::number(Cuenta(u"TICKET"_s)),
                           u"DETTICKET "_s + QString::number(Cuenta(u"DETTICKET"_s)),
                           u"MOVTOS "_s + QString::number(Cuenta(u"MOVTOS"_s)),
-                          u"DETAMOVTOS "_s + QString::number(Cuenta(u"DETAMOVTOS"_s)), u"marcas "_s + marcas.join(u',')}),
+                          u"DETAMOVTOS "_s + QString::number(Cuenta(u"DETAMOVTOS"_s)),
+                          u"marcas "_s + marcas.join(u',')}),
              afuera);
     // The receptor's regime stays on the chosen customer alone.
     QCOMPARE(Textos(u"SELECT COALESCE(RegimenFiscalReceptor, '-') FROM CLIENTES WHERE ID = ?"_s,
@@ -390,7 +423,8 @@ void tst_GuardadoDocumento::porClase()
     // The file is the CFDI as issued, accepted by the authority's tools.
     const QString ruta = QDir(m_salida->path()).filePath(u"A127.xml"_s);
     QVERIFY(QFile::exists(ruta));
-    QCOMPARE(Valor(u"SELECT XMLEMITIDO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, clave).toByteArray(),
+    QCOMPARE(Valor(u"SELECT XMLEMITIDO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, clave)
+                 .toByteArray(),
              FabricaTimbres::LeerArchivo(ruta));
     const QString fallo = FalloDelArchivo(ruta, u"A"_s, 127, m_datos->path());
     QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
@@ -413,16 +447,18 @@ void tst_GuardadoDocumento::recibo()
     QCOMPARE(Filas(u"SELECT SUBTOTAL, TOTAL, COMPLEMENTO, TIPODECOMPROBANTE, GENFACTURA "
                    u"FROM PAGOS_FAC WHERE SERIE = ? AND FOLIO = ?"_s,
                    clave),
-             (QList<QStringList>{{u"SUBTOTAL=0"_s, u"TOTAL=0"_s, u"COMPLEMENTO=CRPagos2.0"_s, u"TIPODECOMPROBANTE=P"_s,
-                                  u"GENFACTURA=A"_s}}));
-    QCOMPARE(Filas(u"SELECT PARTIDA, ARTICULO, DESCRIPCION, CANTIDAD, UNIDAD, IMPORTE, CONTROL, CLAVEPRODSERV, "
-                   u"CLAVEUNIDAD, OBJETOIMP FROM DETPAGOS_FAC WHERE SERIE = ? AND FOLIO = ?"_s,
-                   clave),
-             (QList<QStringList>{{u"PARTIDA=1"_s, u"ARTICULO="_s, u"DESCRIPCION=Pago"_s, u"CANTIDAD=1"_s,
-                                  u"UNIDAD=ACT"_s, u"IMPORTE=0"_s, u"CONTROL=0"_s, u"CLAVEPRODSERV=84111506"_s,
-                                  u"CLAVEUNIDAD=ACT"_s, u"OBJETOIMP=01"_s}}));
+             (QList<QStringList>{{u"SUBTOTAL=0"_s, u"TOTAL=0"_s, u"COMPLEMENTO=CRPagos2.0"_s,
+                                  u"TIPODECOMPROBANTE=P"_s, u"GENFACTURA=A"_s}}));
+    QCOMPARE(
+        Filas(u"SELECT PARTIDA, ARTICULO, DESCRIPCION, CANTIDAD, UNIDAD, IMPORTE, CONTROL, CLAVEPRODSERV, "
+              u"CLAVEUNIDAD, OBJETOIMP FROM DETPAGOS_FAC WHERE SERIE = ? AND FOLIO = ?"_s,
+              clave),
+        (QList<QStringList>{{u"PARTIDA=1"_s, u"ARTICULO="_s, u"DESCRIPCION=Pago"_s, u"CANTIDAD=1"_s,
+                             u"UNIDAD=ACT"_s, u"IMPORTE=0"_s, u"CONTROL=0"_s, u"CLAVEPRODSERV=84111506"_s,
+                             u"CLAVEUNIDAD=ACT"_s, u"OBJETOIMP=01"_s}}));
     for (const char *tabla : {"RECEPCION_PAGOS", "PAGOS_DETDR", "TOTALES_PAGOS", "IMPUESTOS_TRASLADOSP"})
-        QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM "_s + QString::fromLatin1(tabla) + u" WHERE SERIE = ? AND FOLIO = ?"_s,
+        QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM "_s + QString::fromLatin1(tabla) +
+                                 u" WHERE SERIE = ? AND FOLIO = ?"_s,
                              clave),
                  1);
     const QString ruta = QDir(m_salida->path()).filePath(u"P6.xml"_s);
@@ -448,8 +484,10 @@ void tst_GuardadoDocumento::foliosPorSerie()
     ResultadoGuardado r = GuardarDocumento(segunda, u"A"_s, true);
     QVERIFY2(r.guardado, qPrintable(r.mensaje + r.error.descripcion()));
     QCOMPARE(r.folio, 127);
-    QCOMPARE(Textos(u"SELECT SUCURSAL || ' ' || CAST(FOLIO AS VARCHAR(10)) FROM TICKET WHERE FOLIOREFERENCIA = 127"_s),
-             QStringList{u"S2 6"_s});
+    QCOMPARE(
+        Textos(
+            u"SELECT SUCURSAL || ' ' || CAST(FOLIO AS VARCHAR(10)) FROM TICKET WHERE FOLIOREFERENCIA = 127"_s),
+        QStringList{u"S2 6"_s});
     r = GuardarDocumento(Factura(), u"A"_s, true);
     QCOMPARE(r.folio, 128);
     QVERIFY(Ejecutar(u"UPDATE SUCURSALES SET SERIEFACTURA = 'B' WHERE SUCURSAL = 'S2'"_s));
@@ -515,9 +553,10 @@ void tst_GuardadoDocumento::deshacer_data()
     QTest::addColumn<QString>("evento");
     for (const QString &motor : BaseDePrueba::Motores())
         for (const auto &[tabla, evento] :
-             {std::pair{"FACTURAS", "INSERT"}, std::pair{"DETFAC", "INSERT"}, std::pair{"IMPUESTOS", "INSERT"},
-              std::pair{"COMP_RELACIONADOS", "INSERT"}, std::pair{"EXISTENCIAS", "INSERT"},
-              std::pair{"TICKET", "INSERT"}, std::pair{"DETAMOVTOS", "INSERT"}, std::pair{"EXISTENCIAS", "UPDATE"},
+             {std::pair{"FACTURAS", "INSERT"}, std::pair{"DETFAC", "INSERT"},
+              std::pair{"IMPUESTOS", "INSERT"}, std::pair{"COMP_RELACIONADOS", "INSERT"},
+              std::pair{"EXISTENCIAS", "INSERT"}, std::pair{"TICKET", "INSERT"},
+              std::pair{"DETAMOVTOS", "INSERT"}, std::pair{"EXISTENCIAS", "UPDATE"},
               std::pair{"CONCEPTOS", "UPDATE"}, std::pair{"CLIENTES", "UPDATE"},
               std::pair{"DATOSELECTRONICA", "INSERT"}, std::pair{"", "sello"}})
             QTest::newRow(NombreFila(motor, (std::string(tabla) + " " + evento).c_str()))
@@ -571,8 +610,10 @@ void tst_GuardadoDocumento::timbre()
     QFETCH(bool, imprimir);
     // What the header says while the stamp is asked for, after the commit.
     QStringList marcaAlTimbrar;
-    Mod_MultiPac::TimbrarMultiPac = [&marcaAlTimbrar, timbrar](const QString &archivo, const QString &serie, int folio) {
-        marcaAlTimbrar = Textos(u"SELECT GENFACTURA FROM FACTURAS WHERE SERIE = ? AND FOLIO = ?"_s, {serie, folio});
+    Mod_MultiPac::TimbrarMultiPac = [&marcaAlTimbrar, timbrar](const QString &archivo, const QString &serie,
+                                                               int folio) {
+        marcaAlTimbrar =
+            Textos(u"SELECT GENFACTURA FROM FACTURAS WHERE SERIE = ? AND FOLIO = ?"_s, {serie, folio});
         if (!timbrar)
             return false;
         const QString timbre = FabricaTimbres::Timbre(archivo);
@@ -590,12 +631,18 @@ void tst_GuardadoDocumento::timbre()
     QCOMPARE(r.timbrado, timbrar);
     QCOMPARE(r.errorDespues.descripcion(), imprimir ? QString() : u"sin impresora"_s);
     const QVariantList clave{u"A"_s, 127};
-    QCOMPARE(Textos(u"SELECT GENFACTURA FROM FACTURAS WHERE SERIE = ? AND FOLIO = ?"_s, clave), QStringList{u"A"_s});
+    QCOMPARE(Textos(u"SELECT GENFACTURA FROM FACTURAS WHERE SERIE = ? AND FOLIO = ?"_s, clave),
+             QStringList{u"A"_s});
     QCOMPARE(marcaAlTimbrar, QStringList{u"A"_s});
-    QCOMPARE(Valor(u"SELECT COALESCE(UUID, '') FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, clave).toString().isEmpty(), !timbrar);
-    QCOMPARE(Valor(u"SELECT XMLEMITIDO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, clave).isNull(),
+    QCOMPARE(Valor(u"SELECT COALESCE(UUID, '') FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, clave)
+                 .toString()
+                 .isEmpty(),
              !timbrar);
-    const QString fallo = FalloDelArchivo(QDir(m_salida->path()).filePath(u"A127.xml"_s), u"A"_s, 127, m_datos->path());
+    QCOMPARE(
+        Valor(u"SELECT XMLEMITIDO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, clave).isNull(),
+        !timbrar);
+    const QString fallo =
+        FalloDelArchivo(QDir(m_salida->path()).filePath(u"A127.xml"_s), u"A"_s, 127, m_datos->path());
     QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
     QCOMPARE(m_impresos, imprimir ? QStringList{u"factura A-127 opcion 1 FACTURAS"_s} : QStringList());
 
@@ -605,7 +652,8 @@ void tst_GuardadoDocumento::timbre()
     ErrorBD error;
     TimbrarDocumento(u"facturas"_s, u"S1"_s, u"A"_s, 127, nullptr, error);
     QVERIFY2(!error.hay(), qPrintable(error.descripcion()));
-    QCOMPARE(Textos(u"SELECT GENFACTURA FROM FACTURAS WHERE SERIE = ? AND FOLIO = ?"_s, clave), QStringList{u"A"_s});
+    QCOMPARE(Textos(u"SELECT GENFACTURA FROM FACTURAS WHERE SERIE = ? AND FOLIO = ?"_s, clave),
+             QStringList{u"A"_s});
 }
 
 // The preview writes nothing, prints the rows the generation then stores
@@ -626,11 +674,12 @@ void tst_GuardadoDocumento::vistaPrevia()
     QVERIFY2(VistaPreviaDocumento(d, u"A"_s, filas, error), qPrintable(error.descripcion()));
     QCOMPARE(Huella(), antes);
     QCOMPARE(m_impresos,
-             QStringList{u"factura A-127 opcion 2 vista abierta COMP_RELACIONADOS,DATOSELECTRONICA,DETFAC,FACTURAS,"
-                         u"IMPUESTOS,INFORMACIONGLOBAL"_s});
+             QStringList{
+                 u"factura A-127 opcion 2 vista abierta COMP_RELACIONADOS,DATOSELECTRONICA,DETFAC,FACTURAS,"
+                 u"IMPUESTOS,INFORMACIONGLOBAL"_s});
     QCOMPARE(Filas(filas.Buscar(u"DATOSELECTRONICA"_s), {u"SERIE"_s, u"FOLIO"_s}),
-             (QList<QStringList>{{u"CADENAORIG="_s, u"SELLO="_s, u"CERTIFICADO="_s, u"UUID="_s, u"FECHATIMBRADO="_s,
-                                  u"SELLOSAT="_s, u"CERTIFICADOSAT="_s}}));
+             (QList<QStringList>{{u"CADENAORIG="_s, u"SELLO="_s, u"CERTIFICADO="_s, u"UUID="_s,
+                                  u"FECHATIMBRADO="_s, u"SELLOSAT="_s, u"CERTIFICADOSAT="_s}}));
 
     const ResultadoGuardado r = GuardarDocumento(d, u"A"_s, true);
     QVERIFY2(r.guardado, qPrintable(r.mensaje + r.error.descripcion()));
@@ -659,9 +708,10 @@ void tst_GuardadoDocumento::vistaPreviaRecibo()
     FilasDocumento filas;
     QVERIFY2(VistaPreviaDocumento(Recibo(), u"P"_s, filas, error), qPrintable(error.descripcion()));
     QCOMPARE(Huella(), antes);
-    QCOMPARE(m_impresos, QStringList{u"recibo P-6 opcion 2 vista abierta DATOSELECTRONICA,DETPAGOS_FAC,IMPUESTOS,"
-                                     u"IMPUESTOS_PAGOS_DR,IMPUESTOS_RETENCIONESP,IMPUESTOS_TRASLADOSP,PAGOS_DETDR,"
-                                     u"PAGOS_FAC,RECEPCION_PAGOS,TOTALES_PAGOS"_s});
+    QCOMPARE(m_impresos,
+             QStringList{u"recibo P-6 opcion 2 vista abierta DATOSELECTRONICA,DETPAGOS_FAC,IMPUESTOS,"
+                         u"IMPUESTOS_PAGOS_DR,IMPUESTOS_RETENCIONESP,IMPUESTOS_TRASLADOSP,PAGOS_DETDR,"
+                         u"PAGOS_FAC,RECEPCION_PAGOS,TOTALES_PAGOS"_s});
 
     const ResultadoGuardado r = GuardarDocumento(Recibo(), u"P"_s, false);
     QVERIFY2(r.guardado, qPrintable(r.mensaje + r.error.descripcion()));
@@ -711,15 +761,18 @@ void tst_GuardadoDocumento::ventana()
 
     QCOMPARE(errores.veces, caso == u"deshecha"_s ? 1 : 0);
     QCOMPARE(errores.descripcion.contains(u"falla de prueba"_s), caso == u"deshecha"_s);
-    QCOMPARE(m_mensajes->textos(), caso == u"deshecha"_s ? QStringList{u"Ha ocurrido un error, intentelo nuevamente"_s}
-                                                         : QStringList());
+    QCOMPARE(m_mensajes->textos(), caso == u"deshecha"_s
+                                       ? QStringList{u"Ha ocurrido un error, intentelo nuevamente"_s}
+                                       : QStringList());
     const bool guardada = caso == u"generada"_s;
-    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM FACTURAS WHERE SERIE = 'A' AND FOLIO = 127"_s), guardada ? 1 : 0);
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM FACTURAS WHERE SERIE = 'A' AND FOLIO = 127"_s),
+             guardada ? 1 : 0);
     if (!guardada)
         QCOMPARE(Huella(), antes);
     QCOMPARE(ModEstandar::PartidasFactura, guardada ? 0 : 2);
     QCOMPARE(f->txtDireccion->text().isEmpty(), guardada);
-    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM TEMP_IMPUESTOS WHERE FOLIO_TEMP = ?"_s, {FolioTemp}), guardada ? 0 : 2);
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM TEMP_IMPUESTOS WHERE FOLIO_TEMP = ?"_s, {FolioTemp}),
+             guardada ? 0 : 2);
     QCOMPARE(f->FolioActual, guardada ? 127 : 0);
     QCOMPARE(m_impresos.size(), caso == u"deshecha"_s ? 0 : 1);
     QVERIFY(f->cmdGenerar->isEnabled() && f->cmdPreview->isEnabled());
@@ -733,9 +786,11 @@ void tst_GuardadoDocumento::indices()
 {
     ModEstandar::CrearIndicesDocumentos();
     ModEstandar::CrearIndicesDocumentos(); // a second start finds them in place
-    for (const QString &tabla : {u"DETFAC"_s, u"IMPUESTOS"_s, u"DATOSELECTRONICA"_s, u"FACTURAS"_s, u"PAGOS_FAC"_s}) {
-        const QString plan = PlanConsulta(
-            u"SELECT COALESCE(MAX(FOLIO), 0) FROM "_s + tabla + u" WHERE SERIE = ? AND FOLIO >= ?"_s, {u"A"_s, 1});
+    for (const QString &tabla :
+         {u"DETFAC"_s, u"IMPUESTOS"_s, u"DATOSELECTRONICA"_s, u"FACTURAS"_s, u"PAGOS_FAC"_s}) {
+        const QString plan = PlanConsulta(u"SELECT COALESCE(MAX(FOLIO), 0) FROM "_s + tabla +
+                                              u" WHERE SERIE = ? AND FOLIO >= ?"_s,
+                                          {u"A"_s, 1});
         QVERIFY2(plan.contains(u"IX_"_s + tabla + u"_SERIE_FOLIO"_s, Qt::CaseInsensitive), qPrintable(plan));
     }
 }
