@@ -1,5 +1,6 @@
 #include "Transaccion.h"
 
+#include "Consulta.h"
 #include "Dialecto.h"
 
 #include <QHash>
@@ -215,4 +216,13 @@ Transaccion::FueraDelGuardado::FueraDelGuardado(const QSqlDatabase &db) : m_cone
 Transaccion::FueraDelGuardado::~FueraDelGuardado()
 {
     --Estados()[m_conexion].aparte;
+}
+
+bool Transaccion::BloquearTabla(const QString &tabla, ErrorBD *error, const QSqlDatabase &db)
+{
+    const QString bloqueo = Dialecto::De(db).SentenciaBloquearTabla(tabla);
+    if (bloqueo.isEmpty())
+        return true;
+    Consulta q(db, bloqueo);
+    return q.Ejecutar() || q.Fallo(error);
 }

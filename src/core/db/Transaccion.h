@@ -53,6 +53,13 @@ public:
     static ErrorBD ErrorTerminada(const QString &sentencia = {});
     static const QString TextoTerminada;
 
+    // Run first in a save that decides from the rows a table holds (the
+    // largest folio, a row still missing): the other saves of that table
+    // wait until this one ends, readers do not. SQLite's save already holds
+    // the write lock, and sends nothing. False, with the failure in *error.
+    static bool BloquearTabla(const QString &tabla, ErrorBD *error,
+                              const QSqlDatabase &db = ModEstandar::ConexionPrincipal());
+
     // While alive, statements run although a save on the connection has
     // lost its transaction: for the error reports' own work (reconnecting),
     // which belongs to no save.

@@ -2,7 +2,6 @@
 
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
-#include "core/db/Dialecto.h"
 #include "core/db/Transaccion.h"
 
 #include <array>
@@ -81,14 +80,8 @@ qint32 TraeFolio(const QString &tabla, const QString &serie, ErrorBD *error)
                           u"El folio de un documento se toma sólo dentro de la operación que lo guarda"_s));
         return 0;
     }
-    const QString bloqueo = Dialecto::De(db).SentenciaBloquearTabla(*conocida);
-    if (!bloqueo.isEmpty()) {
-        Consulta q(db, bloqueo);
-        if (!q.Ejecutar()) {
-            q.Fallo(error);
-            return 0;
-        }
-    }
+    if (!Transaccion::BloquearTabla(*conocida, error, db))
+        return 0;
     return LeerFolio(db, *conocida, serie, error);
 }
 

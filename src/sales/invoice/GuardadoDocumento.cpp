@@ -246,16 +246,6 @@ bool Escribir(const QString &tabla, const FilasInforme *filas, ErrorBD &error)
     return false;
 }
 
-bool Bloquear(const QString &tabla, ErrorBD &error)
-{
-    const QSqlDatabase db = ModEstandar::ConexionPrincipal();
-    const QString bloqueo = Dialecto::De(db).SentenciaBloquearTabla(tabla);
-    if (bloqueo.isEmpty())
-        return true;
-    Consulta q(db, bloqueo);
-    return q.Ejecutar() || q.Fallo(&error);
-}
-
 // The series column of the branches that holds the document's kind.
 QString ColumnaSerie(const DocumentoCapturado &doc)
 {
@@ -297,7 +287,7 @@ bool Escribir(const DocumentoCapturado &doc, const QString &serie, bool crearExi
     r.folio = TraeFolio(r.tabla, serie, &error);
     if (r.folio <= 0)
         return false;
-    if (EscribeTickets(doc) && !Bloquear(u"TICKET"_s, error))
+    if (EscribeTickets(doc) && !Transaccion::BloquearTabla(u"TICKET"_s, &error))
         return false;
     if (crearExistencias && !doc.EsRecibo() && !CrearExistenciasFaltantes(doc, &error))
         return false;

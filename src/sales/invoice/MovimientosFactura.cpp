@@ -146,13 +146,8 @@ bool CrearExistenciasFaltantes(const DocumentoCapturado &doc, ErrorBD *error)
 
     // Stock rows have no key: another save that also found the row missing
     // waits here for this one, and then finds it.
-    const QSqlDatabase db = ModEstandar::ConexionPrincipal();
-    const QString bloqueo = Dialecto::De(db).SentenciaBloquearTabla(u"EXISTENCIAS"_s);
-    if (!bloqueo.isEmpty()) {
-        Consulta tabla(db, bloqueo);
-        if (!tabla.Ejecutar())
-            return tabla.Fallo(error);
-    }
+    if (!Transaccion::BloquearTabla(u"EXISTENCIAS"_s, error))
+        return false;
     for (const QString &articulo : std::as_const(faltan)) {
         bool tiene = false;
         if (!TieneExistencia(almacen, articulo, tiene, error))

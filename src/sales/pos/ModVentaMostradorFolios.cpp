@@ -2,7 +2,6 @@
 
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
-#include "core/db/Dialecto.h"
 #include "core/db/Transaccion.h"
 
 using namespace Qt::StringLiterals;
@@ -19,14 +18,8 @@ qint32 TraeFolioTicket(ErrorBD *error)
     // The largest folio has no row to lock: the table's lock holds back the
     // other writers of tickets until this save ends (SQLite's save already
     // holds the write lock).
-    const QString bloqueo = Dialecto::De(db).SentenciaBloquearTabla(u"TICKET"_s);
-    if (!bloqueo.isEmpty()) {
-        Consulta tabla(db, bloqueo);
-        if (!tabla.Ejecutar()) {
-            tabla.Fallo(error);
-            return 0;
-        }
-    }
+    if (!Transaccion::BloquearTabla(u"TICKET"_s, error, db))
+        return 0;
     Consulta q(db, u"SELECT COALESCE(MAX(FOLIO), 0) + 1 FROM TICKET"_s);
     if (!q.Ejecutar()) {
         q.Fallo(error);
