@@ -38,25 +38,6 @@ bool Fallar(ErrorBD *error, const QString &descripcion)
     return false;
 }
 
-bool EnBlanco(const QString &texto)
-{
-    return texto.trimmed().isEmpty();
-}
-
-Rechazo Detener(const QString &caja, const QString &texto, const QString &titulo, Mensajes::Icono icono,
-                bool marcar)
-{
-    Rechazo r;
-    r.detener = true;
-    r.caja = caja;
-    r.texto = texto;
-    r.titulo = titulo;
-    r.icono = icono;
-    r.pintar = marcar;
-    r.enfocar = marcar;
-    return r;
-}
-
 // A text column's value: what a box held, never NULL (a box always has a
 // text, if empty).
 QVariant Texto(const QString &texto)
@@ -350,13 +331,13 @@ Rechazo ValidarDocumentoBasico(DocumentoCapturado &doc, QString *serie)
     const Mensajes::Icono aviso = Mensajes::Icono::Exclamacion;
     const QString &kantelo = Mensajes::TituloAplicacion;
     if (EnBlanco(doc.txtNombreCliente))
-        return seguir(Detener(u"txtNombreCliente"_s, MensajeNombreRequerido, kantelo, aviso, true));
+        return seguir(Detener(u"txtNombreCliente"_s, MensajeNombreRequerido, kantelo, true, true, aviso));
     if (EnBlanco(doc.txtRFC))
-        return seguir(Detener(u"txtRFC"_s, MensajeRFCRequerido, kantelo, aviso, true));
+        return seguir(Detener(u"txtRFC"_s, MensajeRFCRequerido, kantelo, true, true, aviso));
     if (Rechazo r = seguir(ConfiguraRFC(u"txtRFC"_s, doc.txtRFC)))
         return r;
     if (EnBlanco(doc.txtMetodoPago))
-        return seguir(Detener(u"txtMetodoPago"_s, MensajeMetodoPagoRequerido, kantelo, aviso, true));
+        return seguir(Detener(u"txtMetodoPago"_s, MensajeMetodoPagoRequerido, kantelo, true, true, aviso));
     // The same length rule as on leaving the box, told as a warning.
     if (Rechazo r = ValidarNumCtaPag(doc.txtNumCtaPag)) {
         r.titulo = kantelo;
@@ -364,14 +345,14 @@ Rechazo ValidarDocumentoBasico(DocumentoCapturado &doc, QString *serie)
         return seguir(r);
     }
     if (doc.cmbTipoMoneda != u"PESOS" && doc.cmbTipoMoneda != u"MXN" && doc.tdbTipoCambio.EsCero())
-        return seguir(Detener({}, MensajeTipoCambioBasico, kantelo, Mensajes::Icono::Ninguno, false));
+        return seguir(Detener({}, MensajeTipoCambioBasico, kantelo, false, false, Mensajes::Icono::Ninguno));
 
     for (QString *texto : {&doc.txtMetodoPago, &doc.txtNumCtaPag, &doc.txtLugarExpedicion, &doc.txtRegimen,
                            &doc.txtNombreCliente, &doc.txtDireccion, &doc.txtColonia, &doc.txtCiudad, &doc.txtEstado,
                            &doc.txtCodigoPostal, &doc.txtPais})
         *texto = ModEstandar::NormalizarTexto(*texto);
     if (doc.PartidasFactura <= 0)
-        return seguir(Detener({}, MensajePartidasBasico, TituloPartidasBasico, aviso, false));
+        return seguir(Detener({}, MensajePartidasBasico, TituloPartidasBasico, false, false, aviso));
     return seguir({});
 }
 

@@ -25,20 +25,6 @@ const QString Factura = u"Factura"_s;
 const QString FacturaGlobal = u"Factura Global"_s;
 const QString ReciboPago = u"Recibo de Pago"_s;
 
-Rechazo Detener(const QString &caja, const QString &texto, const QString &titulo, bool pintar, bool enfocar,
-                Mensajes::Icono icono = Mensajes::Icono::Exclamacion)
-{
-    Rechazo r;
-    r.detener = true;
-    r.caja = caja;
-    r.texto = texto;
-    r.titulo = titulo;
-    r.icono = icono;
-    r.pintar = pintar;
-    r.enfocar = enfocar;
-    return r;
-}
-
 // The message boxes of the payment complement carry neither icon nor title.
 Rechazo Simple(const QString &caja, const QString &texto, bool enfocar)
 {
@@ -58,11 +44,6 @@ Rechazo Blanca(const QString &caja)
     Rechazo r;
     r.blancas << caja;
     return r;
-}
-
-bool EnBlanco(const QString &texto)
-{
-    return texto.trimmed().isEmpty();
 }
 
 QString Clave(const QString &texto)
@@ -245,6 +226,26 @@ Rechazo RevisarExistencias(const DocumentoCapturado &doc, PasoExistencias *exist
 }
 
 } // namespace
+
+Rechazo Detener(const QString &caja, const QString &texto, const QString &titulo, bool pintar, bool enfocar,
+                Mensajes::Icono icono)
+{
+    Rechazo r;
+    r.detener = true;
+    r.caja = caja;
+    r.texto = texto;
+    r.titulo = titulo;
+    r.icono = icono;
+    r.pintar = pintar;
+    r.enfocar = enfocar;
+    return r;
+}
+
+bool EnBlanco(const QString &texto)
+{
+    return texto.trimmed().isEmpty();
+}
+
 
 Rechazo CampoRequerido(const QString &caja, const QString &prefijoTitulo)
 {

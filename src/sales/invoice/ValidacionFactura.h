@@ -35,6 +35,13 @@ struct Rechazo {
     explicit operator bool() const { return detener; }
 };
 
+// A refusal of the text in box 'caja' (none: no box), shown with that title
+// and icon; the box painted and focused as asked.
+Rechazo Detener(const QString &caja, const QString &texto, const QString &titulo, bool pintar, bool enfocar,
+                Mensajes::Icono icono = Mensajes::Icono::Exclamacion);
+// Empty or only blanks: what a required box may not hold.
+bool EnBlanco(const QString &texto);
+
 // Titles of the checks' messages.
 inline const QString TituloZorvat = QStringLiteral("ZORVATFAC");
 inline const QString TituloPartidas = QStringLiteral("ZORVATFAC (validando partidas)");
