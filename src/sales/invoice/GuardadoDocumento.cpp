@@ -2,6 +2,7 @@
 
 #include "FolioDocumento.h"
 #include "MovimientosFactura.h"
+#include "ValoresGuardado.h"
 
 #include "cfdi/cfdi40/Mod_ArchivoXML_40.h"
 #include "cfdi/cfdi40/Mod_Cadena_40.h"
@@ -32,10 +33,6 @@ namespace {
 
 namespace ColLinea = ModMSFlexGrid::ColLinea;
 
-// The scales of the columns written: money (4) and the lines' quantity (5).
-constexpr int EscalaDinero = 4;
-constexpr int EscalaCantidad = 5;
-
 const QString Encabezado = u"ENCABEZADO"_s;
 
 // One row being composed: its columns and their values, side by side.
@@ -58,31 +55,10 @@ void Agregar(FilasDocumento &filas, const QString &tabla, const Fila &fila)
     t.filas.append(fila.valores);
 }
 
-QVariant Dinero(const Decimal &valor)
-{
-    return ModEstandar::ValorSql(valor.Redondear(EscalaDinero));
-}
-
-// A grid amount: the cell trimmed, its commas removed, its leading number.
-QVariant Importe(const QStringList &linea, int columna, int escala = EscalaDinero)
-{
-    return ModEstandar::ValorSql(Decimal::Leer(linea.value(columna).trimmed()).Redondear(escala));
-}
-
 // A whole number of the boxes (days, percentages), for the int columns.
 qint32 Entero(const Decimal &valor)
 {
     return valor.Redondear(0).Texto().toInt();
-}
-
-// The digits a text starts with, blanks around it ignored; 0 with none.
-qint32 NumeroInicial(const QString &texto)
-{
-    const QString limpio = texto.trimmed();
-    qsizetype n = 0;
-    while (n < limpio.size() && limpio.at(n).isDigit() && limpio.at(n).unicode() < 128)
-        ++n;
-    return limpio.left(n).toInt();
 }
 
 QString ClaveGuion(const QString &texto)
@@ -107,10 +83,10 @@ void ComponerEncabezado(const DocumentoCapturado &doc, const QString &serie, qin
     f(u"CANCELADA"_s, 0)(u"SUCURSAL"_s, doc.cmbSucursal)(u"FOLIO"_s, folio)(u"SERIE"_s, serie);
     f(u"MONEDA"_s, ClaveEspacio(doc.txtMoneda))(u"TIPOCAMBIO"_s,
                                                 ModEstandar::ValorSql(doc.tdbTipoCambio.Redondear(6)));
-    f(u"FECHA"_s, fecha)(u"SUBTOTAL"_s, Dinero(doc.tdbSubtotal))(u"TOTALIMPUESTO"_s, Dinero(doc.tdbImpuesto));
-    f(u"IEPS"_s, Dinero(doc.tdbIeps))(u"PORCENTAJEIEPS"_s, Dinero(Decimal()));
-    f(u"DESCRIPDESCUENTO"_s, doc.txtDescuento)(u"DESCUENTO"_s, Dinero(doc.tdbDescuento));
-    f(u"TOTAL"_s, Dinero(doc.tdbTotal));
+    f(u"FECHA"_s, fecha)(u"SUBTOTAL"_s, DineroSql(doc.tdbSubtotal))(u"TOTALIMPUESTO"_s, DineroSql(doc.tdbImpuesto));
+    f(u"IEPS"_s, DineroSql(doc.tdbIeps))(u"PORCENTAJEIEPS"_s, DineroSql(Decimal()));
+    f(u"DESCRIPDESCUENTO"_s, doc.txtDescuento)(u"DESCUENTO"_s, DineroSql(doc.tdbDescuento));
+    f(u"TOTAL"_s, DineroSql(doc.tdbTotal));
     f(u"CLIENTE"_s, doc.IdClienteSeleccionado > 0 ? QString::number(doc.IdClienteSeleccionado) : QString());
     f(u"NOMBRE"_s, doc.txtNombreCliente);
     f(u"DIRECCION"_s, CONVERTIRMAY(doc.txtDireccion))(u"COLONIA"_s, CONVERTIRMAY(doc.txtColonia));
@@ -125,9 +101,9 @@ void ComponerEncabezado(const DocumentoCapturado &doc, const QString &serie, qin
     f(u"PAGARE"_s, doc.TextoPagare)(u"GARANTIA"_s, doc.TextoGarantia)(u"SERVICIO"_s, doc.TextoServicio);
     f(u"PROMOCION"_s, doc.TextoPromociones)(u"CUPON"_s, doc.TextoCupones);
     f(u"DESGLOCE"_s, doc.chkDesgloceIva ? 1 : 0);
-    f(u"RETIVA"_s, Dinero(doc.tdbRetencionIVA + doc.tdbOtrasRetenciones))(u"RETISR"_s,
-                                                                          Dinero(doc.tdbRetencionISR));
-    f(u"RETENCION1"_s, Dinero(doc.tdbRetencionIVA))(u"RETENCION2"_s, Dinero(doc.tdbOtrasRetenciones));
+    f(u"RETIVA"_s, DineroSql(doc.tdbRetencionIVA + doc.tdbOtrasRetenciones))(u"RETISR"_s,
+                                                                          DineroSql(doc.tdbRetencionISR));
+    f(u"RETENCION1"_s, DineroSql(doc.tdbRetencionIVA))(u"RETENCION2"_s, DineroSql(doc.tdbOtrasRetenciones));
     f(u"DESCRIPRET1"_s, doc.txtDescripRet1)(u"DESCRIPRET2"_s, doc.txtDescripRet2)(u"LETRA"_s,
                                                                                   doc.txtImporteLetra);
     f(u"QUE"_s, u"A"_s)(u"QUIEN"_s, ModEstandar::UsuarioSesion)(u"CUANDO"_s, ahora);
@@ -135,8 +111,8 @@ void ComponerEncabezado(const DocumentoCapturado &doc, const QString &serie, qin
     f(u"LUGAREXPEDICION"_s, doc.txtLugarExpedicion)(u"REGIMEN"_s, doc.txtRegimen);
     f(u"NUMCTAPAG"_s, doc.txtNumCtaPag);
     if (!recibo) {
-        f(u"ALMACEN"_s, NumeroInicial(doc.CmbAlmacen));
-        f(u"SALDO"_s, saldado ? Dinero(Decimal()) : Dinero(doc.tdbTotal))(u"SURTIDO"_s, 0);
+        f(u"ALMACEN"_s, NumeroInicial(doc.CmbAlmacen).value_or(0));
+        f(u"SALDO"_s, saldado ? DineroSql(Decimal()) : DineroSql(doc.tdbTotal))(u"SURTIDO"_s, 0);
     }
     f(u"COMPLEMENTO"_s, recibo ? u"CRPagos2.0"_s : QString());
     f(u"FORMAPAGO"_s, ClaveEspacio(doc.txtFormaPago))(u"TIPODECOMPROBANTE"_s,
@@ -171,13 +147,13 @@ void ComponerLineas(const DocumentoCapturado &doc, const QString &serie, qint32 
         f(u"FOLIO"_s, folio)(u"SERIE"_s, serie)(u"PARTIDA"_s, qint32(r + 1))(u"ARTICULO"_s,
                                                                              l.value(ColLinea::Articulo));
         f(u"DESCRIPCION"_s, CONVERTIRMAY(l.value(ColLinea::Descripcion)));
-        f(u"CANTIDAD"_s, Importe(l, ColLinea::Cantidad, EscalaCantidad))(u"UNIDAD"_s,
+        f(u"CANTIDAD"_s, ImporteCelda(l, ColLinea::Cantidad, EscalaCantidad))(u"UNIDAD"_s,
                                                                          l.value(ColLinea::Unidad).trimmed());
-        f(u"PRECIO"_s, Importe(l, ColLinea::Precio))(u"IMPUESTO"_s, Importe(l, ColLinea::Impuesto));
-        f(u"DESCUENTOART"_s, Importe(l, ColLinea::Descuento))(u"IMPORTE"_s, Importe(l, ColLinea::Importe));
+        f(u"PRECIO"_s, ImporteCelda(l, ColLinea::Precio))(u"IMPUESTO"_s, ImporteCelda(l, ColLinea::Impuesto));
+        f(u"DESCUENTOART"_s, ImporteCelda(l, ColLinea::Descuento))(u"IMPORTE"_s, ImporteCelda(l, ColLinea::Importe));
         f(u"QUE"_s, u"A"_s)(u"QUIEN"_s, ModEstandar::UsuarioSesion)(u"CUANDO"_s, ahora);
-        f(u"DONDE"_s, ModEstandar::NombreEquipo)(u"COSTO"_s, Importe(l, ColLinea::CostoP));
-        f(u"CONTROL"_s, NumeroInicial(l.value(ColLinea::Partida)));
+        f(u"DONDE"_s, ModEstandar::NombreEquipo)(u"COSTO"_s, ImporteCelda(l, ColLinea::CostoP));
+        f(u"CONTROL"_s, NumeroInicial(l.value(ColLinea::Partida)).value_or(0));
         f(u"CLAVEPRODSERV"_s, ClaveGuion(l.value(ColLinea::ClaveProdServ)));
         f(u"CLAVEUNIDAD"_s, ClaveGuion(l.value(ColLinea::ClaveUnidad)))(u"CLAVEPREDIAL"_s, QString());
         f(u"OBJETOIMP"_s, ClaveGuion(l.value(ColLinea::ObjetoImp)));

@@ -1,6 +1,7 @@
 #include "MovimientosFactura.h"
 
 #include "ValidacionFactura.h"
+#include "ValoresGuardado.h"
 
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
@@ -31,12 +32,6 @@ const QString ConceptoMovimiento = u"FAC-"_s;
 // Tickets are the point of sale's series.
 const QString SerieTicket = u"A"_s;
 
-// The scales of the columns written: money, and the stock and movement
-// quantities (decimal(18, 5)). Values are rounded to them before they are
-// bound, so both engines store the same.
-constexpr int EscalaDinero = 4;
-constexpr int EscalaCantidad = 5;
-
 bool Fallar(ErrorBD *error, const QString &descripcion)
 {
     Anotar(error, ErrorBD::Rechazo(descripcion));
@@ -59,30 +54,6 @@ bool Terminar(Transaccion &guardado, ErrorBD *error)
         return true;
     Anotar(error, guardado.Error().hay() ? guardado.Error() : Transaccion::ErrorTerminada());
     return false;
-}
-
-// The digits a text starts with, blanks around it ignored; none when it
-// starts with no digit.
-std::optional<qint32> NumeroInicial(const QString &texto)
-{
-    const QString limpio = texto.trimmed();
-    qsizetype n = 0;
-    while (n < limpio.size() && limpio.at(n) >= u'0' && limpio.at(n) <= u'9')
-        ++n;
-    bool ok = false;
-    const qint32 numero = limpio.left(n).toInt(&ok);
-    return ok ? std::optional<qint32>(numero) : std::nullopt;
-}
-
-// A grid amount: the cell trimmed, its commas removed, its leading number.
-QVariant Importe(const QStringList &linea, int columna, int escala)
-{
-    return ModEstandar::ValorSql(Decimal::Leer(linea.value(columna).trimmed()).Redondear(escala));
-}
-
-QVariant Dinero(const Decimal &valor)
-{
-    return ModEstandar::ValorSql(valor.Redondear(EscalaDinero));
 }
 
 // The warehouse's number, for the columns that keep it as a number.
@@ -194,7 +165,7 @@ bool GuardarTicketContado(const DocumentoCapturado &doc, const QString &serie, q
         return false;
     }
 
-    const QVariant total = Dinero(doc.tdbTotal);
+    const QVariant total = DineroSql(doc.tdbTotal);
     Consulta encabezado(Sentencias::Insertar(
         u"TICKET"_s,
         {u"CANCELADA"_s, u"SUCURSAL"_s, u"ALMACEN"_s, u"FOLIO"_s, u"SERIE"_s, u"IDCLIENTE"_s, u"FECHA"_s,
@@ -203,7 +174,7 @@ bool GuardarTicketContado(const DocumentoCapturado &doc, const QString &serie, q
          u"FOLIOREFERENCIA"_s, u"SERIEREFERENCIA"_s, u"QUE"_s, u"QUIEN"_s, u"CUANDO"_s, u"DONDE"_s}));
     encabezado << 0 << doc.cmbSucursal << almacen << ticket << SerieTicket << doc.IdClienteSeleccionado << ahora
                << total << 0 << 0 << 0 << u"Efectivo"_s << u"Tarjeta"_s << u"Vales"_s << u"Otro..."_s << total << 0
-               << doc.cmbTipoMoneda << Dinero(doc.tdbTipoCambio) << doc.txtNumCtaPag << folio << serie << u"A"_s
+               << doc.cmbTipoMoneda << DineroSql(doc.tdbTipoCambio) << doc.txtNumCtaPag << folio << serie << u"A"_s
                << ModEstandar::UsuarioSesion << ahora << ModEstandar::NombreEquipo;
     if (!encabezado.Ejecutar())
         return encabezado.Fallo(error);
@@ -213,10 +184,10 @@ bool GuardarTicketContado(const DocumentoCapturado &doc, const QString &serie, q
         const QStringList &linea = doc.lineas.at(r);
         filas.append({almacen, ticket, SerieTicket, qint32(r + 1), linea.value(ColLinea::Articulo),
                       CONVERTIRMAY(linea.value(ColLinea::Descripcion)),
-                      Importe(linea, ColLinea::Cantidad, EscalaDinero), linea.value(ColLinea::Unidad).trimmed(),
-                      Importe(linea, ColLinea::Precio, EscalaDinero), Importe(linea, ColLinea::Impuesto, EscalaDinero),
-                      Importe(linea, ColLinea::Descuento, EscalaDinero),
-                      Importe(linea, ColLinea::Importe, EscalaDinero), u"A"_s, ModEstandar::UsuarioSesion, ahora,
+                      ImporteCelda(linea, ColLinea::Cantidad, EscalaDinero), linea.value(ColLinea::Unidad).trimmed(),
+                      ImporteCelda(linea, ColLinea::Precio, EscalaDinero), ImporteCelda(linea, ColLinea::Impuesto, EscalaDinero),
+                      ImporteCelda(linea, ColLinea::Descuento, EscalaDinero),
+                      ImporteCelda(linea, ColLinea::Importe, EscalaDinero), u"A"_s, ModEstandar::UsuarioSesion, ahora,
                       ModEstandar::NombreEquipo});
     }
     Consulta lineas(Sentencias::Insertar(
@@ -273,7 +244,7 @@ bool GuardarMovimientoFactura(const DocumentoCapturado &doc, const QString &seri
     for (qsizetype r = 0; r < doc.lineas.size(); ++r) {
         const QStringList &linea = doc.lineas.at(r);
         filas.append({almacen, ConceptoMovimiento, movimiento, qint32(r + 1), linea.value(ColLinea::Articulo),
-                      Importe(linea, ColLinea::Cantidad, EscalaCantidad), linea.value(ColLinea::Articulo)});
+                      ImporteCelda(linea, ColLinea::Cantidad, EscalaCantidad), linea.value(ColLinea::Articulo)});
     }
     Consulta lineas(u"INSERT INTO DETAMOVTOS (ALMACEN, CONCEPTO, MOVIMIENTO, PARTIDA, ARTICULO, CANTIDAD, COSTO) "
                     u"VALUES (?, ?, ?, ?, ?, ?, (SELECT MAX(COSTOPROMEDIO) FROM ARTICULOS WHERE ARTICULO = ?))"_s);
@@ -293,7 +264,7 @@ bool GuardarMovimientoFactura(const DocumentoCapturado &doc, const QString &seri
     std::stable_sort(orden.begin(), orden.end(), [&clave](qsizetype a, qsizetype b) { return clave(a) < clave(b); });
     QList<QVariantList> salidas;
     for (const qsizetype r : std::as_const(orden))
-        salidas.append({Importe(doc.lineas.at(r), ColLinea::Cantidad, EscalaCantidad), almacen,
+        salidas.append({ImporteCelda(doc.lineas.at(r), ColLinea::Cantidad, EscalaCantidad), almacen,
                         doc.lineas.at(r).value(ColLinea::Articulo)});
     // Rounded to the column's decimals as it is stored: SQLite keeps the
     // stock as a double, and differences of doubles would drift sale by sale.

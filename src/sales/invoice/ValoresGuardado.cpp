@@ -1,0 +1,28 @@
+#include "ValoresGuardado.h"
+
+#include "core/db/Importes.h"
+
+namespace ModFacturacion {
+
+std::optional<qint32> NumeroInicial(const QString &texto)
+{
+    const QString limpio = texto.trimmed();
+    qsizetype n = 0;
+    while (n < limpio.size() && limpio.at(n) >= u'0' && limpio.at(n) <= u'9')
+        ++n;
+    bool ok = false;
+    const qint32 numero = limpio.left(n).toInt(&ok);
+    return ok ? std::optional<qint32>(numero) : std::nullopt;
+}
+
+QVariant ImporteCelda(const QStringList &linea, int columna, int escala)
+{
+    return ModEstandar::ValorSql(Decimal::Leer(linea.value(columna).trimmed()).Redondear(escala));
+}
+
+QVariant DineroSql(const Decimal &valor)
+{
+    return ModEstandar::ValorSql(valor.Redondear(EscalaDinero));
+}
+
+} // namespace ModFacturacion
