@@ -8,6 +8,9 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <memory>
+
+class InformeDocumento;
 
 // Printout options a window sets for the layouts it prints next.
 namespace Reporte {
@@ -25,6 +28,8 @@ struct Impresion {
     qint16 opcion = 1;
     qint16 impuestoPartida = 0;
     qint16 desglose = 0;
+    // 1 credit, 2 debit, 3 discount note (the note driver only).
+    qint16 tipoNota = 1;
     QString version = QStringLiteral("4.0");
     bool IsPreview = false;
     bool MustStateOpen = false;
@@ -43,9 +48,22 @@ inline std::function<bool(const QString &serie, qint32 folio, const QString &tab
 inline std::function<bool(const FilasDocumento &filas, const Impresion &impresion, ErrorBD &error)>
     ImprimeFactura;
 inline std::function<bool(const FilasDocumento &filas, const Impresion &impresion, ErrorBD &error)>
+    ImprimeNotaCredito;
+inline std::function<bool(const FilasDocumento &filas, const Impresion &impresion, ErrorBD &error)>
     ImprimeReciboPago;
 inline std::function<bool(const FilasDocumento &filas, const Impresion &impresion, ErrorBD &error)>
     ImprimeCotizacion;
+
+// The printed layouts by name ("ArFactura40", "ArPago40", ...): each
+// subsystem's registration adds its own, and the drivers create them here,
+// so that a driver needs no layout's header.
+using FabricaInforme = std::function<std::shared_ptr<InformeDocumento>()>;
+void RegistrarInforme(const QString &nombre, FabricaInforme fabrica);
+// A new layout of that name (letter case ignored); null when none is
+// registered under it.
+std::shared_ptr<InformeDocumento> CrearInforme(const QString &nombre);
+// What a driver says when the layout it needs is not registered.
+QString MensajeSinFormato(const QString &nombre);
 
 } // namespace Reporte
 
