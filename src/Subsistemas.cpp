@@ -5,7 +5,9 @@
 #include "company/RegistroEmpresa.h"
 #include "doclines/RegistroLineas.h"
 #include "maintenance/RegistroMantenimiento.h"
+#include "output/RegistroSalida.h"
 #include "pac/RegistroPac.h"
+#include "printouts/cfdi40/RegistroImpresos40.h"
 #include "sales/invoice/RegistroFacturacion.h"
 #include "satcatalogs/RegistroCatalogosSAT.h"
 
@@ -21,6 +23,8 @@ void Registrar()
     RegistroCatalogos::RegistrarVentanas();
     RegistroLineas::RegistrarVentanas();
     RegistroFacturacion::RegistrarVentanas();
+    RegistroSalida::RegistrarVentanas();
+    RegistroImpresos40::RegistrarVentanas();
 }
 
 } // namespace Subsistemas

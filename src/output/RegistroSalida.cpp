@@ -1,0 +1,9 @@
+#include "RegistroSalida.h"
+
+namespace RegistroSalida {
+
+void RegistrarVentanas()
+{
+}
+
+} // namespace RegistroSalida

@@ -1,0 +1,9 @@
+#include "RegistroImpresos40.h"
+
+namespace RegistroImpresos40 {
+
+void RegistrarVentanas()
+{
+}
+
+} // namespace RegistroImpresos40
