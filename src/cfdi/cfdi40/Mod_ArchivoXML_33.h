@@ -1,6 +1,10 @@
 #pragma once
 
+#include "core/base/ErrorBD.h"
+
 #include <QString>
+
+#include <functional>
 
 // Text and file helpers every CFDI writer shares.
 namespace Mod_ArchivoXML_33 {
@@ -20,5 +24,15 @@ QString LimpiarTextoXML(const QString &texto, int modo);
 // temporary one is removed once the final one is in place. False, with the
 // reason in *error, when either step failed.
 bool GuardarXMLUTF8(const QString &rutaTemporal, const QString &rutaFinal, QString *error = nullptr);
+
+// The writers of the older versions, which their own subsystems install:
+// the duplicate of a "3.3" invoice or receipt and of a "3.3" credit note
+// (written as CFDI 3.2). Same arguments as the 4.0 writers; unset, a
+// duplicate of such a document cannot be written.
+using EscritorXml = std::function<bool(const QString &serie, int folio, const QString &archivo, QString *ruta,
+                                       ErrorBD *error)>;
+inline EscritorXml GenerarXMLCFDI33;
+inline EscritorXml GenerarXMLPagoCFDI33;
+inline EscritorXml GenerarXMLNotaCredito32;
 
 } // namespace Mod_ArchivoXML_33
