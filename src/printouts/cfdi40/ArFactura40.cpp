@@ -803,7 +803,8 @@ void ArFactura40::ImagenQR()
         imagen->Picture = {};
         return;
     }
-    // Whole pixels per module at any scale: a smoothed edge blurs the code.
+    // Enlarged without smoothing to whole pixels per module: drawn at any
+    // scale its edges stay sharp enough to read.
     const int factor = qMax(1, (1200 + qr.width() - 1) / qr.width());
     imagen->Picture = qr.scaled(qr.width() * factor, qr.height() * factor, Qt::IgnoreAspectRatio,
                                 Qt::FastTransformation);

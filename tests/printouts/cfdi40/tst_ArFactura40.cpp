@@ -218,6 +218,8 @@ std::unique_ptr<ArFactura40> tst_ArFactura40::Correr(const FabricaCfdi::Document
     informe->DESGLOCE = 1;
     informe->TipoDeComprobante = d.tipo;
     informe->MustStateOpen = !pdf;
+    // The drivers keep the watermark for cancelled documents only.
+    informe->Watermark = {};
     informe->Asignar(std::move(documento));
     if (miembros)
         miembros(*informe);
@@ -597,6 +599,7 @@ void tst_ArFactura40::codigoQR()
     informe.registros = 1;
     informe.RUTA = m_salida->path();
     informe.TipoDeComprobante = u"I"_s;
+    informe.Watermark = {};
     informe.Asignar(std::move(filas));
     MensajesGrabadora grabadora;
     QVERIFY(informe.Ejecutar());
@@ -609,7 +612,10 @@ void tst_ArFactura40::codigoQR()
                              u"&tt=1160.50&fe="_s +
                              sello.right(8);
     const QString png = QDir(m_salida->path()).filePath(u"pagina"_s);
-    QCOMPARE(Herramienta(u"pdftoppm"_s, {u"-r"_s, u"300"_s, u"-png"_s, u"-singlefile"_s, informe.RutaPdf(), png}), 0);
+    // The left strip of the page, where the code is: the rest only slows the reader.
+    QCOMPARE(Herramienta(u"pdftoppm"_s, {u"-r"_s, u"300"_s, u"-png"_s, u"-singlefile"_s, u"-x"_s, u"0"_s, u"-y"_s,
+                                         u"0"_s, u"-W"_s, u"900"_s, u"-H"_s, u"3300"_s, informe.RutaPdf(), png}),
+             0);
     QByteArray leido;
     QCOMPARE(Herramienta(u"zbarimg"_s, {u"--raw"_s, u"-q"_s, png + u".png"_s}, &leido), 0);
     QCOMPARE(QString::fromUtf8(leido).trimmed(), esperado);
