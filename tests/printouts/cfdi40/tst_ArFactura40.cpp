@@ -24,10 +24,15 @@ namespace {
 
 using Ajustar = std::function<void(FabricaCfdi::Documento &)>;
 
+QStringList Impresos(const Documento &doc, const QString &control);
+
 // "Control.Propiedad=valor": the place, size, visibility or text a control
-// (or a section, by its name) was left with by the run.
+// (or a section, by its name) was left with by the run, or what it printed
+// ("Impreso", every print joined by "|").
 QString Propiedad(ArFactura40 &informe, const QString &nombre, const QString &propiedad)
 {
+    if (propiedad == u"Impreso")
+        return Impresos(*informe.Pages(), nombre).join(u'|');
     if (SeccionInforme *s = informe.Seccion(nombre)) {
         if (propiedad == u"Height")
             return QString::number(s->Height);
@@ -274,7 +279,7 @@ void tst_ArFactura40::encabezado_data()
     QTest::addColumn<QStringList>("esperado");
     const QList<std::pair<const char *, QStringList>> casos = {
         {"lugar con sucursal",
-         {u"txtExpedidoEn.Text=06000 - Ciudad, Estado"_s, u"lblFactura.Text=FACTURA"_s, u"ReportHeader.Height=4880"_s,
+         {u"txtExpedidoEn.Text=06000 - Ciudad, Estado"_s, u"Field11.Impreso=2023-01-05T10:20:30"_s, u"lblFactura.Text=FACTURA"_s, u"ReportHeader.Height=4880"_s,
           u"txtRegimen.Text=601 - General de Ley Personas Morales"_s, u"txtUsoCFDI.Text=G03 - Gastos en general"_s}},
         {"lugar sin sucursal", {u"txtExpedidoEn.Text=64010"_s}},
         {"factura global",
@@ -481,7 +486,7 @@ void tst_ArFactura40::totales_data()
           u"lblTituloIsrRet.Top=900"_s, u"Label20.Top=1220"_s}},
         {"IVA exento", {u"lblIvaExento.Visible=1"_s, u"txtIvaExento.Text=$0.00"_s, u"lblTituloIvaTras.Visible=0"_s}},
         {"euro por su clave", {u"Field28.Text=€116.00"_s, u"txtIvaTras.Text=€16.00"_s, u"Field18.Text=€100.00"_s}},
-        {"público sin desglose", {u"Field18.Text=0.00"_s, u"Field21.Text=0.00"_s, u"Field28.Text=$116.00"_s}}};
+        {"público sin desglose", {u"Field18.Impreso=0.00"_s, u"Field21.Impreso=0.00"_s, u"Field28.Impreso=$116.00"_s}}};
     for (const QString &motor : BaseDePrueba::Motores())
         for (const auto &[caso, esperado] : casos)
             QTest::newRow(NombreFila(motor, caso)) << QString::fromUtf8(caso) << esperado;
