@@ -424,6 +424,8 @@ void ArFactura40::ReportStart()
     m_complemento.clear();
     m_catalogos.clear();
     paginas = 0;
+    // The last page of a run hides the column captions for what follows.
+    PageHeader.Visible = true;
 }
 
 QString ArFactura40::Catalogo(const QString &tabla, const QString &clave)

@@ -377,6 +377,11 @@ void tst_ArFactura40::paginas()
                  (QStringList{QString::number(p + 1), QString::number(total)}));
         QCOMPARE(Impresos(una, u"Label30"_s).size(), p == total - 1 ? 1 : 0);
     }
+    // A second run of the same layout prints the same pages.
+    const QStringList cabeceras = Impresos(doc, u"Label8"_s);
+    QVERIFY(informe->Ejecutar());
+    QCOMPARE(Impresos(*informe->Pages(), u"Label8"_s), cabeceras);
+    QCOMPARE(informe->Lineas(), lineas);
     if (!pdf)
         return;
     const QString texto = TextoPdf(informe->RutaPdf());
