@@ -15,7 +15,8 @@ namespace FilasFactura40Prueba {
 QStringList ColumnasImpresion();
 
 // The document's rows; false (with a warning) when a read failed.
-bool Leer(const QString &serie, int folio, const QString &tabla, const QString &tablaLineas, FilasDocumento &filas);
+bool Leer(const QString &serie, int folio, const QString &tabla, const QString &tablaLineas,
+          FilasDocumento &filas);
 
 // Seals the stored document and stores the stamp FabricaTimbres makes for
 // its seal, with its QR image, as a provider's answer is stored.

@@ -29,7 +29,8 @@ void ArDocRelacionados::DetailFormat()
     if (uuid.isEmpty())
         return;
     // A UUID may have been captured in lower case: the document is the same.
-    Consulta q(u"SELECT SERIE, FOLIO FROM DATOSELECTRONICA WHERE UPPER(UUID) = ? ORDER BY SERIE, FOLIO LIMIT 1"_s);
+    Consulta q(
+        u"SELECT SERIE, FOLIO FROM DATOSELECTRONICA WHERE UPPER(UUID) = ? ORDER BY SERIE, FOLIO LIMIT 1"_s);
     q << uuid.toUpper();
     if (!q.Ejecutar()) {
         Cancelar(q.Error());

@@ -29,8 +29,8 @@ EtiquetaInforme *Etiqueta(SeccionInforme &s, const QString &nombre, const QRect 
     return e;
 }
 
-CampoInforme *CampoEn(SeccionInforme &s, const QString &nombre, const QRect &lugar, const QString &columna = {},
-                    const QString &patron = {})
+CampoInforme *CampoEn(SeccionInforme &s, const QString &nombre, const QRect &lugar,
+                      const QString &columna = {}, const QString &patron = {})
 {
     return s.Agregar<CampoInforme>(nombre, lugar, columna, patron);
 }
@@ -53,13 +53,14 @@ void OrdenarPor(FilasInforme &filas, const QString &columna)
     const int i = filas.Indice(columna);
     if (i < 0)
         return;
-    std::stable_sort(filas.filas.begin(), filas.filas.end(), [i](const QVariantList &a, const QVariantList &b) {
-        const std::optional<Decimal> x = NumeroDeValor(a.value(i));
-        const std::optional<Decimal> y = NumeroDeValor(b.value(i));
-        if (!x || !y)
-            return x.has_value() && !y.has_value();
-        return *x < *y;
-    });
+    std::stable_sort(filas.filas.begin(), filas.filas.end(),
+                     [i](const QVariantList &a, const QVariantList &b) {
+                         const std::optional<Decimal> x = NumeroDeValor(a.value(i));
+                         const std::optional<Decimal> y = NumeroDeValor(b.value(i));
+                         if (!x || !y)
+                             return x.has_value() && !y.has_value();
+                         return *x < *y;
+                     });
 }
 
 // B goes under A: below it when A shows, in its place when it does not.
@@ -92,12 +93,14 @@ ArFactura40::ArFactura40()
     ReportHeader.Height = 5625;
     auto *logo = ReportHeader.Agregar<ImagenInforme>(u"Image2"_s, QRect(0, 0, 2300, 1300));
     logo->SizeMode = ImagenInforme::Ajuste::Zoom;
-    Etiqueta(ReportHeader, u"Label15"_s, QRect(2400, 0, 5500, 260), u"EMPRESA"_s, true)->Font.setPointSize(10);
+    Etiqueta(ReportHeader, u"Label15"_s, QRect(2400, 0, 5500, 260), u"EMPRESA"_s, true)
+        ->Font.setPointSize(10);
     Etiqueta(ReportHeader, u"Label39"_s, QRect(2400, 280, 5500, 200), u"CONTRIBUYENTE"_s);
     Etiqueta(ReportHeader, u"Label16"_s, QRect(2400, 490, 5500, 200), u"DIRECCION"_s);
     Etiqueta(ReportHeader, u"Label17"_s, QRect(2400, 700, 5500, 200), u"CIUDAD"_s);
     Etiqueta(ReportHeader, u"Label33"_s, QRect(2400, 910, 5500, 200), u"RFC"_s);
-    auto *titulo = Derecha(Etiqueta(ReportHeader, u"lblFactura"_s, QRect(8000, 0, 3500, 300), u"FACTURA"_s, true));
+    auto *titulo =
+        Derecha(Etiqueta(ReportHeader, u"lblFactura"_s, QRect(8000, 0, 3500, 300), u"FACTURA"_s, true));
     titulo->Font.setPointSize(12);
     const QList<std::tuple<QString, QString, QString, QString, int>> fiscales = {
         {u"lblColonia"_s, u"FOLIO FISCAL"_s, u"txtFolio"_s, u"UUID"_s, 320},
@@ -118,30 +121,39 @@ ArFactura40::ArFactura40()
     C<CampoInforme>(u"Field11"_s)->OutputFormat = u"yyyy-mm-ddThh:mm:ss"_s;
     C<CampoInforme>(u"Field3"_s)->Width = 600;
     CampoEn(ReportHeader, u"Field40"_s, QRect(10150, 1120, 1350, 190), u"Folio"_s);
-    Etiqueta(ReportHeader, u"Label13"_s, QRect(8000, 1720, 1550, 190), u"AÑO Y NO. APROBACION"_s)->Visible = false;
+    Etiqueta(ReportHeader, u"Label13"_s, QRect(8000, 1720, 1550, 190), u"AÑO Y NO. APROBACION"_s)->Visible =
+        false;
     CampoEn(ReportHeader, u"Field4"_s, QRect(9550, 1720, 1950, 190), u"aniono"_s)->Visible = false;
 
     Etiqueta(ReportHeader, u"Label77"_s, QRect(0, 1400, 1400, 190), u"Regimen fiscal:"_s, true);
     CampoEn(ReportHeader, u"txtRegimen"_s, QRect(1400, 1400, 6500, 190), u"Regimen"_s);
     Etiqueta(ReportHeader, u"lblExpedidoen"_s, QRect(0, 1600, 1700, 190), u"Lugar de Expedicion:"_s, true);
     CampoEn(ReportHeader, u"txtExpedidoEn"_s, QRect(1700, 1600, 6200, 190), u"LugarExpedicion"_s);
-    Etiqueta(ReportHeader, u"lblFacAtrAdquierente"_s, QRect(0, 1800, 1700, 190), u"FacAtrAdquirente:"_s, true);
+    Etiqueta(ReportHeader, u"lblFacAtrAdquierente"_s, QRect(0, 1800, 1700, 190), u"FacAtrAdquirente:"_s,
+             true);
     CampoEn(ReportHeader, u"txtFacAtrAdquierente"_s, QRect(1700, 1800, 3000, 190));
     Etiqueta(ReportHeader, u"Label97"_s, QRect(4800, 1800, 900, 190), u"Sucursal:"_s, true)->Visible = false;
     CampoEn(ReportHeader, u"Field55"_s, QRect(5700, 1800, 2200, 190))->Visible = false;
 
-    auto *banda = Etiqueta(ReportHeader, u"Label79"_s, QRect(0, 2100, 11520, 220), u"DATOS GENERALES"_s, true);
+    auto *banda =
+        Etiqueta(ReportHeader, u"Label79"_s, QRect(0, 2100, 11520, 220), u"DATOS GENERALES"_s, true);
     banda->BackColor = QColor(220, 220, 220);
     banda->Alignment = Qt::AlignHCenter | Qt::AlignTop;
     ReportHeader.Agregar<FiguraInforme>(u"Shape3"_s, QRect(0, 2100, 11520, 2600));
     const QList<std::tuple<QString, QString, int, int>> receptor = {
-        {u"Label36"_s, u"NOMBRE    :"_s, 100, 2380},    {u"Label37"_s, u"DIRECCION:"_s, 100, 2600},
-        {u"Label71"_s, u"COLONIA :"_s, 100, 2820},      {u"lblCP"_s, u"C.P.:"_s, 6000, 2820},
-        {u"Label38"_s, u"CIUDAD      :"_s, 100, 3040},  {u"lblRFC"_s, u"RFC    :"_s, 100, 3260},
-        {u"Label41"_s, u"PAIS:"_s, 4500, 3260},         {u"lblRegimenFiscalReceptor"_s, u"REG. FISC. REC.:"_s, 100, 3480},
-        {u"Label96"_s, u"USO CFDI :"_s, 100, 3700},     {u"Label95"_s, u"RESIDENCIA FISCAL :"_s, 100, 3920}};
+        {u"Label36"_s, u"NOMBRE    :"_s, 100, 2380},
+        {u"Label37"_s, u"DIRECCION:"_s, 100, 2600},
+        {u"Label71"_s, u"COLONIA :"_s, 100, 2820},
+        {u"lblCP"_s, u"C.P.:"_s, 6000, 2820},
+        {u"Label38"_s, u"CIUDAD      :"_s, 100, 3040},
+        {u"lblRFC"_s, u"RFC    :"_s, 100, 3260},
+        {u"Label41"_s, u"PAIS:"_s, 4500, 3260},
+        {u"lblRegimenFiscalReceptor"_s, u"REG. FISC. REC.:"_s, 100, 3480},
+        {u"Label96"_s, u"USO CFDI :"_s, 100, 3700},
+        {u"Label95"_s, u"RESIDENCIA FISCAL :"_s, 100, 3920}};
     for (const auto &[nombre, texto, left, top] : receptor)
-        Etiqueta(ReportHeader, nombre, QRect(left, top, nombre == u"Label95" ? 1700 : 1300, 200), texto, true);
+        Etiqueta(ReportHeader, nombre, QRect(left, top, nombre == u"Label95" ? 1700 : 1300, 200), texto,
+                 true);
     CampoEn(ReportHeader, u"txtNombre"_s, QRect(1400, 2380, 10000, 200), u"Nombre"_s);
     CampoEn(ReportHeader, u"txtDireccion"_s, QRect(1400, 2600, 10000, 200), u"Direccion"_s);
     CampoEn(ReportHeader, u"txtColonia"_s, QRect(1400, 2820, 4500, 200), u"Colonia"_s);
@@ -153,11 +165,13 @@ ArFactura40::ArFactura40()
     CampoEn(ReportHeader, u"txtRFC"_s, QRect(1400, 3260, 3000, 200), u"RFC"_s);
     C<EtiquetaInforme>(u"Label41"_s)->Width = 700;
     CampoEn(ReportHeader, u"Field23"_s, QRect(5200, 3260, 2000, 200), u"PAIS"_s);
-    CampoEn(ReportHeader, u"txtRegimenFiscalReceptor"_s, QRect(1400, 3480, 10000, 200), u"REGIMENFISCALRECEPTOR"_s);
+    CampoEn(ReportHeader, u"txtRegimenFiscalReceptor"_s, QRect(1400, 3480, 10000, 200),
+            u"REGIMENFISCALRECEPTOR"_s);
     CampoEn(ReportHeader, u"txtUsoCFDI"_s, QRect(1400, 3700, 10000, 200), u"USOCFDI"_s);
     CampoEn(ReportHeader, u"txtResidenciaFiscal"_s, QRect(1800, 3920, 9600, 200), u"RESIDENCIAFISCAL"_s);
     ReportHeader.Agregar<LineaInforme>(u"Line12"_s, 0, 4800, 11520, 4800);
-    Etiqueta(ReportHeader, u"lblInformacionGlobal"_s, QRect(0, 4900, 3000, 200), u"Información Global"_s, true);
+    Etiqueta(ReportHeader, u"lblInformacionGlobal"_s, QRect(0, 4900, 3000, 200), u"Información Global"_s,
+             true);
     Etiqueta(ReportHeader, u"Label101"_s, QRect(0, 5150, 1300, 200), u"PERIOCIDAD"_s, true);
     CampoEn(ReportHeader, u"txtPeriodicidad"_s, QRect(1300, 5150, 2500, 200));
     Etiqueta(ReportHeader, u"Label102"_s, QRect(3900, 5150, 800, 200), u"MESES"_s, true);
@@ -167,7 +181,8 @@ ArFactura40::ArFactura40()
     ReportHeader.Format = [this] { ReportHeaderFormat(); };
 
     PageHeader.Height = 300;
-    auto *fondo = Etiqueta(PageHeader, u"LblDatosFiscalesDelTrabajador"_s, QRect(0, 0, 11520, 280), QString());
+    auto *fondo =
+        Etiqueta(PageHeader, u"LblDatosFiscalesDelTrabajador"_s, QRect(0, 0, 11520, 280), QString());
     fondo->BackColor = QColor(220, 220, 220);
     const QList<std::tuple<QString, QString, int, int>> columnas = {
         {u"Label8"_s, u"CANTIDAD"_s, 0, 900},          {u"Label66"_s, u"UNIDAD"_s, 950, 900},
@@ -179,14 +194,11 @@ ArFactura40::ArFactura40()
 
     // Eight groups without a column: each header once before the first
     // line, each footer once after the last, innermost first.
-    for (const auto &[cabecera, pie] : {std::pair{u"GroupHeader3"_s, u"GroupFooter3"_s},
-                                        std::pair{u"GroupHeader8"_s, u"GroupFooter8"_s},
-                                        std::pair{u"GroupHeader7"_s, u"GroupFooter7"_s},
-                                        std::pair{u"GroupHeader6"_s, u"GroupFooter6"_s},
-                                        std::pair{u"GroupHeader5"_s, u"GroupFooter5"_s},
-                                        std::pair{u"GroupHeader4"_s, u"GroupFooter4"_s},
-                                        std::pair{u"GroupHeader2"_s, u"GroupFooter2"_s},
-                                        std::pair{u"GroupHeader1"_s, u"GroupFooter1"_s}})
+    for (const auto &[cabecera, pie] :
+         {std::pair{u"GroupHeader3"_s, u"GroupFooter3"_s}, std::pair{u"GroupHeader8"_s, u"GroupFooter8"_s},
+          std::pair{u"GroupHeader7"_s, u"GroupFooter7"_s}, std::pair{u"GroupHeader6"_s, u"GroupFooter6"_s},
+          std::pair{u"GroupHeader5"_s, u"GroupFooter5"_s}, std::pair{u"GroupHeader4"_s, u"GroupFooter4"_s},
+          std::pair{u"GroupHeader2"_s, u"GroupFooter2"_s}, std::pair{u"GroupHeader1"_s, u"GroupFooter1"_s}})
         AgregarGrupo(cabecera, pie);
     m_gf1 = Seccion(u"GroupFooter1"_s);
     m_gf2 = Seccion(u"GroupFooter2"_s);
@@ -234,7 +246,8 @@ ArFactura40::ArFactura40()
     Etiqueta(g2, u"Label40"_s, QRect(8325, 345, 1455, 180), u"DESCUENTO:"_s, true);
     Derecha(CampoEn(g2, u"Field21"_s, QRect(9960, 345, 1620, 180), u"descuento"_s, u"$ #,##0.00"_s));
     Etiqueta(g2, u"Label20"_s, QRect(8325, 4500, 1440, 150), u"TOTAL:"_s, true);
-    Derecha(CampoEn(g2, u"Field28"_s, QRect(9960, 4500, 1620, 180), u"total"_s, u"$#,##0.00"_s))->Font.setBold(true);
+    Derecha(CampoEn(g2, u"Field28"_s, QRect(9960, 4500, 1620, 180), u"total"_s, u"$#,##0.00"_s))
+        ->Font.setBold(true);
     Etiqueta(g2, u"lblComprobante"_s, QRect(150, 690, 1020, 180), u"Comprobante"_s, true);
     CampoEn(g2, u"txtTipoDeComprobante"_s, QRect(1170, 690, 1065, 180), u"TipodeComprobante"_s);
     Etiqueta(g2, u"lblMoneda"_s, QRect(2385, 690, 675, 180), u"Moneda"_s, true);
@@ -249,16 +262,24 @@ ArFactura40::ArFactura40()
 
     Etiqueta(g2, u"lblImpuestosTrasladados"_s, QRect(7515, 630, 1215, 330), u"IMPUESTOS TRASLADADOS"_s, true);
     const QList<std::tuple<QString, QString, QString, QRect, QRect>> impuestos = {
-        {u"lblTituloIvaTras"_s, u"IVA:"_s, u"txtIvaTras"_s, QRect(8775, 630, 1005, 210), QRect(9975, 615, 1605, 210)},
-        {u"lblIvaExento"_s, u"IVA EXENTO:"_s, u"txtIvaExento"_s, QRect(8775, 855, 1005, 150), QRect(9975, 840, 1605, 210)},
-        {u"lblTituloIepsTras"_s, u"IEPS:"_s, u"txtIepsTras"_s, QRect(8775, 1020, 1005, 225), QRect(9975, 1005, 1605, 210)},
+        {u"lblTituloIvaTras"_s, u"IVA:"_s, u"txtIvaTras"_s, QRect(8775, 630, 1005, 210),
+         QRect(9975, 615, 1605, 210)},
+        {u"lblIvaExento"_s, u"IVA EXENTO:"_s, u"txtIvaExento"_s, QRect(8775, 855, 1005, 150),
+         QRect(9975, 840, 1605, 210)},
+        {u"lblTituloIepsTras"_s, u"IEPS:"_s, u"txtIepsTras"_s, QRect(8775, 1020, 1005, 225),
+         QRect(9975, 1005, 1605, 210)},
         {u"lblIepsExento"_s, u"IEPS EXENTO:"_s, u"txtIepsExento"_s, QRect(8775, 1245, 1005, 180),
          QRect(9975, 1230, 1605, 210)},
-        {u"lblTituloIsrTras"_s, u"ISR:"_s, u"txtIsrTras"_s, QRect(8775, 1470, 1005, 180), QRect(9975, 1455, 1605, 210)},
-        {u"lblIsrExento"_s, u"ISR EXENTO:"_s, u"txtIsrExento"_s, QRect(8775, 1695, 1005, 270), QRect(9975, 1680, 1605, 210)},
-        {u"lblTituloIvaRet"_s, u"IVA:"_s, u"txtIvaRet"_s, QRect(8775, 2025, 1005, 210), QRect(9975, 2010, 1590, 210)},
-        {u"lblTituloIepsRet"_s, u"IEPS:"_s, u"txtIepsRet"_s, QRect(8775, 2220, 1005, 225), QRect(9975, 2205, 1590, 210)},
-        {u"lblTituloIsrRet"_s, u"ISR:"_s, u"txtIsrRet"_s, QRect(8775, 2445, 1005, 270), QRect(9975, 2430, 1590, 210)}};
+        {u"lblTituloIsrTras"_s, u"ISR:"_s, u"txtIsrTras"_s, QRect(8775, 1470, 1005, 180),
+         QRect(9975, 1455, 1605, 210)},
+        {u"lblIsrExento"_s, u"ISR EXENTO:"_s, u"txtIsrExento"_s, QRect(8775, 1695, 1005, 270),
+         QRect(9975, 1680, 1605, 210)},
+        {u"lblTituloIvaRet"_s, u"IVA:"_s, u"txtIvaRet"_s, QRect(8775, 2025, 1005, 210),
+         QRect(9975, 2010, 1590, 210)},
+        {u"lblTituloIepsRet"_s, u"IEPS:"_s, u"txtIepsRet"_s, QRect(8775, 2220, 1005, 225),
+         QRect(9975, 2205, 1590, 210)},
+        {u"lblTituloIsrRet"_s, u"ISR:"_s, u"txtIsrRet"_s, QRect(8775, 2445, 1005, 270),
+         QRect(9975, 2430, 1590, 210)}};
     for (const auto &[etiqueta, texto, campo, lugarEtiqueta, lugarCampo] : impuestos) {
         Etiqueta(g2, etiqueta, lugarEtiqueta, texto, true);
         auto *importe = Derecha(CampoEn(g2, campo, lugarCampo, {}, u"$#,##0.00"_s));
@@ -268,11 +289,11 @@ ArFactura40::ArFactura40()
     Etiqueta(g2, u"lblImpuestosRetenidos"_s, QRect(7560, 2025, 1065, 360), u"IMPUESTOS RETENIDOS"_s, true);
     Etiqueta(g2, u"Label81"_s, QRect(7230, 90, 540, 180), u"TOTAL IMPUESTOS TRASLADADOS:"_s)->Visible = false;
     CampoEn(g2, u"txtTotalImpuestosTrasladados"_s, QRect(7815, 120, 390, 180), u"TotalImpuestosTrasladados"_s,
-          u"$#,##0.00"_s)
+            u"$#,##0.00"_s)
         ->Visible = false;
     Etiqueta(g2, u"Label82"_s, QRect(7230, 315, 540, 180), u"TOTAL IMPUESTOS RETENIDOS"_s)->Visible = false;
     CampoEn(g2, u"txtTotalImpuestosRetenidos"_s, QRect(7815, 330, 360, 180), u"TotalImpuestosRetenidos"_s,
-          u"$#,##0.00"_s)
+            u"$#,##0.00"_s)
         ->Visible = false;
     // The rate tables nothing fills: only their first rows take part in
     // closing up the summary.
@@ -282,18 +303,24 @@ ArFactura40::ArFactura40()
         const QString sufijo = i == 0 ? QString() : QString::number(i + 1);
         const QString porc = i == 0 ? QString() : QString::number(i + 1);
         const int t = topsTraslados[i];
-        CampoEn(g2, u"txtDescTraslados"_s + sufijo, QRect(7515, t, 1200, 195), u"DESCTRASLADADOS"_s)->Visible = false;
-        CampoEn(g2, u"txtTasaTraslado"_s + sufijo, QRect(8775, t, 600, 195), u"TASATRASLADADOS"_s, u"#,##0.00"_s)
+        CampoEn(g2, u"txtDescTraslados"_s + sufijo, QRect(7515, t, 1200, 195), u"DESCTRASLADADOS"_s)
+            ->Visible = false;
+        CampoEn(g2, u"txtTasaTraslado"_s + sufijo, QRect(8775, t, 600, 195), u"TASATRASLADADOS"_s,
+                u"#,##0.00"_s)
             ->Visible = false;
         Etiqueta(g2, u"lblporc1"_s + porc, QRect(9400, t, 200, 195), u"%"_s)->Visible = false;
-        CampoEn(g2, u"txtTotalTraslados"_s + sufijo, QRect(9975, t, 1605, 195), u"IMPORTETRASLADADOS"_s, u"$#,##0.00"_s)
+        CampoEn(g2, u"txtTotalTraslados"_s + sufijo, QRect(9975, t, 1605, 195), u"IMPORTETRASLADADOS"_s,
+                u"$#,##0.00"_s)
             ->Visible = false;
         const int r = topsRetenciones[i];
-        CampoEn(g2, u"txtDescRetenciones"_s + sufijo, QRect(7515, r, 1200, 195), u"DESCRETENCIONES"_s)->Visible = false;
-        CampoEn(g2, u"txtTasaRetenciones"_s + sufijo, QRect(8775, r, 600, 195), u"TASARETENCIONES"_s, u"#,##0.00"_s)
+        CampoEn(g2, u"txtDescRetenciones"_s + sufijo, QRect(7515, r, 1200, 195), u"DESCRETENCIONES"_s)
+            ->Visible = false;
+        CampoEn(g2, u"txtTasaRetenciones"_s + sufijo, QRect(8775, r, 600, 195), u"TASARETENCIONES"_s,
+                u"#,##0.00"_s)
             ->Visible = false;
         Etiqueta(g2, u"lblporc2"_s + porc, QRect(9400, r, 200, 195), u"%"_s)->Visible = false;
-        CampoEn(g2, u"txtRetenciones"_s + sufijo, QRect(9975, r, 1605, 195), u"IMPORTERETENCIONES"_s, u"$#,##0.00"_s)
+        CampoEn(g2, u"txtRetenciones"_s + sufijo, QRect(9975, r, 1605, 195), u"IMPORTERETENCIONES"_s,
+                u"$#,##0.00"_s)
             ->Visible = false;
     }
 
@@ -306,15 +333,16 @@ ArFactura40::ArFactura40()
     CampoEn(g2, u"Field9"_s, QRect(1980, 5310, 9615, 405), u"SELLO"_s);
     Etiqueta(g2, u"LabelSelloSat"_s, QRect(1980, 5745, 5925, 180), u"SELLO DIGITAL DEL SAT"_s, true);
     CampoEn(g2, u"FieldSelloSat"_s, QRect(1965, 5925, 9615, 405), u"SELLOSAT"_s);
-    Etiqueta(g2, u"Label35"_s, QRect(1965, 6345, 5910, 180), u"CADENA ORIGINAL DEL COMPLEMENTO DE CERTIFICACION"_s,
-             true);
+    Etiqueta(g2, u"Label35"_s, QRect(1965, 6345, 5910, 180),
+             u"CADENA ORIGINAL DEL COMPLEMENTO DE CERTIFICACION"_s, true);
     CampoEn(g2, u"Field16"_s, QRect(1980, 6555, 9600, 405), u"CADENATIMBRE"_s);
     for (const QString &sello : {u"Field9"_s, u"FieldSelloSat"_s, u"Field16"_s}) {
         auto *campo = C<CampoInforme>(sello);
         campo->Font.setPointSizeF(5.5);
         campo->WrapAnywhere = true;
     }
-    Etiqueta(g2, u"Label23"_s, QRect(11295, 4995, 120, 285), u"Pago en una sola exhibición"_s)->Visible = false;
+    Etiqueta(g2, u"Label23"_s, QRect(11295, 4995, 120, 285), u"Pago en una sola exhibición"_s)->Visible =
+        false;
     CampoEn(g2, u"Field41"_s, QRect(6210, 4665, 720, 195), u"NumCtaPag"_s)->Visible = false;
     g2.Agregar<SaltoPagina>(u"PageBreak1"_s, 7020)->Enabled = false;
     g2.Format = [this] { GroupFooter2Format(); };
@@ -346,7 +374,8 @@ ArFactura40::ArFactura40()
     Etiqueta(g4, u"IMPAGARE"_s, QRect(1650, 1400, 2000, 200), {});
     Etiqueta(g4, u"Label49"_s, QRect(3700, 1400, 7700, 200), {});
     Etiqueta(g4, u"Label52"_s, QRect(150, 1650, 8900, 400),
-             u"VALOR RECIBIDO A MI (NUESTRA) ENTERA SATISFACCIÓN. ESTE PAGARÉ ES MERCANTIL Y ESTÁ REGIDO POR LA LEY "
+             u"VALOR RECIBIDO A MI (NUESTRA) ENTERA SATISFACCIÓN. ESTE PAGARÉ ES MERCANTIL Y ESTÁ REGIDO POR "
+             u"LA LEY "
              u"GENERAL DE TÍTULOS Y OPERACIONES DE CRÉDITO; DE NO PAGARSE A SU VENCIMIENTO CAUSARÁ INTERESES "
              u"MORATORIOS AL"_s);
     Etiqueta(g4, u"LBLPORINT"_s, QRect(9100, 1650, 900, 200), {});
@@ -372,13 +401,15 @@ ArFactura40::ArFactura40()
     SeccionInforme &g6 = *Seccion(u"GroupFooter6"_s);
     g6.Visible = false;
     g6.Height = 1500;
-    g6.Agregar<ImagenInforme>(u"IMGCUPON"_s, QRect(0, 0, 11520, 1500))->SizeMode = ImagenInforme::Ajuste::Zoom;
+    g6.Agregar<ImagenInforme>(u"IMGCUPON"_s, QRect(0, 0, 11520, 1500))->SizeMode =
+        ImagenInforme::Ajuste::Zoom;
     SeccionInforme &g7 = *Seccion(u"GroupFooter7"_s);
     g7.Visible = false;
     g7.Height = 300;
     Etiqueta(g7, u"LBLSERVICIO"_s, QRect(0, 50, 11520, 250), {})->CanGrow = true;
     m_gf8->Height = 1500;
-    m_gf8->Agregar<ImagenInforme>(u"ImgPromocion"_s, QRect(0, 0, 11520, 1500))->SizeMode = ImagenInforme::Ajuste::Zoom;
+    m_gf8->Agregar<ImagenInforme>(u"ImgPromocion"_s, QRect(0, 0, 11520, 1500))->SizeMode =
+        ImagenInforme::Ajuste::Zoom;
     m_gf8->Format = [this] { GroupFooter8Format(); };
 
     m_gf3->Visible = false;
@@ -392,7 +423,8 @@ ArFactura40::ArFactura40()
     auto *pagina = Derecha(CampoEn(PageFooter, u"Field20"_s, QRect(10300, 60, 550, 200)));
     pagina->SummaryType = CampoInforme::Resumen::NumeroPagina;
     Etiqueta(PageFooter, u"Label64"_s, QRect(10870, 60, 100, 200), u"/"_s);
-    CampoEn(PageFooter, u"Field24"_s, QRect(10990, 60, 530, 200))->SummaryType = CampoInforme::Resumen::TotalPaginas;
+    CampoEn(PageFooter, u"Field24"_s, QRect(10990, 60, 530, 200))->SummaryType =
+        CampoInforme::Resumen::TotalPaginas;
     PageFooter.Format = [this] { PageFooterFormat(); };
 
     // Beyond the right edge of the page: nothing of it prints.
@@ -438,7 +470,8 @@ QString ArFactura40::Catalogo(const QString &tabla, const QString &clave)
     if (it != m_catalogos.constEnd())
         return *it;
     ErrorBD error;
-    const QString texto = Mod_Consulta_Catalogos_V40_PDF::TraerClaveDescripcion(tabla, u"Clave"_s, valor, &error);
+    const QString texto =
+        Mod_Consulta_Catalogos_V40_PDF::TraerClaveDescripcion(tabla, u"Clave"_s, valor, &error);
     if (error.hay()) {
         Cancelar(error);
         return {};
@@ -461,7 +494,8 @@ void ArFactura40::ReportHeaderFormat()
             return;
         }
         if (q.Siguiente())
-            expedido->Text = expedido->Text + u" - "_s + q.Valor(0).toString() + u", "_s + q.Valor(1).toString();
+            expedido->Text =
+                expedido->Text + u" - "_s + q.Valor(0).toString() + u", "_s + q.Valor(1).toString();
     }
 
     // Title from the voucher type: the global invoice is the one to the
@@ -504,10 +538,10 @@ void ArFactura40::ReportHeaderFormat()
         C<CampoInforme>(u"txtMeses"_s)->Text = Catalogo(u"CAT_MESES"_s, meses);
     }
 
-    for (const auto &[campo, tabla] : {std::pair{u"txtRegimen"_s, u"CAT_REGIMENFISCAL"_s},
-                                       std::pair{u"txtRegimenFiscalReceptor"_s, u"CAT_REGIMENFISCAL"_s},
-                                       std::pair{u"txtUsoCFDI"_s, u"CAT_USOCFDI"_s},
-                                       std::pair{u"txtResidenciaFiscal"_s, u"CAT_PAIS"_s}}) {
+    for (const auto &[campo, tabla] :
+         {std::pair{u"txtRegimen"_s, u"CAT_REGIMENFISCAL"_s},
+          std::pair{u"txtRegimenFiscalReceptor"_s, u"CAT_REGIMENFISCAL"_s},
+          std::pair{u"txtUsoCFDI"_s, u"CAT_USOCFDI"_s}, std::pair{u"txtResidenciaFiscal"_s, u"CAT_PAIS"_s}}) {
         auto *c = C<CampoInforme>(campo);
         if (!c->Text.isEmpty())
             c->Text = Catalogo(tabla, c->Text);
@@ -630,8 +664,8 @@ void ArFactura40::GroupFooter2Format()
     const bool euro = MonedaEuro();
     if (euro)
         for (const QString &nombre : {u"Field18"_s, u"Field21"_s, u"Field17"_s, u"Field29"_s, u"Field30"_s,
-                                      u"Field31"_s, u"Field32"_s, u"Field28"_s, u"txtTotalImpuestosRetenidos"_s,
-                                      u"txtTotalImpuestosTrasladados"_s}) {
+                                      u"Field31"_s, u"Field32"_s, u"Field28"_s,
+                                      u"txtTotalImpuestosRetenidos"_s, u"txtTotalImpuestosTrasladados"_s}) {
             auto *campo = C<CampoInforme>(nombre);
             Reformatear(campo, Campo(campo->DataField), PatronEuros);
         }
@@ -733,15 +767,18 @@ void ArFactura40::GroupFooter2Format()
     const ControlInforme *isrExento = C(u"lblIsrExento"_s);
     for (const QString &nombre : {u"lblImpuestosRetenidos"_s, u"lblTituloIvaRet"_s, u"txtIvaRet"_s})
         C(nombre)->Top = isrExento->Top + isrExento->Height;
-    C(u"lblImpuestosRetenidos"_s)->Visible = C(u"lblTituloIvaRet"_s)->Visible || C(u"lblTituloIepsRet"_s)->Visible ||
+    C(u"lblImpuestosRetenidos"_s)->Visible = C(u"lblTituloIvaRet"_s)->Visible ||
+                                             C(u"lblTituloIepsRet"_s)->Visible ||
                                              C(u"lblTituloIsrRet"_s)->Visible;
     fila(u"lblTituloIepsRet"_s, u"txtIepsRet"_s, u"lblTituloIvaRet"_s, u"txtIvaRet"_s);
     fila(u"lblTituloIsrRet"_s, u"txtIsrRet"_s, u"lblTituloIepsRet"_s, u"txtIepsRet"_s);
     const ControlInforme *isrRet = C(u"lblTituloIsrRet"_s);
-    for (const QString &nombre : {u"txtDescTraslados"_s, u"txtTasaTraslado"_s, u"lblporc1"_s, u"txtTotalTraslados"_s})
+    for (const QString &nombre :
+         {u"txtDescTraslados"_s, u"txtTasaTraslado"_s, u"lblporc1"_s, u"txtTotalTraslados"_s})
         Debajo(C(nombre), isrRet, isrRet->Visible);
     const ControlInforme *descTraslados = C(u"txtDescTraslados"_s);
-    for (const QString &nombre : {u"txtDescRetenciones"_s, u"txtTasaRetenciones"_s, u"lblporc2"_s, u"txtRetenciones"_s})
+    for (const QString &nombre :
+         {u"txtDescRetenciones"_s, u"txtTasaRetenciones"_s, u"lblporc2"_s, u"txtRetenciones"_s})
         Debajo(C(nombre), descTraslados, descTraslados->Visible);
     const ControlInforme *descRetenciones = C(u"txtDescRetenciones"_s);
     for (const QString &nombre : {u"Label20"_s, u"Field28"_s}) {
@@ -758,10 +795,10 @@ void ArFactura40::GroupFooter2Format()
     if (conObservaciones)
         ancla = qMax(ancla, observaciones->Top + observaciones->Height);
 
-    for (const auto &[campo, tabla] : {std::pair{u"txtFormaPago"_s, u"CAT_FORMAPAGO"_s},
-                                       std::pair{u"txtMetodoPago"_s, u"CAT_METODOPAGO"_s},
-                                       std::pair{u"txtMoneda"_s, u"CAT_MONEDA"_s},
-                                       std::pair{u"txtTipoDeComprobante"_s, u"CAT_TIPODECOMPROBANTE"_s}}) {
+    for (const auto &[campo, tabla] :
+         {std::pair{u"txtFormaPago"_s, u"CAT_FORMAPAGO"_s},
+          std::pair{u"txtMetodoPago"_s, u"CAT_METODOPAGO"_s}, std::pair{u"txtMoneda"_s, u"CAT_MONEDA"_s},
+          std::pair{u"txtTipoDeComprobante"_s, u"CAT_TIPODECOMPROBANTE"_s}}) {
         auto *c = C<CampoInforme>(campo);
         if (!c->Text.isEmpty())
             c->Text = Catalogo(tabla, c->Text);
@@ -808,8 +845,8 @@ void ArFactura40::ImagenQR()
     // Enlarged without smoothing to whole pixels per module: drawn at any
     // scale its edges stay sharp enough to read.
     const int factor = qMax(1, (1200 + qr.width() - 1) / qr.width());
-    imagen->Picture = qr.scaled(qr.width() * factor, qr.height() * factor, Qt::IgnoreAspectRatio,
-                                Qt::FastTransformation);
+    imagen->Picture =
+        qr.scaled(qr.width() * factor, qr.height() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
 void ArFactura40::CerosSinDesglose()
@@ -845,8 +882,9 @@ void ArFactura40::PageFooterFormat()
     const int pagina = C<CampoInforme>(u"Field20"_s)->Text.toInt();
     if (pagina != paginas)
         return;
-    for (const QString &nombre : {u"Label28"_s, u"lblLetra"_s, u"Field9"_s, u"Label35"_s, u"Field16"_s, u"Label18"_s,
-                                  u"Label40"_s, u"Label20"_s, u"Label19"_s, u"txtIva"_s, u"Label5"_s})
+    for (const QString &nombre :
+         {u"Label28"_s, u"lblLetra"_s, u"Field9"_s, u"Label35"_s, u"Field16"_s, u"Label18"_s, u"Label40"_s,
+          u"Label20"_s, u"Label19"_s, u"txtIva"_s, u"Label5"_s})
         C(nombre)->Visible = true;
     CerosSinDesglose();
     for (const QString &nombre : {u"Field18"_s, u"Field21"_s, u"Field17"_s})

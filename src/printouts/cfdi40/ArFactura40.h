@@ -55,10 +55,7 @@ private:
     bool MonedaEuro() const;
     void ImagenQR();
 
-    template <class T = ControlInforme> T *C(const QString &nombre) const
-    {
-        return Control<T>(nombre);
-    }
+    template <class T = ControlInforme> T *C(const QString &nombre) const { return Control<T>(nombre); }
 
     SeccionInforme *m_gf1 = nullptr;
     SeccionInforme *m_gf2 = nullptr;

@@ -8,7 +8,8 @@ namespace {
 
 constexpr int Alto = 190;
 
-EtiquetaInforme *Titulo(SeccionInforme &seccion, const QString &nombre, const QRect &lugar, const QString &texto)
+EtiquetaInforme *Titulo(SeccionInforme &seccion, const QString &nombre, const QRect &lugar,
+                        const QString &texto)
 {
     auto *etiqueta = seccion.Agregar<EtiquetaInforme>(nombre, lugar, texto);
     etiqueta->Font = QFont(u"Arial"_s, 7, QFont::Bold);
@@ -27,8 +28,8 @@ GrupoInforme &Armar(Informe &informe, const QString &nombreTitulo, const QString
     informe.Detail.Height = Alto;
     for (const Columna &c : columnas) {
         Titulo(grupo.Encabezado, c.titulo, QRect(c.left, Alto + 10, c.ancho, Alto), c.texto);
-        auto *campo = informe.Detail.Agregar<CampoInforme>(c.campo, QRect(c.left, 0, c.ancho, Alto), c.columna,
-                                                           c.patron);
+        auto *campo = informe.Detail.Agregar<CampoInforme>(c.campo, QRect(c.left, 0, c.ancho, Alto),
+                                                           c.columna, c.patron);
         campo->Font = QFont(u"Arial"_s, 7);
         campo->WordWrap = false;
     }

@@ -148,8 +148,8 @@ private:
     // Reads the stored document's rows and runs the layout on them (without
     // a PDF unless 'pdf'); the layout, or null when a step failed.
     std::unique_ptr<ArFactura40> Correr(const FabricaCfdi::Documento &d, bool pdf = false,
-                                          const std::function<void(FilasDocumento &)> &filas = {},
-                                          const std::function<void(ArFactura40 &)> &miembros = {});
+                                        const std::function<void(FilasDocumento &)> &filas = {},
+                                        const std::function<void(ArFactura40 &)> &miembros = {});
     QString TextoPdf(const QString &ruta);
 
     BaseDePrueba m_base;
@@ -175,15 +175,18 @@ void tst_ArFactura40::init()
     QVERIFY(FabricaCfdi::PrepararCaso(m_base, motor, m_salida));
     Reporte::Detallado = 0;
     const QList<std::pair<QString, QList<QStringList>>> catalogos = {
-        {u"CAT_IMPUESTO (C_IMPUESTO, DESCRIPCION)"_s, {{u"001"_s, u"ISR"_s}, {u"002"_s, u"IVA"_s}, {u"003"_s, u"IEPS"_s}}},
-        {u"CAT_REGIMENFISCAL (C_REGIMENFISCAL, DESCRIPCION)"_s, {{u"601"_s, u"General de Ley Personas Morales"_s}}},
+        {u"CAT_IMPUESTO (C_IMPUESTO, DESCRIPCION)"_s,
+         {{u"001"_s, u"ISR"_s}, {u"002"_s, u"IVA"_s}, {u"003"_s, u"IEPS"_s}}},
+        {u"CAT_REGIMENFISCAL (C_REGIMENFISCAL, DESCRIPCION)"_s,
+         {{u"601"_s, u"General de Ley Personas Morales"_s}}},
         {u"CAT_USOCFDI (C_USOCFDI, DESCRIPCION)"_s, {{u"G03"_s, u"Gastos en general"_s}}},
         {u"CAT_OBJETOIMP (C_OBJETOIMP, DESCRIPCION)"_s,
          {{u"01"_s, u"No objeto de impuesto."_s}, {u"02"_s, u"Sí objeto de impuesto."_s}}},
         {u"CAT_CLAVEUNIDAD (C_CLAVEUNIDAD, NOMBRE)"_s, {{u"H87"_s, u"Pieza"_s}}},
         {u"CAT_FORMAPAGO (C_FORMAPAGO, DESCRIPCION)"_s, {{u"01"_s, u"Efectivo"_s}}},
         {u"CAT_METODOPAGO (C_METODOPAGO, DESCRIPCION)"_s, {{u"PUE"_s, u"Pago en una sola exhibición"_s}}},
-        {u"CAT_TIPODECOMPROBANTE (C_TIPODECOMPROBANTE, DESCRIPCION)"_s, {{u"I"_s, u"Ingreso"_s}, {u"E"_s, u"Egreso"_s}}},
+        {u"CAT_TIPODECOMPROBANTE (C_TIPODECOMPROBANTE, DESCRIPCION)"_s,
+         {{u"I"_s, u"Ingreso"_s}, {u"E"_s, u"Egreso"_s}}},
         {u"CAT_PERIODICIDAD (C_PERIODICIDAD, DESCRIPCION)"_s, {{u"04"_s, u"Mensual"_s}}},
         {u"CAT_MESES (C_MESES, DESCRIPCION)"_s, {{u"01"_s, u"Enero"_s}}}};
     for (const auto &[tabla, filas] : catalogos) {
@@ -251,22 +254,21 @@ void tst_ArFactura40::controlesDeLosDrivers()
     const std::shared_ptr<InformeDocumento> informe = Reporte::CrearInforme(u"arfactura40"_s);
     QVERIFY(dynamic_cast<ArFactura40 *>(informe.get()));
     QStringList faltan;
-    QStringList nombres = {u"lblLetra"_s, u"lblFactura"_s, u"Label15"_s, u"Label16"_s, u"Label17"_s, u"Label39"_s,
-                           u"Label33"_s, u"txtExpedidoEn"_s, u"Image2"_s, u"ANIPAGA"_s, u"FECHAPAGA"_s,
-                           u"DIAPAGARE"_s, u"IMPAGARE"_s, u"IMPPAGARE"_s, u"LBLPORINT"_s, u"LBLPPLAZO"_s,
-                           u"Label72"_s, u"Label73"_s, u"Shape4"_s, u"Shape5"_s, u"Line3"_s, u"Line4"_s};
+    QStringList nombres = {
+        u"lblLetra"_s, u"lblFactura"_s,    u"Label15"_s,   u"Label16"_s,   u"Label17"_s,   u"Label39"_s,
+        u"Label33"_s,  u"txtExpedidoEn"_s, u"Image2"_s,    u"ANIPAGA"_s,   u"FECHAPAGA"_s, u"DIAPAGARE"_s,
+        u"IMPAGARE"_s, u"IMPPAGARE"_s,     u"LBLPORINT"_s, u"LBLPPLAZO"_s, u"Label72"_s,   u"Label73"_s,
+        u"Shape4"_s,   u"Shape5"_s,        u"Line3"_s,     u"Line4"_s};
     for (int i = 42; i <= 63; ++i)
         nombres << u"Label"_s + QString::number(i);
     for (const QString &n : nombres)
         if (!informe->Control(n))
             faltan << n;
     QCOMPARE(faltan, QStringList());
-    const QList<std::pair<QString, QString>> secciones = {{u"GroupFooter4"_s, u"ANIPAGA"_s},
-                                                          {u"GroupFooter5"_s, u"LBLGARANTIA"_s},
-                                                          {u"GroupFooter6"_s, u"IMGCUPON"_s},
-                                                          {u"GroupFooter7"_s, u"LBLSERVICIO"_s},
-                                                          {u"GroupFooter8"_s, u"ImgPromocion"_s},
-                                                          {u"GroupFooter3"_s, u"SubAddenda"_s}};
+    const QList<std::pair<QString, QString>> secciones = {
+        {u"GroupFooter4"_s, u"ANIPAGA"_s},      {u"GroupFooter5"_s, u"LBLGARANTIA"_s},
+        {u"GroupFooter6"_s, u"IMGCUPON"_s},     {u"GroupFooter7"_s, u"LBLSERVICIO"_s},
+        {u"GroupFooter8"_s, u"ImgPromocion"_s}, {u"GroupFooter3"_s, u"SubAddenda"_s}};
     for (const auto &[seccion, control] : secciones) {
         QVERIFY2(informe->Seccion(seccion), qPrintable(seccion));
         QVERIFY2(informe->Seccion(seccion)->Control(control), qPrintable(seccion + u" "_s + control));
@@ -279,19 +281,24 @@ void tst_ArFactura40::encabezado_data()
     QTest::addColumn<QStringList>("esperado");
     const QList<std::pair<const char *, QStringList>> casos = {
         {"lugar con sucursal",
-         {u"txtExpedidoEn.Text=06000 - Ciudad, Estado"_s, u"Field11.Impreso=2023-01-05T10:20:30"_s, u"lblFactura.Text=FACTURA"_s, u"ReportHeader.Height=4880"_s,
-          u"txtRegimen.Text=601 - General de Ley Personas Morales"_s, u"txtUsoCFDI.Text=G03 - Gastos en general"_s}},
+         {u"txtExpedidoEn.Text=06000 - Ciudad, Estado"_s, u"Field11.Impreso=2023-01-05T10:20:30"_s,
+          u"lblFactura.Text=FACTURA"_s, u"ReportHeader.Height=4880"_s,
+          u"txtRegimen.Text=601 - General de Ley Personas Morales"_s,
+          u"txtUsoCFDI.Text=G03 - Gastos en general"_s}},
         {"lugar sin sucursal", {u"txtExpedidoEn.Text=64010"_s}},
         {"factura global",
-         {u"lblFactura.Text=FACTURA GLOBAL"_s, u"ReportHeader.Height=5625"_s, u"txtPeriodicidad.Text=04 - Mensual"_s,
-          u"txtMeses.Text=01 - Enero"_s, u"txtAnio.Text=2023"_s}},
+         {u"lblFactura.Text=FACTURA GLOBAL"_s, u"ReportHeader.Height=5625"_s,
+          u"txtPeriodicidad.Text=04 - Mensual"_s, u"txtMeses.Text=01 - Enero"_s, u"txtAnio.Text=2023"_s}},
         {"público en otra letra", {u"lblFactura.Text=FACTURA"_s, u"ReportHeader.Height=4880"_s}},
-        {"nota de crédito", {u"lblFactura.Text=NOTA DE CRÉDITO"_s, u"txtTipoDeComprobante.Text=E - Egreso"_s}},
-        {"claves desconocidas", {u"txtRegimen.Text="_s, u"txtUsoCFDI.Text="_s, u"txtRegimenFiscalReceptor.Text="_s}},
+        {"nota de crédito",
+         {u"lblFactura.Text=NOTA DE CRÉDITO"_s, u"txtTipoDeComprobante.Text=E - Egreso"_s}},
+        {"claves desconocidas",
+         {u"txtRegimen.Text="_s, u"txtUsoCFDI.Text="_s, u"txtRegimenFiscalReceptor.Text="_s}},
         {"atributo del adquirente",
          {u"txtFacAtrAdquierente.Text=1234567890"_s, u"txtFacAtrAdquierente.Visible=1"_s,
           u"lblFacAtrAdquierente.Visible=1"_s}},
-        {"sin atributo del adquirente", {u"txtFacAtrAdquierente.Visible=0"_s, u"lblFacAtrAdquierente.Visible=0"_s}}};
+        {"sin atributo del adquirente",
+         {u"txtFacAtrAdquierente.Visible=0"_s, u"lblFacAtrAdquierente.Visible=0"_s}}};
     for (const QString &motor : BaseDePrueba::Motores())
         for (const auto &[caso, esperado] : casos)
             QTest::newRow(NombreFila(motor, caso)) << QString::fromUtf8(caso) << esperado;
@@ -347,7 +354,8 @@ void tst_ArFactura40::paginas_data()
     for (const QString &motor : BaseDePrueba::Motores())
         for (const auto &[n, paginas] : {std::pair{16, 1.0}, std::pair{17, 2.0}, std::pair{32, 2.0},
                                          std::pair{33, 3.0}, std::pair{40, 3.0}})
-            QTest::newRow(NombreFila(motor, QByteArray::number(n).append(" líneas").constData())) << n << paginas;
+            QTest::newRow(NombreFila(motor, QByteArray::number(n).append(" líneas").constData()))
+                << n << paginas;
 }
 
 // The page estimate, and what every page prints: the legend and "n/N" on
@@ -372,7 +380,8 @@ void tst_ArFactura40::paginas()
     for (int p = 0; p < total; ++p) {
         Documento una = doc;
         una.paginas = {doc.paginas.at(p)};
-        QCOMPARE(Impresos(una, u"Label34"_s), QStringList{u"ESTE DOCUMENTO ES UNA REPRESENTACION IMPRESA DE UN CFDI"_s});
+        QCOMPARE(Impresos(una, u"Label34"_s),
+                 QStringList{u"ESTE DOCUMENTO ES UNA REPRESENTACION IMPRESA DE UN CFDI"_s});
         QCOMPARE(Impresos(una, u"Field20"_s) + Impresos(una, u"Field24"_s),
                  (QStringList{QString::number(p + 1), QString::number(total)}));
         QCOMPARE(Impresos(una, u"Label30"_s).size(), p == total - 1 ? 1 : 0);
@@ -451,8 +460,10 @@ void tst_ArFactura40::lineas()
         [&](ArFactura40 &a) { a.DAduanales = qint16(aduanales); });
     QVERIFY(informe);
     const Documento &doc = *informe->Pages();
-    QCOMPARE(PorLinea(doc, u"txtImpuesto"_s), (QStringList{u"CON IMPUESTOS: 002"_s, u"CON IMPUESTOS: 003"_s}));
-    QCOMPARE(PorLinea(doc, u"txtImporteImpuesto"_s), (QStringList{u"CON IMPUESTOS: 16.00"_s, u"CON IMPUESTOS: 8.00"_s}));
+    QCOMPARE(PorLinea(doc, u"txtImpuesto"_s),
+             (QStringList{u"CON IMPUESTOS: 002"_s, u"CON IMPUESTOS: 003"_s}));
+    QCOMPARE(PorLinea(doc, u"txtImporteImpuesto"_s),
+             (QStringList{u"CON IMPUESTOS: 16.00"_s, u"CON IMPUESTOS: 8.00"_s}));
     QCOMPARE(PorLinea(doc, u"txtNoPedimento"_s), aduanas);
     QCOMPARE(Impresos(doc, u"txtObjetoImp"_s),
              (QStringList{u"02 - Sí objeto de impuesto."_s, u"01 - No objeto de impuesto."_s,
@@ -469,29 +480,34 @@ void tst_ArFactura40::totales_data()
 {
     QTest::addColumn<QString>("caso");
     QTest::addColumn<QStringList>("esperado");
-    const QStringList pie = {u"Label78.Top=1430"_s,       u"txtMetodoPago.Top=1430"_s, u"imgCBB.Top=1490"_s,
-                             u"Label30.Top=1685"_s,       u"Field9.Top=1865"_s,        u"LabelSelloSat.Top=2270"_s,
-                             u"FieldSelloSat.Top=2450"_s, u"Label35.Top=2855"_s,       u"Field16.Top=3035"_s,
-                             u"Shape6.Height=3640"_s,     u"GroupFooter2.Height=3745"_s};
+    const QStringList pie = {
+        u"Label78.Top=1430"_s,       u"txtMetodoPago.Top=1430"_s,  u"imgCBB.Top=1490"_s,
+        u"Label30.Top=1685"_s,       u"Field9.Top=1865"_s,         u"LabelSelloSat.Top=2270"_s,
+        u"FieldSelloSat.Top=2450"_s, u"Label35.Top=2855"_s,        u"Field16.Top=3035"_s,
+        u"Shape6.Height=3640"_s,     u"GroupFooter2.Height=3745"_s};
     const QList<std::pair<const char *, QStringList>> casos = {
         {"sin impuestos",
-         {u"Label20.Top=950"_s, u"Field28.Top=950"_s, u"lblTituloIvaTras.Visible=0"_s, u"lblIvaExento.Visible=0"_s,
-          u"lblImpuestosRetenidos.Visible=0"_s, u"lblTituloIsrRet.Visible=0"_s,
+         {u"Label20.Top=950"_s, u"Field28.Top=950"_s, u"lblTituloIvaTras.Visible=0"_s,
+          u"lblIvaExento.Visible=0"_s, u"lblImpuestosRetenidos.Visible=0"_s, u"lblTituloIsrRet.Visible=0"_s,
           u"lblImpuestosTrasladados.Visible=1"_s}},
-        {"IVA 16", QStringList{u"lblTituloIvaTras.Visible=1"_s, u"txtIvaTras.Text=$16.00"_s,
-                               u"lblTituloIvaRet.Top=1110"_s, u"Label20.Top=1160"_s, u"Field28.Top=1160"_s,
-                               u"Field33.Height=0"_s, u"Field28.Text=$116.00"_s, u"txtFormaPago.Text=01 - Efectivo"_s,
-                               u"txtMetodoPago.Text=PUE - Pago en una sola exhibición"_s} +
-                       pie},
+        {"IVA 16",
+         QStringList{u"lblTituloIvaTras.Visible=1"_s, u"txtIvaTras.Text=$16.00"_s,
+                     u"lblTituloIvaRet.Top=1110"_s, u"Label20.Top=1160"_s, u"Field28.Top=1160"_s,
+                     u"Field33.Height=0"_s, u"Field28.Text=$116.00"_s, u"txtFormaPago.Text=01 - Efectivo"_s,
+                     u"txtMetodoPago.Text=PUE - Pago en una sola exhibición"_s} +
+             pie},
         {"con observaciones", {u"Field33.Height=840"_s, u"Label78.Top=2055"_s, u"txtMetodoPago.Top=2055"_s}},
         {"IEPS por tasa y por cuota",
          {u"txtIepsTras.Text=$10.50"_s, u"lblTituloIepsTras.Visible=1"_s, u"lblTituloIepsTras.Top=630"_s}},
         {"ISR retenido por nombre y por clave",
          {u"txtIsrRet.Text=$10.00"_s, u"lblTituloIsrRet.Visible=1"_s, u"lblImpuestosRetenidos.Visible=1"_s,
           u"lblTituloIsrRet.Top=900"_s, u"Label20.Top=1220"_s}},
-        {"IVA exento", {u"lblIvaExento.Visible=1"_s, u"txtIvaExento.Text=$0.00"_s, u"lblTituloIvaTras.Visible=0"_s}},
-        {"euro por su clave", {u"Field28.Text=€116.00"_s, u"txtIvaTras.Text=€16.00"_s, u"Field18.Text=€100.00"_s}},
-        {"público sin desglose", {u"Field18.Impreso=0.00"_s, u"Field21.Impreso=0.00"_s, u"Field28.Impreso=$116.00"_s}}};
+        {"IVA exento",
+         {u"lblIvaExento.Visible=1"_s, u"txtIvaExento.Text=$0.00"_s, u"lblTituloIvaTras.Visible=0"_s}},
+        {"euro por su clave",
+         {u"Field28.Text=€116.00"_s, u"txtIvaTras.Text=€16.00"_s, u"Field18.Text=€100.00"_s}},
+        {"público sin desglose",
+         {u"Field18.Impreso=0.00"_s, u"Field21.Impreso=0.00"_s, u"Field28.Impreso=$116.00"_s}}};
     for (const QString &motor : BaseDePrueba::Motores())
         for (const auto &[caso, esperado] : casos)
             QTest::newRow(NombreFila(motor, caso)) << QString::fromUtf8(caso) << esperado;
@@ -537,10 +553,10 @@ void tst_ArFactura40::totales()
     }
     QVERIFY(Insertar(d));
     if (caso == u"con observaciones")
-        QVERIFY(Ejecutar(u"UPDATE FACTURAS SET OBSERVACIONES = 'Entregar en el almacén de la calle Norte'"_s));
-    const auto informe = Correr(d, false, {}, [&](ArFactura40 &a) {
-        a.DESGLOCE = caso == u"público sin desglose" ? 0 : 1;
-    });
+        QVERIFY(
+            Ejecutar(u"UPDATE FACTURAS SET OBSERVACIONES = 'Entregar en el almacén de la calle Norte'"_s));
+    const auto informe =
+        Correr(d, false, {}, [&](ArFactura40 &a) { a.DESGLOCE = caso == u"público sin desglose" ? 0 : 1; });
     QVERIFY(informe);
     QCOMPARE(Propiedades(*informe, esperado), esperado);
 }
@@ -569,7 +585,8 @@ void tst_ArFactura40::relacionados()
     FabricaCfdi::Documento d;
     d.relacionados = {{u"04"_s, u"0a1b2c3d-0000-4000-8000-00000000abcd"_s},
                       {u"01"_s, u"11111111-2222-4333-8444-555555555555"_s}};
-    const auto informe = Imprimir(d, false, {}, [&](ArFactura40 &a) { a.DRelacionados = qint16(relacionados); });
+    const auto informe =
+        Imprimir(d, false, {}, [&](ArFactura40 &a) { a.DRelacionados = qint16(relacionados); });
     QVERIFY(informe);
     const Documento &doc = *informe->Pages();
     const QStringList series = Impresos(doc, u"fldSerie"_s), folios = Impresos(doc, u"fldFolio"_s),
@@ -623,18 +640,20 @@ void tst_ArFactura40::codigoQR()
                              sello.right(8);
     const QString png = QDir(m_salida->path()).filePath(u"pagina"_s);
     // The left strip of the page, where the code is: the rest only slows the reader.
-    QCOMPARE(Herramienta(u"pdftoppm"_s, {u"-r"_s, u"300"_s, u"-png"_s, u"-singlefile"_s, u"-x"_s, u"0"_s, u"-y"_s,
-                                         u"0"_s, u"-W"_s, u"900"_s, u"-H"_s, u"3300"_s, informe.RutaPdf(), png}),
-             0);
+    QCOMPARE(
+        Herramienta(u"pdftoppm"_s, {u"-r"_s, u"300"_s, u"-png"_s, u"-singlefile"_s, u"-x"_s, u"0"_s, u"-y"_s,
+                                    u"0"_s, u"-W"_s, u"900"_s, u"-H"_s, u"3300"_s, informe.RutaPdf(), png}),
+        0);
     QByteArray leido;
     QCOMPARE(Herramienta(u"zbarimg"_s, {u"--raw"_s, u"-q"_s, png + u".png"_s}, &leido), 0);
     QCOMPARE(QString::fromUtf8(leido).trimmed(), esperado);
-    QCOMPARE(Valor(u"SELECT COUNT(*) FROM DATOSELECTRONICA WHERE IMGCBBPAC IS NULL"_s).toInt(), conImagen ? 0 : 1);
+    QCOMPARE(Valor(u"SELECT COUNT(*) FROM DATOSELECTRONICA WHERE IMGCBBPAC IS NULL"_s).toInt(),
+             conImagen ? 0 : 1);
 
     const QString texto = TextoPdf(informe.RutaPdf());
-    for (const QString &visto : {u"FACTURA"_s, u"5FB2822E-396D-4725-8521-CDC4BDD20CCF"_s,
-                                 u"SELLO DIGITAL DEL EMISOR"_s, u"SELLO DIGITAL DEL SAT"_s,
-                                 u"CADENA ORIGINAL DEL COMPLEMENTO DE CERTIFICACION"_s, u"$1,160.50"_s})
+    for (const QString &visto :
+         {u"FACTURA"_s, u"5FB2822E-396D-4725-8521-CDC4BDD20CCF"_s, u"SELLO DIGITAL DEL EMISOR"_s,
+          u"SELLO DIGITAL DEL SAT"_s, u"CADENA ORIGINAL DEL COMPLEMENTO DE CERTIFICACION"_s, u"$1,160.50"_s})
         QVERIFY2(texto.contains(visto), qPrintable(visto + u"\n"_s + texto));
 }
 
