@@ -1,0 +1,25 @@
+#pragma once
+
+#include "output/FilasDocumento.h"
+
+#include <QString>
+#include <QStringList>
+
+// The rows a printed CFDI 4.0 invoice or note reads, taken from a document
+// already in the tables: each table of the document as it is stored, and
+// the print rows with the invoice print query's 82 columns, one per line in
+// line order.
+namespace FilasFactura40Prueba {
+
+// The names of the print rows' columns, in order.
+QStringList ColumnasImpresion();
+
+// The document's rows; false (with a warning) when a read failed.
+bool Leer(const QString &serie, int folio, const QString &tabla, const QString &tablaLineas,
+          FilasDocumento &filas);
+
+// Seals the stored document and stores the stamp FabricaTimbres makes for
+// its seal, with its QR image, as a provider's answer is stored.
+bool Timbrar(const QString &serie, int folio);
+
+} // namespace FilasFactura40Prueba
