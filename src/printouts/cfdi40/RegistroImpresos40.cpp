@@ -1,9 +1,12 @@
 #include "RegistroImpresos40.h"
 
+#include "ArFactura40.h"
+
 namespace RegistroImpresos40 {
 
 void RegistrarVentanas()
 {
+    RegistrarArFactura40();
 }
 
 } // namespace RegistroImpresos40
