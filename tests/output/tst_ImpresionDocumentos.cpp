@@ -143,6 +143,13 @@ void tst_ImpresionDocumentos::init()
         filas = FilasPrueba::Documento(tabla, tablaDetalle, serie, folio, m_cabecera, m_lineas);
         if (m_sinCabecera)
             filas.Tabla(tabla).filas.clear();
+        // A receipt counts the documents it pays, not its one line.
+        if (tabla == u"PAGOS_FAC"_s) {
+            FilasInforme &pagados = filas.Tabla(u"PAGOS_DETDR"_s);
+            pagados.columnas = {u"SERIE"_s, u"FOLIO"_s, u"IDDOCUMENTO"_s};
+            for (const char *uuid : {"uuid-1", "uuid-2", "uuid-3"})
+                pagados.filas.append({serie, folio, QLatin1String(uuid)});
+        }
         return true;
     };
 }
@@ -151,6 +158,9 @@ void tst_ImpresionDocumentos::cleanup()
 {
     CerrarVisores();
     Reporte::TraeConsultaImpresion = nullptr;
+    Reporte::ImprimeFactura = nullptr;
+    Reporte::ImprimeNotaCredito = nullptr;
+    Reporte::ImprimeReciboPago = nullptr;
     FormatoPrueba::Ultimo.reset();
     m_mensajes.reset();
     FabricaCfdi::TerminarCaso();
@@ -198,7 +208,7 @@ void tst_ImpresionDocumentos::formatoPorVersion_data()
             << QString() << QString();
         QTest::newRow(NombreFila(motor, "recibo 4.0"))
             << motor << Driver::Recibo << 1 << u"4.0"_s << u"ArPago40"_s << u"PAGOS_FAC/DETPAGOS_FAC"_s
-            << u"P125.PDF"_s << u"-"_s << QString();
+            << u"P27.PDF"_s << u"-"_s << QString();
         QTest::newRow(NombreFila(motor, "recibo sin version"))
             << motor << Driver::Recibo << 1 << QString() << sinFormato + u"ArPago33"_s << QString() << QString()
             << QString() << QString();
@@ -217,7 +227,7 @@ void tst_ImpresionDocumentos::formatoPorVersion()
     QFETCH(QString, tipo);
     Reporte::Impresion impresion;
     impresion.serie = driver == Driver::Factura ? u"A"_s : driver == Driver::Nota ? u"NC"_s : u"P"_s;
-    impresion.folio = 125;
+    impresion.folio = driver == Driver::Recibo ? 27 : 125;
     impresion.tipoNota = qint16(tipoNota);
     impresion.version = version;
     // Asked to stay open: only a 4.0 layout hears it.
@@ -239,8 +249,8 @@ void tst_ImpresionDocumentos::formatoPorVersion()
     QCOMPARE(f.Texto(u"txtExpedidoEn"_s), u"SAN PEDRO, NUEVO LEON"_s);
     QCOMPARE(f.Texto(u"lblFactura"_s), titulo);
     QCOMPARE(f.TipoDeComprobante, tipo);
-    QCOMPARE(f.registros, driver == Driver::Recibo ? 0.0 : 2.0);
-    QCOMPARE(f.Caption, impresion.serie + u"  125"_s);
+    QCOMPARE(f.registros, driver == Driver::Recibo ? 3.0 : 2.0);
+    QCOMPARE(f.Caption, impresion.serie + u"  "_s + QString::number(impresion.folio));
     if (driver != Driver::Recibo)
         QCOMPARE(f.Texto(u"lblLetra"_s), u"( CIENTO DIECISEIS PESOS 00/100 M.N.)"_s);
     QCOMPARE(QDir(m_salida->path()).entryList(QDir::Files), QStringList{pdf});
@@ -261,7 +271,9 @@ void tst_ImpresionDocumentos::visorAbierto()
     impresion.opcion = 0;
     impresion.MustStateOpen = true;
     ErrorBD error;
-    QVERIFY2(Reporte::ImprimirFactura({}, impresion, error), qPrintable(error.descripcion()));
+    // Through the hook the invoice save and the browsers call.
+    Reporte::InstalarImpresion();
+    QVERIFY2(Reporte::ImprimeFactura({}, impresion, error), qPrintable(error.descripcion()));
     QCOMPARE(QDir(m_salida->path()).entryList(QDir::Files), QStringList());
     const QList<QPointer<VisorReporte>> visores = Visores();
     QCOMPARE(visores.size(), 1);
