@@ -3,6 +3,8 @@
 #include "Consulta.h"
 #include "core/base/ModEstandarTexto.h"
 
+#include <QList>
+
 using namespace Qt::StringLiterals;
 
 namespace SeriesDocumentos {
@@ -27,53 +29,87 @@ const Clase *ClaseDeTabla(const QString &tabla)
     return nullptr;
 }
 
-bool TipoDeSerie(const QString &serie, TipoSerie &tipo, ErrorBD &error)
+namespace {
+
+struct Columnas {
+    const char *serie;
+    const char *carpeta;
+};
+
+// Reads every branch (in SUCURSAL order) and keeps, of the last one whose
+// columns hold the series, the first column pair that does: its position
+// in the list (-1 when none) and its folder.
+bool UltimaSucursal(const QList<Columnas> &pares, const QString &serie, qsizetype &indice, QString &carpeta,
+                    ErrorBD &error)
 {
-    // Every save asks: the text is written once.
-    static const QString sql = []() -> QString {
-        QString columnas = u"SUCURSAL"_s;
-        for (const Clase &c : Clases())
-            columnas += u", "_s + QLatin1String(c.columnaSerie) + u", "_s + QLatin1String(c.columnaCarpeta);
-        return u"SELECT "_s + columnas + u" FROM SUCURSALES ORDER BY SUCURSAL"_s;
-    }();
-    Consulta q(sql);
+    QString columnas = u"SUCURSAL"_s;
+    for (const Columnas &c : pares)
+        columnas += u", "_s + QLatin1String(c.serie) + u", "_s + QLatin1String(c.carpeta);
+    Consulta q(u"SELECT "_s + columnas + u" FROM SUCURSALES ORDER BY SUCURSAL"_s);
     q.Reutilizable();
     if (!q.Ejecutar()) {
         error = q.Error();
         return false;
     }
-    tipo = {};
+    indice = -1;
+    carpeta.clear();
+    // A branch leaves the kinds it does not issue blank: no series is blank.
     const QString buscada = ModEstandar::SinBlancosAlrededor(serie);
+    if (buscada.isEmpty())
+        return true;
     while (q.Siguiente()) {
-        for (qsizetype i = 0; i < qsizetype(Clases().size()); ++i) {
+        for (qsizetype i = 0; i < pares.size(); ++i) {
             const QVariant v = q.Valor(int(1 + 2 * i));
             if (v.isNull() || ModEstandar::SinBlancosAlrededor(v.toString()) != buscada)
                 continue;
-            const Clase &c = Clases()[size_t(i)];
-            tipo = {QLatin1String(c.tabla), QLatin1String(c.tablaLineas), q.Valor(int(2 + 2 * i)).toString(), true};
+            indice = i;
+            carpeta = q.Valor(int(2 + 2 * i)).toString();
             break;
         }
     }
     return true;
 }
 
-bool CarpetaDeSerie(const Clase &clase, const QString &serie, QString &carpeta, ErrorBD &error)
+QList<Columnas> DeClases()
 {
-    Consulta q(u"SELECT "_s + QLatin1String(clase.columnaSerie) + u", "_s + QLatin1String(clase.columnaCarpeta) +
-               u" FROM SUCURSALES ORDER BY SUCURSAL"_s);
-    q.Reutilizable();
-    if (!q.Ejecutar()) {
-        error = q.Error();
+    QList<Columnas> pares;
+    for (const Clase &c : Clases())
+        pares.append(Columnas{c.columnaSerie, c.columnaCarpeta});
+    return pares;
+}
+
+} // namespace
+
+bool TipoDeSerie(const QString &serie, TipoSerie &tipo, ErrorBD &error)
+{
+    static const QList<Columnas> pares = DeClases();
+    qsizetype i = -1;
+    QString carpeta;
+    if (!UltimaSucursal(pares, serie, i, carpeta, error))
         return false;
-    }
-    carpeta.clear();
-    const QString buscada = ModEstandar::SinBlancosAlrededor(serie);
-    while (q.Siguiente()) {
-        const QVariant v = q.Valor(0);
-        if (!v.isNull() && ModEstandar::SinBlancosAlrededor(v.toString()) == buscada)
-            carpeta = q.Valor(1).toString();
+    tipo = {};
+    if (i >= 0) {
+        const Clase &c = Clases()[size_t(i)];
+        tipo = {QLatin1String(c.tabla), QLatin1String(c.tablaLineas), carpeta, true};
     }
     return true;
+}
+
+bool CarpetaDeSerie(const Clase &clase, const QString &serie, QString &carpeta, ErrorBD &error)
+{
+    qsizetype i = -1;
+    return UltimaSucursal({{clase.columnaSerie, clase.columnaCarpeta}}, serie, i, carpeta, error);
+}
+
+bool CarpetaDeSerie(ListaCarpetas lista, const QString &serie, QString &carpeta, ErrorBD &error)
+{
+    static const QList<Columnas> documentos = {
+        {"SERIEFACTURA", "RUTAFACT"},      {"SERIENOTACREDITO", "RUTANCR"}, {"SERIENOTACARGO", "RUTANCA"},
+        {"SERIENOTADESCUENTO", "RUTANDC"}, {"SERIETRASLADO", "RUTATRAS"},   {"SERIECOTIZACIONES", "RUTACOT"},
+    };
+    static const QList<Columnas> recibos = documentos + QList<Columnas>{{"SERIEPAGO", "RUTAPAG"}};
+    qsizetype i = -1;
+    return UltimaSucursal(lista == ListaCarpetas::Recibos ? recibos : documentos, serie, i, carpeta, error);
 }
 
 } // namespace SeriesDocumentos

@@ -37,4 +37,14 @@ struct TipoSerie {
 // no branch declares it.
 [[nodiscard]] bool CarpetaDeSerie(const Clase &clase, const QString &serie, QString &carpeta, ErrorBD &error);
 
+// The branch columns a printout's driver looks the series up in, in the
+// order it compares them: the invoice and note drivers know the documents'
+// series (invoice, credit, debit and discount note, transfer, quote), the
+// receipt's driver the payment series after them.
+enum class ListaCarpetas { Documentos, Recibos };
+// The folder of the first of the list's columns that holds the series, in
+// the last branch that holds it in any of them: the PDF goes where the
+// writer put the XML. Empty when no branch declares it.
+[[nodiscard]] bool CarpetaDeSerie(ListaCarpetas lista, const QString &serie, QString &carpeta, ErrorBD &error);
+
 } // namespace SeriesDocumentos
