@@ -1,9 +1,12 @@
 #include "RegistroSalida.h"
 
+#include "ImpresionDocumentos.h"
+
 namespace RegistroSalida {
 
 void RegistrarVentanas()
 {
+    Reporte::InstalarImpresion();
 }
 
 } // namespace RegistroSalida
