@@ -118,6 +118,10 @@ private Q_SLOTS:
     void clavesNulas();
     void relacionados_data();
     void relacionados();
+    void encabezado_data();
+    void encabezado();
+    void pieCortado_data() { AgregarMotores(); }
+    void pieCortado();
     void pdfYQr_data() { AgregarMotores(); }
     void pdfYQr();
 
@@ -185,6 +189,7 @@ void tst_ArPago40::totales_data()
         QStringList lugares;
     };
     const QList<Caso> casos{
+        {"sin fila de totales", {}, 0, {}},
         {"ninguno", Totales({}), 560, {}},
         {"solo MontoTotalPagos", Totales({{10, "1160"}}), 560, {u"MontoTotalPagos@0,225"_s}},
         {"tres", Totales({{3, "1000"}, {4, "160"}, {10, "1160"}}), 860,
@@ -217,6 +222,11 @@ void tst_ArPago40::totales()
     r.totales = importes;
     const std::unique_ptr<ArPago40> informe = Imprimir(r);
     QVERIFY(informe);
+    if (importes.isEmpty()) {
+        QCOMPARE(Veces(*informe->Pages(), u"TOTALES"_s), 0);
+        QCOMPARE(Textos(*informe->Pages(), u"txtMonto"_s), QStringList{u"$1,160.00"_s});
+        return;
+    }
     const ArSubTotalesPagos &totales = informe->SubPagos().Totales();
     QCOMPARE(totales.Detail.Height, alto);
 
@@ -507,6 +517,81 @@ void tst_ArPago40::relacionados()
     // The list comes once, after the payments.
     if (con)
         QVERIFY(Elementos(doc, u"fldUuid"_s).front().lugar.top() > Elementos(doc, u"lblDoctosPagadosRel"_s).front().lugar.top());
+}
+
+void tst_ArPago40::encabezado_data()
+{
+    QTest::addColumn<QVariant>("atributo");
+    QTest::addColumn<QString>("lugar");
+    QTest::addColumn<QString>("expedido");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "sucursal del lugar, sin atributo").constData())
+            << QVariant() << u"86000"_s << u"86000 - VILLAHERMOSA, TABASCO"_s;
+        QTest::newRow(NombreFila(motor, "atributo vacio").constData())
+            << QVariant(u""_s) << u"86000"_s << u"86000 - VILLAHERMOSA, TABASCO"_s;
+        QTest::newRow(NombreFila(motor, "con atributo, lugar sin sucursal").constData())
+            << QVariant(u"ADQ-1"_s) << u"99999"_s << u"99999"_s;
+    }
+}
+
+void tst_ArPago40::encabezado()
+{
+    QFETCH(QVariant, atributo);
+    QFETCH(QString, lugar);
+    QFETCH(QString, expedido);
+    QVERIFY(Ejecutar(u"UPDATE SUCURSALES SET CP = ?, CIUDAD = ?, ESTADO = ?"_s,
+                     {u"86000"_s, u"VILLAHERMOSA"_s, u"TABASCO"_s}));
+    QVERIFY(Ejecutar(u"UPDATE VARSIS SET FACATRADQUIRENTE = ?"_s, {atributo}));
+    Recibo r;
+    r.lugar = lugar;
+    const std::unique_ptr<ArPago40> informe = Imprimir(r);
+    QVERIFY(informe);
+    const Documento &doc = *informe->Pages();
+    QCOMPARE(Textos(doc, u"txtExpedidoEn"_s), QStringList{expedido});
+    const bool hay = !atributo.toString().isEmpty();
+    QCOMPARE(Textos(doc, u"lblFacAtrAdquierente"_s).size(), hay ? 1 : 0);
+    QCOMPARE(Textos(doc, u"txtFacAtrAdquierente"_s), hay ? QStringList{u"ADQ-1"_s} : QStringList());
+    QCOMPARE(Textos(doc, u"lblFactura"_s), QStringList{u"RECEPCION DE PAGO"_s});
+    QCOMPARE(Textos(doc, u"Field11"_s), QStringList{u"2023-01-05T10:20:30"_s});
+}
+
+void tst_ArPago40::pieCortado()
+{
+    // Every control the receipt's driver sets by name is there, and what it
+    // prepares below the fiscal footer never prints on a receipt.
+    RegistrarArPago40();
+    const std::shared_ptr<InformeDocumento> creado = Reporte::CrearInforme(u"ArPago40"_s);
+    QVERIFY(dynamic_cast<ArPago40 *>(creado.get()));
+    QStringList nombres{u"Image2"_s,    u"Label15"_s,     u"Label16"_s,    u"Label17"_s,     u"Label39"_s,
+                        u"Label33"_s,   u"txtExpedidoEn"_s, u"ANIPAGA"_s,  u"FECHAPAGA"_s,   u"DIAPAGARE"_s,
+                        u"IMPAGARE"_s,  u"IMPPAGARE"_s,   u"LBLPORINT"_s,  u"LBLPPLAZO"_s,   u"Label72"_s,
+                        u"Label73"_s,   u"Shape4"_s,      u"Shape5"_s,     u"Line3"_s,       u"Line4"_s,
+                        u"LBLGARANTIA"_s, u"LBLSERVICIO"_s, u"IMGCUPON"_s, u"ImgPromocion"_s, u"imgCBB"_s};
+    for (int n = 42; n <= 63; ++n)
+        nombres << u"Label"_s + QString::number(n);
+    for (const QString &nombre : nombres)
+        QVERIFY2(creado->Control(nombre), qPrintable(nombre));
+    QVERIFY(creado->Control<ImagenInforme>(u"IMGCUPON"_s) && creado->Control<ImagenInforme>(u"ImgPromocion"_s));
+
+    QVERIFY(FabricaPagos::Insertar(Recibo()));
+    FilasDocumento filas;
+    QVERIFY(FilasPago40Prueba::Leer(u"P"_s, 15, filas));
+    ArPago40 &informe = static_cast<ArPago40 &>(*creado);
+    informe.sSerie = u"P"_s;
+    informe.lFolio = 15;
+    informe.MustStateOpen = true;
+    informe.Control<EtiquetaInforme>(u"LBLGARANTIA"_s)->Caption = u"GARANTIA DE UN AÑO"_s;
+    informe.Control<EtiquetaInforme>(u"Label42"_s)->Caption = u"PAGARE"_s;
+    informe.ReportFooter.Height = 10895;
+    informe.Asignar(std::move(filas));
+    QVERIFY(informe.Ejecutar());
+    QCOMPARE(informe.ReportFooter.Height, 2620);
+    const Documento &doc = *informe.Pages();
+    QCOMPARE(Veces(doc, u"GARANTIA DE UN AÑO"_s), 0);
+    QCOMPARE(Veces(doc, u"PAGARE"_s), 0);
+    QCOMPARE(Textos(doc, u"Label30"_s), QStringList{u"SELLO DIGITAL DEL EMISOR"_s});
+    QCOMPARE(Textos(doc, u"Field43"_s), QStringList{u"PPD"_s});
+    QCOMPARE(informe.Paginas(), 1.0);
 }
 
 void tst_ArPago40::pdfYQr()
