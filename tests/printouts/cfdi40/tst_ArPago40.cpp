@@ -10,8 +10,11 @@
 #include "core/base/MensajesGrabadora.h"
 #include "output/Reporte.h"
 #include "pac/ModTimbre.h"
+#include "pac/CodigoQR.h"
+#include "printouts/cfdi40/ArDocRelPagos.h"
 #include "printouts/cfdi40/ArPago40.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -122,6 +125,10 @@ private Q_SLOTS:
     void encabezado();
     void pieCortado_data() { AgregarMotores(); }
     void pieCortado();
+    void qr_data();
+    void qr();
+    void docRelPagos33_data() { AgregarMotores(); }
+    void docRelPagos33();
     void pdfYQr_data() { AgregarMotores(); }
     void pdfYQr();
 
@@ -592,6 +599,78 @@ void tst_ArPago40::pieCortado()
     QCOMPARE(Textos(doc, u"Label30"_s), QStringList{u"SELLO DIGITAL DEL EMISOR"_s});
     QCOMPARE(Textos(doc, u"Field43"_s), QStringList{u"PPD"_s});
     QCOMPARE(informe.Paginas(), 1.0);
+}
+
+void tst_ArPago40::qr_data()
+{
+    QTest::addColumn<bool>("timbrado");
+    QTest::addColumn<QString>("guardado");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "imagen guardada").constData()) << true << u"QR GUARDADO 123"_s;
+        QTest::newRow(NombreFila(motor, "sin timbre").constData()) << false << QString();
+    }
+}
+
+void tst_ArPago40::qr()
+{
+    QFETCH(bool, timbrado);
+    QFETCH(QString, guardado);
+    Recibo r;
+    QVERIFY(FabricaPagos::Insertar(r));
+    if (timbrado) {
+        QVERIFY(FilasPago40Prueba::Timbrar(r.serie, r.folio, u"5FB2822E-396D-4725-8521-CDC4BDD20CCF"_s, u"SELLO"_s));
+        QByteArray png;
+        QBuffer buffer(&png);
+        QVERIFY(buffer.open(QIODevice::WriteOnly));
+        QVERIFY(CodigoQR::Imagen(guardado).save(&buffer, "PNG"));
+        QVERIFY(Ejecutar(u"UPDATE DATOSELECTRONICA SET IMGCBBPAC = ? WHERE SERIE = ? AND FOLIO = ?"_s,
+                         {png, r.serie, r.folio}));
+    }
+    FilasDocumento filas;
+    QVERIFY(FilasPago40Prueba::Leer(r.serie, r.folio, filas));
+    ArPago40 informe;
+    informe.sSerie = r.serie;
+    informe.lFolio = r.folio;
+    informe.MustStateOpen = true;
+    informe.Asignar(std::move(filas));
+    QVERIFY(informe.Ejecutar());
+    const QList<ElementoDocumento> qr = Elementos(*informe.Pages(), u"imgCBB"_s);
+    QCOMPARE(qr.size(), timbrado ? 1 : 0);
+    if (!timbrado)
+        return;
+    // The stored picture, modules kept sharp: a real reader still reads it.
+    const QString archivo = QDir(m_salida->path()).filePath(u"qr.png"_s);
+    QVERIFY(qr.front().imagen.save(archivo));
+    QByteArray leido;
+    QCOMPARE(FabricaTimbres::Herramienta(u"zbarimg"_s, {u"--raw"_s, u"-q"_s, archivo}, &leido), 0);
+    QCOMPARE(QString::fromUtf8(leido).trimmed(), guardado);
+    const QImage original = CodigoQR::Imagen(guardado);
+    QCOMPARE(qr.front().imagen.width() % original.width(), 0);
+    QVERIFY(qr.front().imagen.width() / original.width() > 1);
+}
+
+void tst_ArPago40::docRelPagos33()
+{
+    Recibo r;
+    Relacionado segundo;
+    segundo.partida = 2;
+    segundo.idDocumento = u"BBBBBBBB-1111-2222-3333-444444444444"_s;
+    segundo.saldoAnterior = u"0.5"_s;
+    segundo.pagado = u"1234567.5"_s;
+    r.pagos[0].relacionados << segundo;
+    QVERIFY(FabricaPagos::Insertar(r));
+    FilasDocumento filas;
+    QVERIFY(FilasPago40Prueba::Leer(r.serie, r.folio, filas));
+    ArDocRelPagos lista;
+    lista.DataSource = std::make_shared<OrigenFilas>(*filas.Buscar(u"PAGOS_DETDR"_s));
+    QVERIFY(lista.Ejecutar());
+    const Documento &doc = *lista.Pages();
+    QCOMPARE(Textos(doc, u"Label107"_s), QStringList{u"DOCUMENTOS RELACIONADOS"_s});
+    QCOMPARE(Textos(doc, u"Field45"_s),
+             (QStringList{u"AAAAAAAA-1111-2222-3333-444444444444"_s, u"BBBBBBBB-1111-2222-3333-444444444444"_s}));
+    QCOMPARE(Textos(doc, u"Field50"_s), (QStringList{u"$1,160.00"_s, u"$0.50"_s}));
+    QCOMPARE(Textos(doc, u"Field51"_s), (QStringList{u"$1,160.00"_s, u"$1,234,567.50"_s}));
+    QCOMPARE(Textos(doc, u"Field53"_s), (QStringList{u"A"_s, u"A"_s}));
 }
 
 void tst_ArPago40::pdfYQr()
