@@ -129,6 +129,8 @@ private Q_SLOTS:
     void qr();
     void docRelPagos33_data() { AgregarMotores(); }
     void docRelPagos33();
+    void muchosDocumentos_data() { AgregarMotores(); }
+    void muchosDocumentos();
     void pdfYQr_data() { AgregarMotores(); }
     void pdfYQr();
 
@@ -671,6 +673,37 @@ void tst_ArPago40::docRelPagos33()
     QCOMPARE(Textos(doc, u"Field50"_s), (QStringList{u"$1,160.00"_s, u"$0.50"_s}));
     QCOMPARE(Textos(doc, u"Field51"_s), (QStringList{u"$1,160.00"_s, u"$1,234,567.50"_s}));
     QCOMPARE(Textos(doc, u"Field53"_s), (QStringList{u"A"_s, u"A"_s}));
+}
+
+void tst_ArPago40::muchosDocumentos()
+{
+    // A payment of twenty documents runs over several pages, none lost nor
+    // printed twice, and the pages are numbered n/N.
+    Recibo r;
+    Relacionado modelo = r.pagos[0].relacionados[0];
+    r.pagos[0].relacionados.clear();
+    QStringList uuids;
+    for (int i = 1; i <= 20; ++i) {
+        Relacionado d = modelo;
+        d.partida = i;
+        d.idDocumento = u"AAAAAAAA-1111-2222-3333-%1"_s.arg(i, 12, 10, QLatin1Char('0'));
+        uuids << d.idDocumento;
+        r.pagos[0].relacionados << d;
+    }
+    const std::unique_ptr<ArPago40> informe = Imprimir(r);
+    QVERIFY(informe);
+    const Documento &doc = *informe->Pages();
+    QVERIFY(doc.paginas.size() >= 3);
+    QCOMPARE(Textos(doc, u"txtIdDocumento"_s), uuids);
+    QCOMPARE(Veces(doc, u"IMP. DOC. REL. DE TRASLADOS PAGO"_s), 20);
+    const QString total = QString::number(doc.paginas.size());
+    QCOMPARE(Textos(doc, u"Field24"_s), QStringList(doc.paginas.size(), total));
+    QCOMPARE(Textos(doc, u"Field20"_s).last(), total);
+    QCOMPARE(Textos(doc, u"Label30"_s), QStringList{u"SELLO DIGITAL DEL EMISOR"_s});
+    // Nothing prints below the bottom margin.
+    for (const PaginaDocumento &p : doc.paginas)
+        for (const ElementoDocumento &e : p.elementos)
+            QVERIFY2(e.lugar.bottom() <= doc.tamano.height() - doc.margenInferior, qPrintable(e.control));
 }
 
 void tst_ArPago40::pdfYQr()
