@@ -131,6 +131,8 @@ private Q_SLOTS:
     void docRelPagos33();
     void muchosDocumentos_data() { AgregarMotores(); }
     void muchosDocumentos();
+    void lineaEnCeros_data();
+    void lineaEnCeros();
     void pdfYQr_data() { AgregarMotores(); }
     void pdfYQr();
 
@@ -704,6 +706,39 @@ void tst_ArPago40::muchosDocumentos()
     for (const PaginaDocumento &p : doc.paginas)
         for (const ElementoDocumento &e : p.elementos)
             QVERIFY2(e.lugar.bottom() <= doc.tamano.height() - doc.margenInferior, qPrintable(e.control));
+}
+
+void tst_ArPago40::lineaEnCeros_data()
+{
+    QTest::addColumn<QString>("cantidad");
+    QTest::addColumn<QString>("precio");
+    QTest::addColumn<QStringList>("esperado"); // quantity, price, amount
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "todo en cero").constData())
+            << u"0"_s << u"0"_s << QStringList{u""_s, u""_s, u""_s};
+        QTest::newRow(NombreFila(motor, "solo precio").constData())
+            << u"0"_s << u"1234.5"_s << QStringList{u""_s, u"1,234.500000"_s, u""_s};
+        QTest::newRow(NombreFila(motor, "la linea del pago").constData())
+            << u"1"_s << u"0"_s << QStringList{u"1.000000"_s, u"0.000000"_s, u"0.000000"_s};
+    }
+}
+
+void tst_ArPago40::lineaEnCeros()
+{
+    QFETCH(QString, cantidad);
+    QFETCH(QString, precio);
+    QFETCH(QStringList, esperado);
+    QVERIFY(Ejecutar(u"INSERT INTO DETPAGOS_FAC (SERIE, FOLIO, PARTIDA, CANTIDAD, PRECIO, IMPORTE, DESCRIPCION) "
+                     "VALUES ('P', 15, 1, ?, ?, 0, 'Pago')"_s,
+                     {cantidad, precio}));
+    const std::unique_ptr<ArPago40> informe = Imprimir(Recibo());
+    QVERIFY(informe);
+    const Documento &doc = *informe->Pages();
+    QStringList vistos;
+    for (const char *campo : {"txtCantidad", "txtPrecio", "txtImporte"})
+        vistos << Textos(doc, QString::fromLatin1(campo)).value(0);
+    QCOMPARE(vistos, esperado);
+    QCOMPARE(Textos(doc, u"Field86"_s), QStringList{u"Pago"_s});
 }
 
 void tst_ArPago40::pdfYQr()
