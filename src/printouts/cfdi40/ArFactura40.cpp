@@ -1,10 +1,10 @@
 #include "ArFactura40.h"
 
+#include "ImagenesImpreso.h"
+
 #include "core/base/Formato.h"
 #include "core/db/Consulta.h"
 #include "output/Reporte.h"
-#include "pac/CodigoQR.h"
-#include "pac/ModTimbre.h"
 #include "satcatalogs/Mod_Consulta_Catalogos_V40_PDF.h"
 
 #include <QMap>
@@ -327,7 +327,6 @@ ArFactura40::ArFactura40()
     Etiqueta(g2, u"Label78"_s, QRect(2040, 4875, 1665, 255), u"Metodo de Pago:"_s, true);
     CampoEn(g2, u"txtMetodoPago"_s, QRect(3720, 4875, 5445, 255), u"MetodoPago"_s);
     auto *qr = g2.Agregar<ImagenInforme>(u"imgCBB"_s, QRect(75, 4935, 1845, 1845));
-    qr->DataField = u"IMGCBBPAC"_s;
     qr->SizeMode = ImagenInforme::Ajuste::Estirar;
     Etiqueta(g2, u"Label30"_s, QRect(2010, 5130, 5910, 180), u"SELLO DIGITAL DEL EMISOR"_s, true);
     CampoEn(g2, u"Field9"_s, QRect(1980, 5310, 9615, 405), u"SELLO"_s);
@@ -826,27 +825,11 @@ void ArFactura40::GroupFooter2Format()
 void ArFactura40::ImagenQR()
 {
     auto *imagen = C<ImagenInforme>(u"imgCBB"_s);
-    QImage qr = imagen->Picture;
-    const QString uuid = Campo(u"UUID"_s).toString().trimmed();
-    if (qr.isNull() && !uuid.isEmpty()) {
-        // A stamp stored without its picture still prints its code; the
-        // document's rows stay as they are.
-        const QString tabla = TipoDeComprobante == u"E"   ? u"NOTASCRED"_s
-                              : TipoDeComprobante == u"I" ? u"FACTURAS"_s
-                                                          : QString();
-        QString texto, motivo;
-        if (ModTimbre::TextoQRDocumento(sSerie, lFolio, tabla, uuid, texto, motivo))
-            qr = CodigoQR::Imagen(texto);
-    }
-    if (qr.isNull()) {
-        imagen->Picture = {};
-        return;
-    }
-    // Enlarged without smoothing to whole pixels per module: drawn at any
-    // scale its edges stay sharp enough to read.
-    const int factor = qMax(1, (1200 + qr.width() - 1) / qr.width());
-    imagen->Picture =
-        qr.scaled(qr.width() * factor, qr.height() * factor, Qt::IgnoreAspectRatio, Qt::FastTransformation);
+    const QString tabla = TipoDeComprobante == u"E"   ? u"NOTASCRED"_s
+                          : TipoDeComprobante == u"I" ? u"FACTURAS"_s
+                                                      : QString();
+    imagen->Picture = ImagenesImpreso::ImagenCBB(Campo(u"IMGCBBPAC"_s), sSerie, lFolio, tabla,
+                                                 Campo(u"UUID"_s).toString(), imagen->Width);
 }
 
 void ArFactura40::CerosSinDesglose()

@@ -1,5 +1,6 @@
 #include "ArPago40.h"
 
+#include "ArDocRelacionados.h"
 #include "ImagenesImpreso.h"
 #include "ImpresoPagos40.h"
 
@@ -283,8 +284,10 @@ void ArPago40::GroupFooter1_Format()
     pie->Visible = hay;
     if (!hay)
         return;
-    if (CrearRelacionados)
-        m_relacionados = CrearRelacionados(*this, *relacionados);
+    // The invoice's list of related CFDI, the same on every document.
+    if (!m_relacionados)
+        m_relacionados = std::make_unique<ArDocRelacionados>();
+    m_relacionados->DataSource = std::make_shared<OrigenFilas>(*relacionados);
     lugar->Report = m_relacionados.get();
 }
 

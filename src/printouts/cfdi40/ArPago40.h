@@ -4,7 +4,6 @@
 
 #include "output/InformeDocumento.h"
 
-#include <functional>
 #include <memory>
 
 // The printed CFDI 4.0 payment receipt: issuer, receiver and the receipt's
@@ -13,12 +12,6 @@
 class ArPago40 : public InformeDocumento {
 public:
     ArPago40();
-
-    // The related-CFDI list the footer places, built for the receipt's rows
-    // of COMP_RELACIONADOS (the invoice's layout of them fills it where it
-    // registers). Unset: the footer keeps its line and lists nothing.
-    inline static std::function<std::unique_ptr<Informe>(const InformeDocumento &, const FilasInforme &)>
-        CrearRelacionados;
 
     // Estimated page count: 16 paid documents a page.
     double Paginas() const { return m_paginas; }

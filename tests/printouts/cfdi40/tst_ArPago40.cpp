@@ -86,16 +86,6 @@ QList<int> TopsImpuestos(const Documento &doc)
 }
 
 // A layout standing for the invoice's list of related CFDI.
-class RelacionadosPrueba : public Informe {
-public:
-    explicit RelacionadosPrueba(const FilasInforme &filas)
-    {
-        DataSource = std::make_shared<OrigenFilas>(filas);
-        Detail.Height = 250;
-        Detail.Agregar<CampoInforme>(u"fldUuid"_s, QRect(0, 0, 6000, 240), u"UUID"_s);
-    }
-};
-
 } // namespace
 
 Q_DECLARE_METATYPE(Recibo)
@@ -164,7 +154,6 @@ void tst_ArPago40::init()
 
 void tst_ArPago40::cleanup()
 {
-    ArPago40::CrearRelacionados = nullptr;
     m_base.Limpiar();
     m_salida.reset();
     FabricaCfdi::TerminarCaso();
@@ -511,9 +500,6 @@ void tst_ArPago40::relacionados()
     Recibo r;
     if (con)
         r.relacionados = {{u"04"_s, uuid}};
-    ArPago40::CrearRelacionados = [](const InformeDocumento &, const FilasInforme &filas) {
-        return std::make_unique<RelacionadosPrueba>(filas);
-    };
     const std::unique_ptr<ArPago40> informe = Imprimir(r);
     QVERIFY(informe);
     const Documento &doc = *informe->Pages();
@@ -524,10 +510,10 @@ void tst_ArPago40::relacionados()
         for (const ElementoDocumento &e : p.elementos)
             enPie += e.seccion == u"GroupFooter1"_s;
     QCOMPARE(enPie > 0, con);
-    QCOMPARE(Textos(doc, u"fldUuid"_s), con ? QStringList{uuid} : QStringList());
+    QCOMPARE(Textos(doc, u"fldUUID"_s), con ? QStringList{uuid} : QStringList());
     // The list comes once, after the payments.
     if (con)
-        QVERIFY(Elementos(doc, u"fldUuid"_s).front().lugar.top() > Elementos(doc, u"lblDoctosPagadosRel"_s).front().lugar.top());
+        QVERIFY(Elementos(doc, u"fldUUID"_s).front().lugar.top() > Elementos(doc, u"lblDoctosPagadosRel"_s).front().lugar.top());
 }
 
 void tst_ArPago40::encabezado_data()
