@@ -304,18 +304,6 @@ QString Orden(const TablaHija &t, const Dialecto &dialecto)
     return claves.join(u", "_s);
 }
 
-// Texts joined as the database joins them: NULL when any is.
-QVariant Unir(const QVariantList &partes)
-{
-    QString texto;
-    for (const QVariant &parte : partes) {
-        if (parte.isNull())
-            return {};
-        texto += parte.toString();
-    }
-    return texto;
-}
-
 bool EnBlanco(const QVariant &valor)
 {
     return valor.toString().trimmed().isEmpty();
@@ -418,21 +406,8 @@ QList<int> OrdenLineas(const FilasInforme &lineas)
 QVariant Aniono(const FilasInforme &electronica, int fila)
 {
     const QVariant anio = electronica.Valor(fila, u"ANIOAPROB"_s);
-    return Unir({anio.isNull() ? anio : QVariant(anio.toString().left(4)), u"/"_s,
-                 electronica.Valor(fila, u"NOAPROB"_s)});
-}
-
-// "DELEG. " and the district; empty for an empty one (trailing blanks do not
-// count, as the old length function had it).
-QVariant Delegacion(const FilasInforme &encabezado, int fila)
-{
-    const QVariant delegacion = encabezado.Valor(fila, u"DELEGACION"_s);
-    if (delegacion.isNull())
-        return delegacion;
-    QString texto = delegacion.toString();
-    while (texto.endsWith(u' '))
-        texto.chop(1);
-    return texto.isEmpty() ? u""_s : QString(u"DELEG. "_s + delegacion.toString());
+    return UnirTextos({anio.isNull() ? anio : QVariant(anio.toString().left(4)), u"/"_s,
+                       electronica.Valor(fila, u"NOAPROB"_s)});
 }
 
 // "IEPS ", the rate as the money column shows it in at most five
@@ -539,7 +514,7 @@ QVariant CadenaTimbre(const FilasInforme &electronica, int fila, VarianteImpresi
         partes << u"|"_s;
     partes << electronica.Valor(fila, u"SELLO"_s) << u"|"_s << electronica.Valor(fila, u"CERTIFICADOSAT"_s)
            << u"||"_s;
-    return Unir(partes);
+    return UnirTextos(partes);
 }
 
 bool ArmarImpresion(FilasDocumento &filas, VarianteImpresion variante, ErrorBD &error)
@@ -610,7 +585,7 @@ bool ArmarImpresion(FilasDocumento &filas, VarianteImpresion variante, ErrorBD &
                 v = cadenas.at(a);
                 break;
             case O::Delegacion:
-                v = Delegacion(encabezado, h);
+                v = TextoDelegacion(encabezado.Valor(h, u"DELEGACION"_s));
                 break;
             case O::PorIeps:
                 v = PorIeps(encabezado, h);
@@ -639,6 +614,27 @@ bool ArmarImpresion(FilasDocumento &filas, VarianteImpresion variante, ErrorBD &
         }
     filas.impresion = impresion;
     return true;
+}
+
+QVariant UnirTextos(const QVariantList &partes)
+{
+    QString texto;
+    for (const QVariant &parte : partes) {
+        if (parte.isNull())
+            return {};
+        texto += parte.toString();
+    }
+    return texto;
+}
+
+QVariant TextoDelegacion(const QVariant &delegacion)
+{
+    if (delegacion.isNull())
+        return delegacion;
+    QString texto = delegacion.toString();
+    while (texto.endsWith(u' '))
+        texto.chop(1);
+    return texto.isEmpty() ? u""_s : QString(u"DELEG. "_s + delegacion.toString());
 }
 
 QString TraeRfcProvCertif(const QString &serie, qint32 folio, ErrorBD *error)

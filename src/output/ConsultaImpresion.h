@@ -57,6 +57,14 @@ bool ArmarImpresion(FilasDocumento &filas, VarianteImpresion variante, ErrorBD &
 // showed it.
 QVariant CadenaTimbre(const FilasInforme &electronica, int fila, VarianteImpresion variante);
 
+// Texts joined as the old print queries' "+" joined them: NULL when any is.
+QVariant UnirTextos(const QVariantList &partes);
+
+// The printed district: "DELEG. " and the header's DELEGACION; empty for a
+// blank one (trailing blanks do not count, as the old length function had
+// it), NULL for none.
+QVariant TextoDelegacion(const QVariant &delegacion);
+
 // The RFC of the provider that stamped the stored document, from its stamp;
 // empty when it has none or one that cannot be read, and when the read
 // failed (the failure in *error).
