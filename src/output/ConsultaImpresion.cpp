@@ -420,6 +420,42 @@ QVariant PorIeps(const FilasInforme &encabezado, int fila)
     return QString(u"IEPS "_s + porcentaje->ConEscala(2).Texto().left(5) + u" %"_s);
 }
 
+// The print columns that hold money, rates and quantities.
+const QStringList &ColumnasImporte()
+{
+    static const QStringList columnas = {u"TIPOCAMBIO"_s,
+                                         u"cantidad"_s,
+                                         u"precio"_s,
+                                         u"impuesto"_s,
+                                         u"importe"_s,
+                                         u"total"_s,
+                                         u"descuento"_s,
+                                         u"retiva"_s,
+                                         u"porcentajeieps"_s,
+                                         u"subtotal"_s,
+                                         u"totalimpuesto"_s,
+                                         u"IEPS"_s,
+                                         u"RETENCION1"_s,
+                                         u"RETENCION2"_s,
+                                         u"RETISR"_s,
+                                         u"totalimpuestostrasladados"_s,
+                                         u"totalimpuestosretenidos"_s,
+                                         u"descuentoart"_s,
+                                         u"TIPOCAMBIOP"_s,
+                                         u"MONTO"_s};
+    return columnas;
+}
+
+// An amount as a Decimal, whether it came read (already one, or a whole
+// number SQLite kept) or composed by a window (its text, a number).
+QVariant Importe(const QVariant &valor)
+{
+    if (valor.isNull() || valor.metaType() == QMetaType::fromType<Decimal>())
+        return valor;
+    const std::optional<Decimal> numero = NumeroDeValor(valor);
+    return numero ? QVariant::fromValue(numero->Normalizado()) : valor;
+}
+
 // A source table's column for each print column, found once.
 QList<int> Indices(const QList<ColumnaImpresion> &columnas, Origen origen, const FilasInforme &tabla)
 {
@@ -549,10 +585,11 @@ bool ArmarImpresion(FilasDocumento &filas, VarianteImpresion variante, ErrorBD &
     const QList<int> deLin = Indices(columnas, O::Linea, lineas);
     const QList<int> deEle = Indices(columnas, O::Electronica, electronica);
     const QList<int> dePag = Indices(columnas, O::Pago, pagos);
-    QList<bool> reloj;
+    QList<bool> reloj, importe;
     for (const ColumnaImpresion &c : columnas) {
         const QString nombre = QString::fromUtf16(c.nombre);
         reloj << (nombre == u"FECHA"_s || nombre == u"FECHAPAGO"_s);
+        importe << ColumnasImporte().contains(nombre);
     }
 
     FilasInforme impresion;
@@ -591,7 +628,11 @@ bool ArmarImpresion(FilasDocumento &filas, VarianteImpresion variante, ErrorBD &
                 v = PorIeps(encabezado, h);
                 break;
             }
-            valores << (reloj.at(i) ? Reloj(v) : v);
+            if (reloj.at(i))
+                v = Reloj(v);
+            else if (importe.at(i))
+                v = Importe(v);
+            valores << v;
         }
         impresion.filas << valores;
     };
