@@ -119,9 +119,16 @@ bool Electronica(const QString &serie, int folio, const QString &timbre = {},
                      timbrado ? QVariant(QByteArray("BM-qr")) : QVariant(QByteArray())});
 }
 
-QString Timbre(const T::Opciones &opciones = {})
+QString Timbre(const T::Opciones &opciones)
 {
     return T::TimbreDeSello(SelloFijo, opciones);
+}
+
+// The usual stamp, made once: sealing it runs the authority's XSLT.
+QString Timbre()
+{
+    static const QString timbre = Timbre(T::Opciones());
+    return timbre;
 }
 
 // An invoice (or a note, in its own tables) with two lines stored in
