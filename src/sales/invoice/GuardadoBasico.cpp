@@ -8,6 +8,7 @@
 #include "core/db/Sentencias.h"
 #include "core/db/Transaccion.h"
 #include "doclines/GridDocumento.h"
+#include "output/ConsultaImpresion.h"
 #include "output/OrigenDatos.h"
 #include "output/Reporte.h"
 
@@ -171,27 +172,16 @@ QVariant De(const FilasInforme &tabla, int fila, const QString &columna)
     return tabla.Valor(fila, columna);
 }
 
-// Texts joined as the old query's "+" joined them: NULL when any is.
-QVariant Unir(const QList<QVariant> &partes)
-{
-    QString texto;
-    for (const QVariant &parte : partes) {
-        if (parte.isNull())
-            return {};
-        texto += parte.toString();
-    }
-    return texto;
-}
-
 QVariant Calculada(const QString &nombre, const FilasInforme &encabezado, int h, const FilasInforme &electronica,
                    int e)
 {
     if (nombre == u"aniono")
-        return Unir({De(electronica, e, u"ANIOAPROB"_s), u"/"_s, De(electronica, e, u"NOAPROB"_s)});
+        return Reporte::UnirTextos(
+            {De(electronica, e, u"ANIOAPROB"_s), u"/"_s, De(electronica, e, u"NOAPROB"_s)});
     if (nombre == u"CADENATIMBRE")
-        return Unir({u"||1.0|"_s, De(electronica, e, u"UUID"_s), u"|"_s, De(electronica, e, u"FECHATIMBRADO"_s),
-                     u"|"_s, De(electronica, e, u"SELLO"_s), u"|"_s, De(electronica, e, u"CERTIFICADOSAT"_s),
-                     u"||"_s});
+        return Reporte::UnirTextos({u"||1.0|"_s, De(electronica, e, u"UUID"_s), u"|"_s,
+                                    De(electronica, e, u"FECHATIMBRADO"_s), u"|"_s, De(electronica, e, u"SELLO"_s),
+                                    u"|"_s, De(electronica, e, u"CERTIFICADOSAT"_s), u"||"_s});
     if (nombre == u"MONEDA") {
         const QString clave = De(encabezado, h, u"MONEDA"_s).toString().trimmed();
         if (clave == u"P")
@@ -204,17 +194,8 @@ QVariant Calculada(const QString &nombre, const FilasInforme &encabezado, int h,
             return u"EUROS"_s;
         return {};
     }
-    if (nombre == u"DELEGacion") {
-        const QVariant delegacion = De(encabezado, h, u"DELEGACION"_s);
-        if (delegacion.isNull())
-            return {};
-        // Trailing blanks do not count, as the old length function had it.
-        const QString texto = delegacion.toString();
-        qsizetype largo = texto.size();
-        while (largo > 0 && texto.at(largo - 1) == u' ')
-            --largo;
-        return largo == 0 ? u""_s : QString(u"DELEG. "_s + texto);
-    }
+    if (nombre == u"DELEGacion")
+        return Reporte::TextoDelegacion(De(encabezado, h, u"DELEGACION"_s));
     if (nombre == u"PORIEPS") {
         const std::optional<Decimal> porcentaje = NumeroDeValor(De(encabezado, h, u"PORCENTAJEIEPS"_s));
         if (!porcentaje)

@@ -27,6 +27,7 @@
 #include "core/db/PasosEsquema.h"
 #include "doclines/ContadoresDocumento.h"
 #include "doclines/GridDocumento.h"
+#include "output/ConsultaImpresion.h"
 #include "output/Reporte.h"
 #include "pac/Mod_MultiPac.h"
 
@@ -200,6 +201,30 @@ QString FalloDelArchivo(const QString &ruta, const QString &serie, int folio, co
     return {};
 }
 
+// What a preview cannot print yet: the seal, the stamp and the date the
+// save gives the document.
+bool DeLaEmision(const QString &columna)
+{
+    static const QStringList columnas = {u"FECHA"_s,          u"IMGCBBPAC"_s,  u"sellosat"_s, u"UUID"_s,
+                                         u"FECHATIMBRADO"_s,  u"anioaprob"_s,  u"noaprob"_s,  u"aniono"_s,
+                                         u"CADENATIMBRE"_s,   u"CADENAORIG"_s, u"sello"_s,    u"certi"_s,
+                                         u"certificadoSAT"_s, u"certificado"_s};
+    return columnas.contains(columna);
+}
+
+// A print value as a layout shows it: numbers (and the cancelled flag) by
+// value, whatever type the window or the engine gave them.
+QString ValorImpreso(const QVariant &v)
+{
+    if (v.isNull())
+        return u"<nulo>"_s;
+    if (v.typeId() == QMetaType::Bool)
+        return v.toBool() ? u"1"_s : u"0"_s;
+    const bool numero = v.typeId() == QMetaType::Int || v.typeId() == QMetaType::LongLong ||
+                        v.typeId() == QMetaType::Double || v.metaType() == QMetaType::fromType<Decimal>();
+    return numero ? NumeroDeValor(v)->Normalizado().Texto() : v.toString();
+}
+
 } // namespace
 
 class tst_GuardadoDocumento : public QObject {
@@ -226,6 +251,8 @@ private Q_SLOTS:
     void vistaPrevia();
     void vistaPreviaRecibo_data() { AgregarMotores(); }
     void vistaPreviaRecibo();
+    void filasImpresionVistaPrevia_data();
+    void filasImpresionVistaPrevia();
     void ventana_data();
     void ventana();
     void indices_data() { AgregarMotores(); }
@@ -725,6 +752,66 @@ void tst_GuardadoDocumento::vistaPreviaRecibo()
                        {}, sin),
                  Filas(compuesta, sin));
     }
+}
+
+// The preview's composed tables print the rows the saved document then
+// prints, but for the seal, the stamp and the date.
+void tst_GuardadoDocumento::filasImpresionVistaPrevia_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<bool>("recibo");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "factura")) << motor << false;
+        QTest::newRow(NombreFila(motor, "recibo")) << motor << true;
+    }
+}
+
+void tst_GuardadoDocumento::filasImpresionVistaPrevia()
+{
+    QFETCH(bool, recibo);
+    RegistrarConversionesDecimal();
+    ErrorBD error;
+    if (recibo)
+        QVERIFY2(Mod_Helper_Pagos20::CargaImpuestosFacturaDR(u"A"_s, 126, FolioTempPagos, 1, 1, &error),
+                 qPrintable(error.descripcion()));
+    const DocumentoCapturado d = recibo ? Recibo() : Factura(30);
+    const QString serie = recibo ? u"P"_s : u"A"_s;
+
+    FilasDocumento previa;
+    QVERIFY2(ComponerVistaPrevia(d, serie, previa, error), qPrintable(error.descripcion()));
+    QVERIFY2(Reporte::ArmarImpresion(
+                 previa, recibo ? Reporte::VarianteImpresion::B : Reporte::VarianteImpresion::A, error),
+             qPrintable(error.descripcion()));
+    const ResultadoGuardado r = GuardarDocumento(d, serie, true);
+    QVERIFY2(r.guardado, qPrintable(r.mensaje + r.error.descripcion()));
+    FilasDocumento guardada;
+    QVERIFY2(Reporte::LeerFilasDocumento(serie, r.folio, r.tabla, r.tablaDetalle, guardada, error),
+             qPrintable(error.descripcion()));
+
+    QCOMPARE(previa.impresion.columnas, guardada.impresion.columnas);
+    QCOMPARE(previa.impresion.filas.size(), recibo ? 1 : 2);
+    QCOMPARE(previa.impresion.filas.size(), guardada.impresion.filas.size());
+    for (int c = 0; c < guardada.impresion.columnas.size(); ++c) {
+        const QString columna = guardada.impresion.columnas.at(c);
+        if (DeLaEmision(columna))
+            continue;
+        for (int f = 0; f < guardada.impresion.filas.size(); ++f) {
+            const QString vista = ValorImpreso(previa.impresion.filas.at(f).at(c));
+            const QString leida = ValorImpreso(guardada.impresion.filas.at(f).at(c));
+            QVERIFY2(vista == leida,
+                     qPrintable(u"%1, renglón %2: %3 en la vista, %4 guardada"_s.arg(columna).arg(f).arg(
+                         vista, leida)));
+        }
+    }
+    // Its amounts are exact numbers, as the saved document's are.
+    for (const QString &columna : {u"TIPOCAMBIO"_s, u"total"_s, u"importe"_s, u"cantidad"_s, u"subtotal"_s})
+        QCOMPARE(previa.impresion.Valor(0, columna).metaType(), QMetaType::fromType<Decimal>());
+    // The preview has no stamp yet; the saved document prints the one it got.
+    QCOMPARE(previa.impresion.Valor(0, u"CADENATIMBRE"_s), QVariant(u""_s));
+    const QString timbre = guardada.Buscar(u"DATOSELECTRONICA"_s)->Valor(0, u"TIMBRADO"_s).toString();
+    QVERIFY(!timbre.isEmpty());
+    QCOMPARE(guardada.impresion.Valor(0, u"CADENATIMBRE"_s).toString(),
+             QString::fromUtf8(FabricaTimbres::CadenaTimbre(timbre)));
 }
 
 // The window's commands: a committed save starts a new document; a save
