@@ -1,11 +1,13 @@
 #include "RegistroSalida.h"
 
+#include "ConsultaImpresion.h"
 #include "ImpresionDocumentos.h"
 
 namespace RegistroSalida {
 
 void RegistrarVentanas()
 {
+    Reporte::TraeConsultaImpresion = &Reporte::LeerFilasDocumento;
     Reporte::InstalarImpresion();
 }
 

@@ -3,7 +3,7 @@
 #include "FabricaTimbres.h"
 #include "Pruebas.h"
 
-#include "output/ReporteTimbre.h"
+#include "output/ConsultaImpresion.h"
 
 #include <QTest>
 

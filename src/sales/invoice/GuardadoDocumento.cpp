@@ -19,6 +19,7 @@
 #include "doclines/GridDocumento.h"
 #include "doclines/ImpuestosTemporales.h"
 #include "doclines/ImpuestosTemporalesComun.h"
+#include "output/ConsultaImpresion.h"
 #include "output/Reporte.h"
 #include "sales/receipts/ImpuestosPago.h"
 #include "satcatalogs/Mod_Tablas_Catalogos_40Combos.h"
@@ -457,7 +458,8 @@ bool ComponerVistaPrevia(const DocumentoCapturado &capturado, const QString &ser
                             u"FECHATIMBRADO"_s, u"SELLOSAT"_s,    u"CERTIFICADOSAT"_s};
     electronica.filas = {
         {serie, folio, QString(), QString(), QString(), QString(), QString(), QString(), QString()}};
-    return true;
+    return Reporte::ArmarImpresion(filas, doc.EsRecibo() ? Reporte::VarianteImpresion::B : Reporte::VarianteImpresion::A,
+                                   error);
 }
 
 bool VistaPreviaDocumento(const DocumentoCapturado &doc, const QString &serie, FilasDocumento &filas,

@@ -777,11 +777,9 @@ void tst_GuardadoDocumento::filasImpresionVistaPrevia()
     const DocumentoCapturado d = recibo ? Recibo() : Factura(30);
     const QString serie = recibo ? u"P"_s : u"A"_s;
 
+    // The preview's composition carries its print rows.
     FilasDocumento previa;
     QVERIFY2(ComponerVistaPrevia(d, serie, previa, error), qPrintable(error.descripcion()));
-    QVERIFY2(Reporte::ArmarImpresion(
-                 previa, recibo ? Reporte::VarianteImpresion::B : Reporte::VarianteImpresion::A, error),
-             qPrintable(error.descripcion()));
     const ResultadoGuardado r = GuardarDocumento(d, serie, true);
     QVERIFY2(r.guardado, qPrintable(r.mensaje + r.error.descripcion()));
     FilasDocumento guardada;
