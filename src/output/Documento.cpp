@@ -1,5 +1,6 @@
 #include "Documento.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
 #include <QPen>
 
@@ -42,13 +43,25 @@ void DibujarElemento(QPainter &pintor, const ElementoDocumento &elemento)
     case ElementoDocumento::Tipo::Texto: {
         if (elemento.fondo.isValid())
             pintor.fillRect(lugar, elemento.fondo);
+        // An empty field draws nothing: no font, pen or clip to set.
+        if (elemento.texto.isEmpty())
+            break;
         int banderas = static_cast<int>(elemento.alineacion);
         if (elemento.ajustarEnCualquierParte)
             banderas |= Qt::TextWrapAnywhere;
         else if (elemento.ajustar)
             banderas |= Qt::TextWordWrap;
-        pintor.setFont(LetraEnTwips(elemento.letra));
+        const QFont letra = LetraEnTwips(elemento.letra);
+        pintor.setFont(letra);
         pintor.setPen(elemento.color.isValid() ? elemento.color : QColor(Qt::black));
+        // Most texts sit on one line inside their box: only one that could
+        // spill over needs a clip, which costs every page a state change.
+        const QFontMetricsF medida(letra);
+        if (!elemento.texto.contains(u'\n') && medida.height() <= lugar.height() &&
+            medida.horizontalAdvance(elemento.texto) <= lugar.width()) {
+            pintor.drawText(lugar, banderas, elemento.texto);
+            break;
+        }
         pintor.save();
         pintor.setClipRect(lugar, Qt::IntersectClip);
         pintor.drawText(lugar, banderas, elemento.texto);

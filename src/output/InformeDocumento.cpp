@@ -82,19 +82,26 @@ bool InformeDocumento::esporto()
 
 QImage InformeDocumento::MarcaCancelada()
 {
-    QImage imagen(1700, 2200, QImage::Format_ARGB32_Premultiplied);
-    imagen.fill(Qt::transparent);
-    QPainter p(&imagen);
-    p.setRenderHint(QPainter::TextAntialiasing);
-    QFont letra(u"Arial"_s);
-    letra.setPixelSize(260);
-    letra.setBold(true);
-    p.setFont(letra);
-    p.setPen(QColor(255, 160, 160));
-    p.translate(imagen.width() / 2.0, imagen.height() / 2.0);
-    p.rotate(-52);
-    p.drawText(QRectF(-1400, -200, 2800, 400), Qt::AlignCenter, u"CANCELADA"_s);
-    return imagen;
+    // Drawn once a process: every document layout starts with it.
+    static const QImage marca = [] {
+        // A Letter page at 200 dots per inch, so it covers the sheet.
+        QImage imagen(1700, 2200, QImage::Format_ARGB32_Premultiplied);
+        imagen.setDotsPerMeterX(7874);
+        imagen.setDotsPerMeterY(7874);
+        imagen.fill(Qt::transparent);
+        QPainter p(&imagen);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        QFont letra(u"Arial"_s);
+        letra.setPixelSize(260);
+        letra.setBold(true);
+        p.setFont(letra);
+        p.setPen(QColor(255, 160, 160));
+        p.translate(imagen.width() / 2.0, imagen.height() / 2.0);
+        p.rotate(-52);
+        p.drawText(QRectF(-1400, -200, 2800, 400), Qt::AlignCenter, u"CANCELADA"_s);
+        return imagen;
+    }();
+    return marca;
 }
 
 void InformeDocumento::ReportStart()
