@@ -17,6 +17,8 @@
 #include "core/shell/frmAlta.h"
 #include "core/shell/frmSplash.h"
 #include "doclines/ArticulosDocumento.h"
+#include "core/db/Consulta.h"
+#include "sales/invoice/GuardadoDocumento.h"
 #include "sales/invoice/frmFacturacion.h"
 #include "output/ModEstandarVisor.h"
 #include "output/VisorReporte.h"
@@ -174,6 +176,32 @@ bool CapturarMenu(const MIDZorvat &principal, const QString &salida, MensajesGra
 
 // The invoice window, which the browsers open: an invoice with two lines,
 // then a payment receipt's tab.
+// The invoice the window holds, printed in the viewer as its preview shows
+// it (nothing saved).
+bool CapturarImpresa(const frmFacturacion &ventana, const QString &salida)
+{
+    // The branch's invoice series, as the preview of a user's invoice asks.
+    Consulta sucursal(QStringLiteral("UPDATE SUCURSALES SET SERIEFACTURA = 'A'"));
+    FilasDocumento filas;
+    ErrorBD error;
+    if (!sucursal.Ejecutar() || !ModFacturacion::VistaPreviaDocumento(ventana.Capturar(), QStringLiteral("A"), filas, error)) {
+        QTextStream(stderr) << "No se mostró la factura impresa: " << error.descripcion() << '\n';
+        return false;
+    }
+    VisorReporte *visor = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *v = qobject_cast<VisorReporte *>(w); v && v->isVisible())
+            visor = v;
+    if (!visor) {
+        QTextStream(stderr) << "No se abrió el visor de la factura\n";
+        return false;
+    }
+    visor->setGeometry(QApplication::primaryScreen()->availableGeometry());
+    const bool ok = Capturar(QDir(salida).filePath(QStringLiteral("factura40.png")));
+    delete visor;
+    return ok;
+}
+
 bool CapturarFacturacion(const QString &salida)
 {
     DatosCliente cliente;
@@ -206,6 +234,7 @@ bool CapturarFacturacion(const QString &salida)
     if (!ok)
         QTextStream(stderr) << "No se agregaron las partidas de muestra\n";
     ok = Capturar(QDir(salida).filePath(QStringLiteral("frmFacturacion.png"))) && ok;
+    ok = CapturarImpresa(*ventana, salida) && ok;
     ventana->cmbDocumento->setCurrentText(QStringLiteral("Recibo de Pago"));
     // A new database has no voucher types yet: the one a receipt lists.
     ventana->txtTipoDeComprobante->setEditText(QStringLiteral("P - Pago"));
