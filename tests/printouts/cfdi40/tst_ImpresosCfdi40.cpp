@@ -2,6 +2,7 @@
 #include "BaseDePrueba.h"
 #include "CarpetaDatosPrueba.h"
 #include "FabricaCfdi.h"
+#include "ImpresionRegistrada.h"
 #include "FabricaPagos.h"
 #include "FabricaTimbres.h"
 #include "Pruebas.h"
@@ -11,13 +12,11 @@
 #include "core/base/Decimal.h"
 #include "core/base/IniciaProyecto.h"
 #include "core/base/MensajesGrabadora.h"
-#include "output/RegistroSalida.h"
 #include "output/Reporte.h"
 #include "output/VisorReporte.h"
 #include "pac/ModTimbre.h"
 #include "pac/Mod_MultiPac.h"
 #include "printouts/cfdi40/Mod_Helper_CFDI40Visor.h"
-#include "printouts/cfdi40/RegistroImpresos40.h"
 
 #include <QApplication>
 #include <QDir>
@@ -211,18 +210,14 @@ void tst_ImpresosCfdi40::initTestCase()
     m_datos = std::make_unique<CarpetaDatosPrueba>();
     QVERIFY(m_datos->isValid());
     QVERIFY(m_datos->ConSelloSAT());
-    RegistroSalida::RegistrarVentanas();
-    RegistroImpresos40::RegistrarVentanas();
+    ImpresionRegistrada::Instalar();
     QVERIFY(Reporte::TraeConsultaImpresion && Reporte::ImprimeFactura && Reporte::ImprimeNotaCredito &&
             Reporte::ImprimeReciboPago);
 }
 
 void tst_ImpresosCfdi40::cleanupTestCase()
 {
-    Reporte::TraeConsultaImpresion = nullptr;
-    Reporte::ImprimeFactura = nullptr;
-    Reporte::ImprimeNotaCredito = nullptr;
-    Reporte::ImprimeReciboPago = nullptr;
+    ImpresionRegistrada::Quitar();
     m_datos.reset();
 }
 
