@@ -8,6 +8,7 @@
 #include "Pruebas.h"
 
 #include "core/base/MensajesGrabadora.h"
+#include "output/MedidaTexto.h"
 #include "output/Reporte.h"
 #include "pac/ModTimbre.h"
 #include "pac/CodigoQR.h"
@@ -127,6 +128,8 @@ private Q_SLOTS:
     void pdfYQr();
     void marcoDeLosSellos_data() { AgregarMotores(); }
     void marcoDeLosSellos();
+    void rotulosDelPago_data() { AgregarMotores(); }
+    void rotulosDelPago();
 
 private:
     // The receipt inserted, read and printed without a viewer nor a file.
@@ -809,6 +812,33 @@ void tst_ArPago40::marcoDeLosSellos()
     QVERIFY2(cadena.height() > 3 * 60, qPrintable(QString::number(cadena.height())));
     QVERIFY2(marco.bottom() >= cadena.bottom(),
              qPrintable(u"marco hasta %1, cadena hasta %2"_s.arg(marco.bottom()).arg(cadena.bottom())));
+}
+
+// Each caption of a payment's data prints whole in its place: a caption
+// wider than its box is cut at its edge.
+void tst_ArPago40::rotulosDelPago()
+{
+    Recibo r;
+    Pago &p = r.pagos[0];
+    p.numOperacion = u"0012345"_s;
+    p.rfcOrdenante = u"BSM970519DU8"_s;
+    p.banco = u"BANCO SANTANDER"_s;
+    p.cuentaOrdenante = u"1234567890"_s;
+    p.rfcBeneficiario = u"BBA830831LJ2"_s;
+    p.cuentaBeneficiario = u"0987654321"_s;
+    const std::unique_ptr<ArPago40> informe = Imprimir(r);
+    QVERIFY(informe);
+    QStringList vistos, cortados;
+    for (const char *nombre : {"FechaPago", "FormaDePagoP", "MonedaP", "TipoCambioP", "Monto", "NumOperacion",
+                               "RfcEmisorCtaOrd", "NomBancoOrdExt", "CtaOrdenante", "RfcEmisorCtaBen",
+                               "CtaBeneficiario", "TipoCadPago", "CertPago", "CadPago", "SelloPago"})
+        for (const ElementoDocumento &e : Elementos(*informe->Pages(), u"lbl"_s + QLatin1String(nombre))) {
+            vistos << e.texto;
+            if (MedidaTexto::Ancho(e.texto, e.letra) > e.lugar.width())
+                cortados << e.texto;
+        }
+    QCOMPARE(vistos.size(), 15);
+    QCOMPARE(cortados.join(u", "_s), QString());
 }
 
 KANTELO_PRUEBA(tst_ArPago40)
