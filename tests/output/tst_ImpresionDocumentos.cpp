@@ -4,6 +4,7 @@
 #include "FilasPrueba.h"
 #include "FormatoPrueba.h"
 #include "Pruebas.h"
+#include "VisoresPrueba.h"
 
 #include "core/base/MensajesGrabadora.h"
 #include "output/ImpresionDocumentos.h"
@@ -20,6 +21,8 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
+using VisoresPrueba::CerrarVisores;
+using VisoresPrueba::Visores;
 
 namespace {
 
@@ -36,24 +39,6 @@ bool Imprimir(Driver driver, const FilasDocumento &filas, const Reporte::Impresi
         return Reporte::ImprimirReciboPago(filas, impresion, error);
     }
     return false;
-}
-
-QList<QPointer<VisorReporte>> Visores()
-{
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QList<QPointer<VisorReporte>> visores;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *v = qobject_cast<VisorReporte *>(w); v && v->isVisible())
-            visores.append(v);
-    return visores;
-}
-
-void CerrarVisores()
-{
-    for (const QPointer<VisorReporte> &v : Visores())
-        if (v)
-            v->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 QString TextoPdf(const QString &ruta)

@@ -151,9 +151,12 @@ ArFactura40::ArFactura40()
         {u"lblRegimenFiscalReceptor"_s, u"REG. FISC. REC.:"_s, 100, 3480},
         {u"Label96"_s, u"USO CFDI :"_s, 100, 3700},
         {u"Label95"_s, u"RESIDENCIA FISCAL :"_s, 100, 3920}};
+    // The two long captions take a wider place, their values further right.
+    const auto ancho = [](const QString &nombre) {
+        return nombre == u"Label95" || nombre == u"lblRegimenFiscalReceptor" ? 1700 : 1300;
+    };
     for (const auto &[nombre, texto, left, top] : receptor)
-        Etiqueta(ReportHeader, nombre, QRect(left, top, nombre == u"Label95" ? 1700 : 1300, 200), texto,
-                 true);
+        Etiqueta(ReportHeader, nombre, QRect(left, top, ancho(nombre), 200), texto, true);
     CampoEn(ReportHeader, u"txtNombre"_s, QRect(1400, 2380, 10000, 200), u"Nombre"_s);
     CampoEn(ReportHeader, u"txtDireccion"_s, QRect(1400, 2600, 10000, 200), u"Direccion"_s);
     CampoEn(ReportHeader, u"txtColonia"_s, QRect(1400, 2820, 4500, 200), u"Colonia"_s);
@@ -165,7 +168,7 @@ ArFactura40::ArFactura40()
     CampoEn(ReportHeader, u"txtRFC"_s, QRect(1400, 3260, 3000, 200), u"RFC"_s);
     C<EtiquetaInforme>(u"Label41"_s)->Width = 700;
     CampoEn(ReportHeader, u"Field23"_s, QRect(5200, 3260, 2000, 200), u"PAIS"_s);
-    CampoEn(ReportHeader, u"txtRegimenFiscalReceptor"_s, QRect(1400, 3480, 10000, 200),
+    CampoEn(ReportHeader, u"txtRegimenFiscalReceptor"_s, QRect(1800, 3480, 9600, 200),
             u"REGIMENFISCALRECEPTOR"_s);
     CampoEn(ReportHeader, u"txtUsoCFDI"_s, QRect(1400, 3700, 10000, 200), u"USOCFDI"_s);
     CampoEn(ReportHeader, u"txtResidenciaFiscal"_s, QRect(1800, 3920, 9600, 200), u"RESIDENCIAFISCAL"_s);

@@ -5,6 +5,7 @@
 #include "ImpresoPagos40.h"
 
 #include "core/db/Consulta.h"
+#include "output/MedidaTexto.h"
 #include "output/Reporte.h"
 
 #include <cmath>
@@ -17,6 +18,8 @@ namespace {
 const QString Cantidad = u"#,##0.000000##"_s;
 constexpr int AltoPie = 2620;
 constexpr int AnchoQR = 1720;
+// The seal block's frame as designed.
+constexpr int AltoMarcoSellos = 1850;
 
 // A caption and its field in one row of the header.
 template <class Dentro>
@@ -173,7 +176,7 @@ ArPago40::ArPago40() : m_pagos(*this)
     Dato(ReportFooter, u"Label124"_s, u"Observaciones:"_s, QRect(0, 75, 1500, 200), u"Field33"_s,
          QRect(1550, 75, 9850, 550), u"OBSERVACIONES"_s);
     ReportFooter.Agregar<LineaInforme>(u"Line5"_s, 0, 680, 11400, 680);
-    ReportFooter.Agregar<FiguraInforme>(u"Shape6"_s, QRect(0, 750, 11400, 1850));
+    ReportFooter.Agregar<FiguraInforme>(u"Shape6"_s, QRect(0, 750, 11400, AltoMarcoSellos));
     Valor(ReportFooter, u"Field43"_s, QRect(2100, 840, 9200, 200))->DataField = u"METODOPAGO"_s;
     auto *qr = ReportFooter.Agregar<ImagenInforme>(u"imgCBB"_s, QRect(100, 870, AnchoQR, AnchoQR));
     qr->SizeMode = ImagenInforme::Ajuste::Zoom;
@@ -296,6 +299,13 @@ void ArPago40::ReportFooter_Format()
     ReportFooter.Height = AltoPie;
     auto *metodo = Control<CampoInforme>(u"Field43"_s);
     metodo->Text = metodo->Text.toUpper();
+    // The stamp string grows below its place and the band with it: the seal
+    // block's frame reaches down to its last line, or its bottom edge would
+    // cross the text.
+    const auto *cadena = Control<CampoInforme>(u"Field16"_s);
+    auto *marco = Control<FiguraInforme>(u"Shape6"_s);
+    const int alto = qMax(cadena->Height, MedidaTexto::Alto(cadena->Text, cadena->Font, cadena->Width, true, true));
+    marco->Height = qMax(AltoMarcoSellos, cadena->Top + alto - marco->Top);
 }
 
 void RegistrarArPago40()

@@ -16,20 +16,24 @@ constexpr int TopBanco = 675;
 constexpr int AltoBanco = 2295;
 constexpr int AltoImpuestos = 795;
 constexpr int AltoDocumentos = 435;
+// The captions are as wide as the longest ("RfcEmisorCtaBen") prints; each
+// value follows its caption and the last column's ends inside the band.
+constexpr int AnchoRotulo = 1380;
+constexpr int AnchoBanda = 11400;
 constexpr int Caption[] = {45, 3960, 7875};
-constexpr int Dato[] = {1290, 5200, 9150};
+constexpr int Dato[] = {1455, 5370, 9285};
 
 template <class Dentro>
 void Par(Dentro &dentro, const QString &nombre, int columna, int top, int ancho = 2200)
 {
-    Rotulo(dentro, u"lbl"_s + nombre, QRect(Caption[columna], top, 1215, 200), nombre);
-    Valor(dentro, u"txt"_s + nombre, QRect(Dato[columna], top, ancho, 200));
+    Rotulo(dentro, u"lbl"_s + nombre, QRect(Caption[columna], top, AnchoRotulo, 200), nombre);
+    Valor(dentro, u"txt"_s + nombre, QRect(Dato[columna], top, qMin(ancho, AnchoBanda - Dato[columna]), 200));
 }
 
 template <class Dentro>
 void Largo(Dentro &dentro, const QString &nombre, int top)
 {
-    Rotulo(dentro, u"lbl"_s + nombre, QRect(Caption[0], top, 1215, 200), nombre);
+    Rotulo(dentro, u"lbl"_s + nombre, QRect(Caption[0], top, AnchoRotulo, 200), nombre);
     auto *campo = Valor(dentro, u"txt"_s + nombre, QRect(Caption[0], top + 200, 11300, 315));
     campo->WrapAnywhere = true;
     campo->CanGrow = true;

@@ -8,6 +8,7 @@
 #include "printouts/cfdi40/ArFactura40.h"
 
 #include "core/base/MensajesGrabadora.h"
+#include "output/MedidaTexto.h"
 #include "output/Reporte.h"
 #include "pac/ModTimbre.h"
 
@@ -121,6 +122,7 @@ private Q_SLOTS:
     void cleanup();
 
     void controlesDeLosDrivers();
+    void rotulosDelReceptor();
     void encabezado_data();
     void encabezado();
     void paginas_data();
@@ -273,6 +275,22 @@ void tst_ArFactura40::controlesDeLosDrivers()
         QVERIFY2(informe->Seccion(seccion), qPrintable(seccion));
         QVERIFY2(informe->Seccion(seccion)->Control(control), qPrintable(seccion + u" "_s + control));
     }
+}
+
+// Each caption of the receiver's block fits on its one line: a wrapped
+// caption loses its second line under the next row.
+void tst_ArFactura40::rotulosDelReceptor()
+{
+    ArFactura40 informe;
+    QStringList cortados;
+    for (const char *nombre : {"Label36", "Label37", "Label71", "lblCP", "Label38", "lblRFC", "Label41",
+                               "lblRegimenFiscalReceptor", "Label96", "Label95"}) {
+        const auto *rotulo = dynamic_cast<EtiquetaInforme *>(informe.Control(QLatin1String(nombre)));
+        QVERIFY2(rotulo, nombre);
+        if (MedidaTexto::Ancho(rotulo->Caption, rotulo->Font) > rotulo->Width)
+            cortados << rotulo->Caption;
+    }
+    QCOMPARE(cortados.join(u", "_s), QString());
 }
 
 void tst_ArFactura40::encabezado_data()

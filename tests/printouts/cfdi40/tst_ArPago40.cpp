@@ -8,6 +8,7 @@
 #include "Pruebas.h"
 
 #include "core/base/MensajesGrabadora.h"
+#include "output/MedidaTexto.h"
 #include "output/Reporte.h"
 #include "pac/ModTimbre.h"
 #include "pac/CodigoQR.h"
@@ -125,10 +126,16 @@ private Q_SLOTS:
     void lineaEnCeros();
     void pdfYQr_data() { AgregarMotores(); }
     void pdfYQr();
+    void marcoDeLosSellos_data() { AgregarMotores(); }
+    void marcoDeLosSellos();
+    void rotulosDelPago_data() { AgregarMotores(); }
+    void rotulosDelPago();
 
 private:
     // The receipt inserted, read and printed without a viewer nor a file.
     std::unique_ptr<ArPago40> Imprimir(const Recibo &r);
+    // The same of a receipt already inserted.
+    std::unique_ptr<ArPago40> Correr(const Recibo &r);
 
     BaseDePrueba m_base;
     CarpetaDatosPrueba m_datos;
@@ -161,8 +168,11 @@ void tst_ArPago40::cleanup()
 
 std::unique_ptr<ArPago40> tst_ArPago40::Imprimir(const Recibo &r)
 {
-    if (!FabricaPagos::Insertar(r))
-        return {};
+    return FabricaPagos::Insertar(r) ? Correr(r) : nullptr;
+}
+
+std::unique_ptr<ArPago40> tst_ArPago40::Correr(const Recibo &r)
+{
     FilasDocumento filas;
     if (!FilasPago40Prueba::Leer(r.serie, r.folio, filas))
         return {};
@@ -616,15 +626,9 @@ void tst_ArPago40::qr()
         QVERIFY(Ejecutar(u"UPDATE DATOSELECTRONICA SET IMGCBBPAC = ? WHERE SERIE = ? AND FOLIO = ?"_s,
                          {png, r.serie, r.folio}));
     }
-    FilasDocumento filas;
-    QVERIFY(FilasPago40Prueba::Leer(r.serie, r.folio, filas));
-    ArPago40 informe;
-    informe.sSerie = r.serie;
-    informe.lFolio = r.folio;
-    informe.MustStateOpen = true;
-    informe.Asignar(std::move(filas));
-    QVERIFY(informe.Ejecutar());
-    const QList<ElementoDocumento> qr = Elementos(*informe.Pages(), u"imgCBB"_s);
+    const std::unique_ptr<ArPago40> informe = Correr(r);
+    QVERIFY(informe);
+    const QList<ElementoDocumento> qr = Elementos(*informe->Pages(), u"imgCBB"_s);
     QCOMPARE(qr.size(), timbrado ? 1 : 0);
     if (!timbrado)
         return;
@@ -780,6 +784,61 @@ void tst_ArPago40::pdfYQr()
     QVERIFY(Valor(u"SELECT IMGCBBPAC FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, {r.serie, r.folio})
                 .isNull());
     QVERIFY(m_mensajes.mensajes().isEmpty());
+}
+
+// The seal block's frame holds the stamp string, which takes several lines
+// with a seal as long as a real one.
+void tst_ArPago40::marcoDeLosSellos()
+{
+    Recibo r;
+    QVERIFY(FabricaPagos::Insertar(r));
+    QVERIFY(FilasPago40Prueba::Timbrar(r.serie, r.folio, u"5FB2822E-396D-4725-8521-CDC4BDD20CCF"_s,
+                                       u"QWxndW5vcyBzZWxsb3MgZGUgcHJ1ZWJh"_s.repeated(11)));
+    const std::unique_ptr<ArPago40> informe = Correr(r);
+    QVERIFY(informe);
+    const Documento &doc = *informe->Pages();
+    int pagina = -1;
+    QRect marco, cadena;
+    for (int i = 0; i < doc.paginas.size(); ++i)
+        for (const ElementoDocumento &e : doc.paginas.at(i).elementos) {
+            if (e.control == u"Shape6"_s) {
+                marco = e.lugar;
+                pagina = i;
+            } else if (e.control == u"Field16"_s && i == pagina) {
+                cadena = e.lugar;
+            }
+        }
+    QVERIFY(pagina >= 0);
+    QVERIFY2(cadena.height() > 3 * 60, qPrintable(QString::number(cadena.height())));
+    QVERIFY2(marco.bottom() >= cadena.bottom(),
+             qPrintable(u"marco hasta %1, cadena hasta %2"_s.arg(marco.bottom()).arg(cadena.bottom())));
+}
+
+// Each caption of a payment's data prints whole in its place: a caption
+// wider than its box is cut at its edge.
+void tst_ArPago40::rotulosDelPago()
+{
+    Recibo r;
+    Pago &p = r.pagos[0];
+    p.numOperacion = u"0012345"_s;
+    p.rfcOrdenante = u"BSM970519DU8"_s;
+    p.banco = u"BANCO SANTANDER"_s;
+    p.cuentaOrdenante = u"1234567890"_s;
+    p.rfcBeneficiario = u"BBA830831LJ2"_s;
+    p.cuentaBeneficiario = u"0987654321"_s;
+    const std::unique_ptr<ArPago40> informe = Imprimir(r);
+    QVERIFY(informe);
+    QStringList vistos, cortados;
+    for (const char *nombre : {"FechaPago", "FormaDePagoP", "MonedaP", "TipoCambioP", "Monto", "NumOperacion",
+                               "RfcEmisorCtaOrd", "NomBancoOrdExt", "CtaOrdenante", "RfcEmisorCtaBen",
+                               "CtaBeneficiario", "TipoCadPago", "CertPago", "CadPago", "SelloPago"})
+        for (const ElementoDocumento &e : Elementos(*informe->Pages(), u"lbl"_s + QLatin1String(nombre))) {
+            vistos << e.texto;
+            if (MedidaTexto::Ancho(e.texto, e.letra) > e.lugar.width())
+                cortados << e.texto;
+        }
+    QCOMPARE(vistos.size(), 15);
+    QCOMPARE(cortados.join(u", "_s), QString());
 }
 
 KANTELO_PRUEBA(tst_ArPago40)

@@ -1,0 +1,13 @@
+#pragma once
+
+// The printed documents as the program registers them at start: the print
+// drivers, their reader of stored rows and the CFDI 4.0 layouts.
+namespace ImpresionRegistrada {
+
+// Registers them as the program's start does.
+void Instalar();
+
+// Empties the hooks again, so no later test prints through them.
+void Quitar();
+
+} // namespace ImpresionRegistrada
