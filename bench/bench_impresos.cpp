@@ -18,6 +18,7 @@
 #include "output/ImpresionDocumentos.h"
 #include "output/InformeDocumento.h"
 #include "output/RegistroSalida.h"
+#include "pac/ModTimbre.h"
 #include "output/Reporte.h"
 #include "printouts/cfdi40/RegistroImpresos40.h"
 
@@ -43,19 +44,16 @@ struct Documento {
 const Documento Factura{u"A"_s, 125, u"FACTURAS"_s, u"DETFAC"_s, u"ArFactura40"_s};
 const Documento Recibo{u"P"_s, 15, u"PAGOS_FAC"_s, u"DETPAGOS_FAC"_s, u"ArPago40"_s};
 
+// Sealed, then stamped and stored as a provider's answer is (stamp, QR
+// picture and all).
 bool Timbrar(const QString &serie, qint32 folio, bool pago)
 {
     if (!FabricaCfdi::SellarDocumento(serie, folio, pago))
         return false;
     const QString sello =
-        Valor(u"SELECT SELLO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, {serie, folio})
-            .toString();
-    return !sello.isEmpty() &&
-           Ejecutar(
-               u"UPDATE DATOSELECTRONICA SET UUID = ?, TIMBRADO = ?, FECHATIMBRADO = ?, CERTIFICADOSAT = ? "
-               u"WHERE SERIE = ? AND FOLIO = ?"_s,
-               {FabricaTimbres::Opciones().uuid, FabricaTimbres::TimbreDeSello(sello),
-                FabricaTimbres::Opciones().fechaTimbrado, FabricaTimbres::NoCertificadoSAT, serie, folio});
+        Valor(u"SELECT SELLO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, {serie, folio}).toString();
+    const QString timbre = FabricaTimbres::TimbreDeSello(sello);
+    return !sello.isEmpty() && !timbre.isEmpty() && ModPAC::GuardarTimbre(timbre, serie, folio);
 }
 
 struct Entorno {
