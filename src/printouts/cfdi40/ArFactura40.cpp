@@ -217,10 +217,10 @@ ArFactura40::ArFactura40()
     Derecha(CampoEn(Detail, u"txtPrecio"_s, QRect(7200, 0, 1400, 190), u"Precio"_s, u"#,##0.00##"_s));
     Derecha(CampoEn(Detail, u"txtDescuentoArt"_s, QRect(8650, 0, 1300, 190), u"descuentoart"_s));
     Derecha(CampoEn(Detail, u"Field25"_s, QRect(10000, 0, 1500, 190), u"importe"_s, u"#,##0.00"_s));
-    Etiqueta(Detail, u"Label99"_s, QRect(950, 205, 1150, 180), u"CLAVE UNIDAD"_s, true);
-    CampoEn(Detail, u"txtClaveUnidad"_s, QRect(2100, 205, 3350, 180), u"CLAVEUNIDAD"_s);
-    Etiqueta(Detail, u"Label100"_s, QRect(5500, 205, 1400, 180), u"CLAVE PROD SERV"_s, true);
-    CampoEn(Detail, u"txtClaveProdServ"_s, QRect(6900, 205, 4600, 180), u"CLAVEPRODSERV"_s);
+    Etiqueta(Detail, u"Label99"_s, QRect(950, 205, 1400, 180), u"CLAVE UNIDAD"_s, true);
+    CampoEn(Detail, u"txtClaveUnidad"_s, QRect(2400, 205, 3050, 180), u"CLAVEUNIDAD"_s);
+    Etiqueta(Detail, u"Label100"_s, QRect(5500, 205, 1750, 180), u"CLAVE PROD SERV"_s, true);
+    CampoEn(Detail, u"txtClaveProdServ"_s, QRect(7300, 205, 4200, 180), u"CLAVEPRODSERV"_s);
     Etiqueta(Detail, u"lblObjetoImp"_s, QRect(950, 395, 1000, 180), u"Objeto Imp:"_s, true);
     CampoEn(Detail, u"txtObjetoImp"_s, QRect(1950, 395, 5000, 180), u"OBJETOIMP"_s);
     // Empty places take no room; a filled one pushes what lies below it.
@@ -251,12 +251,12 @@ ArFactura40::ArFactura40()
     Etiqueta(g2, u"Label20"_s, QRect(8325, 4500, 1440, 150), u"TOTAL:"_s, true);
     Derecha(CampoEn(g2, u"Field28"_s, QRect(9960, 4500, 1620, 180), u"total"_s, u"$#,##0.00"_s))
         ->Font.setBold(true);
-    Etiqueta(g2, u"lblComprobante"_s, QRect(150, 690, 1020, 180), u"Comprobante"_s, true);
-    CampoEn(g2, u"txtTipoDeComprobante"_s, QRect(1170, 690, 1065, 180), u"TipodeComprobante"_s);
+    Etiqueta(g2, u"lblComprobante"_s, QRect(150, 690, 1100, 180), u"Comprobante"_s, true);
+    CampoEn(g2, u"txtTipoDeComprobante"_s, QRect(1250, 690, 1100, 180), u"TipodeComprobante"_s);
     Etiqueta(g2, u"lblMoneda"_s, QRect(2385, 690, 675, 180), u"Moneda"_s, true);
     CampoEn(g2, u"txtMoneda"_s, QRect(3075, 690, 1815, 180), u"MONEDA"_s);
     Etiqueta(g2, u"lblTipoCambio"_s, QRect(4965, 690, 975, 180), u"Tipo Cambio"_s, true);
-    CampoEn(g2, u"Field35"_s, QRect(5910, 705, 1110, 180), u"TipoCambio"_s);
+    CampoEn(g2, u"Field35"_s, QRect(6000, 705, 1110, 180), u"TipoCambio"_s);
     Etiqueta(g2, u"lblMetodoPago"_s, QRect(150, 885, 1245, 195), u"Forma de pago:"_s, true);
     CampoEn(g2, u"txtFormaPago"_s, QRect(1365, 900, 5760, 200), u"formapago"_s);
     CampoEn(g2, u"Field33"_s, QRect(135, 1125, 7305, 840), u"OBSERVACIONES"_s);

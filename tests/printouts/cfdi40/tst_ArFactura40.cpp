@@ -122,7 +122,7 @@ private Q_SLOTS:
     void cleanup();
 
     void controlesDeLosDrivers();
-    void rotulosDelReceptor();
+    void rotulosEnteros();
     void encabezado_data();
     void encabezado();
     void paginas_data();
@@ -279,12 +279,14 @@ void tst_ArFactura40::controlesDeLosDrivers()
 
 // Each caption of the receiver's block fits on its one line: a wrapped
 // caption loses its second line under the next row.
-void tst_ArFactura40::rotulosDelReceptor()
+void tst_ArFactura40::rotulosEnteros()
 {
     ArFactura40 informe;
     QStringList cortados;
+    // The receiver's block, a line's keys and the totals' one-line captions.
     for (const char *nombre : {"Label36", "Label37", "Label71", "lblCP", "Label38", "lblRFC", "Label41",
-                               "lblRegimenFiscalReceptor", "Label96", "Label95"}) {
+                               "lblRegimenFiscalReceptor", "Label96", "Label95", "Label99", "Label100",
+                               "lblObjetoImp", "lblComprobante", "lblMoneda", "lblTipoCambio", "lblMetodoPago"}) {
         const auto *rotulo = dynamic_cast<EtiquetaInforme *>(informe.Control(QLatin1String(nombre)));
         QVERIFY2(rotulo, nombre);
         if (MedidaTexto::Ancho(rotulo->Caption, rotulo->Font) > rotulo->Width)
