@@ -39,13 +39,19 @@ struct Columnas {
 // Reads every branch (in SUCURSAL order) and keeps, of the last one whose
 // columns hold the series, the first column pair that does: its position
 // in the list (-1 when none) and its folder.
-bool UltimaSucursal(const QList<Columnas> &pares, const QString &serie, qsizetype &indice, QString &carpeta,
-                    ErrorBD &error)
+QString Lectura(const QList<Columnas> &pares)
 {
     QString columnas = u"SUCURSAL"_s;
     for (const Columnas &c : pares)
         columnas += u", "_s + QLatin1String(c.serie) + u", "_s + QLatin1String(c.carpeta);
-    Consulta q(u"SELECT "_s + columnas + u" FROM SUCURSALES ORDER BY SUCURSAL"_s);
+    return u"SELECT "_s + columnas + u" FROM SUCURSALES ORDER BY SUCURSAL"_s;
+}
+
+// sql: Lectura(pares), which the callers of every save keep written.
+bool UltimaSucursal(const QList<Columnas> &pares, const QString &sql, const QString &serie, qsizetype &indice,
+                    QString &carpeta, ErrorBD &error)
+{
+    Consulta q(sql);
     q.Reutilizable();
     if (!q.Ejecutar()) {
         error = q.Error();
@@ -83,9 +89,10 @@ QList<Columnas> DeClases()
 bool TipoDeSerie(const QString &serie, TipoSerie &tipo, ErrorBD &error)
 {
     static const QList<Columnas> pares = DeClases();
+    static const QString sql = Lectura(pares);
     qsizetype i = -1;
     QString carpeta;
-    if (!UltimaSucursal(pares, serie, i, carpeta, error))
+    if (!UltimaSucursal(pares, sql, serie, i, carpeta, error))
         return false;
     tipo = {};
     if (i >= 0) {
@@ -97,8 +104,9 @@ bool TipoDeSerie(const QString &serie, TipoSerie &tipo, ErrorBD &error)
 
 bool CarpetaDeSerie(const Clase &clase, const QString &serie, QString &carpeta, ErrorBD &error)
 {
+    const QList<Columnas> par{{clase.columnaSerie, clase.columnaCarpeta}};
     qsizetype i = -1;
-    return UltimaSucursal({{clase.columnaSerie, clase.columnaCarpeta}}, serie, i, carpeta, error);
+    return UltimaSucursal(par, Lectura(par), serie, i, carpeta, error);
 }
 
 bool CarpetaDeSerie(ListaCarpetas lista, const QString &serie, QString &carpeta, ErrorBD &error)
@@ -108,8 +116,12 @@ bool CarpetaDeSerie(ListaCarpetas lista, const QString &serie, QString &carpeta,
         {"SERIENOTADESCUENTO", "RUTANDC"}, {"SERIETRASLADO", "RUTATRAS"},   {"SERIECOTIZACIONES", "RUTACOT"},
     };
     static const QList<Columnas> recibos = documentos + QList<Columnas>{{"SERIEPAGO", "RUTAPAG"}};
+    static const QString sqlDocumentos = Lectura(documentos);
+    static const QString sqlRecibos = Lectura(recibos);
+    const bool deRecibos = lista == ListaCarpetas::Recibos;
     qsizetype i = -1;
-    return UltimaSucursal(lista == ListaCarpetas::Recibos ? recibos : documentos, serie, i, carpeta, error);
+    return UltimaSucursal(deRecibos ? recibos : documentos, deRecibos ? sqlRecibos : sqlDocumentos, serie, i,
+                          carpeta, error);
 }
 
 } // namespace SeriesDocumentos
