@@ -3,16 +3,10 @@
 #include "output/FilasDocumento.h"
 
 #include <QString>
-#include <QStringList>
 
 // The rows a printed CFDI 4.0 invoice or note reads, taken from a document
-// already in the tables: each table of the document as it is stored, and
-// the print rows with the invoice print query's 82 columns, one per line in
-// line order.
+// already in the tables as the print drivers read them.
 namespace FilasFactura40Prueba {
-
-// The names of the print rows' columns, in order.
-QStringList ColumnasImpresion();
 
 // The document's rows; false (with a warning) when a read failed.
 bool Leer(const QString &serie, int folio, const QString &tabla, const QString &tablaLineas,

@@ -3,19 +3,14 @@
 #include "output/FilasDocumento.h"
 
 #include <QString>
-#include <QStringList>
 
-// The rows a printed CFDI 4.0 payment receipt reads, made from a receipt in
-// the database (FabricaPagos): its tables as they are, and the print rows
-// with the 98 columns of the receipt's print query, one per concept line and
-// payment.
+// The rows a printed CFDI 4.0 payment receipt reads, from a receipt in the
+// database (FabricaPagos), as the print drivers read them.
 namespace FilasPago40Prueba {
 
-// The print columns, in order.
-QStringList ColumnasImpresion();
-
 // The receipt's tables and print rows. A receipt without DETPAGOS_FAC rows
-// gets the one concept line a receipt carries ("Pago", 84111506, ACT).
+// first gets the one concept line its save writes ("Pago", 84111506, ACT),
+// and one without electronic data an empty row, as a saved one has.
 bool Leer(const QString &serie, int folio, FilasDocumento &filas);
 
 // A stamp for the receipt: its DATOSELECTRONICA row with the UUID, the

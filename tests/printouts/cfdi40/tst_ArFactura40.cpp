@@ -588,8 +588,9 @@ void tst_ArFactura40::relacionados_data()
     for (const QString &motor : BaseDePrueba::Motores()) {
         QTest::newRow(NombreFila(motor, "impresos"))
             << 1
-            << QStringList{u"A|126|04|0a1b2c3d-0000-4000-8000-00000000abcd"_s,
-                           u"||01|11111111-2222-4333-8444-555555555555"_s};
+            // In the order the print rows give them: by relation type, then UUID.
+            << QStringList{u"||01|11111111-2222-4333-8444-555555555555"_s,
+                           u"A|126|04|0a1b2c3d-0000-4000-8000-00000000abcd"_s};
         QTest::newRow(NombreFila(motor, "sin relacionados")) << 0 << QStringList();
     }
 }
