@@ -4,9 +4,9 @@
 #include "ModEstandarVisor.h"
 
 #include "core/base/Mensajes.h"
+#include "core/db/SeriesDocumentos.h"
 
 #include <QDir>
-#include <QFileInfo>
 #include <QFont>
 #include <QPainter>
 
@@ -68,8 +68,8 @@ bool InformeDocumento::esporto()
         return true;
     // The series names the file: one that could leave the folder is no name.
     const bool serieValida = !sSerie.contains(u'/') && !sSerie.contains(u'\\') && !sSerie.contains(u".."_s);
-    if (RUTA.trimmed().isEmpty() || !QFileInfo(RUTA).isDir() || !serieValida) {
-        m_errorSalida = ErrorBD::Rechazo(u"No existe la carpeta de salida de la serie "_s + sSerie);
+    if (!SeriesDocumentos::CarpetaUtilizable(RUTA) || !serieValida) {
+        m_errorSalida = ErrorBD::Rechazo(SeriesDocumentos::MensajeSinCarpeta(sSerie));
         return false;
     }
     Exportar::Fallo fallo;

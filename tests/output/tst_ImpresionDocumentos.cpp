@@ -284,6 +284,9 @@ void tst_ImpresionDocumentos::carpetaRechazada_data()
         QTest::newRow(NombreFila(motor, "carpeta que no existe")) << motor << u"A"_s << u"no/existe/"_s;
         QTest::newRow(NombreFila(motor, "carpeta vacia")) << motor << u"A"_s << QString();
         QTest::newRow(NombreFila(motor, "serie de ninguna sucursal")) << motor << u"Z"_s << u"-"_s;
+        // Stored as written, relative: it exists under the current folder,
+        // which is never where a document goes.
+        QTest::newRow(NombreFila(motor, "carpeta relativa")) << motor << u"A"_s << u"./relativa/"_s;
     }
 }
 
@@ -292,9 +295,14 @@ void tst_ImpresionDocumentos::carpetaRechazada()
 {
     QFETCH(QString, serie);
     QFETCH(QString, carpeta);
+    const bool relativa = carpeta.startsWith(u"./"_s);
+    if (relativa)
+        QVERIFY(QDir(m_salida->path()).mkpath(carpeta));
     if (carpeta != u"-"_s)
         QVERIFY(Ejecutar(u"UPDATE SUCURSALES SET RUTAFACT = ?"_s,
-                         {carpeta.isEmpty() ? QString() : QDir(m_salida->path()).filePath(carpeta)}));
+                         {carpeta.isEmpty() ? QString()
+                          : relativa        ? carpeta
+                                            : QDir(m_salida->path()).filePath(carpeta)}));
     const QString actual = QDir::currentPath();
     QVERIFY(QDir::setCurrent(m_salida->path()));
     Reporte::Impresion impresion;

@@ -12,7 +12,6 @@
 
 #include <QDir>
 #include <QDomDocument>
-#include <QFileInfo>
 
 namespace Mod_ArchivoXML_40 {
 
@@ -53,8 +52,8 @@ bool Escribir(const QString &serie, int folio, const QString &archivo, const QSt
     QString destino = archivo.trimmed();
     if (destino.isEmpty()) {
         // A folder that is not there is an error, never the current folder.
-        if (carpeta.trimmed().isEmpty() || !QFileInfo(carpeta).isAbsolute() || !QDir(carpeta).exists()) {
-            error = ErrorBD::Rechazo(QStringLiteral("No existe la carpeta de salida de la serie ") + serie);
+        if (!SeriesDocumentos::CarpetaUtilizable(carpeta)) {
+            error = ErrorBD::Rechazo(SeriesDocumentos::MensajeSinCarpeta(serie));
             return false;
         }
         destino = QDir(carpeta).filePath(serie.trimmed() + QString::number(folio) + QStringLiteral(".xml"));

@@ -3,6 +3,7 @@
 #include "Consulta.h"
 #include "core/base/ModEstandarTexto.h"
 
+#include <QFileInfo>
 #include <QList>
 
 using namespace Qt::StringLiterals;
@@ -122,6 +123,16 @@ bool CarpetaDeSerie(ListaCarpetas lista, const QString &serie, QString &carpeta,
     qsizetype i = -1;
     return UltimaSucursal(deRecibos ? recibos : documentos, deRecibos ? sqlRecibos : sqlDocumentos, serie, i,
                           carpeta, error);
+}
+
+bool CarpetaUtilizable(const QString &carpeta)
+{
+    return !carpeta.trimmed().isEmpty() && QFileInfo(carpeta).isAbsolute() && QFileInfo(carpeta).isDir();
+}
+
+QString MensajeSinCarpeta(const QString &serie)
+{
+    return u"No existe la carpeta de salida de la serie "_s + serie;
 }
 
 } // namespace SeriesDocumentos

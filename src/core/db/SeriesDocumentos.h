@@ -47,4 +47,10 @@ enum class ListaCarpetas { Documentos, Recibos };
 // writer put the XML. Empty when no branch declares it.
 [[nodiscard]] bool CarpetaDeSerie(ListaCarpetas lista, const QString &serie, QString &carpeta, ErrorBD &error);
 
+// A branch's output folder that a document's file may go to: given,
+// absolute and there (never the current folder).
+bool CarpetaUtilizable(const QString &carpeta);
+// What the user is told when the series has no such folder.
+QString MensajeSinCarpeta(const QString &serie);
+
 } // namespace SeriesDocumentos
