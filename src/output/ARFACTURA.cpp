@@ -174,9 +174,9 @@ ARFACTURA::ARFACTURA()
     Etiqueta(r, u"FECHAPAGA"_s, QRect(3850, 1050, 1600, 200), {});
     Etiqueta(r, u"Label72"_s, QRect(5500, 1050, 400, 200), u"DE"_s, true);
     Etiqueta(r, u"ANIPAGA"_s, QRect(5900, 1050, 800, 200), {});
-    Etiqueta(r, u"Label45"_s, QRect(0, 1300, 6500, 200),
+    Etiqueta(r, u"Label45"_s, QRect(0, 1300, 7700, 200),
              u"DEBO(EMOS) Y PAGARÉ(MOS) INCONDICIONALMENTE POR ESTE PAGARÉ A LA ORDEN DE"_s);
-    Etiqueta(r, u"Label46"_s, QRect(6550, 1300, 4970, 200), {});
+    Etiqueta(r, u"Label46"_s, QRect(7750, 1300, 3770, 200), {});
     Etiqueta(r, u"Label73"_s, QRect(0, 1550, 3200, 200), {});
     Etiqueta(r, u"Label42"_s, QRect(3250, 1550, 700, 200), u"EL DÍA"_s, true);
     Etiqueta(r, u"DIAPAGARE"_s, QRect(3950, 1550, 2500, 200), {});
@@ -219,6 +219,7 @@ void ARFACTURA::ReportStart()
 {
     InformeDocumento::ReportStart();
     paginas = 0;
+    m_totalEnSuLugar = false;
     PageHeader.Visible = true;
 }
 
@@ -267,7 +268,8 @@ void ARFACTURA::DetailFormat()
     const QString otras = texto(u"DESCRIPRET2"_s);
     const bool sinOtras = (otras.isEmpty() || otras == u"Otras Retenciones") && CampoNumero(u"RETENCION2"_s).EsCero();
     const Decimal ieps = CampoNumero(u"IEPS"_s);
-    if (sinOtras && ieps.EsCero()) {
+    m_totalEnSuLugar = sinOtras && ieps.EsCero();
+    if (m_totalEnSuLugar) {
         C(u"Label20"_s)->Top = TotalSinRetencionNiIeps;
         C(u"Field28"_s)->Top = TotalSinRetencionNiIeps;
         for (const QString &c : {u"Label69"_s, u"Label70"_s, u"Field31"_s, u"Field32"_s})
@@ -308,6 +310,10 @@ void ARFACTURA::PageFooterFormat()
         Totales(true);
         // The seal's caption goes with its seal: an earlier page hid it.
         C(u"Label30"_s)->Visible = true;
+        // Rows shown again where the total now prints would cover it.
+        if (m_totalEnSuLugar)
+            for (const QString &c : {u"Label69"_s, u"Label70"_s, u"Field31"_s, u"Field32"_s})
+                C(c)->Visible = false;
         const QString rfc = C<CampoInforme>(u"txtRFC"_s)->Text;
         if ((rfc == u"XEXX010101000" || rfc == u"XAXX010101000") && DESGLOCE == 0)
             for (const QString &c : {u"Field18"_s, u"Field21"_s, u"Field17"_s})

@@ -56,6 +56,9 @@ private:
     void Totales(bool visibles);
 
     template <class T = ControlInforme> T *C(const QString &nombre) const { return Control<T>(nombre); }
+
+    // The total took the place of the second retention and the IEPS rows.
+    bool m_totalEnSuLugar = false;
 };
 
 // Makes "ARFACTURA" creatable by name (Reporte::CrearInforme).

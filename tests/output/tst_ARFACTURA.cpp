@@ -231,9 +231,9 @@ void tst_ARFACTURA::lineasEnBlanco()
     }
 }
 
-// The total moves up when no second retention prints: beside the IEPS when
-// there is one, in the retention's place when neither; the last page shows
-// the retention and IEPS rows again.
+// The total moves up when no second retention prints: below the IEPS when
+// there is one, in the retention's place when neither, and then the rows it
+// took the place of stay hidden on the page of the totals.
 void tst_ARFACTURA::lugarDelTotal_data()
 {
     QTest::addColumn<QString>("descripcion");
@@ -267,9 +267,10 @@ void tst_ARFACTURA::lugarDelTotal()
     QVERIFY(total && subtotal);
     QCOMPARE(total->lugar.top() - subtotal->lugar.top(), top - 100);
     QCOMPARE(total->texto, u"$1,160.50"_s);
+    const bool enSuLugar = top == 1270;
     for (const QString &fila : {u"Label69"_s, u"Field31"_s, u"Label70"_s, u"Field32"_s})
-        QVERIFY2(Elemento(pagina, fila), qPrintable(fila));
-    if (!descripcion.isEmpty())
+        QVERIFY2(bool(Elemento(pagina, fila)) != enSuLugar, qPrintable(fila));
+    if (!enSuLugar)
         QCOMPARE(TextoEn(pagina, u"Label69"_s), descripcion);
 }
 
