@@ -1,5 +1,6 @@
 #include "RegistroSalida.h"
 
+#include "ARFACTURA.h"
 #include "ConsultaImpresion.h"
 #include "ImpresionDocumentos.h"
 
@@ -9,6 +10,7 @@ void RegistrarVentanas()
 {
     Reporte::TraeConsultaImpresion = &Reporte::LeerFilasDocumento;
     Reporte::InstalarImpresion();
+    RegistrarARFACTURA();
 }
 
 } // namespace RegistroSalida
