@@ -13,7 +13,8 @@
 // whatever opcion says. Both leave the viewer open and delete nothing.
 namespace Reporte {
 
-[[nodiscard]] bool ImprimirCotizacion(const FilasDocumento &filas, const Impresion &impresion, ErrorBD &error);
+[[nodiscard]] bool ImprimirCotizacion(const FilasDocumento &filas, const Impresion &impresion,
+                                      ErrorBD &error);
 [[nodiscard]] bool PrevisualizarCotizacion(const FilasDocumento &filas, const Impresion &impresion,
                                            ErrorBD &error);
 

@@ -96,8 +96,8 @@ bool LeerDocumento(const QString &serie, qint32 folio, const QString &concepto, 
 
 } // namespace
 
-bool ImprimeSurtimiento(const FilasInforme &consulta, const QString &serie, qint32 folio, const QString &concepto,
-                        const QString &sucursal, ErrorBD &error)
+bool ImprimeSurtimiento(const FilasInforme &consulta, const QString &serie, qint32 folio,
+                        const QString &concepto, const QString &sucursal, ErrorBD &error)
 {
     CabeceraSurtimiento c;
     Consulta empresa(u"SELECT EMPRESA FROM VARSIS"_s);
@@ -139,8 +139,8 @@ bool ImprimeSurtimiento(const FilasInforme &consulta, const QString &serie, qint
     return true;
 }
 
-bool ImprimeSurtimiento(const FilasInforme &consulta, const QString &serie, qint32 folio, const QString &concepto,
-                        ErrorBD &error)
+bool ImprimeSurtimiento(const FilasInforme &consulta, const QString &serie, qint32 folio,
+                        const QString &concepto, ErrorBD &error)
 {
     return ImprimeSurtimiento(consulta, serie, folio, concepto, QString(), error);
 }

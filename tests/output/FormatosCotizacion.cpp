@@ -10,16 +10,16 @@ QStringList FormatoCotizacion::Creados;
 const QStringList &FormatoCotizacion::ControlesPagare()
 {
     static const QStringList controles = {
-        u"Shape4"_s,  u"Shape5"_s,  u"Line3"_s,   u"Line4"_s,     u"Label42"_s,   u"IMPPAGARE"_s, u"Label45"_s,
-        u"Label46"_s, u"IMPAGARE"_s, u"Label49"_s, u"Label50"_s,  u"Label51"_s,   u"Label52"_s,   u"Label53"_s,
-        u"Label54"_s, u"Label55"_s, u"Label56"_s, u"Label57"_s,   u"Label58"_s,   u"Label59"_s,   u"Label60"_s,
-        u"Label61"_s, u"Label62"_s, u"Label63"_s, u"LBLPORINT"_s, u"LBLPPLAZO"_s, u"Label47"_s,   u"Label43"_s,
-        u"FECHAPAGA"_s, u"Label44"_s, u"ANIPAGA"_s, u"DIAPAGARE"_s, u"Label48"_s, u"Label72"_s,  u"Label73"_s};
+        u"Shape4"_s,    u"Shape5"_s,    u"Line3"_s,    u"Line4"_s,   u"Label42"_s,   u"IMPPAGARE"_s,
+        u"Label45"_s,   u"Label46"_s,   u"IMPAGARE"_s, u"Label49"_s, u"Label50"_s,   u"Label51"_s,
+        u"Label52"_s,   u"Label53"_s,   u"Label54"_s,  u"Label55"_s, u"Label56"_s,   u"Label57"_s,
+        u"Label58"_s,   u"Label59"_s,   u"Label60"_s,  u"Label61"_s, u"Label62"_s,   u"Label63"_s,
+        u"LBLPORINT"_s, u"LBLPPLAZO"_s, u"Label47"_s,  u"Label43"_s, u"FECHAPAGA"_s, u"Label44"_s,
+        u"ANIPAGA"_s,   u"DIAPAGARE"_s, u"Label48"_s,  u"Label72"_s, u"Label73"_s};
     return controles;
 }
 
-FormatoCotizacion::FormatoCotizacion(const QString &n)
-    : nombre(n)
+FormatoCotizacion::FormatoCotizacion(const QString &n) : nombre(n)
 {
     Caption = n;
     ReportHeader.Height = 2200;
@@ -43,8 +43,8 @@ FormatoCotizacion::FormatoCotizacion(const QString &n)
     Detail.Agregar<SaltoPagina>(u"PageBreak1"_s, 290)->Enabled = false;
     PageFooter.Height = 600;
     PageFooter.Agregar<CampoInforme>(u"txtRFC"_s, QRect(0, 0, 3000, 250), u"RFC"_s);
-    for (const auto &[campo, x] : {std::pair{u"Field18"_s, 3000}, std::pair{u"Field21"_s, 5000},
-                                   std::pair{u"Field17"_s, 7000}})
+    for (const auto &[campo, x] :
+         {std::pair{u"Field18"_s, 3000}, std::pair{u"Field21"_s, 5000}, std::pair{u"Field17"_s, 7000}})
         PageFooter.Agregar<CampoInforme>(campo, QRect(x, 300, 1800, 250));
 
     ReportFooter.Height = 11955;

@@ -163,9 +163,10 @@ void tst_ImpresionCotizacion::init()
     QVERIFY(QDir().mkpath(m_cotizaciones));
     QVERIFY(Ejecutar(u"UPDATE VARSIS SET EMPRESA = 'PAPELERIA LA PLUMA', RFC = 'EKU9003173C9', "
                      u"LOGOTIPO = 'LOGO.PNG'"_s));
-    QVERIFY(Ejecutar(u"UPDATE SUCURSALES SET CIUDAD = 'SAN PEDRO', ESTADO = 'NUEVO LEON', SERIECOTIZACIONES = 'C', "
-                     u"RUTACOT = ? WHERE SUCURSAL = 'S1'"_s,
-                     {m_cotizaciones}));
+    QVERIFY(Ejecutar(
+        u"UPDATE SUCURSALES SET CIUDAD = 'SAN PEDRO', ESTADO = 'NUEVO LEON', SERIECOTIZACIONES = 'C', "
+        u"RUTACOT = ? WHERE SUCURSAL = 'S1'"_s,
+        {m_cotizaciones}));
     m_mensajes = std::make_unique<MensajesGrabadora>();
     FormatoCotizacion::Registrar();
 }
@@ -243,24 +244,23 @@ void tst_ImpresionCotizacion::pagare_data()
     QTest::addColumn<QVariantMap>("cabecera");
     QTest::addColumn<QStringList>("esperados");
     for (const QString &motor : BaseDePrueba::Motores()) {
-        const auto fila = [&](Modo modo, const char *caso, const QVariantMap &cabecera, const QString &interes,
-                              const QString &plazo, const QStringList &cliente) {
-            QTest::newRow(Fila(motor, modo, caso))
-                << motor << modo << cabecera
-                << QStringList{u"LBLPORINT="_s + interes,
-                               u"LBLPPLAZO="_s + plazo,
-                               u"ANIPAGA=2023"_s,
-                               u"FECHAPAGA=05 de ene"_s,
-                               u"DIAPAGARE=04/02/2023"_s,
-                               u"IMPAGARE=$ 1,160.50"_s,
-                               u"IMPPAGARE=$ 1,160.50"_s,
-                               u"Label46=PAPELERIA LA PLUMA"_s,
-                               u"Label54="_s + cliente.value(0),
-                               u"Label57="_s + cliente.value(1),
-                               u"Label59="_s + cliente.value(2),
-                               u"Label43=SAN PEDRO, NUEVO LEON"_s,
-                               u"Label73=SAN PEDRO, NUEVO LEON"_s,
-                               u"Label55=C   25"_s};
+        const auto fila = [&](Modo modo, const char *caso, const QVariantMap &cabecera,
+                              const QString &interes, const QString &plazo, const QStringList &cliente) {
+            QTest::newRow(Fila(motor, modo, caso)) << motor << modo << cabecera
+                                                   << QStringList{u"LBLPORINT="_s + interes,
+                                                                  u"LBLPPLAZO="_s + plazo,
+                                                                  u"ANIPAGA=2023"_s,
+                                                                  u"FECHAPAGA=05 de ene"_s,
+                                                                  u"DIAPAGARE=04/02/2023"_s,
+                                                                  u"IMPAGARE=$ 1,160.50"_s,
+                                                                  u"IMPPAGARE=$ 1,160.50"_s,
+                                                                  u"Label46=PAPELERIA LA PLUMA"_s,
+                                                                  u"Label54="_s + cliente.value(0),
+                                                                  u"Label57="_s + cliente.value(1),
+                                                                  u"Label59="_s + cliente.value(2),
+                                                                  u"Label43=SAN PEDRO, NUEVO LEON"_s,
+                                                                  u"Label73=SAN PEDRO, NUEVO LEON"_s,
+                                                                  u"Label55=C   25"_s};
         };
         const QStringList maria = {u"MARIA GOMEZ"_s, u"CALLE 5 NUM 3"_s, u"OBRERA"_s};
         for (const Modo modo : {Modo::Impresion, Modo::VistaPrevia}) {
@@ -270,7 +270,9 @@ void tst_ImpresionCotizacion::pagare_data()
         fila(Modo::VistaPrevia, "/30", {{u"PAGARE"_s, u"/30"_s}}, u"%"_s, u"30"_s, maria);
         fila(Modo::VistaPrevia, "5/30/A", {{u"PAGARE"_s, u"5/30/A"_s}}, u"5%"_s, u"30A"_s, maria);
         fila(Modo::Impresion, "cliente sin datos",
-             {{u"PAGARE"_s, u"3/30"_s}, {u"NOMBRE"_s, QVariant()}, {u"DIRECCION"_s, QVariant()},
+             {{u"PAGARE"_s, u"3/30"_s},
+              {u"NOMBRE"_s, QVariant()},
+              {u"DIRECCION"_s, QVariant()},
               {u"COLONIA"_s, QVariant()}},
              u"3%"_s, u"30"_s, {});
     }
@@ -337,7 +339,12 @@ void tst_ImpresionCotizacion::pie_data()
                 nombre << u"promocion"_s;
                 visibles << u"ImgPromocion"_s;
             }
-            const int alto = promocion ? 10895 : servicio ? 9450 : cupon ? 8925 : garantia ? 7500 : pagare ? 6855 : 3570;
+            const int alto = promocion  ? 10895
+                             : servicio ? 9450
+                             : cupon    ? 8925
+                             : garantia ? 7500
+                             : pagare   ? 6855
+                                        : 3570;
             // One routine for both: the preview takes every third row.
             const Modo modo = (m % 3 == 0) ? Modo::VistaPrevia : Modo::Impresion;
             const QByteArray caso = nombre.isEmpty() ? QByteArray("nada") : nombre.join(u'+').toUtf8();
@@ -396,8 +403,10 @@ void tst_ImpresionCotizacion::archivoPdf_data()
     for (const QString &motor : BaseDePrueba::Motores()) {
         QTest::newRow(Fila(motor, Modo::Impresion, "opcion 1"))
             << motor << Modo::Impresion << 1 << QStringList{u"cotizaciones/CT27.PDF"_s};
-        QTest::newRow(Fila(motor, Modo::Impresion, "opcion 0")) << motor << Modo::Impresion << 0 << QStringList();
-        QTest::newRow(Fila(motor, Modo::Impresion, "opcion 2")) << motor << Modo::Impresion << 2 << QStringList();
+        QTest::newRow(Fila(motor, Modo::Impresion, "opcion 0"))
+            << motor << Modo::Impresion << 0 << QStringList();
+        QTest::newRow(Fila(motor, Modo::Impresion, "opcion 2"))
+            << motor << Modo::Impresion << 2 << QStringList();
         // The quote window hands its preview opcion 1 as well.
         QTest::newRow(Fila(motor, Modo::VistaPrevia, "opcion 1"))
             << motor << Modo::VistaPrevia << 1 << QStringList();
@@ -417,7 +426,8 @@ void tst_ImpresionCotizacion::archivoPdf()
     Reporte::Impresion impresion = Impresion(27, qint16(opcion));
     impresion.serie = u"CT"_s;
     ErrorBD error;
-    QVERIFY2(Mostrar(modo, Cotizacion({}, 27, 3, u"CT"_s), impresion, error), qPrintable(error.descripcion()));
+    QVERIFY2(Mostrar(modo, Cotizacion({}, 27, 3, u"CT"_s), impresion, error),
+             qPrintable(error.descripcion()));
     QCOMPARE(Archivos(m_salida->path()), archivos);
     QCOMPARE(FormatoCotizacion::Ultimo->opcion, qint16(opcion));
     QCOMPARE(FormatoCotizacion::Ultimo->RUTA, m_cotizaciones);
@@ -425,7 +435,8 @@ void tst_ImpresionCotizacion::archivoPdf()
     QVERIFY(m_mensajes->textos().isEmpty());
     if (!archivos.isEmpty()) {
         const QString texto = DocumentoPrueba::TextoPdf(m_salida->filePath(archivos.first()));
-        QVERIFY2(texto.contains(u"PAPELERIA LA PLUMA"_s) && texto.contains(u"ARTICULO 3"_s), qPrintable(texto));
+        QVERIFY2(texto.contains(u"PAPELERIA LA PLUMA"_s) && texto.contains(u"ARTICULO 3"_s),
+                 qPrintable(texto));
     }
 }
 
@@ -483,7 +494,8 @@ void tst_ImpresionCotizacion::nadaCambia()
     const QStringList antes = Cuentas();
     QVERIFY(antes.contains(u"COTIZACIONES=1"_s, Qt::CaseInsensitive));
     ErrorBD error;
-    QVERIFY2(Mostrar(modo, Cotizacion({}), Impresion(25, qint16(opcion)), error), qPrintable(error.descripcion()));
+    QVERIFY2(Mostrar(modo, Cotizacion({}), Impresion(25, qint16(opcion)), error),
+             qPrintable(error.descripcion()));
     CerrarVisores();
     QCOMPARE(Cuentas(), antes);
 }

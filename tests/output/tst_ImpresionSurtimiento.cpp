@@ -78,8 +78,8 @@ private Q_SLOTS:
 private:
     // Runs the driver while a timer presses Esc in the viewer it shows;
     // true when the viewer was there, modal, and Esc closed it.
-    bool ImprimirYCerrar(const QString &serie, const QString &concepto, const QString &sucursal, ErrorBD &error,
-                         bool &impreso);
+    bool ImprimirYCerrar(const QString &serie, const QString &concepto, const QString &sucursal,
+                         ErrorBD &error, bool &impreso);
 
     BaseDePrueba m_base;
     std::unique_ptr<QTemporaryDir> m_salida;
@@ -100,22 +100,23 @@ void tst_ImpresionSurtimiento::init()
                      u"(?, 'PEDRO CAJERO')"_s,
                      {ModEstandar::UsuarioSesion}));
     m_clientes.clear();
-    for (const auto &[nombre, ciudad] : {std::pair{u"MARIA GOMEZ"_s, u"MONTERREY"_s},
-                                         std::pair{u"JOSE PEÑA"_s, u"APODACA"_s},
-                                         std::pair{u"LUIS ROJAS"_s, u"SALTILLO"_s},
-                                         std::pair{u"ANA RUIZ"_s, u"GARCIA"_s}}) {
+    for (const auto &[nombre, ciudad] :
+         {std::pair{u"MARIA GOMEZ"_s, u"MONTERREY"_s}, std::pair{u"JOSE PEÑA"_s, u"APODACA"_s},
+          std::pair{u"LUIS ROJAS"_s, u"SALTILLO"_s}, std::pair{u"ANA RUIZ"_s, u"GARCIA"_s}}) {
         m_clientes.insert(nombre, Cliente(nombre, ciudad));
         QVERIFY(m_clientes.value(nombre) > 0);
     }
     // The second branch's rows go in first: the order of the rows read must
     // not depend on the order they were written in.
-    QVERIFY(Ejecutar(u"INSERT INTO TICKET (SUCURSAL, SERIE, FOLIO, IDCLIENTE, ALMACEN, FECHA) VALUES "
-                     u"('S2', 'A', 27, ?, 2, '2023-02-06 11:21:31'), ('S1', 'A', 27, ?, 1, '2023-01-05 10:20:30')"_s,
-                     {m_clientes.value(u"JOSE PEÑA"_s), m_clientes.value(u"MARIA GOMEZ"_s)}));
-    QVERIFY(Ejecutar(u"INSERT INTO FACTURAS (SUCURSAL, SERIE, FOLIO, CLIENTE, ALMACEN, FECHA) VALUES "
-                     u"('S2', 'A', 27, ?, 6, '2023-04-08 13:23:33'), ('S1', 'A', 27, ?, 5, '2023-03-07 12:22:32')"_s,
-                     {QString::number(m_clientes.value(u"ANA RUIZ"_s)),
-                      QString::number(m_clientes.value(u"LUIS ROJAS"_s))}));
+    QVERIFY(Ejecutar(
+        u"INSERT INTO TICKET (SUCURSAL, SERIE, FOLIO, IDCLIENTE, ALMACEN, FECHA) VALUES "
+        u"('S2', 'A', 27, ?, 2, '2023-02-06 11:21:31'), ('S1', 'A', 27, ?, 1, '2023-01-05 10:20:30')"_s,
+        {m_clientes.value(u"JOSE PEÑA"_s), m_clientes.value(u"MARIA GOMEZ"_s)}));
+    QVERIFY(Ejecutar(
+        u"INSERT INTO FACTURAS (SUCURSAL, SERIE, FOLIO, CLIENTE, ALMACEN, FECHA) VALUES "
+        u"('S2', 'A', 27, ?, 6, '2023-04-08 13:23:33'), ('S1', 'A', 27, ?, 5, '2023-03-07 12:22:32')"_s,
+        {QString::number(m_clientes.value(u"ANA RUIZ"_s)),
+         QString::number(m_clientes.value(u"LUIS ROJAS"_s))}));
     m_mensajes = std::make_unique<MensajesGrabadora>();
     FormatoSurtimiento::Registrar();
 }
@@ -221,8 +222,9 @@ void tst_ImpresionSurtimiento::documento()
     QVERIFY(f.Pages());
     const QStringList renglones = Renglones(*f.Pages());
     const QString todo = renglones.join(u'\n');
-    QVERIFY2(renglones.contains(QString::number(m_clientes.value(cliente)) + u"|"_s + cliente + u"|"_s + ciudad),
-             qPrintable(todo));
+    QVERIFY2(
+        renglones.contains(QString::number(m_clientes.value(cliente)) + u"|"_s + cliente + u"|"_s + ciudad),
+        qPrintable(todo));
     QVERIFY2(renglones.contains(almacen + u"|"_s + serie + u"|27|"_s + fecha), qPrintable(todo));
     QVERIFY2(renglones.contains(u"TV-32|TELEVISOR 32|2"_s) && renglones.contains(u"LAV-9|LAVADORA 9 KG|1"_s),
              qPrintable(todo));
