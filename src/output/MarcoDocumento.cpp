@@ -134,6 +134,8 @@ void LeerPagare(const FilasInforme &cabecera, const Marco &marco, PagareMarco &p
     pagare.documento = marco.sSerie + u"  "_s + FolioConBlanco(marco.lFolio);
 }
 
+} // namespace
+
 void PonerTexto(InformeDocumento &informe, const QString &nombre, const QString &texto)
 {
     ControlInforme *c = informe.Control(nombre);
@@ -142,6 +144,8 @@ void PonerTexto(InformeDocumento &informe, const QString &nombre, const QString 
     else if (auto *campo = dynamic_cast<CampoInforme *>(c))
         campo->Text = texto;
 }
+
+namespace {
 
 void Mostrar(InformeDocumento &informe, const QString &nombre, bool visible)
 {
@@ -368,7 +372,7 @@ void AplicarMarco(const Marco &marco, InformeDocumento &informe, PartesMarco par
     AplicarArticulo(informe, u"LBLSERVICIO"_s, marco.servicio, false, conSecciones);
     AplicarArticulo(informe, u"ImgPromocion"_s, marco.promocion, true, conSecciones);
     informe.mostrarimg = marco.mostrarimg;
-    if (partes == PartesMarco::Recibo) {
+    if (partes == PartesMarco::Recibo || partes == PartesMarco::Cotizacion) {
         // Without the note above it the guarantee takes the note's place.
         if (!marco.hayPagare && !marco.garantia.isEmpty())
             if (ControlInforme *g = informe.Control(u"LBLGARANTIA"_s))

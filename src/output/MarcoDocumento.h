@@ -85,11 +85,16 @@ struct Marco {
 
 // What of the frame a layout takes: the note takes no promissory note nor
 // items, the invoice shows or hides each item's section, the receipt keeps
-// its sections and sizes its report footer.
-enum class PartesMarco { Nota, Factura, Recibo };
+// its sections and sizes its report footer; the quote does as the receipt
+// and takes the amount in words too.
+enum class PartesMarco { Nota, Factura, Recibo, Cotizacion };
 void AplicarMarco(const Marco &marco, InformeDocumento &informe, PartesMarco partes);
 
 // The pieces, for the drivers that share some of them.
+
+// The caption of the label, or the text of the field, of that name; a
+// layout without it is left as it is.
+void PonerTexto(InformeDocumento &informe, const QString &nombre, const QString &texto);
 
 // 3-6-3 for a 12-character RFC, 4-6-3 otherwise, joined with "-".
 QString RfcConGuiones(const QString &rfc);
