@@ -38,12 +38,7 @@ bool MostrarCotizacion(const QString &formato, bool vistaPrevia, const FilasDocu
     // mode 1 writes its file.
     informe->IsPreview = vistaPrevia;
     informe->MustStateOpen = vistaPrevia || impresion.opcion != 1;
-    Informe::Mostrar(informe);
-    if (informe->ErrorEjecucion().hay()) {
-        error = informe->ErrorEjecucion();
-        return false;
-    }
-    return true;
+    return MostrarDocumento(informe, error);
 }
 
 } // namespace

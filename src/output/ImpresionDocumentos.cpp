@@ -63,12 +63,7 @@ bool Imprimir(const ClaseImpresion &clase, const FilasDocumento &filas, const Im
         if (!clase.tipoDeComprobante.isEmpty())
             informe->TipoDeComprobante = clase.tipoDeComprobante;
     }
-    Informe::Mostrar(informe);
-    if (informe->ErrorEjecucion().hay()) {
-        error = informe->ErrorEjecucion();
-        return false;
-    }
-    return true;
+    return MostrarDocumento(informe, error);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 
 #include "ARFACTURA.h"
 #include "ConsultaImpresion.h"
+#include "ImpresionCotizacion.h"
 #include "ImpresionDocumentos.h"
 
 namespace RegistroSalida {
@@ -10,6 +11,7 @@ void RegistrarVentanas()
 {
     Reporte::TraeConsultaImpresion = &Reporte::LeerFilasDocumento;
     Reporte::InstalarImpresion();
+    Reporte::InstalarImpresionCotizacion();
     RegistrarARFACTURA();
 }
 

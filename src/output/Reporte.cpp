@@ -34,4 +34,14 @@ QString MensajeSinFormato(const QString &nombre)
     return u"No se encontró el formato de impresión "_s + nombre;
 }
 
+bool MostrarDocumento(const std::shared_ptr<InformeDocumento> &informe, ErrorBD &error)
+{
+    Informe::Mostrar(informe);
+    if (informe->ErrorEjecucion().hay()) {
+        error = informe->ErrorEjecucion();
+        return false;
+    }
+    return true;
+}
+
 } // namespace Reporte

@@ -64,6 +64,9 @@ void RegistrarInforme(const QString &nombre, FabricaInforme fabrica);
 std::shared_ptr<InformeDocumento> CrearInforme(const QString &nombre);
 // What a driver says when the layout it needs is not registered.
 QString MensajeSinFormato(const QString &nombre);
+// Shows a layout the driver has set up in its own viewer, which then owns
+// it; false, with the run's error, when the run failed.
+bool MostrarDocumento(const std::shared_ptr<InformeDocumento> &informe, ErrorBD &error);
 
 } // namespace Reporte
 

@@ -89,12 +89,7 @@ bool Mostrar(const ClasePreview &clase, const FilasDocumento &filas, const Repor
     informe->IsPreview = true;
     informe->MustStateOpen = true;
     propios(*informe);
-    Informe::Mostrar(informe);
-    if (informe->ErrorEjecucion().hay()) {
-        error = informe->ErrorEjecucion();
-        return false;
-    }
-    return true;
+    return Reporte::MostrarDocumento(informe, error);
 }
 
 } // namespace
