@@ -352,17 +352,30 @@ QByteArray Url(const EnvioSMTP::Mensaje &m)
            QByteArray::number(m.puerto) + '/' + QUrl::toPercentEncoding(equipo);
 }
 
+// An address for a header: a name before "<...>" that is not plain ASCII
+// goes in encoded words, the address itself stays as it is.
+QByteArray Direccion(const QString &texto)
+{
+    const QString limpia = SinSaltos(texto).trimmed();
+    const qsizetype abre = limpia.lastIndexOf(u'<');
+    if (abre <= 0)
+        return limpia.toUtf8();
+    return EnvioSMTP::CodificarAsunto(limpia.left(abre).trimmed()) + ' ' + limpia.mid(abre).toUtf8();
+}
+
 QList<QByteArray> Encabezados(const EnvioSMTP::Mensaje &m, const QStringList &para)
 {
-    const QByteArray de = SinSaltos(m.de).trimmed().toUtf8();
     QByteArray dominio = Sobre(m.de).mid(Sobre(m.de).indexOf('@') + 1);
     dominio.chop(1);
     if (dominio.isEmpty())
         dominio = "kantelo";
+    QList<QByteArray> destinos;
+    for (const QString &direccion : para)
+        destinos << Direccion(direccion);
     QList<QByteArray> lista;
     lista << "Date: " + QDateTime::currentDateTime().toString(Qt::RFC2822Date).toLatin1();
-    lista << "From: " + de;
-    lista << "To: " + para.join(u", "_s).toUtf8();
+    lista << "From: " + Direccion(m.de);
+    lista << "To: " + destinos.join(", ");
     lista << "Subject: " + EnvioSMTP::CodificarAsunto(m.asunto);
     lista << "Message-ID: <" + QUuid::createUuid().toString(QUuid::WithoutBraces).toLatin1() + '@' + dominio + '>';
     return lista;
@@ -374,45 +387,32 @@ namespace EnvioSMTP {
 
 Resultado Fallo(Falla falla, const QString &detalle)
 {
+    struct Texto {
+        Falla falla;
+        QString texto;
+        QString titulo;
+    };
+    static const Texto textos[] = {
+        {Falla::SinInternet, u"No se puede enviar el correo. Verificar la conexión a internet si está disponible"_s,
+         u"0"_s},
+        {Falla::SinServidor, u"No se ha indicado el servidor de correo"_s, u"0"_s},
+        {Falla::SinPuerto, u"No se ha indicado el puerto del servidor"_s, u"0"_s},
+        {Falla::SinDestinatario, u"No se ha indicado el destinatario del correo"_s, u"0"_s},
+        {Falla::ArchivoFaltante, u"No se ha encontrado el archivo en la siguiente ruta: "_s, u"Adjuntando Archivos"_s},
+        {Falla::Conexion, u"Posible error : nombre del Servidor incorrecto o número de puerto incorrecto"_s,
+         CodigoFirmado(0x80040213u)},
+        {Falla::Autenticacion, u"Posible error : error en la el nombre de usuario, o en el password "_s,
+         CodigoFirmado(0x80040211u)},
+    };
     Resultado r;
     r.falla = falla;
-    const QString cero = u"0"_s;
-    switch (falla) {
-    case Falla::Ninguna:
-        r.enviado = true;
-        break;
-    case Falla::SinInternet:
-        r.texto = u"No se puede enviar el correo. Verificar la conexión a internet si está disponible"_s;
-        r.titulo = cero;
-        break;
-    case Falla::SinServidor:
-        r.texto = u"No se ha indicado el servidor de correo"_s;
-        r.titulo = cero;
-        break;
-    case Falla::SinPuerto:
-        r.texto = u"No se ha indicado el puerto del servidor"_s;
-        r.titulo = cero;
-        break;
-    case Falla::SinDestinatario:
-        r.texto = u"No se ha indicado el destinatario del correo"_s;
-        r.titulo = cero;
-        break;
-    case Falla::ArchivoFaltante:
-        r.texto = u"No se ha encontrado el archivo en la siguiente ruta: "_s + detalle;
-        r.titulo = u"Adjuntando Archivos"_s;
-        break;
-    case Falla::Conexion:
-        r.texto = u"Posible error : nombre del Servidor incorrecto o número de puerto incorrecto"_s;
-        r.titulo = CodigoFirmado(0x80040213u);
-        break;
-    case Falla::Autenticacion:
-        r.texto = u"Posible error : error en la el nombre de usuario, o en el password "_s;
-        r.titulo = CodigoFirmado(0x80040211u);
-        break;
-    case Falla::SinCanalSeguro:
-    case Falla::Otra:
-        r.texto = detalle;
-        break;
+    r.enviado = falla == Falla::Ninguna;
+    r.texto = detalle;
+    for (const Texto &t : textos) {
+        if (t.falla == falla) {
+            r.texto = falla == Falla::ArchivoFaltante ? t.texto + detalle : t.texto;
+            r.titulo = t.titulo;
+        }
     }
     return r;
 }

@@ -141,6 +141,7 @@ void tst_EnvioSMTP::envioPlanoCompleto()
     QVERIFY(Escribir(m_carpeta.filePath(u"A15.xml"_s), xml));
 
     EnvioSMTP::Mensaje m = MensajePara(servidor);
+    m.de = u"Papelería La Pluma <envios@prueba.mx>"_s;
     m.para = u"a@prueba.mx; b@prueba.mx,c@prueba.mx"_s;
     m.asunto = u"Envío de Comprobante Fiscal Digital Documento CFDi/A15 JOSÉ PEÑA Y ASOCIADOS DEL NORTE, S.A. DE C.V.\r\nBcc: x@y.mx"_s;
     m.cuerpo = u"Estimado cliente:\nle enviamos su comprobante.\n.\nSaludos "_s;
@@ -156,6 +157,8 @@ void tst_EnvioSMTP::envioPlanoCompleto()
     QCOMPARE(mensajes.size(), 1);
     const ServidorSMTP::MensajeRecibido &recibido = mensajes.at(0);
     QCOMPARE(recibido.remitente, u"envios@prueba.mx"_s);
+    QCOMPARE(recibido.de, u"=?UTF-8?B?"_s + QString::fromLatin1(QByteArray("Papelería La Pluma").toBase64()) +
+                              u"?= <envios@prueba.mx>"_s);
     QCOMPARE(recibido.destinatarios, QStringList({u"a@prueba.mx"_s, u"b@prueba.mx"_s, u"c@prueba.mx"_s}));
     QCOMPARE(recibido.asunto,
              u"Envío de Comprobante Fiscal Digital Documento CFDi/A15 JOSÉ PEÑA Y ASOCIADOS DEL NORTE, S.A. DE C.V.Bcc: x@y.mx"_s);

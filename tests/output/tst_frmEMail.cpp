@@ -225,6 +225,9 @@ void tst_frmEMail::envios_data()
     casos.append({"autenticación sin SSL exige STARTTLS",
                   {.servidor = conLogin(Tls::StartTls, {u"PLAIN"_s}), .ssl = 0, .autenticacion = 1, .enviado = true,
                    .mensaje = Enviado, .mecanismo = u"PLAIN"_s, .tlsEntrega = true}});
+    casos.append({"sin autenticación no hay AUTH aunque se ofrezca",
+                  {.servidor = ServidorSMTP::Opciones{.autenticacion = Aut::SinTls}, .autenticacion = 0,
+                   .enviado = true, .mensaje = Enviado}});
     casos.append({"contraseña errónea",
                   {.servidor = conLogin(Tls::StartTlsObligatorio, {u"PLAIN"_s}), .ssl = 1, .autenticacion = 1,
                    .password = u"equivocada"_s,
@@ -234,7 +237,7 @@ void tst_frmEMail::envios_data()
                   {.servidor = std::nullopt, .puerto = QString::number(ServidorFalso::PuertoCerrado()),
                    .mensaje = SinConexion, .conecta = false}});
     casos.append({"servidor inexistente",
-                  {.dominio = u"nohay.invalid"_s, .mensaje = SinConexion, .conecta = false}});
+                  {.servidor = std::nullopt, .dominio = u"nohay.invalid"_s, .puerto = u"25"_s, .mensaje = SinConexion, .conecta = false}});
     casos.append({"servidor que no contesta",
                   {.servidor = std::nullopt, .silencioso = true, .mensaje = SinConexion, .conecta = false}});
     casos.append({"autoridad no confiable",
@@ -247,14 +250,14 @@ void tst_frmEMail::envios_data()
                   {.servidor = ServidorSMTP::Opciones{.rechazarDestinatarios = true}, .mensaje = u"55 | "_s,
                    .soloInicio = true}});
     casos.append({"falta el XML", {.sinXml = true, .conecta = false}});
-    casos.append({"puerto vacío", {.puerto = QString(), .mensaje = SinPuerto, .conecta = false}});
-    casos.append({"puerto NULL", {.puerto = QVariant(QMetaType::fromType<QString>()), .mensaje = SinPuerto, .conecta = false}});
-    casos.append({"puerto abc", {.puerto = u"abc"_s, .mensaje = SinPuerto, .conecta = false}});
-    casos.append({"puerto 0", {.puerto = u"0"_s, .mensaje = SinPuerto, .conecta = false}});
-    casos.append({"servidor vacío", {.dominio = QString(), .mensaje = SinServidor, .conecta = false}});
+    casos.append({"puerto vacío", {.servidor = std::nullopt, .puerto = QString(), .mensaje = SinPuerto, .conecta = false}});
+    casos.append({"puerto NULL", {.servidor = std::nullopt, .puerto = QVariant(QMetaType::fromType<QString>()), .mensaje = SinPuerto, .conecta = false}});
+    casos.append({"puerto abc", {.servidor = std::nullopt, .puerto = u"abc"_s, .mensaje = SinPuerto, .conecta = false}});
+    casos.append({"puerto 0", {.servidor = std::nullopt, .puerto = u"0"_s, .mensaje = SinPuerto, .conecta = false}});
+    casos.append({"servidor vacío", {.servidor = std::nullopt, .dominio = QString(), .mensaje = SinServidor, .conecta = false}});
     casos.append({"servidor NULL",
-                  {.dominio = QVariant(QMetaType::fromType<QString>()), .mensaje = SinServidor, .conecta = false}});
-    casos.append({"sin fila en VARSIS", {.sinFila = true, .mensaje = SinServidor, .conecta = false}});
+                  {.servidor = std::nullopt, .dominio = QVariant(QMetaType::fromType<QString>()), .mensaje = SinServidor, .conecta = false}});
+    casos.append({"sin fila en VARSIS", {.servidor = std::nullopt, .sinFila = true, .mensaje = SinServidor, .conecta = false}});
     casos.append({"sin internet",
                   {.sinInternet = true,
                    .mensaje = u"0 | No se puede enviar el correo. Verificar la conexión a internet si está disponible"_s,
