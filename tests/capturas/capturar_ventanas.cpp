@@ -23,9 +23,11 @@
 #include "output/ModEstandarVisor.h"
 #include "output/VisorReporte.h"
 #include "output/frmDestinoExportar.h"
+#include "output/frmEMail.h"
 
 #include "FabricaArticulos.h"
 #include "FabricaTerceros.h"
+#include "ServidorFalso.h"
 #include "Subsistemas.h"
 #include "VentanasPrueba.h"
 
@@ -34,12 +36,14 @@
 #include <QComboBox>
 #include <QToolBar>
 #include <QDir>
+#include <QFile>
 #include <QPointer>
 #include <QLineEdit>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
+#include <QTimer>
 
 namespace {
 
@@ -244,6 +248,42 @@ bool CapturarFacturacion(const QString &salida)
     return ok;
 }
 
+// The e-mail window while it sends a document: a server that takes the
+// connection and keeps silent holds it there while the picture is taken;
+// the send then ends on the stall time, and its box is kept out of the
+// run's messages.
+bool CapturarCorreo(const QString &salida, MensajesGrabadora &mensajes)
+{
+    QTemporaryDir carpeta;
+    for (const QString &nombre : {QStringLiteral("A15.PDF"), QStringLiteral("A15.xml")}) {
+        QFile archivo(carpeta.filePath(nombre));
+        if (!archivo.open(QIODevice::WriteOnly) || archivo.write("muestra") < 0)
+            return false;
+    }
+    ServidorFalso silencioso;
+    if (!silencioso.Iniciar())
+        return false;
+    silencioso.Callar();
+    Ajustes::Almacen().setValue(QStringLiteral("Servicios/TiempoEsperaWeb"), 3);
+    MensajesGrabadora desenlace;
+    frmEMail ventana;
+    ventana.VServer = QStringLiteral("127.0.0.1");
+    ventana.VPort = QString::number(silencioso.Puerto());
+    ventana.VFrom = QStringLiteral("ventas@lapaloma.mx");
+    ventana.VAddress = QStringLiteral("compras@ferreteriadelcentro.mx");
+    ventana.VSubject = QStringLiteral("Envío de Comprobante Fiscal Digital Documento CFDi/A15 FERRETERIA DEL CENTRO SA DE CV");
+    ventana.VMensaje = QStringLiteral("Le enviamos su comprobante. ");
+    ventana.VArchivoPDF = carpeta.filePath(QStringLiteral("A15.pdf"));
+    ventana.VArchivoXML = carpeta.filePath(QStringLiteral("A15.xml"));
+    ventana.move(QApplication::primaryScreen()->availableGeometry().center() - ventana.rect().center());
+    bool ok = false;
+    QTimer::singleShot(1000, &ventana, [&] { ok = Capturar(QDir(salida).filePath(QStringLiteral("frmEMail.png"))); });
+    ventana.exec();
+    Ajustes::Almacen().remove(QStringLiteral("Servicios/TiempoEsperaWeb"));
+    Mensajes::Instalar(&mensajes);
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -309,6 +349,7 @@ int main(int argc, char *argv[])
     ok = CapturarFacturacion(salida) && ok;
     delete ModEstandar::VentanaPrincipal.data();
     ok = CapturarVisor(salida) && ok;
+    ok = CapturarCorreo(salida, mensajes) && ok;
     for (const QString &texto : mensajes.textos())
         QTextStream(stderr) << "Mensaje: " << texto << '\n';
     return ok && mensajes.mensajes().isEmpty() ? 0 : 1;
