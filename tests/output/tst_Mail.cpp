@@ -1,0 +1,162 @@
+#include "Pruebas.h"
+#include "ServidorFalso.h"
+
+#include "core/base/Ajustes.h"
+#include "core/base/MensajesGrabadora.h"
+#include "core/db/Conexion.h"
+#include "output/Mail.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A window filled as a caller would fill it, pointed at servidor:puerto.
+Mail *NuevaVentana(const QString &servidor, quint16 puerto)
+{
+    auto *ventana = new Mail;
+    ventana->VServer = servidor;
+    ventana->VFrom = u"ventas@empresa.mx"_s;
+    ventana->VAddress = u"cliente@ejemplo.mx"_s;
+    ventana->VSubject = u"Factura A15"_s;
+    ventana->VMensaje = u"Gracias por su compra"_s;
+    ventana->Puerto = puerto;
+    return ventana;
+}
+
+void Activar(Mail *ventana)
+{
+    ventana->show();
+    ventana->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(ventana));
+}
+
+} // namespace
+
+// The socket mail window on its own: what it loads, what a socket failure
+// shows, and that closing it leaves the program running.
+class tst_Mail : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+    void carga();
+    void falloDeSocket_data();
+    void falloDeSocket();
+    void cerrarNoTerminaElPrograma();
+    void eliminarAdjunto();
+
+private:
+    std::unique_ptr<MensajesGrabadora> m_mensajes;
+    QPointer<Mail> m_ventana;
+};
+
+void tst_Mail::init()
+{
+    m_mensajes = std::make_unique<MensajesGrabadora>();
+    Ajustes::Almacen().setValue(u"Servicios/TiempoEsperaWeb"_s, 0.3);
+}
+
+void tst_Mail::cleanup()
+{
+    delete m_ventana;
+    m_mensajes.reset();
+    Ajustes::Almacen().remove(u"Servicios"_s);
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void tst_Mail::carga()
+{
+    m_ventana = NuevaVentana(u"nohay.invalid"_s, 25);
+    m_ventana->VArchivoPDF = u"/docs/A15.pdf"_s;
+    QCOMPARE(m_ventana->Archivo->text(), u"Ninguno..."_s);
+    QCOMPARE(m_ventana->Estado->text(), u"Cerrado"_s);
+    QCOMPARE(m_ventana->windowTitle(), u"Enviar Mails"_s);
+    m_ventana->show();
+    QCOMPARE(m_ventana->Servidor->text(), u"nohay.invalid"_s);
+    QCOMPARE(m_ventana->MiMail->text(), u"ventas@empresa.mx"_s);
+    QCOMPARE(m_ventana->ParaMail->text(), u"cliente@ejemplo.mx"_s);
+    QCOMPARE(m_ventana->Titulo->text(), u"Factura A15"_s);
+    QCOMPARE(m_ventana->Mensaje->toPlainText(), u"Gracias por su compra"_s);
+    QCOMPARE(m_ventana->Nombre->text(), QString());
+    QCOMPARE(m_ventana->CCMail->text(), QString());
+    // Emptied, so the files go with the message.
+    QCOMPARE(m_ventana->Archivo->text(), QString());
+    QVERIFY(!m_ventana->Enviar->isVisible());
+    QVERIFY(!m_ventana->Cerrar->isVisible());
+    QCOMPARE(m_ventana->Servidor->toolTip(), u"Aqui va un servidor que permita enviar mails"_s);
+}
+
+void tst_Mail::falloDeSocket_data()
+{
+    QTest::addColumn<QString>("servidor");
+    QTest::addColumn<int>("puerto"); // 0: a listener that never answers
+    QTest::addColumn<QString>("visto");
+
+    QTest::newRow("servidor que no existe") << u"nohay.invalid"_s << 25 << u"Error | No existe el Servidor"_s;
+    QTest::newRow("servidor que calla") << u"127.0.0.1"_s << 0 << u"Error | Tiempo agotado para conexion"_s;
+    QTest::newRow("puerto cerrado") << u"127.0.0.1"_s << int(ServidorFalso::PuertoCerrado())
+                                    << u"Kantelo | 0 - Connection refused"_s;
+}
+
+void tst_Mail::falloDeSocket()
+{
+    QFETCH(QString, servidor);
+    QFETCH(int, puerto);
+    QFETCH(QString, visto);
+
+    QTcpServer mudo;
+    QList<QTcpSocket *> atendidos;
+    if (puerto == 0) {
+        QVERIFY(mudo.listen(QHostAddress::LocalHost));
+        puerto = mudo.serverPort();
+        connect(&mudo, &QTcpServer::newConnection, this, [&] { atendidos << mudo.nextPendingConnection(); });
+    }
+    m_ventana = NuevaVentana(servidor, static_cast<quint16>(puerto));
+    Activar(m_ventana);
+    QTRY_COMPARE(m_mensajes->mensajes().size(), 1);
+    const Mensajes::Icono icono = visto.startsWith(u"Error"_s) ? Mensajes::Icono::Exclamacion : Mensajes::Icono::Ninguno;
+    QCOMPARE(Vistos(*m_mensajes, icono), QStringList{visto});
+    QVERIFY(m_ventana && m_ventana->isVisible());
+    QCOMPARE(m_ventana->Sock1->state(), QAbstractSocket::UnconnectedState);
+    QTRY_COMPARE(m_ventana->Estado->text(), u"Error"_s);
+    QVERIFY(!QGuiApplication::overrideCursor());
+    // A second activation sends nothing again.
+    m_ventana->activateWindow();
+    QTest::qWait(50);
+    QCOMPARE(m_mensajes->mensajes().size(), 1);
+}
+
+void tst_Mail::cerrarNoTerminaElPrograma()
+{
+    bool terminado = false;
+    ModEstandar::AlTerminar = [&] { terminado = true; };
+    m_ventana = NuevaVentana(u"nohay.invalid"_s, 25);
+    m_ventana->show();
+    m_ventana->Cerrar->click();
+    QTRY_VERIFY(!m_ventana);
+    QVERIFY(!terminado);
+    ModEstandar::AlTerminar = nullptr;
+}
+
+void tst_Mail::eliminarAdjunto()
+{
+    m_ventana = NuevaVentana(u"nohay.invalid"_s, 25);
+    m_ventana->Eliminar->setEnabled(true);
+    m_ventana->Archivo->setText(u"A15.pdf"_s);
+    m_ventana->Eliminar->click();
+    QCOMPARE(m_ventana->Archivo->text(), u"Ninguno..."_s);
+    QVERIFY(!m_ventana->Eliminar->isEnabled());
+}
+
+KANTELO_PRUEBA(tst_Mail)
+#include "tst_Mail.moc"
