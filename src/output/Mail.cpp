@@ -113,6 +113,11 @@ Mail::Mail(QWidget *parent) : QWidget(parent, Qt::Window)
     connect(Sock1, &QTcpSocket::errorOccurred, this, &Mail::Sock1_Error);
     connect(Timer1, &QTimer::timeout, this, &Mail::Timer1_Timer);
     connect(m_espera, &QTimer::timeout, this, &Mail::SinRespuesta);
+    // A large file still going out is no silence of the server.
+    connect(Sock1, &QTcpSocket::bytesWritten, this, [this] {
+        if (m_espera->isActive())
+            m_espera->start();
+    });
 
     // Only the first activation sends: the window gets the focus back after
     // each of its own message boxes, and a refusal would be sent again.
