@@ -6,11 +6,11 @@ KANTELO_RAIZ=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # Debian packages the program needs to build and run.
 KANTELO_PAQUETES=(cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
-    libssl-dev libbenchmark-dev libxlsxwriter-dev libtiff-dev libzint-dev libfreexl-dev libzip-dev libqrencode-dev libsqlite3-dev
+    libssl-dev libbenchmark-dev libxlsxwriter-dev libtiff-dev libzint-dev libfreexl-dev libzip-dev libqrencode-dev libsqlite3-dev libcurl4-openssl-dev
     fonts-liberation qt6-translations-l10n)
 # What the tests need on top.
 KANTELO_PAQUETES_PRUEBAS=(postgresql-15 postgresql-contrib xmlsec1 unzip
-    poppler-utils libtiff-tools unrtf zbar-tools xlsx2csv libxml2-utils xsltproc python3-xlwt sqlite3)
+    poppler-utils libtiff-tools unrtf zbar-tools xlsx2csv libxml2-utils xsltproc python3-xlwt sqlite3 python3-aiosmtpd)
 
 kantelo_instalar_paquetes() {
     local faltan=()
