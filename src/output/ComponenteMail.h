@@ -69,7 +69,8 @@ inline const QString PuertoRemoto = QStringLiteral("Invalid Remote Port");
 inline const QString Destinatario = QStringLiteral("Missing or Invalid Recipient E-mail Address");
 inline const QString SinDestinatario = QStringLiteral("No Recipient E-mail Address Specified");
 inline const QString Remitente = QStringLiteral("Missing or Invalid Sender E-mail Address");
-inline const QString TiempoAgotado = QStringLiteral("Timeout occurred: The SMTP Host did not respond to the request");
+inline const QString TiempoAgotado =
+    QStringLiteral("Timeout occurred: The SMTP Host did not respond to the request");
 inline const QString ArchivoInexistente = QStringLiteral("The file you tried to attach does not exist");
 } // namespace Fallos
 

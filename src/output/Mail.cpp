@@ -35,8 +35,7 @@ QLabel *Imagen(QWidget *padre, QAnyStringView nombre, QStyle::StandardPixmap fig
     return imagen;
 }
 
-template <class Control>
-Control *Oculto(Control *control)
+template <class Control> Control *Oculto(Control *control)
 {
     Controles::FueraDeVista(control);
     return control;
@@ -51,9 +50,11 @@ QPlainTextEdit *Texto(QWidget *padre, QAnyStringView nombre, const QRect &lugar)
 }
 
 // A caption and its box on one row.
-QLineEdit *Campo(QWidget *padre, QAnyStringView nombre, const QString &titulo, int arriba, const QString &ayuda = {})
+QLineEdit *Campo(QWidget *padre, QAnyStringView nombre, const QString &titulo, int arriba,
+                 const QString &ayuda = {})
 {
-    Oculto(Controles::Etiqueta(padre, u"lbl"_s + nombre.toString(), titulo, RectTwips(Fuera, arriba, 960, 285)));
+    Oculto(
+        Controles::Etiqueta(padre, u"lbl"_s + nombre.toString(), titulo, RectTwips(Fuera, arriba, 960, 285)));
     return Oculto(Controles::Caja(padre, nombre, RectTwips(Fuera + 1080, arriba, 4200, 285), ayuda));
 }
 
@@ -70,7 +71,8 @@ Mail::Mail(QWidget *parent) : QWidget(parent, Qt::Window)
     Imagen(this, "Image2", QStyle::SP_ArrowRight, 1920);
     Imagen(this, "Image3", QStyle::SP_DriveNetIcon, 3600);
 
-    Servidor = Campo(this, "Servidor", u"Servidor :"_s, 120, u"Aqui va un servidor que permita enviar mails"_s);
+    Servidor =
+        Campo(this, "Servidor", u"Servidor :"_s, 120, u"Aqui va un servidor que permita enviar mails"_s);
     Nombre = Campo(this, "Nombre", u"Nombre :"_s, 480);
     MiMail = Campo(this, "MiMail", u"e-mail :"_s, 840);
     ParaMail = Campo(this, "ParaMail", u"Para :"_s, 1200);
@@ -91,7 +93,8 @@ Mail::Mail(QWidget *parent) : QWidget(parent, Qt::Window)
     Recibidos->setReadOnly(true);
     Recibidos->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Oculto(Controles::Etiqueta(this, "lblEstado", u"Estado :"_s, RectTwips(Fuera, 6780, 960, 285)));
-    Estado = Oculto(Controles::Etiqueta(this, "Estado", u"Cerrado"_s, RectTwips(Fuera + 1080, 6780, 2400, 285)));
+    Estado =
+        Oculto(Controles::Etiqueta(this, "Estado", u"Cerrado"_s, RectTwips(Fuera + 1080, 6780, 2400, 285)));
     Enviar = Oculto(Controles::Boton(this, "Enviar", u"&Enviar"_s, RectTwips(Fuera + 3600, 6780, 1200, 375)));
     Cerrar = Oculto(Controles::Boton(this, "Cerrar", u"&Cerrar"_s, RectTwips(Fuera + 4860, 6780, 1200, 375)));
     Enviar->hide();

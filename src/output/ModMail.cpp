@@ -25,7 +25,9 @@ QByteArray LineaUuencode(const QByteArray &pieza)
 {
     QByteArray linea(1, Caracter(static_cast<int>(pieza.size())));
     for (qsizetype i = 0; i < pieza.size(); i += 3) {
-        const auto byte = [&](qsizetype j) { return j < pieza.size() ? static_cast<unsigned char>(pieza.at(j)) : 0; };
+        const auto byte = [&](qsizetype j) {
+            return j < pieza.size() ? static_cast<unsigned char>(pieza.at(j)) : 0;
+        };
         const int a = byte(i), b = byte(i + 1), c = byte(i + 2);
         linea += Caracter(a >> 2);
         linea += Caracter((a << 4) | (b >> 4));
@@ -71,7 +73,8 @@ QList<QByteArray> BloqueUuencode(const QString &nombre, const QByteArray &datos)
         lineas << LineaUuencode(datos.mid(desde, BytesPorLinea));
     // The line of length 0 is written "`" rather than a lone blank, which
     // mail relays strip, leaving a line a decoder reads as data.
-    lineas << "`" << "end";
+    lineas << "`"
+           << "end";
     return lineas;
 }
 
@@ -133,9 +136,9 @@ std::optional<Respuesta> TomarRespuesta(QByteArray &pendiente)
             linea.chop(1);
         desde = fin + 1;
         respuesta.lineas << linea;
-        const bool tieneCodigo = linea.size() >= 3 && std::all_of(linea.begin(), linea.begin() + 3, [](char c) {
-                                     return c >= '0' && c <= '9';
-                                 });
+        const bool tieneCodigo =
+            linea.size() >= 3 &&
+            std::all_of(linea.begin(), linea.begin() + 3, [](char c) { return c >= '0' && c <= '9'; });
         if (tieneCodigo && linea.size() > 3 && linea.at(3) == '-')
             continue;
         respuesta.codigo = tieneCodigo ? linea.left(3).toInt() : 0;

@@ -32,7 +32,7 @@ void EnviarAdjunto(QByteArray &mensaje, const QString &ruta);
 
 struct Carta {
     QString para;
-    QString copia; // empty or "-": no copy
+    QString copia;  // empty or "-": no copy
     QString nombre; // the sender's display name
     QString de;
     QString asunto;
@@ -64,10 +64,22 @@ std::optional<Respuesta> TomarRespuesta(QByteArray &pendiente);
 // the one before came with its expected code.
 class Conversacion {
 public:
-    enum class Paso { Saludo, Helo, Rset, Remitente, Destinatario, Copia, Datos, Mensaje, Salida, Terminada, Fallida };
+    enum class Paso {
+        Saludo,
+        Helo,
+        Rset,
+        Remitente,
+        Destinatario,
+        Copia,
+        Datos,
+        Mensaje,
+        Salida,
+        Terminada,
+        Fallida
+    };
 
     struct Accion {
-        QByteArray enviar;    // what goes out now, line ends included
+        QByteArray enviar;     // what goes out now, line ends included
         bool terminar = false; // the server said goodbye: close
         bool fallo = false;    // a reply with another code: close and show textoFallo
         QString textoFallo;

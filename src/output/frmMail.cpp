@@ -40,7 +40,8 @@ public:
 } // namespace
 
 frmMail::frmMail(QWidget *parent)
-    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
+    : QDialog(parent,
+              Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(u"frmMail"_s);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -53,7 +54,8 @@ frmMail::frmMail(QWidget *parent)
 
     QFont negrita = font();
     negrita.setBold(true);
-    lblStatus = Controles::Etiqueta(this, "lblStatus", u"Status"_s, RectTwips(120, 120, 4800, 285), {.letra = negrita});
+    lblStatus = Controles::Etiqueta(this, "lblStatus", u"Status"_s, RectTwips(120, 120, 4800, 285),
+                                    {.letra = negrita});
     lstStatus = new QListWidget(this);
     lstStatus->setObjectName(u"lstStatus"_s);
     lstStatus->setGeometry(RectTwips(120, 420, 4800, 2040));
@@ -101,9 +103,9 @@ void frmMail::Command1_Click()
         if (mensaje.de.trimmed().isEmpty()) {
             CORREO_SendFailed(ComponenteMail::Fallos::Remitente);
         } else {
-            const EnvioSMTP::Resultado resultado =
-                EnvioSMTP::Enviar(mensaje, {.estado = [this](const QString &texto) { CORREO_Status(texto); },
-                                            .progreso = [this](int porcentaje) { CORREO_Progress(porcentaje); }});
+            const EnvioSMTP::Resultado resultado = EnvioSMTP::Enviar(
+                mensaje, {.estado = [this](const QString &texto) { CORREO_Status(texto); },
+                          .progreso = [this](int porcentaje) { CORREO_Progress(porcentaje); }});
             if (resultado.enviado)
                 CORREO_SendSuccesful();
             else

@@ -46,10 +46,28 @@ void tst_ComponenteMail::ajustesEnOrden()
 {
     const Ajustes ajustes(Completas());
     QCOMPARE(ajustes.Valores().size(), CuantosAjustes);
-    QCOMPARE(ajustes.Valores(),
-             (QVariantList{0, 1, u";"_s, u"smtp.empresa.mx"_s, u"ventas@empresa.mx"_s, QString(),
-                           u"cliente@ejemplo.mx"_s, u"Factura A15"_s, u"Gracias"_s, u"/docs/A15.pdf;/docs/A15.xml"_s,
-                           false, QString(), 0, 0, false, true, u"ventas"_s, u"secreta"_s, false, QString(), 100, 587}));
+    QCOMPARE(ajustes.Valores(), (QVariantList{0,
+                                              1,
+                                              u";"_s,
+                                              u"smtp.empresa.mx"_s,
+                                              u"ventas@empresa.mx"_s,
+                                              QString(),
+                                              u"cliente@ejemplo.mx"_s,
+                                              u"Factura A15"_s,
+                                              u"Gracias"_s,
+                                              u"/docs/A15.pdf;/docs/A15.xml"_s,
+                                              false,
+                                              QString(),
+                                              0,
+                                              0,
+                                              false,
+                                              true,
+                                              u"ventas"_s,
+                                              u"secreta"_s,
+                                              false,
+                                              QString(),
+                                              100,
+                                              587}));
 }
 
 void tst_ComponenteMail::sinAutenticacion()
@@ -131,7 +149,8 @@ void tst_ComponenteMail::textoEspanol()
 {
     QFETCH(QString, explicacion);
     QFETCH(QString, espanol);
-    QCOMPARE(MensajeFallo(explicacion), u"No se pudo enviar el correo por las siguiente(s) razon(es): \r\n"_s + espanol);
+    QCOMPARE(MensajeFallo(explicacion),
+             u"No se pudo enviar el correo por las siguiente(s) razon(es): \r\n"_s + espanol);
 }
 
 KANTELO_PRUEBA(tst_ComponenteMail)

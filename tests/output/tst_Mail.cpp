@@ -135,7 +135,8 @@ void tst_Mail::falloDeSocket()
     m_ventana = NuevaVentana(servidor, static_cast<quint16>(puerto));
     Activar(m_ventana);
     QTRY_COMPARE(m_mensajes->mensajes().size(), 1);
-    const Mensajes::Icono icono = visto.startsWith(u"Error"_s) ? Mensajes::Icono::Exclamacion : Mensajes::Icono::Ninguno;
+    const Mensajes::Icono icono =
+        visto.startsWith(u"Error"_s) ? Mensajes::Icono::Exclamacion : Mensajes::Icono::Ninguno;
     QCOMPARE(Vistos(*m_mensajes, icono), QStringList{visto});
     QVERIFY(m_ventana && m_ventana->isVisible());
     QCOMPARE(m_ventana->Sock1->state(), QAbstractSocket::UnconnectedState);
@@ -180,8 +181,8 @@ void tst_Mail::entregado_data()
     QTest::newRow("copia -") << u"-"_s << QStringList{u"cliente@ejemplo.mx"_s} << sinCopia;
     QTest::newRow("con copia") << u"conta@empresa.mx"_s
                                << QStringList{u"cliente@ejemplo.mx"_s, u"conta@empresa.mx"_s}
-                               << QStringList{u"HELO"_s, u"RSET"_s, u"MAIL"_s, u"RCPT"_s, u"RCPT"_s, u"DATA"_s,
-                                              u"QUIT"_s};
+                               << QStringList{u"HELO"_s, u"RSET"_s, u"MAIL"_s, u"RCPT"_s,
+                                              u"RCPT"_s, u"DATA"_s, u"QUIT"_s};
 }
 
 // The whole dialogue on a real server: the files arrive whole, the PDF's
@@ -203,7 +204,8 @@ void tst_Mail::entregado()
     m_ventana = NuevaVentana(ServidorSMTP::Servidor(), servidor.Puerto());
     m_ventana->VArchivoPDF = carpeta.filePath(u"A15.PDF"_s);
     m_ventana->VArchivoXML = carpeta.filePath(u"A15.xml"_s);
-    for (const auto &[ruta, datos] : {std::pair{m_ventana->VArchivoPDF, pdf}, std::pair{m_ventana->VArchivoXML, xml}}) {
+    for (const auto &[ruta, datos] :
+         {std::pair{m_ventana->VArchivoPDF, pdf}, std::pair{m_ventana->VArchivoXML, xml}}) {
         QFile archivo(ruta);
         QVERIFY(archivo.open(QIODevice::WriteOnly));
         archivo.write(datos);
@@ -240,7 +242,8 @@ void tst_Mail::rechazoDelDestinatario()
     m_ventana = NuevaVentana(ServidorSMTP::Servidor(), servidor.Puerto());
     Activar(m_ventana);
     QTRY_COMPARE_WITH_TIMEOUT(m_mensajes->mensajes().size(), 1, 10000);
-    QCOMPARE(Vistos(*m_mensajes, Mensajes::Icono::Critico), QStringList{u"Error | 550 5.1.1 Relay not permitted"_s});
+    QCOMPARE(Vistos(*m_mensajes, Mensajes::Icono::Critico),
+             QStringList{u"Error | 550 5.1.1 Relay not permitted"_s});
     QVERIFY(m_ventana && m_ventana->isVisible());
     QCOMPARE(m_ventana->Sock1->state(), QAbstractSocket::UnconnectedState);
     QVERIFY(m_ventana->Recibidos->toPlainText().contains(u"550 5.1.1 Relay not permitted"_s));

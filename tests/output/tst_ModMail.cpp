@@ -18,7 +18,8 @@ ModMail::Respuesta Respuesta(const QByteArray &texto)
 }
 
 // What the dialogue sends, reply after reply, until it ends or fails.
-QList<QByteArray> Dialogo(Conversacion &conversacion, const QList<QByteArray> &respuestas, QString *fallo = nullptr)
+QList<QByteArray> Dialogo(Conversacion &conversacion, const QList<QByteArray> &respuestas,
+                          QString *fallo = nullptr)
 {
     QList<QByteArray> enviados;
     for (const QByteArray &respuesta : respuestas) {
@@ -33,9 +34,9 @@ QList<QByteArray> Dialogo(Conversacion &conversacion, const QList<QByteArray> &r
     return enviados;
 }
 
-const QList<QByteArray> RespuestasBuenas = {"220 listo\r\n", "250-hola\r\n250 HELP\r\n", "250 OK\r\n", "250 OK\r\n",
-                                            "250 OK\r\n",    "250 OK\r\n",                "354 adelante\r\n",
-                                            "250 OK\r\n",    "221 adios\r\n"};
+const QList<QByteArray> RespuestasBuenas = {
+    "220 listo\r\n", "250-hola\r\n250 HELP\r\n", "250 OK\r\n", "250 OK\r\n",   "250 OK\r\n",
+    "250 OK\r\n",    "354 adelante\r\n",         "250 OK\r\n", "221 adios\r\n"};
 
 ModMail::Carta Carta(const QString &copia)
 {
@@ -128,7 +129,8 @@ void tst_ModMail::dialogoCompleto_data()
     QTest::newRow("sin copia") << QString() << inicio + fin;
     QTest::newRow("copia -") << u"-"_s << inicio + fin;
     QTest::newRow("copia en blanco") << u"  "_s << inicio + fin;
-    QTest::newRow("copia") << u"conta@empresa.mx"_s << inicio + QList<QByteArray>{"RCPT TO: <conta@empresa.mx>"} + fin;
+    QTest::newRow("copia") << u"conta@empresa.mx"_s
+                           << inicio + QList<QByteArray>{"RCPT TO: <conta@empresa.mx>"} + fin;
 }
 
 void tst_ModMail::dialogoCompleto()
@@ -153,7 +155,8 @@ void tst_ModMail::codigoInesperado_data()
     QTest::addColumn<QString>("texto");
 
     QTest::newRow("saludo 554") << 0 << QByteArray("554 no atiendo\r\n") << u"554 no atiendo"_s;
-    QTest::newRow("HELO 501") << 1 << QByteArray("501-falta\r\n501 nombre\r\n") << u"501-falta\r\n501 nombre"_s;
+    QTest::newRow("HELO 501") << 1 << QByteArray("501-falta\r\n501 nombre\r\n")
+                              << u"501-falta\r\n501 nombre"_s;
     QTest::newRow("RSET 502") << 2 << QByteArray("502 no\r\n") << u"502 no"_s;
     QTest::newRow("MAIL 553") << 3 << QByteArray("553 remitente\r\n") << u"553 remitente"_s;
     QTest::newRow("RCPT 550 Relay") << 4 << QByteArray("550 Relay not permitted\r\n")
@@ -231,8 +234,8 @@ void tst_ModMail::puntosDuplicados()
     QVERIFY(ultima.startsWith('.'));
     QCOMPARE(lineas.mid(4), (QList<QByteArray>{"..\r", "...dos\r", "fin.\r", "begin 644 A15.xml\r",
                                                ModMail::BloqueUuencode(u"A15.xml"_s, datos).at(1) + "\r",
-                                               "." + ultima + "\r", "`\r", "end\r", "begin 644 no-existe.pdf\r",
-                                               "`\r", "end\r", ".\r", ""}));
+                                               "." + ultima + "\r", "`\r", "end\r",
+                                               "begin 644 no-existe.pdf\r", "`\r", "end\r", ".\r", ""}));
 }
 
 KANTELO_PRUEBA(tst_ModMail)

@@ -27,7 +27,7 @@ class MensajesConProgreso : public MensajesGrabadora {
 public:
     QPointer<frmMail> ventana;
     QStringList progresos;
-    QVariantList ajustes; // what the window gave the component
+    QVariantList ajustes;       // what the window gave the component
     bool ultimoEnVista = false; // the last status current, nothing selected
 
     Mensajes::Respuesta Mostrar(const QString &texto, Mensajes::Icono icono, Mensajes::Botones botones,
@@ -137,9 +137,8 @@ void tst_frmMail::enviado()
     QVERIFY2(servidor.Iniciar(), qPrintable(servidor.Error()));
     frmMail *ventana = Nueva(servidor.Puerto());
     QStringList estados;
-    connect(ventana->lstStatus->model(), &QAbstractItemModel::rowsInserted, this, [&, ventana] {
-        estados << ventana->lstStatus->item(ventana->lstStatus->count() - 1)->text();
-    });
+    connect(ventana->lstStatus->model(), &QAbstractItemModel::rowsInserted, this,
+            [&, ventana] { estados << ventana->lstStatus->item(ventana->lstStatus->count() - 1)->text(); });
     const QVariantList ajustes = ComponenteMail::Ajustes(*ventana).Valores();
     Enviar(ventana);
     QCOMPARE(m_mensajes->ajustes, ajustes);
@@ -183,14 +182,15 @@ void tst_frmMail::fallos_data()
     QTest::addColumn<QString>("caso");
     QTest::addColumn<QString>("texto");
 
-    QTest::newRow("sin servidor") << u"servidor"_s << u"host name SMTP No valido o falta el nombre de host SMTP"_s;
+    QTest::newRow("sin servidor") << u"servidor"_s
+                                  << u"host name SMTP No valido o falta el nombre de host SMTP"_s;
     QTest::newRow("puerto 0") << u"puerto"_s << u"Puerto Remoto No Valido"_s;
     QTest::newRow("puerto vacío") << u"puerto vacío"_s << u"Puerto Remoto No Valido"_s;
     QTest::newRow("archivo que falta") << u"archivo"_s << u"El Archivo que trata de Adjuntar No Existe"_s;
     QTest::newRow("sin remitente") << u"remitente"_s
                                    << u"Del remitente falta o no válido dirección de correo electrónico"_s;
-    QTest::newRow("servidor que calla") << u"calla"_s
-                                        << u"Se Agoto Tiempo de espera: The Host SMTP no ha respondido a la solicitud"_s;
+    QTest::newRow("servidor que calla")
+        << u"calla"_s << u"Se Agoto Tiempo de espera: The Host SMTP no ha respondido a la solicitud"_s;
     QTest::newRow("destinatario rechazado") << u"rechazo"_s << QString();
 }
 
@@ -245,9 +245,10 @@ void tst_frmMail::explicaciones_data()
     const QString conexion = EnvioSMTP::Fallo(Falla::Conexion).texto;
     QTest::newRow("sin servidor") << int(Falla::SinServidor) << 0 << u"Invalid or Missing SMTP Host Name"_s;
     QTest::newRow("sin puerto") << int(Falla::SinPuerto) << 0 << u"Invalid Remote Port"_s;
-    QTest::newRow("sin destinatario") << int(Falla::SinDestinatario) << 0
-                                      << u"No Recipient E-mail Address Specified"_s;
-    QTest::newRow("archivo") << int(Falla::ArchivoFaltante) << 0 << u"The file you tried to attach does not exist"_s;
+    QTest::newRow("sin destinatario")
+        << int(Falla::SinDestinatario) << 0 << u"No Recipient E-mail Address Specified"_s;
+    QTest::newRow("archivo") << int(Falla::ArchivoFaltante) << 0
+                             << u"The file you tried to attach does not exist"_s;
     QTest::newRow("tiempo agotado") << int(Falla::Conexion) << 28
                                     << u"Timeout occurred: The SMTP Host did not respond to the request"_s;
     QTest::newRow("sin conexión") << int(Falla::Conexion) << 7 << conexion;
