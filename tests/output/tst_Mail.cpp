@@ -142,9 +142,15 @@ void tst_Mail::falloDeSocket()
     QCOMPARE(m_ventana->Sock1->state(), QAbstractSocket::UnconnectedState);
     QTRY_COMPARE(m_ventana->Estado->text(), u"Error"_s);
     QVERIFY(!QGuiApplication::overrideCursor());
-    // A second activation sends nothing again.
+    // Getting the focus back, as after its own message box, sends nothing
+    // again.
+    QWidget otra;
+    otra.show();
+    otra.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&otra));
     m_ventana->activateWindow();
-    QTest::qWait(50);
+    QVERIFY(QTest::qWaitForWindowActive(m_ventana));
+    QTest::qWait(400);
     QCOMPARE(m_mensajes->mensajes().size(), 1);
 }
 
