@@ -128,6 +128,7 @@ bool CrearExistenciasFaltantes(const QString &almacen, const QList<Salida> &sali
     }
     Consulta alta(Sentencias::Insertar(u"EXISTENCIAS"_s,
                                        {u"ALMACEN"_s, u"ARTICULO"_s, u"INICIAL"_s, u"EXISTENCIA"_s, u"APARTADO"_s}));
+    alta.Reutilizable();
     return alta.EjecutarFilas(altas) || alta.Fallo(&error);
 }
 
@@ -225,7 +226,7 @@ std::optional<Decimal> ImpuestosLinea(qint32 folioTemp, qint32 control, ErrorBD 
 {
     Consulta q(u"SELECT RETENCIONOTRASLADO, IMPORTE FROM TEMP_IMPUESTOS "
                u"WHERE FOLIO_TEMP = ? AND QUIEN = ? AND CONTROL = ?"_s);
-    q.NumerosExactos() << folioTemp << ModEstandar::UsuarioSesion << control;
+    q.Reutilizable().NumerosExactos() << folioTemp << ModEstandar::UsuarioSesion << control;
     if (!q.Ejecutar()) {
         q.Fallo(&error);
         return std::nullopt;
@@ -262,6 +263,7 @@ bool EscribirTiempoAire(const TicketCapturado &t, qint32 folio, const QDateTime 
     Consulta q(Sentencias::Insertar(u"VENTATIEMPO"_s, {u"STATUS"_s, u"FOLIOTICKET"_s, u"COMPANIA"_s,
                                                        u"ARTCOMPANIA"_s, u"ARTSERVICIO"_s, u"NUMERO"_s, u"IMPORTE"_s,
                                                        u"FECHA"_s, u"QUE"_s, u"QUIEN"_s, u"CUANDO"_s, u"DONDE"_s}));
+    q.Reutilizable();
     return q.EjecutarFilas(filas) || q.Fallo(&error);
 }
 
