@@ -69,6 +69,15 @@ void CrearIndicesArticulos()
         {u"IX_UBICACIONES_UBICACION"_s, u"UBICACIONES (UBICACION)"_s, u"UBICACIONES (UBICACION)"_s},
         {u"IX_IMPUESTOS_ARTICULOS_IDARTICULO"_s, u"IMPUESTOS_ARTICULOS (IDARTICULO)"_s,
          u"IMPUESTOS_ARTICULOS (IDARTICULO)"_s},
+        // The counter sale: its save takes the largest ticket folio, its
+        // lines and printouts find a ticket by folio and warehouse, and every
+        // keystroke's totals read the sale's temporary taxes by login and
+        // capture number. A ticket's taxes are read by series and folio
+        // through the documents' own index (CrearIndicesDocumentos).
+        {u"IX_TICKET_FOLIO"_s, u"TICKET (FOLIO)"_s, u"TICKET (FOLIO)"_s},
+        {u"IX_DETTICKET_FOLIO_ALMACEN"_s, u"DETTICKET (FOLIO, ALMACEN)"_s, u"DETTICKET (FOLIO, ALMACEN)"_s},
+        {u"IX_TEMP_IMPUESTOS_QUIEN_FOLIO_TEMP"_s, u"TEMP_IMPUESTOS (QUIEN, FOLIO_TEMP)"_s,
+         u"TEMP_IMPUESTOS (QUIEN, FOLIO_TEMP)"_s},
     });
 }
 

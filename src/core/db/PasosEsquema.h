@@ -6,7 +6,8 @@
 
 namespace ModEstandar {
 void ActualizarEstructuraBD();
-// The indexes the article browser's searches and joins read.
+// The indexes the article browser's searches and joins read, and the
+// counter sale's save and totals.
 void CrearIndicesArticulos();
 // The indexes of the documents' tables by series and folio.
 void CrearIndicesDocumentos();

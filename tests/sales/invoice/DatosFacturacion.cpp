@@ -2,6 +2,7 @@
 
 #include "BaseDePrueba.h"
 #include "FabricaCfdi.h"
+#include "FallaPrueba.h"
 #include "DatosLineas.h"
 #include "FabricaLineas.h"
 
@@ -183,13 +184,7 @@ bool Preparar(BaseDePrueba &base, const QString &motor)
 
 bool FallarEn(const QString &tabla, const QString &evento)
 {
-    if (ModEstandar::ConexionPrincipal().driverName() == u"QSQLITE")
-        return Ejecutar(u"CREATE TRIGGER FALLA BEFORE "_s + evento + u" ON "_s + tabla +
-                        u" BEGIN SELECT RAISE(ABORT, 'falla de prueba'); END"_s);
-    return Ejecutar(u"CREATE FUNCTION FALLA() RETURNS trigger AS $$ BEGIN "
-                    u"RAISE EXCEPTION 'falla de prueba'; END $$ LANGUAGE plpgsql"_s) &&
-           Ejecutar(u"CREATE TRIGGER FALLA BEFORE "_s + evento + u" ON "_s + tabla +
-                    u" FOR EACH ROW EXECUTE FUNCTION FALLA()"_s);
+    return FallarEnTabla(tabla, evento);
 }
 
 qint32 Cliente(const QString &nombre)
