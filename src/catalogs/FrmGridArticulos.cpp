@@ -1,9 +1,8 @@
 #include "FrmGridArticulos.h"
 
 #include "frmArticulos.h"
-#include "core/db/BusquedaLike.h"
 #include "core/db/Conexion.h"
-#include "core/db/Dialecto.h"
+#include "core/db/IndiceArticulos.h"
 #include "core/shell/ModVentanas.h"
 
 #include <QStandardItemModel>
@@ -74,35 +73,19 @@ QString FrmGridArticulos::ConsultaBase()
            u"LEFT JOIN EXISTENCIAS AS E ON E.ALMACEN = ? AND E.ARTICULO = A.ARTICULO"_s;
 }
 
-namespace {
-
-// The searched column as each engine's index holds it: SQLite's NOCASE
-// column itself, PostgreSQL's upper-cased text in byte order (a prefix LIKE
-// uses an index only under the "C" collation there).
-QString Indexada(const QString &columna)
-{
-    const QString campo = columna == u"DESCRIPCION" ? u"A.DESCRIPCION"_s : u"A.ARTICULO"_s;
-    if (Dialecto::De(ModEstandar::ConexionPrincipal()).motor() == Motor::SQLite)
-        return campo;
-    return u"UPPER(CAST("_s + campo + u" AS TEXT)) COLLATE \"C\""_s;
-}
-
-} // namespace
-
 QString FrmGridArticulos::Filtro(const QString &columna)
 {
-    return BusquedaLike::CondicionPrefijo(Indexada(columna));
+    return IndiceArticulos::Filtro(columna);
 }
 
 QVariantList FrmGridArticulos::ValoresFiltro(const QString &texto)
 {
-    return BusquedaLike::ValoresPrefijo(texto.toUpper(),
-                                        Dialecto::De(ModEstandar::ConexionPrincipal()).motor());
+    return IndiceArticulos::Valores(texto);
 }
 
 QString FrmGridArticulos::Orden(const QString &columna)
 {
-    return u"ORDER BY "_s + Indexada(columna) + u", A.ID"_s;
+    return IndiceArticulos::Orden(columna);
 }
 
 FrmGridArticulos::FrmGridArticulos(QWidget *parent) : RejillaEstandar(DefinicionArticulos(), parent)
