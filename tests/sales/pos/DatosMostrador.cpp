@@ -119,6 +119,15 @@ ImpuestoPrueba RetencionIsr(const QString &base)
     return i;
 }
 
+LineaVentaPrueba Linea(const QString &articulo, const QString &descripcion, const QString &cantidad)
+{
+    LineaVentaPrueba l;
+    l.articulo = articulo;
+    l.descripcion = descripcion;
+    l.cantidad = cantidad;
+    return l;
+}
+
 QStringList Filas(const QString &sql, const QVariantList &valores)
 {
     QSqlQuery q(ModEstandar::ConexionPrincipal());

@@ -26,6 +26,10 @@ qint32 Cliente();
 ImpuestoPrueba Iva(const QString &base);
 ImpuestoPrueba RetencionIsr(const QString &base);
 
+// A line of the sale at the fixture's defaults (one piece at 100, VAT 16 %).
+LineaVentaPrueba Linea(const QString &articulo, const QString &descripcion,
+                       const QString &cantidad = QStringLiteral("1"));
+
 // The rows of a query as "COLUMN=value" texts, one row a line joined by
 // "; ": numbers as their shortest decimal text (100, 14.4), NULL as "NULL",
 // so one expectation holds on both engines.

@@ -19,15 +19,6 @@ namespace {
 
 constexpr qint32 FolioTemp = 40;
 
-LineaVentaPrueba Linea(const QString &articulo, const QString &descripcion, const QString &cantidad = u"1"_s)
-{
-    LineaVentaPrueba l;
-    l.articulo = articulo;
-    l.descripcion = descripcion;
-    l.cantidad = cantidad;
-    return l;
-}
-
 // Monitors with VAT, a keyboard with its catalog discount, VAT and withheld
 // ISR, and an airtime top-up with VAT. Their control numbers are not their
 // positions, as after lines were removed.
