@@ -52,56 +52,62 @@ void tst_TecladoPago::teclas_data()
     QTest::addColumn<QString>("cambio");
     QTest::addColumn<QString>("foco");
     QTest::addColumn<bool>("abierta");
+    // How often the command recorded (the cash income's design only: the
+    // checkout's command writes to the database).
+    QTest::addColumn<int>("registros");
 
     const QString comando = u"CmdCobrarYVisualizar"_s;
     // The change starts at 9, so a rule that leaves it shows.
     QTest::newRow("cien contra cien: Enter pasa con cambio 0")
         << u"cobrar"_s << QStringList{u"100"_s, u"0"_s, u"0"_s, u"0"_s} << u"100"_s
-        << QStringList{u"TdbPago1:enter"_s} << u"0"_s << comando << true;
+        << QStringList{u"TdbPago1:enter"_s} << u"0"_s << comando << true << 0;
     QTest::newRow("50 + 30 contra 100: Enter en TdbPago2 vuelve a TdbPago1 y un Tab")
         << u"cobrar"_s << QStringList{u"50"_s, u"30"_s, u"0"_s, u"0"_s} << u"100"_s
-        << QStringList{u"TdbPago2:enter"_s} << u"9"_s << u"TxtPago2"_s << true;
+        << QStringList{u"TdbPago2:enter"_s} << u"9"_s << u"TxtPago2"_s << true << 0;
     QTest::newRow("salir de TdbPago1 con 150 y 20 en TdbPago2: sólo cuenta el primero")
         << u"cobrar"_s << QStringList{u"150"_s, u"20"_s, u"0"_s, u"0"_s} << u"100"_s
-        << QStringList{u"TdbPago1:tab"_s} << u"50"_s << comando << true;
+        << QStringList{u"TdbPago1:tab"_s} << u"50"_s << comando << true << 0;
     QTest::newRow("después, Enter en cualquier importe suma los cuatro")
         << u"cobrar"_s << QStringList{u"150"_s, u"20"_s, u"0"_s, u"0"_s} << u"100"_s
-        << QStringList{u"TdbPago1:tab"_s, u"TdbPago3:enter"_s} << u"70"_s << comando << true;
+        << QStringList{u"TdbPago1:tab"_s, u"TdbPago3:enter"_s} << u"70"_s << comando << true << 0;
     QTest::newRow("salir de TdbPago1 sin cubrir el total no cambia nada")
         << u"cobrar"_s << QStringList{u"99.99"_s, u"20"_s, u"0"_s, u"0"_s} << u"100"_s
-        << QStringList{u"TdbPago1:tab"_s} << u"9"_s << u"TxtPago2"_s << true;
+        << QStringList{u"TdbPago1:tab"_s} << u"9"_s << u"TxtPago2"_s << true << 0;
     QTest::newRow("salir de TdbPago3 con suma que cubre: cambio, el foco sigue su camino")
         << u"cobrar"_s << QStringList{u"40"_s, u"30"_s, u"40.5"_s, u"0"_s} << u"100"_s
-        << QStringList{u"TdbPago3:tab"_s} << u"10.5"_s << u"txtPago4"_s << true;
+        << QStringList{u"TdbPago3:tab"_s} << u"10.5"_s << u"txtPago4"_s << true << 0;
     QTest::newRow("salir de TdbPago2 sin cubrir")
         << u"cobrar"_s << QStringList{u"40"_s, u"30"_s, u"0"_s, u"0"_s} << u"100"_s
-        << QStringList{u"TdbPago2:tab"_s} << u"9"_s << u"TxtPago3"_s << true;
+        << QStringList{u"TdbPago2:tab"_s} << u"9"_s << u"TxtPago3"_s << true << 0;
     QTest::newRow("salir de TdbPago4 con suma que cubre lleva al comando")
         << u"cobrar"_s << QStringList{u"60"_s, u"0"_s, u"0"_s, u"45"_s} << u"100"_s
-        << QStringList{u"TdbPago4:tab"_s} << u"5"_s << comando << true;
+        << QStringList{u"TdbPago4:tab"_s} << u"5"_s << comando << true << 0;
     QTest::newRow("Enter en TdbPago4 con la suma justa")
         << u"cobrar"_s << QStringList{u"60"_s, u"0"_s, u"0"_s, u"40"_s} << u"100"_s
-        << QStringList{u"TdbPago4:enter"_s} << u"0"_s << comando << true;
+        << QStringList{u"TdbPago4:enter"_s} << u"0"_s << comando << true << 0;
     QTest::newRow("Escape en un importe cierra")
         << u"cobrar"_s << QStringList{u"0"_s, u"0"_s, u"0"_s, u"0"_s} << u"100"_s
-        << QStringList{u"TdbPago2:esc"_s} << u"9"_s << QString() << false;
+        << QStringList{u"TdbPago2:esc"_s} << u"9"_s << QString() << false << 0;
     QTest::newRow("Escape con Mayúsculas en la moneda cierra")
         << u"cobrar"_s << QStringList{u"0"_s, u"0"_s, u"0"_s, u"0"_s} << u"100"_s
-        << QStringList{u"CmbMoneda:shift+esc"_s} << u"9"_s << QString() << false;
+        << QStringList{u"CmbMoneda:shift+esc"_s} << u"9"_s << QString() << false << 0;
     QTest::newRow("Escape en la cuenta cierra")
         << u"cobrar"_s << QStringList{u"0"_s, u"0"_s, u"0"_s, u"0"_s} << u"100"_s
-        << QStringList{u"TxtNumCtaPago:esc"_s} << u"9"_s << QString() << false;
+        << QStringList{u"TxtNumCtaPago:esc"_s} << u"9"_s << QString() << false << 0;
     QTest::newRow("clic en Moneda") << u"cobrar"_s << QStringList{u"0"_s, u"0"_s, u"0"_s, u"0"_s} << u"100"_s
-                                    << QStringList{u"LblMoneda:click"_s} << u"9"_s << u"CmbMoneda"_s << true;
+                                    << QStringList{u"LblMoneda:click"_s} << u"9"_s << u"CmbMoneda"_s << true << 0;
     QTest::newRow("clic en Tipo de Cambio")
         << u"cobrar"_s << QStringList{u"0"_s, u"0"_s, u"0"_s, u"0"_s} << u"100"_s
-        << QStringList{u"LblTipoDeCambio:click"_s} << u"9"_s << u"TdbTipoDeCambio"_s << true;
+        << QStringList{u"LblTipoDeCambio:click"_s} << u"9"_s << u"TdbTipoDeCambio"_s << true << 0;
     QTest::newRow("ingresos: Enter se consume")
         << u"ingresos"_s << QStringList{u"0"_s, u"0"_s, u"0"_s, u"500"_s} << u"0"_s
-        << QStringList{u"TdbPago4:enter"_s} << u"9"_s << u"TdbPago4"_s << true;
+        << QStringList{u"TdbPago4:enter"_s} << u"9"_s << u"TdbPago4"_s << true << 0;
     QTest::newRow("ingresos: salir del importe lleva a Registrar")
         << u"ingresos"_s << QStringList{u"0"_s, u"0"_s, u"0"_s, u"500"_s} << u"0"_s
-        << QStringList{u"TdbPago4:tab"_s} << u"9"_s << u"CmdRegistrar"_s << true;
+        << QStringList{u"TdbPago4:tab"_s} << u"9"_s << u"CmdRegistrar"_s << true << 0;
+    QTest::newRow("ingresos: Enter en el comando registra")
+        << u"ingresos"_s << QStringList{u"0"_s, u"0"_s, u"0"_s, u"500"_s} << u"0"_s
+        << QStringList{u"TdbPago4:tab"_s, u"CmdRegistrar:enter"_s} << u"9"_s << u"CmdRegistrar"_s << true << 1;
 }
 
 // The checkout's keys, and the cash income's from the same code with its
@@ -117,6 +123,7 @@ void tst_TecladoPago::teclas()
     QFETCH(QString, cambio);
     QFETCH(QString, foco);
     QFETCH(bool, abierta);
+    QFETCH(int, registros);
 
     std::unique_ptr<VentanaPago> w;
     if (ventana == u"cobrar"_s)
@@ -163,7 +170,7 @@ void tst_TecladoPago::teclas()
     for (int i = 0; i < 4; ++i)
         QCOMPARE(w->Pagos()[i]->Valor(), Decimal::Leer(pagos.at(i)));
     if (auto *prueba = dynamic_cast<VentanaDePrueba *>(w.get()))
-        QCOMPARE(prueba->registros, 0);
+        QCOMPARE(prueba->registros, registros);
 }
 
 #include "tst_TecladoPago.moc"
