@@ -74,12 +74,41 @@ Decimal DescuentoUnidad(const ArticuloMostrador &articulo)
     return (articulo.pdescuento * articulo.precio).Dividir(Decimal(100), 12).Normalizado();
 }
 
-QString DescripcionLinea(const ArticuloMostrador &articulo, const QString &patron)
+QString DescripcionLinea(const ArticuloMostrador &articulo, const Decimal &descuento, const QString &patron)
 {
     if (articulo.pdescuento.EsCero())
         return articulo.descripcion;
     return articulo.descripcion + u"\r - "_s + articulo.pdescuento.Normalizado().Texto() + u" % Desc "_s +
-           Formato(DescuentoUnidad(articulo), patron);
+           Formato(descuento, patron);
+}
+
+QString DescripcionLinea(const ArticuloMostrador &articulo, const QString &patron)
+{
+    return DescripcionLinea(articulo, DescuentoUnidad(articulo), patron);
+}
+
+std::optional<bool> PermisoPrecio(const QString &login, ErrorBD *error)
+{
+    Consulta consulta(u"SELECT PPRECIO FROM USUARIOS WHERE LOGIN = ?"_s);
+    consulta << login;
+    if (!consulta.Ejecutar()) {
+        consulta.Fallo(error);
+        return std::nullopt;
+    }
+    return consulta.Siguiente() && consulta.Valor(0).toInt() == 1;
+}
+
+void RecalcularLinea(ModEstandar::LineaMostrador &linea, const ArticuloMostrador &articulo)
+{
+    linea.importe = (linea.cantidad * linea.precio).Redondear(DecimalesLinea);
+    if (articulo.pdescuento.EsCero()) {
+        linea.descuento = Decimal();
+    } else {
+        linea.descuento =
+            (linea.importe * articulo.pdescuento).Dividir(Decimal(100), 12).Redondear(DecimalesLinea);
+        linea.descripcion = DescripcionLinea(articulo, linea.descuento, PatronDescuentoGrid).trimmed();
+    }
+    linea.costo = articulo.costo.Redondear(DecimalesCosto);
 }
 
 ModEstandar::LineaMostrador NuevaLinea(const ArticuloMostrador &articulo, qint32 control)

@@ -19,6 +19,14 @@ namespace ModVentaMostrador {
 inline const QString MensajeSinTipoPrecio =
     QStringLiteral("Diríjase al Catálogo Clientes y seleccione un Tipo de Precio");
 inline const QString MensajePrecioCero = QStringLiteral("El Articulo tiene precio cero. ¿Desea Agregarlo?");
+inline const QString MensajeSinPermisoPrecio =
+    QStringLiteral("No cuenta con permisos para modificar precios");
+inline const QString MensajeExcedeExistencia =
+    QStringLiteral("Excede en la Cantidad ó No hay Existencias de Este Producto: ");
+
+// The user's price permission (USUARIOS.PPRECIO is 1); nullopt when the
+// read failed.
+std::optional<bool> PermisoPrecio(const QString &login, ErrorBD *error = nullptr);
 
 // The cells of the line grid and the amounts of the line array.
 inline const QString PatronGrid = QStringLiteral("###,###,##0.00##; -###,###,##0.00##;");
@@ -61,12 +69,21 @@ Decimal DescuentoUnidad(const ArticuloMostrador &articulo);
 // 'patron'.
 QString DescripcionLinea(const ArticuloMostrador &articulo, const QString &patron);
 
+// The same with a given discount amount in place of one unit's.
+QString DescripcionLinea(const ArticuloMostrador &articulo, const Decimal &descuento, const QString &patron);
+
 // The line of one unit of the article under the control number.
 ModEstandar::LineaMostrador NuevaLinea(const ArticuloMostrador &articulo, qint32 control);
 // One more unit on a line: quantity, discount and amount grow by one unit's;
 // the cost becomes the article's current one; the description is rewritten
 // when the article has a discount.
 void SumarUnidad(ModEstandar::LineaMostrador &linea, const ArticuloMostrador &articulo);
+
+// A line whose quantity or price was edited: amount = quantity × price,
+// the discount the article's percentage of that amount (of the line's own
+// price, whatever level it was sold at), the description showing it, the
+// cost the article's current one.
+void RecalcularLinea(ModEstandar::LineaMostrador &linea, const ArticuloMostrador &articulo);
 
 // A line's tax base: amount less discount.
 Decimal BaseLinea(const ModEstandar::LineaMostrador &linea);

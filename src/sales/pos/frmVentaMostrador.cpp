@@ -21,12 +21,14 @@
 #include "satcatalogs/LlenadoCombos.h"
 #include "satcatalogs/Mod_Consulta_Catalogos_33.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -35,6 +37,7 @@
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -164,6 +167,20 @@ void frmVentaMostrador::Construir()
     cmdAgregaImpuesto->setText(u"Agregar Imp"_s);
     cmdModificaImpuesto = Control<QPushButton>(detalle, "cmdModificaImpuesto");
     cmdModificaImpuesto->setText(u"Modificar Imp"_s);
+    // The edit boxes lie over the cell they edit, hidden until an edit starts.
+    for (CajaNumero **caja : {&TDBNumber1, &TDBNumber2}) {
+        *caja = new CajaNumero(MSFGMostrador->viewport());
+        (*caja)->setPatron(u"###,###,##0.00##"_s);
+        (*caja)->setDecimales(4);
+        (*caja)->setMinimo(Decimal());
+        (*caja)->hide();
+    }
+    TDBNumber1->setObjectName(u"TDBNumber1"_s);
+    TDBNumber2->setObjectName(u"TDBNumber2"_s);
+    PicBorrar = new QToolButton(MSFGMostrador->horizontalHeader());
+    PicBorrar->setObjectName(u"PicBorrar"_s);
+    PicBorrar->setText(u"X"_s);
+    PicBorrar->setAutoRaise(true);
     auto *paginaDetalle = new QVBoxLayout(detalle);
     paginaDetalle->addWidget(MSFGMostrador, 1);
     auto *botonesImpuestos = new QHBoxLayout;
@@ -244,6 +261,22 @@ void frmVentaMostrador::Conectar()
     atajo(Qt::Key_F11, &frmVentaMostrador::NuevaVenta);
     atajo(Qt::Key_F5, &frmVentaMostrador::CambiarTipoBusqueda);
     txtArticulo->installEventFilter(this);
+    MSFGMostrador->installEventFilter(this);
+    for (CajaNumero *caja : {TDBNumber1, TDBNumber2})
+        caja->installEventFilter(this);
+    connect(MSFGMostrador, &QTableWidget::cellDoubleClicked, this, [this] {
+        if (ModEstandar::PartidasMostrador > 0)
+            EditarCeldaMostrador(Qt::Key_Space);
+    });
+    connect(MSFGMostrador, &QTableWidget::cellPressed, this, [this](int fila, int columna) {
+        if (ModEstandar::PartidasMostrador > 0 && columna == ColMostrador::Marca &&
+            (QApplication::mouseButtons() & Qt::LeftButton))
+            MarcarPartida(fila + 1, columna);
+    });
+    connect(MSFGMostrador, &QTableWidget::currentCellChanged, this, [this] { ConfirmarEdicion(); });
+    connect(MSFGMostrador->horizontalHeader(), &QHeaderView::sectionResized, this,
+            &frmVentaMostrador::ColocarPicBorrar);
+    connect(PicBorrar, &QToolButton::clicked, this, &frmVentaMostrador::BorrarPartidasMarcadas);
     MSFGPartidas->AlAgregar = [this](const QString &articulo) { LlenarTabla(articulo); };
     MSFGPartidas->AlCerrar = [this] {
         OcultarBusquedaArticulos();
@@ -457,6 +490,16 @@ void frmVentaMostrador::InicializarGrid()
     const int renglones = qMax(MSFGMostrador->rowCount(), 1);
     ConfigurarGridLineas(MSFGMostrador, Origen::Mostrador);
     MSFGMostrador->setRowCount(renglones);
+    ColocarPicBorrar();
+}
+
+// Over the header cell of the mark column.
+void frmVentaMostrador::ColocarPicBorrar()
+{
+    const QHeaderView *encabezado = MSFGMostrador->horizontalHeader();
+    PicBorrar->setGeometry(encabezado->sectionViewportPosition(ColMostrador::Marca), 0,
+                           encabezado->sectionSize(ColMostrador::Marca), encabezado->height());
+    PicBorrar->show();
 }
 
 void frmVentaMostrador::ConfiguraMSFGImpuestos()
@@ -505,6 +548,12 @@ void frmVentaMostrador::txtArticulo_Change()
 
 bool frmVentaMostrador::eventFilter(QObject *objeto, QEvent *evento)
 {
+    if (objeto == MSFGMostrador && evento->type() == QEvent::KeyPress)
+        return TeclaEnLineas(static_cast<QKeyEvent *>(evento)) || QWidget::eventFilter(objeto, evento);
+    if (objeto == MSFGMostrador && evento->type() == QEvent::FocusIn)
+        ConfirmarEdicion();
+    if ((objeto == TDBNumber1 || objeto == TDBNumber2) && evento->type() == QEvent::KeyPress)
+        return TeclaEnCaja(static_cast<CajaNumero *>(objeto), static_cast<QKeyEvent *>(evento));
     if (objeto == txtArticulo && evento->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent *>(evento)->key();
         if (tecla == Qt::Key_Escape) {
@@ -739,4 +788,242 @@ void frmVentaMostrador::closeEvent(QCloseEvent *evento)
     } else {
         evento->ignore();
     }
+}
+
+bool frmVentaMostrador::TeclaEnLineas(QKeyEvent *evento)
+{
+    if (ModEstandar::PartidasMostrador < 1)
+        return false;
+    const int renglon = RenglonElegido(MSFGMostrador);
+    const bool teclado = evento->modifiers().testFlag(Qt::KeypadModifier);
+    if (evento->key() == Qt::Key_Delete) {
+        BorrarPartida(renglon);
+        return true;
+    }
+    if (teclado && evento->key() == Qt::Key_Plus) {
+        AumentarCantidad(renglon);
+        return true;
+    }
+    if (teclado && evento->key() == Qt::Key_Minus) {
+        DisminuirCantidad(renglon);
+        return true;
+    }
+    const QString texto = evento->text();
+    if (texto.isEmpty())
+        return false;
+    const int columna = MSFGMostrador->currentColumn();
+    if (columna != ColMostrador::Cantidad && columna != ColMostrador::Precio &&
+        columna != ColMostrador::Marca)
+        return false;
+    EditarCeldaMostrador(texto.at(0).unicode());
+    return true;
+}
+
+void frmVentaMostrador::EditarCeldaMostrador(int tecla)
+{
+    ErrorBD error;
+    const std::optional<bool> permiso = ModVentaMostrador::PermisoPrecio(ModEstandar::UsuarioSesion, &error);
+    if (!permiso)
+        return Reportar(u"EditarCeldaMostrador"_s, error);
+    const int renglon = RenglonElegido(MSFGMostrador);
+    const int columna = MSFGMostrador->currentColumn();
+    CajaNumero *caja = nullptr;
+    if (columna == ColMostrador::Cantidad) {
+        caja = TDBNumber1;
+    } else if (columna == ColMostrador::Precio) {
+        if (!*permiso) {
+            Mensajes::Mostrar(ModVentaMostrador::MensajeSinPermisoPrecio, Mensajes::Icono::Ninguno);
+            return;
+        }
+        caja = TDBNumber2;
+    } else if (columna == ColMostrador::Marca && (tecla == Qt::Key_Space || tecla == u'\r')) {
+        MarcarPartida(renglon, columna);
+        return;
+    } else {
+        return;
+    }
+    m_renglonEditado = renglon;
+    caja->setGeometry(MSFGMostrador->visualRect(MSFGMostrador->model()->index(renglon - 1, columna)));
+    caja->setFont(MSFGMostrador->font());
+    caja->show();
+    caja->raise();
+    caja->setFocus();
+    // A printable key starts the value; Space, Enter or a double-click edit
+    // what the cell holds.
+    caja->setText(tecla > 32 ? QString(QChar(tecla)) : Celda(MSFGMostrador, renglon, columna));
+    caja->setCursorPosition(caja->text().size());
+}
+
+bool frmVentaMostrador::TeclaEnCaja(CajaNumero *caja, QKeyEvent *evento)
+{
+    switch (evento->key()) {
+    case Qt::Key_Escape:
+        CancelarEdicion();
+        return true;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        ConfirmarEdicion();
+        return true;
+    case Qt::Key_Down:
+    case Qt::Key_Up: {
+        const int renglon = m_renglonEditado;
+        ConfirmarEdicion();
+        const int destino = renglon + (evento->key() == Qt::Key_Down ? 1 : -1);
+        if (destino >= 1 && destino <= Renglones(MSFGMostrador))
+            MSFGMostrador->setCurrentCell(destino - 1, MSFGMostrador->currentColumn());
+        return true;
+    }
+    default:
+        Q_UNUSED(caja);
+        return false;
+    }
+}
+
+void frmVentaMostrador::CancelarEdicion()
+{
+    for (CajaNumero *caja : {TDBNumber1, TDBNumber2})
+        caja->hide();
+    m_renglonEditado = 0;
+    MSFGMostrador->setFocus();
+}
+
+// The open box's value into its cell, the quantity only within the stock
+// the company keeps; an emptied or unreadable box is given up as Escape.
+void frmVentaMostrador::ConfirmarEdicion()
+{
+    CajaNumero *caja = !TDBNumber1->isHidden() ? TDBNumber1 : !TDBNumber2->isHidden() ? TDBNumber2 : nullptr;
+    const int renglon = m_renglonEditado;
+    if (!caja || renglon < 1)
+        return;
+    const std::optional<Decimal> leido = Decimal::Interpretar(caja->text().remove(u','));
+    if (!leido || leido->Negativo())
+        return CancelarEdicion();
+    const Decimal valor = leido->Redondear(4);
+    const int columna = caja == TDBNumber1 ? ColMostrador::Cantidad : ColMostrador::Precio;
+    caja->hide();
+    m_renglonEditado = 0;
+    if (caja == TDBNumber1) {
+        const QString existencias = UsarExistencias();
+        if (existencias.isEmpty()) {
+            Mensajes::Mostrar(MensajeSinSwitch, Mensajes::Icono::Exclamacion);
+        } else if (existencias == u"SI"_s) {
+            // The line's own units are not counted twice.
+            const QString anterior = Celda(MSFGMostrador, renglon, columna);
+            const QString articulo = Celda(MSFGMostrador, renglon, ColMostrador::Articulo);
+            PonerCelda(MSFGMostrador, renglon, columna, u"0"_s);
+            const bool hay = Validar_Existencia_Articulos_Grid(
+                MSFGMostrador, articulo, CmbAlmacen->currentText().trimmed().toInt(), valor);
+            PonerCelda(MSFGMostrador, renglon, columna, anterior);
+            if (!hay) {
+                Mensajes::Mostrar(ModVentaMostrador::MensajeExcedeExistencia + articulo,
+                                  Mensajes::Icono::Critico);
+                MSFGMostrador->setFocus();
+                return;
+            }
+        }
+    }
+    PonerCelda(MSFGMostrador, renglon, columna, Formato(valor, ModVentaMostrador::PatronGrid));
+    MSFGMostrador->setFocus();
+    RecalcularPartida(renglon);
+}
+
+// The article of the line as the catalog holds it now; nothing when it is
+// gone (or the read failed, reported).
+std::optional<ModVentaMostrador::ArticuloMostrador> frmVentaMostrador::ArticuloDeLinea(int renglon)
+{
+    ErrorBD error;
+    std::optional<ModVentaMostrador::ArticuloMostrador> leido;
+    if (!ModVentaMostrador::LeerArticuloMostrador(Celda(MSFGMostrador, renglon, ColMostrador::Articulo), 1,
+                                                  leido, &error))
+        Reportar(u"RecalcularPartida"_s, error);
+    return leido;
+}
+
+void frmVentaMostrador::RecalcularPartida(int renglon)
+{
+    if (renglon < 1 || renglon > ModEstandar::ArregloMostrador.size())
+        return;
+    const std::optional<ModVentaMostrador::ArticuloMostrador> leido = ArticuloDeLinea(renglon);
+    if (!leido)
+        return;
+    ErrorBD error;
+    ModEstandar::LineaMostrador &linea = ModEstandar::ArregloMostrador[renglon - 1];
+    linea.cantidad = NumeroCelda(MSFGMostrador, renglon, ColMostrador::Cantidad);
+    linea.precio = NumeroCelda(MSFGMostrador, renglon, ColMostrador::Precio);
+    ModVentaMostrador::RecalcularLinea(linea, *leido);
+    PonerCelda(MSFGMostrador, renglon, ColMostrador::Descripcion,
+               leido->pdescuento.EsCero() ? leido->descripcion.trimmed() : linea.descripcion);
+    EscribirLinea(renglon, linea, Celda(MSFGMostrador, renglon, ColMostrador::Descripcion));
+    if (!ActualizarImpuestosPartida(MSFlexGridImpuestos, linea.control, ModVentaMostrador::BaseLinea(linea),
+                                    ModEstandar::FolioTempMostrador, Origen::Mostrador, &error) ||
+        !VisualizarGridImpuestos(*this, ModEstandar::FolioTempMostrador, &error))
+        return Reportar(u"RecalcularPartida"_s, error);
+    RecalcularTotalesPropios();
+}
+
+void frmVentaMostrador::MarcarPartida(int renglon, int columna)
+{
+    PonerCelda(MSFGMostrador, renglon, columna,
+               Celda(MSFGMostrador, renglon, columna) == MarcaVacia ? MarcaPuesta : MarcaVacia);
+}
+
+void frmVentaMostrador::AumentarCantidad(int renglon)
+{
+    CambiarCantidad(renglon, 1);
+}
+
+void frmVentaMostrador::DisminuirCantidad(int renglon)
+{
+    if (NumeroCelda(MSFGMostrador, renglon, ColMostrador::Cantidad) > Decimal(1))
+        CambiarCantidad(renglon, -1);
+}
+
+void frmVentaMostrador::CambiarCantidad(int renglon, int paso)
+{
+    if (!ArticuloDeLinea(renglon))
+        return;
+    PonerCelda(MSFGMostrador, renglon, ColMostrador::Cantidad,
+               Formato(NumeroCelda(MSFGMostrador, renglon, ColMostrador::Cantidad) + Decimal(paso),
+                       ModVentaMostrador::PatronGrid));
+    RecalcularPartida(renglon);
+}
+
+void frmVentaMostrador::BorrarPartida(int renglon)
+{
+    QuitarPartida(renglon);
+    RefrescarTrasQuitar();
+}
+
+void frmVentaMostrador::BorrarPartidasMarcadas()
+{
+    for (int r = Renglones(MSFGMostrador); r >= 1; --r)
+        if (Celda(MSFGMostrador, r, ColMostrador::Marca) == MarcaPuesta)
+            QuitarPartida(r);
+    RefrescarTrasQuitar();
+}
+
+// The line's tax rows, its grid row and its array row; the grid keeps one
+// blank row. Control numbers stay with their lines.
+void frmVentaMostrador::QuitarPartida(int renglon)
+{
+    ErrorBD error;
+    const qint32 control = NumeroCelda(MSFGMostrador, renglon, ColMostrador::Partida).Entero().value_or(0);
+    if (!BorrarImpuestosLinea(ModEstandar::FolioTempMostrador, control, &error))
+        return Reportar(u"BorrarPartida"_s, error);
+    if (renglon <= ModEstandar::ArregloMostrador.size())
+        ModEstandar::ArregloMostrador.removeAt(renglon - 1);
+    if (Renglones(MSFGMostrador) == 1)
+        AgregarRenglon(MSFGMostrador);
+    MSFGMostrador->removeRow(renglon - 1);
+    ModEstandar::PartidasMostrador = qMax(0, ModEstandar::PartidasMostrador - 1);
+}
+
+void frmVentaMostrador::RefrescarTrasQuitar()
+{
+    CalculaImportesMostrador();
+    ErrorBD error;
+    if (!VisualizarGridImpuestos(*this, ModEstandar::FolioTempMostrador, &error))
+        return Reportar(u"BorrarPartida"_s, error);
+    CalculaImpuestosMostrador(SubTot, DESC, ModEstandar::FolioTempMostrador);
+    ColoreaRenglonesGrid(MSFGMostrador);
 }

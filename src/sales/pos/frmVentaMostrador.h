@@ -19,6 +19,7 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QTableWidget;
+class QToolButton;
 
 // "Ventas Mostrador": the counter sale being captured. Its lines live in
 // ModEstandar::ArregloMostrador (EstadoMostrador.h) and in MSFGMostrador,
@@ -63,6 +64,16 @@ public:
     // The customer the box's last look-up found (CLIENTES.ID), 0 when none.
     qint32 IdCliente() const { return m_idCliente; }
 
+    // Line edits: a key on the selected cell starts the quantity or price
+    // box, or toggles the mark; the keypad steps the quantity; removals.
+    void EditarCeldaMostrador(int tecla);
+    void RecalcularPartida(int renglon);
+    void MarcarPartida(int renglon, int columna);
+    void AumentarCantidad(int renglon);
+    void DisminuirCantidad(int renglon);
+    void BorrarPartida(int renglon);
+    void BorrarPartidasMarcadas();
+
     // The charge (F12) and the new sale (F11).
     void Cobrar();
     void NuevaVenta();
@@ -89,6 +100,9 @@ public:
     ListaBusquedaMostrador *MSFGPartidas;
     QTabWidget *SSTab1;
     QTableWidget *MSFGMostrador;
+    CajaNumero *TDBNumber1;
+    CajaNumero *TDBNumber2;
+    QToolButton *PicBorrar;
     QPushButton *cmdAgregaImpuesto;
     QPushButton *cmdModificaImpuesto;
     QTableWidget *MSFlexGridImpuestos;
@@ -120,7 +134,18 @@ private:
     bool Requerido(QComboBox *caja);
     void EscribirLinea(int renglon, const ModEstandar::LineaMostrador &linea, const QString &descripcion);
     void Reportar(const QString &donde, const ErrorBD &error);
+    bool TeclaEnLineas(QKeyEvent *evento);
+    bool TeclaEnCaja(CajaNumero *caja, QKeyEvent *evento);
+    void ConfirmarEdicion();
+    void CancelarEdicion();
+    void CambiarCantidad(int renglon, int paso);
+    std::optional<ModVentaMostrador::ArticuloMostrador> ArticuloDeLinea(int renglon);
+    void QuitarPartida(int renglon);
+    void RefrescarTrasQuitar();
+    void ColocarPicBorrar();
 
     qint32 m_idCliente = 0;
+    // The row the open quantity or price box edits.
+    int m_renglonEditado = 0;
     bool m_borrando = false;
 };
