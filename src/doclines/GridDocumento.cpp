@@ -1,5 +1,7 @@
 #include "GridDocumento.h"
 
+#include "ContadoresDocumento.h"
+
 #include "core/base/Geometria.h"
 
 #include <QApplication>
@@ -154,6 +156,20 @@ void ColoreaRenglonesGrid(QTableWidget *grid, const QColor &color1, const QColor
 
 void ConfigurarGridLineas(QTableWidget *grid, int origen)
 {
+    if (origen == Origen::Mostrador) {
+        PonerColumnas(grid, {{"Clave", 3500},
+                             {"Descripción", 4550},
+                             {"Cantidad", 1200},
+                             {"Precio", 1200},
+                             {"-Descto", 1200},
+                             {"SubTotal", 1500},
+                             {"X", 400},
+                             {"Costo", 0},
+                             {"IdPartida", 0},
+                             {"Prec.con IVA", 1500}});
+        DibujarMarcasEnColumna(grid, ColMostrador::Marca);
+        return;
+    }
     const char *costo = origen == 1 ? "CostoP" : "Costo";
     QList<Columna> columnas = {
         {"ARTICULO", 1000}, {"DESCRIPCION", 5000}, {"CANTIDAD", 1000}, {" ", 400},

@@ -53,9 +53,10 @@ qint32 SiguienteControl(const QTableWidget *grid, qint32 contador);
 void ColoreaRenglonesGrid(QTableWidget *grid, const QColor &color1 = ColorRenglonNon,
                           const QColor &color2 = ColorRenglonPar);
 
-// The line grid of the invoice (1), credit note (2) or quote (3): headers,
-// widths in twips, the mark column drawn as boxes, one blank row. The
-// invoice and note have 20 columns, the quote 19 (no tax-object code).
+// The line grid of the invoice (1), credit note (2), quote (3) or counter
+// sale (4): headers, widths in twips, the mark column drawn as boxes, one
+// blank row. The invoice and note have 20 columns, the quote 19 (no
+// tax-object code), the counter sale 10.
 void ConfigurarGridLineas(QTableWidget *grid, int origen);
 // The taxes grid of the four windows and the tax editor.
 void ConfigurarGridImpuestos(QTableWidget *grid);
@@ -87,6 +88,20 @@ inline constexpr int ClaveUnidad = 17;
 inline constexpr int Partida = 18;
 inline constexpr int ObjetoImp = 19;
 } // namespace ColLinea
+
+// Columns of the counter sale's line grid (MSFGMostrador).
+namespace ColMostrador {
+inline constexpr int Articulo = 0;
+inline constexpr int Descripcion = 1;
+inline constexpr int Cantidad = 2;
+inline constexpr int Precio = 3;
+inline constexpr int Descuento = 4;
+inline constexpr int Importe = 5;
+inline constexpr int Marca = 6;
+inline constexpr int Costo = 7;
+inline constexpr int Partida = 8;
+inline constexpr int PrecioConImpuestos = 9;
+} // namespace ColMostrador
 
 // Columns of the taxes grids.
 namespace ColImpuesto {

@@ -12,8 +12,8 @@ namespace {
 
 class Vigia : public QObject {
 public:
-    Vigia(QWidget *ventana, std::function<void()> accion)
-        : QObject(ventana), m_ventana(ventana), m_accion(std::move(accion))
+    Vigia(QWidget *ventana, std::function<void()> accion, bool alSalir)
+        : QObject(ventana), m_ventana(ventana), m_accion(std::move(accion)), m_alSalir(alSalir)
     {
     }
 
@@ -26,8 +26,12 @@ protected:
             ConectarMarco();
             break;
         case QEvent::WindowActivate:
-            if (!qobject_cast<QMdiSubWindow *>(m_ventana->parentWidget()))
+            if (!m_alSalir && !qobject_cast<QMdiSubWindow *>(m_ventana->parentWidget()))
                 Avisar();
+            break;
+        case QEvent::WindowDeactivate:
+            if (m_alSalir && !qobject_cast<QMdiSubWindow *>(m_ventana->parentWidget()))
+                m_accion();
             break;
         default:
             break;
@@ -43,8 +47,13 @@ private:
             return;
         m_marco = marco;
         connect(marco, &QMdiSubWindow::windowStateChanged, this, [this](Qt::WindowStates antes, Qt::WindowStates ahora) {
-            if (ahora.testFlag(Qt::WindowActive) && !antes.testFlag(Qt::WindowActive))
+            const bool activa = ahora.testFlag(Qt::WindowActive);
+            if (activa == antes.testFlag(Qt::WindowActive))
+                return;
+            if (activa && !m_alSalir)
                 Avisar();
+            else if (!activa && m_alSalir)
+                m_accion();
         });
     }
 
@@ -55,6 +64,7 @@ private:
 
     QWidget *m_ventana;
     std::function<void()> m_accion;
+    bool m_alSalir;
     QPointer<QMdiSubWindow> m_marco;
 };
 
@@ -62,7 +72,12 @@ private:
 
 void AlActivarse(QWidget *ventana, std::function<void()> accion)
 {
-    ventana->installEventFilter(new Vigia(ventana, std::move(accion)));
+    ventana->installEventFilter(new Vigia(ventana, std::move(accion), false));
+}
+
+void AlDesactivarse(QWidget *ventana, std::function<void()> accion)
+{
+    ventana->installEventFilter(new Vigia(ventana, std::move(accion), true));
 }
 
 } // namespace Activacion

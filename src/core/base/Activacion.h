@@ -11,5 +11,9 @@ namespace Activacion {
 // the main window regaining the focus from a message box does not count. A
 // window on its own counts each activation.
 void AlActivarse(QWidget *ventana, std::function<void()> accion);
+// Its counterpart: runs accion, at once, each time the window stops being
+// the active one by the same measure (inside the main window another frame
+// was activated; a message box or a modeless dialog over it does not count).
+void AlDesactivarse(QWidget *ventana, std::function<void()> accion);
 
 } // namespace Activacion

@@ -1,0 +1,267 @@
+#include "BaseDePrueba.h"
+#include "DatosImpuestos.h"
+#include "DatosVentanaMostrador.h"
+#include "Pruebas.h"
+
+#include "sales/pos/frmVentaMostrador.h"
+
+#include "core/base/CajaNumero.h"
+#include "core/base/MensajesGrabadora.h"
+#include "core/db/Conexion.h"
+#include "core/ui/CajaCliente.h"
+#include "doclines/ContadoresDocumento.h"
+#include "doclines/GridDocumento.h"
+
+#include <QComboBox>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+using namespace ModMSFlexGrid;
+using Mensajes::Icono;
+
+namespace {
+
+// The line as "code|quantity|price|discount|amount|control".
+QString Linea(const QTableWidget *grid, int r)
+{
+    QStringList celdas;
+    for (int c : {0, 2, 3, 4, 5, 8})
+        celdas << Celda(grid, r, c);
+    return celdas.join(u'|');
+}
+
+} // namespace
+
+// The sale's lines edited in place: the quantity and price boxes with the
+// stock check, the keypad, the marks and the removals.
+class tst_frmVentaMostradorLineas : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void cantidadYExistencias_data();
+    void cantidadYExistencias();
+    void teclado_data() { AgregarMotores(); }
+    void teclado();
+    void precioYPermiso_data() { AgregarMotores(); }
+    void precioYPermiso();
+    void quitar_data() { AgregarMotores(); }
+    void quitar();
+
+private:
+    // Types the text on the cell (r, c) and presses the key that ends it.
+    void Editar(int r, int c, const QString &texto, Qt::Key fin = Qt::Key_Return);
+
+    BaseDePrueba m_base;
+    std::unique_ptr<MensajesGrabadora> m_mensajes;
+    std::unique_ptr<frmVentaMostrador> m_ventana;
+};
+KANTELO_PRUEBA(tst_frmVentaMostradorLineas)
+
+void tst_frmVentaMostradorLineas::init()
+{
+    QFETCH(QString, motor);
+    if (motor == u"pg"_s && !BaseDePrueba::HayPostgres())
+        QSKIP(qPrintable(BaseDePrueba::MotivoSinPostgres()));
+    QVERIFY(DatosVentanaMostrador::Preparar(m_base, motor));
+    m_mensajes = std::make_unique<MensajesGrabadora>();
+    m_ventana = std::make_unique<frmVentaMostrador>();
+}
+
+void tst_frmVentaMostradorLineas::cleanup()
+{
+    if (m_ventana) {
+        ModEstandar::PartidasMostrador = 0;
+        m_ventana.reset();
+    }
+    m_mensajes.reset();
+    m_base.Limpiar();
+}
+
+void tst_frmVentaMostradorLineas::Editar(int r, int c, const QString &texto, Qt::Key fin)
+{
+    QTableWidget *grid = m_ventana->MSFGMostrador;
+    grid->setCurrentCell(r - 1, c);
+    QTest::keyClick(grid, texto.at(0).toLatin1());
+    CajaNumero *caja = c == 2 ? m_ventana->TDBNumber1 : m_ventana->TDBNumber2;
+    if (caja->isHidden())
+        return;
+    QCOMPARE(caja->text(), texto.left(1));
+    caja->setText(texto);
+    QTest::keyClick(caja, fin);
+}
+
+void tst_frmVentaMostradorLineas::cantidadYExistencias_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QVariant>("politica");
+    QTest::addColumn<QString>("aCuatro");
+    QTest::addColumn<QStringList>("mensajes");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "SI"))
+            << motor << QVariant(u"SI"_s) << u"3.00"_s
+            << QStringList{u"Kantelo | Excede en la Cantidad ó No hay Existencias de Este Producto: A1"_s};
+        QTest::newRow(NombreFila(motor, "NO")) << motor << QVariant(u"NO"_s) << u"4.00"_s << QStringList{};
+        QTest::newRow(NombreFila(motor, "sin definir"))
+            << motor << QVariant() << u"4.00"_s
+            << QStringList{
+                   u"Kantelo | Debe de Confirmar en Variables del sistema, Si desea Manejar Existencias de "
+                   u"Inventario"_s +
+                   Senas(Icono::Exclamacion)};
+    }
+}
+
+// A stock of 3 with two units on the line: 3 passes (its own two are not
+// counted twice), 4 does not under "SI".
+void tst_frmVentaMostradorLineas::cantidadYExistencias()
+{
+    QFETCH(QVariant, politica);
+    QFETCH(QString, aCuatro);
+    QFETCH(QStringList, mensajes);
+    QVERIFY(Ejecutar(u"UPDATE EXISTENCIAS SET EXISTENCIA = 3 WHERE ALMACEN = '1' AND ARTICULO = 'A1'"_s));
+    frmVentaMostrador *f = m_ventana.get();
+    f->LlenarTabla(u"A1"_s);
+    f->LlenarTabla(u"A1"_s);
+    QVERIFY(Ejecutar(u"UPDATE VARSIS SET VEXISTENCIAS = ?"_s, {politica}));
+    m_mensajes->limpiar();
+
+    Editar(1, 2, u"3"_s);
+    QVERIFY(f->TDBNumber1->isHidden());
+    QCOMPARE(Linea(f->MSFGMostrador, 1), u"A1|3.00|100.00|0.00|300.00|1"_s);
+    QCOMPARE(ModEstandar::ArregloMostrador[0].cantidad, Decimal(3));
+    QCOMPARE(ModEstandar::ArregloMostrador[0].importe, Decimal(300));
+    QCOMPARE(Valor(u"SELECT BASE FROM TEMP_IMPUESTOS WHERE FOLIO_TEMP = ? AND QUIEN = ? AND CONTROL = 1"_s,
+                   {ModEstandar::FolioTempMostrador, Login})
+                 .toDouble(),
+             300.0);
+    QCOMPARE(f->TdbTotal->text(), u"$348.00"_s);
+    m_mensajes->limpiar();
+
+    Editar(1, 2, u"4"_s);
+    QCOMPARE(Vistos(*m_mensajes, Icono::Critico), mensajes);
+    QVERIFY(f->TDBNumber1->isHidden());
+    QCOMPARE(Celda(f->MSFGMostrador, 1, 2), aCuatro);
+
+    // Escape gives the edit up; an emptied box is Escape.
+    m_mensajes->limpiar();
+    Editar(1, 2, u"1"_s, Qt::Key_Escape);
+    QCOMPARE(Celda(f->MSFGMostrador, 1, 2), aCuatro);
+    f->MSFGMostrador->setCurrentCell(0, 2);
+    QTest::keyClick(f->MSFGMostrador, Qt::Key_Space);
+    QCOMPARE(f->TDBNumber1->text(), aCuatro);
+    f->TDBNumber1->clear();
+    QTest::keyClick(f->TDBNumber1, Qt::Key_Return);
+    QVERIFY(f->TDBNumber1->isHidden());
+    QCOMPARE(Celda(f->MSFGMostrador, 1, 2), aCuatro);
+    QCOMPARE(m_mensajes->textos(), QStringList{});
+}
+
+// The keypad at price level 3 on a discounted line: the discount is the
+// percentage of the line's own price; never below one unit.
+void tst_frmVentaMostradorLineas::teclado()
+{
+    frmVentaMostrador *f = m_ventana.get();
+    const int i = f->txtNombreCliente->findText(u"O'HARA"_s);
+    CajaCliente::De(f->txtNombreCliente)->Seleccionar(i);
+    f->LlenarTabla(u"B2"_s);
+    QCOMPARE(Linea(f->MSFGMostrador, 1), u"B2|1.00|300.00|30.00|300.00|1"_s);
+    f->MSFGMostrador->setCurrentCell(0, 0);
+    QTest::keyClick(f->MSFGMostrador, Qt::Key_Plus, Qt::KeypadModifier);
+    QCOMPARE(Linea(f->MSFGMostrador, 1), u"B2|2.00|300.00|60.00|600.00|1"_s);
+    QCOMPARE(Celda(f->MSFGMostrador, 1, 1), u"TECLADO\r - 10 % Desc $60.00"_s);
+    QCOMPARE(ModEstandar::ArregloMostrador[0].descuento, Decimal(60));
+    QCOMPARE(ModEstandar::ArregloMostrador[0].importe, Decimal(600));
+    // 540 taxed at 16 %.
+    QCOMPARE(f->TdbTotal->text(), u"$626.40"_s);
+    QTest::keyClick(f->MSFGMostrador, Qt::Key_Minus, Qt::KeypadModifier);
+    QCOMPARE(Linea(f->MSFGMostrador, 1), u"B2|1.00|300.00|30.00|300.00|1"_s);
+    QTest::keyClick(f->MSFGMostrador, Qt::Key_Minus, Qt::KeypadModifier);
+    QCOMPARE(Linea(f->MSFGMostrador, 1), u"B2|1.00|300.00|30.00|300.00|1"_s);
+    QCOMPARE(f->TdbTotal->text(), u"$313.20"_s);
+    QCOMPARE(m_mensajes->textos(), QStringList{});
+}
+
+void tst_frmVentaMostradorLineas::precioYPermiso()
+{
+    frmVentaMostrador *f = m_ventana.get();
+    f->LlenarTabla(u"A1"_s);
+    // Without the permission: the message, no box; quantities still edit.
+    Editar(1, 3, u"5"_s);
+    QCOMPARE(Vistos(*m_mensajes, Icono::Ninguno),
+             QStringList{u"Kantelo | No cuenta con permisos para modificar precios"_s});
+    QVERIFY(f->TDBNumber2->isHidden());
+    QVERIFY(Ejecutar(u"UPDATE VARSIS SET VEXISTENCIAS = 'NO'"_s));
+    Editar(1, 2, u"2"_s);
+    QCOMPARE(Linea(f->MSFGMostrador, 1), u"A1|2.00|100.00|0.00|200.00|1"_s);
+
+    // Read at every key: granted, the price box edits at once.
+    QVERIFY(Ejecutar(u"UPDATE USUARIOS SET PPRECIO = 1 WHERE LOGIN = ?"_s, {Login}));
+    m_mensajes->limpiar();
+    Editar(1, 3, u"5.12345"_s);
+    QCOMPARE(m_mensajes->textos(), QStringList{});
+    QCOMPARE(Linea(f->MSFGMostrador, 1), u"A1|2.00|5.1235|0.00|10.247|1"_s);
+    QCOMPARE(ModEstandar::ArregloMostrador[0].precio, Decimal::Leer(u"5.1235"_s));
+}
+
+// Removing the second of three lines moves the third up with its control
+// number and taxes; the marked lines go with PicBorrar; the last line
+// leaves one blank row; no control number still held is given again.
+void tst_frmVentaMostradorLineas::quitar()
+{
+    frmVentaMostrador *f = m_ventana.get();
+    for (const QString &codigo : {u"A1"_s, u"B2"_s, u"C3"_s})
+        f->LlenarTabla(codigo);
+    QCOMPARE(ModEstandar::PartidasMostrador, 3);
+    f->MSFGMostrador->setCurrentCell(1, 0);
+    QTest::keyClick(f->MSFGMostrador, Qt::Key_Delete);
+    QCOMPARE(ModEstandar::PartidasMostrador, 2);
+    QCOMPARE(Linea(f->MSFGMostrador, 1), u"A1|1.00|100.00|0.00|100.00|1"_s);
+    QCOMPARE(Linea(f->MSFGMostrador, 2), u"C3|1.00|100.00|0.00|100.00|3"_s);
+    QCOMPARE(ModEstandar::ArregloMostrador.size(), 2);
+    QCOMPARE(ModEstandar::ArregloMostrador[1].articulo, u"C3"_s);
+    QCOMPARE(ModEstandar::ArregloMostrador[1].control, 3);
+    QCOMPARE(
+        Valor(u"SELECT COUNT(*) FROM TEMP_IMPUESTOS WHERE FOLIO_TEMP = ? AND QUIEN = ? AND CONTROL = 2"_s,
+              {ModEstandar::FolioTempMostrador, Login})
+            .toInt(),
+        0);
+    QCOMPARE(f->TdbTotal->text(), u"$232.00"_s);
+
+    // A new line takes a number no line holds.
+    f->LlenarTabla(u"B2"_s);
+    QCOMPARE(Celda(f->MSFGMostrador, 3, 8), u"4"_s);
+
+    // Marks: a click on the mark column, Space on it; PicBorrar removes them.
+    f->MarcarPartida(1, 6);
+    f->MSFGMostrador->setCurrentCell(2, 6);
+    QTest::keyClick(f->MSFGMostrador, Qt::Key_Space);
+    QCOMPARE(Celda(f->MSFGMostrador, 3, 6), MarcaPuesta);
+    QTest::keyClick(f->MSFGMostrador, Qt::Key_Space);
+    QCOMPARE(Celda(f->MSFGMostrador, 3, 6), MarcaVacia);
+    f->PicBorrar->click();
+    QCOMPARE(ModEstandar::PartidasMostrador, 2);
+    QCOMPARE(Linea(f->MSFGMostrador, 1), u"C3|1.00|100.00|0.00|100.00|3"_s);
+    QCOMPARE(Linea(f->MSFGMostrador, 2), u"B2|1.00|100.00|10.00|100.00|4"_s);
+    QCOMPARE(FilasTemporales(ModEstandar::FolioTempMostrador).size(), 2);
+
+    for (int r : {2, 1}) {
+        f->MSFGMostrador->setCurrentCell(r - 1, 0);
+        QTest::keyClick(f->MSFGMostrador, Qt::Key_Delete);
+    }
+    QCOMPARE(ModEstandar::PartidasMostrador, 0);
+    QCOMPARE(ModEstandar::ArregloMostrador.size(), 0);
+    QCOMPARE(f->MSFGMostrador->rowCount(), 1);
+    QCOMPARE(Celda(f->MSFGMostrador, 1, 0), QString());
+    QCOMPARE(FilasTemporales(ModEstandar::FolioTempMostrador), QStringList{});
+    QCOMPARE(f->TdbTotal->text(), u"$0.00"_s);
+    // Keys on the blank row do nothing.
+    QTest::keyClick(f->MSFGMostrador, Qt::Key_Delete);
+    QCOMPARE(f->MSFGMostrador->rowCount(), 1);
+    f->LlenarTabla(u"A1"_s);
+    QCOMPARE(Celda(f->MSFGMostrador, 1, 8), u"5"_s);
+}
+
+#include "tst_frmVentaMostradorLineas.moc"
