@@ -9,6 +9,7 @@
 #include "pac/RegistroPac.h"
 #include "printouts/cfdi40/RegistroImpresos40.h"
 #include "sales/invoice/RegistroFacturacion.h"
+#include "sales/pos/RegistroMostrador.h"
 #include "satcatalogs/RegistroCatalogosSAT.h"
 
 namespace Subsistemas {
@@ -23,6 +24,7 @@ void Registrar()
     RegistroCatalogos::RegistrarVentanas();
     RegistroLineas::RegistrarVentanas();
     RegistroFacturacion::RegistrarVentanas();
+    RegistroMostrador::RegistrarVentanas();
     RegistroSalida::RegistrarVentanas();
     RegistroImpresos40::RegistrarVentanas();
 }

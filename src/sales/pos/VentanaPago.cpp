@@ -147,7 +147,7 @@ VentanaPago::VentanaPago(const DisenoPago &diseno, QWidget *parent) : QWidget(pa
     CmbMoneda->setGeometry(RectTwips(1380, Abajo, 1800, 315));
     CmbMoneda->addItems({u"Pesos"_s, u"Dolares"_s});
     LblTipoDeCambio = Controles::Accion(this, "LblTipoDeCambio", u"Tipo de &Cambio"_s,
-                                        RectTwips(120, Abajo + 420, 1200, 285), {},
+                                        RectTwips(120, Abajo + 420, 1250, 285), {},
                                         {.alineacion = Qt::AlignLeft | Qt::AlignVCenter});
     TdbTipoDeCambio = Importe(this, u"TdbTipoDeCambio"_s, RectTwips(1380, Abajo + 420, 1800, 315));
     TdbTipoDeCambio->Limpiar();

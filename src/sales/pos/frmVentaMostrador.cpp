@@ -82,7 +82,7 @@ CajaNumero *CajaImporte(QWidget *padre, const char *nombre)
 
 } // namespace
 
-std::function<void(const ModVentaMostrador::Cobro &)> frmVentaMostrador::MostrarCobro;
+std::function<void(frmVentaMostrador &, const ModVentaMostrador::Cobro &)> frmVentaMostrador::MostrarCobro;
 
 frmVentaMostrador::frmVentaMostrador(QWidget *parent) : QWidget(parent), AnfitrionDocumento(Origen::Mostrador)
 {
@@ -746,7 +746,7 @@ void frmVentaMostrador::Cobrar()
         qint16(Decimal::Leer(CmbAlmacen->currentText().trimmed()).Redondear(0).Entero().value_or(0));
     cobro.idCliente = m_idCliente;
     if (MostrarCobro)
-        MostrarCobro(cobro);
+        MostrarCobro(*this, cobro);
 }
 
 bool frmVentaMostrador::BorrarTemporales()

@@ -42,7 +42,7 @@ public:
 
     // The charge's hand-over to the checkout, which shows itself modeless;
     // unset, the charge stops after its checks.
-    static std::function<void(const ModVentaMostrador::Cobro &)> MostrarCobro;
+    static std::function<void(frmVentaMostrador &venta, const ModVentaMostrador::Cobro &)> MostrarCobro;
 
     void InicializarFormulario();
     void InicializarDatosVenta();

@@ -120,7 +120,9 @@ void tst_frmVentaMostrador::init()
     QVERIFY(DatosVentanaMostrador::Preparar(m_base, motor));
     m_mensajes = std::make_unique<MensajesGrabadora>();
     m_cobros.clear();
-    frmVentaMostrador::MostrarCobro = [this](const ModVentaMostrador::Cobro &cobro) { m_cobros << cobro; };
+    frmVentaMostrador::MostrarCobro = [this](frmVentaMostrador &, const ModVentaMostrador::Cobro &cobro) {
+        m_cobros << cobro;
+    };
 }
 
 void tst_frmVentaMostrador::cleanup()
