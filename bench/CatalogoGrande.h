@@ -5,7 +5,13 @@
 
 #include "core/db/PasosEsquema.h"
 
+#include <QList>
+#include <QPair>
 #include <QString>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
 
 namespace CatalogoGrande {
 
@@ -16,25 +22,29 @@ namespace CatalogoGrande {
 // article indexes and the engine's statistics.
 inline bool Llenar(int articulos)
 {
-    const QString serie = QStringLiteral("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < ") +
-                          QString::number(articulos) + QStringLiteral(") ");
+    const QString serie =
+        QStringLiteral("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < ") +
+        QString::number(articulos) + QStringLiteral(") ");
     const bool ok =
-        Ejecutar(QStringLiteral("DELETE FROM ARTICULOS")) && Ejecutar(QStringLiteral("DELETE FROM EXISTENCIAS")) &&
+        Ejecutar(QStringLiteral("DELETE FROM ARTICULOS")) &&
+        Ejecutar(QStringLiteral("DELETE FROM EXISTENCIAS")) &&
         Ejecutar(QStringLiteral("DELETE FROM UBICACIONES")) &&
         Ejecutar(QStringLiteral(
             "INSERT INTO UBICACIONES (UBICACION, DESCRIPCION, ALMACEN) VALUES (1, 'PASILLO 1', 2)")) &&
-        Ejecutar(QStringLiteral("INSERT INTO USUARIOS (LOGIN, NOMBRE, ALMACEN) VALUES ('VENDEDOR', 'VENDEDOR', 2)")) &&
         Ejecutar(QStringLiteral(
-                     "INSERT INTO ARTICULOS (ARTICULO, DESCRIPCION, UNIDAD, PRECIO, PRECIO2, PRECIO3, PRECIO4, "
-                     "PRECIO5, PRECIO6, PGRAVADO, PRECIOCONIVA, PDESCUENTO, COSTOPROMEDIO, UBICACION, "
-                     "TIPOARTICULO) ") +
-                 serie +
-                 QStringLiteral(
-                     "SELECT 'C' || CAST(I AS TEXT), CASE I % 8 WHEN 0 THEN 'TORNILLO ' WHEN 1 THEN 'TUERCA ' "
-                     "WHEN 2 THEN 'ARANDELA ' WHEN 3 THEN 'MARTILLO ' WHEN 4 THEN 'PINZA ' WHEN 5 THEN 'CLAVO ' "
-                     "WHEN 6 THEN 'BROCA ' ELSE 'LIJA ' END || CAST(I AS TEXT), 'PZA', (I % 1000) * 1.25, "
-                     "(I % 1000) * 1.2, (I % 1000) * 1.15, (I % 1000) * 1.1, (I % 1000) * 1.05, I % 1000, 16, "
-                     "I % 2, I % 10, (I % 1000) * 0.75, I % 2, 'M' FROM N")) &&
+            "INSERT INTO USUARIOS (LOGIN, NOMBRE, ALMACEN) VALUES ('VENDEDOR', 'VENDEDOR', 2)")) &&
+        Ejecutar(
+            QStringLiteral(
+                "INSERT INTO ARTICULOS (ARTICULO, DESCRIPCION, UNIDAD, PRECIO, PRECIO2, PRECIO3, PRECIO4, "
+                "PRECIO5, PRECIO6, PGRAVADO, PRECIOCONIVA, PDESCUENTO, COSTOPROMEDIO, UBICACION, "
+                "TIPOARTICULO) ") +
+            serie +
+            QStringLiteral(
+                "SELECT 'C' || CAST(I AS TEXT), CASE I % 8 WHEN 0 THEN 'TORNILLO ' WHEN 1 THEN 'TUERCA ' "
+                "WHEN 2 THEN 'ARANDELA ' WHEN 3 THEN 'MARTILLO ' WHEN 4 THEN 'PINZA ' WHEN 5 THEN 'CLAVO ' "
+                "WHEN 6 THEN 'BROCA ' ELSE 'LIJA ' END || CAST(I AS TEXT), 'PZA', (I % 1000) * 1.25, "
+                "(I % 1000) * 1.2, (I % 1000) * 1.15, (I % 1000) * 1.1, (I % 1000) * 1.05, I % 1000, 16, "
+                "I % 2, I % 10, (I % 1000) * 0.75, I % 2, 'M' FROM N")) &&
         Ejecutar(QStringLiteral("INSERT INTO EXISTENCIAS (ALMACEN, ARTICULO, EXISTENCIA) ") + serie +
                  QStringLiteral(", A(ALMACEN) AS (SELECT '1' UNION ALL SELECT '2' UNION ALL SELECT '3') "
                                 "SELECT A.ALMACEN, 'C' || CAST(N.I AS TEXT), N.I % 50 FROM N, A"));
@@ -42,6 +52,37 @@ inline bool Llenar(int articulos)
         return false;
     ModEstandar::CrearIndicesArticulos();
     return Ejecutar(QStringLiteral("ANALYZE"));
+}
+
+// The one- to three-letter prefixes a clerk types, by code and by
+// description, and prefixes that match nothing.
+inline const QList<QPair<QString, QString>> Teclas = {
+    {QStringLiteral("ARTICULO"), QStringLiteral("C")},
+    {QStringLiteral("ARTICULO"), QStringLiteral("C9")},
+    {QStringLiteral("ARTICULO"), QStringLiteral("C99")},
+    {QStringLiteral("DESCRIPCION"), QStringLiteral("T")},
+    {QStringLiteral("DESCRIPCION"), QStringLiteral("TU")},
+    {QStringLiteral("DESCRIPCION"), QStringLiteral("TUE")},
+    {QStringLiteral("ARTICULO"), QStringLiteral("X")},
+    {QStringLiteral("ARTICULO"), QStringLiteral("XY")},
+    {QStringLiteral("ARTICULO"), QStringLiteral("XYZ")},
+};
+
+using Tecla = std::function<void(benchmark::State &, const QString &motor, const QString &columna,
+                                 const QString &texto)>;
+
+// One benchmark "Tecla/<engine>/<column>/<text>" per search.
+inline void RegistrarTeclas(const QString &motor, const QList<QPair<QString, QString>> &busquedas,
+                            Tecla tecla)
+{
+    for (const auto &[columna, texto] : busquedas)
+        benchmark::RegisterBenchmark(
+            ("Tecla/" + motor.toStdString() + "/" + columna.toStdString() + "/" + texto.toStdString())
+                .c_str(),
+            [motor, columna, texto, tecla](benchmark::State &s) { tecla(s, motor, columna, texto); })
+            ->Unit(benchmark::kMillisecond)
+            ->Repetitions(5)
+            ->ReportAggregatesOnly(true);
 }
 
 } // namespace CatalogoGrande

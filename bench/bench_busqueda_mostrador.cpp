@@ -58,19 +58,7 @@ void Tecla(benchmark::State &estado, const QString &motor, const QString &column
 
 void Registrar(const QString &motor)
 {
-    const QList<QPair<QString, QString>> busquedas = {
-        {u"ARTICULO"_s, u"C"_s},    {u"ARTICULO"_s, u"C9"_s},    {u"ARTICULO"_s, u"C99"_s},
-        {u"DESCRIPCION"_s, u"T"_s}, {u"DESCRIPCION"_s, u"TU"_s}, {u"DESCRIPCION"_s, u"TUE"_s},
-        {u"ARTICULO"_s, u"X"_s},    {u"ARTICULO"_s, u"XY"_s},    {u"ARTICULO"_s, u"XYZ"_s},
-    };
-    for (const auto &[columna, texto] : busquedas)
-        benchmark::RegisterBenchmark(
-            ("Tecla/" + motor.toStdString() + "/" + columna.toStdString() + "/" + texto.toStdString())
-                .c_str(),
-            [motor, columna, texto](benchmark::State &s) { Tecla(s, motor, columna, texto); })
-            ->Unit(benchmark::kMillisecond)
-            ->Repetitions(5)
-            ->ReportAggregatesOnly(true);
+    CatalogoGrande::RegistrarTeclas(motor, CatalogoGrande::Teclas, Tecla);
 }
 
 } // namespace
