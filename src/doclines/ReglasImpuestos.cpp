@@ -20,6 +20,9 @@ namespace ReglasImpuestos {
 
 namespace {
 
+// A rate in its cell.
+const QString PatronCeldaTasa = u"########0.000000"_s;
+
 bool Insertar(const RenglonImpuesto &r, qint32 control, qint32 partida, qint32 folio, ErrorBD *error)
 {
     Consulta q(u"INSERT INTO TEMP_IMPUESTOS (CONTROL, PARTIDA, ARTICULO, RETENCIONOTRASLADO, BASE, IMPUESTO, "
@@ -220,6 +223,41 @@ std::optional<qint32> GuardarImpuestosLinea(const Aceptacion &a, ErrorBD *error)
         return std::nullopt;
     }
     return *hay ? folio : 0;
+}
+
+std::optional<QString> ClaveImpuesto(const QString &impuesto, ErrorBD *error)
+{
+    // The catalog is a handful of rows; comparing here keeps letter case out
+    // of the engines' hands.
+    Consulta consulta(u"SELECT C_IMPUESTO, DESCRIPCION FROM CAT_IMPUESTO ORDER BY C_IMPUESTO"_s);
+    if (!consulta.Ejecutar()) {
+        consulta.Fallo(error);
+        return std::nullopt;
+    }
+    const QString buscado = impuesto.trimmed();
+    QString porDescripcion;
+    while (consulta.Siguiente()) {
+        const QString clave = consulta.Valor(0).toString().trimmed();
+        if (clave.compare(buscado, Qt::CaseInsensitive) == 0)
+            return clave;
+        if (porDescripcion.isEmpty() &&
+            consulta.Valor(1).toString().trimmed().compare(buscado, Qt::CaseInsensitive) == 0)
+            porDescripcion = clave;
+    }
+    return porDescripcion.isEmpty() ? impuesto : porDescripcion;
+}
+
+QString TextoTasa(const Decimal &tasa)
+{
+    return Formato(tasa, PatronCeldaTasa).trimmed();
+}
+
+std::optional<TasaAplicada> AplicarTasa(const QString &texto, const Decimal &base)
+{
+    const std::optional<Decimal> tasa = Decimal::Interpretar(texto);
+    if (!tasa)
+        return std::nullopt;
+    return TasaAplicada{TextoTasa(*tasa), (*tasa * base).Normalizado().Texto()};
 }
 
 } // namespace ReglasImpuestos

@@ -44,6 +44,22 @@ struct Tasas {
 std::optional<Tasas> TasasDe(const QString &tipo, const QString &impuesto, const QString &factor,
                              bool desdeFactor, ErrorBD *error = nullptr);
 
+// The SAT key of a tax named by its key or its description (letter case
+// ignored, the key winning), as the lines' tax rows carry it; the text as it
+// stands when the catalog knows it not. None after a failure.
+std::optional<QString> ClaveImpuesto(const QString &impuesto, ErrorBD *error = nullptr);
+
+// The rate typed or picked for a tax row: the cell's text of the rate and
+// of the amount (rate × base, exact, in its shortest form); none when the
+// text is no number.
+struct TasaAplicada {
+    QString tasa;
+    QString importe;
+};
+std::optional<TasaAplicada> AplicarTasa(const QString &texto, const Decimal &base);
+// A rate cell's text.
+QString TextoTasa(const Decimal &tasa);
+
 // The amount of a rate text: a number times the base, "Rango" the range
 // value times the base, anything else 0. Not rounded.
 Decimal CalcularImporte(const QString &tasa, const Decimal &rango, const Decimal &base);

@@ -3,6 +3,7 @@
 #include "CajaCatalogo.h"
 
 #include "core/base/FiltroTeclas.h"
+#include "core/base/MarcasCaja.h"
 #include "core/base/ModEstandarFormularios.h"
 #include "core/base/ValidarAlSalir.h"
 #include "core/db/Consulta.h"
@@ -46,11 +47,35 @@ CajaCliente::CajaCliente(QComboBox *caja, Miembro miembro, bool *borrando)
         if (!m_caja->currentText().trimmed().isEmpty())
             LlenarCampos();
     });
-    ValidarAlSalir::Instalar(caja, [this] {
-        if (m_miembro.buscarAlSalir && !m_caja->currentText().trimmed().isEmpty())
-            LlenarCampos();
+    ValidarAlSalir::Instalar(
+        caja,
+        [this] {
+            if (m_miembro.exigirAlSalir)
+                return Exigir();
+            if (m_miembro.buscarAlSalir && !m_caja->currentText().trimmed().isEmpty())
+                LlenarCampos();
+            return false;
+        },
+        m_miembro.sinValidar);
+}
+
+bool CajaCliente::Exigir()
+{
+    QList<Datos> filas;
+    ErrorBD error;
+    if (!Leer(false, &filas, &error)) {
+        if (m_miembro.reportar)
+            m_miembro.reportar(Donde("Validate"), error);
         return false;
-    });
+    }
+    if (filas.isEmpty()) {
+        ModEstandar::RechazarCaja(m_caja, u"Seleccione un cliente válido"_s);
+        return true;
+    }
+    if (m_miembro.escribir)
+        m_miembro.escribir(filas.constLast());
+    MarcasCaja::PintarNormal(m_caja);
+    return false;
 }
 
 void CajaCliente::Cambio()

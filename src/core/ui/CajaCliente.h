@@ -2,6 +2,7 @@
 
 #include "core/base/ErrorBD.h"
 
+#include <QList>
 #include <QObject>
 #include <QString>
 
@@ -9,6 +10,7 @@
 #include <optional>
 
 class QComboBox;
+class QWidget;
 
 // The customer look-up box of the invoice, the counter sale, the ticket
 // picker and the payments browser: an editable combo listing customers of
@@ -53,6 +55,11 @@ public:
         std::function<qint32()> elegido;
         // Leaving the box with text looks it up.
         bool buscarAlSalir = true;
+        // Leaving the box requires a customer: a text that names none (a
+        // blank one included) is refused, the box marked and kept.
+        bool exigirAlSalir = false;
+        // Controls the focus may go to without that check (a close button).
+        QList<QWidget *> sinValidar;
         std::function<void(const Datos &)> escribir;
         // The box was emptied: the window forgets the customer.
         std::function<void()> vaciar;
@@ -94,6 +101,9 @@ protected:
 private:
     CajaCliente(QComboBox *caja, Miembro miembro, bool *borrando);
     void Cambio();
+    // The leave check of a box that requires a customer; true keeps the
+    // focus in the box.
+    bool Exigir();
     QString Donde(const char *operacion) const;
 
     QComboBox *m_caja;

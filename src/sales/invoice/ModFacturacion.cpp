@@ -463,8 +463,7 @@ namespace ModFacturacion {
 
 namespace {
 
-// Discount and amount cells and a rate's cell.
-const QString PatronPartida = u"########0.000000"_s;
+// The discount a line's description notes.
 const QString PatronNotaDescuento = u"$###,###,##0.00##; -$###,###,##0.00##;"_s;
 
 } // namespace
@@ -505,41 +504,6 @@ bool GuardarDescripcionArticulo(const QString &articulo, const QString &descripc
     Consulta actualizar(u"UPDATE ARTICULOS SET DESCRIPCION = ? WHERE ARTICULO = ?"_s);
     actualizar << DescripcionCatalogo(descripcionLinea) << articulo;
     return actualizar.Ejecutar() || actualizar.Fallo(error);
-}
-
-std::optional<QString> ClaveImpuesto(const QString &impuesto, ErrorBD *error)
-{
-    // The catalog is a handful of rows; comparing here keeps letter case out
-    // of the engines' hands.
-    Consulta consulta(u"SELECT C_IMPUESTO, DESCRIPCION FROM CAT_IMPUESTO ORDER BY C_IMPUESTO"_s);
-    if (!consulta.Ejecutar()) {
-        consulta.Fallo(error);
-        return std::nullopt;
-    }
-    const QString buscado = impuesto.trimmed();
-    QString porDescripcion;
-    while (consulta.Siguiente()) {
-        const QString clave = consulta.Valor(0).toString().trimmed();
-        if (clave.compare(buscado, Qt::CaseInsensitive) == 0)
-            return clave;
-        if (porDescripcion.isEmpty() &&
-            consulta.Valor(1).toString().trimmed().compare(buscado, Qt::CaseInsensitive) == 0)
-            porDescripcion = clave;
-    }
-    return porDescripcion.isEmpty() ? impuesto : porDescripcion;
-}
-
-QString TextoTasa(const Decimal &tasa)
-{
-    return Formato(tasa, PatronPartida).trimmed();
-}
-
-std::optional<TasaAplicada> AplicarTasa(const QString &texto, const Decimal &base)
-{
-    const std::optional<Decimal> tasa = Decimal::Interpretar(texto);
-    if (!tasa)
-        return std::nullopt;
-    return TasaAplicada{TextoTasa(*tasa), (*tasa * base).Normalizado().Texto()};
 }
 
 } // namespace ModFacturacion

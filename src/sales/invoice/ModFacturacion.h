@@ -175,20 +175,5 @@ QString DescripcionCatalogo(const QString &descripcionLinea);
 bool GuardarDescripcionArticulo(const QString &articulo, const QString &descripcionLinea,
                                 ErrorBD *error = nullptr);
 
-// The SAT key of a tax named by its key or its description (letter case
-// ignored, the key winning), as the lines' tax rows carry it; the text as it
-// stands when the catalog knows it not. None after a failure.
-std::optional<QString> ClaveImpuesto(const QString &impuesto, ErrorBD *error = nullptr);
-
-// The rate typed or picked for a tax row: the cell's text of the rate and
-// of the amount (rate × base, exact, in its shortest form); none when the
-// text is no number.
-struct TasaAplicada {
-    QString tasa;
-    QString importe;
-};
-std::optional<TasaAplicada> AplicarTasa(const QString &texto, const Decimal &base);
-// A rate cell's text.
-QString TextoTasa(const Decimal &tasa);
 
 } // namespace ModFacturacion

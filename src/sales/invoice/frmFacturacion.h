@@ -402,18 +402,6 @@ private:
 
     // Line taxes.
     void ConectarImpuestos();
-    void EditarCeldaImpuesto();
-    bool EventoImpuestos(QObject *objeto, QEvent *evento);
-    void txtTipoImpuesto_Click();
-    // The factor list of a kind: a withholding is never exempt. False
-    // (reported) when the catalog could not be read.
-    bool LlenarFactores(const QString &tipo);
-    void txtTipoImpuesto_LostFocus();
-    // The rate list for the tax (exact) or the factor (exact).
-    void LlenarTasasImpuesto(bool desdeFactor);
-    void txtImpuesto_LostFocus();
-    void txtTipoFactor_LostFocus();
-    void txtTasaOCuota_Aplicar();
     // The taxes grid back into TEMP_IMPUESTOS and the tax totals.
     void SalirDeGridImpuestos();
 

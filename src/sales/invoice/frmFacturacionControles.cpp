@@ -8,6 +8,7 @@
 #include "core/base/Controles.h"
 #include "core/base/ModEstandarFormularios.h"
 #include "doclines/BusquedaArticulos.h"
+#include "doclines/EditorCeldasImpuestos.h"
 #include "satcatalogs/Mod_Consulta_Catalogos_33.h"
 
 #include <QCheckBox>
@@ -342,14 +343,13 @@ void frmFacturacion::CrearImpuestos()
     pagina->setObjectName(u"SSTab2_1"_s);
     SSTab2->addTab(pagina, u"Detalle Impuestos"_s);
     MSFlexGridImpuestos = Rejilla(pagina, "MSFlexGridImpuestos", RectTwips(120, 120, 15720, 4700));
-    QWidget *celdas = MSFlexGridImpuestos->viewport();
-    txtTipoImpuesto = Combo(celdas, "txtTipoImpuesto", RectTwips(0, 0, 1300, 315), false);
-    txtTipoImpuesto->addItems({u"Retencion"_s, u"Traslado"_s});
-    txtImpuesto = Combo(celdas, "txtImpuesto", RectTwips(0, 0, 1000, 315));
-    txtTipoFactor = Combo(celdas, "txtTipoFactor", RectTwips(0, 0, 1250, 315));
-    txtTasaOCuota = Combo(celdas, "txtTasaOCuota", RectTwips(0, 0, 1250, 315));
-    for (QComboBox *editor : {txtTipoImpuesto, txtImpuesto, txtTipoFactor, txtTasaOCuota})
-        editor->hide();
+    auto *editor = new EditorCeldasImpuestos(
+        this, MSFlexGridImpuestos, [this] { SalirDeGridImpuestos(); },
+        [this](const QString &donde, const ErrorBD &error) { Reportar(donde, error); });
+    txtTipoImpuesto = editor->tipoImpuesto();
+    txtImpuesto = editor->impuesto();
+    txtTipoFactor = editor->tipoFactor();
+    txtTasaOCuota = editor->tasaOCuota();
 }
 
 void frmFacturacion::CrearPago()

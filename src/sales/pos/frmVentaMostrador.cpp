@@ -15,6 +15,7 @@
 #include "core/ui/CajaCliente.h"
 #include "doclines/AperturaImpuestos.h"
 #include "doclines/ContadoresDocumento.h"
+#include "doclines/EditorCeldasImpuestos.h"
 #include "doclines/ExistenciasDocumento.h"
 #include "doclines/GridDocumento.h"
 #include "doclines/ImpuestosTemporales.h"
@@ -25,6 +26,7 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -192,14 +194,13 @@ void frmVentaMostrador::Construir()
 
     auto *impuestos = new QWidget;
     MSFlexGridImpuestos = Control<QTableWidget>(impuestos, "MSFlexGridImpuestos");
-    txtTipoImpuesto = Control<QComboBox>(impuestos, "txtTipoImpuesto");
-    txtImpuesto = Control<QComboBox>(impuestos, "txtImpuesto");
-    txtTipoFactor = Control<QComboBox>(impuestos, "txtTipoFactor");
-    txtTasaOCuota = Control<QComboBox>(impuestos, "txtTasaOCuota");
-    for (QComboBox *caja : {txtTipoImpuesto, txtImpuesto, txtTipoFactor, txtTasaOCuota}) {
-        caja->setEditable(true);
-        caja->hide();
-    }
+    auto *editor = new EditorCeldasImpuestos(
+        this, MSFlexGridImpuestos, [this] { SalirDeGridImpuestos(); },
+        [this](const QString &donde, const ErrorBD &error) { Reportar(donde, error); });
+    txtTipoImpuesto = editor->tipoImpuesto();
+    txtImpuesto = editor->impuesto();
+    txtTipoFactor = editor->tipoFactor();
+    txtTasaOCuota = editor->tasaOCuota();
     TDBTotalImpuestosTraslados = CajaImporte(impuestos, "TDBTotalImpuestosTraslados");
     TDBTotalImpuestosRetenidos = CajaImporte(impuestos, "TDBTotalImpuestosRetenidos");
     auto *marco = Control<QGroupBox>(impuestos, "Frame1");
@@ -290,13 +291,18 @@ void frmVentaMostrador::Conectar()
 void frmVentaMostrador::InstalarCliente()
 {
     CajaCliente::Miembro cliente;
+    // Enter reads the typed name alone; leaving the box needs a customer.
+    cliente.enterSoloNombre = true;
+    cliente.exigirAlSalir = true;
+    cliente.sinValidar = {CmdSalir};
     cliente.escribir = [this](const CajaCliente::Datos &datos) {
         m_idCliente = datos.id;
+        CajaCliente::De(txtNombreCliente)->Mostrar(datos.contribuyente, datos.id);
         LblDireccion->setText(datos.direccion);
     };
     cliente.vaciar = [this] {
         m_idCliente = 0;
-        LblDireccion->clear();
+        LblDireccion->setText(u"..."_s);
     };
     cliente.reportar = [this](const QString &donde, const ErrorBD &error) { Reportar(donde, error); };
     CajaCliente::Instalar(txtNombreCliente, std::move(cliente), &m_borrando);
@@ -552,6 +558,15 @@ bool frmVentaMostrador::eventFilter(QObject *objeto, QEvent *evento)
         return TeclaEnLineas(static_cast<QKeyEvent *>(evento)) || QWidget::eventFilter(objeto, evento);
     if (objeto == MSFGMostrador && evento->type() == QEvent::FocusIn)
         ConfirmarEdicion();
+    // A box left for another control keeps its edit, checked as on Enter;
+    // the focus stays where the user took it.
+    if ((objeto == TDBNumber1 || objeto == TDBNumber2) && evento->type() == QEvent::FocusOut &&
+        !static_cast<QWidget *>(objeto)->isHidden()) {
+        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
+        if (motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason &&
+            QApplication::focusWidget() != MSFGMostrador)
+            ConfirmarEdicion(false);
+    }
     if ((objeto == TDBNumber1 || objeto == TDBNumber2) && evento->type() == QEvent::KeyPress)
         return TeclaEnCaja(static_cast<CajaNumero *>(objeto), static_cast<QKeyEvent *>(evento));
     if (objeto == txtArticulo && evento->type() == QEvent::KeyPress) {
@@ -681,6 +696,19 @@ void frmVentaMostrador::LlenarTabla(const QString &articulo)
             !VisualizarGridImpuestos(*this, ModEstandar::FolioTempMostrador, &error))
             return Reportar(u"LlenarTabla"_s, error);
     }
+    RecalcularTotalesPropios();
+}
+
+void frmVentaMostrador::SalirDeGridImpuestos()
+{
+    if (ModEstandar::RenglonesImpuestosMostrador <= 0)
+        return;
+    // The reload shows the amounts as stored; the totals follow them.
+    ErrorBD error;
+    if (!GuardarGridImpuestos(MSFlexGridImpuestos, ModEstandar::FolioTempMostrador, Origen::Mostrador,
+                              &error) ||
+        !VisualizarGridImpuestos(*this, ModEstandar::FolioTempMostrador, &error))
+        return Reportar(u"SalirDeGridImpuestos"_s, error);
     RecalcularTotalesPropios();
 }
 
@@ -879,17 +907,18 @@ bool frmVentaMostrador::TeclaEnCaja(CajaNumero *caja, QKeyEvent *evento)
     }
 }
 
-void frmVentaMostrador::CancelarEdicion()
+void frmVentaMostrador::CancelarEdicion(bool alGrid)
 {
+    m_renglonEditado = 0;
     for (CajaNumero *caja : {TDBNumber1, TDBNumber2})
         caja->hide();
-    m_renglonEditado = 0;
-    MSFGMostrador->setFocus();
+    if (alGrid)
+        MSFGMostrador->setFocus();
 }
 
 // The open box's value into its cell, the quantity only within the stock
 // the company keeps; an emptied or unreadable box is given up as Escape.
-void frmVentaMostrador::ConfirmarEdicion()
+void frmVentaMostrador::ConfirmarEdicion(bool alGrid)
 {
     CajaNumero *caja = !TDBNumber1->isHidden() ? TDBNumber1 : !TDBNumber2->isHidden() ? TDBNumber2 : nullptr;
     const int renglon = m_renglonEditado;
@@ -897,11 +926,11 @@ void frmVentaMostrador::ConfirmarEdicion()
         return;
     const std::optional<Decimal> leido = Decimal::Interpretar(caja->text().remove(u','));
     if (!leido || leido->Negativo())
-        return CancelarEdicion();
+        return CancelarEdicion(alGrid);
     const Decimal valor = leido->Redondear(4);
     const int columna = caja == TDBNumber1 ? ColMostrador::Cantidad : ColMostrador::Precio;
-    caja->hide();
     m_renglonEditado = 0;
+    caja->hide();
     if (caja == TDBNumber1) {
         const QString existencias = UsarExistencias();
         if (existencias.isEmpty()) {
@@ -923,7 +952,8 @@ void frmVentaMostrador::ConfirmarEdicion()
         }
     }
     PonerCelda(MSFGMostrador, renglon, columna, Formato(valor, ModVentaMostrador::PatronGrid));
-    MSFGMostrador->setFocus();
+    if (alGrid)
+        MSFGMostrador->setFocus();
     RecalcularPartida(renglon);
 }
 

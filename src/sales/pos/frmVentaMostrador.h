@@ -128,6 +128,9 @@ private:
     void Conectar();
     void InstalarCliente();
     void ChkImpuestos_Click();
+    // The taxes grid, edited in place, back into TEMP_IMPUESTOS, reloaded,
+    // and the totals.
+    void SalirDeGridImpuestos();
     void txtArticulo_Change();
     void AgregarTecleado();
     bool BorrarTemporales();
@@ -136,8 +139,9 @@ private:
     void Reportar(const QString &donde, const ErrorBD &error);
     bool TeclaEnLineas(QKeyEvent *evento);
     bool TeclaEnCaja(CajaNumero *caja, QKeyEvent *evento);
-    void ConfirmarEdicion();
-    void CancelarEdicion();
+    // alGrid: the focus goes back to the line grid.
+    void ConfirmarEdicion(bool alGrid = true);
+    void CancelarEdicion(bool alGrid = true);
     void CambiarCantidad(int renglon, int paso);
     std::optional<ModVentaMostrador::ArticuloMostrador> ArticuloDeLinea(int renglon);
     void QuitarPartida(int renglon);
