@@ -257,6 +257,12 @@ void EditorCeldasImpuestos::SalirDeGridImpuestos()
     if (m_guardando)
         return;
     m_guardando = true;
+    const int renglon = m_grid->currentRow();
+    const int columna = m_grid->currentColumn();
     m_guardar();
+    // The same cell stays current: a double click opens the box of the
+    // cell it was on.
+    if (renglon >= 0 && renglon < m_grid->rowCount() && columna >= 0)
+        m_grid->setCurrentCell(renglon, columna);
     m_guardando = false;
 }

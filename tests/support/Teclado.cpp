@@ -11,3 +11,13 @@ void Teclear(QWidget *destino, const QString &texto)
         QTest::sendKeyEvent(QTest::Click, destino, tecla, QString(caracter), Qt::NoModifier);
     }
 }
+
+void TeclearConBorrado(QWidget *destino, const QString &texto)
+{
+    for (const QChar caracter : texto) {
+        if (caracter == u'\b')
+            QTest::keyClick(destino, Qt::Key_Backspace);
+        else
+            Teclear(destino, QString(caracter));
+    }
+}

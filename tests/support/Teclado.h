@@ -8,3 +8,6 @@ class QWidget;
 // keyboard layout that has the character would send it (QTest::keyClicks
 // takes ASCII only).
 void Teclear(QWidget *destino, const QString &texto);
+
+// Teclear, with "\b" a Backspace.
+void TeclearConBorrado(QWidget *destino, const QString &texto);

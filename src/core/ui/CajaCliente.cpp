@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -43,6 +44,12 @@ CajaCliente::CajaCliente(QComboBox *caja, Miembro miembro, bool *borrando)
     // does it forget the customer.
     connect(caja->lineEdit(), &QLineEdit::textEdited, this, &CajaCliente::Cambio);
     connect(caja, &QComboBox::activated, this, [this](int indice) {
+        // Qt takes the entry a left box's text names as picked; the leave
+        // look-up has read what the text names already.
+        if (m_saliendo) {
+            m_saliendo = false;
+            return;
+        }
         m_elegida = indice;
         if (!m_caja->currentText().trimmed().isEmpty())
             LlenarCampos();
@@ -206,6 +213,10 @@ bool CajaCliente::LlenarCampos(bool soloNombre)
 
 bool CajaCliente::eventFilter(QObject *objeto, QEvent *evento)
 {
+    if ((objeto == m_caja || objeto == m_caja->lineEdit()) && evento->type() == QEvent::FocusOut && !m_saliendo) {
+        m_saliendo = true;
+        QTimer::singleShot(0, this, [this] { m_saliendo = false; });
+    }
     if ((objeto == m_caja || objeto == m_caja->lineEdit()) && evento->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent *>(evento)->key();
         CajaCatalogo::NotarBorrado(m_caja, tecla, m_borrando);

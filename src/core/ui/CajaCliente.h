@@ -110,4 +110,7 @@ private:
     Miembro m_miembro;
     bool *m_borrando;
     int m_elegida = -1;
+    // The box is being left: the entry Qt then takes as picked is not (once,
+    // or until the events of leaving are done).
+    bool m_saliendo = false;
 };

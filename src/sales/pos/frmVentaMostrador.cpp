@@ -5,6 +5,7 @@
 #include "core/base/Activacion.h"
 #include "core/base/CajaNumero.h"
 #include "core/base/Formato.h"
+#include "core/base/Geometria.h"
 #include "core/base/MarcasCaja.h"
 #include "core/base/Mensajes.h"
 #include "core/base/ModEstandarFormularios.h"
@@ -97,6 +98,12 @@ frmVentaMostrador::frmVentaMostrador(QWidget *parent) : QWidget(parent), Anfitri
 }
 
 frmVentaMostrador::~frmVentaMostrador() = default;
+
+QSize frmVentaMostrador::sizeHint() const
+{
+    // Wide enough for every column of the sale's lines.
+    return {Twips(15700), Twips(9000)};
+}
 
 void frmVentaMostrador::Construir()
 {

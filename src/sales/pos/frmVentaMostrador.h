@@ -30,6 +30,7 @@ class frmVentaMostrador : public QWidget, public ModMSFlexGrid::AnfitrionDocumen
 public:
     explicit frmVentaMostrador(QWidget *parent = nullptr);
     ~frmVentaMostrador() override;
+    QSize sizeHint() const override;
 
     // What the line routines borrow.
     QWidget *ventana() override { return this; }

@@ -31,12 +31,7 @@ QStringList Elementos(const QComboBox *combo)
 // Keys typed one by one; "\b" is Backspace.
 void Escribir(QComboBox *caja, const QString &teclas)
 {
-    for (QChar c : teclas) {
-        if (c == u'\b')
-            QTest::keyClick(caja->lineEdit(), Qt::Key_Backspace);
-        else
-            Teclear(caja->lineEdit(), QString(c));
-    }
+    TeclearConBorrado(caja->lineEdit(), teclas);
 }
 
 void Enter(QComboBox *caja)

@@ -13,6 +13,7 @@
 #include "doclines/GridDocumento.h"
 
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -44,6 +45,8 @@ private Q_SLOTS:
 
     void cantidadYExistencias_data();
     void cantidadYExistencias();
+    void salirDeLaCaja_data() { AgregarMotores(); }
+    void salirDeLaCaja();
     void teclado_data() { AgregarMotores(); }
     void teclado();
     void precioYPermiso_data() { AgregarMotores(); }
@@ -157,6 +160,46 @@ void tst_frmVentaMostradorLineas::cantidadYExistencias()
     QVERIFY(f->TDBNumber1->isHidden());
     QCOMPARE(Celda(f->MSFGMostrador, 1, 2), aCuatro);
     QCOMPARE(m_mensajes->textos(), QStringList{});
+}
+
+// A double click opens the quantity with the caret at its end; a box left
+// for another control is checked and kept as on Enter, the focus left where
+// the user took it.
+void tst_frmVentaMostradorLineas::salirDeLaCaja()
+{
+    QVERIFY(Ejecutar(u"UPDATE EXISTENCIAS SET EXISTENCIA = 3 WHERE ALMACEN = '1' AND ARTICULO = 'A1'"_s));
+    frmVentaMostrador *f = m_ventana.get();
+    f->show();
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    f->LlenarTabla(u"A1"_s);
+    f->LlenarTabla(u"A1"_s);
+    m_mensajes->limpiar();
+    QTableWidget *g = f->MSFGMostrador;
+    g->setFocus();
+    g->setCurrentCell(0, 2);
+    Q_EMIT g->cellDoubleClicked(0, 2);
+    QVERIFY(f->TDBNumber1->hasFocus());
+    QCOMPARE(f->TDBNumber1->text(), u"2.00"_s);
+    QCOMPARE(f->TDBNumber1->cursorPosition(), 4);
+
+    f->TDBNumber1->setText(u"4"_s);
+    f->txtArticulo->setFocus();
+    QCOMPARE(Vistos(*m_mensajes, Icono::Critico),
+             QStringList{u"Kantelo | Excede en la Cantidad ó No hay Existencias de Este Producto: A1"_s});
+    QVERIFY(f->TDBNumber1->isHidden());
+    QCOMPARE(Linea(g, 1), u"A1|2.00|100.00|0.00|200.00|1"_s);
+
+    m_mensajes->limpiar();
+    g->setFocus();
+    Q_EMIT g->cellDoubleClicked(0, 2);
+    f->TDBNumber1->setText(u"3"_s);
+    f->txtArticulo->setFocus();
+    QCOMPARE(m_mensajes->textos(), QStringList{});
+    QVERIFY(f->TDBNumber1->isHidden());
+    QVERIFY(f->txtArticulo->hasFocus());
+    QCOMPARE(Linea(g, 1), u"A1|3.00|100.00|0.00|300.00|1"_s);
+    QCOMPARE(f->TdbTotal->text(), u"$348.00"_s);
 }
 
 // The keypad at price level 3 on a discounted line: the discount is the

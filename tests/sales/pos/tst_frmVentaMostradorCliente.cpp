@@ -1,0 +1,204 @@
+#include "BaseDePrueba.h"
+#include "DatosVentanaMostrador.h"
+#include "Pruebas.h"
+#include "Teclado.h"
+
+#include "sales/pos/frmVentaMostrador.h"
+
+#include "core/base/MarcasCaja.h"
+#include "core/base/MensajesGrabadora.h"
+#include "core/db/Conexion.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using Mensajes::Icono;
+
+namespace {
+
+// Keys typed one by one; "\b" is Backspace.
+void Escribir(QComboBox *caja, const QString &teclas)
+{
+    TeclearConBorrado(caja->lineEdit(), teclas);
+}
+
+void Vaciar(QComboBox *caja)
+{
+    caja->lineEdit()->selectAll();
+    QTest::keyClick(caja->lineEdit(), Qt::Key_Backspace);
+}
+
+} // namespace
+
+// The counter sale's customer box: completion from its list, the address
+// label, the two O'HARAs, and the customer it requires on leaving.
+class tst_frmVentaMostradorCliente : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void completarYVaciar_data() { AgregarMotores(); }
+    void completarYVaciar();
+    void nombresRepetidos_data() { AgregarMotores(); }
+    void nombresRepetidos();
+    void alSalir_data();
+    void alSalir();
+
+private:
+    BaseDePrueba m_base;
+    std::unique_ptr<MensajesGrabadora> m_mensajes;
+    std::unique_ptr<frmVentaMostrador> m_ventana;
+};
+KANTELO_PRUEBA(tst_frmVentaMostradorCliente)
+
+void tst_frmVentaMostradorCliente::init()
+{
+    QFETCH(QString, motor);
+    if (motor == u"pg"_s && !BaseDePrueba::HayPostgres())
+        QSKIP(qPrintable(BaseDePrueba::MotivoSinPostgres()));
+    QVERIFY(DatosVentanaMostrador::Preparar(m_base, motor));
+    // The second O'HARA lives elsewhere.
+    QVERIFY(Ejecutar(u"UPDATE CLIENTES SET DIRECCION = 'Otra calle' WHERE ID = (SELECT MAX(ID) FROM CLIENTES "
+                     u"WHERE CONTRIBUYENTE = 'O''HARA')"_s));
+    m_mensajes = std::make_unique<MensajesGrabadora>();
+    m_ventana = std::make_unique<frmVentaMostrador>();
+    m_ventana->show();
+    m_ventana->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_ventana.get()));
+}
+
+void tst_frmVentaMostradorCliente::cleanup()
+{
+    m_ventana.reset();
+    m_mensajes.reset();
+    m_base.Limpiar();
+}
+
+void tst_frmVentaMostradorCliente::completarYVaciar()
+{
+    frmVentaMostrador *f = m_ventana.get();
+    QComboBox *caja = f->txtNombreCliente;
+    caja->setFocus();
+    Vaciar(caja);
+    // An emptied box forgets the customer at once.
+    QCOMPARE(caja->currentText(), QString());
+    QCOMPARE(f->LblDireccion->text(), u"..."_s);
+    QCOMPARE(f->IdCliente(), 0);
+
+    // "pub" proposes the first name it begins, upper case first; typing on
+    // replaces the proposal.
+    Escribir(caja, u"pub"_s);
+    QCOMPARE(caja->currentText(), u"PUBLICO EN GENERAL"_s);
+    QCOMPARE(caja->lineEdit()->selectedText(), u"LICO EN GENERAL"_s);
+    Escribir(caja, u"l"_s);
+    QCOMPARE(caja->currentText(), u"PUBLICO EN GENERAL"_s);
+    QCOMPARE(caja->lineEdit()->selectedText(), u"ICO EN GENERAL"_s);
+    // Backspace takes the proposal away and proposes nothing until the next
+    // letter.
+    Escribir(caja, u"\b"_s);
+    QCOMPARE(caja->currentText(), u"PUBL"_s);
+    Escribir(caja, u"i"_s);
+    QCOMPARE(caja->currentText(), u"PUBLICO EN GENERAL"_s);
+    // Typing reads nothing; Enter reads by the name alone, letter case
+    // aside, and the last customer read stays.
+    QCOMPARE(f->LblDireccion->text(), u"..."_s);
+    QTest::keyClick(caja->lineEdit(), Qt::Key_Return);
+    QCOMPARE(f->LblDireccion->text(), u"Calle publico en general"_s);
+    QCOMPARE(
+        f->IdCliente(),
+        Valor(u"SELECT MAX(ID) FROM CLIENTES WHERE UPPER(CONTRIBUYENTE) = 'PUBLICO EN GENERAL'"_s).toInt());
+    QCOMPARE(caja->currentText(), u"publico en general"_s);
+    QCOMPARE(m_mensajes->textos(), QStringList{});
+}
+
+// A pick reads the picked entry's customer; Enter reads by the name alone
+// and the last customer of that name stays.
+void tst_frmVentaMostradorCliente::nombresRepetidos()
+{
+    frmVentaMostrador *f = m_ventana.get();
+    QComboBox *caja = f->txtNombreCliente;
+    const qint32 primero = DatosVentanaMostrador::Cliente(u"O'HARA"_s);
+    const qint32 segundo = Valor(u"SELECT MAX(ID) FROM CLIENTES WHERE CONTRIBUYENTE = 'O''HARA'"_s).toInt();
+    QVERIFY(primero != segundo);
+    const int entrada = caja->findData(primero);
+    caja->setCurrentIndex(entrada);
+    Q_EMIT caja->activated(entrada);
+    QCOMPARE(f->IdCliente(), primero);
+    QCOMPARE(f->LblDireccion->text(), u"Calle O'HARA"_s);
+
+    caja->setFocus();
+    Vaciar(caja);
+    Escribir(caja, u"o'h"_s);
+    QCOMPARE(caja->currentText(), u"O'HARA"_s);
+    QTest::keyClick(caja->lineEdit(), Qt::Key_Return);
+    QCOMPARE(f->IdCliente(), segundo);
+    QCOMPARE(f->LblDireccion->text(), u"Otra calle"_s);
+    QCOMPARE(caja->currentText(), u"O'HARA"_s);
+}
+
+void tst_frmVentaMostradorCliente::alSalir_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("aceptado");
+    QTest::addColumn<QString>("direccion");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "nadie")) << motor << u"NADIE"_s << false << u"..."_s;
+        QTest::newRow(NombreFila(motor, "vacio")) << motor << QString() << false << u"..."_s;
+        QTest::newRow(NombreFila(motor, "apostrofo")) << motor << u"O'HARA"_s << true << u"Otra calle"_s;
+        QTest::newRow(NombreFila(motor, "otra caja de letra"))
+            << motor << u"publico en general"_s << true << u"Calle publico en general"_s;
+    }
+}
+
+// Leaving the box needs a customer: none found keeps the focus in the box,
+// marked, with the message; one found is written and the mark goes.
+void tst_frmVentaMostradorCliente::alSalir()
+{
+    QFETCH(QString, texto);
+    QFETCH(bool, aceptado);
+    QFETCH(QString, direccion);
+    frmVentaMostrador *f = m_ventana.get();
+    QComboBox *caja = f->txtNombreCliente;
+    const QColor normal = Fondo(caja);
+    caja->setFocus();
+    Vaciar(caja);
+    caja->setEditText(texto);
+    f->txtArticulo->setFocus();
+    QTRY_VERIFY(caja->hasFocus() != aceptado);
+    QCOMPARE(f->LblDireccion->text(), direccion);
+    if (!aceptado) {
+        QCOMPARE(Vistos(*m_mensajes, Icono::Exclamacion),
+                 QStringList{u"Kantelo | Seleccione un cliente válido"_s});
+        QCOMPARE(Fondo(caja), MarcasCaja::Rechazado);
+        QCOMPARE(f->IdCliente(), 0);
+        // A valid customer then clears the mark.
+        caja->setEditText(u"NIVEL CERO"_s);
+        f->txtArticulo->setFocus();
+        QTRY_VERIFY(f->txtArticulo->hasFocus());
+        QCOMPARE(f->LblDireccion->text(), u"Calle NIVEL CERO"_s);
+        QCOMPARE(f->IdCliente(), DatosVentanaMostrador::Cliente(u"NIVEL CERO"_s));
+    } else {
+        QCOMPARE(m_mensajes->textos(), QStringList{});
+        // By the name alone, letter case aside: the last customer read.
+        QCOMPARE(
+            f->IdCliente(),
+            Valor(u"SELECT MAX(ID) FROM CLIENTES WHERE UPPER(CONTRIBUYENTE) = UPPER(?)"_s, {texto}).toInt());
+    }
+    QCOMPARE(Fondo(caja), normal);
+
+    // The close button is let through unchecked.
+    caja->setFocus();
+    Vaciar(caja);
+    m_mensajes->limpiar();
+    f->CmdSalir->setFocus();
+    QVERIFY(f->CmdSalir->hasFocus());
+    QCOMPARE(m_mensajes->textos(), QStringList{});
+}
+
+#include "tst_frmVentaMostradorCliente.moc"
