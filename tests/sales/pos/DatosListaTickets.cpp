@@ -31,7 +31,7 @@ bool Articulos()
                     u"('NX', 'SIN EXISTENCIA', 7, 'M')"_s) &&
            Ejecutar(u"INSERT INTO EXISTENCIAS (ALMACEN, ARTICULO, INICIAL, EXISTENCIA, APARTADO) VALUES "
                     u"('1', 'A1', 0, 10, 0), ('1', 'B2', 0, 5, 0), ('1', 'D''4', 0, 3, 0), "
-                    u"('1', 'SRV', 0, 0, 0), ('2', 'A1', 0, 7, 0)"_s) &&
+                    u"('2', 'A1', 0, 7, 0), ('2', 'SRV', 0, 0, 0)"_s) &&
            Ejecutar(u"UPDATE CONCEPTOS SET FOLIO = 7 WHERE CONCEPTO = 'VTA+'"_s);
 }
 

@@ -132,8 +132,8 @@ void tst_CancelacionTicket::devolucion_data()
                            u"ALMACEN=1; CONCEPTO=VTA+; MOVIMIENTO=8; PARTIDA=2; ARTICULO=B2; CANTIDAD=2.5; COSTO=40.125"_s,
                            u"ALMACEN=1; CONCEPTO=VTA+; MOVIMIENTO=8; PARTIDA=3; ARTICULO=D'4; CANTIDAD=0.25; COSTO=12.5"_s}
             << QStringList{u"ALMACEN=1; ARTICULO=A1; EXISTENCIA=11"_s, u"ALMACEN=1; ARTICULO=B2; EXISTENCIA=7.5"_s,
-                           u"ALMACEN=1; ARTICULO=D'4; EXISTENCIA=3.25"_s, u"ALMACEN=1; ARTICULO=SRV; EXISTENCIA=0"_s,
-                           u"ALMACEN=2; ARTICULO=A1; EXISTENCIA=7"_s};
+                           u"ALMACEN=1; ARTICULO=D'4; EXISTENCIA=3.25"_s, u"ALMACEN=2; ARTICULO=A1; EXISTENCIA=7"_s,
+                           u"ALMACEN=2; ARTICULO=SRV; EXISTENCIA=0"_s};
         // The folio is also a ticket of warehouse 1, which stays as it is.
         // A service returns to its stock row; an article without one
         // gets its movement line and no stock.
@@ -144,8 +144,8 @@ void tst_CancelacionTicket::devolucion_data()
                            u"ALMACEN=2; CONCEPTO=VTA+; MOVIMIENTO=8; PARTIDA=3; ARTICULO=NX; CANTIDAD=1; COSTO=7"_s,
                            u"ALMACEN=2; CONCEPTO=VTA+; MOVIMIENTO=8; PARTIDA=4; ARTICULO=A1; CANTIDAD=0.5; COSTO=55.5"_s}
             << QStringList{u"ALMACEN=1; ARTICULO=A1; EXISTENCIA=10"_s, u"ALMACEN=1; ARTICULO=B2; EXISTENCIA=5"_s,
-                           u"ALMACEN=1; ARTICULO=D'4; EXISTENCIA=3"_s, u"ALMACEN=1; ARTICULO=SRV; EXISTENCIA=0"_s,
-                           u"ALMACEN=2; ARTICULO=A1; EXISTENCIA=9.5"_s};
+                           u"ALMACEN=1; ARTICULO=D'4; EXISTENCIA=3"_s, u"ALMACEN=2; ARTICULO=A1; EXISTENCIA=9.5"_s,
+                           u"ALMACEN=2; ARTICULO=SRV; EXISTENCIA=1"_s};
     }
 }
 
@@ -241,6 +241,8 @@ void tst_CancelacionTicket::marcasYRespuestas()
     QCOMPARE(Vistos(*m_mensajes, Mensajes::Icono::Ninguno), vistos);
     QCOMPARE(Cancelados(), cancelados);
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM MOVTOS"_s), qint64(cancelados.size() - 1));
+    // The concept's folio rises by one for each ticket cancelled.
+    QCOMPARE(ValorEntero(u"SELECT FOLIO FROM CONCEPTOS WHERE CONCEPTO = 'VTA+'"_s), qint64(7 + cancelados.size() - 1));
 }
 
 void tst_CancelacionTicket::otraEstacion_data()
