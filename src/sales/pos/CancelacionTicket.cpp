@@ -49,12 +49,13 @@ Cancelacion EstadoLeido(const Consulta &q)
         return Cancelacion::YaCancelado;
     if (!ModEstandar::LeerImporte(q.Valor(1), 0).EsCero())
         return Cancelacion::YaFacturado;
-    return Cancelacion::Cancelado;
+    return Cancelacion::Abierto;
 }
 
 bool LeerLineas(qint32 almacen, qint32 folio, QList<LineaDevuelta> &lineas, ErrorBD &error)
 {
-    Consulta q(u"SELECT ARTICULO, CANTIDAD FROM DETTICKET WHERE ALMACEN = ? AND FOLIO = ? ORDER BY PARTIDA"_s);
+    Consulta q(
+        u"SELECT ARTICULO, CANTIDAD FROM DETTICKET WHERE ALMACEN = ? AND FOLIO = ? ORDER BY PARTIDA"_s);
     q.NumerosExactos() << almacen << folio;
     if (!q.Ejecutar())
         return q.Fallo(&error);
@@ -82,7 +83,8 @@ QList<LineaDevuelta> PorArticulo(const QList<LineaDevuelta> &lineas)
         }
     }
     std::sort(articulos.begin(), articulos.end(), [](const LineaDevuelta &a, const LineaDevuelta &b) {
-        return std::pair(a.articulo.toCaseFolded(), a.articulo) < std::pair(b.articulo.toCaseFolded(), b.articulo);
+        return std::pair(a.articulo.toCaseFolded(), a.articulo) <
+               std::pair(b.articulo.toCaseFolded(), b.articulo);
     });
     return articulos;
 }
@@ -100,11 +102,12 @@ Cancelacion Escribir(qint32 almacen, qint32 folio, ErrorBD &error)
         // Another workstation cancelled or invoiced it after the list was
         // read: say which.
         const Cancelacion estado = EstadoTicket(almacen, folio, &error);
-        return estado == Cancelacion::Cancelado ? Cancelacion::NoExiste : estado;
+        return estado == Cancelacion::Abierto ? Cancelacion::NoExiste : estado;
     }
     if (cambiados != 1)
-        return Fallar(&error, ErrorBD::Rechazo(u"El Ticket ="_s + QString::number(folio) +
-                                               u" está repetido en el almacén "_s + QString::number(almacen)));
+        return Fallar(&error,
+                      ErrorBD::Rechazo(u"El Ticket ="_s + QString::number(folio) +
+                                       u" está repetido en el almacén "_s + QString::number(almacen)));
 
     ErrorBD errorFolio;
     const qint64 movimiento = Zorvat::TraerFolioConcepto(ConceptoDevolucion, &errorFolio);
@@ -119,9 +122,9 @@ Cancelacion Escribir(qint32 almacen, qint32 folio, ErrorBD &error)
 
     const QSqlDatabase db = ModEstandar::ConexionPrincipal();
     const QString textoAlmacen = QString::number(almacen);
-    Consulta encabezado(Sentencias::Insertar(u"MOVTOS"_s, {u"ALMACEN"_s, u"CONCEPTO"_s, u"MOVIMIENTO"_s,
-                                                           u"CPTOREF"_s, u"REFERENCIA"_s, u"FECHA"_s,
-                                                           u"OBSERVACIONES"_s, u"QUIEN"_s}));
+    Consulta encabezado(
+        Sentencias::Insertar(u"MOVTOS"_s, {u"ALMACEN"_s, u"CONCEPTO"_s, u"MOVIMIENTO"_s, u"CPTOREF"_s,
+                                           u"REFERENCIA"_s, u"FECHA"_s, u"OBSERVACIONES"_s, u"QUIEN"_s}));
     encabezado << textoAlmacen << ConceptoDevolucion << movimiento << ModVentaMostrador::SerieTicket << folio
                << Dialecto::De(db).HoraServidor(db) << u""_s << ModEstandar::UsuarioSesion;
     if (!encabezado.Ejecutar())
@@ -133,14 +136,16 @@ Cancelacion Escribir(qint32 almacen, qint32 folio, ErrorBD &error)
     for (qsizetype i = 0; i < lineas.size(); ++i)
         filas.append({textoAlmacen, ConceptoDevolucion, movimiento, qint32(i + 1), lineas.at(i).articulo,
                       ModEstandar::ValorSql(lineas.at(i).cantidad), lineas.at(i).articulo});
-    Consulta detalle(u"INSERT INTO DETAMOVTOS (ALMACEN, CONCEPTO, MOVIMIENTO, PARTIDA, ARTICULO, CANTIDAD, COSTO) "
-                     u"VALUES (?, ?, ?, ?, ?, ?, (SELECT MAX(COSTOPROMEDIO) FROM ARTICULOS WHERE ARTICULO = ?))"_s);
+    Consulta detalle(
+        u"INSERT INTO DETAMOVTOS (ALMACEN, CONCEPTO, MOVIMIENTO, PARTIDA, ARTICULO, CANTIDAD, COSTO) "
+        u"VALUES (?, ?, ?, ?, ?, ?, (SELECT MAX(COSTOPROMEDIO) FROM ARTICULOS WHERE ARTICULO = ?))"_s);
     if (!filas.isEmpty() && !detalle.EjecutarFilas(filas))
         return Fallar(&error, detalle.Error());
 
     QList<QVariantList> existencias;
     for (const LineaDevuelta &a : PorArticulo(lineas))
-        existencias.append({ModEstandar::ValorSql(a.cantidad.Redondear(EscalaExistencia)), textoAlmacen, a.articulo});
+        existencias.append(
+            {ModEstandar::ValorSql(a.cantidad.Redondear(EscalaExistencia)), textoAlmacen, a.articulo});
     // Rounded to the column's decimals as it is stored: SQLite keeps the
     // stock as a double, and sums of doubles would drift.
     Consulta entrada(u"UPDATE EXISTENCIAS SET EXISTENCIA = ROUND(EXISTENCIA + ?, 5) "
@@ -152,10 +157,9 @@ Cancelacion Escribir(qint32 almacen, qint32 folio, ErrorBD &error)
 
 void MostrarError(QWidget *padre, const ErrorBD &error)
 {
-    ModEstandar::MostrarErrorGeneral(padre,
-                                     u"func CancelaTicket:"_s + QString::number(error.numero()) + u":"_s +
-                                         error.descripcion(),
-                                     ErrorManejado::De(error));
+    ModEstandar::MostrarErrorGeneral(
+        padre, u"func CancelaTicket:"_s + QString::number(error.numero()) + u":"_s + error.descripcion(),
+        ErrorManejado::De(error));
 }
 
 } // namespace
@@ -203,7 +207,8 @@ Cancelacion CancelarTicket(qint32 almacen, qint32 folio, ErrorBD *error)
         if (resultado != Cancelacion::Cancelado)
             transaccion.Deshacer();
         else if (!transaccion.Confirmar())
-            return Fallar(error, transaccion.Error().hay() ? transaccion.Error() : Transaccion::ErrorTerminada());
+            return Fallar(error,
+                          transaccion.Error().hay() ? transaccion.Error() : Transaccion::ErrorTerminada());
     }
     if (resultado == Cancelacion::Fallo)
         Anotar(error, causa.hay() ? causa : Transaccion::ErrorTerminada());
@@ -224,7 +229,7 @@ bool CancelaTicket(QWidget *padre, QTableWidget *grid)
         const qint32 folio = qint32(NumeroCelda(grid, r, ColTicket::Folio).Entero().value_or(0));
         ErrorBD error;
         Cancelacion estado = EstadoTicket(almacen, folio, &error);
-        if (estado == Cancelacion::Cancelado) {
+        if (estado == Cancelacion::Abierto) {
             if (Celda(grid, r, ColTicket::Status).trimmed() == StatusCancelada)
                 continue;
             if (Mensajes::Mostrar(PreguntaCancelarTicket(folio), Mensajes::Icono::Exclamacion,
@@ -255,6 +260,7 @@ bool CancelaTicket(QWidget *padre, QTableWidget *grid)
             resultado = false;
             Mensajes::Mostrar(MensajeTicketYaFacturado(folio), Mensajes::Icono::Ninguno);
             break;
+        case Cancelacion::Abierto:
         case Cancelacion::NoExiste:
             break;
         case Cancelacion::SinConcepto:

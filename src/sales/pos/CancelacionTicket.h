@@ -22,17 +22,18 @@ QString MensajeTicketCancelado(qint64 folio);
 
 // What became of one ticket's cancellation.
 enum class Cancelacion {
-    Cancelado,
-    NoExiste,      // no such ticket: nothing to do
-    YaCancelado,   // cancelled before (a NULL flag counts as cancelled)
-    YaFacturado,   // taken by an invoice
-    SinConcepto,   // "VTA+" is not registered: the user was told, nothing changed
-    Fallo          // the database failed: nothing changed, the reason in 'error'
+    Abierto,     // still open: it may be cancelled
+    Cancelado,   // cancelled now
+    NoExiste,    // no such ticket: nothing to do
+    YaCancelado, // cancelled before (a NULL flag counts as cancelled)
+    YaFacturado, // taken by an invoice
+    SinConcepto, // "VTA+" is not registered: the user was told, nothing changed
+    Fallo        // the database failed: nothing changed, the reason in 'error'
 };
 
 // Whether the ticket may be cancelled as it stands now, read without a lock
-// (a ticket that may not is never asked about): Cancelado when it may,
-// else why not. Fallo with the reason in 'error'.
+// (a ticket that may not is never asked about): Abierto when it may, else
+// why not. Fallo with the reason in 'error'.
 Cancelacion EstadoTicket(qint32 almacen, qint32 folio, ErrorBD *error);
 
 // Cancels one ticket in one transaction on the main connection, all or

@@ -27,8 +27,7 @@ const QString PatronNumeroLineas = u"###,###,##0.00##; -###,###,##0.00##;"_s;
 // Redrawing off while a grid is rewritten, back as it was afterwards.
 class SinRedibujar {
 public:
-    explicit SinRedibujar(QTableWidget *grid)
-        : m_grid(grid), m_antes(grid->updatesEnabled())
+    explicit SinRedibujar(QTableWidget *grid) : m_grid(grid), m_antes(grid->updatesEnabled())
     {
         m_grid->setUpdatesEnabled(false);
     }
@@ -106,9 +105,10 @@ bool Marcable(const RenglonTicket &t)
 
 QString SentenciaListaTickets(const QString &condicion)
 {
-    QString sql = u"SELECT CASE WHEN T.CANCELADA = 0 THEN '' ELSE 'Cancelada' END AS STATUS, T.ALMACEN, T.FOLIO, "
-                  u"T.FECHA, T.IDCLIENTE, T.IMPORTE, T.FOLIOREFERENCIA AS FOLIOREF, "
-                  u"T.SERIEREFERENCIA AS SERIEREF FROM TICKET AS T"_s;
+    QString sql =
+        u"SELECT CASE WHEN T.CANCELADA = 0 THEN '' ELSE 'Cancelada' END AS STATUS, T.ALMACEN, T.FOLIO, "
+        u"T.FECHA, T.IDCLIENTE, T.IMPORTE, T.FOLIOREFERENCIA AS FOLIOREF, "
+        u"T.SERIEREFERENCIA AS SERIEREF FROM TICKET AS T"_s;
     if (!condicion.trimmed().isEmpty())
         sql += u" WHERE "_s + condicion;
     // PostgreSQL keeps no insertion order: the list is in folio order.
@@ -126,8 +126,8 @@ bool LlenaListaTickets(QTableWidget *grid, Consulta &consulta, const QPixmap &de
     Anotar(error, {});
     if (!consulta.NumerosExactos().Ejecutar())
         return consulta.Fallo(error);
-    const auto col = Posiciones<8>(consulta, {"Status", "almacen", "folio", "FECHA", "IdCliente", "Importe",
-                                              "FolioRef", "SERIEREF"});
+    const auto col = Posiciones<8>(
+        consulta, {"Status", "almacen", "folio", "FECHA", "IdCliente", "Importe", "FolioRef", "SERIEREF"});
     // Read whole before the grid is touched, so that a search refused for
     // its size leaves the previous list in place.
     QList<RenglonTicket> tickets;
@@ -173,8 +173,8 @@ bool LlenaGridDetTicket(QTableWidget *grid, Consulta &consulta, ErrorBD *error)
     Anotar(error, {});
     if (!consulta.NumerosExactos().Ejecutar())
         return consulta.Fallo(error);
-    const auto col =
-        Posiciones<7>(consulta, {"folio", "Articulo", "DESCRIPCION", "Partida", "cantidad", "precio", "Importe"});
+    const auto col = Posiciones<7>(
+        consulta, {"folio", "Articulo", "DESCRIPCION", "Partida", "cantidad", "precio", "Importe"});
     SinRedibujar sinRedibujar(grid);
     int r = 0;
     while (consulta.Siguiente()) {

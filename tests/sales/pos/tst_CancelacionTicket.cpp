@@ -30,19 +30,22 @@ using Ticket = std::pair<qint32, qint32>; // warehouse, folio
 QStringList Estado()
 {
     QStringList estado;
-    estado << Filas(u"SELECT ALMACEN, FOLIO, CANCELADA FROM TICKET ORDER BY FOLIO, ALMACEN"_s)
-           << Filas(u"SELECT ALMACEN, CONCEPTO, MOVIMIENTO, CPTOREF, REFERENCIA, OBSERVACIONES, QUIEN FROM MOVTOS "
-                    u"ORDER BY MOVIMIENTO"_s)
-           << Filas(u"SELECT ALMACEN, CONCEPTO, MOVIMIENTO, PARTIDA, ARTICULO, CANTIDAD, COSTO FROM DETAMOVTOS "
-                    u"ORDER BY MOVIMIENTO, PARTIDA"_s)
-           << Filas(u"SELECT ALMACEN, ARTICULO, EXISTENCIA FROM EXISTENCIAS ORDER BY ALMACEN, ARTICULO"_s)
-           << Filas(u"SELECT FOLIO FROM CONCEPTOS WHERE CONCEPTO = 'VTA+'"_s);
+    estado
+        << Filas(u"SELECT ALMACEN, FOLIO, CANCELADA FROM TICKET ORDER BY FOLIO, ALMACEN"_s)
+        << Filas(
+               u"SELECT ALMACEN, CONCEPTO, MOVIMIENTO, CPTOREF, REFERENCIA, OBSERVACIONES, QUIEN FROM MOVTOS "
+               u"ORDER BY MOVIMIENTO"_s)
+        << Filas(u"SELECT ALMACEN, CONCEPTO, MOVIMIENTO, PARTIDA, ARTICULO, CANTIDAD, COSTO FROM DETAMOVTOS "
+                 u"ORDER BY MOVIMIENTO, PARTIDA"_s)
+        << Filas(u"SELECT ALMACEN, ARTICULO, EXISTENCIA FROM EXISTENCIAS ORDER BY ALMACEN, ARTICULO"_s)
+        << Filas(u"SELECT FOLIO FROM CONCEPTOS WHERE CONCEPTO = 'VTA+'"_s);
     return estado;
 }
 
 QStringList Cancelados()
 {
-    return Textos(u"SELECT ALMACEN || '/' || FOLIO FROM TICKET WHERE CANCELADA <> 0 ORDER BY FOLIO, ALMACEN"_s);
+    return Textos(
+        u"SELECT ALMACEN || '/' || FOLIO FROM TICKET WHERE CANCELADA <> 0 ORDER BY FOLIO, ALMACEN"_s);
 }
 
 // The cash box's list of every ticket, with the given ones marked.
@@ -57,8 +60,9 @@ std::unique_ptr<QTableWidget> Lista(const QList<Ticket> &marcados, const QString
     if (!LlenaListaTickets(grid.get(), q, QPixmap(), &error))
         return nullptr;
     for (int r = 1; r <= Renglones(grid.get()); ++r)
-        if (marcados.contains(Ticket(qint32(NumeroCelda(grid.get(), r, ColTicket::Almacen).Entero().value_or(0)),
-                                     qint32(NumeroCelda(grid.get(), r, ColTicket::Folio).Entero().value_or(0)))))
+        if (marcados.contains(
+                Ticket(qint32(NumeroCelda(grid.get(), r, ColTicket::Almacen).Entero().value_or(0)),
+                       qint32(NumeroCelda(grid.get(), r, ColTicket::Folio).Entero().value_or(0)))))
             PonerCelda(grid.get(), r, ColTicket::Marca, MarcaPuesta);
     return grid;
 }
@@ -70,7 +74,8 @@ QString Visto(const QString &texto)
 
 QString Pregunta(qint64 folio)
 {
-    return Visto(PreguntaCancelarTicket(folio)) + Senas(Mensajes::Icono::Exclamacion, Mensajes::Botones::SiNo);
+    return Visto(PreguntaCancelarTicket(folio)) +
+           Senas(Mensajes::Icono::Exclamacion, Mensajes::Botones::SiNo);
 }
 
 } // namespace
@@ -131,9 +136,10 @@ void tst_CancelacionTicket::devolucion_data()
             << QStringList{u"ALMACEN=1; CONCEPTO=VTA+; MOVIMIENTO=8; PARTIDA=1; ARTICULO=A1; CANTIDAD=1; COSTO=55.5"_s,
                            u"ALMACEN=1; CONCEPTO=VTA+; MOVIMIENTO=8; PARTIDA=2; ARTICULO=B2; CANTIDAD=2.5; COSTO=40.125"_s,
                            u"ALMACEN=1; CONCEPTO=VTA+; MOVIMIENTO=8; PARTIDA=3; ARTICULO=D'4; CANTIDAD=0.25; COSTO=12.5"_s}
-            << QStringList{u"ALMACEN=1; ARTICULO=A1; EXISTENCIA=11"_s, u"ALMACEN=1; ARTICULO=B2; EXISTENCIA=7.5"_s,
-                           u"ALMACEN=1; ARTICULO=D'4; EXISTENCIA=3.25"_s, u"ALMACEN=2; ARTICULO=A1; EXISTENCIA=7"_s,
-                           u"ALMACEN=2; ARTICULO=SRV; EXISTENCIA=0"_s};
+            << QStringList{
+                   u"ALMACEN=1; ARTICULO=A1; EXISTENCIA=11"_s, u"ALMACEN=1; ARTICULO=B2; EXISTENCIA=7.5"_s,
+                   u"ALMACEN=1; ARTICULO=D'4; EXISTENCIA=3.25"_s, u"ALMACEN=2; ARTICULO=A1; EXISTENCIA=7"_s,
+                   u"ALMACEN=2; ARTICULO=SRV; EXISTENCIA=0"_s};
         // The folio is also a ticket of warehouse 1, which stays as it is.
         // A service returns to its stock row; an article without one
         // gets its movement line and no stock.
@@ -143,9 +149,10 @@ void tst_CancelacionTicket::devolucion_data()
                            u"ALMACEN=2; CONCEPTO=VTA+; MOVIMIENTO=8; PARTIDA=2; ARTICULO=SRV; CANTIDAD=1; COSTO=0"_s,
                            u"ALMACEN=2; CONCEPTO=VTA+; MOVIMIENTO=8; PARTIDA=3; ARTICULO=NX; CANTIDAD=1; COSTO=7"_s,
                            u"ALMACEN=2; CONCEPTO=VTA+; MOVIMIENTO=8; PARTIDA=4; ARTICULO=A1; CANTIDAD=0.5; COSTO=55.5"_s}
-            << QStringList{u"ALMACEN=1; ARTICULO=A1; EXISTENCIA=10"_s, u"ALMACEN=1; ARTICULO=B2; EXISTENCIA=5"_s,
-                           u"ALMACEN=1; ARTICULO=D'4; EXISTENCIA=3"_s, u"ALMACEN=2; ARTICULO=A1; EXISTENCIA=9.5"_s,
-                           u"ALMACEN=2; ARTICULO=SRV; EXISTENCIA=1"_s};
+            << QStringList{
+                   u"ALMACEN=1; ARTICULO=A1; EXISTENCIA=10"_s, u"ALMACEN=1; ARTICULO=B2; EXISTENCIA=5"_s,
+                   u"ALMACEN=1; ARTICULO=D'4; EXISTENCIA=3"_s, u"ALMACEN=2; ARTICULO=A1; EXISTENCIA=9.5"_s,
+                   u"ALMACEN=2; ARTICULO=SRV; EXISTENCIA=1"_s};
     }
 }
 
@@ -168,14 +175,18 @@ void tst_CancelacionTicket::devolucion()
     QStringList cancelados{u"1/2"_s, QString::number(almacen) + u"/"_s + QString::number(folio)};
     cancelados.sort();
     QCOMPARE(Cancelados(), cancelados);
-    QCOMPARE(Filas(u"SELECT ALMACEN, CONCEPTO, MOVIMIENTO, CPTOREF, REFERENCIA, OBSERVACIONES, QUIEN FROM MOVTOS"_s),
-             QStringList{u"ALMACEN="_s + QString::number(almacen) + u"; CONCEPTO=VTA+; MOVIMIENTO=8; CPTOREF=A; "
-                                                                     u"REFERENCIA="_s +
-                         QString::number(folio) + u"; OBSERVACIONES=; QUIEN=CAJERO"_s});
+    QCOMPARE(
+        Filas(
+            u"SELECT ALMACEN, CONCEPTO, MOVIMIENTO, CPTOREF, REFERENCIA, OBSERVACIONES, QUIEN FROM MOVTOS"_s),
+        QStringList{u"ALMACEN="_s + QString::number(almacen) +
+                    u"; CONCEPTO=VTA+; MOVIMIENTO=8; CPTOREF=A; "
+                    u"REFERENCIA="_s +
+                    QString::number(folio) + u"; OBSERVACIONES=; QUIEN=CAJERO"_s});
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM MOVTOS WHERE FECHA IS NOT NULL"_s), 1);
-    QCOMPARE(Filas(u"SELECT ALMACEN, CONCEPTO, MOVIMIENTO, PARTIDA, ARTICULO, CANTIDAD, COSTO FROM DETAMOVTOS "
-                   u"ORDER BY PARTIDA"_s),
-             detalle);
+    QCOMPARE(
+        Filas(u"SELECT ALMACEN, CONCEPTO, MOVIMIENTO, PARTIDA, ARTICULO, CANTIDAD, COSTO FROM DETAMOVTOS "
+              u"ORDER BY PARTIDA"_s),
+        detalle);
     QCOMPARE(Filas(u"SELECT ALMACEN, ARTICULO, EXISTENCIA FROM EXISTENCIAS ORDER BY ALMACEN, ARTICULO"_s),
              existencias);
     // Exactly, not within a double's error.
@@ -209,16 +220,20 @@ void tst_CancelacionTicket::marcasYRespuestas_data()
             << QStringList{u"1/2"_s};
         // Bottom up: folio 4 is asked first.
         QTest::newRow(NombreFila(motor, "no al de abajo, si al de arriba"))
-            << motor << QString() << QList<Ticket>{{1, 1}, {2, 4}} << QList<Respuesta>{Respuesta::No, Respuesta::Si}
+            << motor << QString() << QList<Ticket>{{1, 1}, {2, 4}}
+            << QList<Respuesta>{Respuesta::No, Respuesta::Si}
             << QStringList{Pregunta(4), Pregunta(1), Visto(MensajeTicketCancelado(1))} << true
             << QStringList{u"1/1"_s, u"1/2"_s};
         QTest::newRow(NombreFila(motor, "si al de abajo, no al de arriba"))
-            << motor << QString() << QList<Ticket>{{1, 1}, {2, 4}} << QList<Respuesta>{Respuesta::Si, Respuesta::Aceptar, Respuesta::No}
+            << motor << QString() << QList<Ticket>{{1, 1}, {2, 4}}
+            << QList<Respuesta>{Respuesta::Si, Respuesta::Aceptar, Respuesta::No}
             << QStringList{Pregunta(4), Visto(MensajeTicketCancelado(4)), Pregunta(1)} << true
             << QStringList{u"1/2"_s, u"2/4"_s};
         QTest::newRow(NombreFila(motor, "los dos"))
-            << motor << QString() << QList<Ticket>{{1, 4}, {1, 6}} << QList<Respuesta>{Respuesta::Si, Respuesta::Aceptar, Respuesta::Si}
-            << QStringList{Pregunta(6), Visto(MensajeTicketCancelado(6)), Pregunta(4), Visto(MensajeTicketCancelado(4))}
+            << motor << QString() << QList<Ticket>{{1, 4}, {1, 6}}
+            << QList<Respuesta>{Respuesta::Si, Respuesta::Aceptar, Respuesta::Si}
+            << QStringList{Pregunta(6), Visto(MensajeTicketCancelado(6)), Pregunta(4),
+                           Visto(MensajeTicketCancelado(4))}
             << true << QStringList{u"1/2"_s, u"1/4"_s, u"1/6"_s};
     }
 }
@@ -242,7 +257,8 @@ void tst_CancelacionTicket::marcasYRespuestas()
     QCOMPARE(Cancelados(), cancelados);
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM MOVTOS"_s), qint64(cancelados.size() - 1));
     // The concept's folio rises by one for each ticket cancelled.
-    QCOMPARE(ValorEntero(u"SELECT FOLIO FROM CONCEPTOS WHERE CONCEPTO = 'VTA+'"_s), qint64(7 + cancelados.size() - 1));
+    QCOMPARE(ValorEntero(u"SELECT FOLIO FROM CONCEPTOS WHERE CONCEPTO = 'VTA+'"_s),
+             qint64(7 + cancelados.size() - 1));
 }
 
 void tst_CancelacionTicket::otraEstacion_data()
@@ -253,7 +269,8 @@ void tst_CancelacionTicket::otraEstacion_data()
     QTest::addColumn<Cancelacion>("cancelacion");
     for (const QString &motor : BaseDePrueba::Motores()) {
         QTest::newRow(NombreFila(motor, "facturado"))
-            << motor << u"UPDATE TICKET SET FOLIOREFERENCIA = 90, SERIEREFERENCIA = 'F1' WHERE ALMACEN = 1 AND FOLIO = 1"_s
+            << motor
+            << u"UPDATE TICKET SET FOLIOREFERENCIA = 90, SERIEREFERENCIA = 'F1' WHERE ALMACEN = 1 AND FOLIO = 1"_s
             << MensajeTicketYaFacturado(1) << Cancelacion::YaFacturado;
         QTest::newRow(NombreFila(motor, "cancelado"))
             << motor << u"UPDATE TICKET SET CANCELADA = 1 WHERE ALMACEN = 1 AND FOLIO = 1"_s

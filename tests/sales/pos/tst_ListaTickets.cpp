@@ -101,7 +101,8 @@ void tst_ListaTickets::Preparar(bool muchos)
     QFETCH(QString, motor);
     if (motor == u"pg"_s && !BaseDePrueba::HayPostgres())
         QSKIP(qPrintable(BaseDePrueba::MotivoSinPostgres()));
-    QVERIFY(muchos ? DatosListaTickets::PrepararMuchos(m_base, motor) : DatosListaTickets::Preparar(m_base, motor));
+    QVERIFY(muchos ? DatosListaTickets::PrepararMuchos(m_base, motor)
+                   : DatosListaTickets::Preparar(m_base, motor));
     m_mensajes = std::make_unique<MensajesGrabadora>();
 }
 
@@ -123,12 +124,9 @@ void tst_ListaTickets::columnasYMarcas()
     QVERIFY(Llenar(grid.get(), {}, {}, error, lupa));
     QVERIFY2(!error.hay(), qPrintable(error.descripcion()));
     const QStringList esperada = {
-        u"|1|1|09/03/2026 17:05:09|1|$1,234.50|0||q"_s,
-        u"Cancelada|1|2|15/01/2026 10:00:00|1|$1.2345|0||"_s,
-        u"|1|3|15/01/2026 10:00:00|1|$1.2346|77|F1|"_s,
-        u"|1|4|15/01/2026 10:00:00|1|$100.00|0||q"_s,
-        u"|2|4|15/01/2026 10:00:00|1|$350.00|0||q"_s,
-        u"|1|5|15/01/2026 10:00:00|1|$0.00|0||q"_s,
+        u"|1|1|09/03/2026 17:05:09|1|$1,234.50|0||q"_s, u"Cancelada|1|2|15/01/2026 10:00:00|1|$1.2345|0||"_s,
+        u"|1|3|15/01/2026 10:00:00|1|$1.2346|77|F1|"_s, u"|1|4|15/01/2026 10:00:00|1|$100.00|0||q"_s,
+        u"|2|4|15/01/2026 10:00:00|1|$350.00|0||q"_s,   u"|1|5|15/01/2026 10:00:00|1|$0.00|0||q"_s,
         u"|1|6|15/01/2026 10:00:00|1|-$5.00|||q"_s,
     };
     QCOMPARE(Lista(grid.get()), esperada);
@@ -190,15 +188,17 @@ void tst_ListaTickets::lineasDelTicket_data()
     for (const QString &motor : BaseDePrueba::Motores()) {
         QTest::newRow(NombreFila(motor, "cantidades y miles"))
             << motor << 1 << 1
-            << QStringList{u"1|A1|ARTICULO A1|1|1.00|1,234.50|1,234.50"_s, u"1|B2|ARTICULO B2|2|2.50|100.00|250.00"_s,
+            << QStringList{u"1|A1|ARTICULO A1|1|1.00|1,234.50|1,234.50"_s,
+                           u"1|B2|ARTICULO B2|2|2.50|100.00|250.00"_s,
                            u"1|D'4|ARTICULO D'4|3|0.25|20.00|5.00"_s};
         QTest::newRow(NombreFila(motor, "cuatro decimales y más"))
             << motor << 1 << 3 << QStringList{u"3|B2|ARTICULO B2|1|1.00|1.2346|1.2346"_s};
         // The folio is in warehouse 1 too, with a line of its own.
         QTest::newRow(NombreFila(motor, "folio de dos almacenes"))
             << motor << 2 << 4
-            << QStringList{u"4|A1|ARTICULO A1|1|2.00|100.00|200.00"_s, u"4|SRV|ARTICULO SRV|2|1.00|50.00|50.00"_s,
-                           u"4|NX|ARTICULO NX|3|1.00|50.00|50.00"_s, u"4|A1|ARTICULO A1|4|0.50|100.00|50.00"_s};
+            << QStringList{
+                   u"4|A1|ARTICULO A1|1|2.00|100.00|200.00"_s, u"4|SRV|ARTICULO SRV|2|1.00|50.00|50.00"_s,
+                   u"4|NX|ARTICULO NX|3|1.00|50.00|50.00"_s, u"4|A1|ARTICULO A1|4|0.50|100.00|50.00"_s};
         QTest::newRow(NombreFila(motor, "sin lineas")) << motor << 1 << 5 << QStringList{u"||||||"_s};
     }
 }
@@ -232,7 +232,8 @@ void tst_ListaTickets::limiteDeRenglones()
 
     QVERIFY(!Llenar(grid.get(), {}, {}, error));
     QVERIFY2(!error.hay(), qPrintable(error.descripcion()));
-    QCOMPARE(Vistos(*m_mensajes, Mensajes::Icono::Ninguno), QStringList{u"Kantelo | "_s + MensajeDemasiadosRegistros});
+    QCOMPARE(Vistos(*m_mensajes, Mensajes::Icono::Ninguno),
+             QStringList{u"Kantelo | "_s + MensajeDemasiadosRegistros});
     QCOMPARE(Lista(grid.get()), antes);
 
     m_mensajes->limpiar();
