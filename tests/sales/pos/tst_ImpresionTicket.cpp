@@ -124,6 +124,7 @@ private Q_SLOTS:
     void impresoraDelSistemaEnPdf_data() { AgregarMotores(); }
     void impresoraDelSistemaEnPdf();
     void trabajoDeVariasPaginas();
+    void trabajoSinDestino();
     void folioEnDosAlmacenes_data() { AgregarMotores(); }
     void folioEnDosAlmacenes();
     void reimpresion_data() { AgregarMotores(); }
@@ -313,10 +314,9 @@ void tst_ImpresionTicket::impresoraPorNombre()
 void tst_ImpresionTicket::impresoraDelSistemaEnPdf()
 {
     QVERIFY(Preparar());
-    ModEstandar::ImprimirPagare = true;
-    QVERIFY(ImprimeTicket(2, 1));
-    QCOMPARE(m_impresora->trabajos.size(), 1);
-    const QStringList lineas = m_impresora->trabajos.constFirst().trabajo.lineas;
+    QFile referencia(CarpetaReferencias() + u"/sencillo.txt"_s);
+    QVERIFY2(referencia.open(QIODevice::ReadOnly), qPrintable(referencia.fileName()));
+    const QStringList lineas = QString::fromUtf8(referencia.readAll()).split(u'\n');
 
     QTemporaryDir carpeta;
     QVERIFY(carpeta.isValid());
@@ -324,7 +324,7 @@ void tst_ImpresionTicket::impresoraDelSistemaEnPdf()
     ImpresoraSistema sistema;
     sistema.ImprimirEnPdf(pdf);
     PuertoImpresora::Instalar(&sistema);
-    const bool impreso = ImprimeTicket(2, 1);
+    const bool impreso = ImprimeTicket(1, 1);
     PuertoImpresora::Instalar(m_impresora.get());
     QVERIFY(impreso);
     QVERIFY2(m_mensajes->textos().isEmpty(), qPrintable(m_mensajes->textos().join(u'\n')));
@@ -362,6 +362,24 @@ void tst_ImpresionTicket::trabajoDeVariasPaginas()
             leidas << linea;
     QVERIFY2(fallo.isEmpty(), fallo.constData());
     QCOMPARE(leidas, trabajo.lineas);
+}
+
+// A job whose printer cannot start says why and leaves nothing behind.
+void tst_ImpresionTicket::trabajoSinDestino()
+{
+    QTemporaryDir carpeta;
+    QVERIFY(carpeta.isValid());
+    const QString pdf = carpeta.filePath(u"no existe/ticket.pdf"_s);
+    ImpresoraSistema sistema;
+    sistema.ImprimirEnPdf(pdf);
+    TrabajoLineas trabajo;
+    trabajo.lineas = {u"LINEA"_s};
+    trabajo.fuente = LetraTicket;
+    trabajo.puntos = PuntosTicket;
+    QString error;
+    QVERIFY(!sistema.ImprimirLineas(trabajo, &error));
+    QVERIFY(!error.isEmpty());
+    QVERIFY(!QFile::exists(pdf));
 }
 
 // The old per-branch numbering left folio 5 in both warehouses: each paper
