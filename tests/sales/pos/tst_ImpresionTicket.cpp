@@ -74,7 +74,8 @@ QStringList SinBlancosFinales(const QStringList &lineas)
 QStringList LineasPdf(const QString &pdf, QByteArray *fallo)
 {
     QByteArray texto;
-    if (FabricaTimbres::Herramienta(u"pdftotext"_s, {u"-layout"_s, u"-fixed"_s, u"4.2"_s, pdf, u"-"_s}, &texto) != 0) {
+    if (FabricaTimbres::Herramienta(u"pdftotext"_s, {u"-layout"_s, u"-fixed"_s, u"4.2"_s, pdf, u"-"_s},
+                                    &texto) != 0) {
         *fallo = texto;
         return {};
     }
