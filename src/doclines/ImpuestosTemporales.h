@@ -76,6 +76,12 @@ std::optional<Decimal> CalcularPrecioConImpuestos(const QString &articulo, const
 // A ticket line's amount with the taxes saved for it.
 std::optional<Decimal> CalcularImporteConImpuestosTicket(qint32 folio, const QString &articulo, const Decimal &importe,
                                                         ErrorBD *error = nullptr);
+// The same for the line 'partida' of the ticket: the rows whose CONTROL is
+// that line's number. A ticket stored before its rows carried the line's
+// number (their CONTROL was the sale's own) has none: its line then takes
+// every row of its article, as before.
+std::optional<Decimal> CalcularImporteConImpuestosTicket(qint32 folio, qint32 partida, const QString &articulo,
+                                                        const Decimal &importe, ErrorBD *error = nullptr);
 
 // Whether the line already has rows in the folio.
 std::optional<bool> LineaTieneImpuestos(qint32 folio, qint32 control, ErrorBD *error = nullptr);

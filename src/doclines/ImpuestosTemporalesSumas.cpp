@@ -121,4 +121,18 @@ std::optional<Decimal> CalcularImporteConImpuestosTicket(qint32 folio, const QSt
     return importes->traslados + importe - importes->retenciones;
 }
 
+std::optional<Decimal> CalcularImporteConImpuestosTicket(qint32 folio, qint32 partida, const QString &articulo,
+                                                        const Decimal &importe, ErrorBD *error)
+{
+    Consulta consulta(u"SELECT RETENCIONOTRASLADO, IMPORTE FROM IMPUESTOS I "
+                      u"WHERE I.SERIE = 'A' AND I.FOLIO = ? AND I.ARTICULO = ? "
+                      u"AND (I.CONTROL = ? OR NOT EXISTS (SELECT 1 FROM IMPUESTOS L WHERE L.SERIE = 'A' "
+                      u"AND L.FOLIO = ? AND L.ARTICULO = ? AND L.CONTROL = ?))"_s);
+    consulta.NumerosExactos() << folio << articulo << partida << folio << articulo << partida;
+    const std::optional<ImpuestosSumados> importes = SumarPorTipo(consulta, error);
+    if (!importes)
+        return std::nullopt;
+    return importes->traslados + importe - importes->retenciones;
+}
+
 } // namespace ModMSFlexGrid

@@ -1,5 +1,6 @@
 #include "DocumentoPrueba.h"
 #include "DialogosGuion.h"
+#include "ImpresoraGrabadora.h"
 #include "Pruebas.h"
 
 #include "core/base/MensajesGrabadora.h"
@@ -25,21 +26,6 @@ using namespace Qt::StringLiterals;
 using namespace DocumentoPrueba;
 
 namespace {
-
-// Keeps what each print would have sent to the printer.
-class ImpresoraGrabadora : public PuertoImpresora {
-public:
-    ImpresoraGrabadora() { PuertoImpresora::Instalar(this); }
-    ~ImpresoraGrabadora() override { PuertoImpresora::Instalar(nullptr); }
-    bool Imprimir(QWidget *, const Documento &documento, int desde, int hasta) override
-    {
-        impresos << QString(u"%1 páginas, %2 a %3"_s).arg(documento.paginas.size()).arg(desde).arg(hasta);
-        ultimo = &documento;
-        return true;
-    }
-    QStringList impresos;
-    const Documento *ultimo = nullptr;
-};
 
 // The way a layout opens its preview: the shared set-up in its report
 // start, then the shared handling of tools and, for most layouts, of Esc.
