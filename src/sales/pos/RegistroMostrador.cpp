@@ -1,5 +1,6 @@
 #include "RegistroMostrador.h"
 
+#include "ImpresionTicket.h"
 #include "frmCobrarTicket.h"
 #include "frmVentaMostrador.h"
 
@@ -41,6 +42,7 @@ void RegistrarVentanas()
     ModVentanas::Registrar(
         u"frmCobrarTicket"_s, [] { return new frmCobrarTicket; }, false);
     frmVentaMostrador::MostrarCobro = &AbrirCobro;
+    ModMSFlexGrid::RegistrarImpresionTicket();
 }
 
 } // namespace RegistroMostrador

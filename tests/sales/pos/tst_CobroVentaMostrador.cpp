@@ -1,5 +1,6 @@
 #include "BaseDePrueba.h"
 #include "DatosVentanaMostrador.h"
+#include "ImpresoraGrabadora.h"
 #include "Pruebas.h"
 
 #include "core/base/CajaNumero.h"
@@ -33,6 +34,7 @@ private Q_SLOTS:
 private:
     BaseDePrueba m_base;
     std::unique_ptr<MensajesGrabadora> m_mensajes;
+    std::unique_ptr<ImpresoraGrabadora> m_impresora;
 };
 KANTELO_PRUEBA(tst_CobroVentaMostrador)
 
@@ -42,7 +44,9 @@ void tst_CobroVentaMostrador::init()
     if (motor == u"pg"_s && !BaseDePrueba::HayPostgres())
         QSKIP(qPrintable(BaseDePrueba::MotivoSinPostgres()));
     QVERIFY(DatosVentanaMostrador::Preparar(m_base, motor));
+    QVERIFY(Ejecutar(u"INSERT INTO IMPRESORAS (CAJA, CARTA) VALUES ('TICKETS', '')"_s));
     m_mensajes = std::make_unique<MensajesGrabadora>();
+    m_impresora = std::make_unique<ImpresoraGrabadora>();
     RegistroMostrador::RegistrarVentanas();
 }
 
@@ -50,6 +54,8 @@ void tst_CobroVentaMostrador::cleanup()
 {
     delete ModVentanas::Abierta(u"frmCobrarTicket"_s);
     ModEstandar::PartidasMostrador = 0;
+    ModVentaMostrador::ImprimirTicket = nullptr;
+    m_impresora.reset();
     m_mensajes.reset();
     m_base.Limpiar();
 }
@@ -73,6 +79,9 @@ void tst_CobroVentaMostrador::cobroDeLaVenta()
     QTest::mouseClick(cobro->CmdCobrarYVisualizar, Qt::LeftButton);
     QCOMPARE(m_mensajes->textos(), QStringList{u"Ticket: 1 Generado"_s});
     QCOMPARE(Valor(u"SELECT COUNT(*) FROM DETTICKET WHERE FOLIO = 1"_s).toInt(), 1);
+    // The stored ticket went to the ticket printer.
+    QCOMPARE(m_impresora->trabajos.size(), 1);
+    QVERIFY(m_impresora->trabajos.constFirst().trabajo.lineas.contains(u"RECIBO DE CAJA: 1"_s));
     // The sale that opened the checkout is the one emptied.
     QCOMPARE(ModEstandar::PartidasMostrador, 0);
     QCOMPARE(ModMSFlexGrid::Celda(venta->MSFGMostrador, 1, 0), QString());
