@@ -25,6 +25,8 @@
 #include <QTableWidget>
 #include <QVariant>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace ModMSFlexGrid {
@@ -140,8 +142,7 @@ bool PasarLinea(AnfitrionDocumento &factura, const ClaveTicket &t, const LineaTi
     if (ModEstandar::PartidasFactura > 0)
         AgregarRenglon(grid);
     const int r = ++ModEstandar::PartidasFactura;
-    ModEstandar::ControlFactura = SiguienteControl(grid, ModEstandar::ControlFactura);
-    const qint32 control = ModEstandar::ControlFactura;
+    const qint32 control = ++ModEstandar::ControlFactura;
 
     PonerCelda(grid, r, ColLinea::Articulo, global ? QString::number(l.folio) : SinBlancosAlrededor(l.articulo));
     PonerCelda(grid, r, ColLinea::Descripcion, global ? u"Venta"_s : l.descripcion);
@@ -165,13 +166,13 @@ bool PasarLinea(AnfitrionDocumento &factura, const ClaveTicket &t, const LineaTi
 
     // The ticket's tax rows carry the line's position; one article on two
     // lines has its own rows on each.
+    // The rows the copy wrote are the line's: the window's count tells them.
+    const qint32 renglonesAntes = ModEstandar::RenglonesImpuestosFactura;
     if (!CopiarImpuestosDocumento(factura.gridImpuestos(), control, l.partida, t.folio, SerieTickets, l.articulo,
                                   &error))
         return false;
-    const std::optional<bool> conImpuestos = LineaTieneImpuestos(ModEstandar::FolioTempFactura, control, &error);
-    if (!conImpuestos)
-        return false;
-    PonerCelda(grid, r, ColLinea::ObjetoImp, *conImpuestos ? u"02"_s : u"01"_s);
+    const bool conImpuestos = ModEstandar::RenglonesImpuestosFactura > std::max(renglonesAntes, 0);
+    PonerCelda(grid, r, ColLinea::ObjetoImp, conImpuestos ? u"02"_s : u"01"_s);
     ModMSFlexGrid::DocumentoDeTickets = true;
     return true;
 }
@@ -278,6 +279,9 @@ bool PasarTickets(AnfitrionDocumento &factura, const QList<ClaveTicket> &tickets
     for (int r = 1; r <= ModEstandar::PartidasFactura; ++r)
         enFactura.insert({qint32(NumeroCelda(grid, r, ColLinea::Almacen).Entero().value_or(0)),
                           qint32(NumeroCelda(grid, r, ColLinea::FolioReferencia).Entero().value_or(0))});
+    // Above every number the invoice's lines carry: the lines added now take
+    // the next ones in turn.
+    ModEstandar::ControlFactura = SiguienteControl(grid, ModEstandar::ControlFactura) - 1;
     bool alguna = false;
     for (const ClaveTicket &t : tickets) {
         if (enFactura.contains({t.almacen, t.folio}))
