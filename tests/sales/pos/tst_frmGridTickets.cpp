@@ -75,6 +75,8 @@ private Q_SLOTS:
     void apertura();
     void busqueda_data();
     void busqueda();
+    void clienteAlSalir_data() { AgregarMotores(); }
+    void clienteAlSalir();
     void marcas_data() { AgregarMotores(); }
     void marcas();
     void lineasDelTicket_data() { AgregarMotores(); }
@@ -208,6 +210,30 @@ void tst_frmGridTickets::busqueda()
     for (const auto &m : m_mensajes->mensajes())
         mostrados << m.texto;
     QCOMPARE(mostrados, mensajes);
+}
+
+void tst_frmGridTickets::clienteAlSalir()
+{
+    // A name typed in part: leaving the box reads the customer it completed
+    // to, and writes its name and address; emptying the box forgets both.
+    QVERIFY(Ejecutar(u"UPDATE CLIENTES SET DIRECCION = 'AV. UNO 12' WHERE CONTRIBUYENTE = 'CLIENTE DE LINEAS'"_s));
+    frmGridTickets *picker = Abrir();
+    QVERIFY(picker);
+    picker->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(picker));
+    QComboBox *caja = picker->txtNombreCliente;
+    caja->setFocus();
+    caja->lineEdit()->selectAll();
+    QTest::keyClick(caja->lineEdit(), Qt::Key_Backspace);
+    QCOMPARE(picker->txtDireccion->text(), QString());
+    QTest::keyClicks(caja->lineEdit(), u"cliente de l"_s);
+    QCOMPARE(picker->txtDireccion->text(), QString());
+    picker->TDBFOLIO->setFocus();
+    QCOMPARE(caja->currentText(), u"CLIENTE DE LINEAS"_s);
+    QCOMPARE(picker->txtDireccion->text(), u"AV. UNO 12"_s);
+    QTest::mouseClick(picker->cmdbuscar, Qt::LeftButton);
+    QCOMPARE(Folios(picker->MSFGTicket), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+    QVERIFY(m_mensajes->mensajes().isEmpty());
 }
 
 void tst_frmGridTickets::marcas()
