@@ -342,6 +342,9 @@ bool Pasar_MSFGTicket_A_MSFGFactura(QTableWidget *lista)
 {
     QWidget *picker = lista ? lista->window() : nullptr;
     const QList<ClaveTicket> tickets = lista ? TicketsMarcados(lista) : QList<ClaveTicket>();
+    // Nothing marked addresses no invoice.
+    if (tickets.isEmpty())
+        return true;
 
     ModVentanas::Mostrar(u"frmFacturacion"_s);
     AnfitrionDocumento *factura = AnfitrionDe(Origen::Factura);
@@ -349,9 +352,6 @@ bool Pasar_MSFGTicket_A_MSFGFactura(QTableWidget *lista)
         Reportar(picker, ErrorBD::Rechazo(u"La ventana de facturación no está disponible."_s));
         return false;
     }
-    if (tickets.isEmpty())
-        return true;
-
     EstadoFactura antes(*factura);
     ErrorBD error;
     // The capture number is taken and committed on its own, before the

@@ -24,6 +24,7 @@ namespace ModMSFlexGrid {
 // The temporary tax rows are written in one transaction: a failure is shown
 // to the user and leaves the invoice, its counters, grids and totals as
 // they were. False then, and when the invoice window could not be opened.
+// A list with nothing marked opens no invoice.
 bool Pasar_MSFGTicket_A_MSFGFactura(QTableWidget *lista);
 
 // Whether a line of the invoice window's grid belongs to the ticket.

@@ -258,12 +258,15 @@ void tst_TicketsFactura::ticketsQueNoSePasan()
     if (!despues.isEmpty())
         QVERIFY(Ejecutar(u"UPDATE TICKET SET "_s + despues + u" WHERE ALMACEN = 1 AND FOLIO = ?"_s, {folio}));
     QVERIFY(Pasar_MSFGTicket_A_MSFGFactura(m_lista.get()));
+    // A ticket the list offers opens the invoice, though nothing of it is
+    // copied.
     AnfitrionPrueba *factura = VentanaFactura();
-    QVERIFY(factura);
+    QCOMPARE(factura != nullptr, marcado && !referenciaEnLista);
+    if (factura)
+        QCOMPARE(Celda(factura->gridLineas(), 1, ColLinea::Articulo), QString());
     QCOMPARE(ModEstandar::PartidasFactura, 0);
     QCOMPARE(ModEstandar::ControlFactura, 0);
     QCOMPARE(ModEstandar::FolioTempFactura, 0);
-    QCOMPARE(Celda(factura->gridLineas(), 1, ColLinea::Articulo), QString());
     QVERIFY(!ModMSFlexGrid::DocumentoDeTickets);
     QVERIFY(m_mensajes->mensajes().isEmpty());
 }

@@ -352,11 +352,13 @@ void tst_frmGridTickets::aceptar()
         ClicEnCelda(picker->MSFGTicket, RenglonDe(picker->MSFGTicket, TresLineas), ColTicket::Marca);
     QTest::mouseClick(picker->cmdAceptar, Qt::LeftButton);
     QTRY_VERIFY(picker.isNull());
-    auto *factura = qobject_cast<AnfitrionPrueba *>(ModVentanas::Abierta(FacturaPrueba));
-    QVERIFY(factura);
-    QCOMPARE(ModEstandar::PartidasFactura, marcar ? 3 : 0);
-    QCOMPARE(Celda(factura->gridLineas(), 1, ColLinea::FolioReferencia), marcar ? u"1"_s : QString());
     QVERIFY(m_mensajes->mensajes().isEmpty());
+    auto *factura = qobject_cast<AnfitrionPrueba *>(ModVentanas::Abierta(FacturaPrueba));
+    // Nothing marked: the picker closes and no invoice opens.
+    QCOMPARE(factura != nullptr, marcar);
+    QCOMPARE(ModEstandar::PartidasFactura, marcar ? 3 : 0);
+    if (marcar)
+        QCOMPARE(Celda(factura->gridLineas(), 1, ColLinea::FolioReferencia), u"1"_s);
 }
 
 #include "tst_frmGridTickets.moc"
