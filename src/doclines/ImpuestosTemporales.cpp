@@ -71,7 +71,7 @@ bool EscribirRenglon(QTableWidget *grid, CopiaDeTrabajo &copia, const RenglonImp
     Consulta insertar(u"INSERT INTO TEMP_IMPUESTOS (CONTROL, PARTIDA, ARTICULO, RETENCIONOTRASLADO, BASE, IMPUESTO, "
                       u"DESCRIPCIONIMPUESTO, TIPOFACTOR, TASAOCUOTA, IMPORTE, FOLIO_Temp, QUIEN) "
                       u"VALUES (?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?)"_s);
-    insertar << control << partida << renglon.articulo << renglon.tipo
+    insertar.Reutilizable() << control << partida << renglon.articulo << renglon.tipo
              << ModEstandar::ValorSql(renglon.base.ConEscala(6)) << renglon.impuesto << renglon.tipoFactor
              << ModEstandar::ValorSql(renglon.tasa.ConEscala(6)) << ModEstandar::ValorSql(renglon.importe.ConEscala(6))
              << copia.folio << ModEstandar::UsuarioSesion;
@@ -180,7 +180,7 @@ bool CopiarImpuestosDocumento(QTableWidget *grid, qint32 controlDestino, qint32 
     QList<RenglonImpuesto> renglones;
     const auto leer = [&](const QString &condicion, const QVariantList &valores) {
         Consulta consulta(columnas + condicion + u" ORDER BY PARTIDA"_s);
-        consulta.NumerosExactos() << serie << folio;
+        consulta.NumerosExactos().Reutilizable() << serie << folio;
         for (const QVariant &valor : valores)
             consulta << valor;
         if (!consulta.Ejecutar())

@@ -64,7 +64,7 @@ bool SigueAbierto(const ClaveTicket &t, bool &abierto, ErrorBD &error)
 {
     Consulta q(u"SELECT 1 FROM TICKET WHERE ALMACEN = ? AND FOLIO = ? AND CANCELADA = 0 "
                u"AND COALESCE(FOLIOREFERENCIA, 0) = 0 AND IMPORTE >= 0"_s);
-    q << t.almacen << t.folio;
+    q.Reutilizable() << t.almacen << t.folio;
     if (!q.Ejecutar()) {
         error = q.Error();
         return false;
@@ -79,7 +79,7 @@ bool LeerLineas(const ClaveTicket &t, QList<LineaTicket> &lineas, ErrorBD &error
 {
     Consulta q(u"SELECT FOLIO, PARTIDA, ARTICULO, DESCRIPCION, CANTIDAD, UNIDAD, PRECIO, IMPUESTO, DESCUENTOART, "
                u"IMPORTE FROM DETTICKET WHERE ALMACEN = ? AND FOLIO = ? ORDER BY PARTIDA"_s);
-    q.NumerosExactos() << t.almacen << t.folio;
+    q.NumerosExactos().Reutilizable() << t.almacen << t.folio;
     if (!q.Ejecutar()) {
         error = q.Error();
         return false;
@@ -110,7 +110,7 @@ bool ClavesArticulo(const QString &articulo, QString &claveProdServ, QString &cl
     claveUnidad.clear();
     Consulta q(u"SELECT COALESCE(CLAVEPRODSERV, 'No existe en el catálogo'), COALESCE(CLAVEUNIDAD, 'Unidad') "
                u"FROM ARTICULOS WHERE ARTICULO = ? ORDER BY ID DESC LIMIT 1"_s);
-    q << SinBlancosAlrededor(articulo);
+    q.Reutilizable() << SinBlancosAlrededor(articulo);
     if (!q.Ejecutar()) {
         error = q.Error();
         return false;
