@@ -123,14 +123,15 @@ frmGridTickets::frmGridTickets(QWidget *parent)
     auto *fechas = Colocar<QGroupBox>(this, "fraFechas", QString(), RectTwips(120, 2220, 9225, 500));
     Controles::Etiqueta(fechas, "lblConsiderarFecha", u"Considerar fecha?:"_s, RectTwips(120, 130, 1500, 300));
     CHKFECHA = Colocar<QCheckBox>(fechas, "CHKFECHA", u"FECHA"_s, RectTwips(1650, 110, 1000, 300));
-    Controles::Etiqueta(fechas, "lblDesdeHasta", u"Desde:                   Hasta:"_s,
-                        RectTwips(2800, 130, 3000, 300));
+    // One caption over both pickers would hide its second word here.
+    Controles::Etiqueta(fechas, "lblDesde", u"Desde:"_s, RectTwips(2800, 130, 600, 300));
     dtpfecha = new QDateEdit(fechas);
     dtpfecha->setObjectName(u"dtpfecha"_s);
-    dtpfecha->setGeometry(RectTwips(3400, 100, 1400, 315));
+    dtpfecha->setGeometry(RectTwips(3400, 100, 1500, 315));
+    Controles::Etiqueta(fechas, "lblHasta", u"Hasta:"_s, RectTwips(5100, 130, 600, 300));
     dtpfechafin = new QDateEdit(fechas);
     dtpfechafin->setObjectName(u"dtpfechafin"_s);
-    dtpfechafin->setGeometry(RectTwips(5600, 100, 1400, 315));
+    dtpfechafin->setGeometry(RectTwips(5700, 100, 1500, 315));
     for (QDateEdit *fecha : {dtpfecha, dtpfechafin}) {
         fecha->setDisplayFormat(u"dd/MM/yyyy"_s);
         fecha->setCalendarPopup(true);
