@@ -164,9 +164,9 @@ bool PasarLinea(AnfitrionDocumento &factura, const ClaveTicket &t, const LineaTi
     PonerCelda(grid, r, ColLinea::ClaveUnidad, claveUnidad);
     PonerCelda(grid, r, ColLinea::Partida, QString::number(control));
 
-    // The ticket's tax rows carry the line's position; one article on two
-    // lines has its own rows on each.
-    // The rows the copy wrote are the line's: the window's count tells them.
+    // The ticket's tax rows carry the line's position, so one article on two
+    // lines has its own rows on each; the window's count tells how many the
+    // copy wrote.
     const qint32 renglonesAntes = ModEstandar::RenglonesImpuestosFactura;
     if (!CopiarImpuestosDocumento(factura.gridImpuestos(), control, l.partida, t.folio, SerieTickets, l.articulo,
                                   &error))
