@@ -1,5 +1,9 @@
 #include "AnfitrionDocumento.h"
 
+#include "ContadoresDocumento.h"
+
+#include "core/shell/ModVentanas.h"
+
 #include <QList>
 
 namespace ModMSFlexGrid {
@@ -31,6 +35,15 @@ AnfitrionDocumento *AnfitrionDe(int origen)
             return vivos.at(i);
     }
     return nullptr;
+}
+
+AnfitrionDocumento *MostrarFactura(ErrorBD *error)
+{
+    ModVentanas::Mostrar(QStringLiteral("frmFacturacion"));
+    AnfitrionDocumento *factura = AnfitrionDe(Origen::Factura);
+    if (!factura && error)
+        *error = ErrorBD::Rechazo(QStringLiteral("La ventana de facturación no está disponible."));
+    return factura;
 }
 
 } // namespace ModMSFlexGrid

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/base/ErrorBD.h"
+
 #include <QPixmap>
 #include <QString>
 
@@ -74,5 +76,9 @@ private:
 // The living window of the origin; the most recently made one when several
 // are (tests), null when none.
 AnfitrionDocumento *AnfitrionDe(int origen);
+
+// Opens (or brings up) the invoice window by its name for lines copied into
+// it; null, with the refusal in error, when it is not there.
+AnfitrionDocumento *MostrarFactura(ErrorBD *error);
 
 } // namespace ModMSFlexGrid

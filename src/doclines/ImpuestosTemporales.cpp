@@ -71,7 +71,7 @@ bool EscribirRenglon(QTableWidget *grid, CopiaDeTrabajo &copia, const RenglonImp
     Consulta insertar(u"INSERT INTO TEMP_IMPUESTOS (CONTROL, PARTIDA, ARTICULO, RETENCIONOTRASLADO, BASE, IMPUESTO, "
                       u"DESCRIPCIONIMPUESTO, TIPOFACTOR, TASAOCUOTA, IMPORTE, FOLIO_Temp, QUIEN) "
                       u"VALUES (?, ?, ?, ?, ?, ?, '', ?, ?, ?, ?, ?)"_s);
-    insertar << control << partida << renglon.articulo << renglon.tipo
+    insertar.Reutilizable() << control << partida << renglon.articulo << renglon.tipo
              << ModEstandar::ValorSql(renglon.base.ConEscala(6)) << renglon.impuesto << renglon.tipoFactor
              << ModEstandar::ValorSql(renglon.tasa.ConEscala(6)) << ModEstandar::ValorSql(renglon.importe.ConEscala(6))
              << copia.folio << ModEstandar::UsuarioSesion;
@@ -171,25 +171,42 @@ bool CopiarImpuestosDocumento(QTableWidget *grid, qint32 controlDestino, qint32 
 {
     CopiaDeTrabajo copia(Origen::Factura);
     // By the source line; rows saved before lines had control numbers are
-    // found by their article.
-    Consulta consulta(u"SELECT FOLIO, ARTICULO, RETENCIONOTRASLADO, BASE, "_s + ClaveImpuestoSql(u"I.IMPUESTO"_s) +
-                      u" AS CLAVE, TIPOFACTOR, TASAOCUOTA, IMPORTE FROM IMPUESTOS I WHERE SERIE = ? AND FOLIO = ? "
-                      u"AND (CONTROL = ? OR (CONTROL IS NULL AND ARTICULO = ?)) ORDER BY PARTIDA"_s);
-    consulta.NumerosExactos() << serie << folio << control << articulo;
-    if (!consulta.Ejecutar())
-        return consulta.Fallo(error);
+    // found by their article. A ticket's rows carry its line's position with
+    // its article; tickets saved before that carry the sale's own numbers,
+    // so a line none of whose rows match is found by its article.
+    const bool ticket = serie == SerieTickets;
+    const QString columnas = u"SELECT FOLIO, ARTICULO, RETENCIONOTRASLADO, BASE, "_s + ClaveImpuestoSql(u"I.IMPUESTO"_s) +
+                             u" AS CLAVE, TIPOFACTOR, TASAOCUOTA, IMPORTE FROM IMPUESTOS I WHERE SERIE = ? AND FOLIO = ? "_s;
     QList<RenglonImpuesto> renglones;
-    while (consulta.Siguiente()) {
-        RenglonImpuesto renglon;
-        renglon.articulo = ModEstandar::FacturaGlobal == 1 ? QString::number(consulta.Valor(u"FOLIO"_s).toLongLong())
-                                                           : consulta.Valor(u"ARTICULO"_s).toString();
-        renglon.tipo = consulta.Valor(u"RETENCIONOTRASLADO"_s).toString();
-        renglon.base = LeerSeis(consulta, u"BASE"_s);
-        renglon.impuesto = consulta.Valor(u"CLAVE"_s).toString();
-        renglon.tipoFactor = consulta.Valor(u"TIPOFACTOR"_s).toString();
-        renglon.tasa = LeerSeis(consulta, u"TASAOCUOTA"_s);
-        renglon.importe = LeerSeis(consulta, u"IMPORTE"_s);
-        renglones.append(renglon);
+    const auto leer = [&](const QString &condicion, const QVariantList &valores) {
+        Consulta consulta(columnas + condicion + u" ORDER BY PARTIDA"_s);
+        consulta.NumerosExactos().Reutilizable() << serie << folio;
+        for (const QVariant &valor : valores)
+            consulta << valor;
+        if (!consulta.Ejecutar())
+            return consulta.Fallo(error);
+        while (consulta.Siguiente()) {
+            RenglonImpuesto renglon;
+            renglon.articulo = ModEstandar::FacturaGlobal == 1
+                                   ? QString::number(consulta.Valor(u"FOLIO"_s).toLongLong())
+                                   : consulta.Valor(u"ARTICULO"_s).toString();
+            renglon.tipo = consulta.Valor(u"RETENCIONOTRASLADO"_s).toString();
+            renglon.base = LeerSeis(consulta, u"BASE"_s);
+            renglon.impuesto = consulta.Valor(u"CLAVE"_s).toString();
+            renglon.tipoFactor = consulta.Valor(u"TIPOFACTOR"_s).toString();
+            renglon.tasa = LeerSeis(consulta, u"TASAOCUOTA"_s);
+            renglon.importe = LeerSeis(consulta, u"IMPORTE"_s);
+            renglones.append(renglon);
+        }
+        return true;
+    };
+    if (ticket) {
+        if (!leer(u"AND CONTROL = ? AND ARTICULO = ?"_s, {control, articulo}))
+            return false;
+        if (renglones.isEmpty() && !leer(u"AND ARTICULO = ?"_s, {articulo}))
+            return false;
+    } else if (!leer(u"AND (CONTROL = ? OR (CONTROL IS NULL AND ARTICULO = ?))"_s, {control, articulo})) {
+        return false;
     }
     return EscribirRenglones(grid, copia, renglones, controlDestino, error);
 }

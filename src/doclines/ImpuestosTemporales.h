@@ -27,8 +27,12 @@ bool AgregarImpuestosArticulo(QTableWidget *grid, qint32 idArticulo, const Decim
 
 // The saved taxes (IMPUESTOS) of the source line 'control' of document
 // serie/folio become rows of the invoice's line 'controlDestino'; rows saved
-// without a control number are taken by article. With "Factura Global"
-// checked the rows carry the source folio as their article.
+// without a control number are taken by article. A ticket's (series
+// SerieTickets) line is its position, its rows are matched with their
+// article too, and a line none of whose rows match (tickets saved before
+// their rows carried it) takes the rows of its article. With "Factura
+// Global" checked the rows carry the source folio as their article.
+inline const QString SerieTickets = QStringLiteral("A");
 bool CopiarImpuestosDocumento(QTableWidget *grid, qint32 controlDestino, qint32 control, qint32 folio,
                               const QString &serie, const QString &articulo, ErrorBD *error = nullptr);
 

@@ -12,7 +12,6 @@
 #include "core/common/ErroresBD.h"
 #include "core/db/Consulta.h"
 #include "core/db/Importes.h"
-#include "core/shell/ModVentanas.h"
 #include "satcatalogs/Mod_Helper_Pagos20Catalogos.h"
 
 #include <QList>
@@ -187,10 +186,9 @@ bool Pasar_Cotizacion_A_MSFGFactura(const QString &serie, qint32 folio)
     if (lineas.isEmpty())
         return false;
 
-    ModVentanas::Mostrar(u"frmFacturacion"_s);
-    AnfitrionDocumento *factura = AnfitrionDe(Origen::Factura);
+    AnfitrionDocumento *factura = MostrarFactura(&error);
     if (!factura) {
-        Reportar(nullptr, ErrorBD::Rechazo(u"La ventana de facturación no está disponible."_s));
+        Reportar(nullptr, error);
         return false;
     }
     for (const LineaCotizada &l : lineas) {

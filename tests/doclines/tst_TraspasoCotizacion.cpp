@@ -32,11 +32,7 @@ AnfitrionPrueba *VentanaFactura()
 // The invoice's tax rows of one line.
 QStringList ImpuestosDeLinea(qint32 control)
 {
-    QStringList filas;
-    for (const QString &fila : FilasTemporales(ModEstandar::FolioTempFactura))
-        if (fila.startsWith(QString::number(control) + u' '))
-            filas << fila;
-    return filas;
+    return FilasTemporalesDeLinea(ModEstandar::FolioTempFactura, control);
 }
 
 LineaCotizacion Linea(const QString &articulo, const QString &cantidad, const QString &precio, qint32 control,

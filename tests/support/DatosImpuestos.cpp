@@ -113,6 +113,13 @@ QStringList FilasTemporales(qint32 folio, const QString &quien)
                  {folio, quien});
 }
 
+QStringList FilasTemporalesDeLinea(qint32 folio, qint32 control, const QString &quien)
+{
+    return Filas(u"SELECT "_s + ColumnasFila +
+                     u" FROM TEMP_IMPUESTOS WHERE FOLIO_TEMP = ? AND QUIEN = ? AND CONTROL = ? ORDER BY PARTIDA"_s,
+                 {folio, quien, control});
+}
+
 QStringList FilasGuardadas(const QString &serie, qint32 folio)
 {
     return Filas(u"SELECT "_s + ColumnasFila +

@@ -44,6 +44,8 @@ bool crearImpuestoGuardado(const QString &serie, qint32 folio, const QVariant &c
 // the numbers normalised ("16", "0.16"): one list compares alike on both
 // engines.
 QStringList FilasTemporales(qint32 folio, const QString &quien = Login);
+// The same for the rows of one line of the capture.
+QStringList FilasTemporalesDeLinea(qint32 folio, qint32 control, const QString &quien = Login);
 // The same for the saved rows of serie/folio, ordered by control and partida.
 QStringList FilasGuardadas(const QString &serie, qint32 folio);
 // The same text for an expected row.

@@ -7,6 +7,8 @@
 #include <QDateTime>
 #include <QDebug>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
 bool crearTicket(const DatosTicket &datos)
@@ -79,8 +81,12 @@ ModVentaMostrador::TicketCapturado crearVentaMostrador(const QList<LineaVentaPru
 
 qint32 crearTicket(const ModVentaMostrador::TicketCapturado &venta)
 {
+    // A stored ticket is the fixture; the program's printout of a charge is
+    // not part of it.
+    const auto imprimir = std::exchange(ModVentaMostrador::ImprimirTicket, nullptr);
     ErrorBD error;
     const qint32 folio = ModVentaMostrador::GuardarTicket(venta, error);
+    ModVentaMostrador::ImprimirTicket = imprimir;
     if (folio <= 0)
         qWarning().noquote() << "Ticket no guardado:" << error.descripcion();
     return folio;

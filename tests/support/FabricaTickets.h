@@ -57,6 +57,6 @@ QList<LineaVentaPrueba> LineasVentaPrueba(int n);
 ModVentaMostrador::TicketCapturado crearVentaMostrador(const QList<LineaVentaPrueba> &lineas, qint32 folioTemp,
                                                        qint32 idCliente = 1);
 
-// The sale saved as the checkout saves it; its folio, or 0 (the reason
-// logged) when the save refused it.
+// The sale saved as the checkout saves it, printing nothing; its folio, or
+// 0 (the reason logged) when the save refused it.
 qint32 crearTicket(const ModVentaMostrador::TicketCapturado &venta);

@@ -7,4 +7,7 @@
 // "UPDATE", "DELETE") on the table fails with "falla de prueba" until the
 // failure is removed. One failing table at a time.
 bool FallarEnTabla(const QString &tabla, const QString &evento);
+// Only the rows that meet 'cuando' (a condition on NEW, the same text on
+// both engines) fail.
+bool FallarEnTabla(const QString &tabla, const QString &evento, const QString &cuando);
 bool QuitarFallaEnTabla(const QString &tabla);

@@ -6,7 +6,9 @@
 #include "core/base/MarcasCaja.h"
 #include "core/base/ModEstandarFormularios.h"
 #include "core/base/ValidarAlSalir.h"
+#include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
+#include "core/db/Dialecto.h"
 
 #include <QComboBox>
 #include <QKeyEvent>
@@ -139,6 +141,33 @@ void CajaCliente::Seleccionar(int indice)
     m_elegida = indice;
     if (!m_caja->currentText().trimmed().isEmpty())
         LlenarCampos();
+}
+
+bool CajaCliente::Llenar(const QString &elegir, ErrorBD *error)
+{
+    // By code point of the stored name; the RFC list keeps the names' order.
+    const QString nombre = u"COALESCE(CONTRIBUYENTE, '')"_s;
+    Consulta clientes(u"SELECT ID, "_s + (m_miembro.lista == Lista::RFCs ? u"COALESCE(RFC, '')"_s : nombre) +
+                      u" FROM CLIENTES ORDER BY "_s +
+                      Dialecto::De(ModEstandar::ConexionPrincipal()).OrdenTexto(nombre) + u", ID"_s);
+    if (!clientes.Ejecutar())
+        return clientes.Fallo(error);
+    int elegida = -1;
+    {
+        const QSignalBlocker quieto(m_caja);
+        Vaciar();
+        m_caja->clear();
+        while (clientes.Siguiente()) {
+            const QString texto = clientes.Valor(1).toString();
+            if (elegida < 0 && !elegir.isEmpty() && texto == elegir)
+                elegida = m_caja->count();
+            m_caja->addItem(texto, clientes.Valor(0).toInt());
+        }
+        m_caja->setCurrentIndex(-1);
+    }
+    if (elegida >= 0)
+        Seleccionar(elegida);
+    return true;
 }
 
 bool CajaCliente::Leer(bool soloNombre, QList<Datos> *filas, ErrorBD *error) const

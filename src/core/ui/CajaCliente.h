@@ -81,6 +81,14 @@ public:
     // A blank box forgets the customer.
     void BorrarAutoCompletar();
 
+    // The generic customer the counter-sale windows start with.
+    static inline const QString ClientePublico = QStringLiteral("PUBLICO EN GENERAL");
+
+    // Fills the list with every customer by name (or RFC), in one order on
+    // both engines, and selects and looks up the entry of exactly that name
+    // when there is one. False when the customers could not be read.
+    bool Llenar(const QString &elegir, ErrorBD *error);
+
     // The rows the look-up would read, silently, in the order read.
     bool Leer(bool soloNombre, QList<Datos> *filas, ErrorBD *error) const;
 

@@ -2,6 +2,7 @@
 
 #include "ImpresionTicket.h"
 #include "frmCobrarTicket.h"
+#include "frmGridTickets.h"
 #include "frmVentaMostrador.h"
 
 #include "core/base/CajaNumero.h"
@@ -43,6 +44,7 @@ void RegistrarVentanas()
         u"frmCobrarTicket"_s, [] { return new frmCobrarTicket; }, false);
     frmVentaMostrador::MostrarCobro = &AbrirCobro;
     ModMSFlexGrid::RegistrarImpresionTicket();
+    RegistrarTickets();
 }
 
 } // namespace RegistroMostrador

@@ -48,7 +48,6 @@ using namespace ModMSFlexGrid;
 
 namespace {
 
-const QString ClientePublico = u"PUBLICO EN GENERAL"_s;
 const QString MensajeTotalCero = u"El Total no puede ser $0.00"_s;
 const QString PreguntaNuevaVenta =
     u"Hay Articulos agregados, desea cancelar y hacer Nuevo Ticket? Presione Si para Intentar Timbrarlo ó "
@@ -460,28 +459,10 @@ bool frmVentaMostrador::CargarEncabezadoVenta()
         txtLugarExpedicion->setText(sucursal.Valor(0).toString() + u", "_s + sucursal.Valor(1).toString());
     }
 
-    // One order on both engines: by code point of the stored name.
-    Consulta clientes(
-        u"SELECT ID, COALESCE(CONTRIBUYENTE, '') FROM CLIENTES ORDER BY "_s +
-        Dialecto::De(ModEstandar::ConexionPrincipal()).OrdenTexto(u"COALESCE(CONTRIBUYENTE, '')"_s) +
-        u", ID"_s);
-    if (!clientes.Ejecutar()) {
-        Reportar(u"CargarEncabezadoVenta"_s, clientes.Error());
+    if (!CajaCliente::De(txtNombreCliente)->Llenar(CajaCliente::ClientePublico, &error)) {
+        Reportar(u"CargarEncabezadoVenta"_s, error);
         return false;
     }
-    int publico = -1;
-    {
-        const QSignalBlocker quieto(txtNombreCliente);
-        while (clientes.Siguiente()) {
-            const QString nombre = clientes.Valor(1).toString();
-            if (nombre == ClientePublico)
-                publico = txtNombreCliente->count();
-            txtNombreCliente->addItem(nombre, clientes.Valor(0).toInt());
-        }
-        txtNombreCliente->setCurrentIndex(-1);
-    }
-    if (publico >= 0)
-        CajaCliente::De(txtNombreCliente)->Seleccionar(publico);
     return true;
 }
 

@@ -6,6 +6,7 @@
 
 #include "sales/invoice/RegistroFacturacion.h"
 #include "sales/invoice/frmFacturacion.h"
+#include "sales/pos/frmGridTickets.h"
 
 #include "core/base/CajaNumero.h"
 #include "core/base/MensajesGrabadora.h"
@@ -224,8 +225,10 @@ void tst_frmFacturacion::arranque()
     QCOMPARE(f->DTPFechaPago->date(), QDate::currentDate());
     // The line routines find the window as the invoice.
     QCOMPARE(AnfitrionDe(Origen::Factura), static_cast<AnfitrionDocumento *>(f));
-    // The commands whose windows or routines are not there stay disabled.
-    QVERIFY(!f->cmdCargarTicket()->isEnabled());
+    // The ticket picker comes with the point of sale; a command whose
+    // routine is not there stays disabled.
+    QVERIFY(ModVentanas::Registrada(u"frmGridTickets"_s));
+    QVERIFY(f->cmdCargarTicket()->isEnabled());
     QCOMPARE(f->cmdPreview->isEnabled(), bool(frmFacturacion::VistaPreviaDocumento));
 }
 
@@ -800,6 +803,8 @@ void tst_frmFacturacion::numeroDeLineaNueva()
 // given before it loads.
 void tst_frmFacturacion::ventanasPorNombre()
 {
+    // Without the point of sale's picker.
+    ModVentanas::Quitar(u"frmGridTickets"_s);
     frmFacturacion *f = Abrir(u"Recibo de Pago"_s);
     QVERIFY(!f->CmdModPartidaDR->isEnabled());
     QVERIFY(!f->cmdCargarTicket()->isEnabled());
@@ -812,6 +817,7 @@ void tst_frmFacturacion::ventanasPorNombre()
         ModVentanas::Quitar(u"frmGridTickets"_s);
         delete detalle;
         delete picker;
+        RegistrarTickets();
     });
     ModVentanas::Registrar(
         u"frmDetPago"_s,

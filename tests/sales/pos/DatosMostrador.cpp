@@ -77,13 +77,24 @@ QString Texto(const QVariant &valor)
 
 bool Preparar(BaseDePrueba &base, const QString &motor)
 {
-    const bool ok = base.PrepararConPasos(motor, u"mostrador"_s, [] {
+    return PrepararCon(base, motor, u"mostrador"_s, {});
+}
+
+bool PrepararCon(BaseDePrueba &base, const QString &motor, const QString &clave, const std::function<bool()> &mas)
+{
+    const bool ok = base.PrepararConPasos(motor, clave, [&mas] {
         FabricaCfdi::EsquemaCfdi();
         if (!PrepararDatosLineas())
             return false;
         ModEstandar::CrearIndicesArticulos();
         ModEstandar::CrearIndicesDocumentos();
-        return Empresa() && Articulos() && crearClienteConNivel(1) > 0;
+        if (!Empresa() || !Articulos() || crearClienteConNivel(1) <= 0)
+            return false;
+        if (!mas)
+            return true;
+        ModEstandar::UsuarioSesion = Login;
+        ModEstandar::NombreEquipo = u"CAJA1"_s;
+        return mas();
     });
     ModEstandar::UsuarioSesion = Login;
     ModEstandar::NombreEquipo = u"CAJA1"_s;

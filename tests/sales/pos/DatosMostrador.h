@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <functional>
+
 class BaseDePrueba;
 
 // The counter sale's world, made once per process and engine and copied per
@@ -19,6 +21,9 @@ class BaseDePrueba;
 namespace DatosMostrador {
 
 bool Preparar(BaseDePrueba &base, const QString &motor);
+// The same world with what 'mas' adds to it (signed in as CAJERO), kept
+// under its own 'clave'.
+bool PrepararCon(BaseDePrueba &base, const QString &motor, const QString &clave, const std::function<bool()> &mas);
 
 qint32 Cliente();
 

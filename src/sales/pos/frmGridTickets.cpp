@@ -1,0 +1,362 @@
+#include "frmGridTickets.h"
+
+#include "ListaTickets.h"
+#include "TicketsFactura.h"
+
+#include "core/base/CajaNumero.h"
+#include "core/base/Colocar.h"
+#include "core/base/Controles.h"
+#include "core/base/Mensajes.h"
+#include "core/base/TeclaEsc.h"
+#include "core/common/ErroresBD.h"
+#include "core/db/Conexion.h"
+#include "core/db/Consulta.h"
+#include "core/db/Dialecto.h"
+#include "core/shell/ModVentanas.h"
+#include "core/ui/CajaCliente.h"
+#include "doclines/GridDocumento.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QStyle>
+#include <QTableWidget>
+
+using namespace Qt::StringLiterals;
+using namespace ModMSFlexGrid;
+
+namespace {
+
+const QString MensajeSinCriterio = u"Debe de especificar al menos\r Serie, Folio o Fecha"_s;
+const QString MensajeSeleccione = u"Seleccione al Cliente o Folio que desea Visualizar..."_s;
+const QColor ColorMarcaTitulo(227, 54, 54);
+
+QComboBox *Lista(QWidget *padre, QAnyStringView nombre, const QRect &lugar, const QString &ayuda = {})
+{
+    auto *combo = new QComboBox(padre);
+    combo->setObjectName(nombre);
+    combo->setGeometry(lugar);
+    combo->setToolTip(ayuda);
+    return combo;
+}
+
+QTableWidget *Rejilla(QWidget *padre, QAnyStringView nombre, const QRect &lugar)
+{
+    auto *grid = new QTableWidget(padre);
+    grid->setObjectName(nombre);
+    grid->setGeometry(lugar);
+    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    grid->verticalHeader()->hide();
+    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont letra(u"Arial"_s, 8);
+    grid->setFont(letra);
+    letra.setBold(true);
+    grid->horizontalHeader()->setFont(letra);
+    return grid;
+}
+
+struct Columna {
+    const char *titulo;
+    int ancho;
+};
+
+void Configurar(QTableWidget *grid, std::initializer_list<Columna> columnas)
+{
+    grid->clear();
+    grid->setColumnCount(int(columnas.size()));
+    grid->setRowCount(1);
+    int c = 0;
+    for (const Columna &columna : columnas) {
+        auto *titulo = new QTableWidgetItem(QString::fromUtf8(columna.titulo));
+        grid->setHorizontalHeaderItem(c, titulo);
+        AnchoColumna(grid, c, columna.ancho);
+        ++c;
+    }
+}
+
+} // namespace
+
+frmGridTickets::frmGridTickets(QWidget *parent)
+    : QWidget(parent)
+{
+    setObjectName(u"frmGridTickets"_s);
+    setWindowTitle(QString());
+    // A fixed frame without control box, minimise or maximise buttons.
+    setWindowFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(Twips(9465), Twips(7725));
+
+    lblTitulo = Controles::Etiqueta(this, "lblTitulo", u"Módulo de Tickets"_s, RectTwips(120, 60, 9200, 400),
+                                    {.letra = Controles::LetraTitulo(this)});
+
+    auto *encabezado = Colocar<QGroupBox>(this, "fraEncabezado", QString(), RectTwips(120, 480, 9225, 1700));
+    Controles::Etiqueta(encabezado, "lblSucursal", u"Sucursal:"_s, RectTwips(120, 200, 900, 300));
+    cmbSucursal = Lista(encabezado, "cmbSucursal", RectTwips(1050, 160, 1500, 315), u"Sucursal"_s);
+    Controles::Etiqueta(encabezado, "lblDocumento", u"Documento:"_s, RectTwips(2700, 200, 1000, 300));
+    cmbDocumento = Lista(encabezado, "cmbDocumento", RectTwips(3750, 160, 1500, 315),
+                         u"Seleccione el Tipo de Documento Factura, Nota de Credito, etc."_s);
+    Controles::Etiqueta(encabezado, "lblAlmacen", u"Almacen:"_s, RectTwips(5400, 200, 800, 300));
+    CmbAlmacen = Lista(encabezado, "CmbAlmacen", RectTwips(6250, 160, 900, 315));
+    Controles::Etiqueta(encabezado, "lblVendedor", u"Vendedor:"_s, RectTwips(120, 580, 900, 300));
+    TxtVendedor = Controles::Caja(encabezado, "TxtVendedor", RectTwips(1050, 540, 4200, 315));
+    Controles::Etiqueta(encabezado, "lblCliente", u"Nombre/Razón Social:"_s, RectTwips(120, 960, 1800, 300));
+    txtNombreCliente = Lista(encabezado, "txtNombreCliente", RectTwips(1950, 920, 4500, 315));
+    txtNombreCliente->setEditable(true);
+    txtNombreCliente->setInsertPolicy(QComboBox::NoInsert);
+    txtDireccion = Controles::Caja(encabezado, "txtDireccion", RectTwips(1950, 1300, 4500, 315));
+    Controles::Etiqueta(encabezado, "lblFolio", u"Folio:"_s, RectTwips(6600, 960, 600, 300));
+    TDBFOLIO = new CajaNumero(encabezado);
+    TDBFOLIO->setObjectName(u"TDBFOLIO"_s);
+    TDBFOLIO->setGeometry(RectTwips(7200, 920, 1200, 315));
+    TDBFOLIO->setPatron(u"####0"_s);
+    TDBFOLIO->setMinimo(Decimal(0));
+    TDBFOLIO->setValor(Decimal(0));
+
+    auto *fechas = Colocar<QGroupBox>(this, "fraFechas", QString(), RectTwips(120, 2220, 9225, 500));
+    Controles::Etiqueta(fechas, "lblConsiderarFecha", u"Considerar fecha?:"_s, RectTwips(120, 130, 1500, 300));
+    CHKFECHA = Colocar<QCheckBox>(fechas, "CHKFECHA", u"FECHA"_s, RectTwips(1650, 110, 1000, 300));
+    // One caption over both pickers would hide its second word here.
+    Controles::Etiqueta(fechas, "lblDesde", u"Desde:"_s, RectTwips(2800, 130, 600, 300));
+    dtpfecha = new QDateEdit(fechas);
+    dtpfecha->setObjectName(u"dtpfecha"_s);
+    dtpfecha->setGeometry(RectTwips(3400, 100, 1500, 315));
+    Controles::Etiqueta(fechas, "lblHasta", u"Hasta:"_s, RectTwips(5100, 130, 600, 300));
+    dtpfechafin = new QDateEdit(fechas);
+    dtpfechafin->setObjectName(u"dtpfechafin"_s);
+    dtpfechafin->setGeometry(RectTwips(5700, 100, 1500, 315));
+    for (QDateEdit *fecha : {dtpfecha, dtpfechafin}) {
+        fecha->setDisplayFormat(u"dd/MM/yyyy"_s);
+        fecha->setCalendarPopup(true);
+    }
+    cmdbuscar = Controles::Boton(fechas, "cmdbuscar", u"Buscar"_s, RectTwips(7600, 80, 1400, 360));
+
+    MSFGTicket = Rejilla(this, "MSFGTicket", RectTwips(120, 2780, 9225, 2300));
+    auto *detalle =
+        Colocar<QGroupBox>(this, "fraDetalleTicket", u"Detalle de Ticket"_s, RectTwips(120, 5120, 9225, 1980));
+    MSFGDetalleTicket = Rejilla(detalle, "MSFGDetalleTicket", RectTwips(100, 280, 9025, 1600));
+
+    ImgDetArticulo = new QLabel(this);
+    ImgDetArticulo->setObjectName(u"ImgDetArticulo"_s);
+    ImgDetArticulo->setPixmap(style()->standardIcon(QStyle::SP_FileDialogContentsView).pixmap(16, 16));
+    ImgDetArticulo->hide();
+
+    cmdAceptar = Controles::Boton(this, "cmdAceptar", u"Aceptar"_s, RectTwips(6300, 7200, 1400, 420));
+    cmdSalir = Controles::Boton(this, "cmdSalir", u"Salir"_s, RectTwips(7900, 7200, 1400, 420));
+
+    connect(cmdbuscar, &QPushButton::clicked, this, &frmGridTickets::BuscarTickets);
+    connect(cmdAceptar, &QPushButton::clicked, this, &frmGridTickets::cmdAceptar_Click);
+    connect(cmdSalir, &QPushButton::clicked, this, &QWidget::close);
+    connect(MSFGTicket, &QTableWidget::cellClicked, this,
+            [this](int fila, int columna) { ProcesarCeldaTicket(fila + 1, columna); });
+    connect(MSFGTicket->horizontalHeader(), &QHeaderView::sectionPressed, this, [this](int columna) {
+        if (columna == ColTicket::Marca && !ListaVacia())
+            InvierteMarcas(MSFGTicket);
+    });
+    MSFGTicket->installEventFilter(this);
+    SalirConEsc(this, cmdSalir);
+
+    CajaCliente::Miembro cliente;
+    cliente.escribir = [this](const CajaCliente::Datos &datos) {
+        CajaCliente::De(txtNombreCliente)->Mostrar(datos.contribuyente, datos.id);
+        txtDireccion->setText(datos.direccion);
+    };
+    cliente.vaciar = [this] { txtDireccion->clear(); };
+    cliente.reportar = [this](const QString &donde, const ErrorBD &error) { Reportar(donde, error); };
+    CajaCliente::Instalar(txtNombreCliente, std::move(cliente), &m_borrando);
+
+    const QDate hoy = QDate::currentDate();
+    dtpfecha->setDate(hoy);
+    dtpfechafin->setDate(hoy);
+    InicializarFormulario();
+}
+
+void frmGridTickets::InicializarFormulario()
+{
+    LlenarEncabezado();
+    ConfiguraMSFGTicket();
+    ConfiguraMSFGDetTicket();
+}
+
+void frmGridTickets::LlenarEncabezado()
+{
+    for (QComboBox *combo : {cmbDocumento, cmbSucursal, CmbAlmacen})
+        combo->clear();
+    cmbDocumento->addItem(u"Ticket"_s);
+    // USUARIOS.ALMACEN is a number, ALMACENES.ALMACEN its text.
+    Consulta usuario(u"SELECT U.ALMACEN, U.NOMBRE, A.SUCURSAL FROM USUARIOS U "
+                     u"INNER JOIN ALMACENES A ON A.ALMACEN = CAST(U.ALMACEN AS VARCHAR(5)) WHERE U.LOGIN = ?"_s);
+    usuario << ModEstandar::UsuarioSesion;
+    if (!usuario.Ejecutar()) {
+        Reportar(u"LlenarEncabezado"_s, usuario.Error());
+    } else if (usuario.Siguiente()) {
+        CmbAlmacen->addItem(usuario.Valor(0).toString().trimmed());
+        TxtVendedor->setText(usuario.Valor(1).toString().trimmed());
+        cmbSucursal->addItem(usuario.Valor(2).toString().trimmed());
+    }
+    for (QComboBox *combo : {cmbSucursal, cmbDocumento, CmbAlmacen}) {
+        if (combo->count() > 0)
+            combo->setCurrentIndex(0);
+        combo->setEnabled(false);
+    }
+    TxtVendedor->setReadOnly(true);
+
+    ErrorBD error;
+    if (!CajaCliente::De(txtNombreCliente)->Llenar(CajaCliente::ClientePublico, &error))
+        Reportar(u"LlenarEncabezado"_s, error);
+}
+
+void frmGridTickets::ConfiguraMSFGTicket()
+{
+    Configurar(MSFGTicket, {{"CANC", 500},
+                            {"ALM.", 500},
+                            {"FOLIO", 1000},
+                            {"FECHA", 2000},
+                            {"CLIENTE", 1000},
+                            {"IMPORTE", 1000},
+                            {"FOLIOREF.", 1000},
+                            {"SERIEREF.", 1000},
+                            {"?", 500},
+                            {"\u00fe", 500}});
+    QTableWidgetItem *marca = MSFGTicket->horizontalHeaderItem(ColTicket::Marca);
+    marca->setText(MarcaPuesta);
+    marca->setForeground(ColorMarcaTitulo);
+    marca->setTextAlignment(Qt::AlignCenter);
+    DibujarMarcasEnColumna(MSFGTicket, ColTicket::Marca);
+}
+
+void frmGridTickets::ConfiguraMSFGDetTicket()
+{
+    Configurar(MSFGDetalleTicket, {{"Folio", 500},
+                                   {"ARTICULO", 500},
+                                   {"DESCRIPCION", 500},
+                                   {"PARTIDA", 500},
+                                   {"CANTIDAD", 500},
+                                   {"PRECIO", 500},
+                                   {"IMPORTE", 1000}});
+}
+
+void frmGridTickets::BuscarTickets()
+{
+    QString condicion;
+    QVariantList valores;
+    const QDateTime desde(dtpfecha->date(), QTime(0, 0));
+    // The whole last day: up to the first moment of the next.
+    const QDateTime hasta(dtpfechafin->date().addDays(1), QTime(0, 0));
+    const bool porFecha = CHKFECHA->isChecked();
+    if (!txtNombreCliente->currentText().trimmed().isEmpty()) {
+        // A name typed that picked no customer has no ID to search by.
+        const int elegida = CajaCliente::De(txtNombreCliente)->Elegida();
+        if (elegida >= 0) {
+            const qint32 id = txtNombreCliente->itemData(elegida).toInt();
+            condicion = porFecha ? u"T.FECHA >= ? AND T.FECHA < ? AND T.IDCLIENTE = ?"_s : u"T.IDCLIENTE = ?"_s;
+            if (porFecha)
+                valores << desde << hasta;
+            valores << id;
+        }
+    } else {
+        const qint64 folio = TDBFOLIO->Valor().Entero().value_or(0);
+        if (porFecha) {
+            condicion = u"T.FECHA >= ? AND T.FECHA < ?"_s;
+            valores << desde << hasta;
+        }
+        if (folio > 0) {
+            condicion += porFecha ? u" AND T.FOLIO = ?"_s : u"T.FOLIO = ?"_s;
+            valores << folio;
+        }
+        if (condicion.isEmpty())
+            Mensajes::Mostrar(MensajeSinCriterio);
+    }
+    if (condicion.isEmpty()) {
+        Mensajes::Mostrar(MensajeSeleccione);
+        return;
+    }
+    Consulta consulta(SentenciaListaTickets(condicion));
+    for (const QVariant &valor : std::as_const(valores))
+        consulta << valor;
+    ErrorBD error;
+    if (!LlenaListaTickets(MSFGTicket, consulta, ImgDetArticulo->pixmap(), &error)) {
+        // Too many tickets was told by the list, which kept what it showed.
+        if (error.hay())
+            Reportar(u"BuscarTickets"_s, error);
+        return;
+    }
+    ColoreaRenglonesGrid(MSFGTicket);
+}
+
+bool frmGridTickets::ListaVacia() const
+{
+    return Celda(MSFGTicket, 1, ColTicket::Almacen).trimmed().isEmpty();
+}
+
+void frmGridTickets::ProcesarCeldaTicket(int renglon, int columna)
+{
+    if (ListaVacia() || renglon < 1 || renglon > Renglones(MSFGTicket))
+        return;
+    if (columna == ColTicket::Detalle)
+        MostrarDetalleTicket(renglon);
+    else if (columna == ColTicket::Marca)
+        CambiarMarcaTicket(renglon, columna);
+}
+
+void frmGridTickets::CambiarMarcaTicket(int renglon, int columna)
+{
+    const QString marca = Celda(MSFGTicket, renglon, columna);
+    if (marca.isEmpty())
+        return;
+    PonerCelda(MSFGTicket, renglon, columna, marca == MarcaVacia ? MarcaPuesta : MarcaVacia);
+}
+
+void frmGridTickets::MostrarDetalleTicket(int renglon)
+{
+    ConfiguraMSFGDetTicket();
+    const qint64 almacen = NumeroCelda(MSFGTicket, renglon, ColTicket::Almacen).Entero().value_or(0);
+    const qint64 folio = NumeroCelda(MSFGTicket, renglon, ColTicket::Folio).Entero().value_or(0);
+    Consulta consulta(SentenciaDetTicket());
+    consulta << almacen << folio;
+    ErrorBD error;
+    if (!LlenaGridDetTicket(MSFGDetalleTicket, consulta, &error)) {
+        Reportar(u"MostrarDetalleTicket"_s, error);
+        return;
+    }
+    ColoreaRenglonesGrid(MSFGDetalleTicket);
+}
+
+void frmGridTickets::cmdAceptar_Click()
+{
+    Pasar_MSFGTicket_A_MSFGFactura(MSFGTicket);
+    close();
+}
+
+void frmGridTickets::Reportar(const QString &donde, const ErrorBD &error)
+{
+    ModEstandar::MostrarErrorBaseDatos(this, donde, ErrorManejado::De(error));
+}
+
+bool frmGridTickets::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto == MSFGTicket && evento->type() == QEvent::KeyPress) {
+        auto *tecla = static_cast<QKeyEvent *>(evento);
+        const bool caracter = tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter ||
+                              (!tecla->text().isEmpty() && tecla->text().at(0).isPrint());
+        const int columna = MSFGTicket->currentColumn();
+        if (caracter && (columna == ColTicket::Detalle || columna == ColTicket::Marca)) {
+            ProcesarCeldaTicket(MSFGTicket->currentRow() + 1, columna);
+            return true;
+        }
+    }
+    return QWidget::eventFilter(objeto, evento);
+}
+
+void RegistrarTickets()
+{
+    ModVentanas::Registrar(
+        u"frmGridTickets"_s,
+        [] { return new frmGridTickets; }, true);
+}
