@@ -79,6 +79,9 @@ bool EditorCeldasImpuestos::eventFilter(QObject *objeto, QEvent *evento)
         SalirDeGridImpuestos();
         return false;
     }
+    // A box hidden by its own commit has nothing more to write.
+    if (static_cast<QWidget *>(objeto)->isHidden())
+        return false;
     // Where the focus goes, before a commit's message can move it.
     const bool haciaGrid = QApplication::focusWidget() == m_grid;
     if (objeto == m_tipoImpuesto)
@@ -87,7 +90,7 @@ bool EditorCeldasImpuestos::eventFilter(QObject *objeto, QEvent *evento)
         txtImpuesto_LostFocus();
     else if (objeto == m_tipoFactor)
         txtTipoFactor_LostFocus();
-    else if (objeto == m_tasaOCuota && !m_tasaOCuota->isHidden())
+    else if (objeto == m_tasaOCuota)
         txtTasaOCuota_Aplicar();
     else
         return false;
