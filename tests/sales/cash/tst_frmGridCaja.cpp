@@ -80,6 +80,8 @@ private Q_SLOTS:
     void permisos();
     void reimprimirYCancelar_data() { AgregarMotores(); }
     void reimprimirYCancelar();
+    void errorDeLaBase_data() { AgregarMotores(); }
+    void errorDeLaBase();
 
 private:
     frmGridCaja *Abrir();
@@ -331,6 +333,30 @@ void tst_frmGridCaja::reimprimirYCancelar()
     QCOMPARE(Columna(caja->MSFGTicket, ColTicket::Status), (QStringList{StatusCancelada, QString(), StatusCancelada}));
     QCOMPARE(Columna(caja->MSFGTicket, ColTicket::Marca), (QStringList{QString(), MarcaVacia, QString()}));
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM TICKET WHERE CANCELADA = 1"_s), 3);
+}
+
+void tst_frmGridCaja::errorDeLaBase()
+{
+    frmGridCaja *caja = Abrir();
+    QVERIFY(caja);
+    caja->show();
+    QVERIFY(QTest::qWaitForWindowExposed(caja));
+    QTest::mouseClick(caja->CmdBuscar, Qt::LeftButton);
+    QCOMPARE(Folios(caja->MSFGTicket), (QStringList{u"4"_s, u"5"_s, u"6"_s}));
+    // The lines cannot be read: the error is reported, and the window goes
+    // on working once they can.
+    QVERIFY(Ejecutar(u"ALTER TABLE DETTICKET RENAME TO DETTICKET_FUERA"_s));
+    ClicEnCelda(caja->MSFGTicket, 3, ColTicket::Detalle);
+    QCOMPARE(m_errores->veces, 1);
+    m_errores->veces = 0;
+    QVERIFY(Ejecutar(u"ALTER TABLE DETTICKET_FUERA RENAME TO DETTICKET"_s));
+    ClicEnCelda(caja->MSFGTicket, 3, ColTicket::Detalle);
+    QCOMPARE(Celda(caja->MSFGDetalleTicket, 1, 0), u"6"_s);
+    // A second opening brings the open window forward as it stands.
+    caja->TXTSERIE->setEditText(u"B"_s);
+    QCOMPARE(ModVentanas::Mostrar(Caja), caja);
+    QCOMPARE(caja->TXTSERIE->currentText(), u"B"_s);
+    QCOMPARE(Folios(caja->MSFGTicket), (QStringList{u"4"_s, u"5"_s, u"6"_s}));
 }
 
 #include "tst_frmGridCaja.moc"
