@@ -80,7 +80,7 @@ DisenoPago DisenoPago::Ingresos()
             .focoInicial = u"TdbPago4"_s,
             .alEnter = AlEnter::Consumir,
             .alSalir = {AlSalir::Nada, AlSalir::Nada, AlSalir::Nada, AlSalir::Comando},
-            .nombreComando = u"CmdRegistrar"_s,
+            .nombreComando = u"CmdCobrarYVisualizar"_s,
             .textoComando = u"&Registrar"_s};
 }
 
@@ -98,7 +98,7 @@ DisenoPago DisenoPago::PagarTicket()
             .focoInicial = u"Combo1"_s,
             .validacion = Validacion::PrimerPago,
             .alSalir = {AlSalir::PrimeroYComando, AlSalir::Nada, AlSalir::Nada, AlSalir::Nada},
-            .nombreComando = u"CmdImprimirYRegistrar"_s,
+            .nombreComando = u"CmdCobrarEImprimir"_s,
             .textoComando = u"&Imprimir y Registrar"_s};
 }
 

@@ -1,6 +1,7 @@
 #include "frmGridTickets.h"
 
 #include "ListaTickets.h"
+#include "RejillaTickets.h"
 #include "TicketsFactura.h"
 
 #include "core/base/CajaNumero.h"
@@ -31,56 +32,12 @@
 
 using namespace Qt::StringLiterals;
 using namespace ModMSFlexGrid;
+using namespace RejillaTickets;
 
 namespace {
 
 const QString MensajeSinCriterio = u"Debe de especificar al menos\r Serie, Folio o Fecha"_s;
 const QString MensajeSeleccione = u"Seleccione al Cliente o Folio que desea Visualizar..."_s;
-const QColor ColorMarcaTitulo(227, 54, 54);
-
-QComboBox *Lista(QWidget *padre, QAnyStringView nombre, const QRect &lugar, const QString &ayuda = {})
-{
-    auto *combo = new QComboBox(padre);
-    combo->setObjectName(nombre);
-    combo->setGeometry(lugar);
-    combo->setToolTip(ayuda);
-    return combo;
-}
-
-QTableWidget *Rejilla(QWidget *padre, QAnyStringView nombre, const QRect &lugar)
-{
-    auto *grid = new QTableWidget(padre);
-    grid->setObjectName(nombre);
-    grid->setGeometry(lugar);
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    grid->verticalHeader()->hide();
-    grid->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont letra(u"Arial"_s, 8);
-    grid->setFont(letra);
-    letra.setBold(true);
-    grid->horizontalHeader()->setFont(letra);
-    return grid;
-}
-
-struct Columna {
-    const char *titulo;
-    int ancho;
-};
-
-void Configurar(QTableWidget *grid, std::initializer_list<Columna> columnas)
-{
-    grid->clear();
-    grid->setColumnCount(int(columnas.size()));
-    grid->setRowCount(1);
-    int c = 0;
-    for (const Columna &columna : columnas) {
-        auto *titulo = new QTableWidgetItem(QString::fromUtf8(columna.titulo));
-        grid->setHorizontalHeaderItem(c, titulo);
-        AnchoColumna(grid, c, columna.ancho);
-        ++c;
-    }
-}
 
 } // namespace
 
@@ -186,28 +143,9 @@ void frmGridTickets::InicializarFormulario()
 
 void frmGridTickets::LlenarEncabezado()
 {
-    for (QComboBox *combo : {cmbDocumento, cmbSucursal, CmbAlmacen})
-        combo->clear();
-    cmbDocumento->addItem(u"Ticket"_s);
-    // USUARIOS.ALMACEN is a number, ALMACENES.ALMACEN its text.
-    Consulta usuario(u"SELECT U.ALMACEN, U.NOMBRE, A.SUCURSAL FROM USUARIOS U "
-                     u"INNER JOIN ALMACENES A ON A.ALMACEN = CAST(U.ALMACEN AS VARCHAR(5)) WHERE U.LOGIN = ?"_s);
-    usuario << ModEstandar::UsuarioSesion;
-    if (!usuario.Ejecutar()) {
-        Reportar(u"LlenarEncabezado"_s, usuario.Error());
-    } else if (usuario.Siguiente()) {
-        CmbAlmacen->addItem(usuario.Valor(0).toString().trimmed());
-        TxtVendedor->setText(usuario.Valor(1).toString().trimmed());
-        cmbSucursal->addItem(usuario.Valor(2).toString().trimmed());
-    }
-    for (QComboBox *combo : {cmbSucursal, cmbDocumento, CmbAlmacen}) {
-        if (combo->count() > 0)
-            combo->setCurrentIndex(0);
-        combo->setEnabled(false);
-    }
-    TxtVendedor->setReadOnly(true);
-
     ErrorBD error;
+    if (!RejillaTickets::LlenarEncabezado(cmbDocumento, cmbSucursal, CmbAlmacen, TxtVendedor, &error))
+        Reportar(u"LlenarEncabezado"_s, error);
     if (!CajaCliente::De(txtNombreCliente)->Llenar(CajaCliente::ClientePublico, &error))
         Reportar(u"LlenarEncabezado"_s, error);
 }
@@ -224,11 +162,7 @@ void frmGridTickets::ConfiguraMSFGTicket()
                             {"SERIEREF.", 1000},
                             {"?", 500},
                             {"\u00fe", 500}});
-    QTableWidgetItem *marca = MSFGTicket->horizontalHeaderItem(ColTicket::Marca);
-    marca->setText(MarcaPuesta);
-    marca->setForeground(ColorMarcaTitulo);
-    marca->setTextAlignment(Qt::AlignCenter);
-    DibujarMarcasEnColumna(MSFGTicket, ColTicket::Marca);
+    TituloMarca(MSFGTicket);
 }
 
 void frmGridTickets::ConfiguraMSFGDetTicket()
@@ -307,25 +241,15 @@ void frmGridTickets::ProcesarCeldaTicket(int renglon, int columna)
 
 void frmGridTickets::CambiarMarcaTicket(int renglon, int columna)
 {
-    const QString marca = Celda(MSFGTicket, renglon, columna);
-    if (marca.isEmpty())
-        return;
-    PonerCelda(MSFGTicket, renglon, columna, marca == MarcaVacia ? MarcaPuesta : MarcaVacia);
+    InvertirMarca(MSFGTicket, renglon, columna);
 }
 
 void frmGridTickets::MostrarDetalleTicket(int renglon)
 {
     ConfiguraMSFGDetTicket();
-    const qint64 almacen = NumeroCelda(MSFGTicket, renglon, ColTicket::Almacen).Entero().value_or(0);
-    const qint64 folio = NumeroCelda(MSFGTicket, renglon, ColTicket::Folio).Entero().value_or(0);
-    Consulta consulta(SentenciaDetTicket());
-    consulta << almacen << folio;
     ErrorBD error;
-    if (!LlenaGridDetTicket(MSFGDetalleTicket, consulta, &error)) {
+    if (!MostrarLineas(MSFGTicket, renglon, MSFGDetalleTicket, &error))
         Reportar(u"MostrarDetalleTicket"_s, error);
-        return;
-    }
-    ColoreaRenglonesGrid(MSFGDetalleTicket);
 }
 
 void frmGridTickets::cmdAceptar_Click()

@@ -104,10 +104,10 @@ void tst_TecladoPago::teclas_data()
         << QStringList{u"TdbPago4:enter"_s} << u"9"_s << u"TdbPago4"_s << true << 0;
     QTest::newRow("ingresos: salir del importe lleva a Registrar")
         << u"ingresos"_s << QStringList{u"0"_s, u"0"_s, u"0"_s, u"500"_s} << u"0"_s
-        << QStringList{u"TdbPago4:tab"_s} << u"9"_s << u"CmdRegistrar"_s << true << 0;
+        << QStringList{u"TdbPago4:tab"_s} << u"9"_s << u"CmdCobrarYVisualizar"_s << true << 0;
     QTest::newRow("ingresos: Enter en el comando registra")
         << u"ingresos"_s << QStringList{u"0"_s, u"0"_s, u"0"_s, u"500"_s} << u"0"_s
-        << QStringList{u"TdbPago4:tab"_s, u"CmdRegistrar:enter"_s} << u"9"_s << u"CmdRegistrar"_s << true << 1;
+        << QStringList{u"TdbPago4:tab"_s, u"CmdCobrarYVisualizar:enter"_s} << u"9"_s << u"CmdCobrarYVisualizar"_s << true << 1;
 }
 
 // The checkout's keys, and the cash income's from the same code with its

@@ -1,0 +1,166 @@
+#include "BaseDePrueba.h"
+#include "DatosCaja.h"
+#include "FallaPrueba.h"
+#include "ImpresoraGrabadora.h"
+#include "Pruebas.h"
+#include "VentanasPrueba.h"
+
+#include "core/base/CajaNumero.h"
+#include "core/base/MensajesGrabadora.h"
+#include "core/db/Conexion.h"
+#include "core/shell/ModVentanas.h"
+#include "sales/cash/RegistroCaja.h"
+#include "sales/cash/frmIngresos.h"
+#include "sales/pos/EstadoMostrador.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace DatosCaja;
+
+// The income window driven by its controls: what it loads of the user, the
+// income stored, printed after the commit and reported, and a failed save
+// that stores and prints nothing and keeps the amount as typed.
+class tst_frmIngresos : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void carga_data();
+    void carga();
+    void registrar_data() { AgregarMotores(); }
+    void registrar();
+    void registroFallido_data() { AgregarMotores(); }
+    void registroFallido();
+
+private:
+    frmIngresos *Abrir();
+
+    BaseDePrueba m_base;
+    std::unique_ptr<MensajesGrabadora> m_mensajes;
+    std::unique_ptr<ImpresoraGrabadora> m_impresora;
+};
+KANTELO_PRUEBA(tst_frmIngresos)
+
+void tst_frmIngresos::init()
+{
+    QFETCH(QString, motor);
+    PREPARAR_CAJA(m_base, motor);
+    RegistrarCaja();
+    m_mensajes = std::make_unique<MensajesGrabadora>();
+    m_impresora = std::make_unique<ImpresoraGrabadora>();
+    m_impresora->instaladas = {ImpresoraTickets};
+}
+
+void tst_frmIngresos::cleanup()
+{
+    CerrarYQuitar({u"frmIngresos"_s, u"frmPagarTicket"_s});
+    m_impresora.reset();
+    m_mensajes.reset();
+    m_base.Limpiar();
+}
+
+frmIngresos *tst_frmIngresos::Abrir()
+{
+    return qobject_cast<frmIngresos *>(ModVentanas::Mostrar(u"frmIngresos"_s));
+}
+
+void tst_frmIngresos::carga_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("login");
+    QTest::addColumn<QString>("sucursal");
+    QTest::addColumn<int>("almacen");
+    QTest::addColumn<QStringList>("mensajes");
+    QTest::addColumn<bool>("abierta");
+    for (const QString &m : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(m, "cajero")) << m << u"CAJERO"_s << u"S1"_s << 1 << QStringList() << true;
+        QTest::newRow(NombreFila(m, "almacén sin sucursal"))
+            << m << u"SINALMACEN"_s << QString() << 9
+            << QStringList{u"Kantelo | No tiene asignado una Sucursal"_s} << true;
+        QTest::newRow(NombreFila(m, "sin usuario"))
+            << m << u"NADIE"_s << QString() << 0
+            << QStringList{u"Kantelo | No tiene asignado una Sucursal ni almacen"_s} << false;
+    }
+}
+
+void tst_frmIngresos::carga()
+{
+    QFETCH(QString, login);
+    QFETCH(QString, sucursal);
+    QFETCH(int, almacen);
+    QFETCH(QStringList, mensajes);
+    QFETCH(bool, abierta);
+    ModEstandar::UsuarioSesion = login;
+    QPointer<frmIngresos> ingresos = Abrir();
+    QVERIFY(ingresos);
+    QCOMPARE(ingresos->lbltitulos->text(), u"Módulo Ingresos"_s);
+    QCOMPARE(ingresos->txtPago4->text(), u"Saldo Inicial:"_s);
+    QCOMPARE(ingresos->CmdCobrarYVisualizar->text(), u"&Registrar"_s);
+    QCOMPARE(ingresos->sucursal, sucursal);
+    QCOMPARE(ingresos->almacen, almacen);
+    QCOMPARE(ingresos->IdCte, 1);
+    QCOMPARE(Vistos(*m_mensajes, Mensajes::Icono::Exclamacion), mensajes);
+    if (abierta) {
+        static const char *const meses[] = {"enero", "febrero", "marzo", "abril", "mayo", "junio", "julio",
+                                            "agosto", "septiembre", "octubre", "noviembre", "diciembre"};
+        const QDate hoy = QDate::currentDate();
+        QCOMPARE(ingresos->lblFecha->text(), hoy.toString(u"dd"_s) + u'-' +
+                                                 QString::fromLatin1(meses[hoy.month() - 1]) + u'-' +
+                                                 hoy.toString(u"yyyy"_s));
+    }
+    QTRY_COMPARE(ingresos.isNull() || !ingresos->isVisible(), !abierta);
+}
+
+void tst_frmIngresos::registrar()
+{
+    QPointer<frmIngresos> ingresos = Abrir();
+    QVERIFY(ingresos);
+    ingresos->txtPago4->setText(u"O'Brien"_s);
+    ingresos->TdbPago4->setValor(Decimal(500));
+    QTest::mouseClick(ingresos->CmdCobrarYVisualizar, Qt::LeftButton);
+
+    QCOMPARE(m_mensajes->textos(), QStringList{u"Ticket: 7 Generado"_s});
+    QCOMPARE(Textos(u"SELECT DESCPAGO4 || '|' || SUCURSAL || '|' || ALMACEN FROM TICKET WHERE FOLIO = 7"_s),
+             QStringList{u"O'Brien|S1|1"_s});
+    QCOMPARE(Importe(u"SELECT IMPORTE FROM TICKET WHERE FOLIO = 7"_s), Decimal(-500));
+    // Printed once, after the commit, on the ticket printer.
+    QCOMPARE(m_impresora->trabajos.size(), 1);
+    QCOMPARE(m_impresora->trabajos.first().impresora, ImpresoraTickets);
+    QVERIFY(m_impresora->trabajos.first().trabajo.lineas.contains(u"RECIBO DE CAJA: 7"_s));
+    QVERIFY(ModEstandar::TicketCobrado);
+    QTRY_VERIFY(ingresos.isNull() || !ingresos->isVisible());
+}
+
+void tst_frmIngresos::registroFallido()
+{
+    QPointer<frmIngresos> ingresos = Abrir();
+    QVERIFY(ingresos);
+    ingresos->TdbPago4->setValor(Decimal(500));
+    QVERIFY(FallarEnTabla(u"DETTICKET"_s, u"INSERT"_s));
+    QTest::mouseClick(ingresos->CmdCobrarYVisualizar, Qt::LeftButton);
+    QVERIFY(QuitarFallaEnTabla(u"DETTICKET"_s));
+
+    QCOMPARE(m_mensajes->mensajes().size(), 1);
+    QVERIFY2(m_mensajes->mensajes().first().texto.contains(u"falla de prueba"_s),
+             qPrintable(m_mensajes->mensajes().first().texto));
+    QCOMPARE(m_mensajes->mensajes().first().icono, Mensajes::Icono::Critico);
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM TICKET WHERE FOLIO > 6"_s), 0);
+    QCOMPARE(ValorEntero(u"SELECT FOLIO FROM CONCEPTOS WHERE CONCEPTO = 'VTA-'"_s), 40);
+    QVERIFY(m_impresora->trabajos.isEmpty());
+    QVERIFY(!ModEstandar::TicketCobrado);
+    // The amount as typed, for another try, which stores +500 as -500.
+    QVERIFY(ingresos && ingresos->isVisible());
+    QCOMPARE(ingresos->TdbPago4->Valor(), Decimal(500));
+    m_mensajes->limpiar();
+    QTest::mouseClick(ingresos->CmdCobrarYVisualizar, Qt::LeftButton);
+    QCOMPARE(m_mensajes->textos(), QStringList{u"Ticket: 7 Generado"_s});
+    QCOMPARE(Importe(u"SELECT PAGO4 FROM TICKET WHERE FOLIO = 7"_s), Decimal(-500));
+}
+
+#include "tst_frmIngresos.moc"
