@@ -8,6 +8,7 @@
 #include "output/RegistroSalida.h"
 #include "pac/RegistroPac.h"
 #include "printouts/cfdi40/RegistroImpresos40.h"
+#include "sales/cash/RegistroCaja.h"
 #include "sales/invoice/RegistroFacturacion.h"
 #include "sales/pos/RegistroMostrador.h"
 #include "satcatalogs/RegistroCatalogosSAT.h"
@@ -25,6 +26,7 @@ void Registrar()
     RegistroLineas::RegistrarVentanas();
     RegistroFacturacion::RegistrarVentanas();
     RegistroMostrador::RegistrarVentanas();
+    RegistrarCaja();
     RegistroSalida::RegistrarVentanas();
     RegistroImpresos40::RegistrarVentanas();
 }

@@ -171,6 +171,11 @@ VentanaPago::VentanaPago(const DisenoPago &diseno, QWidget *parent) : QWidget(pa
          std::initializer_list<QWidget *>{LblTotalACobrar, TdbImporte, LblCambio, TdbCambio, LblMoneda,
                                           CmbMoneda, LblTipoDeCambio, TdbTipoDeCambio})
         control->setVisible(m_diseno.totalesEnVista);
+    // The old sizes counted the frame and the caption: the client area
+    // grows to hold every control it shows, with the left margin around.
+    const QRect usado = childrenRect();
+    setFixedSize(qMax(width(), usado.right() + 1 + Twips(120)),
+                 qMax(height(), usado.bottom() + 1 + Twips(120)));
 
     if (m_diseno.marco == DisenoPago::Marco::Superior) {
         if (m_diseno.lugar == DisenoPago::Lugar::Esquina) {
