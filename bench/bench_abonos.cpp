@@ -44,7 +44,8 @@ void Pagar(benchmark::State &estado, const QString &motor)
         estado.SkipWithError("no se pudo preparar la base");
         return;
     }
-    int siguiente = 1;
+    // The folios go on across repetitions: the database is kept.
+    static int siguiente = 1;
     for (auto _ : estado) {
         estado.PauseTiming();
         for (int i = 0; i < FacturasPago; ++i)
