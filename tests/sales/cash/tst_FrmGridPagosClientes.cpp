@@ -18,6 +18,8 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
@@ -64,6 +66,8 @@ private Q_SLOTS:
     void busqueda();
     void cancelar_data() { AgregarMotores(); }
     void cancelar();
+    void activacion_data() { AgregarMotores(); }
+    void activacion();
     void impreso_data() { AgregarMotores(); }
     void impreso();
 
@@ -200,6 +204,34 @@ void tst_FrmGridPagosClientes::cancelar()
     QTest::mouseClick(f->CmdCancelar, Qt::LeftButton);
     QCOMPARE(m_mensajes->textos(), QStringList{u"El Abono 1 ya fué cancelado previamente..."_s});
     QCOMPARE(Saldo(u"S1"_s, u"A"_s, 1), u"100"_s);
+}
+
+// Each time its frame is activated the browser searches again: a payment
+// made meanwhile at the capture is listed when the clerk comes back.
+void tst_FrmGridPagosClientes::activacion()
+{
+    QMdiArea area;
+    FrmGridPagosClientes *f = Abrir();
+    QVERIFY(f);
+    QMdiSubWindow *marco = area.addSubWindow(f);
+    QMdiSubWindow *otro = area.addSubWindow(new QWidget);
+    area.show();
+    marco->show();
+    otro->show();
+    area.setActiveSubWindow(otro);
+    QVERIFY(QTest::qWaitForWindowActive(&area));
+    QCOMPARE(Lista(f->MSFGDocumentos).size(), 3);
+
+    ErrorBD error;
+    QCOMPARE(ModAbonos::GuardarPago(Pago(Cliente(), Listar(Cliente(), {u"0"_s, u"10"_s})), error), 2);
+    QVERIFY(Ejecutar(u"UPDATE PAGOS SET FECHA = ? WHERE FOLIOPAG = 2"_s,
+                     {QDateTime(QDate::currentDate(), QTime(9, 0))}));
+    QCOMPARE(Lista(f->MSFGDocumentos).size(), 3);
+    area.setActiveSubWindow(marco);
+    QTRY_COMPARE(Lista(f->MSFGDocumentos),
+                 (QStringList{u"1 A-1 "_s, u"1 A-2 "_s, u"1 B-1 "_s, u"2 B-1 "_s}));
+    area.removeSubWindow(f);
+    f->setParent(nullptr);
 }
 
 // The payment over three invoices of two series, as pdftotext reads its
