@@ -192,23 +192,30 @@ void FrmGridPagosClientes::BuscarAbonos()
             Mensajes::Mostrar(ModAbonos::MensajeSeleccioneCliente, Mensajes::Icono::Ninguno);
         else
             Reportar(u"BuscarAbonos"_s, error);
-    } else if (!renglones->isEmpty()) {
-        // An empty result keeps what the grid showed.
-        MSFGDocumentos->clearContents();
-        MSFGDocumentos->setRowCount(int(renglones->size()));
-        for (int c = 0; c < int(std::size(DeBusqueda)); ++c)
-            MSFGDocumentos->horizontalHeaderItem(c)->setText(QString::fromLatin1(DeBusqueda[c]));
-        int r = 1;
-        for (const ModAbonos::RenglonAbono &a : *renglones) {
-            const QString celdas[] = {QString::number(a.folio), a.fecha,    a.formaPago, a.moneda,   a.abono,
-                                      a.estatus,                a.serieFac, a.folioFac,  a.totalFac, a.saldoFac};
-            for (int c = 0; c < int(std::size(celdas)); ++c)
-                PonerCelda(MSFGDocumentos, r, c, celdas[c]);
-            ++r;
-        }
-        MSFGDocumentos->setCurrentCell(0, 0);
+    } else {
+        LlenarGridAbonos(*renglones);
     }
     ColoreaRenglonesGrid(MSFGDocumentos);
+}
+
+void FrmGridPagosClientes::LlenarGridAbonos(const QList<ModAbonos::RenglonAbono> &renglones)
+{
+    // An empty result keeps what the grid showed.
+    if (renglones.isEmpty())
+        return;
+    MSFGDocumentos->clearContents();
+    MSFGDocumentos->setRowCount(int(renglones.size()));
+    for (int c = 0; c < int(std::size(DeBusqueda)); ++c)
+        MSFGDocumentos->horizontalHeaderItem(c)->setText(QString::fromLatin1(DeBusqueda[c]));
+    int r = 1;
+    for (const ModAbonos::RenglonAbono &a : renglones) {
+        const QString celdas[] = {QString::number(a.folio), a.fecha,    a.formaPago, a.moneda,   a.abono,
+                                  a.estatus,                a.serieFac, a.folioFac,  a.totalFac, a.saldoFac};
+        for (int c = 0; c < int(std::size(celdas)); ++c)
+            PonerCelda(MSFGDocumentos, r, c, celdas[c]);
+        ++r;
+    }
+    MSFGDocumentos->setCurrentCell(0, 0);
 }
 
 void FrmGridPagosClientes::EjecutarOpcion(const QString &opcion)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ModAbonos.h"
+
 #include "core/base/ErrorBD.h"
 
 #include <QWidget>
@@ -50,6 +52,7 @@ public:
 private:
     void ConfiguraMSFGDocumentos();
     void LlenarListasClientes();
+    void LlenarGridAbonos(const QList<ModAbonos::RenglonAbono> &renglones);
     void NuevoAbono();
     void VisualizarAbono();
     void CancelarAbono();
