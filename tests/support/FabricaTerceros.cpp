@@ -72,6 +72,14 @@ bool crearFactura(qint32 cliente, int folio, const QString &saldo)
                     {u"MATRIZ"_s, u"A"_s, folio, QString::number(cliente), saldo});
 }
 
+bool crearFactura(qint32 cliente, const QString &sucursal, const QString &serie, int folio, const QString &total,
+                  const QString &saldo, const QDateTime &fecha)
+{
+    return Ejecutar(u"INSERT INTO FACTURAS (SUCURSAL, SERIE, FOLIO, CLIENTE, TOTAL, SALDO, FECHA, CANCELADA) "
+                    u"VALUES (?, ?, ?, ?, ?, ?, ?, 0)"_s,
+                    {sucursal, serie, folio, QString::number(cliente), total, saldo, fecha});
+}
+
 qint32 crearProveedor(const QString &nombre, const QString &saldo)
 {
     const QVariant clave = Valor(

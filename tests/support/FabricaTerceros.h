@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -26,6 +27,10 @@ struct DatosCliente {
 qint32 crearCliente(const DatosCliente &datos = {});
 // An invoice of the customer with that open balance (decimal text).
 bool crearFactura(qint32 cliente, int folio, const QString &saldo);
+// An invoice of the customer in a branch and series, with its total, open
+// balance (decimal texts) and date.
+bool crearFactura(qint32 cliente, const QString &sucursal, const QString &serie, int folio, const QString &total,
+                  const QString &saldo, const QDateTime &fecha = {});
 
 // A supplier with every required column filled and the balance given; its key.
 qint32 crearProveedor(const QString &nombre, const QString &saldo = QStringLiteral("0"));

@@ -218,6 +218,9 @@ void ActualizarEstructuraBD()
     BloqueSellos();
     // A stamped CFDI is kept byte for byte as it was issued.
     AgregarColumnas(u"DATOSELECTRONICA"_s, u"XMLEMITIDO"_s, {{u"XMLEMITIDO"_s, u"image"_s}});
+    // A payment line names the branch of the invoice it paid; older lines
+    // keep matching by series and folio.
+    AgregarColumnas(u"DETPAGOS"_s, u"SUCURSALDOC"_s, {{u"SUCURSALDOC"_s, u"varchar(10)"_s}});
 
     {
         BloqueEsquema b(db);

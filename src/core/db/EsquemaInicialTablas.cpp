@@ -367,6 +367,8 @@ const QList<DefTabla> &EsquemaInicial::Tablas()
              {u"QUIEN"_s, u"varchar(20)"_s},
              {u"CUANDO"_s, u"datetime"_s},
              {u"DONDE"_s, u"varchar(20)"_s},
+             // The paid invoice's branch: branches may share a series.
+             {u"SUCURSALDOC"_s, u"varchar(10)"_s},
          },
          {}},
 
