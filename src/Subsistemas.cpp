@@ -8,6 +8,7 @@
 #include "output/RegistroSalida.h"
 #include "pac/RegistroPac.h"
 #include "printouts/cfdi40/RegistroImpresos40.h"
+#include "sales/cash/RegistroAbonos.h"
 #include "sales/cash/RegistroCaja.h"
 #include "sales/invoice/RegistroFacturacion.h"
 #include "sales/pos/RegistroMostrador.h"
@@ -27,6 +28,7 @@ void Registrar()
     RegistroFacturacion::RegistrarVentanas();
     RegistroMostrador::RegistrarVentanas();
     RegistrarCaja();
+    RegistrarAbonos();
     RegistroSalida::RegistrarVentanas();
     RegistroImpresos40::RegistrarVentanas();
 }
