@@ -203,6 +203,20 @@ bool Transaccion::Terminada(const QSqlDatabase &db)
     return it != Estados().constEnd() && it->terminada && it->aparte == 0;
 }
 
+bool Transaccion::EnUna(const std::function<bool(ErrorBD &)> &escribir, ErrorBD &error)
+{
+    Transaccion transaccion;
+    if (!transaccion.Valida()) {
+        error = transaccion.Error();
+        return false;
+    }
+    if (escribir(error) && transaccion.Confirmar())
+        return true;
+    if (!error.hay())
+        error = transaccion.Error().hay() ? transaccion.Error() : ErrorTerminada();
+    return false;
+}
+
 ErrorBD Transaccion::ErrorTerminada(const QString &sentencia)
 {
     return ErrorBD::Rechazo(TextoTerminada, sentencia);

@@ -6,6 +6,8 @@
 #include <QSqlDatabase>
 #include <QString>
 
+#include <functional>
+
 namespace ModEstandar {
 // Not 0 while a save transaction is open on the main connection (its depth).
 inline int TransaccionAbierta = 0;
@@ -39,6 +41,11 @@ public:
     [[nodiscard]] bool Confirmar();
     void Deshacer();
     const ErrorBD &Error() const { return m_error; }
+
+    // Runs 'escribir' inside one transaction on the main connection and
+    // commits it: false, with the writer's reason (else the transaction's)
+    // in 'error', when anything failed and nothing was kept.
+    static bool EnUna(const std::function<bool(ErrorBD &)> &escribir, ErrorBD &error);
 
     // Rolls back whatever transaction is open on the connection, ending
     // every guard on it (the error reports do this).

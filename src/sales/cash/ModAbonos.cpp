@@ -335,18 +335,8 @@ qint32 GuardarPago(const PagoCapturado &pago, ErrorBD &error)
         return 0;
     }
     qint32 folio = 0;
-    {
-        Transaccion transaccion;
-        if (!transaccion.Valida()) {
-            error = transaccion.Error();
-            return 0;
-        }
-        if (!Escribir(pago, aplicables, folio, error) || !transaccion.Confirmar()) {
-            if (!error.hay())
-                error = transaccion.Error().hay() ? transaccion.Error() : Transaccion::ErrorTerminada();
-            return 0;
-        }
-    }
+    if (!Transaccion::EnUna([&](ErrorBD &e) { return Escribir(pago, aplicables, folio, e); }, error))
+        return 0;
     ModEstandar::TicketCobrado = true;
     return folio;
 }

@@ -243,21 +243,13 @@ qint32 GuardarIngreso(const Ingreso &ingreso, ErrorBD &error)
     }
     const Decimal negado = (Decimal() - ingreso.importe).Redondear(EscalaImporte);
     qint32 folio = 0;
-    {
-        Transaccion transaccion;
-        if (!transaccion.Valida()) {
-            error = transaccion.Error();
-            return 0;
-        }
-        folio = ModVentaMostrador::TraeFolioTicket(&error);
+    const auto escribir = [&](ErrorBD &e) {
+        folio = ModVentaMostrador::TraeFolioTicket(&e);
         const QSqlDatabase db = ModEstandar::ConexionPrincipal();
-        if (folio <= 0 || !EscribirIngreso(ingreso, folio, negado, Dialecto::De(db).HoraServidor(db), error) ||
-            !transaccion.Confirmar()) {
-            if (!error.hay())
-                error = transaccion.Error().hay() ? transaccion.Error() : Transaccion::ErrorTerminada();
-            return 0;
-        }
-    }
+        return folio > 0 && EscribirIngreso(ingreso, folio, negado, Dialecto::De(db).HoraServidor(db), e);
+    };
+    if (!Transaccion::EnUna(escribir, error))
+        return 0;
     ModEstandar::TicketCobrado = true;
     return folio;
 }

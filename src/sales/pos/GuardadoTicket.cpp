@@ -401,18 +401,8 @@ qint32 GuardarTicket(const TicketCapturado &ticket, ErrorBD &error)
     if (!AntesDeEmpezar(ticket, total, error))
         return 0;
     qint32 folio = 0;
-    {
-        Transaccion transaccion;
-        if (!transaccion.Valida()) {
-            error = transaccion.Error();
-            return 0;
-        }
-        if (!Escribir(ticket, total, folio, error) || !transaccion.Confirmar()) {
-            if (!error.hay())
-                error = transaccion.Error().hay() ? transaccion.Error() : Transaccion::ErrorTerminada();
-            return 0;
-        }
-    }
+    if (!Transaccion::EnUna([&](ErrorBD &e) { return Escribir(ticket, total, folio, e); }, error))
+        return 0;
     ModEstandar::UltimoFolioTicket = folio;
     ModEstandar::TicketCobrado = true;
     if (ImprimirTicket)
