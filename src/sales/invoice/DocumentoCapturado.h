@@ -9,8 +9,9 @@
 
 namespace ModFacturacion {
 
-// Everything the invoice window (frmFacturacion) holds of the document being
-// captured, read once from its controls by frmFacturacion::Capturar: the
+// Everything a sales document window (the invoice's frmFacturacion, the
+// credit note's, the quote's) holds of the document being captured, read
+// once from its controls by the window's Capturar: the
 // checks before a document is issued, its composition, save, seal and totals
 // run on this value instead of on the widgets, so they are reached and
 // tested without a window.
@@ -87,6 +88,11 @@ struct DocumentoCapturado {
     QString txtMeses;
     QDate dtpAño;
 
+    // A credit note's credited invoice: its series (cmbSerie) and folio
+    // (TDBNFolioFac); empty and 0 when none was named.
+    QString cmbSerie;
+    qint64 TDBNFolioFac = 0;
+
     // Related CFDI: whether the document has them, their relation and their
     // UUIDs (the cells of MSFGrelacionados).
     bool chkTipoRelacion = false;
@@ -149,14 +155,15 @@ struct DocumentoCapturado {
     Decimal TDBNTotalTrasBaseIVAEx;
     Decimal TDBNMontoTotalPagos;
 
-    // Counters and flags of the capture.
+    // Counters and flags of the capture (the credit note and the quote put
+    // their own counters in the invoice's places).
     qint32 PartidasFactura = 0;           // ModEstandar::PartidasFactura: line rows
     qint32 RenglonesImpuestosFactura = 0; // ModEstandar::RenglonesImpuestosFactura: tax rows
     qint32 PartidaRelacionados = 0;       // related CFDI rows
     qint32 PartidaRecepPagos = 0;         // paid-document rows
     qint32 FacturaGlobal = 0;             // ModEstandar::FacturaGlobal: 1 while chkFGlobal is ticked
     bool DocumentoDeTickets = false;      // ModMSFlexGrid::DocumentoDeTickets: lines copied from tickets
-    qint32 FolioTempFactura = 0;          // the lines' rows in TEMP_IMPUESTOS
+    qint32 FolioTempFactura = 0;          // the lines' rows in TEMP_IMPUESTOS (a note's or quote's own folio)
     qint32 FolioTempImpPagos = 0;         // the paid documents' rows in TEMP_IMPUESTOS_PAGOS_DR
     qint32 IdClienteSeleccionado = 0;     // CLIENTES.ID of the chosen customer; 0 none
 
