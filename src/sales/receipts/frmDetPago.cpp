@@ -94,6 +94,13 @@ void Pintar(QWidget *caja, const std::optional<QColor> &color)
     caja->setPalette(paleta);
 }
 
+// No item chosen and no text.
+void Vaciar(QComboBox *combo)
+{
+    combo->setCurrentIndex(-1);
+    combo->setEditText(QString());
+}
+
 QString Texto(const QComboBox *combo)
 {
     return combo->currentText();
@@ -333,8 +340,7 @@ void frmDetPago::SeguirImportePagado()
 void frmDetPago::ListaFactores()
 {
     txtTipoFactor->clear();
-    txtImpuesto->setCurrentIndex(-1);
-    txtImpuesto->setEditText(QString());
+    Vaciar(txtImpuesto);
     ErrorBD error;
     const std::optional<QStringList> factores =
         ReglasImpuestos::FactoresDeTipo(Texto(txtTipoImpuesto), &error);
@@ -342,8 +348,7 @@ void frmDetPago::ListaFactores()
         return Reportar(u"txtTipoImpuesto_Click"_s, error);
     const QSignalBlocker quieto(txtTipoFactor);
     txtTipoFactor->addItems(*factores);
-    txtTipoFactor->setCurrentIndex(-1);
-    txtTipoFactor->setEditText(QString());
+    Vaciar(txtTipoFactor);
 }
 
 void frmDetPago::ListaTasas(bool desdeFactor)
@@ -367,8 +372,7 @@ void frmDetPago::ListaTasas(bool desdeFactor)
     {
         const QSignalBlocker quieto(txtTasaOCuota);
         txtTasaOCuota->addItems(tasas->elementos);
-        txtTasaOCuota->setCurrentIndex(-1);
-        txtTasaOCuota->setEditText(QString());
+        Vaciar(txtTasaOCuota);
     }
     tdbRangoTasaOCuota->setMaximo(tasas->maximo);
     if (desdeFactor) {
@@ -399,12 +403,8 @@ void frmDetPago::CalcularImpuesto()
 
 void frmDetPago::LimpiarCapturaImpuesto()
 {
-    txtImpuesto->setCurrentIndex(-1);
-    txtImpuesto->setEditText(QString());
-    txtTipoFactor->setCurrentIndex(-1);
-    txtTipoFactor->setEditText(QString());
-    txtTasaOCuota->setCurrentIndex(-1);
-    txtTasaOCuota->setEditText(QString());
+    for (QComboBox *combo : {txtImpuesto, txtTipoFactor, txtTasaOCuota})
+        Vaciar(combo);
     tdbImporteImpuesto->setValor(Decimal());
 }
 

@@ -7,6 +7,7 @@
 #include "FabricaCertificados.h"
 #include "FabricaCfdi.h"
 #include "FabricaTimbres.h"
+#include "PacAtebPrueba.h"
 #include "Pruebas.h"
 #include "ServidorFalso.h"
 
@@ -23,16 +24,13 @@
 #include "core/shell/ModVentanas.h"
 #include "output/Reporte.h"
 #include "pac/Mod_MultiPac.h"
-#include "pac/RegistroPac.h"
 
 #include <QComboBox>
 #include <QDir>
-#include <QDomDocument>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -40,27 +38,6 @@ using namespace Qt::StringLiterals;
 using namespace ModFacturacion;
 
 namespace {
-
-// The CFDI a GeneraTimbre request carries.
-QByteArray CfdiEnviado(const QByteArray &sobre)
-{
-    QDomDocument documento;
-    if (!documento.setContent(sobre, false))
-        return {};
-    const QDomNodeList nodos = documento.elementsByTagName(u"cfdiBytes"_s);
-    return nodos.isEmpty() ? QByteArray() : QByteArray::fromBase64(nodos.at(0).toElement().text().toLatin1());
-}
-
-// ATEB's answer to GeneraTimbre: the stamp as the text of its result.
-QByteArray RespuestaTimbre(const QString &timbre)
-{
-    return (u"<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
-            u"xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><GeneraTimbreResponse "
-            u"xmlns=\"http://tempuri.org/\"><GeneraTimbreResult>"_s +
-            timbre.toHtmlEscaped() +
-            u"</GeneraTimbreResult></GeneraTimbreResponse></soap:Body></soap:Envelope>"_s)
-        .toUtf8();
-}
 
 // The two numbers of each row of a statement.
 QStringList Importes(const QString &sql, const QVariantList &valores)
@@ -117,13 +94,8 @@ void tst_ReciboDetPago::init()
         QSKIP(qPrintable(BaseDePrueba::MotivoSinPostgres()));
     QVERIFY(CapturasFactura::PrepararCaso(m_base, motor, m_salida));
     QVERIFY(DocumentosPagados::Preparar());
-    Mod_MultiPac::CrearTablaMultiPac();
-    QVERIFY(Ejecutar(u"UPDATE VARSIS SET USUARIOPAC = 'usuario', PASSWORDPAC = 'clave'"_s));
-    QVERIFY(Ejecutar(u"INSERT INTO ZORVAT_MULTIPAC (ID, PAC, ACTIVO, PRINCIPAL) VALUES (1, 'ATEB', 1, 1)"_s));
-    FabricaTimbres::OlvidarIntento();
     m_clientes = Mod_MultiPac::Clientes();
-    RegistroPac::RegistrarVentanas();
-    Mod_MultiPac::TimbrarMultiPac = Mod_MultiPac::TimbrarConProveedores;
+    QVERIFY(PacAtebPrueba::Activar());
     Reporte::TraeConsultaImpresion = [](const QString &serie, qint32 folio, const QString &tabla,
                                         const QString &, FilasDocumento &filas, ErrorBD &) {
         filas.Tabla(tabla).columnas = {u"SERIE"_s, u"FOLIO"_s};
@@ -181,26 +153,8 @@ void tst_ReciboDetPago::reciboTimbrado()
     // The provider stamps what it received.
     ServidorFalso servidor;
     QVERIFY(servidor.Iniciar());
-    servidor.Retener();
-    QTimer pac;
-    pac.setInterval(2);
-    connect(&pac, &QTimer::timeout, this, [&] {
-        if (servidor.Peticiones().isEmpty())
-            return;
-        pac.stop();
-        const QString ruta = QDir(m_salida->path()).filePath(u"recibido.xml"_s);
-        const QString timbre =
-            FabricaTimbres::EscribirArchivo(ruta, CfdiEnviado(servidor.Peticiones().first().cuerpo))
-                ? FabricaTimbres::Timbre(ruta)
-                : QString();
-        servidor.ResponderXml(timbre.isEmpty() ? 500 : 200, RespuestaTimbre(timbre));
-        servidor.Soltar();
-    });
-    pac.start();
-    QVERIFY(Ejecutar(u"DELETE FROM PACS WHERE PAC = 'ATEB'"_s));
-    QVERIFY(Ejecutar(u"INSERT INTO PACS (ID, PAC, PARTIDA, PRINCIPAL, URLSOAP, URLPOST) "
-                     u"VALUES (1, 'ATEB', 1, 1, 'urn:ATEB', ?)"_s,
-                     {QString(servidor.Direccion() + u"/ws"_s)}));
+    PacAtebPrueba::TimbrarAlRecibir(servidor, m_salida->path());
+    QVERIFY(PacAtebPrueba::Direccion(QString(servidor.Direccion() + u"/ws"_s)));
 
     // The receipt as the window holds its payment.
     DocumentoCapturado d = CapturasFactura::Recibo();

@@ -87,6 +87,18 @@ void Elegir(QComboBox *combo, const QString &texto)
     combo->setCurrentIndex(i);
 }
 
+// A withheld ISR at 10 % of 200, through the frame's pickers.
+void AgregarRetencionISR(frmDetPago *d)
+{
+    Elegir(d->txtTipoImpuesto, u"Retencion"_s);
+    Elegir(d->txtImpuesto, u"ISR"_s);
+    Elegir(d->txtTipoFactor, u"Tasa"_s);
+    Elegir(d->txtTasaOCuota, u"0.100000"_s);
+    d->tdbBaseImpuesto->setValor(Decimal(200));
+    QCOMPARE(d->tdbImporteImpuesto->Valor(), Decimal(20));
+    d->cmdAgregaImpuesto->click();
+}
+
 } // namespace
 
 // The related document's window, opened by the invoice window in receipt
@@ -240,13 +252,7 @@ void tst_frmDetPago::tresImpuestos()
     QVERIFY(d);
     Teclear(d->TDBImpPagado, u"1160"_s);
 
-    Elegir(d->txtTipoImpuesto, u"Retencion"_s);
-    Elegir(d->txtImpuesto, u"ISR"_s);
-    Elegir(d->txtTipoFactor, u"Tasa"_s);
-    Elegir(d->txtTasaOCuota, u"0.100000"_s);
-    d->tdbBaseImpuesto->setValor(Decimal(200));
-    QCOMPARE(d->tdbImporteImpuesto->Valor(), Decimal(20));
-    d->cmdAgregaImpuesto->click();
+    AgregarRetencionISR(d);
     Elegir(d->txtTipoImpuesto, u"Traslado"_s);
     Elegir(d->txtImpuesto, u"IVA"_s);
     Elegir(d->txtTipoFactor, u"Exento"_s);
@@ -278,12 +284,7 @@ void tst_frmDetPago::falloAlAceptar()
     const qint32 folioTemp = f->FolioTempImpPagos;
     frmDetPago *d = Modificar(1);
     QVERIFY(d);
-    Elegir(d->txtTipoImpuesto, u"Retencion"_s);
-    Elegir(d->txtImpuesto, u"ISR"_s);
-    Elegir(d->txtTipoFactor, u"Tasa"_s);
-    Elegir(d->txtTasaOCuota, u"0.100000"_s);
-    d->tdbBaseImpuesto->setValor(Decimal(200));
-    d->cmdAgregaImpuesto->click();
+    AgregarRetencionISR(d);
     Teclear(d->TDBImpPagado, u"580"_s);
     const QStringList fila = Fila(f->MSFlexGridRecepcion, 1);
     QVERIFY(FallarEnTabla(u"TEMP_IMPUESTOS_PAGOS_DR"_s, u"INSERT"_s, u"NEW.PARTIDA_IMPUESTO = 2"_s));
