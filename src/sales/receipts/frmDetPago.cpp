@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyledItemDelegate>
 #include <QTableWidget>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -105,6 +106,19 @@ QString Texto(const QComboBox *combo)
 {
     return combo->currentText();
 }
+
+// The amounts of the tax grid, right-aligned in every row the grid gets.
+class AlineadoDerecha : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+protected:
+    void initStyleOption(QStyleOptionViewItem *opcion, const QModelIndex &indice) const override
+    {
+        QStyledItemDelegate::initStyleOption(opcion, indice);
+        opcion->displayAlignment = Qt::AlignRight | Qt::AlignVCenter;
+    }
+};
 
 } // namespace
 
@@ -286,11 +300,9 @@ void frmDetPago::ConfiguraMSFGDetImpuestos()
     MSFGDetImpuestos->setColumnHidden(ColDetImpuesto::TotalFactura, true);
     MSFGDetImpuestos->setSelectionBehavior(QAbstractItemView::SelectRows);
     MSFGDetImpuestos->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    for (int c : {ColDetImpuesto::Base, ColDetImpuesto::Importe})
+        MSFGDetImpuestos->setItemDelegateForColumn(c, new AlineadoDerecha(MSFGDetImpuestos));
     ModMSFlexGrid::VaciarGrid(MSFGDetImpuestos);
-    for (int r = 0; r < MSFGDetImpuestos->rowCount(); ++r)
-        for (int c : {ColDetImpuesto::Base, ColDetImpuesto::Importe})
-            if (QTableWidgetItem *celda = MSFGDetImpuestos->item(r, c))
-                celda->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
 }
 
 void frmDetPago::Form_Load()

@@ -274,6 +274,24 @@ void tst_frmDetPago::tresImpuestos()
     QCOMPARE(Capturados(folioTemp, 1, u"OTRO"_s), QStringList{u"1 Traslado 002 7 1 1"_s});
     QCOMPARE(Capturados(folioTemp + 1, 1), QStringList{u"1 Traslado 002 7 1 1"_s});
     QCOMPARE(Capturados(folioTemp, 2), QStringList{u"1 Traslado 002 500 80 1"_s});
+
+    // Opened again, the three load in their order; only the copied one has
+    // an invoice base; removing one leaves two.
+    d = Modificar(1);
+    QVERIFY(d);
+    QCOMPARE(d->partidaDetImpuesto, 3);
+    QCOMPARE(Impuestos(d), (QStringList{u"Traslado|$1,000.000000|002|Tasa|0.160000|$160.000000"_s,
+                                        u"Retencion|$200.000000|ISR|Tasa|0.100000|$20.000000"_s,
+                                        u"Traslado|$300.000000|IVA|Exento|0.000000|$0.000000"_s}));
+    QStringList basesFactura;
+    for (const QStringList &r : RenglonesDetImpuestos(d->MSFGDetImpuestos))
+        basesFactura << r.at(ColDetImpuesto::BaseFactura);
+    QCOMPARE(basesFactura, (QStringList{u"1000.000000"_s, QString(), QString()}));
+    d->MSFGDetImpuestos->setCurrentCell(1, 0);
+    d->cmdEliminaImpuesto->click();
+    QCOMPARE(d->partidaDetImpuesto, 2);
+    QCOMPARE(ModMSFlexGrid::Renglones(d->MSFGDetImpuestos), 2);
+    QCOMPARE(Celda(d->MSFGDetImpuestos, 2, ColDetImpuesto::Impuesto), u"IVA"_s);
 }
 
 // A failed insert undoes the delete: the capture rows and the invoice
