@@ -234,32 +234,68 @@ bool RegresarExistenciasFactura(qint32 almacen, const QString &, const QString &
     return false;
 }
 
+QString ExcesoCantidadFacturada(const QString &serie, qint64 folio, const QString &articulo, const Decimal &cantidad,
+                                ErrorBD *error)
+{
+    const QString serieSinBlancos = ModEstandar::SinBlancosFinales(serie);
+    const QString articuloSinBlancos = ModEstandar::SinBlancosFinales(articulo);
+    // Added here, exactly: SQL SUM would add SQLite's doubles. Trailing
+    // blanks of a padded series or code do not count.
+    const auto sumar = [&](const QString &sentencia, Decimal &suma, bool *hay) {
+        Consulta q(sentencia);
+        q.NumerosExactos();
+        q << serieSinBlancos << folio << articuloSinBlancos;
+        if (!q.Ejecutar()) {
+            Anotar(error, q.Error());
+            return false;
+        }
+        while (q.Siguiente()) {
+            suma += ModEstandar::LeerImporte(q.Valor(0), EscalaCantidad);
+            if (hay)
+                *hay = true;
+        }
+        return true;
+    };
+    bool hayLineas = false;
+    Decimal vendida;
+    if (!sumar(QStringLiteral("SELECT CANTIDAD FROM DETFAC WHERE UPPER(RTRIM(SERIE)) = UPPER(?) AND FOLIO = ? "
+                              "AND UPPER(RTRIM(ARTICULO)) = UPPER(?)"),
+               vendida, &hayLineas))
+        return {};
+    if (!hayLineas)
+        return {};
+    Consulta cancelada(QStringLiteral("SELECT 1 FROM FACTURAS WHERE UPPER(RTRIM(SERIE)) = UPPER(?) AND FOLIO = ? "
+                                      "AND COALESCE(CANCELADA, 0) = 1"));
+    cancelada << serieSinBlancos << folio;
+    if (!cancelada.Ejecutar()) {
+        Anotar(error, cancelada.Error());
+        return {};
+    }
+    if (cancelada.Siguiente())
+        vendida = Decimal();
+    // What the notes still standing returned of it already. A note's lines
+    // carry no branch: each line counts once, whichever branch's note it is.
+    Decimal acreditada;
+    if (!sumar(QStringLiteral("SELECT d.CANTIDAD FROM DETNCRED d WHERE EXISTS (SELECT 1 FROM NOTASCRED n "
+                              "WHERE n.SERIE = d.SERIE AND n.FOLIO = d.FOLIO AND UPPER(RTRIM(n.SERIEANTERIOR)) = "
+                              "UPPER(?) AND n.FOLIOANTERIOR = ? AND COALESCE(n.CANCELADA, 0) <> 1) "
+                              "AND UPPER(RTRIM(d.ARTICULO)) = UPPER(?)"),
+               acreditada, nullptr))
+        return {};
+    // The note keeps the quantity at the column's scale: compare it there.
+    if (cantidad.Redondear(EscalaCantidad) + acreditada <= vendida)
+        return {};
+    return QStringLiteral("La cantidad ") + cantidad.Normalizado().Texto() + QStringLiteral(" del Articulo ") +
+           articulo + QStringLiteral(" es mayor a la cantidad Facturada ");
+}
+
 bool ValidarCantidadFacturada(const QString &serie, qint64 folio, const QString &articulo, const Decimal &cantidad,
                               QWidget *cajaCantidad, ErrorBD *error)
 {
-    // What the invoice sold of the article over all its lines, added here:
-    // SQL SUM would add SQLite's doubles. Trailing blanks of a padded series
-    // or code do not count.
-    Consulta vendida(QStringLiteral("SELECT CANTIDAD FROM DETFAC WHERE UPPER(RTRIM(SERIE)) = UPPER(?) "
-                                    "AND FOLIO = ? AND UPPER(RTRIM(ARTICULO)) = UPPER(?)"));
-    vendida.NumerosExactos();
-    vendida << ModEstandar::SinBlancosFinales(serie) << folio << ModEstandar::SinBlancosFinales(articulo);
-    if (!vendida.Ejecutar()) {
-        Anotar(error, vendida.Error());
+    const QString exceso = ExcesoCantidadFacturada(serie, folio, articulo, cantidad, error);
+    if (exceso.isEmpty())
         return false;
-    }
-    bool hayLineas = false;
-    Decimal tope;
-    while (vendida.Siguiente()) {
-        tope += ModEstandar::LeerImporte(vendida.Valor(0), EscalaCantidad);
-        hayLineas = true;
-    }
-    // The note keeps the quantity at the column's scale: compare it there.
-    if (!hayLineas || cantidad.Redondear(EscalaCantidad) <= tope)
-        return false;
-    Mensajes::Mostrar(QStringLiteral("La cantidad ") + cantidad.Normalizado().Texto() + QStringLiteral(" del Articulo ") +
-                          articulo + QStringLiteral(" es mayor a la cantidad Facturada "),
-                      Mensajes::Icono::Ninguno);
+    Mensajes::Mostrar(exceso, Mensajes::Icono::Ninguno);
     if (cajaCantidad)
         cajaCantidad->setVisible(false);
     return true;
