@@ -3,6 +3,7 @@
 #include "core/base/Decimal.h"
 #include "core/base/ErrorBD.h"
 
+#include <QList>
 #include <QString>
 
 class QWidget;
@@ -51,5 +52,13 @@ bool ValidarCantidadFacturada(const QString &serie, qint64 folio, const QString 
 // A save runs it under its lock and shows the message after its rollback.
 QString ExcesoCantidadFacturada(const QString &serie, qint64 folio, const QString &articulo, const Decimal &cantidad,
                                 ErrorBD *error = nullptr);
+// The same for several articles of one note at once, the invoice's and its
+// notes' lines read once: the message of the first that does not fit.
+struct CantidadPedida {
+    QString articulo;
+    Decimal cantidad;
+};
+QString ExcesoCantidadesFacturadas(const QString &serie, qint64 folio, const QList<CantidadPedida> &pedidas,
+                                   ErrorBD *error = nullptr);
 
 } // namespace Zorvat

@@ -11,6 +11,7 @@
 
 #include <QDir>
 
+#include <algorithm>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -210,26 +211,18 @@ QString ExcesoSobreFactura(const DocumentoCapturado &doc, ErrorBD *error)
     if (doc.cmbSerie.isEmpty() || doc.TDBNFolioFac <= 0)
         return {};
     // Each article once, with all its lines, in the order it first appears.
-    QStringList articulos;
-    QList<Decimal> cantidades;
+    QList<Zorvat::CantidadPedida> pedidas;
     for (const QStringList &linea : doc.lineas) {
         const QString articulo = linea.value(ColLinea::Articulo);
         const Decimal cantidad = Decimal::Leer(linea.value(ColLinea::Cantidad).trimmed());
-        const qsizetype i = articulos.indexOf(articulo);
-        if (i >= 0) {
-            cantidades[i] += cantidad;
-        } else {
-            articulos << articulo;
-            cantidades << cantidad;
-        }
+        const auto igual = [&articulo](const Zorvat::CantidadPedida &p) { return p.articulo == articulo; };
+        const auto it = std::find_if(pedidas.begin(), pedidas.end(), igual);
+        if (it != pedidas.end())
+            it->cantidad += cantidad;
+        else
+            pedidas.append({articulo, cantidad});
     }
-    for (qsizetype i = 0; i < articulos.size(); ++i) {
-        const QString exceso =
-            Zorvat::ExcesoCantidadFacturada(doc.cmbSerie, doc.TDBNFolioFac, articulos.at(i), cantidades.at(i), error);
-        if (!exceso.isEmpty() || (error && error->hay()))
-            return exceso;
-    }
-    return {};
+    return Zorvat::ExcesoCantidadesFacturadas(doc.cmbSerie, doc.TDBNFolioFac, pedidas, error);
 }
 
 Rechazo CarpetaNotas(const QString &sucursal, const QString &serie)
