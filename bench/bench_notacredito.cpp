@@ -53,7 +53,8 @@ struct Entorno {
 
     explicit Entorno(const QString &motor)
     {
-        if (!DatosNotaCredito::PrepararCaso(base, motor, salida) || !Ejecutar(u"DELETE FROM TEMP_IMPUESTOS"_s))
+        if (!DatosNotaCredito::PrepararCaso(base, motor, salida) ||
+            !Ejecutar(u"DELETE FROM TEMP_IMPUESTOS"_s))
             return;
         ModEstandar::CrearIndicesArticulos();
         ModEstandar::CrearIndicesDocumentos();
@@ -63,24 +64,28 @@ struct Entorno {
             const QString codigo = u"L"_s + QString::number(i).rightJustified(2, u'0');
             if (crearArticulo(codigo, u"TORNILLO ÁNGULO "_s + codigo,
                               {{u"COSTOPROMEDIO"_s, u"40"_s}, {u"TIPOARTICULO"_s, u"M"_s}}) <= 0 ||
-                !Ejecutar(u"INSERT INTO EXISTENCIAS (ARTICULO, ALMACEN, EXISTENCIA) VALUES (?, '1', 1000000)"_s,
-                          {codigo}) ||
-                !Ejecutar(u"INSERT INTO DETFAC (SERIE, FOLIO, PARTIDA, ARTICULO, CANTIDAD) VALUES ('A', 15, ?, ?, "
-                          u"1000)"_s,
-                          {100 + i, codigo}) ||
+                !Ejecutar(
+                    u"INSERT INTO EXISTENCIAS (ARTICULO, ALMACEN, EXISTENCIA) VALUES (?, '1', 1000000)"_s,
+                    {codigo}) ||
+                !Ejecutar(
+                    u"INSERT INTO DETFAC (SERIE, FOLIO, PARTIDA, ARTICULO, CANTIDAD) VALUES ('A', 15, ?, ?, "
+                    u"1000)"_s,
+                    {100 + i, codigo}) ||
                 !DatosNotaCredito::Impuesto(i, codigo, u"123.45"_s, u"19.752"_s))
                 return;
             documento.lineas << DatosNotaCredito::Linea(codigo, u"3"_s, u"41.15"_s, u"0"_s, u"123.45"_s, i);
         }
         // The earlier notes of A-15, one unit of each article each.
         const QVariantList notas{NotasAnteriores};
-        if (!Ejecutar(u"INSERT INTO NOTASCRED (SUCURSAL, SERIE, FOLIO, SERIEANTERIOR, FOLIOANTERIOR, CANCELADA) "
-                      u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
-                      u"SELECT 'S1', 'NC', i, 'A', 15, 0 FROM n"_s,
-                      notas) ||
+        if (!Ejecutar(
+                u"INSERT INTO NOTASCRED (SUCURSAL, SERIE, FOLIO, SERIEANTERIOR, FOLIOANTERIOR, CANCELADA) "
+                u"WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < ?) "
+                u"SELECT 'S1', 'NC', i, 'A', 15, 0 FROM n"_s,
+                notas) ||
             !Ejecutar(u"INSERT INTO DETNCRED (SERIE, FOLIO, PARTIDA, ARTICULO, CANTIDAD) "
                       u"WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < ?) "
-                      u"SELECT 'NC', i / 50 + 1, i % 50 + 1, 'L' || SUBSTR(CAST(101 + i % 50 AS VARCHAR(5)), 2, 2), "
+                      u"SELECT 'NC', i / 50 + 1, i % 50 + 1, 'L' || SUBSTR(CAST(101 + i % 50 AS VARCHAR(5)), "
+                      u"2, 2), "
                       u"1 FROM n"_s,
                       {NotasAnteriores * Lineas}))
             return;
@@ -130,18 +135,20 @@ Entorno *ElEntorno(const QString &motor)
 bool Deshacer(qint32 folio)
 {
     const QVariantList clave{folio};
-    for (const char *tabla : {"NOTASCRED", "DETNCRED", "IMPUESTOS", "COMP_RELACIONADOS", "DATOSELECTRONICA",
-                              "DATOS_RESPONSE"})
-        if (!Ejecutar(u"DELETE FROM "_s + QString::fromLatin1(tabla) + u" WHERE SERIE = 'NC' AND FOLIO = ?"_s, clave))
+    for (const char *tabla :
+         {"NOTASCRED", "DETNCRED", "IMPUESTOS", "COMP_RELACIONADOS", "DATOSELECTRONICA", "DATOS_RESPONSE"})
+        if (!Ejecutar(u"DELETE FROM "_s + QString::fromLatin1(tabla) + u" WHERE SERIE = 'NC' AND FOLIO = ?"_s,
+                      clave))
             return false;
-    return Ejecutar(u"DELETE FROM DETAMOVTOS WHERE CONCEPTO = 'FAC-' AND MOVIMIENTO IN "
-                    u"(SELECT MOVIMIENTO FROM MOVTOS WHERE CONCEPTO = 'FAC-' AND CPTOREF = 'NC' AND REFERENCIA = ?)"_s,
-                    clave) &&
-           Ejecutar(u"DELETE FROM MOVTOS WHERE CONCEPTO = 'FAC-' AND CPTOREF = 'NC' AND REFERENCIA = ?"_s, clave);
+    return Ejecutar(
+               u"DELETE FROM DETAMOVTOS WHERE CONCEPTO = 'FAC-' AND MOVIMIENTO IN "
+               u"(SELECT MOVIMIENTO FROM MOVTOS WHERE CONCEPTO = 'FAC-' AND CPTOREF = 'NC' AND REFERENCIA = ?)"_s,
+               clave) &&
+           Ejecutar(u"DELETE FROM MOVTOS WHERE CONCEPTO = 'FAC-' AND CPTOREF = 'NC' AND REFERENCIA = ?"_s,
+                    clave);
 }
 
-template <typename Paso>
-void Medir(benchmark::State &estado, const QString &motor, Paso paso)
+template <typename Paso> void Medir(benchmark::State &estado, const QString &motor, Paso paso)
 {
     Entorno *e = ElEntorno(motor);
     if (!e->listo) {
@@ -167,14 +174,15 @@ void Generacion(benchmark::State &estado, const QString &motor)
         DocumentoCapturado doc = e->documento;
         QString serie;
         ModNotasCredito::PasoExistencias existencias = ModNotasCredito::PasoExistencias::Guardar;
-        const ModNotasCredito::Rechazo rechazo = ModNotasCredito::ValidarGeneracionNota(doc, &serie, &existencias);
+        const ModNotasCredito::Rechazo rechazo =
+            ModNotasCredito::ValidarGeneracionNota(doc, &serie, &existencias);
         const ModNotasCredito::ResultadoNota r =
             rechazo.detener ? ModNotasCredito::ResultadoNota()
                             : ModNotasCredito::GuardarNotaCredito(doc, ModNotasCredito::ModoGenerar, serie);
         estado.PauseTiming();
         if (!r.guardado || !Deshacer(r.folio)) {
-            estado.SkipWithError(qPrintable(u"falló la generación: "_s + rechazo.texto + r.mensaje +
-                                            r.error.descripcion()));
+            estado.SkipWithError(
+                qPrintable(u"falló la generación: "_s + rechazo.texto + r.mensaje + r.error.descripcion()));
             return;
         }
         estado.ResumeTiming();
@@ -205,7 +213,8 @@ void Composicion(benchmark::State &estado, const QString &motor)
     const QDateTime ahora = QDateTime::currentDateTime();
     Medir(estado, motor, [&](Entorno &e) {
         FilasDocumento filas;
-        ModNotasCredito::ComponerNotaCredito(e.documento, e.documento.tdbTotal, u"NC"_s, 999, ahora, ahora, filas);
+        ModNotasCredito::ComponerNotaCredito(e.documento, e.documento.tdbTotal, u"NC"_s, 999, ahora, ahora,
+                                             filas);
         benchmark::DoNotOptimize(filas);
         return !filas.tablas.isEmpty();
     });

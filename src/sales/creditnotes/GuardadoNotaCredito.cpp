@@ -86,8 +86,8 @@ bool AntesDeEmpezar(const QString &serie, ResultadoNota &r)
 }
 
 // Inside the transaction, in the lock order every save keeps.
-bool Escribir(const DocumentoCapturado &doc, const Decimal &saldo, const QString &serie, bool crearExistencias,
-              ResultadoNota &r, ComprobanteCfdi40::Lectura &arbol)
+bool Escribir(const DocumentoCapturado &doc, const Decimal &saldo, const QString &serie,
+              bool crearExistencias, ResultadoNota &r, ComprobanteCfdi40::Lectura &arbol)
 {
     ErrorBD &error = r.error;
     r.folio = ModFacturacion::TraeFolio(r.tabla, serie, &error);
@@ -126,7 +126,8 @@ bool Escribir(const DocumentoCapturado &doc, const Decimal &saldo, const QString
     return ModFacturacion::GenerarCadenaYSello(r.tabla, serie, r.folio, arbol, error);
 }
 
-Reporte::Impresion Impresion(const DocumentoCapturado &doc, const QString &serie, qint32 folio, bool vistaPrevia)
+Reporte::Impresion Impresion(const DocumentoCapturado &doc, const QString &serie, qint32 folio,
+                             bool vistaPrevia)
 {
     Reporte::Impresion impresion;
     impresion.serie = serie;
@@ -202,8 +203,8 @@ DocumentoCapturado ComoSeGuardaNota(DocumentoCapturado doc, Decimal *saldo)
     return doc;
 }
 
-void ComponerNotaCredito(const DocumentoCapturado &doc, const Decimal &saldo, const QString &serie, qint32 folio,
-                         const QDateTime &fecha, const QDateTime &ahora, FilasDocumento &filas)
+void ComponerNotaCredito(const DocumentoCapturado &doc, const Decimal &saldo, const QString &serie,
+                         qint32 folio, const QDateTime &fecha, const QDateTime &ahora, FilasDocumento &filas)
 {
     ModFacturacion::ComponerDocumento(doc, serie, folio, fecha, ahora, true, filas);
     FilasInforme &encabezado = filas.Tabla(Encabezado);

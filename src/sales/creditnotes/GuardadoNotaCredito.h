@@ -32,8 +32,8 @@ DocumentoCapturado ComoSeGuardaNota(DocumentoCapturado doc, Decimal *saldo);
 // the credited invoice's series and folio as the previous document ('' and
 // 0 when none was named), the balance the total. 'fecha' the note's date,
 // 'ahora' the audit time.
-void ComponerNotaCredito(const DocumentoCapturado &doc, const Decimal &saldo, const QString &serie, qint32 folio,
-                         const QDateTime &fecha, const QDateTime &ahora, FilasDocumento &filas);
+void ComponerNotaCredito(const DocumentoCapturado &doc, const Decimal &saldo, const QString &serie,
+                         qint32 folio, const QDateTime &fecha, const QDateTime &ahora, FilasDocumento &filas);
 
 // What became of a save; the message's icon beside it (the quantity check's
 // message has none).

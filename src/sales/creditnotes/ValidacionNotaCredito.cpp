@@ -85,7 +85,8 @@ Rechazo RevisarPago(const DocumentoCapturado &doc)
             return r;
     }
     if (doc.txtRFCEmisorCtaBen.trimmed() == ReglaRFC::RFCExtranjero && doc.txtNomBancoOrdExt.isEmpty())
-        return seguir(Simple(u"txtNomBancoOrdExt"_s, u"El campo Nombre del Banco Ordenante es requerido"_s, true));
+        return seguir(
+            Simple(u"txtNomBancoOrdExt"_s, u"El campo Nombre del Banco Ordenante es requerido"_s, true));
     if (!doc.txtTipoCadPago.isEmpty() && doc.txtCadPago.isEmpty())
         return seguir(Simple(u"txtCadPago"_s, u"El campo Cad Pago es requerido"_s, true));
     return seguir({});
@@ -107,7 +108,8 @@ Rechazo Validar(DocumentoCapturado &doc, QString *serie, PasoExistencias *existe
     serie->clear();
     *existencias = PasoExistencias::Guardar;
     if (doc.cmbSucursal.isEmpty() || EnBlanco(doc.CmbAlmacen)) {
-        Rechazo r = CampoRequerido(doc.cmbSucursal.isEmpty() ? u"cmbSucursal"_s : u"CmbAlmacen"_s, RequeridoKantelo);
+        Rechazo r =
+            CampoRequerido(doc.cmbSucursal.isEmpty() ? u"cmbSucursal"_s : u"CmbAlmacen"_s, RequeridoKantelo);
         r.enfocar = false;
         return r;
     }
@@ -115,18 +117,19 @@ Rechazo Validar(DocumentoCapturado &doc, QString *serie, PasoExistencias *existe
         return r;
 
     Lista seguir;
-    QList<std::pair<QString, const QString *>> requeridas = {{u"txtLugarExpedicion"_s, &doc.txtLugarExpedicion},
-                                                            {u"txtDireccion"_s, &doc.txtDireccion},
-                                                            {u"txtCodigoPostal"_s, &doc.txtCodigoPostal}};
+    QList<std::pair<QString, const QString *>> requeridas = {
+        {u"txtLugarExpedicion"_s, &doc.txtLugarExpedicion},
+        {u"txtDireccion"_s, &doc.txtDireccion},
+        {u"txtCodigoPostal"_s, &doc.txtCodigoPostal}};
     if (vistaPrevia)
         requeridas.insert(1, {u"txtRegimen"_s, &doc.txtRegimen});
     for (const auto &[caja, texto] : std::as_const(requeridas))
         if (Rechazo r = seguir(Requerida(caja, *texto)))
             return r;
     const std::pair<QString, const QString *> combos[] = {
-        {u"txtFormaPago"_s, &doc.txtFormaPago}, {u"txtTipoDeComprobante"_s, &doc.txtTipoDeComprobante},
+        {u"txtFormaPago"_s, &doc.txtFormaPago},   {u"txtTipoDeComprobante"_s, &doc.txtTipoDeComprobante},
         {u"txtMetodoPago"_s, &doc.txtMetodoPago}, {u"txtUsoCFDI"_s, &doc.txtUsoCFDI},
-        {u"txtMoneda"_s, &doc.txtMoneda},     {u"txtTipoRelacion"_s, &doc.txtTipoRelacion}};
+        {u"txtMoneda"_s, &doc.txtMoneda},         {u"txtTipoRelacion"_s, &doc.txtTipoRelacion}};
     for (const auto &[caja, texto] : combos) {
         if (caja == u"txtTipoRelacion"_s && !doc.chkTipoRelacion)
             continue;
@@ -150,7 +153,8 @@ Rechazo Validar(DocumentoCapturado &doc, QString *serie, PasoExistencias *existe
             return requerido(u"txtExportacion"_s, u"El campo Exportación es requerido,"_s);
         seguir.Blanca(u"txtExportacion"_s);
         if (EnBlanco(doc.txtRegimenFiscalReceptor))
-            return requerido(u"txtRegimenFiscalReceptor"_s, u"El Régimen Fiscal del Receptor es requerido,"_s);
+            return requerido(u"txtRegimenFiscalReceptor"_s,
+                             u"El Régimen Fiscal del Receptor es requerido,"_s);
         seguir.Blanca(u"txtRegimenFiscalReceptor"_s);
     }
     if (Rechazo r = seguir(RevisarCatalogos(doc, true, false)))
@@ -227,7 +231,8 @@ QString ExcesoSobreFactura(const DocumentoCapturado &doc, ErrorBD *error)
 
 Rechazo CarpetaNotas(const QString &sucursal, const QString &serie)
 {
-    Consulta q(u"SELECT SERIEFACTURA, SERIENOTACREDITO, RUTAFACT, RUTANCR FROM SUCURSALES WHERE SUCURSAL = ?"_s);
+    Consulta q(
+        u"SELECT SERIEFACTURA, SERIENOTACREDITO, RUTAFACT, RUTANCR FROM SUCURSALES WHERE SUCURSAL = ?"_s);
     q << sucursal.trimmed();
     if (!q.Ejecutar())
         return Fallo(q.Error());

@@ -23,8 +23,8 @@ bool Insertar(const QString &tabla, const QString &columnas, const QList<QVarian
     const qsizetype n = columnas.count(u',') + 1;
     const QStringList marcas(n, u"?"_s);
     for (const QVariantList &fila : filas)
-        if (!Ejecutar(u"INSERT INTO "_s + tabla + u" ("_s + columnas + u") VALUES ("_s + marcas.join(u", "_s) +
-                          u")"_s,
+        if (!Ejecutar(u"INSERT INTO "_s + tabla + u" ("_s + columnas + u") VALUES ("_s +
+                          marcas.join(u", "_s) + u")"_s,
                       fila))
             return false;
     return true;
@@ -32,9 +32,9 @@ bool Insertar(const QString &tabla, const QString &columnas, const QList<QVarian
 
 bool Catalogos()
 {
-    for (const QString &tabla : {u"CAT_FORMAPAGO"_s, u"CAT_METODOPAGO"_s, u"CAT_TIPORELACION"_s, u"CAT_PAIS"_s,
-                                 u"CAT_USOCFDI"_s, u"CAT_REGIMENFISCAL"_s, u"CAT_TIPODECOMPROBANTE"_s,
-                                 u"CAT_CODIGOPOSTAL"_s})
+    for (const QString &tabla :
+         {u"CAT_FORMAPAGO"_s, u"CAT_METODOPAGO"_s, u"CAT_TIPORELACION"_s, u"CAT_PAIS"_s, u"CAT_USOCFDI"_s,
+          u"CAT_REGIMENFISCAL"_s, u"CAT_TIPODECOMPROBANTE"_s, u"CAT_CODIGOPOSTAL"_s})
         if (!Ejecutar(u"DELETE FROM "_s + tabla))
             return false;
     return Ejecutar(u"UPDATE CAT_MONEDA SET DESCRIPCION = 'Peso Mexicano' WHERE C_MONEDA = 'MXN'"_s) &&
@@ -42,14 +42,16 @@ bool Catalogos()
            Insertar(u"CAT_FORMAPAGO"_s, u"C_FORMAPAGO, DESCRIPCION"_s,
                     {{u"01"_s, u"Efectivo"_s}, {u"03"_s, u"Transferencia electrónica de fondos"_s}}) &&
            Insertar(u"CAT_METODOPAGO"_s, u"C_METODOPAGO, DESCRIPCION"_s,
-                    {{u"PUE"_s, u"Pago en una sola exhibición"_s}, {u"PPD"_s, u"Pago en parcialidades o diferido"_s}}) &&
+                    {{u"PUE"_s, u"Pago en una sola exhibición"_s},
+                     {u"PPD"_s, u"Pago en parcialidades o diferido"_s}}) &&
            Insertar(u"CAT_TIPORELACION"_s, u"C_TIPORELACION, DESCRIPCION"_s,
                     {{u"01"_s, u"Nota de crédito de los documentos relacionados"_s}}) &&
            Insertar(u"CAT_PAIS"_s, u"C_PAIS, DESCRIPCION"_s, {{u"MEX"_s, u"México"_s}}) &&
            Insertar(u"CAT_USOCFDI"_s, u"C_USOCFDI, DESCRIPCION, C_REGIMENFISCALRECEPTOR"_s,
                     {{u"G02"_s, u"Devoluciones, descuentos o bonificaciones"_s, u"601, 603, 612"_s}}) &&
            Insertar(u"CAT_REGIMENFISCAL"_s, u"C_REGIMENFISCAL, DESCRIPCION"_s,
-                    {{u"601"_s, u"General de Ley Personas Morales"_s}, {u"616"_s, u"Sin obligaciones fiscales"_s}}) &&
+                    {{u"601"_s, u"General de Ley Personas Morales"_s},
+                     {u"616"_s, u"Sin obligaciones fiscales"_s}}) &&
            Insertar(u"CAT_TIPODECOMPROBANTE"_s, u"C_TIPODECOMPROBANTE, DESCRIPCION"_s,
                     {{u"E"_s, u"Egreso"_s}, {u"P"_s, u"Pago"_s}, {u"T"_s, u"Traslado"_s}}) &&
            Insertar(u"CAT_CODIGOPOSTAL"_s, u"C_CODIGOPOSTAL"_s, {{u"64000"_s}});
@@ -66,8 +68,9 @@ bool FacturaA15(qint32 cliente)
         {u"A1"_s, u"1"_s}, {u"B2"_s, u"2"_s}, {u"C3"_s, u"1250.5"_s}, {u"X"_s, u"5"_s}};
     int partida = 0;
     for (const auto &[articulo, cantidad] : vendidas)
-        if (!Ejecutar(u"INSERT INTO DETFAC (SERIE, FOLIO, PARTIDA, ARTICULO, CANTIDAD) VALUES ('A', 15, ?, ?, ?)"_s,
-                      {++partida, articulo, cantidad}))
+        if (!Ejecutar(
+                u"INSERT INTO DETFAC (SERIE, FOLIO, PARTIDA, ARTICULO, CANTIDAD) VALUES ('A', 15, ?, ?, ?)"_s,
+                {++partida, articulo, cantidad}))
             return false;
     return true;
 }
@@ -85,7 +88,8 @@ bool PrepararCaso(BaseDePrueba &base, const QString &motor, std::unique_ptr<QTem
         return false;
     for (const auto &[articulo, existencia] : {std::pair{u"A1"_s, u"10"_s}, std::pair{u"B2"_s, u"10"_s},
                                                std::pair{u"C3"_s, u"2000.1"_s}, std::pair{u"X"_s, u"20"_s}})
-        if (crearArticulo(articulo, u"ARTICULO "_s + articulo, {{u"COSTOPROMEDIO"_s, u"40"_s}, {u"TIPOARTICULO"_s, u"M"_s}}) <= 0 ||
+        if (crearArticulo(articulo, u"ARTICULO "_s + articulo,
+                          {{u"COSTOPROMEDIO"_s, u"40"_s}, {u"TIPOARTICULO"_s, u"M"_s}}) <= 0 ||
             !Ejecutar(u"INSERT INTO EXISTENCIAS (ALMACEN, ARTICULO, INICIAL, EXISTENCIA, APARTADO) "
                       u"VALUES ('1', ?, 0, ?, 0)"_s,
                       {articulo, existencia}))
@@ -95,13 +99,14 @@ bool PrepararCaso(BaseDePrueba &base, const QString &motor, std::unique_ptr<QTem
               u"'AES020202CD2', '616') RETURNING ID"_s);
     return cliente.isValid() && FacturaA15(cliente.toInt()) &&
            Ejecutar(u"DELETE FROM CONCEPTOS WHERE CONCEPTO = 'FAC-'"_s) &&
-           Ejecutar(u"INSERT INTO CONCEPTOS (CONCEPTO, DESCRIPCION, FOLIO, TIPO) VALUES ('FAC-', 'FACTURA', 10, 'S')"_s) &&
+           Ejecutar(
+               u"INSERT INTO CONCEPTOS (CONCEPTO, DESCRIPCION, FOLIO, TIPO) VALUES ('FAC-', 'FACTURA', 10, 'S')"_s) &&
            Ejecutar(u"UPDATE VARSIS SET VEXISTENCIAS = 'NO'"_s) && Impuesto(1, u"A1"_s, u"100"_s, u"16"_s) &&
            Impuesto(2, u"B2"_s, u"90"_s, u"14.4"_s) && Impuesto(3, u"C3"_s, u"2501"_s, u"400.16"_s);
 }
 
-QStringList Linea(const QString &articulo, const QString &cantidad, const QString &precio, const QString &descuento,
-                  const QString &importe, int control)
+QStringList Linea(const QString &articulo, const QString &cantidad, const QString &precio,
+                  const QString &descuento, const QString &importe, int control)
 {
     QStringList l(20);
     l[ColLinea::Articulo] = articulo;
@@ -120,12 +125,14 @@ QStringList Linea(const QString &articulo, const QString &cantidad, const QStrin
     return l;
 }
 
-bool Impuesto(int control, const QString &articulo, const QString &base, const QString &importe, qint32 folioTemp)
+bool Impuesto(int control, const QString &articulo, const QString &base, const QString &importe,
+              qint32 folioTemp)
 {
-    return Ejecutar(u"INSERT INTO TEMP_IMPUESTOS (CONTROL, PARTIDA, ARTICULO, RETENCIONOTRASLADO, BASE, IMPUESTO, "
-                    u"DESCRIPCIONIMPUESTO, TIPOFACTOR, TASAOCUOTA, IMPORTE, FOLIO_TEMP, QUIEN) "
-                    u"VALUES (?, 1, ?, 'Traslado', ?, '002', 'IVA', 'Tasa', 0.16, ?, ?, ?)"_s,
-                    {control, articulo, base, importe, folioTemp, Login});
+    return Ejecutar(
+        u"INSERT INTO TEMP_IMPUESTOS (CONTROL, PARTIDA, ARTICULO, RETENCIONOTRASLADO, BASE, IMPUESTO, "
+        u"DESCRIPCIONIMPUESTO, TIPOFACTOR, TASAOCUOTA, IMPORTE, FOLIO_TEMP, QUIEN) "
+        u"VALUES (?, 1, ?, 'Traslado', ?, '002', 'IVA', 'Tasa', 0.16, ?, ?, ?)"_s,
+        {control, articulo, base, importe, folioTemp, Login});
 }
 
 DocumentoCapturado Nota()

@@ -27,8 +27,8 @@ bool PrepararCaso(BaseDePrueba &base, const QString &motor, std::unique_ptr<QTem
 qint32 Cliente();
 
 // A line of MSFGNotaDeCredito: its SAT keys, VAT 16, cost 40.
-QStringList Linea(const QString &articulo, const QString &cantidad, const QString &precio, const QString &descuento,
-                  const QString &importe, int control);
+QStringList Linea(const QString &articulo, const QString &cantidad, const QString &precio,
+                  const QString &descuento, const QString &importe, int control);
 
 // The line's VAT in the capture (FolioTemp, the test login).
 bool Impuesto(int control, const QString &articulo, const QString &base, const QString &importe,

@@ -199,16 +199,18 @@ void tst_GuardadoNotaCredito::GrabarImpresion()
 {
     m_impresos.clear();
     m_filasImpresas = {};
-    Reporte::TraeConsultaImpresion = [](const QString &serie, qint32 folio, const QString &tabla, const QString &,
-                                        FilasDocumento &filas, ErrorBD &) {
+    Reporte::TraeConsultaImpresion = [](const QString &serie, qint32 folio, const QString &tabla,
+                                        const QString &, FilasDocumento &filas, ErrorBD &) {
         filas.Tabla(tabla).columnas = {u"SERIE"_s, u"FOLIO"_s};
         filas.Tabla(tabla).filas = {{serie, folio}};
         return true;
     };
-    Reporte::ImprimeNotaCredito = [this](const FilasDocumento &filas, const Reporte::Impresion &i, ErrorBD &) {
-        m_impresos << i.serie + u"-"_s + QString::number(i.folio) + u" opcion "_s + QString::number(i.opcion) +
-                          u" nota "_s + QString::number(i.tipoNota) + u" "_s + i.version +
-                          (i.IsPreview ? u" vista"_s : QString()) + (i.MustStateOpen ? u" abierta"_s : QString());
+    Reporte::ImprimeNotaCredito = [this](const FilasDocumento &filas, const Reporte::Impresion &i,
+                                         ErrorBD &) {
+        m_impresos << i.serie + u"-"_s + QString::number(i.folio) + u" opcion "_s +
+                          QString::number(i.opcion) + u" nota "_s + QString::number(i.tipoNota) + u" "_s +
+                          i.version + (i.IsPreview ? u" vista"_s : QString()) +
+                          (i.MustStateOpen ? u" abierta"_s : QString());
         m_filasImpresas = filas;
         return true;
     };
@@ -225,10 +227,11 @@ void tst_GuardadoNotaCredito::generar()
     d.PartidaRelacionados = 2;
     // Another capture's and another user's tax rows stay where they are.
     QVERIFY(DatosNotaCredito::Impuesto(1, u"A1"_s, u"999"_s, u"1"_s, DatosNotaCredito::FolioTemp + 1));
-    QVERIFY(Ejecutar(u"INSERT INTO TEMP_IMPUESTOS (CONTROL, PARTIDA, ARTICULO, RETENCIONOTRASLADO, BASE, IMPUESTO, "
-                     u"TIPOFACTOR, TASAOCUOTA, IMPORTE, FOLIO_TEMP, QUIEN) VALUES (1, 1, 'A1', 'Traslado', 5, '002', "
-                     u"'Tasa', 0.16, 0.8, ?, 'OTRO')"_s,
-                     {DatosNotaCredito::FolioTemp}));
+    QVERIFY(Ejecutar(
+        u"INSERT INTO TEMP_IMPUESTOS (CONTROL, PARTIDA, ARTICULO, RETENCIONOTRASLADO, BASE, IMPUESTO, "
+        u"TIPOFACTOR, TASAOCUOTA, IMPORTE, FOLIO_TEMP, QUIEN) VALUES (1, 1, 'A1', 'Traslado', 5, '002', "
+        u"'Tasa', 0.16, 0.8, ?, 'OTRO')"_s,
+        {DatosNotaCredito::FolioTemp}));
 
     ResultadoEmision r;
     QVERIFY(GenerarNotaCredito(d, &r));
@@ -241,56 +244,57 @@ void tst_GuardadoNotaCredito::generar()
     QCOMPARE(m_impresos, QStringList{u"NC-1 opcion 1 nota 1 4.0"_s});
 
     const QVariantList clave{u"NC"_s, 1};
-    QCOMPARE(Filas(u"SELECT SUCURSAL, SERIEANTERIOR, FOLIOANTERIOR, GENFACTURA, VERSIONCFDI, EXPORTACION, SALDO, "
-                   u"TOTAL, SUBTOTAL, DESCUENTO, TOTALIMPUESTOSTRASLADADOS, CLIENTE, NOMBRE, DIRECCION, ALMACEN, "
-                   u"PLAZO, TIPODECOMPROBANTE, METODOPAGO, FORMAPAGO, USOCFDI, MONEDA, COMP_RELACIONADOS, "
-                   u"REGIMENFISCALRECEPTOR, INGRESOPOR, NOMVENDEDOR, QUIEN, DONDE, CANCELADA, COMPLEMENTO "
-                   u"FROM NOTASCRED WHERE SERIE = ? AND FOLIO = ?"_s,
-                   clave),
-             (QList<QStringList>{{u"SUCURSAL=S1"_s,
-                                  u"SERIEANTERIOR=A"_s,
-                                  u"FOLIOANTERIOR=15"_s,
-                                  u"GENFACTURA=A"_s,
-                                  u"VERSIONCFDI=4"_s,
-                                  u"EXPORTACION=01"_s,
-                                  u"SALDO=3121.56"_s,
-                                  u"TOTAL=3121.56"_s,
-                                  u"SUBTOTAL=2701"_s,
-                                  u"DESCUENTO=10"_s,
-                                  u"TOTALIMPUESTOSTRASLADADOS=430.56"_s,
-                                  u"CLIENTE="_s + QString::number(DatosNotaCredito::Cliente()),
-                                  u"NOMBRE=ABARROTES EL SOL"_s,
-                                  u"DIRECCION=CALLE O'DONNELL 5"_s,
-                                  u"ALMACEN=1"_s,
-                                  u"PLAZO=0"_s,
-                                  u"TIPODECOMPROBANTE=E"_s,
-                                  u"METODOPAGO=PUE"_s,
-                                  u"FORMAPAGO=01"_s,
-                                  u"USOCFDI=G02"_s,
-                                  u"MONEDA=MXN"_s,
-                                  u"COMP_RELACIONADOS=1"_s,
-                                  u"REGIMENFISCALRECEPTOR=601"_s,
-                                  u"INGRESOPOR=DEVOLUCION"_s,
-                                  u"NOMVENDEDOR=CAJERO"_s,
-                                  u"QUIEN=CAJERO"_s,
-                                  u"DONDE=CAJA1"_s,
-                                  u"CANCELADA=0"_s,
-                                  u"COMPLEMENTO="_s}}));
-    QCOMPARE(Textos(u"SELECT VERSIONCFDI FROM NOTASCRED WHERE SERIE = ? AND FOLIO = ?"_s, clave), QStringList{u"4.0"_s});
+    QCOMPARE(
+        Filas(u"SELECT SUCURSAL, SERIEANTERIOR, FOLIOANTERIOR, GENFACTURA, VERSIONCFDI, EXPORTACION, SALDO, "
+              u"TOTAL, SUBTOTAL, DESCUENTO, TOTALIMPUESTOSTRASLADADOS, CLIENTE, NOMBRE, DIRECCION, ALMACEN, "
+              u"PLAZO, TIPODECOMPROBANTE, METODOPAGO, FORMAPAGO, USOCFDI, MONEDA, COMP_RELACIONADOS, "
+              u"REGIMENFISCALRECEPTOR, INGRESOPOR, NOMVENDEDOR, QUIEN, DONDE, CANCELADA, COMPLEMENTO "
+              u"FROM NOTASCRED WHERE SERIE = ? AND FOLIO = ?"_s,
+              clave),
+        (QList<QStringList>{{u"SUCURSAL=S1"_s,
+                             u"SERIEANTERIOR=A"_s,
+                             u"FOLIOANTERIOR=15"_s,
+                             u"GENFACTURA=A"_s,
+                             u"VERSIONCFDI=4"_s,
+                             u"EXPORTACION=01"_s,
+                             u"SALDO=3121.56"_s,
+                             u"TOTAL=3121.56"_s,
+                             u"SUBTOTAL=2701"_s,
+                             u"DESCUENTO=10"_s,
+                             u"TOTALIMPUESTOSTRASLADADOS=430.56"_s,
+                             u"CLIENTE="_s + QString::number(DatosNotaCredito::Cliente()),
+                             u"NOMBRE=ABARROTES EL SOL"_s,
+                             u"DIRECCION=CALLE O'DONNELL 5"_s,
+                             u"ALMACEN=1"_s,
+                             u"PLAZO=0"_s,
+                             u"TIPODECOMPROBANTE=E"_s,
+                             u"METODOPAGO=PUE"_s,
+                             u"FORMAPAGO=01"_s,
+                             u"USOCFDI=G02"_s,
+                             u"MONEDA=MXN"_s,
+                             u"COMP_RELACIONADOS=1"_s,
+                             u"REGIMENFISCALRECEPTOR=601"_s,
+                             u"INGRESOPOR=DEVOLUCION"_s,
+                             u"NOMVENDEDOR=CAJERO"_s,
+                             u"QUIEN=CAJERO"_s,
+                             u"DONDE=CAJA1"_s,
+                             u"CANCELADA=0"_s,
+                             u"COMPLEMENTO="_s}}));
+    QCOMPARE(Textos(u"SELECT VERSIONCFDI FROM NOTASCRED WHERE SERIE = ? AND FOLIO = ?"_s, clave),
+             QStringList{u"4.0"_s});
     QCOMPARE(Filas(u"SELECT PARTIDA, ARTICULO, CANTIDAD, PRECIO, DESCUENTOART, IMPORTE, COSTO, CONTROL, "
                    u"CLAVEPRODSERV, CLAVEUNIDAD, OBJETOIMP FROM DETNCRED WHERE SERIE = ? AND FOLIO = ? "
                    u"ORDER BY PARTIDA"_s,
                    clave),
-             (QList<QStringList>{
-                 {u"PARTIDA=1"_s, u"ARTICULO=A1"_s, u"CANTIDAD=1"_s, u"PRECIO=100"_s, u"DESCUENTOART=0"_s,
-                  u"IMPORTE=100"_s, u"COSTO=40"_s, u"CONTROL=1"_s, u"CLAVEPRODSERV=43211500"_s,
-                  u"CLAVEUNIDAD=H87"_s, u"OBJETOIMP=02"_s},
-                 {u"PARTIDA=2"_s, u"ARTICULO=B2"_s, u"CANTIDAD=2"_s, u"PRECIO=50"_s, u"DESCUENTOART=10"_s,
-                  u"IMPORTE=100"_s, u"COSTO=40"_s, u"CONTROL=2"_s, u"CLAVEPRODSERV=43211500"_s,
-                  u"CLAVEUNIDAD=H87"_s, u"OBJETOIMP=02"_s},
-                 {u"PARTIDA=3"_s, u"ARTICULO=C3"_s, u"CANTIDAD=1250.5"_s, u"PRECIO=2"_s, u"DESCUENTOART=0"_s,
-                  u"IMPORTE=2501"_s, u"COSTO=40"_s, u"CONTROL=3"_s, u"CLAVEPRODSERV=43211500"_s,
-                  u"CLAVEUNIDAD=H87"_s, u"OBJETOIMP=02"_s}}));
+             (QList<QStringList>{{u"PARTIDA=1"_s, u"ARTICULO=A1"_s, u"CANTIDAD=1"_s, u"PRECIO=100"_s,
+                                  u"DESCUENTOART=0"_s, u"IMPORTE=100"_s, u"COSTO=40"_s, u"CONTROL=1"_s,
+                                  u"CLAVEPRODSERV=43211500"_s, u"CLAVEUNIDAD=H87"_s, u"OBJETOIMP=02"_s},
+                                 {u"PARTIDA=2"_s, u"ARTICULO=B2"_s, u"CANTIDAD=2"_s, u"PRECIO=50"_s,
+                                  u"DESCUENTOART=10"_s, u"IMPORTE=100"_s, u"COSTO=40"_s, u"CONTROL=2"_s,
+                                  u"CLAVEPRODSERV=43211500"_s, u"CLAVEUNIDAD=H87"_s, u"OBJETOIMP=02"_s},
+                                 {u"PARTIDA=3"_s, u"ARTICULO=C3"_s, u"CANTIDAD=1250.5"_s, u"PRECIO=2"_s,
+                                  u"DESCUENTOART=0"_s, u"IMPORTE=2501"_s, u"COSTO=40"_s, u"CONTROL=3"_s,
+                                  u"CLAVEPRODSERV=43211500"_s, u"CLAVEUNIDAD=H87"_s, u"OBJETOIMP=02"_s}}));
     // The taxes of its capture and login only.
     QCOMPARE(Filas(u"SELECT CONTROL, ARTICULO, BASE, IMPORTE FROM IMPUESTOS WHERE SERIE = ? AND FOLIO = ? "
                    u"ORDER BY CONTROL"_s,
@@ -298,25 +302,31 @@ void tst_GuardadoNotaCredito::generar()
              (QList<QStringList>{{u"CONTROL=1"_s, u"ARTICULO=A1"_s, u"BASE=100"_s, u"IMPORTE=16"_s},
                                  {u"CONTROL=2"_s, u"ARTICULO=B2"_s, u"BASE=90"_s, u"IMPORTE=14.4"_s},
                                  {u"CONTROL=3"_s, u"ARTICULO=C3"_s, u"BASE=2501"_s, u"IMPORTE=400.16"_s}}));
-    QCOMPARE(Textos(u"SELECT TIPORELACION || ' ' || UUID FROM COMP_RELACIONADOS WHERE SERIE = ? AND FOLIO = ? "
-                    u"ORDER BY UUID"_s,
-                    clave),
-             (QStringList{u"01 "_s + d.relacionados.at(0), u"01 "_s + SegundoUuid}));
+    QCOMPARE(
+        Textos(u"SELECT TIPORELACION || ' ' || UUID FROM COMP_RELACIONADOS WHERE SERIE = ? AND FOLIO = ? "
+               u"ORDER BY UUID"_s,
+               clave),
+        (QStringList{u"01 "_s + d.relacionados.at(0), u"01 "_s + SegundoUuid}));
     // One "FAC-" movement of the note, numbered after the concept's 10.
     QCOMPARE(Filas(u"SELECT ALMACEN, CONCEPTO, MOVIMIENTO, CPTOREF, REFERENCIA FROM MOVTOS"_s),
              (QList<QStringList>{{u"ALMACEN=1"_s, u"CONCEPTO=FAC-"_s, u"MOVIMIENTO=11"_s, u"CPTOREF=NC"_s,
                                   u"REFERENCIA=1"_s}}));
-    QCOMPARE(Textos(u"SELECT CAST(PARTIDA AS VARCHAR(5)) || ' ' || ARTICULO FROM DETAMOVTOS WHERE CONCEPTO = 'FAC-' "
-                    u"AND MOVIMIENTO = 11 ORDER BY PARTIDA"_s),
-             (QStringList{u"1 A1"_s, u"2 B2"_s, u"3 C3"_s}));
+    QCOMPARE(
+        Textos(
+            u"SELECT CAST(PARTIDA AS VARCHAR(5)) || ' ' || ARTICULO FROM DETAMOVTOS WHERE CONCEPTO = 'FAC-' "
+            u"AND MOVIMIENTO = 11 ORDER BY PARTIDA"_s),
+        (QStringList{u"1 A1"_s, u"2 B2"_s, u"3 C3"_s}));
     QCOMPARE(ValorEntero(u"SELECT FOLIO FROM CONCEPTOS WHERE CONCEPTO = 'FAC-'"_s), 11);
     // Lowered exactly: 2000.1 - 1250.5 is 749.6, not a double's neighbour.
-    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM EXISTENCIAS WHERE ARTICULO = 'C3' AND EXISTENCIA = 749.6"_s), 1);
-    QCOMPARE(Textos(u"SELECT ARTICULO || ' ' || CAST(CAST(EXISTENCIA AS INTEGER) AS VARCHAR(10)) FROM EXISTENCIAS "
-                    u"WHERE ARTICULO IN ('A1', 'B2') ORDER BY ARTICULO"_s),
-             (QStringList{u"A1 9"_s, u"B2 8"_s}));
-    QCOMPARE(Textos(u"SELECT REGIMENFISCALRECEPTOR FROM CLIENTES WHERE ID = ?"_s, {DatosNotaCredito::Cliente()}),
-             QStringList{u"601"_s});
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM EXISTENCIAS WHERE ARTICULO = 'C3' AND EXISTENCIA = 749.6"_s),
+             1);
+    QCOMPARE(
+        Textos(u"SELECT ARTICULO || ' ' || CAST(CAST(EXISTENCIA AS INTEGER) AS VARCHAR(10)) FROM EXISTENCIAS "
+               u"WHERE ARTICULO IN ('A1', 'B2') ORDER BY ARTICULO"_s),
+        (QStringList{u"A1 9"_s, u"B2 8"_s}));
+    QCOMPARE(
+        Textos(u"SELECT REGIMENFISCALRECEPTOR FROM CLIENTES WHERE ID = ?"_s, {DatosNotaCredito::Cliente()}),
+        QStringList{u"601"_s});
     // The capture's tax rows are gone; the others are not.
     QCOMPARE(Textos(u"SELECT CAST(FOLIO_TEMP AS VARCHAR(10)) || ' ' || QUIEN FROM TEMP_IMPUESTOS "
                     u"ORDER BY FOLIO_TEMP, QUIEN"_s),
@@ -335,9 +345,10 @@ void tst_GuardadoNotaCredito::generar()
     QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
     const QString sello =
         Valor(u"SELECT SELLO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, clave).toString();
-    QVERIFY(FabricaCertificados::SelloVerificaConOpenssl(sello, cadena, ArchivosSat::Ruta(u"certs/EKU9003173C9.cer"_s),
-                                                         m_datos->path()));
-    QCOMPARE(Valor(u"SELECT XMLEMITIDO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, clave).toByteArray(),
+    QVERIFY(FabricaCertificados::SelloVerificaConOpenssl(
+        sello, cadena, ArchivosSat::Ruta(u"certs/EKU9003173C9.cer"_s), m_datos->path()));
+    QCOMPARE(Valor(u"SELECT XMLEMITIDO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, clave)
+                 .toByteArray(),
              archivo);
 }
 
@@ -369,11 +380,13 @@ void tst_GuardadoNotaCredito::sinRelacionadosYDePago()
     const ResultadoNota r = GuardarNotaCredito(d, ModoGenerar, u"NC"_s);
     QVERIFY2(r.guardado, qPrintable(r.mensaje + r.error.descripcion()));
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM COMP_RELACIONADOS"_s), 0);
-    QCOMPARE(Filas(u"SELECT SUBTOTAL, DESCUENTO, TOTALIMPUESTOSTRASLADADOS, TOTALIMPUESTOSRETENIDOS, TOTAL, SALDO, "
-                   u"COMP_RELACIONADOS FROM NOTASCRED"_s),
-             (QList<QStringList>{{u"SUBTOTAL=0"_s, u"DESCUENTO=0"_s, u"TOTALIMPUESTOSTRASLADADOS=0"_s,
-                                  u"TOTALIMPUESTOSRETENIDOS=0"_s, u"TOTAL=0"_s, u"SALDO=3121.56"_s,
-                                  u"COMP_RELACIONADOS=0"_s}}));
+    QCOMPARE(
+        Filas(
+            u"SELECT SUBTOTAL, DESCUENTO, TOTALIMPUESTOSTRASLADADOS, TOTALIMPUESTOSRETENIDOS, TOTAL, SALDO, "
+            u"COMP_RELACIONADOS FROM NOTASCRED"_s),
+        (QList<QStringList>{{u"SUBTOTAL=0"_s, u"DESCUENTO=0"_s, u"TOTALIMPUESTOSTRASLADADOS=0"_s,
+                             u"TOTALIMPUESTOSRETENIDOS=0"_s, u"TOTAL=0"_s, u"SALDO=3121.56"_s,
+                             u"COMP_RELACIONADOS=0"_s}}));
 }
 
 // A-15 sold 5 of X: a note of 3 passes, a second of 3 is refused and writes
@@ -417,13 +430,16 @@ void tst_GuardadoNotaCredito::deshacer_data()
     QTest::addColumn<bool>("faltaExistencia");
     for (const QString &motor : BaseDePrueba::Motores()) {
         for (const auto &[tabla, evento] :
-             {std::pair{"NOTASCRED", "INSERT"}, std::pair{"DETNCRED", "INSERT"}, std::pair{"IMPUESTOS", "INSERT"},
-              std::pair{"COMP_RELACIONADOS", "INSERT"}, std::pair{"CLIENTES", "UPDATE"}, std::pair{"MOVTOS", "INSERT"},
-              std::pair{"CONCEPTOS", "UPDATE"}, std::pair{"DETAMOVTOS", "INSERT"}, std::pair{"EXISTENCIAS", "UPDATE"},
-              std::pair{"DATOSELECTRONICA", "INSERT"}, std::pair{"DATOSELECTRONICA", "UPDATE"}})
+             {std::pair{"NOTASCRED", "INSERT"}, std::pair{"DETNCRED", "INSERT"},
+              std::pair{"IMPUESTOS", "INSERT"}, std::pair{"COMP_RELACIONADOS", "INSERT"},
+              std::pair{"CLIENTES", "UPDATE"}, std::pair{"MOVTOS", "INSERT"},
+              std::pair{"CONCEPTOS", "UPDATE"}, std::pair{"DETAMOVTOS", "INSERT"},
+              std::pair{"EXISTENCIAS", "UPDATE"}, std::pair{"DATOSELECTRONICA", "INSERT"},
+              std::pair{"DATOSELECTRONICA", "UPDATE"}})
             QTest::newRow(NombreFila(motor, QByteArray(QByteArray(tabla) + " " + evento).constData()))
                 << motor << QString::fromLatin1(tabla) << QString::fromLatin1(evento) << false;
-        QTest::newRow(NombreFila(motor, "EXISTENCIAS INSERT")) << motor << u"EXISTENCIAS"_s << u"INSERT"_s << true;
+        QTest::newRow(NombreFila(motor, "EXISTENCIAS INSERT"))
+            << motor << u"EXISTENCIAS"_s << u"INSERT"_s << true;
     }
 }
 
@@ -455,8 +471,8 @@ void tst_GuardadoNotaCredito::antesDeEmpezar_data()
     QTest::addColumn<QString>("sentencia");
     QTest::addColumn<QString>("mensaje");
     for (const QString &motor : BaseDePrueba::Motores()) {
-        QTest::newRow(NombreFila(motor, "sin certificado")) << motor << u"DELETE FROM VARSIS"_s
-                                                            << u"No hay Certificado de Sellos Digitales Cargado"_s;
+        QTest::newRow(NombreFila(motor, "sin certificado"))
+            << motor << u"DELETE FROM VARSIS"_s << u"No hay Certificado de Sellos Digitales Cargado"_s;
         QTest::newRow(NombreFila(motor, "sin concepto FAC-"))
             << motor << u"DELETE FROM CONCEPTOS WHERE CONCEPTO = 'FAC-'"_s
             << u"El concepto FAC- no se encuentra registrado"_s;
@@ -501,11 +517,16 @@ void tst_GuardadoNotaCredito::pacRechaza()
     QVERIFY(!r.guardado.timbrado);
     QVERIFY(r.reiniciar);
     const QVariantList clave{u"NC"_s, 1};
-    QCOMPARE(Textos(u"SELECT GENFACTURA FROM NOTASCRED WHERE SERIE = ? AND FOLIO = ?"_s, clave), QStringList{u"A"_s});
-    QCOMPARE(Valor(u"SELECT COALESCE(UUID, '') FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, clave).toString(),
+    QCOMPARE(Textos(u"SELECT GENFACTURA FROM NOTASCRED WHERE SERIE = ? AND FOLIO = ?"_s, clave),
+             QStringList{u"A"_s});
+    QCOMPARE(Valor(u"SELECT COALESCE(UUID, '') FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, clave)
+                 .toString(),
              QString());
-    QVERIFY(!Valor(u"SELECT SELLO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, clave).toString().isEmpty());
-    QVERIFY(Valor(u"SELECT XMLEMITIDO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, clave).isNull());
+    QVERIFY(!Valor(u"SELECT SELLO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, clave)
+                 .toString()
+                 .isEmpty());
+    QVERIFY(
+        Valor(u"SELECT XMLEMITIDO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, clave).isNull());
     QCOMPARE(m_impresos, QStringList{u"NC-1 opcion 1 nota 1 4.0"_s});
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM TEMP_IMPUESTOS"_s), 0);
 }

@@ -146,7 +146,8 @@ void tst_NotasConcurrentes::ultimasUnidades()
     }
     QList<QByteArray> leido(2);
     for (size_t i = 0; i < procesos.size(); ++i)
-        while (!leido[i].contains("listo\n") && procesos[i]->state() != QProcess::NotRunning && !limite.hasExpired())
+        while (!leido[i].contains("listo\n") && procesos[i]->state() != QProcess::NotRunning &&
+               !limite.hasExpired())
             if (procesos[i]->waitForReadyRead(1000))
                 leido[i] += procesos[i]->readAllStandardOutput();
     for (const auto &p : procesos) {

@@ -128,8 +128,12 @@ void tst_ValidacionNotaCredito::rechazos_data()
     QTest::addColumn<bool>("enfocar");
     const auto requerido = [](const QString &caja, const QString &prefijo) {
         const QString campo = caja.mid(3);
-        return Esperado{caja, u"El campo "_s + campo + u" es requerido"_s, prefijo + campo + u')', Mensajes::Icono::Exclamacion,
-                        true, true};
+        return Esperado{caja,
+                        u"El campo "_s + campo + u" es requerido"_s,
+                        prefijo + campo + u')',
+                        Mensajes::Icono::Exclamacion,
+                        true,
+                        true};
     };
     const QString kantelo = u"Kantelo (Validando  el campo "_s;
     const QString zorvat = u"ZORVATFAC (Validando  el campo "_s;
@@ -158,43 +162,102 @@ void tst_ValidacionNotaCredito::rechazos_data()
         Esperado esperado;
     };
     const QList<Fila> filas = {
-        {"sucursal vacía", false, [](DocumentoCapturado &d) { d.cmbSucursal.clear(); return true; }, sinSucursal},
-        {"almacén en blanco", false, [](DocumentoCapturado &d) { d.CmbAlmacen = u" "_s; return true; }, sinAlmacen},
-        {"sin tipo de documento", false, [](DocumentoCapturado &d) { d.cmbDocumento.clear(); return true; },
+        {"sucursal vacía", false,
+         [](DocumentoCapturado &d) {
+             d.cmbSucursal.clear();
+             return true;
+         },
+         sinSucursal},
+        {"almacén en blanco", false,
+         [](DocumentoCapturado &d) {
+             d.CmbAlmacen = u" "_s;
+             return true;
+         },
+         sinAlmacen},
+        {"sin tipo de documento", false,
+         [](DocumentoCapturado &d) {
+             d.cmbDocumento.clear();
+             return true;
+         },
          requerido(u"cmbDocumento"_s, kantelo)},
         {"la sucursal sin serie de notas", false,
          [](DocumentoCapturado &) { return Sql(u"UPDATE SUCURSALES SET SERIENOTACREDITO = '  '"_s); },
-         aviso(u"No ha ingresado la Serie para Notas de Crédito en Formato de Impresion para NOTAS DE CREDITO en los "
+         aviso(u"No ha ingresado la Serie para Notas de Crédito en Formato de Impresion para NOTAS DE "
+               u"CREDITO en los "
                u"Datos de Sucursales."_s,
                u"Kantelo (validando folios)"_s)},
-        {"sin lugar de expedición", false, [](DocumentoCapturado &d) { d.txtLugarExpedicion.clear(); return true; },
+        {"sin lugar de expedición", false,
+         [](DocumentoCapturado &d) {
+             d.txtLugarExpedicion.clear();
+             return true;
+         },
          requerido(u"txtLugarExpedicion"_s, zorvat)},
-        {"sin código postal", false, [](DocumentoCapturado &d) { d.txtCodigoPostal = u" "_s; return true; },
+        {"sin código postal", false,
+         [](DocumentoCapturado &d) {
+             d.txtCodigoPostal = u" "_s;
+             return true;
+         },
          requerido(u"txtCodigoPostal"_s, zorvat)},
-        {"sin forma de pago", false, [](DocumentoCapturado &d) { d.txtFormaPago.clear(); return true; },
+        {"sin forma de pago", false,
+         [](DocumentoCapturado &d) {
+             d.txtFormaPago.clear();
+             return true;
+         },
          requerido(u"txtFormaPago"_s, zorvat)},
-        {"relacionados sin tipo", false, [](DocumentoCapturado &d) { d.txtTipoRelacion.clear(); return true; },
+        {"relacionados sin tipo", false,
+         [](DocumentoCapturado &d) {
+             d.txtTipoRelacion.clear();
+             return true;
+         },
          requerido(u"txtTipoRelacion"_s, zorvat)},
-        {"sin RFC", false, [](DocumentoCapturado &d) { d.txtRFC = u"  "_s; return true; },
+        {"sin RFC", false,
+         [](DocumentoCapturado &d) {
+             d.txtRFC = u"  "_s;
+             return true;
+         },
          pintada(u"txtRFC"_s, u"El RFC es requerido,"_s, Kantelo)},
-        {"RFC de 11", false, [](DocumentoCapturado &d) { d.txtRFC = u"AES020202CD"_s; return true; },
+        {"RFC de 11", false,
+         [](DocumentoCapturado &d) {
+             d.txtRFC = u"AES020202CD"_s;
+             return true;
+         },
          pintada(u"txtRFC"_s, ModFacturacion::MensajeRFC, ModFacturacion::TituloRFC)},
-        {"sin exportación", false, [](DocumentoCapturado &d) { d.txtExportacion.clear(); return true; },
+        {"sin exportación", false,
+         [](DocumentoCapturado &d) {
+             d.txtExportacion.clear();
+             return true;
+         },
          pintada(u"txtExportacion"_s, u"El campo Exportación es requerido,"_s, Kantelo)},
         {"sin régimen del receptor", false,
-         [](DocumentoCapturado &d) { d.txtRegimenFiscalReceptor.clear(); return true; },
+         [](DocumentoCapturado &d) {
+             d.txtRegimenFiscalReceptor.clear();
+             return true;
+         },
          pintada(u"txtRegimenFiscalReceptor"_s, u"El Régimen Fiscal del Receptor es requerido,"_s, Kantelo)},
         {"forma de pago fuera del catálogo", false,
-         [](DocumentoCapturado &d) { d.txtFormaPago = u"02 - Cheque nominativo"_s; return true; },
+         [](DocumentoCapturado &d) {
+             d.txtFormaPago = u"02 - Cheque nominativo"_s;
+             return true;
+         },
          pintada(u"txtFormaPago"_s, u"La Forma de Pago no es Válido."_s, u"ZORVATFAC"_s)},
         {"lugar de expedición con un blanco delante", false,
-         [](DocumentoCapturado &d) { d.txtLugarExpedicion = u" 64000"_s; return true; },
+         [](DocumentoCapturado &d) {
+             d.txtLugarExpedicion = u" 64000"_s;
+             return true;
+         },
          pintada(u"txtLugarExpedicion"_s, u"El Lugar de Expedición no es Válido."_s, u"ZORVATFAC"_s)},
         {"exportación fuera del catálogo", false,
-         [](DocumentoCapturado &d) { d.txtExportacion = u"03 - Temporal"_s; return true; },
+         [](DocumentoCapturado &d) {
+             d.txtExportacion = u"03 - Temporal"_s;
+             return true;
+         },
          pintada(u"txtExportacion"_s, u"El campo Exportación no es Válido."_s, u"ZORVATFAC"_s)},
         {"sin partidas", false,
-         [](DocumentoCapturado &d) { d.lineas.clear(); d.PartidasFactura = 0; return true; },
+         [](DocumentoCapturado &d) {
+             d.lineas.clear();
+             d.PartidasFactura = 0;
+             return true;
+         },
          aviso(u"Debe insertar partidas en el Documento..."_s, partidasKantelo)},
         {"más de lo facturado, sus líneas juntas", false,
          [](DocumentoCapturado &d) {
@@ -202,10 +265,19 @@ void tst_ValidacionNotaCredito::rechazos_data()
              d.PartidasFactura = 4;
              return true;
          },
-         aviso(u"La cantidad 3 del Articulo B2 es mayor a la cantidad Facturada "_s, Kantelo, Mensajes::Icono::Ninguno)},
-        {"PUE sin impuestos", false, [](DocumentoCapturado &d) { d.RenglonesImpuestosFactura = 0; return true; },
+         aviso(u"La cantidad 3 del Articulo B2 es mayor a la cantidad Facturada "_s, Kantelo,
+               Mensajes::Icono::Ninguno)},
+        {"PUE sin impuestos", false,
+         [](DocumentoCapturado &d) {
+             d.RenglonesImpuestosFactura = 0;
+             return true;
+         },
          aviso(u"Debe insertar impuestos en la factura"_s, partidasZorvat)},
-        {"relacionados sin filas", false, [](DocumentoCapturado &d) { d.PartidaRelacionados = 0; return true; },
+        {"relacionados sin filas", false,
+         [](DocumentoCapturado &d) {
+             d.PartidaRelacionados = 0;
+             return true;
+         },
          aviso(u"Debe insertar comprobantes relacionados en la factura"_s, partidasZorvat)},
         {"diferido sin forma de pago del pago", false,
          [](DocumentoCapturado &d) {
@@ -213,7 +285,8 @@ void tst_ValidacionNotaCredito::rechazos_data()
              d.txtFormaDePagoP.clear();
              return true;
          },
-         simple(u"txtFormaDePagoP"_s, u"Seleccione una Forma de Pago para el Complemento Recepcion de Pagos"_s, true)},
+         simple(u"txtFormaDePagoP"_s,
+                u"Seleccione una Forma de Pago para el Complemento Recepcion de Pagos"_s, true)},
         {"diferido en dólares sin tipo de cambio", false,
          [](DocumentoCapturado &d) {
              Diferido(d);
@@ -250,17 +323,27 @@ void tst_ValidacionNotaCredito::rechazos_data()
          },
          simple(u"txtCadPago"_s, u"El campo Cad Pago es requerido"_s, true)},
         {"carpeta de notas vacía", false,
-         [](DocumentoCapturado &) { return Sql(u"UPDATE SUCURSALES SET RUTANCR = ''"_s); }, aviso(carpeta, Kantelo)},
+         [](DocumentoCapturado &) { return Sql(u"UPDATE SUCURSALES SET RUTANCR = ''"_s); },
+         aviso(carpeta, Kantelo)},
         {"carpeta de notas que no existe", false,
          [](DocumentoCapturado &) { return Sql(u"UPDATE SUCURSALES SET RUTANCR = '/no/existe/notas'"_s); },
          aviso(carpeta, Kantelo)},
         {"existencias sin decidir", false,
          [](DocumentoCapturado &) { return Sql(u"UPDATE VARSIS SET VEXISTENCIAS = NULL"_s); },
-         aviso(u"Debe de Confirmar en Variables del sistema, Si desea Manejar Existencias de Inventario"_s, Kantelo)},
+         aviso(u"Debe de Confirmar en Variables del sistema, Si desea Manejar Existencias de Inventario"_s,
+               Kantelo)},
 
-        {"vista: sin régimen del emisor", true, [](DocumentoCapturado &d) { d.txtRegimen.clear(); return true; },
+        {"vista: sin régimen del emisor", true,
+         [](DocumentoCapturado &d) {
+             d.txtRegimen.clear();
+             return true;
+         },
          requerido(u"txtRegimen"_s, zorvat)},
-        {"vista: sin nombre", true, [](DocumentoCapturado &d) { d.txtNombreCliente = u" "_s; return true; },
+        {"vista: sin nombre", true,
+         [](DocumentoCapturado &d) {
+             d.txtNombreCliente = u" "_s;
+             return true;
+         },
          pintada(u"txtNombreCliente"_s, u"El Nombre/Razón Social es requerido,"_s, Kantelo)},
         {"vista: sin partidas con el complemento", true,
          [](DocumentoCapturado &d) {
@@ -270,7 +353,11 @@ void tst_ValidacionNotaCredito::rechazos_data()
              return true;
          },
          aviso(u"Debe insertar partidas en el Documento..."_s, partidasKantelo)},
-        {"vista: relacionados sin filas", true, [](DocumentoCapturado &d) { d.PartidaRelacionados = 0; return true; },
+        {"vista: relacionados sin filas", true,
+         [](DocumentoCapturado &d) {
+             d.PartidaRelacionados = 0;
+             return true;
+         },
          aviso(u"Debe insertar comprobantes relacionados en la factura"_s, partidasKantelo)},
         {"vista: impuestos antes que las partidas", true,
          [](DocumentoCapturado &d) {
@@ -311,7 +398,8 @@ void tst_ValidacionNotaCredito::rechazos()
     MensajesGrabadora mensajes;
     QString serie = u"X"_s;
     PasoExistencias existencias = PasoExistencias::Revisar;
-    const Rechazo r = vistaPrevia ? ValidarVistaPreviaNota(d, &serie) : ValidarGeneracionNota(d, &serie, &existencias);
+    const Rechazo r =
+        vistaPrevia ? ValidarVistaPreviaNota(d, &serie) : ValidarGeneracionNota(d, &serie, &existencias);
     QVERIFY2(!r.error.hay(), qPrintable(r.error.descripcion()));
     QVERIFY(r.detener);
     QCOMPARE(r.texto, texto);
@@ -342,8 +430,9 @@ void tst_ValidacionNotaCredito::pasan_data()
     };
     const auto folioGrande = [](DocumentoCapturado &d) {
         d.TDBNFolioFac = 40000;
-        return Sql(u"INSERT INTO DETFAC (SERIE, FOLIO, PARTIDA, ARTICULO, CANTIDAD) SELECT SERIE, 40000, PARTIDA, "
-                   u"ARTICULO, CANTIDAD FROM DETFAC WHERE SERIE = 'A' AND FOLIO = 15"_s);
+        return Sql(
+            u"INSERT INTO DETFAC (SERIE, FOLIO, PARTIDA, ARTICULO, CANTIDAD) SELECT SERIE, 40000, PARTIDA, "
+            u"ARTICULO, CANTIDAD FROM DETFAC WHERE SERIE = 'A' AND FOLIO = 15"_s);
     };
     struct Fila {
         const char *nombre;
@@ -374,9 +463,18 @@ void tst_ValidacionNotaCredito::pasan_data()
              return true;
          },
          crear},
-        {"vista: sin exportación", true, [](DocumentoCapturado &d) { d.txtExportacion.clear(); return true; }, guardar},
+        {"vista: sin exportación", true,
+         [](DocumentoCapturado &d) {
+             d.txtExportacion.clear();
+             return true;
+         },
+         guardar},
         {"vista: sin régimen del receptor", true,
-         [](DocumentoCapturado &d) { d.txtRegimenFiscalReceptor.clear(); return true; }, guardar},
+         [](DocumentoCapturado &d) {
+             d.txtRegimenFiscalReceptor.clear();
+             return true;
+         },
+         guardar},
         {"vista: existencias cortas", true, sinExistencias, guardar},
         {"vista: existencias sin decidir", true,
          [](DocumentoCapturado &) { return Sql(u"UPDATE VARSIS SET VEXISTENCIAS = NULL"_s); }, guardar},
@@ -397,7 +495,8 @@ void tst_ValidacionNotaCredito::pasan()
     MensajesGrabadora mensajes;
     QString serie;
     PasoExistencias paso = PasoExistencias::Guardar;
-    const Rechazo r = vistaPrevia ? ValidarVistaPreviaNota(d, &serie) : ValidarGeneracionNota(d, &serie, &paso);
+    const Rechazo r =
+        vistaPrevia ? ValidarVistaPreviaNota(d, &serie) : ValidarGeneracionNota(d, &serie, &paso);
     QVERIFY2(!r.detener, qPrintable(r.texto + r.error.descripcion()));
     QCOMPARE(serie, u"NC"_s);
     QCOMPARE(int(paso), existencias);
@@ -416,10 +515,10 @@ void tst_ValidacionNotaCredito::normalizaYPintaBlancas()
     const Rechazo r = ValidarGeneracionNota(d, &serie, &paso);
     QVERIFY(!r.detener);
     QCOMPARE(d.txtDireccion, ModEstandar::NormalizarTexto(u"calle  o'donnell   5"_s));
-    QCOMPARE(r.blancas, (QStringList{u"txtLugarExpedicion"_s, u"txtDireccion"_s, u"txtCodigoPostal"_s, u"txtFormaPago"_s,
-                                     u"txtTipoDeComprobante"_s, u"txtMetodoPago"_s, u"txtUsoCFDI"_s, u"txtMoneda"_s,
-                                     u"txtTipoRelacion"_s, u"txtRFC"_s, u"txtExportacion"_s,
-                                     u"txtRegimenFiscalReceptor"_s, u"txtExportacion"_s,
+    QCOMPARE(r.blancas, (QStringList{u"txtLugarExpedicion"_s, u"txtDireccion"_s, u"txtCodigoPostal"_s,
+                                     u"txtFormaPago"_s, u"txtTipoDeComprobante"_s, u"txtMetodoPago"_s,
+                                     u"txtUsoCFDI"_s, u"txtMoneda"_s, u"txtTipoRelacion"_s, u"txtRFC"_s,
+                                     u"txtExportacion"_s, u"txtRegimenFiscalReceptor"_s, u"txtExportacion"_s,
                                      u"txtRegimenFiscalReceptor"_s}));
 }
 
