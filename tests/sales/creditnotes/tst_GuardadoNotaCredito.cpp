@@ -4,6 +4,7 @@
 #include "DatosNotaCredito.h"
 #include "FabricaCertificados.h"
 #include "FabricaCfdi.h"
+#include "FilasComparadas.h"
 #include "FabricaTimbres.h"
 #include "FallaPrueba.h"
 #include "ImpresionRegistrada.h"
@@ -35,58 +36,12 @@ using namespace ModNotasCredito;
 using DatosNotaCredito::Nota;
 using DatosNotaCredito::NotaDeX;
 
+using FilasComparadas::Filas;
+using FilasComparadas::Texto;
+
 namespace {
 
 const QString SegundoUuid = u"5FB2822E-396D-4725-8521-CDC4BDD20016"_s;
-
-// A value as text: numbers by value ("3121.5600" and 3121.56 alike), keys
-// such as "01" as they are.
-QString Texto(const QVariant &v)
-{
-    if (v.isNull())
-        return u"<nulo>"_s;
-    if (v.typeId() == QMetaType::QString && !v.toString().contains(u'.'))
-        return v.toString();
-    const Decimal numero = ModEstandar::LeerImporte(v, 6);
-    return numero.Valido() ? numero.Normalizado().Texto() : v.toString();
-}
-
-// The rows of a statement, "COLUMN=value" each, the columns left out apart.
-QList<QStringList> Filas(const QString &sql, const QVariantList &valores = {}, const QStringList &sin = {})
-{
-    Consulta q(sql);
-    q.NumerosExactos();
-    for (const QVariant &v : valores)
-        q << v;
-    if (!q.Ejecutar())
-        return {{q.Error().descripcion()}};
-    QList<QStringList> filas;
-    while (q.Siguiente()) {
-        QStringList celdas;
-        const QSqlRecord r = q.query().record();
-        for (int i = 0; i < r.count(); ++i)
-            if (!sin.contains(r.fieldName(i).toUpper()))
-                celdas << r.fieldName(i).toUpper() + u"="_s + Texto(q.Valor(i));
-        filas << celdas;
-    }
-    return filas;
-}
-
-// The same of composed rows, each row's cells in the columns' order.
-QList<QStringList> Filas(const FilasInforme *t, const QStringList &sin = {})
-{
-    QList<QStringList> filas;
-    if (!t)
-        return filas;
-    for (const QVariantList &fila : t->filas) {
-        QStringList celdas;
-        for (qsizetype i = 0; i < t->columnas.size(); ++i)
-            if (!sin.contains(t->columnas.at(i).toUpper()))
-                celdas << t->columnas.at(i).toUpper() + u"="_s + Texto(fila.value(i));
-        filas << celdas;
-    }
-    return filas;
-}
 
 QList<QStringList> Ordenadas(QList<QStringList> filas)
 {
