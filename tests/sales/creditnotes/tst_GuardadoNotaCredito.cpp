@@ -4,9 +4,9 @@
 #include "DatosNotaCredito.h"
 #include "FabricaCertificados.h"
 #include "FabricaCfdi.h"
-#include "FilasComparadas.h"
 #include "FabricaTimbres.h"
 #include "FallaPrueba.h"
+#include "FilasComparadas.h"
 #include "ImpresionRegistrada.h"
 #include "Pruebas.h"
 #include "ServidorFalso.h"
@@ -96,6 +96,8 @@ private Q_SLOTS:
     void pacRechaza();
     void vistaPrevia_data() { AgregarMotores(); }
     void vistaPrevia();
+    void emisionDetenida_data() { AgregarMotores(); }
+    void emisionDetenida();
 
 private:
     void InstalarTimbre();
@@ -526,6 +528,46 @@ void tst_GuardadoNotaCredito::vistaPrevia()
                                  clave, DelGuardado)),
                  Ordenadas(Filas(filas, DelGuardado)));
     }
+}
+
+// Where the company manages stock, the window's check of its grid comes
+// between the checks and the save: refused, nothing is saved and the window
+// keeps the capture. A note issued meanwhile by another workstation that
+// took back the rest of C3 is found under the save's lock: its message is
+// shown after the rollback, and the window keeps everything.
+void tst_GuardadoNotaCredito::emisionDetenida()
+{
+    QVERIFY(Ejecutar(u"UPDATE VARSIS SET VEXISTENCIAS = 'SI'"_s));
+    const QString antes = Huella();
+    DocumentoCapturado d = Nota();
+    ResultadoEmision r;
+    int revisiones = 0;
+    QVERIFY(!GenerarNotaCredito(d, &r, nullptr, [&revisiones] {
+        ++revisiones;
+        return false;
+    }));
+    QCOMPARE(revisiones, 1);
+    QVERIFY(r.rechazo.detener);
+    QVERIFY(r.rechazo.texto.isEmpty());
+    QVERIFY(!r.reiniciar);
+    QCOMPARE(Huella(), antes);
+
+    QVERIFY(!GenerarNotaCredito(d, &r, nullptr, [] {
+        return Ejecutar(
+                   u"INSERT INTO NOTASCRED (SUCURSAL, SERIE, FOLIO, SERIEANTERIOR, FOLIOANTERIOR, CANCELADA) "
+                   u"VALUES ('S2', 'NC', 50, 'A', 15, 0)"_s) &&
+               Ejecutar(u"INSERT INTO DETNCRED (SERIE, FOLIO, PARTIDA, ARTICULO, CANTIDAD) "
+                        u"VALUES ('NC', 50, 1, 'C3', 0.5)"_s);
+    }));
+    QVERIFY(!r.rechazo.detener);
+    QVERIFY(!r.reiniciar);
+    QVERIFY(!r.guardado.guardado);
+    QCOMPARE(Vistos(*m_mensajes, Mensajes::Icono::Ninguno),
+             QStringList{Mensajes::TituloAplicacion + u" | La cantidad 1250.5 del Articulo C3 es mayor a la "
+                                                      u"cantidad Facturada "_s});
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM NOTASCRED WHERE FOLIO <> 50"_s), 0);
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM TEMP_IMPUESTOS"_s), 3);
+    QVERIFY(m_impresos.isEmpty());
 }
 
 #include "tst_GuardadoNotaCredito.moc"
