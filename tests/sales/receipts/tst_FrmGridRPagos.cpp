@@ -1,14 +1,18 @@
 #include "BaseDePrueba.h"
 #include "DatosRecibos.h"
 #include "Pruebas.h"
+#include "ServidorSMTP.h"
 #include "VentanaErrores.h"
 #include "VentanasPrueba.h"
 
+#include "core/base/Ajustes.h"
 #include "core/base/CajaNumero.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
 #include "core/ui/CajaCliente.h"
 #include "doclines/GridDocumento.h"
+#include "output/EnvioSMTP.h"
+#include "output/ModEstandarCorreo.h"
 #include "sales/receipts/BusquedaRecibos.h"
 #include "sales/receipts/CorreoRecibo.h"
 #include "sales/receipts/FrmGridRPagos.h"
@@ -16,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCryptographicHash>
 #include <QDateEdit>
 #include <QFile>
 #include <QHeaderView>
@@ -96,6 +101,8 @@ private Q_SLOTS:
     void cancelarSinGancho();
     void correo_data();
     void correo();
+    void entregado_data();
+    void entregado();
     void adjuntos_data() { AgregarMotores(); }
     void adjuntos();
     void serieInsegura_data() { AgregarMotores(); }
@@ -524,6 +531,59 @@ void tst_FrmGridRPagos::adjuntos()
         Valor(u"SELECT XMLEMITIDO FROM DATOSELECTRONICA WHERE SERIE = 'P' AND FOLIO = 1"_s).toByteArray()));
     QCOMPARE(QProcess::execute(u"cmp"_s, {u"-s"_s, m_envios.at(3).xml, referencia}), 0);
     QCOMPARE(m_mensajes->textos(), QStringList());
+}
+
+void tst_FrmGridRPagos::entregado_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<bool>("rechazar");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "entregado")) << motor << false;
+        QTest::newRow(NombreFila(motor, "destinatario rechazado")) << motor << true;
+    }
+}
+
+// Through the company's mailer to a real SMTP server: the stamped receipt
+// arrives with its PDF and the XML as issued, and is marked sent; a message
+// the server refuses leaves it unmarked.
+void tst_FrmGridRPagos::entregado()
+{
+    QFETCH(bool, rechazar);
+    ServidorSMTP servidor(ServidorSMTP::Opciones{.rechazarDestinatarios = rechazar});
+    QVERIFY2(servidor.Iniciar(), qPrintable(servidor.Error()));
+    EnvioSMTP::SustituirHayInternet([] { return true; });
+    Ajustes::Almacen().setValue(u"Correo/CertificadosCA"_s, ServidorSMTP::CertificadoCA());
+    QVERIFY(Ejecutar(u"UPDATE VARSIS SET DOMINIO = ?, REMITENTE = 'envios@prueba.mx', PUERTOCORREO = ?"_s,
+                     {ServidorSMTP::Servidor(), QString::number(servidor.Puerto())}));
+    FrmGridRPagos::CargaConfiguracionCorreo = &ModEstandar::CargaConfiguracionCorreo;
+    const QByteArray pdf = "%PDF-1.4 recibo";
+    QVERIFY(Escribir(QDir(m_salida->path()).filePath(u"P1.PDF"_s), pdf));
+    FrmGridRPagos *f = AbrirConTodos();
+    QVERIFY(f);
+    QVERIFY(Elegir(f, u"P1"_s));
+    QTest::mouseClick(f->CmdEnviar, Qt::LeftButton);
+    EnvioSMTP::SustituirHayInternet({});
+    Ajustes::Almacen().remove(u"Correo"_s);
+
+    const QVariant marca = Valor(u"SELECT MORDAVI FROM DATOSELECTRONICA WHERE SERIE = 'P' AND FOLIO = 1"_s);
+    QCOMPARE(marca.isNull() ? -1 : marca.toInt(), rechazar ? -1 : 2);
+    const QList<ServidorSMTP::MensajeRecibido> recibidos = servidor.Mensajes();
+    QCOMPARE(recibidos.size(), rechazar ? 0 : 1);
+    if (rechazar)
+        return;
+    const auto sha256 = [](const QByteArray &datos) {
+        return QString::fromLatin1(QCryptographicHash::hash(datos, QCryptographicHash::Sha256).toHex());
+    };
+    const ServidorSMTP::MensajeRecibido &m = recibidos.at(0);
+    QCOMPARE(m.destinatarios, QStringList{DatosRecibos::CorreoJuan});
+    QVERIFY2(m.asunto.endsWith(u" Documento CFDi/P1 "_s + DatosRecibos::Juan), qPrintable(m.asunto));
+    QCOMPARE(m.adjuntos.size(), 2);
+    QCOMPARE(m.adjuntos.at(0).nombre, u"P1.PDF"_s);
+    QCOMPARE(m.adjuntos.at(0).sha256, sha256(pdf));
+    QCOMPARE(m.adjuntos.at(1).nombre, u"P1.xml"_s);
+    QCOMPARE(m.adjuntos.at(1).sha256,
+             sha256(Valor(u"SELECT XMLEMITIDO FROM DATOSELECTRONICA WHERE SERIE = 'P' AND FOLIO = 1"_s)
+                        .toByteArray()));
 }
 
 // A series that would climb out of the output folder never becomes a path.
