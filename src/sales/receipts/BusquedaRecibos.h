@@ -1,25 +1,22 @@
 #pragma once
 
-#include "core/base/Decimal.h"
 #include "core/base/ErrorBD.h"
+#include "sales/cash/ModCaja.h"
 
-#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 
 #include <array>
-#include <optional>
 
 // The search of the payment-receipt browser without its window: what its
 // filters select, the rows read, and the payment series its list offers.
 namespace BusquedaRecibos {
 
-inline const QString MensajeSinCriterio =
-    QStringLiteral("Debe de especificar al menos\r Serie, Folio o Fecha");
-inline const QString MensajeSeleccione =
-    QStringLiteral("Seleccione al Cliente o Folio que desea Visualizar...");
+// The cash box's ticket search asks the same and says the same.
+inline const QString &MensajeSinCriterio = ModCaja::MensajeSinCriterio;
+inline const QString &MensajeSeleccione = ModCaja::MensajeSeleccione;
 
 // The table the browser reads: the receipts, whatever series is typed (an
 // invoice series must not list invoices that the commands would treat as
@@ -32,21 +29,10 @@ inline const QString Timbrada = QStringLiteral("Timbrada");
 inline const QString SinTimbrar = QStringLiteral("Sin Timbrar");
 inline const QString Cancelada = QStringLiteral("Cancelada");
 
-// What the browser's filters hold when the clerk searches.
-struct Criterios {
-    // Both customer boxes hold text (not only blanks).
-    bool hayCliente = false;
-    // The ID of the customer the name box selects; none when its text names
-    // no entry of its list.
-    std::optional<qint32> idCliente;
-    // The series box as typed.
-    QString serie;
-    bool porFecha = false;
-    QDate desde;
-    QDate hasta;
-    // The folio box; none when it holds no number. 0 means no folio.
-    std::optional<Decimal> folio;
-};
+// What the browser's filters hold when the clerk searches: the customer is
+// given when both customer boxes hold text, and idCliente is the entry the
+// name box selects.
+using Criterios = ModCaja::CriteriosTickets;
 
 // The statement the filters select, with its values, and the messages to
 // show before it runs; an empty statement runs nothing.
