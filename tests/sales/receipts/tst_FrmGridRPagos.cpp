@@ -13,6 +13,7 @@
 #include "doclines/GridDocumento.h"
 #include "output/EnvioSMTP.h"
 #include "output/ModEstandarCorreo.h"
+#include "sales/invoice/RegistroFacturacion.h"
 #include "sales/receipts/BusquedaRecibos.h"
 #include "sales/receipts/CorreoRecibo.h"
 #include "sales/receipts/FrmGridRPagos.h"
@@ -24,6 +25,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QHeaderView>
+#include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
 #include <QTableWidget>
@@ -95,6 +97,8 @@ private Q_SLOTS:
     void sinRenglones();
     void nuevo_data();
     void nuevo();
+    void nuevoEnFacturacion_data() { AgregarMotores(); }
+    void nuevoEnFacturacion();
     void cancelar_data();
     void cancelar();
     void cancelarSinGancho_data() { AgregarMotores(); }
@@ -386,6 +390,22 @@ void tst_FrmGridRPagos::nuevo()
     QCOMPARE(hechas, 1);
     QCOMPARE(factura->findChild<QComboBox *>(u"cmbDocumento"_s)->currentText(), u"Recibo de Pago"_s);
     QCOMPARE(m_mensajes->textos(), QStringList());
+}
+
+// The invoice window itself, opened by "Nuevo", turns to capturing a
+// payment receipt.
+void tst_FrmGridRPagos::nuevoEnFacturacion()
+{
+    RegistroFacturacion::RegistrarVentanas();
+    FrmGridRPagos *f = Abrir();
+    QVERIFY(f);
+    QTest::mouseClick(f->CmdNuevo, Qt::LeftButton);
+    QWidget *factura = ModVentanas::Abierta(Factura);
+    QVERIFY(factura);
+    QCOMPARE(factura->findChild<QComboBox *>(u"cmbDocumento"_s)->currentText(), u"Recibo de Pago"_s);
+    QCOMPARE(factura->findChild<QLineEdit *>(u"txtIngresoPor"_s)->text(), u"PAGO"_s);
+    QVERIFY(!factura->findChild<QComboBox *>(u"txtMetodoPago"_s)->isEnabled());
+    QVERIFY(ModVentanas::Abierta(Navegador));
 }
 
 void tst_FrmGridRPagos::cancelar_data()
