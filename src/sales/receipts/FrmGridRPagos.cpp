@@ -32,15 +32,6 @@ namespace {
 const QString TipoPago = u"PAGO"_s;
 const QString MensajeSinPermiso = u"No tiene permiso para esta opción"_s;
 
-// The hourglass while the list is read and filled.
-class RelojDeArena {
-public:
-    RelojDeArena() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~RelojDeArena() { QGuiApplication::restoreOverrideCursor(); }
-    RelojDeArena(const RelojDeArena &) = delete;
-    RelojDeArena &operator=(const RelojDeArena &) = delete;
-};
-
 QComboBox *CajaEditable(QWidget *padre, QAnyStringView nombre, const QRect &lugar, const QString &ayuda = {})
 {
     QComboBox *combo = RejillaTickets::Lista(padre, nombre, lugar, ayuda);
@@ -221,11 +212,10 @@ void FrmGridRPagos::BuscarDocumentos()
         return;
     QList<BusquedaRecibos::Renglon> renglones;
     ErrorBD error;
-    {
-        RelojDeArena reloj;
-        if (BusquedaRecibos::LeerDocumentos(busqueda, renglones, error))
-            LlenarMSFGDocumentos(renglones);
-    }
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    if (BusquedaRecibos::LeerDocumentos(busqueda, renglones, error))
+        LlenarMSFGDocumentos(renglones);
+    QGuiApplication::restoreOverrideCursor();
     if (error.hay())
         Mensajes::Mostrar(error.descripcion(), Mensajes::Icono::Critico);
 }

@@ -233,7 +233,7 @@ void tst_FrmGridRPagos::apertura()
     QCOMPARE(f->txtNombreCliente->findText(DatosRecibos::Maria) >= 0, true);
     QCOMPARE(f->txtRFC->findText(u"PEJJ800101AB1"_s) >= 0, true);
     QCOMPARE(f->windowTitle(), u"  "_s);
-    QVERIFY(!f->CmdCancelar->isEnabled() == !FrmGridRPagos::CancelarDocumento);
+    QVERIFY(f->CmdCancelar->isEnabled());
 }
 
 // Nothing to search by: both messages, the grid untouched. A search that
