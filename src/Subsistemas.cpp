@@ -12,6 +12,7 @@
 #include "sales/cash/RegistroCaja.h"
 #include "sales/invoice/RegistroFacturacion.h"
 #include "sales/pos/RegistroMostrador.h"
+#include "sales/receipts/RegistroRecibos.h"
 #include "satcatalogs/RegistroCatalogosSAT.h"
 
 namespace Subsistemas {
@@ -29,6 +30,7 @@ void Registrar()
     RegistroMostrador::RegistrarVentanas();
     RegistrarCaja();
     RegistrarAbonos();
+    RegistroRecibos::RegistrarVentanas();
     RegistroSalida::RegistrarVentanas();
     RegistroImpresos40::RegistrarVentanas();
 }

@@ -1,6 +1,7 @@
 #include "RegistroRecibos.h"
 
 #include "FrmGridRPagos.h"
+#include "frmDetPago.h"
 
 #include "core/shell/ModVentanas.h"
 #include "output/ModEstandarCorreo.h"
@@ -17,6 +18,7 @@ void RegistrarVentanas()
     FrmGridRPagos::VisualizarCFDI = &Mod_Helper_CFDI40::VisualizarCFDI;
     FrmGridRPagos::GeneraDuplicadoXML = &Mod_Helper_CFDI40::GeneraDuplicadoXML;
     FrmGridRPagos::CargaConfiguracionCorreo = &ModEstandar::CargaConfiguracionCorreo;
+    RegistrarDetPago();
 }
 
 } // namespace RegistroRecibos
