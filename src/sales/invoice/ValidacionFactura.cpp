@@ -74,6 +74,9 @@ const QList<SerieDeTipo> &SeriesDeTipos()
 
 QString MensajeSinSerie(const QString &etiqueta)
 {
+    // The quotes' branch field has its own wording.
+    if (etiqueta == u"Cotizaciones"_s)
+        return u"No ha ingresado la Serie en Formato de Impresion para Cotizaciones en los Datos de Sucursales."_s;
     return u"No ha ingresado la Serie para facturas en Formato de Impresion para "_s + etiqueta +
            u" en los Datos de Sucursales."_s;
 }
