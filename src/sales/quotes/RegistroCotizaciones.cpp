@@ -1,5 +1,6 @@
 #include "RegistroCotizaciones.h"
 
+#include "ARCOTIZACIONES.h"
 #include "FrmGridCotizaciones.h"
 
 #include "core/shell/ModVentanas.h"
@@ -10,6 +11,7 @@ void RegistrarVentanas()
 {
     ModVentanas::Registrar(
         QStringLiteral("FrmGridCotizaciones"), [] { return new FrmGridCotizaciones; }, true);
+    RegistrarInformes();
 }
 
 } // namespace RegistroCotizaciones

@@ -3,16 +3,22 @@
 #include "DatosImpuestos.h"
 #include "FallaPrueba.h"
 #include "Pruebas.h"
+#include "VisoresPrueba.h"
 
 #include "sales/quotes/FilasCotizacion.h"
 #include "sales/quotes/GeneracionCotizacion.h"
+#include "sales/quotes/RegistroCotizaciones.h"
 
 #include "core/base/Mensajes.h"
 #include "core/db/Conexion.h"
 #include "core/db/Transaccion.h"
+#include "output/ImpresionCotizacion.h"
 #include "output/OrigenDatos.h"
 #include "output/Reporte.h"
 
+#include <QDir>
+#include <QProcess>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <functional>
@@ -116,6 +122,8 @@ private Q_SLOTS:
     void fallaDeLineas();
     void vistaPrevia_data() { AgregarMotores(); }
     void vistaPrevia();
+    void impresaDeVerdad_data() { AgregarMotores(); }
+    void impresaDeVerdad();
 
 private:
     BaseDePrueba m_base;
@@ -430,6 +438,31 @@ void tst_GeneracionCotizacion::vistaPrevia()
     QCOMPARE(Texto(filas.Valor(0, u"precio"_s)), u"1000.5"_s);
     QCOMPARE(Texto(filas.Valor(0, u"CADENATIMBRE"_s)), QString());
     QCOMPARE(impreso.filas.Buscar(u"IMPUESTOS"_s)->filas.size(), 2);
+}
+
+// Through the installed printouts: the preview writes no file, the
+// generated quote its PDF into the branch's quote folder.
+void tst_GeneracionCotizacion::impresaDeVerdad()
+{
+    QTemporaryDir carpeta;
+    QVERIFY(Ejecutar(u"UPDATE SUCURSALES SET RUTACOT = ?"_s, {carpeta.path()}));
+    Reporte::InstalarImpresionCotizacion();
+    RegistroCotizaciones::RegistrarVentanas();
+    const ResultadoCotizacion vista = VistaPreviaDocumento(Cotizacion());
+    QVERIFY2(!vista.error.hay(), qPrintable(vista.error.descripcion()));
+    QVERIFY(QDir(carpeta.path()).entryList(QDir::Files).isEmpty());
+    const ResultadoCotizacion r = GenerarDocumento(Cotizacion());
+    VisoresPrueba::CerrarVisores();
+    Reporte::ImprimeCotizacion = nullptr;
+    ReportePreview::VistaPreviaCotizacion = nullptr;
+    QVERIFY2(r.guardado && !r.errorImpresion.hay(), qPrintable(r.errorImpresion.descripcion()));
+    QCOMPARE(QDir(carpeta.path()).entryList(QDir::Files), QStringList{u"CT1.PDF"_s});
+    QProcess p;
+    p.start(u"pdftotext"_s, {u"-layout"_s, carpeta.filePath(u"CT1.PDF"_s), u"-"_s});
+    QVERIFY(p.waitForFinished(30000));
+    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    QVERIFY2(texto.contains(u"COTIZACION"_s) && texto.contains(u"ABARROTES D'ORO"_s), qPrintable(texto));
+    QVERIFY(texto.contains(u"$1,450.58"_s));
 }
 
 #include "tst_GeneracionCotizacion.moc"
