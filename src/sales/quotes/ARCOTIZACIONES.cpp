@@ -196,7 +196,9 @@ ARCOTIZACIONES::ARCOTIZACIONES(bool vistaPrevia)
         {u"Label70"_s, u"IEPS:"_s, u"Field32"_s, u"IEPS"_s, u"$#,##0.00"_s, 3390 + corrimiento, false}};
     for (const auto &[etiqueta, texto, campo, columna, patron, top, visible] : totales) {
         const bool abajo = top > 2000;
-        const int l = abajo ? izquierda : 8100;
+        // The tax totals' long captions start further left.
+        const bool largo = etiqueta == u"Label81" || etiqueta == u"Label82";
+        const int l = abajo ? izquierda : largo ? 6900 : 8100;
         const int f = abajo ? derecha : 9945;
         Etiqueta(r, etiqueta, QRect(l, top, etiqueta == u"Label19" ? 400 : f - l - 50, 200), texto, true)
             ->Visible = visible;

@@ -3,12 +3,16 @@
 #include "Pruebas.h"
 #include "ServidorSMTP.h"
 
+#include "sales/invoice/RegistroFacturacion.h"
+#include "sales/invoice/frmFacturacion.h"
 #include "sales/quotes/FrmGridCotizaciones.h"
 #include "sales/quotes/RegistroCotizaciones.h"
 
 #include "core/base/CajaNumero.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/shell/ModVentanas.h"
+#include "doclines/AnfitrionDocumento.h"
+#include "doclines/ContadoresDocumento.h"
 #include "doclines/GridDocumento.h"
 #include "output/EnvioSMTP.h"
 #include "output/OrigenDatos.h"
@@ -71,6 +75,8 @@ private Q_SLOTS:
     void reimprimir();
     void facturarSinPartidas_data() { AgregarMotores(); }
     void facturarSinPartidas();
+    void facturar_data() { AgregarMotores(); }
+    void facturar();
     void enviar_data() { AgregarMotores(); }
     void enviar();
     void nuevoSinVentana_data() { AgregarMotores(); }
@@ -256,6 +262,27 @@ void tst_FrmGridCotizaciones::facturarSinPartidas()
     QTest::mouseClick(v.CmdFacturar, Qt::LeftButton);
     QCOMPARE(m_mensajes->textos(), QStringList{u"El documento aun no se genera ó No contiene partidas"_s});
     QVERIFY(!ModVentanas::Abierta(u"frmFacturacion"_s));
+}
+
+void tst_FrmGridCotizaciones::facturar()
+{
+    ModVentanas::Quitar(u"frmFacturacion"_s);
+    RegistroFacturacion::RegistrarVentanas();
+    FrmGridCotizaciones v;
+    Buscar(v);
+    Elegir(v, 2);
+    QTest::mouseClick(v.CmdFacturar, Qt::LeftButton);
+    QWidget *factura = ModVentanas::Abierta(u"frmFacturacion"_s);
+    QVERIFY(factura);
+    ModMSFlexGrid::AnfitrionDocumento *anfitrion = ModMSFlexGrid::AnfitrionDe(Origen::Factura);
+    QVERIFY(anfitrion);
+    QCOMPARE(ModMSFlexGrid::Celda(anfitrion->gridLineas(), 1, ModMSFlexGrid::ColLinea::Articulo), u"A1"_s);
+    QCOMPARE(factura->findChild<QPushButton *>(u"cmdGenerar"_s)->text(), u"Generar Documento"_s);
+    QVERIFY(anfitrion->cmdCargarTicket()->isHidden());
+    QCOMPARE(qobject_cast<frmFacturacion *>(factura)->TipoDocumento, u"Factura"_s);
+    ModEstandar::PartidasFactura = 0;
+    factura->close();
+    delete factura;
 }
 
 void tst_FrmGridCotizaciones::enviar()
