@@ -4,6 +4,7 @@
 
 #include "sales/invoice/FolioDocumento.h"
 #include "sales/invoice/MovimientosFactura.h"
+#include "sales/invoice/ValoresGuardado.h"
 
 #include "core/base/ModEstandarTexto.h"
 #include "core/base/Mod_Helper_Pagos20Combos.h"
@@ -29,17 +30,12 @@ namespace {
 
 namespace ColLinea = ModMSFlexGrid::ColLinea;
 
-// The scales of the columns written: money, the exchange rate and the
-// lines' quantity. Values are rounded to them before they are bound, so
-// both engines keep the same and a preview shows what a save would store.
-constexpr int EscalaDinero = 4;
+// The exchange rate's and the tax totals' scale (money and quantities:
+// ValoresGuardado.h). Values are rounded before they are bound, so both
+// engines keep the same and a preview shows what a save would store.
 constexpr int EscalaTasa = 6;
-constexpr int EscalaCantidad = 5;
 
-QVariant Texto(const QString &texto)
-{
-    return texto.isNull() ? QVariant(u""_s) : QVariant(texto);
-}
+constexpr auto Texto = &TextoColumna;
 
 QVariant Numero(const Decimal &valor, int escala)
 {
@@ -56,23 +52,6 @@ QVariant Entero(const Decimal &valor)
 Decimal Celda(const QStringList &linea, int columna)
 {
     return Decimal::Leer(linea.value(columna).trimmed());
-}
-
-QVariantList Enlazables(QVariantList valores)
-{
-    for (QVariant &valor : valores)
-        if (valor.metaType() == QMetaType::fromType<Decimal>())
-            valor = ModEstandar::ValorSql(valor.value<Decimal>());
-    return valores;
-}
-
-// Amounts as a row read back holds them: without trailing zero decimals.
-QVariantList Leidos(QVariantList valores)
-{
-    for (QVariant &valor : valores)
-        if (valor.metaType() == QMetaType::fromType<Decimal>())
-            valor = QVariant::fromValue(valor.value<Decimal>().Normalizado());
-    return valores;
 }
 
 QString Clave(const QString &texto)

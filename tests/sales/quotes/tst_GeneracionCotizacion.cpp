@@ -2,6 +2,7 @@
 #include "DatosCotizaciones.h"
 #include "DatosImpuestos.h"
 #include "FallaPrueba.h"
+#include "FilasLeidas.h"
 #include "Pruebas.h"
 #include "VisoresPrueba.h"
 
@@ -32,32 +33,8 @@ Q_DECLARE_METATYPE(Cambio)
 
 namespace {
 
-QString Texto(const QVariant &v)
-{
-    if (v.isNull())
-        return u"<nulo>"_s;
-    if (const std::optional<Decimal> d = NumeroDeValor(v); d && v.typeId() != QMetaType::QString)
-        return d->Normalizado().Texto();
-    return v.toString();
-}
-
-// The rows of a query as "COLUMN=value".
-QList<QStringList> Filas(const QString &sql, const QVariantList &valores = {})
-{
-    FilasInforme filas;
-    ErrorBD error;
-    OrigenSql origen(sql, valores);
-    if (!origen.Leer(filas, error))
-        return {{error.descripcion()}};
-    QList<QStringList> resultado;
-    for (const QVariantList &fila : std::as_const(filas.filas)) {
-        QStringList celdas;
-        for (int i = 0; i < filas.columnas.size(); ++i)
-            celdas << filas.columnas.at(i).toUpper() + u'=' + Texto(fila.value(i));
-        resultado << celdas;
-    }
-    return resultado;
-}
+using FilasLeidas::Filas;
+using FilasLeidas::Texto;
 
 QStringList Cuentas()
 {
