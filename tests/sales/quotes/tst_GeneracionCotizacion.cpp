@@ -3,6 +3,7 @@
 #include "DatosImpuestos.h"
 #include "FallaPrueba.h"
 #include "FilasLeidas.h"
+#include "ImpresoraCotizacion.h"
 #include "Pruebas.h"
 #include "VisoresPrueba.h"
 
@@ -45,32 +46,7 @@ QStringList Cuentas()
     return cuentas;
 }
 
-// Records what the printout and the preview were handed while it lives.
-struct Impresora {
-    struct Impreso {
-        FilasDocumento filas;
-        Reporte::Impresion impresion;
-        bool vistaPrevia = false;
-    };
-    Impresora()
-    {
-        Reporte::ImprimeCotizacion = [this](const FilasDocumento &f, const Reporte::Impresion &i, ErrorBD &) {
-            impresos.append({f, i, false});
-            return true;
-        };
-        ReportePreview::VistaPreviaCotizacion = [this](const FilasDocumento &f, const Reporte::Impresion &i,
-                                                       ErrorBD &) {
-            impresos.append({f, i, true});
-            return true;
-        };
-    }
-    ~Impresora()
-    {
-        Reporte::ImprimeCotizacion = nullptr;
-        ReportePreview::VistaPreviaCotizacion = nullptr;
-    }
-    QList<Impreso> impresos;
-};
+using Impresora = ImpresoraCotizacion;
 
 } // namespace
 
