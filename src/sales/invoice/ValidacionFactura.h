@@ -89,6 +89,12 @@ Rechazo CarpetaDocumentos(const QString &sucursal, const QString &serie);
 inline const QString MensajeCarpeta = QStringLiteral(
     "No Existe ó Confirme que exista la Ruta de almacenamiento de sus Documentos Electrónicos");
 
+// The first checks of a sales document, in order: the branch (blank, or
+// with soloVacia only empty, is refused), the warehouse, the kind's series
+// (into *serie), then the issuer's place of issue, regime, address and
+// postal code. The issuer's boxes that passed are listed white.
+Rechazo ValidarSucursalYEmisor(const DocumentoCapturado &doc, QString *serie, bool soloVacia);
+
 // What is left of the stock before the save, after every other check has
 // passed: nothing (the lines came from tickets), the window's check of the
 // lines against the warehouse (stock managed), or the zero stock rows the

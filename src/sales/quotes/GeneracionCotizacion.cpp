@@ -238,22 +238,6 @@ ResultadoCotizacion Ejecutar(const DocumentoCapturado &capturado, Modo modo)
 
 Rechazo ValidarCotizacion(DocumentoCapturado &doc, QString *serie)
 {
-    serie->clear();
-    if (doc.cmbSucursal.isEmpty()) {
-        Rechazo r = CampoRequerido(u"cmbSucursal"_s, RequeridoKantelo);
-        r.enfocar = false;
-        return r;
-    }
-    if (EnBlanco(doc.CmbAlmacen)) {
-        Rechazo r = CampoRequerido(u"CmbAlmacen"_s, RequeridoKantelo);
-        r.enfocar = false;
-        return r;
-    }
-    DocumentoCapturado deCotizacion = doc;
-    deCotizacion.cmbDocumento = DocumentoCotizacion;
-    if (Rechazo r = ValidaCampoDocumento(deCotizacion, serie))
-        return r;
-
     // From here on the boxes that pass are painted white as they go.
     QStringList blancas;
     const auto seguir = [&blancas](Rechazo r) {
@@ -261,18 +245,11 @@ Rechazo ValidarCotizacion(DocumentoCapturado &doc, QString *serie)
         r.blancas = blancas;
         return r;
     };
-    const std::pair<const char *, const QString &> requeridas[] = {
-        {"txtLugarExpedicion", doc.txtLugarExpedicion},
-        {"txtRegimen", doc.txtRegimen},
-        {"txtDireccion", doc.txtDireccion},
-        {"txtCodigoPostal", doc.txtCodigoPostal},
-    };
-    for (const auto &[caja, texto] : requeridas) {
-        const QString nombre = QString::fromLatin1(caja);
-        if (EnBlanco(texto))
-            return seguir(CampoRequerido(nombre, RequeridoZorvat));
-        blancas << nombre;
-    }
+    DocumentoCapturado deCotizacion = doc;
+    deCotizacion.cmbDocumento = DocumentoCotizacion;
+    // The branch's box is refused only empty, as the quote always did.
+    if (Rechazo r = seguir(ValidarSucursalYEmisor(deCotizacion, serie, true)))
+        return r;
     const std::pair<const char *, const QString &> combos[] = {
         {"txtFormaPago", doc.txtFormaPago},   {"txtTipoDeComprobante", doc.txtTipoDeComprobante},
         {"txtMetodoPago", doc.txtMetodoPago}, {"txtUsoCFDI", doc.txtUsoCFDI},
