@@ -18,7 +18,9 @@
 #include "output/OrigenDatos.h"
 #include "output/Reporte.h"
 
+#include <QAction>
 #include <QDir>
+#include <QToolBar>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -77,6 +79,8 @@ private Q_SLOTS:
     void vistaPrevia();
     void impresaDeVerdad_data() { AgregarMotores(); }
     void impresaDeVerdad();
+    void visor_data() { AgregarMotores(); }
+    void visor();
 
 private:
     BaseDePrueba m_base;
@@ -416,6 +420,38 @@ void tst_GeneracionCotizacion::impresaDeVerdad()
     const QString texto = QString::fromUtf8(p.readAllStandardOutput());
     QVERIFY2(texto.contains(u"COTIZACION"_s) && texto.contains(u"ABARROTES D'ORO"_s), qPrintable(texto));
     QVERIFY(texto.contains(u"$1,450.58"_s));
+}
+
+// The preview of a long quote in its viewer: "Fin" and "Inicio" go to the
+// last and the first page, Esc closes it.
+void tst_GeneracionCotizacion::visor()
+{
+    Reporte::InstalarImpresionCotizacion();
+    RegistroCotizaciones::RegistrarVentanas();
+    DocumentoCapturado d = Cotizacion();
+    d.lineas.clear();
+    for (int i = 1; i <= 60; ++i)
+        d.lineas << DatosCotizaciones::Linea(u"A1"_s, u"MONITOR"_s, u"1"_s, u"10"_s, u"10"_s, i);
+    d.PartidasFactura = 60;
+    const ResultadoCotizacion r = VistaPreviaDocumento(d);
+    Reporte::ImprimeCotizacion = nullptr;
+    ReportePreview::VistaPreviaCotizacion = nullptr;
+    QVERIFY2(!r.error.hay(), qPrintable(r.error.descripcion()));
+    const QList<QPointer<VisorReporte>> visores = VisoresPrueba::Visores();
+    QCOMPARE(visores.size(), 1);
+    VisorReporte *visor = visores.first();
+    QVERIFY(visor->CantidadPaginas() > 1);
+    const auto pulsar = [visor](int posicion) {
+        QAction *accion = visor->Toolbar->actions().value(posicion);
+        QVERIFY(accion);
+        accion->trigger();
+    };
+    pulsar(20);
+    QCOMPARE(visor->PaginaActual(), visor->CantidadPaginas() - 1);
+    pulsar(17);
+    QCOMPARE(visor->PaginaActual(), 0);
+    QTest::keyClick(visor, Qt::Key_Escape);
+    QVERIFY(VisoresPrueba::Visores().isEmpty());
 }
 
 #include "tst_GeneracionCotizacion.moc"
