@@ -7,6 +7,7 @@
 #include "Pruebas.h"
 #include "VisoresPrueba.h"
 
+#include "sales/quotes/BusquedaCotizaciones.h"
 #include "sales/quotes/FilasCotizacion.h"
 #include "sales/quotes/GeneracionCotizacion.h"
 #include "sales/quotes/RegistroCotizaciones.h"
@@ -420,6 +421,17 @@ void tst_GeneracionCotizacion::impresaDeVerdad()
     const QString texto = QString::fromUtf8(p.readAllStandardOutput());
     QVERIFY2(texto.contains(u"COTIZACION"_s) && texto.contains(u"ABARROTES D'ORO"_s), qPrintable(texto));
     QVERIFY(texto.contains(u"$1,450.58"_s));
+
+    // The browser's reprint shows the quote and writes no file.
+    QVERIFY(QFile::remove(carpeta.filePath(u"CT1.PDF"_s)));
+    Reporte::InstalarImpresionCotizacion();
+    ErrorBD error;
+    QVERIFY2(ReimprimirCotizacion({u"S1"_s, u"CT"_s, 1}, error), qPrintable(error.descripcion()));
+    Reporte::ImprimeCotizacion = nullptr;
+    ReportePreview::VistaPreviaCotizacion = nullptr;
+    QCOMPARE(VisoresPrueba::Visores().size(), 1);
+    VisoresPrueba::CerrarVisores();
+    QVERIFY(QDir(carpeta.path()).entryList(QDir::Files).isEmpty());
 }
 
 // The preview of a long quote in its viewer: "Fin" and "Inicio" go to the
