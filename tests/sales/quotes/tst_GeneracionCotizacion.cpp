@@ -21,10 +21,10 @@
 
 #include <QAction>
 #include <QDir>
-#include <QToolBar>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 
 #include <functional>
 
@@ -422,15 +422,21 @@ void tst_GeneracionCotizacion::impresaDeVerdad()
     QVERIFY2(texto.contains(u"COTIZACION"_s) && texto.contains(u"ABARROTES D'ORO"_s), qPrintable(texto));
     QVERIFY(texto.contains(u"$1,450.58"_s));
 
-    // The browser's reprint shows the quote and writes no file.
+    // The browser's reprint shows the quote and writes no file; only a
+    // cancelled quote prints under the watermark.
     QVERIFY(QFile::remove(carpeta.filePath(u"CT1.PDF"_s)));
     Reporte::InstalarImpresionCotizacion();
-    ErrorBD error;
-    QVERIFY2(ReimprimirCotizacion({u"S1"_s, u"CT"_s, 1}, error), qPrintable(error.descripcion()));
+    for (const bool cancelada : {false, true}) {
+        QVERIFY(Ejecutar(u"UPDATE COTIZACIONES SET CANCELADA = ?"_s, {cancelada ? 1 : 0}));
+        ErrorBD error;
+        QVERIFY2(ReimprimirCotizacion({u"S1"_s, u"CT"_s, 1}, error), qPrintable(error.descripcion()));
+        const QList<QPointer<VisorReporte>> visores = VisoresPrueba::Visores();
+        QCOMPARE(visores.size(), 1);
+        QCOMPARE(visores.first()->Pages()->marcaDeAgua.isNull(), !cancelada);
+        VisoresPrueba::CerrarVisores();
+    }
     Reporte::ImprimeCotizacion = nullptr;
     ReportePreview::VistaPreviaCotizacion = nullptr;
-    QCOMPARE(VisoresPrueba::Visores().size(), 1);
-    VisoresPrueba::CerrarVisores();
     QVERIFY(QDir(carpeta.path()).entryList(QDir::Files).isEmpty());
 }
 
