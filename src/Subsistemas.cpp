@@ -12,6 +12,7 @@
 #include "sales/cash/RegistroCaja.h"
 #include "sales/invoice/RegistroFacturacion.h"
 #include "sales/pos/RegistroMostrador.h"
+#include "sales/quotes/RegistroCotizaciones.h"
 #include "sales/receipts/RegistroRecibos.h"
 #include "satcatalogs/RegistroCatalogosSAT.h"
 
@@ -31,6 +32,7 @@ void Registrar()
     RegistrarCaja();
     RegistrarAbonos();
     RegistroRecibos::RegistrarVentanas();
+    RegistroCotizaciones::RegistrarVentanas();
     RegistroSalida::RegistrarVentanas();
     RegistroImpresos40::RegistrarVentanas();
 }

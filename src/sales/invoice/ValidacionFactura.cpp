@@ -399,6 +399,43 @@ void FijarValoresGlobales(DocumentoCapturado &doc)
     doc.txtRFC = ReglaRFC::RFCNacional;
 }
 
+Rechazo ValidarSucursalYEmisor(const DocumentoCapturado &doc, QString *serie, bool soloVacia,
+                               const QString &sinSerie)
+{
+    serie->clear();
+    if (soloVacia ? doc.cmbSucursal.isEmpty() : EnBlanco(doc.cmbSucursal)) {
+        Rechazo r = CampoRequerido(u"cmbSucursal"_s, RequeridoKantelo);
+        r.enfocar = false;
+        return r;
+    }
+    if (EnBlanco(doc.CmbAlmacen)) {
+        Rechazo r = CampoRequerido(u"CmbAlmacen"_s, RequeridoKantelo);
+        r.enfocar = false;
+        return r;
+    }
+    if (Rechazo r = ValidaCampoDocumento(doc, serie, sinSerie))
+        return r;
+    const std::pair<const char *, const QString &> requeridas[] = {
+        {"txtLugarExpedicion", doc.txtLugarExpedicion},
+        {"txtRegimen", doc.txtRegimen},
+        {"txtDireccion", doc.txtDireccion},
+        {"txtCodigoPostal", doc.txtCodigoPostal},
+    };
+    QStringList blancas;
+    for (const auto &[caja, texto] : requeridas) {
+        const QString nombre = QString::fromLatin1(caja);
+        if (EnBlanco(texto)) {
+            Rechazo r = CampoRequerido(nombre, RequeridoZorvat);
+            r.blancas = blancas;
+            return r;
+        }
+        blancas << nombre;
+    }
+    Rechazo r;
+    r.blancas = blancas;
+    return r;
+}
+
 namespace {
 
 Rechazo Validar(DocumentoCapturado &doc, QString *serie, PasoExistencias *existencias, bool vistaPrevia)
@@ -411,19 +448,6 @@ Rechazo Validar(DocumentoCapturado &doc, QString *serie, PasoExistencias *existe
         if (Rechazo r = RevisarGlobal(doc))
             return r;
     }
-    if (vistaPrevia ? doc.cmbSucursal.isEmpty() : EnBlanco(doc.cmbSucursal)) {
-        Rechazo r = CampoRequerido(u"cmbSucursal"_s, RequeridoKantelo);
-        r.enfocar = false;
-        return r;
-    }
-    if (EnBlanco(doc.CmbAlmacen)) {
-        Rechazo r = CampoRequerido(u"CmbAlmacen"_s, RequeridoKantelo);
-        r.enfocar = false;
-        return r;
-    }
-    if (Rechazo r = ValidaCampoDocumento(doc, serie))
-        return r;
-
     // From here on the boxes that pass are painted white as they go.
     QStringList blancas;
     const auto seguir = [&blancas](Rechazo r) {
@@ -431,18 +455,8 @@ Rechazo Validar(DocumentoCapturado &doc, QString *serie, PasoExistencias *existe
         r.blancas = blancas;
         return r;
     };
-    const std::pair<const char *, const QString &> requeridas[] = {
-        {"txtLugarExpedicion", doc.txtLugarExpedicion},
-        {"txtRegimen", doc.txtRegimen},
-        {"txtDireccion", doc.txtDireccion},
-        {"txtCodigoPostal", doc.txtCodigoPostal},
-    };
-    for (const auto &[caja, texto] : requeridas) {
-        const QString nombre = QString::fromLatin1(caja);
-        Rechazo r = EnBlanco(texto) ? CampoRequerido(nombre, RequeridoZorvat) : Blanca(nombre);
-        if (r = seguir(r); r)
-            return r;
-    }
+    if (Rechazo r = seguir(ValidarSucursalYEmisor(doc, serie, vistaPrevia)))
+        return r;
     const struct {
         const char *caja;
         const QString &texto;

@@ -63,6 +63,7 @@ Rechazo ValidarComboRequerido(const QString &caja, const QString &texto);
 // a series for the kind, told with the window's own words before the kind's
 // name.
 inline const QString SinSerieFacturas = QStringLiteral("No ha ingresado la Serie para facturas en Formato de Impresion para ");
+inline const QString SinSerieCotizaciones = QStringLiteral("No ha ingresado la Serie en Formato de Impresion para ");
 Rechazo ValidaCampoDocumento(const DocumentoCapturado &doc, QString *serie,
                              const QString &sinSerie = SinSerieFacturas);
 
@@ -97,6 +98,13 @@ QString CONVERTIRMAY(const QString &cadena);
 Rechazo CarpetaDocumentos(const QString &sucursal, const QString &serie);
 inline const QString MensajeCarpeta = QStringLiteral(
     "No Existe ó Confirme que exista la Ruta de almacenamiento de sus Documentos Electrónicos");
+
+// The first checks of a sales document, in order: the branch (blank, or
+// with soloVacia only empty, is refused), the warehouse, the kind's series
+// (into *serie), then the issuer's place of issue, regime, address and
+// postal code. The issuer's boxes that passed are listed white.
+Rechazo ValidarSucursalYEmisor(const DocumentoCapturado &doc, QString *serie, bool soloVacia,
+                               const QString &sinSerie = SinSerieFacturas);
 
 // What is left of the stock before the save, after every other check has
 // passed: nothing (the lines came from tickets), the window's check of the
