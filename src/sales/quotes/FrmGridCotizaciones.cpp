@@ -28,30 +28,6 @@ using namespace Qt::StringLiterals;
 using namespace ModMSFlexGrid;
 using namespace ModCotizaciones;
 
-namespace {
-
-QComboBox *CajaEditable(QWidget *padre, QAnyStringView nombre, const QRect &lugar)
-{
-    auto *combo = new QComboBox(padre);
-    combo->setObjectName(nombre);
-    combo->setGeometry(lugar);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    return combo;
-}
-
-QDateEdit *Fecha(QWidget *padre, QAnyStringView nombre, const QRect &lugar)
-{
-    auto *fecha = new QDateEdit(padre);
-    fecha->setObjectName(nombre);
-    fecha->setGeometry(lugar);
-    fecha->setDisplayFormat(u"dd/MM/yyyy"_s);
-    fecha->setCalendarPopup(true);
-    return fecha;
-}
-
-} // namespace
-
 FrmGridCotizaciones::FrmGridCotizaciones(QWidget *parent) : QWidget(parent)
 {
     setObjectName(u"FrmGridCotizaciones"_s);
@@ -64,13 +40,13 @@ FrmGridCotizaciones::FrmGridCotizaciones(QWidget *parent) : QWidget(parent)
     LblBusquedaPor = Controles::Etiqueta(busqueda, "LblBusquedaPor", u"Busqueda de Cotizaciones por:"_s,
                                          RectTwips(120, 120, 4000, 300));
     Controles::Etiqueta(busqueda, "lblRFC", u"RFC:"_s, RectTwips(120, 500, 500, 300));
-    txtRFC = CajaEditable(busqueda, "txtRFC", RectTwips(700, 460, 2200, 315));
+    txtRFC = Controles::ListaEditable(busqueda, "txtRFC", RectTwips(700, 460, 2200, 315));
     Controles::Etiqueta(busqueda, "lblNombreCliente", u"Nombre/Razón Social:"_s,
                         RectTwips(3050, 500, 1800, 300));
-    txtNombreCliente = CajaEditable(busqueda, "txtNombreCliente", RectTwips(4900, 460, 4800, 315));
+    txtNombreCliente = Controles::ListaEditable(busqueda, "txtNombreCliente", RectTwips(4900, 460, 4800, 315));
     LblDireccion = Controles::Etiqueta(busqueda, "LblDireccion", u"..."_s, RectTwips(700, 840, 9000, 300));
     Controles::Etiqueta(busqueda, "Label1", u"Serie:"_s, RectTwips(120, 1220, 600, 300));
-    TxtSerie = CajaEditable(busqueda, "TxtSerie", RectTwips(700, 1180, 1200, 315));
+    TxtSerie = Controles::ListaEditable(busqueda, "TxtSerie", RectTwips(700, 1180, 1200, 315));
     Controles::Etiqueta(busqueda, "Label2", u"Folio:"_s, RectTwips(2050, 1220, 600, 300));
     TDBFOLIO = new CajaNumero(busqueda);
     TDBFOLIO->setObjectName(u"TDBFOLIO"_s);
@@ -80,9 +56,9 @@ FrmGridCotizaciones::FrmGridCotizaciones(QWidget *parent) : QWidget(parent)
     CHKFECHA =
         Colocar<QCheckBox>(busqueda, "CHKFECHA", u"Considerar fecha?:"_s, RectTwips(4000, 1200, 1900, 300));
     Controles::Etiqueta(busqueda, "LblDesde", u"Desde:"_s, RectTwips(6000, 1220, 600, 300));
-    dtpfecha = Fecha(busqueda, "dtpfecha", RectTwips(6600, 1180, 1500, 315));
+    dtpfecha = Controles::Fecha(busqueda, "dtpfecha", RectTwips(6600, 1180, 1500, 315));
     Controles::Etiqueta(busqueda, "LblHasta", u"Hasta:"_s, RectTwips(8200, 1220, 600, 300));
-    dtpfechafin = Fecha(busqueda, "dtpfechafin", RectTwips(8800, 1180, 1500, 315));
+    dtpfechafin = Controles::Fecha(busqueda, "dtpfechafin", RectTwips(8800, 1180, 1500, 315));
     cmdbuscar = Controles::Boton(busqueda, "cmdbuscar", u"Buscar (F7)"_s, RectTwips(9900, 1500, 1700, 360));
 
     MSFGDocumentos = new QTableWidget(this);

@@ -32,24 +32,6 @@ namespace {
 const QString TipoPago = u"PAGO"_s;
 const QString MensajeSinPermiso = u"No tiene permiso para esta opción"_s;
 
-QComboBox *CajaEditable(QWidget *padre, QAnyStringView nombre, const QRect &lugar, const QString &ayuda = {})
-{
-    QComboBox *combo = RejillaTickets::Lista(padre, nombre, lugar, ayuda);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    return combo;
-}
-
-QDateEdit *Fecha(QWidget *padre, QAnyStringView nombre, const QRect &lugar)
-{
-    auto *fecha = new QDateEdit(padre);
-    fecha->setObjectName(nombre);
-    fecha->setGeometry(lugar);
-    fecha->setDisplayFormat(u"dd/MM/yyyy"_s);
-    fecha->setCalendarPopup(true);
-    return fecha;
-}
-
 } // namespace
 
 FrmGridRPagos::FrmGridRPagos(QWidget *parent) : QWidget(parent)
@@ -67,17 +49,17 @@ FrmGridRPagos::FrmGridRPagos(QWidget *parent) : QWidget(parent)
 
     Frame1 = Colocar<QGroupBox>(this, "Frame1", QString(), RectTwips(120, 780, 5600, 1260));
     Controles::Etiqueta(Frame1, "lblRFC", u"RFC:"_s, RectTwips(120, 200, 1800, 300));
-    txtRFC = CajaEditable(Frame1, "txtRFC", RectTwips(1950, 160, 2200, 315),
+    txtRFC = Controles::ListaEditable(Frame1, "txtRFC", RectTwips(1950, 160, 2200, 315),
                           u"Escriba y Busque a su Cliente por su RFC"_s);
     Controles::Etiqueta(Frame1, "lblNombreCliente", u"Nombre/Razón Social:"_s,
                         RectTwips(120, 560, 1800, 300));
-    txtNombreCliente = CajaEditable(Frame1, "txtNombreCliente", RectTwips(1950, 520, 3500, 315),
+    txtNombreCliente = Controles::ListaEditable(Frame1, "txtNombreCliente", RectTwips(1950, 520, 3500, 315),
                                     u"Escriba y Busque a su Cliente por su Nombre"_s);
     LblDireccion = Controles::Etiqueta(Frame1, "LblDireccion", QString(), RectTwips(120, 900, 5350, 300));
 
     Frame2 = Colocar<QGroupBox>(this, "Frame2", QString(), RectTwips(5800, 780, 4475, 600));
     Controles::Etiqueta(Frame2, "lblSerie", u"Serie:"_s, RectTwips(120, 200, 600, 300));
-    TxtSerie = CajaEditable(Frame2, "TxtSerie", RectTwips(720, 160, 1300, 315));
+    TxtSerie = Controles::ListaEditable(Frame2, "TxtSerie", RectTwips(720, 160, 1300, 315));
     Controles::Etiqueta(Frame2, "lblFolio", u"Folio:"_s, RectTwips(2150, 200, 600, 300));
     TDBFOLIO = new CajaNumero(Frame2);
     TDBFOLIO->setObjectName(u"TDBFOLIO"_s);
@@ -88,9 +70,9 @@ FrmGridRPagos::FrmGridRPagos(QWidget *parent) : QWidget(parent)
     Frame3 = Colocar<QGroupBox>(this, "Frame3", QString(), RectTwips(5800, 1440, 4475, 600));
     CHKFECHA = Colocar<QCheckBox>(Frame3, "CHKFECHA", u"Considerar fecha?:"_s, RectTwips(60, 60, 1900, 240));
     Controles::Etiqueta(Frame3, "lblDesde", u"Desde:"_s, RectTwips(60, 300, 600, 240));
-    dtpfecha = Fecha(Frame3, "dtpfecha", RectTwips(660, 270, 1500, 300));
+    dtpfecha = Controles::Fecha(Frame3, "dtpfecha", RectTwips(660, 270, 1500, 300));
     Controles::Etiqueta(Frame3, "lblHasta", u"Hasta:"_s, RectTwips(2250, 300, 600, 240));
-    dtpfechafin = Fecha(Frame3, "dtpfechafin", RectTwips(2850, 270, 1500, 300));
+    dtpfechafin = Controles::Fecha(Frame3, "dtpfechafin", RectTwips(2850, 270, 1500, 300));
     cmdbuscar = Controles::Boton(Frame3, "cmdbuscar", u"Buscar (F7)"_s, RectTwips(2250, 20, 2100, 240));
 
     MSFGDocumentos = RejillaTickets::Rejilla(this, "MSFGDocumentos", RectTwips(120, 2100, 10155, 3180));
