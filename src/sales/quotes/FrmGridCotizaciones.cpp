@@ -120,6 +120,11 @@ FrmGridCotizaciones::FrmGridCotizaciones(QWidget *parent) : QWidget(parent)
     ConfiguraMSFGDocumentos();
     LlenarComboClientes();
     LlenarComboSeries();
+    ConfiguraBotones();
+}
+
+void FrmGridCotizaciones::ConfiguraBotones()
+{
     CmdVisualizar->setVisible(true);
 }
 

@@ -56,6 +56,7 @@ private:
     void ConfiguraMSFGDocumentos();
     void LlenarComboClientes();
     void LlenarComboSeries();
+    void ConfiguraBotones();
     void LlenarGridDocumentos(const ModCotizaciones::ConsultaBusqueda &consulta);
     void VaciarGrid();
     void NuevoDocumento();
