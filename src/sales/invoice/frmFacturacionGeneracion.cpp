@@ -276,28 +276,6 @@ QString frmFacturacion::CONVERTIRMAY(const QString &cadena)
     return ModFacturacion::CONVERTIRMAY(cadena);
 }
 
-void frmFacturacion::RecalcularTotal()
-{
-    ModFacturacion::Totales totales;
-    totales.subtotal = tdbSubtotal->Valor();
-    totales.descuento = tdbDescuento->Valor();
-    totales.traslados = TDBTotalImpuestosTraslados->Valor();
-    totales.retenidos = TDBTotalImpuestosRetenidos->Valor();
-    totales.total = tdbTotal->Valor();
-    totales.automaticos = ChkCalculosAutomaticos->isChecked();
-    totales.tipoMoneda = cmbTipoMoneda->currentText();
-    totales.importeLetra = txtImporteLetra->text();
-    totales = ModFacturacion::RecalcularTotal(totales);
-    if (totales.excedido) {
-        Mensajes::Mostrar(ModFacturacion::MensajeMontoExcedido, Mensajes::Icono::Informacion);
-        tdbSubtotal->setValor(totales.subtotal);
-        return;
-    }
-    if (totales.automaticos)
-        tdbTotal->setValor(totales.total);
-    txtImporteLetra->setText(totales.importeLetra);
-}
-
 qint16 frmFacturacion::SoloLetras(qint16 codigo) const
 {
     return ModFacturacion::SoloLetras(codigo, txtMetodoPago->currentText());
