@@ -16,6 +16,7 @@
 #include "doclines/GridDocumento.h"
 #include "doclines/ImpuestosTemporales.h"
 #include "doclines/RegistroLineas.h"
+#include "doclines/frmImpuestos.h"
 #include "satcatalogs/Mod_Tablas_Catalogos_40Combos.h"
 
 #include <QApplication>
@@ -24,6 +25,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -94,6 +96,8 @@ private Q_SLOTS:
     void enterEnResultados();
     void clientes_data() { AgregarMotores(); }
     void clientes();
+    void editorDeImpuestos_data() { AgregarMotores(); }
+    void editorDeImpuestos();
     void relacionados_data() { AgregarMotores(); }
     void relacionados();
     void capturado_data() { AgregarMotores(); }
@@ -601,6 +605,62 @@ void tst_frmNotasDeCredito::clientes()
     QCOMPARE(f->txtDireccion->text(), u"SUR"_s);
     // A look-up writes nothing to CLIENTES.
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM CLIENTES WHERE RegimenFiscalReceptor = '612'"_s), antes);
+}
+
+void tst_frmNotasDeCredito::editorDeImpuestos()
+{
+    frmNotasDeCredito *f = Abrir();
+    QTableWidget *g = f->MSFGNotaDeCredito;
+    Factura(u"A"_s, 15);
+    Linea(u"D"_s);
+    const qint32 control = NumeroCelda(g, 1, ColLinea::Partida).Entero().value_or(0);
+    QVERIFY(
+        Ejecutar(u"DELETE FROM TEMP_IMPUESTOS WHERE FOLIO_TEMP = ?"_s, {ModEstandar::FolioTempNotaCredito}));
+    PonerCelda(g, 1, ColLinea::Marca, MarcaPuesta);
+    g->setCurrentCell(0, ColLinea::Marca);
+    QTest::mouseClick(f->cmdAgregaImpuesto, Qt::LeftButton);
+    QPointer<frmImpuestos> editor = qobject_cast<frmImpuestos *>(ModVentanas::Abierta(u"frmImpuestos"_s));
+    QVERIFY(editor);
+    QCOMPARE(editor->IdOrigen, qint16(Origen::NotaCredito));
+    // Price 100 less the article's 10 % discount.
+    QCOMPARE(editor->tdbBaseImpuesto->Valor(), Decimal(90));
+    // Another window's generate sets the shared mode meanwhile: the editor
+    // opened to add still adds.
+    ModEstandar::Opcion = 2;
+    const auto elegir = [](QComboBox *combo, const QString &texto) {
+        const int i = combo->findText(texto);
+        QVERIFY2(i >= 0, qPrintable(texto));
+        combo->setCurrentIndex(i);
+    };
+    elegir(editor->txtTipoImpuesto, u"Traslado"_s);
+    elegir(editor->txtImpuesto, u"IVA"_s);
+    elegir(editor->txtTipoFactor, u"Tasa"_s);
+    elegir(editor->txtTasaOCuota, u"0.160000"_s);
+    QTest::mouseClick(editor->cmdAgregaImpuesto, Qt::LeftButton);
+    QTest::mouseClick(editor->cmdAceptar, Qt::LeftButton);
+    QCOMPARE(m_mensajes->textos(), QStringList());
+    QTRY_VERIFY(editor.isNull());
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM TEMP_IMPUESTOS WHERE FOLIO_TEMP = ? AND CONTROL = ?"_s,
+                         {ModEstandar::FolioTempNotaCredito, control}),
+             1);
+    QCOMPARE(Decimal::Leer(Valor(u"SELECT IMPORTE FROM TEMP_IMPUESTOS WHERE FOLIO_TEMP = ? AND CONTROL = ?"_s,
+                                 {ModEstandar::FolioTempNotaCredito, control})
+                               .toString()),
+             Decimal::Leer(u"14.4"_s));
+
+    // Opened to change the line's tax; another window sets the shared mode
+    // to "new" meanwhile: accepting changes the row, it adds no second one.
+    QTest::mouseClick(f->cmdModificaImpuesto, Qt::LeftButton);
+    editor = qobject_cast<frmImpuestos *>(ModVentanas::Abierta(u"frmImpuestos"_s));
+    QVERIFY(editor);
+    QCOMPARE(ModEstandar::Opcion, 2);
+    ModEstandar::Opcion = 1;
+    QTest::mouseClick(editor->cmdAceptar, Qt::LeftButton);
+    QCOMPARE(m_mensajes->textos(), QStringList());
+    QTRY_VERIFY(editor.isNull());
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM TEMP_IMPUESTOS WHERE FOLIO_TEMP = ? AND CONTROL = ?"_s,
+                         {ModEstandar::FolioTempNotaCredito, control}),
+             1);
 }
 
 void tst_frmNotasDeCredito::relacionados()
