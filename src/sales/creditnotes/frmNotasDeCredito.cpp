@@ -5,9 +5,11 @@
 #include "core/base/CajaNumero.h"
 #include "core/base/Colocar.h"
 #include "core/base/Controles.h"
+#include "core/base/FiltroTeclas.h"
 #include "core/base/Mensajes.h"
 #include "core/base/ModEstandarFormularios.h"
 #include "core/base/Mod_Helper_Pagos20Combos.h"
+#include "core/base/ValidarAlSalir.h"
 #include "core/common/ErroresBD.h"
 #include "core/db/Conexion.h"
 #include "core/shell/ModVentanas.h"
@@ -15,6 +17,7 @@
 #include "doclines/GridDocumento.h"
 #include "doclines/ImpuestosTemporales.h"
 #include "output/Reporte.h"
+#include "sales/invoice/AplicarRechazo.h"
 #include "sales/invoice/BusquedaVenta.h"
 #include "sales/invoice/ClienteVenta.h"
 #include "sales/invoice/ControlesVenta.h"
@@ -75,6 +78,7 @@ frmNotasDeCredito::frmNotasDeCredito(QWidget *parent)
     connect(txtMetodoPago, &QComboBox::activated, this, &frmNotasDeCredito::txtMetodoPago_Click);
     connect(chckDetallado, &QCheckBox::toggled, this,
             [this](bool marcado) { Reporte::Detallado = marcado ? 1 : 0; });
+    ConectarFiltros();
     // The window sees its keys before its controls.
     for (QWidget *hijo : findChildren<QWidget *>())
         hijo->installEventFilter(this);
@@ -293,6 +297,41 @@ void frmNotasDeCredito::CrearPago()
                                           RectTwips(8040, 60, 7800, 2000));
     MSFlexGridRecepcion = Rejilla(documentos, "MSFlexGridRecepcion", RectTwips(120, 240, 7500, 1600));
     MSFlexGridRecepcion->setColumnCount(10);
+}
+
+void frmNotasDeCredito::ConectarFiltros()
+{
+    m_cliente->InstalarFiltros();
+    FiltroTeclas::Instalar(txtRegimen, ModEstandar::SoloCaracteresValidos, FiltroTeclas::Mayusculas::Si);
+    FiltroTeclas::InstalarMayusculas(txtIngresoPor);
+    FiltroTeclas::Instalar(
+        txtMetodoPago, [this](qint16 codigo) { return SoloLetras(codigo); }, FiltroTeclas::Mayusculas::Si);
+    ValidarAlSalir::Instalar(tdbSubtotal, [this] {
+        ActualizarTotalDocumento();
+        return false;
+    });
+}
+
+bool frmNotasDeCredito::ConfiguraRFC(const QString &cadena, QWidget *caja)
+{
+    return ModFacturacion::AplicarRechazo(
+        this, ModFacturacion::ConfiguraRFC((caja ? caja : txtRFC)->objectName(), cadena));
+}
+
+QString frmNotasDeCredito::CONVERTIRMAY(const QString &cadena)
+{
+    return ModFacturacion::CONVERTIRMAY(cadena);
+}
+
+bool frmNotasDeCredito::ValidaCampoRequerido(QComboBox *combo)
+{
+    return ModFacturacion::AplicarRechazo(
+        this, ModFacturacion::ValidarComboRequerido(combo->objectName(), combo->currentText()));
+}
+
+qint16 frmNotasDeCredito::SoloLetras(qint16 codigo) const
+{
+    return ModFacturacion::SoloLetras(codigo, txtMetodoPago->currentText());
 }
 
 QPixmap frmNotasDeCredito::imagenArticulo() const

@@ -65,6 +65,15 @@ public:
     // currency-letter rule.
     void ActualizarTotalDocumento();
 
+    // The RFC shape of cadena, which came from caja (txtRFC when none): a
+    // refusal paints and focuses that box; true when the caller stops.
+    bool ConfiguraRFC(const QString &cadena, QWidget *caja = nullptr);
+    static QString CONVERTIRMAY(const QString &cadena);
+    // The invoice's required-combo check; true when the caller stops.
+    bool ValidaCampoRequerido(QComboBox *combo);
+    // The key filter of txtMetodoPago.
+    qint16 SoloLetras(qint16 codigo) const;
+
     // Everything the window holds of the note, in the invoice's places.
     ModFacturacion::DocumentoCapturado Capturar() const;
 
@@ -211,6 +220,7 @@ protected:
 
 private:
     void CrearControles();
+    void ConectarFiltros();
     void CrearDatosFactura();
     void CrearLineas();
     void CrearPago();

@@ -98,6 +98,10 @@ private Q_SLOTS:
     void clientes();
     void editorDeImpuestos_data() { AgregarMotores(); }
     void editorDeImpuestos();
+    void configuraRFC_data();
+    void configuraRFC();
+    void entradasDelEncabezado_data() { AgregarMotores(); }
+    void entradasDelEncabezado();
     void relacionados_data() { AgregarMotores(); }
     void relacionados();
     void capturado_data() { AgregarMotores(); }
@@ -661,6 +665,73 @@ void tst_frmNotasDeCredito::editorDeImpuestos()
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM TEMP_IMPUESTOS WHERE FOLIO_TEMP = ? AND CONTROL = ?"_s,
                          {ModEstandar::FolioTempNotaCredito, control}),
              1);
+}
+
+void tst_frmNotasDeCredito::configuraRFC_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("rfc");
+    QTest::addColumn<bool>("valido");
+    // The window's rule is the one RFC rule; the engine plays no part, so
+    // one engine is enough.
+    const QString motor = u"sqlite"_s;
+    QTest::newRow("moral") << motor << u"ABC010101AB1"_s << true;
+    QTest::newRow("física") << motor << u"ABCD010101AB1"_s << true;
+    QTest::newRow("genérico") << motor << u"XAXX010101000"_s << true;
+    QTest::newRow("Ñ en las letras") << motor << u"ÑAB010101AB1"_s << true;
+    QTest::newRow("Ñ al final") << motor << u"ABC010101ABÑ"_s << true;
+    QTest::newRow("& en las letras") << motor << u"A&C010101AB1"_s << true;
+    QTest::newRow("once caracteres") << motor << u"ABC01010AB1"_s << false;
+    QTest::newRow("catorce caracteres") << motor << u"ABCD010101AB12"_s << false;
+    QTest::newRow("guion al final") << motor << u"ABCD010101AB-"_s << false;
+    QTest::newRow("blanco al final") << motor << u"ABC010101AB1 "_s << false;
+    QTest::newRow("vacío") << motor << QString() << false;
+}
+
+void tst_frmNotasDeCredito::configuraRFC()
+{
+    QFETCH(QString, rfc);
+    QFETCH(bool, valido);
+    frmNotasDeCredito *f = Abrir();
+    QCOMPARE(f->ConfiguraRFC(rfc), !valido);
+    QCOMPARE(m_mensajes->textos().isEmpty(), valido);
+}
+
+void tst_frmNotasDeCredito::entradasDelEncabezado()
+{
+    frmNotasDeCredito *f = Abrir();
+    // Address boxes upper-case what is typed; the postal code takes digits.
+    f->txtDireccion->setFocus();
+    QTest::keyClicks(f->txtDireccion, u"av. juarez"_s);
+    QCOMPARE(f->txtDireccion->text(), u"AV. JUAREZ"_s);
+    f->txtCodigoPostal->setFocus();
+    QTest::keyClicks(f->txtCodigoPostal, u"64a00"_s);
+    QCOMPARE(f->txtCodigoPostal->text(), u"6400"_s);
+    // Leaving the currency: MXN takes rate 1, another asks for one.
+    f->txtMoneda->setFocus();
+    f->txtMoneda->setCurrentIndex(f->txtMoneda->findText(u"MXN"_s, Qt::MatchStartsWith));
+    f->txtDireccion->setFocus();
+    QCOMPARE(f->tdbTipoCambio->Valor(), Decimal(1));
+    f->txtMoneda->setFocus();
+    f->txtMoneda->setCurrentIndex(f->txtMoneda->findText(u"USD"_s, Qt::MatchStartsWith));
+    f->txtDireccion->setFocus();
+    QCOMPARE(m_mensajes->textos(), QStringList{u"Debe Ingresar un Tipo de Cambio"_s});
+    // The total and its words from the amounts, by the first letter of the
+    // currency's name.
+    f->tdbSubtotal->setValor(Decimal(100));
+    f->tdbDescuento->setValor(Decimal(10));
+    f->TDBTotalImpuestosTraslados->setValor(Decimal::Leer(u"14.40"_s));
+    f->ActualizarTotalDocumento();
+    QCOMPARE(f->tdbTotal->Valor(), Decimal::Leer(u"104.40"_s));
+    QVERIFY2(f->txtImporteLetra->text().contains(u"PESOS"_s), qPrintable(f->txtImporteLetra->text()));
+    f->cmbTipoMoneda->setCurrentText(u"DOLARES"_s);
+    f->ActualizarTotalDocumento();
+    QVERIFY2(f->txtImporteLetra->text().contains(u"DOLARES"_s), qPrintable(f->txtImporteLetra->text()));
+    f->tdbSubtotal->setValor(Decimal::Leer(u"1000000000"_s));
+    f->tdbDescuento->setValor(Decimal());
+    f->TDBTotalImpuestosTraslados->setValor(Decimal());
+    f->ActualizarTotalDocumento();
+    QCOMPARE(f->txtImporteLetra->text(), QString());
 }
 
 void tst_frmNotasDeCredito::relacionados()
