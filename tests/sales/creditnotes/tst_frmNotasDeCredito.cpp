@@ -98,6 +98,8 @@ private Q_SLOTS:
     void clientes();
     void editorDeImpuestos_data() { AgregarMotores(); }
     void editorDeImpuestos();
+    void tasaEnLaRejilla_data();
+    void tasaEnLaRejilla();
     void configuraRFC_data();
     void configuraRFC();
     void entradasDelEncabezado_data() { AgregarMotores(); }
@@ -665,6 +667,60 @@ void tst_frmNotasDeCredito::editorDeImpuestos()
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM TEMP_IMPUESTOS WHERE FOLIO_TEMP = ? AND CONTROL = ?"_s,
                          {ModEstandar::FolioTempNotaCredito, control}),
              1);
+}
+
+void tst_frmNotasDeCredito::tasaEnLaRejilla_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("tecleado");
+    QTest::addColumn<bool>("elegida");
+    QTest::addColumn<QString>("tasa");
+    QTest::addColumn<QString>("importe");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "tecleada"))
+            << motor << u"0.08"_s << false << u"0.080000"_s << u"7.2"_s;
+        QTest::newRow(NombreFila(motor, "elegida"))
+            << motor << u"0.080000"_s << true << u"0.080000"_s << u"7.2"_s;
+        QTest::newRow(NombreFila(motor, "no es numero"))
+            << motor << u"abc"_s << false << u"0.160000"_s << u"14.400000"_s;
+    }
+}
+
+// The note's taxes grid edited in place on origin 2: the discounted line's
+// base of 90 takes the rate picked or typed; a text that is no number puts
+// the old rate back.
+void tst_frmNotasDeCredito::tasaEnLaRejilla()
+{
+    QFETCH(QString, tecleado);
+    QFETCH(bool, elegida);
+    QFETCH(QString, tasa);
+    QFETCH(QString, importe);
+    frmNotasDeCredito *f = Abrir();
+    QTableWidget *t = f->MSFlexGridImpuestos;
+    Factura(u"A"_s, 15);
+    Linea(u"D"_s);
+    f->SSTab2->setCurrentIndex(1);
+    DobleClic(t, 1, ColImpuesto::TasaOCuota);
+    QVERIFY(!f->txtTasaOCuota->isHidden());
+    QCOMPARE(f->txtTasaOCuota->currentText(), u"0.160000"_s);
+    QCOMPARE(Decimal::Leer(Celda(t, 1, ColImpuesto::Importe)), Decimal::Leer(u"14.4"_s));
+    if (elegida) {
+        f->txtTasaOCuota->setCurrentIndex(f->txtTasaOCuota->findText(tecleado));
+    } else {
+        f->txtTasaOCuota->setFocus();
+        f->txtTasaOCuota->lineEdit()->clear();
+        QTest::keyClicks(f->txtTasaOCuota->lineEdit(), tecleado);
+        t->setFocus();
+    }
+    QVERIFY(f->txtTasaOCuota->isHidden());
+    QCOMPARE(Celda(t, 1, ColImpuesto::TasaOCuota), tasa);
+    QCOMPARE(Decimal::Leer(Celda(t, 1, ColImpuesto::Importe)), Decimal::Leer(importe));
+    f->txtObservaciones->setFocus();
+    QCOMPARE(Decimal::Leer(Valor(u"SELECT IMPORTE FROM TEMP_IMPUESTOS WHERE FOLIO_TEMP = ?"_s,
+                                 {ModEstandar::FolioTempNotaCredito})
+                               .toString()),
+             Decimal::Leer(importe));
+    QCOMPARE(f->TDBTotalImpuestosTraslados->Valor(), Decimal::Leer(importe));
 }
 
 void tst_frmNotasDeCredito::configuraRFC_data()
