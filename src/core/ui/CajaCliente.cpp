@@ -178,7 +178,7 @@ bool CajaCliente::Leer(bool soloNombre, QList<Datos> *filas, ErrorBD *error) con
     // Stored names and RFCs may carry blanks; trimming the column loses its
     // case-blind rule, so both sides are upper-cased.
     QString sql = u"SELECT ID, RFC, CONTRIBUYENTE, DIRECCION, COLONIA, CIUDAD, ESTADO, DELEGACION, CP, PAIS, PLAZO, "
-                  u"CORREO, RegimenFiscalReceptor FROM CLIENTES WHERE "_s;
+                  u"CORREO, RegimenFiscalReceptor, NUMCTAPAG FROM CLIENTES WHERE "_s;
     QVariantList valores;
     if (m_miembro.lista == Lista::RFCs && elegido != 0) {
         sql += u"ID = ?"_s;
@@ -215,6 +215,7 @@ bool CajaCliente::Leer(bool soloNombre, QList<Datos> *filas, ErrorBD *error) con
         d.plazo = q.Valor(10).toInt();
         d.correo = texto(11);
         d.regimenFiscal = texto(12);
+        d.numCtaPag = texto(13);
         filas->append(d);
     }
     return true;

@@ -41,6 +41,7 @@ public:
         qint32 plazo = 0;
         QString correo;
         QString regimenFiscal;
+        QString numCtaPag; // the payment account (NUMCTAPAG)
     };
 
     enum class Lista { Nombres, RFCs };

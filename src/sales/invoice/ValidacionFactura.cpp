@@ -541,7 +541,7 @@ Rechazo ValidarVistaPrevia(DocumentoCapturado &doc, QString *serie)
     return Validar(doc, serie, &existencias, true);
 }
 
-Totales RecalcularTotal(Totales totales)
+Totales RecalcularTotal(Totales totales, const std::function<QString(const QString &tipoMoneda)> &palabraMoneda)
 {
     if (totales.subtotal + totales.total > Decimal::Leer(u"9999999999999.99"_s)) {
         totales.excedido = true;
@@ -556,7 +556,11 @@ Totales RecalcularTotal(Totales totales)
     }
     const QString clave = Clave(totales.tipoMoneda);
     QString palabra;
-    if (clave == u"MXN"_s)
+    if (palabraMoneda) {
+        palabra = palabraMoneda(totales.tipoMoneda);
+        if (palabra.isEmpty())
+            return totales;
+    } else if (clave == u"MXN"_s)
         palabra = u"PESOS"_s;
     else if (clave == u"USD"_s)
         palabra = u"DOLARES"_s;

@@ -9,6 +9,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 // The checks a captured document passes before it is issued, and the small
 // rules of the invoice window's boxes, without a widget: each check reads a
 // DocumentoCapturado (or plain values) and answers with what the window must
@@ -165,7 +167,10 @@ struct Totales {
 // otherwise the total is recomputed when automatic, and the words follow
 // the total in pesos, dollars or euros (blank past 999999999.99, left as
 // they were in any other currency).
-Totales RecalcularTotal(Totales totales);
+// 'palabraMoneda', when given, names the currency from cmbTipoMoneda's text
+// in place of the key rule (empty: the words stay as they were).
+Totales RecalcularTotal(Totales totales,
+                        const std::function<QString(const QString &tipoMoneda)> &palabraMoneda = {});
 inline const QString MensajeMontoExcedido = QStringLiteral("El Monto total por factura ha sido excedido");
 
 // The window's letters filter of the payment method and of the paid

@@ -1,6 +1,14 @@
 #include "frmFacturacion.h"
 
+#include "BusquedaVenta.h"
+#include "ClienteVenta.h"
+#include "ControlesVenta.h"
+#include "EncabezadoVenta.h"
+#include "ImpuestosVenta.h"
+#include "LineasVenta.h"
 #include "ModFacturacion.h"
+#include "RelacionadosVenta.h"
+#include "TotalesVenta.h"
 
 #include "core/base/CajaNumero.h"
 #include "core/base/Geometria.h"
@@ -46,21 +54,6 @@ namespace {
 
 const QString VentanaTickets = u"frmGridTickets"_s;
 
-// A header cell of a grid, bold as every heading of the window.
-void Encabezados(QTableWidget *grid, const QStringList &textos, const QList<int> &anchos)
-{
-    grid->setColumnCount(int(textos.size()));
-    grid->setHorizontalHeaderLabels(textos);
-    QFont negrita(u"Arial"_s, 8);
-    grid->setFont(negrita);
-    negrita.setBold(true);
-    for (int c = 0; c < grid->columnCount(); ++c) {
-        if (QTableWidgetItem *h = grid->horizontalHeaderItem(c))
-            h->setFont(negrita);
-        ModMSFlexGrid::AnchoColumna(grid, c, c < anchos.size() ? anchos[c] : 1000);
-    }
-}
-
 } // namespace
 
 frmFacturacion::frmFacturacion(QWidget *parent)
@@ -95,13 +88,8 @@ frmFacturacion::frmFacturacion(QWidget *parent)
             cmdCargarTicket_->setEnabled(ModVentanas::Registrada(VentanaTickets));
     });
     ConectarEncabezado();
-    ConectarRelacionados();
     ConectarPagos();
-    ConectarBusqueda();
-    ConectarLineas();
-    ConectarImpuestos();
     ConectarGeneracion();
-    ConectarCliente();
     // The window sees its keys before its controls.
     for (QWidget *hijo : findChildren<QWidget *>())
         hijo->installEventFilter(this);
@@ -117,23 +105,7 @@ QPixmap frmFacturacion::imagenArticulo() const
 
 ModMSFlexGrid::CajasTotales frmFacturacion::cajasTotales()
 {
-    ModMSFlexGrid::CajasTotales cajas;
-    cajas.tdbSubtotal = tdbSubtotal;
-    cajas.tdbImpuesto = tdbImpuesto;
-    cajas.tdbDescuento = tdbDescuento;
-    cajas.tdbTotal = tdbTotal;
-    cajas.tdbRetencionISR = tdbRetencionISR;
-    cajas.tdbRetencionIVA = tdbRetencionIVA;
-    cajas.tdbOtrasRetenciones = tdbOtrasRetenciones;
-    cajas.tdbIeps = tdbIeps;
-    cajas.tdbPorcentajeIva = tdbPorcentajeIva;
-    cajas.TDBTotalImpuestosTraslados = TDBTotalImpuestosTraslados;
-    cajas.TDBTotalImpuestosRetenidos = TDBTotalImpuestosRetenidos;
-    cajas.txtImporteLetra = txtImporteLetra;
-    cajas.cmbTipoMoneda = cmbTipoMoneda;
-    cajas.txtMoneda = txtMoneda;
-    cajas.chkImpuestoPartida = chkImpuestoPartida;
-    return cajas;
+    return m_totales->cajasTotales();
 }
 
 // What the quote browser sets before it copies a quote in.
@@ -362,13 +334,27 @@ void frmFacturacion::Form_LostFocus()
 
 void frmFacturacion::CambiarTipoBusqueda()
 {
-    if (cmbBuscar->currentText() == u"ARTICULO"_s)
-        cmbBuscar->setCurrentText(u"DESCRIPCION"_s);
-    else if (cmbBuscar->currentText() == u"DESCRIPCION"_s)
-        cmbBuscar->setCurrentText(u"ARTICULO"_s);
-    else
-        return;
-    TxtBusqueda->setFocus();
+    m_busqueda->CambiarTipoBusqueda();
+}
+
+void frmFacturacion::ReiniciarBusqueda()
+{
+    m_busqueda->ReiniciarBusqueda();
+}
+
+void frmFacturacion::EliminarPartidasMarcadas()
+{
+    m_lineas->EliminarPartidasMarcadas();
+}
+
+void frmFacturacion::RecalcularTotal()
+{
+    m_totales->RecalcularTotal();
+}
+
+void frmFacturacion::LimpiarGridRelacionados()
+{
+    m_relacionados->LimpiarGridRelacionados();
 }
 
 bool frmFacturacion::Form_Unload()
@@ -400,11 +386,11 @@ bool frmFacturacion::eventFilter(QObject *objeto, QEvent *evento)
             CambiarTipoBusqueda();
             return true;
         }
-        if (TeclaDeBusqueda(objeto, tecla))
+        if (m_busqueda->TeclaDeBusqueda(objeto, tecla))
             return true;
     }
     if (evento->type() == QEvent::FocusOut && !SalirDeEncabezado(objeto))
-        SalirDeBusqueda(objeto);
+        m_busqueda->SalirDeBusqueda(objeto);
     return QWidget::eventFilter(objeto, evento);
 }
 
@@ -477,140 +463,44 @@ void frmFacturacion::TraeSucursales()
     if (!llenar(catalogosPago))
         return;
 
-    Consulta usuario(u"SELECT U.ALMACEN, U.NOMBRE, A.SUCURSAL FROM USUARIOS U "
-                     "INNER JOIN ALMACENES A ON A.ALMACEN = CAST(U.ALMACEN AS VARCHAR(5)) "
-                     "WHERE U.LOGIN = ? ORDER BY A.SUCURSAL"_s);
-    usuario << ModEstandar::UsuarioSesion;
-    if (!usuario.Ejecutar()) {
-        Reportar(u"TraeSucursales"_s, usuario.Error());
-        return;
-    }
-    if (!usuario.Siguiente()) {
-        Mensajes::Mostrar(u"No tiene asignado una Sucursal ni almacen"_s, Mensajes::Icono::Exclamacion);
-    } else {
-        const QString almacen = usuario.Valor(0).toString().trimmed();
-        if (almacen.isEmpty())
-            Mensajes::Mostrar(u"El Usuario No tiene asignado un almacen"_s, Mensajes::Icono::Exclamacion);
-        else
-            CmbAlmacen->addItem(almacen);
-        const QString sucursal = usuario.Valor(2).toString().trimmed();
-        if (sucursal.isEmpty())
-            Mensajes::Mostrar(u"No tiene asignado una Sucursal"_s, Mensajes::Icono::Exclamacion);
-        else
-            cmbSucursal->addItem(sucursal);
-        TxtVendedor->setText(usuario.Valor(1).toString().trimmed());
-    }
-    for (QComboBox *unico : {cmbSucursal, CmbAlmacen})
-        if (unico->count() > 0)
-            unico->setCurrentIndex(0);
-    cmbSucursal->setEnabled(false);
-    TxtVendedor->setEnabled(false);
-    CmbAlmacen->setEnabled(false);
-
-    Consulta regimen(u"SELECT REGIMEN FROM SUCURSALES WHERE SUCURSAL = ?"_s);
-    regimen << cmbSucursal->currentText().trimmed();
-    if (!regimen.Ejecutar()) {
-        Reportar(u"TraeSucursales"_s, regimen.Error());
-        return;
-    }
-    if (regimen.Siguiente()) {
-        if (regimen.Valor(0).toString().trimmed().isEmpty())
-            Mensajes::Mostrar(u"Debe capturar el regimen Fiscal de la Empresa..."_s, Mensajes::Icono::Exclamacion);
-        else
-            txtRegimen->setText(regimen.Valor(0).toString());
-    }
-
-    Consulta cp(u"SELECT CP FROM VARSIS"_s);
-    if (!cp.Ejecutar()) {
-        Reportar(u"TraeSucursales"_s, cp.Error());
-        return;
-    }
-    if (cp.Siguiente())
-        txtLugarExpedicion->setText(cp.Valor(0).toString());
-
-    LlenadoCombos::Vaciar(txtNombreCliente);
-    LlenadoCombos::Vaciar(txtRFC);
-    const auto clientes = [&](QComboBox *combo, const QString &sql, bool recortar) {
-        Consulta q(sql);
-        if (!q.Ejecutar()) {
-            Reportar(u"TraeSucursales"_s, q.Error());
-            return false;
-        }
-        const QSignalBlocker quieto(combo);
-        while (q.Siguiente()) {
-            const QString texto = q.Valor(1).toString();
-            combo->addItem(recortar ? texto.trimmed() : texto, q.Valor(0).toInt());
-        }
-        combo->setCurrentIndex(-1);
-        return true;
-    };
-    // One order on both engines: by code point of the stored text.
-    if (!clientes(txtRFC, u"SELECT ID, COALESCE(RFC, '') FROM CLIENTES ORDER BY "_s + Dialecto::De(ModEstandar::ConexionPrincipal()).OrdenTexto(u"TRIM(COALESCE(RFC, ''))"_s) + u", ID"_s, true) ||
-        !clientes(txtNombreCliente,
-                  u"SELECT ID, COALESCE(CONTRIBUYENTE, '') FROM CLIENTES ORDER BY "_s +
-                      Dialecto::De(ModEstandar::ConexionPrincipal()).OrdenTexto(u"COALESCE(CONTRIBUYENTE, '')"_s) +
-                      u", ID"_s,
-                  false))
-        return;
-
-    Consulta opciones(u"SELECT PAGARE, PINTERES, PPLAZO, SERVICIO, TSERVICIO, GARANTIA, TGARANTIA, PROMOCIONES, "
-                      "TPROMOCIONES, CUPONES, TCUPONES FROM VARSIS"_s);
-    opciones.NumerosExactos();
-    if (!opciones.Ejecutar()) {
-        Reportar(u"TraeSucursales"_s, opciones.Error());
-        return;
-    }
-    if (!opciones.Siguiente())
-        return;
-    const auto activo = [&](int columna) { return opciones.Valor(columna).toInt() != 0; };
-    if (activo(0)) {
-        TextoPagare = ModEstandar::LeerImporte(opciones.Valor(1), 4).Normalizado().Texto() + u"/"_s +
-                      opciones.Valor(2).toString();
-        chkPagare->setChecked(true);
-    } else {
-        tdbPlazo->setEnabled(false);
-        chkPagare->setEnabled(false);
-    }
-    const auto opcion = [&](int columna, QCheckBox *casilla, QString &texto) {
-        if (activo(columna)) {
-            casilla->setChecked(true);
-            texto = opciones.Valor(columna + 1).toString();
-        } else {
-            casilla->setEnabled(false);
-        }
-    };
-    opcion(3, chkServicio, TextoServicio);
-    opcion(5, chkGarantia, TextoGarantia);
-    opcion(7, chkPromocion, TextoPromociones);
-    opcion(9, chkCupon, TextoCupones);
+    EncabezadoVenta::Destino destino;
+    destino.txtNombreCliente = txtNombreCliente;
+    destino.txtRFC = txtRFC;
+    destino.chkPagare = chkPagare;
+    destino.tdbPlazo = tdbPlazo;
+    EncabezadoVenta::Textos textos{TextoPagare, TextoServicio, TextoGarantia, TextoPromociones, TextoCupones};
+    m_encabezado->CargarUsuario(destino, textos);
+    TextoPagare = textos.pagare;
+    TextoServicio = textos.servicio;
+    TextoGarantia = textos.garantia;
+    TextoPromociones = textos.promociones;
+    TextoCupones = textos.cupones;
 }
 
 void frmFacturacion::ConfiguraMSFGFactura()
 {
-    ModMSFlexGrid::ConfigurarGridLineas(MSFGFactura, Origen::Factura);
+    m_lineas->ConfiguraGrid();
 }
 
 void frmFacturacion::ConfiguraMSFGImpuestos()
 {
-    ModMSFlexGrid::ConfigurarGridImpuestos(MSFlexGridImpuestos);
+    m_impuestos->ConfiguraMSFGImpuestos();
 }
 
 void frmFacturacion::ConfiguraMSFGPartidas()
 {
-    ModMSFlexGrid::ConfigurarGridBusqueda(MSFGPartidas);
+    m_busqueda->ConfiguraMSFGPartidas();
 }
 
 void frmFacturacion::ConfiguraMSFGrelacionados()
 {
-    MSFGrelacionados->clear();
-    Encabezados(MSFGrelacionados, {u"UUID"_s}, {6900});
-    MSFGrelacionados->setRowCount(1);
+    m_relacionados->ConfiguraMSFGRelacionados();
 }
 
 void frmFacturacion::ConfiguraMSFlexGridRecepcion()
 {
     MSFlexGridRecepcion->clear();
-    Encabezados(MSFlexGridRecepcion,
+    ControlesVenta::Encabezados(MSFlexGridRecepcion,
                 {u"IdDocumento"_s, u"Serie"_s, u"Folio"_s, u"MonedaDR"_s, u"TCambioDR"_s, u"MetodoPagoDR"_s,
                  u"Parcialidad"_s, u"ImpSaldoAnt"_s, u"ImpPagado"_s, u"ImpSaldoInsoluto"_s, u"EquivalenciaDR"_s,
                  u"ObjetoImpDR"_s, u"EstaEnSistema"_s},

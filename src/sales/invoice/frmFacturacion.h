@@ -12,7 +12,15 @@
 
 #include <functional>
 
+class BusquedaVenta;
 class CajaNumero;
+class ClienteVenta;
+class Consulta;
+class EncabezadoVenta;
+class ImpuestosVenta;
+class LineasVenta;
+class RelacionadosVenta;
+class TotalesVenta;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -96,7 +104,7 @@ public:
     FilasDocumento ConsultaImpresion;
 
     QString TipoDocumento;
-    qint16 PartidaRelacionados = 0;
+    qint32 PartidaRelacionados = 0;
     qint16 PartidaRecepPagos = 0;
     qint32 FolioTempImpPagos = 0;
     qint16 PartidaDRPagoModificando = 0;
@@ -120,10 +128,9 @@ public:
     QString TextoCupones;
     QString TextoPromociones;
     QString TextoPagare;
-    // The line being edited in place.
+    // The line being recomputed.
     QString Articulo;
     Decimal precio;
-
     // Header.
     QGroupBox *fraOpciones;
     QCheckBox *chkFGlobal;
@@ -329,26 +336,14 @@ private:
     void ConectarEncabezado();
     // The lost-focus handling of a header box; false for any other control.
     bool SalirDeEncabezado(QObject *objeto);
-    void txtRegimenFiscalReceptor_Click();
-    void txtRegimenFiscalReceptor_LostFocus();
     void txtTipoDeComprobante_Click();
     void txtMetodoPago_Click();
     void txtMetodoPago_Change();
-    void txtCodigoPostal_LostFocus();
-    void txtMoneda_Change();
-    void txtMoneda_LostFocus();
     void txtFormaDePagoP_Change();
     void chckComplementoPago_Click();
     void chckDetallado_Click();
     void MostrarPestanasPago(bool pago);
 
-    // Related CFDI.
-    void ConectarRelacionados();
-    void cmdBuscaRelacionado_Click();
-    void cmdAgregaRelacionado_Click();
-    void cmdModificaRelacionado_Click();
-    void cmdEliminaRelacionado_Click();
-    void QuitarRenglon(QTableWidget *grid, int r, qint16 &partidas, const QString &mensaje, const QString &titulo);
 
     // Documents the payment settles.
     void ConectarPagos();
@@ -360,50 +355,20 @@ private:
     void CmdModPartidaDR_Click();
     void cmdEliminarPartidaDR_Click();
 
-    // Article search and pick.
-    void ConectarBusqueda();
+    // Article search and pick: the invoice's statement (begins with, at the
+    // customer's level) and its pick (stock checked, then the line added).
     qint32 AlmacenVenta() const;
-    void TxtBusqueda_Change();
-    bool HayResultadoElegido() const;
-    bool ElegirResultado(bool porDobleClic);
-    void MSFGPartidas_DblClick(int renglon, int columna);
-    void MSFGPartidas_MouseDown(int renglon, int columna);
-    void MostrarExistencias(const QString &articulo);
-    bool TeclaDeBusqueda(QObject *objeto, QKeyEvent *tecla);
-    void SalirDeBusqueda(QObject *objeto);
+    bool PrepararBusqueda(Consulta &consulta, const QString &columna, const QString &texto);
+    bool ElegirResultado(int renglon, bool porDobleClic);
 
-    // Lines edited in place and removed.
-    void ConectarLineas();
-    // Opens the box of the current cell; 'codigo' is the character typed,
-    // 32 for a double-click.
-    void EditarCeldaFactura(int codigo);
-    // False (reported) when a statement failed.
-    bool RecalcularPartida(int renglon);
-    // "q" becomes "þ", any other text "q".
-    void MarcarPartida(int renglon, int columna);
-    // What the grid, its boxes and its heading hear; true swallows it.
-    bool EventoLineas(QObject *objeto, QEvent *evento);
-    bool TeclaEnCaja(QWidget *caja, int tecla);
-    // An open numeric box's value into its cell, then the line and totals.
-    void ConfirmarCajaNumero();
-    void TDBNumber1_LostFocus();
-    void TxtDesart_LostFocus();
-    // The taxes grid and every total after the lines' taxes changed; false
-    // (reported) when a statement failed.
-    bool RefrescarImpuestosYTotales(const QString &donde);
-    // A box or an editor laid over cell (r, c) of a grid: as wide as the
-    // cell, and as high when 'alto'.
-    static void ColocarSobreCelda(QWidget *editor, const QTableWidget *grid, int renglon, int columna, bool alto);
-    // The objects' events go first to 'accion' (true swallows them).
-    void Escuchar(const QList<QObject *> &objetos, std::function<bool(QObject *, QEvent *)> accion);
-    // The cell the open box edits.
-    int m_renglonCaja = 0;
-    int m_columnaCaja = 0;
-
-    // Line taxes.
-    void ConectarImpuestos();
-    // The taxes grid back into TEMP_IMPUESTOS and the tax totals.
-    void SalirDeGridImpuestos();
+    // The window's shared pieces (children of the window).
+    EncabezadoVenta *m_encabezado = nullptr;
+    ClienteVenta *m_cliente = nullptr;
+    RelacionadosVenta *m_relacionados = nullptr;
+    BusquedaVenta *m_busqueda = nullptr;
+    LineasVenta *m_lineas = nullptr;
+    ImpuestosVenta *m_impuestos = nullptr;
+    TotalesVenta *m_totales = nullptr;
 
     // A database failure of one of the window's actions, which then ends.
     void Reportar(const QString &donde, const ErrorBD &error);
@@ -460,9 +425,6 @@ public:
     void BorrarAutoCompletar_txtRFC(QComboBox *ctlComboBoxRFC);
 
 private:
-    void ConectarCliente();
-    // A deletion in the name or the RFC box skips the next completion of either.
-    bool BorradoPendiente = false;
 
     // Superseded generation path
 private Q_SLOTS:

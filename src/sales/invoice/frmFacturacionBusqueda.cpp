@@ -25,22 +25,10 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QString VentanaExistencias = u"FrmExistenciasArticulos"_s;
 const QString MensajeSinExistencias =
     u"Debe de Confirmar en Variables del sistema, Si desea Manejar Existencias de Inventario"_s;
 
 } // namespace
-
-void frmFacturacion::ConectarBusqueda()
-{
-    FiltroTeclas::InstalarMayusculas(TxtBusqueda);
-    connect(TxtBusqueda, &QLineEdit::textChanged, this, &frmFacturacion::TxtBusqueda_Change);
-    connect(MSFGPartidas, &QTableWidget::cellDoubleClicked, this, &frmFacturacion::MSFGPartidas_DblClick);
-    connect(MSFGPartidas, &QTableWidget::cellPressed, this, [this](int renglon, int columna) {
-        if (QApplication::mouseButtons() & Qt::LeftButton)
-            MSFGPartidas_MouseDown(renglon + 1, columna);
-    });
-}
 
 // The warehouse the window sells from: the leading digits of its box.
 qint32 frmFacturacion::AlmacenVenta() const
@@ -52,57 +40,24 @@ qint32 frmFacturacion::AlmacenVenta() const
     return texto.left(n).toInt();
 }
 
-void frmFacturacion::ReiniciarBusqueda()
+bool frmFacturacion::PrepararBusqueda(Consulta &consulta, const QString &columna, const QString &texto)
 {
-    {
-        const QSignalBlocker quieto(TxtBusqueda);
-        TxtBusqueda->clear();
-    }
-    TxtBusqueda->setFocus();
-    MSFGPartidas->hide();
-    ConfiguraMSFGPartidas();
-}
-
-void frmFacturacion::TxtBusqueda_Change()
-{
-    if (ModMSFlexGrid::DocumentoDeTickets)
-        return;
-    const QString texto = TxtBusqueda->text().trimmed();
-    if (texto.isEmpty())
-        return ReiniciarBusqueda();
-    if (txtNombreCliente->currentText().trimmed().isEmpty()) {
-        Mensajes::Mostrar(u"Primero seleccione un Cliente..."_s, Mensajes::Icono::Informacion);
-        return;
-    }
     ErrorBD error;
     const std::optional<int> nivel = ModMSFlexGrid::NivelPrecioCliente(IdClienteSeleccionado, &error);
-    if (!nivel)
-        return Reportar(u"TxtBusqueda_Change"_s, error);
+    if (!nivel) {
+        Reportar(u"TxtBusqueda_Change"_s, error);
+        return false;
+    }
     if (ModMSFlexGrid::UsarExistencias().isEmpty()) {
         Mensajes::Mostrar(MensajeSinExistencias, Mensajes::Icono::Exclamacion);
-        return;
+        return false;
     }
-    Consulta consulta{QString()};
-    if (!ModFacturacion::PrepararBusquedaArticulos(consulta, cmbBuscar->currentText().trimmed(), texto, *nivel,
-                                                   CmbAlmacen->currentText()))
-        return;
-    if (!ModMSFlexGrid::LlenarGridBusquedaArticulos(consulta, MSFGPartidas, ImgBusqArticulo->pixmap(), 1200, 1320,
-                                                    1455, 8535, &error))
-        return Reportar(u"TxtBusqueda_Change"_s, error);
-    MSFGPartidas->show();
-    MSFGPartidas->raise();
-}
-
-// Results on show and a row chosen.
-bool frmFacturacion::HayResultadoElegido() const
-{
-    return !ModMSFlexGrid::Celda(MSFGPartidas, 1, ModMSFlexGrid::ColBusqueda::Descripcion).isEmpty() &&
-           MSFGPartidas->currentRow() >= 0;
+    return ModFacturacion::PrepararBusquedaArticulos(consulta, columna, texto, *nivel, CmbAlmacen->currentText());
 }
 
 // The article of the chosen result after the stock check; false, with the
 // user told why, when it may not be added.
-bool frmFacturacion::ElegirResultado(bool porDobleClic)
+bool frmFacturacion::ElegirResultado(int renglon, bool porDobleClic)
 {
     using namespace ModMSFlexGrid;
     const QString existencias = UsarExistencias();
@@ -112,7 +67,7 @@ bool frmFacturacion::ElegirResultado(bool porDobleClic)
             MSFGPartidas->setFocus();
         return false;
     }
-    const int r = MSFGPartidas->currentRow() + 1;
+    const int r = renglon;
     const QString articulo = Celda(MSFGPartidas, r, ColBusqueda::Articulo);
     if (existencias == u"SI"_s &&
         !Validar_Existencia_Articulos_Grid(MSFGFactura, articulo, AlmacenVenta(), Decimal(1)) &&
@@ -133,83 +88,4 @@ bool frmFacturacion::ElegirResultado(bool porDobleClic)
     if (error.hay())
         Reportar(u"ElegirResultado"_s, error);
     return false;
-}
-
-void frmFacturacion::MSFGPartidas_DblClick(int renglon, int columna)
-{
-    Q_UNUSED(renglon);
-    if (!HayResultadoElegido() || columna == ModMSFlexGrid::ColBusqueda::Imagen)
-        return;
-    if (!ElegirResultado(true))
-        return;
-    ReiniciarBusqueda();
-}
-
-void frmFacturacion::MSFGPartidas_MouseDown(int renglon, int columna)
-{
-    if (columna != ModMSFlexGrid::ColBusqueda::Imagen || renglon < 1 ||
-        ModMSFlexGrid::Celda(MSFGPartidas, 1, ModMSFlexGrid::ColBusqueda::Descripcion).isEmpty())
-        return;
-    MostrarExistencias(ModMSFlexGrid::Celda(MSFGPartidas, renglon, ModMSFlexGrid::ColBusqueda::Articulo));
-}
-
-// The article's stock per warehouse, in the inventory's window.
-void frmFacturacion::MostrarExistencias(const QString &articulo)
-{
-    if (!ModVentanas::Registrada(VentanaExistencias))
-        return;
-    if (QWidget *ventana = ModVentanas::Mostrar(VentanaExistencias))
-        ventana->setProperty("Articulo", articulo);
-}
-
-// Keys of the search box and of its results; true when the key was taken.
-bool frmFacturacion::TeclaDeBusqueda(QObject *objeto, QKeyEvent *tecla)
-{
-    if (objeto == TxtBusqueda) {
-        if (tecla->key() == Qt::Key_Escape) {
-            ReiniciarBusqueda();
-            return true;
-        }
-        if (tecla->key() == Qt::Key_Down) {
-            if (MSFGPartidas->isVisible())
-                MSFGPartidas->setFocus();
-            else
-                focusNextChild();
-            return true;
-        }
-        return false;
-    }
-    if (objeto != MSFGPartidas)
-        return false;
-    if (tecla->key() == Qt::Key_Escape) {
-        ReiniciarBusqueda();
-        return true;
-    }
-    if (tecla->key() != Qt::Key_Return && tecla->key() != Qt::Key_Enter)
-        return false;
-    if (!HayResultadoElegido())
-        return true;
-    if (MSFGPartidas->currentColumn() == ModMSFlexGrid::ColBusqueda::Imagen) {
-        MostrarExistencias(
-            ModMSFlexGrid::Celda(MSFGPartidas, MSFGPartidas->currentRow() + 1, ModMSFlexGrid::ColBusqueda::Articulo));
-        return true;
-    }
-    // Several articles are picked in a row: the results stay open.
-    if (ElegirResultado(false))
-        MSFGPartidas->setFocus();
-    return true;
-}
-
-// Leaving the results closes the search; leaving the box for them does not.
-void frmFacturacion::SalirDeBusqueda(QObject *objeto)
-{
-    if (objeto == MSFGPartidas && MSFGPartidas->isVisible()) {
-        QWidget *destino = QApplication::focusWidget();
-        if (destino && isAncestorOf(destino) && destino != MSFGPartidas && !MSFGPartidas->isAncestorOf(destino))
-            ReiniciarBusqueda();
-    } else if (objeto == TxtBusqueda && MSFGPartidas->isVisible() && QApplication::focusWidget() != MSFGPartidas) {
-        QWidget *destino = QApplication::focusWidget();
-        if (destino && isAncestorOf(destino))
-            MSFGPartidas->setFocus();
-    }
 }

@@ -3,12 +3,21 @@
 // placed in twips.
 #include "frmFacturacion.h"
 
+#include "BusquedaVenta.h"
+#include "ClienteVenta.h"
+#include "ControlesVenta.h"
+#include "EncabezadoVenta.h"
+#include "ImpuestosVenta.h"
+#include "LineasVenta.h"
+#include "RelacionadosVenta.h"
+#include "TotalesVenta.h"
+
 #include "core/base/CajaNumero.h"
 #include "core/base/Colocar.h"
 #include "core/base/Controles.h"
 #include "core/base/ModEstandarFormularios.h"
-#include "doclines/BusquedaArticulos.h"
-#include "doclines/EditorCeldasImpuestos.h"
+#include "core/base/Mod_Helper_Pagos20Combos.h"
+#include "doclines/ContadoresDocumento.h"
 #include "satcatalogs/Mod_Consulta_Catalogos_33.h"
 
 #include <QCheckBox>
@@ -26,184 +35,79 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
+using namespace ControlesVenta;
 
-int &SiguienteTab()
-{
-    static int tab = 0;
-    return tab;
-}
-
-template <class T>
-T *Nuevo(QWidget *padre, QAnyStringView nombre, const QRect &lugar)
-{
-    auto *control = new T(padre);
-    control->setObjectName(nombre);
-    control->setGeometry(lugar);
-    control->setProperty(ModEstandar::PropiedadTabIndex, SiguienteTab()++);
-    return control;
-}
-
-QComboBox *Combo(QWidget *padre, QAnyStringView nombre, const QRect &lugar, bool editable = true)
-{
-    auto *combo = Nuevo<QComboBox>(padre, nombre, lugar);
-    combo->setEditable(editable);
-    if (editable)
-        combo->setInsertPolicy(QComboBox::NoInsert);
-    combo->setMaxVisibleItems(20);
-    return combo;
-}
-
-QLineEdit *Texto(QWidget *padre, QAnyStringView nombre, const QRect &lugar)
-{
-    auto *caja = Controles::Caja(padre, nombre, lugar);
-    caja->setProperty(ModEstandar::PropiedadTabIndex, SiguienteTab()++);
-    return caja;
-}
-
-CajaNumero *Numero(QWidget *padre, QAnyStringView nombre, const QRect &lugar, const QString &patron)
-{
-    auto *caja = Nuevo<CajaNumero>(padre, nombre, lugar);
-    caja->setPatron(patron);
-    return caja;
-}
-
-CajaNumero *Importe(QWidget *padre, QAnyStringView nombre, const QRect &lugar)
-{
-    return Numero(padre, nombre, lugar, Mod_Consulta_Catalogos_33::FormatoMoneda);
-}
-
-QCheckBox *Casilla(QWidget *padre, QAnyStringView nombre, const QString &texto, const QRect &lugar)
-{
-    auto *casilla = Colocar<QCheckBox>(padre, nombre, texto, lugar);
-    casilla->setProperty(ModEstandar::PropiedadTabIndex, SiguienteTab()++);
-    return casilla;
-}
-
-QLabel *Etiqueta(QWidget *padre, const QString &texto, int x, int y, int ancho = 1500)
-{
-    return Controles::Etiqueta(padre, {}, texto, RectTwips(x, y + 40, ancho, 285));
-}
-
-// A table whose rows the window numbers itself (no row headers) and whose
-// cells are written in code only.
-QTableWidget *Rejilla(QWidget *padre, QAnyStringView nombre, const QRect &lugar)
-{
-    auto *grid = Nuevo<QTableWidget>(padre, nombre, lugar);
-    grid->verticalHeader()->hide();
-    grid->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    grid->setSelectionMode(QAbstractItemView::SingleSelection);
-    // An amount wider than its column is cut, never broken over two lines.
-    grid->setWordWrap(false);
-    return grid;
-}
-
-QPixmap Imagen(const QColor &color)
-{
-    QPixmap imagen(12, 12);
-    imagen.fill(color);
-    return imagen;
-}
-
-} // namespace
 
 void frmFacturacion::CrearEncabezado()
 {
-    SiguienteTab() = 0;
-    lbltitulos = Controles::Etiqueta(this, "lbltitulos", u"Facturación Electrónica"_s, RectTwips(120, 60, 6600, 360),
-                                     {Controles::AzulMarino, Controles::LetraTitulo(this)});
+    ReiniciarTabs();
+    EncabezadoVenta::Miembro miembro;
+    miembro.titulo = u"Facturación Electrónica"_s;
+    miembro.nuevo = u"Nuevo Documento"_s;
+    miembro.documentos = {u"Factura"_s, u"Recibo de Pago"_s, u"Factura Global"_s};
+    miembro.ayudaDocumento = u"Seleccione el Tipo de Documento Factura, Nota de Credito, etc."_s;
+    miembro.ingresoPor = u"VENTA"_s;
+    m_encabezado = new EncabezadoVenta(this, std::move(miembro),
+                                       [this](const QString &donde, const ErrorBD &error) { Reportar(donde, error); });
+    lbltitulos = m_encabezado->lbltitulos;
+    cmbDocumento = m_encabezado->cmbDocumento;
+    cmbSucursal = m_encabezado->cmbSucursal;
+    CmbAlmacen = m_encabezado->CmbAlmacen;
+    TxtVendedor = m_encabezado->TxtVendedor;
+    txtIngresoPor = m_encabezado->txtIngresoPor;
+    txtRegimen = m_encabezado->txtRegimen;
+    txtLugarExpedicion = m_encabezado->txtLugarExpedicion;
+    chkGarantia = m_encabezado->chkGarantia;
+    chkServicio = m_encabezado->chkServicio;
+    chkPromocion = m_encabezado->chkPromocion;
+    chkCupon = m_encabezado->chkCupon;
+    chkImpuestoPartida = m_encabezado->chkImpuestoPartida;
+    chkDesgloceIva = m_encabezado->chkDesgloceIva;
+    CmdNuevaFacturacion = m_encabezado->CmdNuevaFacturacion;
+    cmdGenerar = m_encabezado->cmdGenerar;
+    cmdPreview = m_encabezado->cmdPreview;
+    cmdCargarTicket_ = m_encabezado->cmdCargarTicket;
+    cmdSalir = m_encabezado->cmdSalir;
+    txtDescuento = m_encabezado->txtDescuento;
+    txtDescripRet1 = m_encabezado->txtDescripRet1;
+    txtDescripRet2 = m_encabezado->txtDescripRet2;
+
     fraOpciones = Colocar<QGroupBox>(this, "fraOpciones", QString(), RectTwips(120, 420, 6960, 660));
     chkFGlobal = Casilla(fraOpciones, "chkFGlobal", u"Factura Global"_s, RectTwips(120, 240, 1800, 300));
     chckDetallado = Casilla(fraOpciones, "chckDetallado", u"Factura Detallada"_s, RectTwips(1980, 240, 1900, 300));
     chckComplementoPago = Casilla(fraOpciones, "chckComplementoPago", u"Complemento Recepción de Pagos"_s,
                                   RectTwips(3900, 240, 2980, 300));
-    cmbDocumento = Combo(this, "cmbDocumento", RectTwips(7200, 480, 1740, 315), false);
-    cmbDocumento->addItems({u"Factura"_s, u"Recibo de Pago"_s, u"Factura Global"_s});
-    cmbDocumento->setCurrentIndex(-1);
-    cmbDocumento->setToolTip(u"Seleccione el Tipo de Documento Factura, Nota de Credito, etc."_s);
-    Etiqueta(this, u"Sucursal:"_s, 9000, 120, 1400);
-    cmbSucursal = Combo(this, "cmbSucursal", RectTwips(9000, 480, 1400, 315), false);
-    Etiqueta(this, u"Almacén:"_s, 10500, 120, 1200);
-    CmbAlmacen = Combo(this, "CmbAlmacen", RectTwips(10500, 480, 1200, 315), false);
-    Etiqueta(this, u"Vendedor:"_s, 11800, 120, 2400);
-    TxtVendedor = Texto(this, "TxtVendedor", RectTwips(11800, 480, 2400, 315));
-    Etiqueta(this, u"Ingreso por:"_s, 120, 1140, 1100);
-    txtIngresoPor = Texto(this, "txtIngresoPor", RectTwips(1260, 1140, 1500, 315));
-    txtIngresoPor->setText(u"VENTA"_s);
-    txtIngresoPor->setProperty(ModEstandar::PropiedadTag, u"Ingresopor"_s);
-    Etiqueta(this, u"Régimen:"_s, 2880, 1140, 900);
-    txtRegimen = Texto(this, "txtRegimen", RectTwips(3780, 1140, 3000, 315));
-    txtRegimen->setReadOnly(true);
-    Etiqueta(this, u"Lugar Exp.:"_s, 6900, 1140, 1000);
-    txtLugarExpedicion = Texto(this, "txtLugarExpedicion", RectTwips(7920, 1140, 900, 315));
-    txtLugarExpedicion->setReadOnly(true);
-    chkGarantia = Casilla(this, "chkGarantia", u"Garantía"_s, RectTwips(9000, 1140, 1100, 300));
-    chkServicio = Casilla(this, "chkServicio", u"Servicio"_s, RectTwips(10140, 1140, 1100, 300));
-    chkPromocion = Casilla(this, "chkPromocion", u"Promoción"_s, RectTwips(11280, 1140, 1200, 300));
-    chkCupon = Casilla(this, "chkCupon", u"Cupón"_s, RectTwips(12520, 1140, 900, 300));
-    chkImpuestoPartida = Casilla(this, "chkImpuestoPartida", u"Imp. por partida"_s, RectTwips(9000, 840, 1700, 300));
-    chkImpuestoPartida->setChecked(true);
-    chkDesgloceIva = Casilla(this, "chkDesgloceIva", u"Desglose IVA"_s, RectTwips(10740, 840, 1500, 300));
-    chkDesgloceIva->setChecked(true);
-
-    CmdNuevaFacturacion = Controles::Boton(this, "CmdNuevaFacturacion", u"Nuevo Documento"_s,
-                                           RectTwips(14400, 60, 1800, 420));
-    cmdGenerar = Controles::Boton(this, "cmdGenerar", u"Generar Documento"_s, RectTwips(14400, 540, 1800, 420));
-    cmdPreview = Controles::Boton(this, "cmdPreview", u"Vista Previa"_s, RectTwips(14400, 1020, 1800, 420));
-    cmdCargarTicket_ = Controles::Boton(this, "cmdCargarTicket", u"Cargar Ticket"_s, RectTwips(14400, 1500, 1800, 420));
-    cmdSalir = Controles::Boton(this, "cmdSalir", u"Salir"_s, RectTwips(14400, 1980, 1800, 420));
-
-    // Texts of the printout the save writes; a new document keeps them.
-    txtDescuento = Texto(this, "txtDescuento", RectTwips(-3000, 0, 1000, 315));
-    txtDescuento->setText(u"Descuento:"_s);
-    txtDescuento->setProperty(ModEstandar::PropiedadTag, u"Descuento"_s);
-    txtDescripRet1 = Texto(this, "txtDescripRet1", RectTwips(-3000, 0, 1000, 315));
-    txtDescripRet1->setProperty(ModEstandar::PropiedadTag, u"DescripRet1"_s);
-    txtDescripRet2 = Texto(this, "txtDescripRet2", RectTwips(-3000, 0, 1000, 315));
-    txtDescripRet2->setProperty(ModEstandar::PropiedadTag, u"DescripRet2"_s);
-    for (QWidget *fuera : {static_cast<QWidget *>(txtDescuento), static_cast<QWidget *>(txtDescripRet1),
-                           static_cast<QWidget *>(txtDescripRet2)})
-        Controles::FueraDeVista(fuera);
 }
 
 void frmFacturacion::CrearCliente()
 {
     SSTab1 = Nuevo<QTabWidget>(this, "SSTab1", RectTwips(120, 1560, 14160, 3000));
-    auto *cliente = new QWidget;
-    cliente->setObjectName(u"SSTab1_0"_s);
-    SSTab1->addTab(cliente, u"Datos Cliente"_s);
-    Etiqueta(cliente, u"Nombre:"_s, 120, 120, 1100);
-    txtNombreCliente = Combo(cliente, "txtNombreCliente", RectTwips(1260, 120, 6000, 315));
-    Etiqueta(cliente, u"RFC:"_s, 7440, 120, 600);
-    txtRFC = Combo(cliente, "txtRFC", RectTwips(8040, 120, 2400, 315));
-    Etiqueta(cliente, u"Dirección:"_s, 120, 540, 1100);
-    txtDireccion = Texto(cliente, "txtDireccion", RectTwips(1260, 540, 6000, 315));
-    Etiqueta(cliente, u"Colonia:"_s, 7440, 540, 900);
-    txtColonia = Texto(cliente, "txtColonia", RectTwips(8340, 540, 3600, 315));
-    Etiqueta(cliente, u"Ciudad:"_s, 120, 960, 1100);
-    txtCiudad = Combo(cliente, "txtCiudad", RectTwips(1260, 960, 3000, 315));
-    Etiqueta(cliente, u"Delegación:"_s, 4380, 960, 1100);
-    txtDelegacion = Texto(cliente, "txtDelegacion", RectTwips(5520, 960, 2400, 315));
-    Etiqueta(cliente, u"Estado:"_s, 8040, 960, 800);
-    txtEstado = Texto(cliente, "txtEstado", RectTwips(8880, 960, 2400, 315));
-    Etiqueta(cliente, u"C.P.:"_s, 11400, 960, 600);
-    txtCodigoPostal = Texto(cliente, "txtCodigoPostal", RectTwips(12000, 960, 1200, 315));
-    Etiqueta(cliente, u"País:"_s, 120, 1380, 1100);
-    txtPais = Combo(cliente, "txtPais", RectTwips(1260, 1380, 3000, 315));
-    Etiqueta(cliente, u"Correo:"_s, 4380, 1380, 1100);
-    txtCorreoElectronico = Texto(cliente, "txtCorreoElectronico", RectTwips(5520, 1380, 3600, 315));
-    Etiqueta(cliente, u"Forma Pago:"_s, 9240, 1380, 1200);
-    txtFormaPago = Combo(cliente, "txtFormaPago", RectTwips(10440, 1380, 3360, 315));
-    Etiqueta(cliente, u"Cuenta Pago:"_s, 120, 1800, 1100);
-    txtNumCtaPag = Texto(cliente, "txtNumCtaPag", RectTwips(1260, 1800, 1800, 315));
-    Etiqueta(cliente, u"Observaciones:"_s, 3180, 1800, 1300);
-    txtObservaciones = Texto(cliente, "txtObservaciones", RectTwips(4500, 1800, 9300, 315));
-    Etiqueta(cliente, u"Residencia Fiscal:"_s, 120, 2220, 1500);
-    txtResidenciaFiscal = Combo(cliente, "txtResidenciaFiscal", RectTwips(1620, 2220, 2640, 315));
-    Etiqueta(cliente, u"Num. Reg. Id Trib.:"_s, 4380, 2220, 1600);
-    txtNumIdentificadorReceptor = Texto(cliente, "txtNumIdentificadorReceptor", RectTwips(5980, 2220, 1800, 315));
-    Etiqueta(cliente, u"Régimen Fiscal:"_s, 7900, 2220, 1400);
-    txtRegimenFiscalReceptor = Combo(cliente, "txtRegimenFiscalReceptor", RectTwips(9300, 2220, 4500, 315));
+    ClienteVenta::Miembro miembro;
+    miembro.ponerCliente = [this](qint32 id) { IdClienteSeleccionado = id; };
+    miembro.cliente = [this] { return IdClienteSeleccionado; };
+    miembro.regimenFijo = [this] { return cmbDocumento->currentText() == u"Factura Global"_s; };
+    miembro.despuesDeRegimen = [this] {
+        if (cmbDocumento->currentText() == u"Recibo de Pago"_s)
+            Mod_Helper_Pagos20::SeleccionarClaveCombo(txtUsoCFDI, u"CP01"_s, u"-"_s);
+    };
+    miembro.reportar = [this](const QString &donde, const ErrorBD &error) { Reportar(donde, error); };
+    m_cliente = new ClienteVenta(this, SSTab1, std::move(miembro));
+    txtNombreCliente = m_cliente->txtNombreCliente;
+    txtRFC = m_cliente->txtRFC;
+    txtDireccion = m_cliente->txtDireccion;
+    txtColonia = m_cliente->txtColonia;
+    txtCiudad = m_cliente->txtCiudad;
+    txtDelegacion = m_cliente->txtDelegacion;
+    txtEstado = m_cliente->txtEstado;
+    txtCodigoPostal = m_cliente->txtCodigoPostal;
+    txtPais = m_cliente->txtPais;
+    txtCorreoElectronico = m_cliente->txtCorreoElectronico;
+    txtFormaPago = m_cliente->txtFormaPago;
+    txtNumCtaPag = m_cliente->txtNumCtaPag;
+    txtObservaciones = m_cliente->txtObservaciones;
+    txtResidenciaFiscal = m_cliente->txtResidenciaFiscal;
+    txtNumIdentificadorReceptor = m_cliente->txtNumIdentificadorReceptor;
+    txtRegimenFiscalReceptor = m_cliente->txtRegimenFiscalReceptor;
 
     auto *factura = new QWidget;
     factura->setObjectName(u"SSTab1_1"_s);
@@ -236,25 +140,17 @@ void frmFacturacion::CrearCliente()
 
 void frmFacturacion::CrearRelacionados()
 {
-    auto *pagina = new QWidget;
-    pagina->setObjectName(u"SSTab1_2"_s);
-    SSTab1->addTab(pagina, u"Documentos Relacionados"_s);
-    Etiqueta(pagina, u"Serie:"_s, 120, 120, 600);
-    txtSerieRelacionado = Texto(pagina, "txtSerieRelacionado", RectTwips(720, 120, 900, 315));
-    Etiqueta(pagina, u"Folio:"_s, 1740, 120, 600);
-    txtFolioRelacionado = Texto(pagina, "txtFolioRelacionado", RectTwips(2340, 120, 1200, 315));
-    cmdBuscaRelacionado = Controles::Boton(pagina, "cmdBuscaRelacionado", u"Buscar"_s, RectTwips(3660, 90, 1000, 375));
-    Etiqueta(pagina, u"UUID:"_s, 120, 540, 600);
-    txtUUID = Texto(pagina, "txtUUID", RectTwips(720, 540, 4800, 315));
-    cmdAgregaRelacionado =
-        Controles::Boton(pagina, "cmdAgregaRelacionado", u"Agregar"_s, RectTwips(720, 960, 1200, 375));
-    cmdModificaRelacionado =
-        Controles::Boton(pagina, "cmdModificaRelacionado", u"Modificar"_s, RectTwips(2040, 960, 1200, 375));
-    cmdEliminaRelacionado =
-        Controles::Boton(pagina, "cmdEliminaRelacionado", u"Eliminar"_s, RectTwips(3360, 960, 1200, 375));
-    Etiqueta(pagina, u"Tipo Relación:"_s, 120, 1440, 1300);
-    txtTipoRelacion = Combo(pagina, "txtTipoRelacion", RectTwips(1440, 1440, 4080, 315));
-    MSFGrelacionados = Rejilla(pagina, "MSFGrelacionados", RectTwips(5760, 120, 7500, 2300));
+    m_relacionados = new RelacionadosVenta(this, SSTab1, &PartidaRelacionados,
+                                           [this](const QString &donde, const ErrorBD &error) { Reportar(donde, error); });
+    txtSerieRelacionado = m_relacionados->txtSerieRelacionado;
+    txtFolioRelacionado = m_relacionados->txtFolioRelacionado;
+    cmdBuscaRelacionado = m_relacionados->cmdBuscaRelacionado;
+    txtUUID = m_relacionados->txtUUID;
+    cmdAgregaRelacionado = m_relacionados->cmdAgregaRelacionado;
+    cmdModificaRelacionado = m_relacionados->cmdModificaRelacionado;
+    cmdEliminaRelacionado = m_relacionados->cmdEliminaRelacionado;
+    txtTipoRelacion = m_relacionados->txtTipoRelacion;
+    MSFGrelacionados = m_relacionados->MSFGrelacionados;
 }
 
 void frmFacturacion::CrearLineas()
@@ -263,93 +159,76 @@ void frmFacturacion::CrearLineas()
     auto *pagina = new QWidget;
     pagina->setObjectName(u"SSTab2_0"_s);
     SSTab2->addTab(pagina, u"Detalle Articulos"_s);
-    LblBuscar = Controles::Etiqueta(pagina, "LblBuscar", u"Para Cambiar el Tipo de busqueda presione  F5:"_s,
-                                    RectTwips(120, 160, 4000, 285));
-    cmbBuscar = Combo(pagina, "cmbBuscar", RectTwips(4200, 120, 1800, 315), false);
-    cmbBuscar->addItems({u"ARTICULO"_s, u"DESCRIPCION"_s});
-    cmbBuscar->setCurrentIndex(0);
-    TxtBusqueda = Texto(pagina, "TxtBusqueda", RectTwips(6120, 120, 6000, 315));
-    MSFGFactura = Rejilla(pagina, "MSFGFactura", RectTwips(120, 540, 15720, 2880));
-    MSFGPartidas = Rejilla(pagina, "MSFGPartidas", RectTwips(1320, 1200, 8535, 1455));
-    MSFGPartidas->hide();
+    const auto reportar = [this](const QString &donde, const ErrorBD &error) { Reportar(donde, error); };
+
+    BusquedaVenta::Miembro busqueda;
+    busqueda.nombreCliente = txtNombreCliente;
+    busqueda.preparar = [this](Consulta &consulta, const QString &columna, const QString &texto) {
+        return PrepararBusqueda(consulta, columna, texto);
+    };
+    busqueda.elegir = [this](int renglon, bool porDobleClic) { return ElegirResultado(renglon, porDobleClic); };
+    busqueda.bloqueado = [] { return ModMSFlexGrid::DocumentoDeTickets; };
+    busqueda.reportar = reportar;
+    m_busqueda = new BusquedaVenta(this, pagina, std::move(busqueda));
+    LblBuscar = m_busqueda->LblBuscar;
+    cmbBuscar = m_busqueda->cmbBuscar;
+    TxtBusqueda = m_busqueda->TxtBusqueda;
+    MSFGPartidas = m_busqueda->MSFGPartidas;
+    ImgBusqArticulo = m_busqueda->ImgBusqArticulo;
+
+    LineasVenta::Miembro lineas;
+    lineas.origen = Origen::Factura;
+    lineas.nombreGrid = "MSFGFactura";
+    lineas.alSalirCantidad = [this](int renglon, const Decimal &nueva) {
+        m_lineas->RevisarExistencias(renglon, nueva, CmbAlmacen->currentText());
+    };
+    lineas.bloqueado = [] { return ModMSFlexGrid::DocumentoDeTickets; };
+    lineas.alVaciar = [this] { cmdCargarTicket_->setEnabled(true); };
+    lineas.articulo = &Articulo;
+    lineas.precio = &precio;
+    lineas.reportar = reportar;
+    m_lineas = new LineasVenta(this, *this, pagina, RectTwips(120, 540, 15720, 2880), std::move(lineas));
+    MSFGFactura = m_lineas->grid;
+    TxtDesart = m_lineas->TxtDesart;
+    TDBNumber1 = m_lineas->TDBNumber1;
+    TDBNumber2 = m_lineas->TDBNumber2;
+    PicBorrar = m_lineas->PicBorrar;
+    ImgArticulo = m_lineas->ImgArticulo;
     MSFGPartidas->raise();
-    TxtDesart = Texto(MSFGFactura->viewport(), "TxtDesart", RectTwips(0, 0, 5000, 285));
-    TxtDesart->hide();
-    TDBNumber1 = Numero(MSFGFactura->viewport(), "TDBNumber1", RectTwips(0, 0, 1000, 285), u"#################0.000000"_s);
-    TDBNumber1->hide();
-    TDBNumber2 = Numero(MSFGFactura->viewport(), "TDBNumber2", RectTwips(0, 0, 1000, 285), u"#################0.000000"_s);
-    TDBNumber2->hide();
-    PicBorrar = Nuevo<QToolButton>(pagina, "PicBorrar", RectTwips(120, 3480, 420, 420));
-    PicBorrar->setIcon(QIcon(Imagen(QColor(227, 54, 54))));
-    PicBorrar->setToolTip(u"Eliminar las partidas marcadas"_s);
-    ImgArticulo = Controles::Etiqueta(pagina, "ImgArticulo", QString(), RectTwips(-1000, 0, 180, 180));
-    ImgArticulo->setPixmap(Imagen(Qt::darkGreen));
-    Controles::FueraDeVista(ImgArticulo);
-    ImgBusqArticulo = Controles::Etiqueta(pagina, "ImgBusqArticulo", QString(), RectTwips(-1000, 0, 180, 180));
-    ImgBusqArticulo->setPixmap(Imagen(Qt::darkBlue));
-    Controles::FueraDeVista(ImgBusqArticulo);
-    cmdAgregaImpuesto =
-        Controles::Boton(pagina, "cmdAgregaImpuesto", u"Agregar Imp"_s, RectTwips(660, 3480, 1400, 375));
-    cmdModificaImpuesto =
-        Controles::Boton(pagina, "cmdModificaImpuesto", u"Modificar Imp"_s, RectTwips(2160, 3480, 1400, 375));
 
-    Etiqueta(pagina, u"Moneda:"_s, 120, 4000, 900);
-    txtMoneda = Combo(pagina, "txtMoneda", RectTwips(1020, 4000, 3600, 315));
-    cmbTipoMoneda = Combo(pagina, "cmbTipoMoneda", RectTwips(-5000, 0, 1000, 315));
-    Controles::FueraDeVista(cmbTipoMoneda);
-    Etiqueta(pagina, u"Tipo Cambio:"_s, 120, 4420, 1100);
-    tdbTipoCambio = Numero(pagina, "tdbTipoCambio", RectTwips(1260, 4420, 1400, 315), u"###,##0.000000"_s);
-    chkPagare = Casilla(pagina, "chkPagare", u"Pagaré"_s, RectTwips(2880, 4420, 1000, 300));
-    Etiqueta(pagina, u"Plazo:"_s, 3900, 4420, 600);
-    tdbPlazo = Numero(pagina, "tdbPlazo", RectTwips(4500, 4420, 700, 315), u"##0"_s);
-    ChkCalculosAutomaticos =
-        Casilla(pagina, "ChkCalculosAutomaticos", u"Cálculos automáticos"_s, RectTwips(5400, 4420, 2200, 300));
-    ChkCalculosAutomaticos->setChecked(true);
-    txtImporteLetra = Texto(pagina, "txtImporteLetra", RectTwips(120, 4800, 9000, 315));
-    txtImporteLetra->setReadOnly(true);
-
-    const int x = 12600;
-    Etiqueta(pagina, u"Subtotal:"_s, x - 1800, 3480, 1700);
-    tdbSubtotal = Importe(pagina, "tdbSubtotal", RectTwips(x, 3480, 3000, 315));
-    Etiqueta(pagina, u"Descuento:"_s, x - 1800, 3840, 1700);
-    tdbDescuento = Importe(pagina, "tdbDescuento", RectTwips(x, 3840, 3000, 315));
-    Etiqueta(pagina, u"Imp. Trasladados:"_s, x - 1800, 4200, 1700);
-    TDBTotalImpuestosTraslados = Importe(pagina, "TDBTotalImpuestosTraslados", RectTwips(x, 4200, 3000, 315));
-    Etiqueta(pagina, u"Imp. Retenidos:"_s, x - 1800, 4560, 1700);
-    TDBTotalImpuestosRetenidos = Importe(pagina, "TDBTotalImpuestosRetenidos", RectTwips(x, 4560, 3000, 315));
-    Etiqueta(pagina, u"Total:"_s, x - 1800, 4920, 1700);
-    tdbTotal = Importe(pagina, "tdbTotal", RectTwips(x, 4920, 3000, 315));
-    for (CajaNumero *total : {tdbSubtotal, tdbDescuento, TDBTotalImpuestosTraslados, TDBTotalImpuestosRetenidos,
-                              tdbTotal})
-        total->setReadOnly(true);
-
-    // The line routines' totals of the older layouts, which this window
-    // computes but does not show; the VAT percentage survives a new document.
-    tdbImpuesto = Importe(pagina, "tdbImpuesto", RectTwips(-5000, 0, 1000, 315));
-    tdbImpuesto->setProperty(ModEstandar::PropiedadTag, u"Impuesto"_s);
-    tdbRetencionISR = Importe(pagina, "tdbRetencionISR", RectTwips(-5000, 0, 1000, 315));
-    tdbRetencionIVA = Importe(pagina, "tdbRetencionIVA", RectTwips(-5000, 0, 1000, 315));
-    tdbOtrasRetenciones = Importe(pagina, "tdbOtrasRetenciones", RectTwips(-5000, 0, 1000, 315));
-    tdbIeps = Importe(pagina, "tdbIeps", RectTwips(-5000, 0, 1000, 315));
-    tdbPorcentajeIva = Numero(pagina, "tdbPorcentajeIva", RectTwips(-5000, 0, 1000, 315), u"##0.00"_s);
-    for (QWidget *fuera : {tdbImpuesto, tdbRetencionISR, tdbRetencionIVA, tdbOtrasRetenciones, tdbIeps,
-                           tdbPorcentajeIva})
-        Controles::FueraDeVista(fuera);
+    m_totales = new TotalesVenta(this, pagina, {}, chkImpuestoPartida, reportar);
+    txtMoneda = m_totales->txtMoneda;
+    cmbTipoMoneda = m_totales->cmbTipoMoneda;
+    tdbTipoCambio = m_totales->tdbTipoCambio;
+    chkPagare = m_totales->chkPagare;
+    tdbPlazo = m_totales->tdbPlazo;
+    ChkCalculosAutomaticos = m_totales->ChkCalculosAutomaticos;
+    txtImporteLetra = m_totales->txtImporteLetra;
+    tdbSubtotal = m_totales->tdbSubtotal;
+    tdbDescuento = m_totales->tdbDescuento;
+    TDBTotalImpuestosTraslados = m_totales->TDBTotalImpuestosTraslados;
+    TDBTotalImpuestosRetenidos = m_totales->TDBTotalImpuestosRetenidos;
+    tdbTotal = m_totales->tdbTotal;
+    tdbImpuesto = m_totales->tdbImpuesto;
+    tdbRetencionISR = m_totales->tdbRetencionISR;
+    tdbRetencionIVA = m_totales->tdbRetencionIVA;
+    tdbOtrasRetenciones = m_totales->tdbOtrasRetenciones;
+    tdbIeps = m_totales->tdbIeps;
+    tdbPorcentajeIva = m_totales->tdbPorcentajeIva;
+    m_cliente->tdbPlazo = tdbPlazo;
 }
 
 void frmFacturacion::CrearImpuestos()
 {
-    auto *pagina = new QWidget;
-    pagina->setObjectName(u"SSTab2_1"_s);
-    SSTab2->addTab(pagina, u"Detalle Impuestos"_s);
-    MSFlexGridImpuestos = Rejilla(pagina, "MSFlexGridImpuestos", RectTwips(120, 120, 15720, 4700));
-    auto *editor = new EditorCeldasImpuestos(
-        this, MSFlexGridImpuestos, [this] { SalirDeGridImpuestos(); },
-        [this](const QString &donde, const ErrorBD &error) { Reportar(donde, error); });
-    txtTipoImpuesto = editor->tipoImpuesto();
-    txtImpuesto = editor->impuesto();
-    txtTipoFactor = editor->tipoFactor();
-    txtTasaOCuota = editor->tasaOCuota();
+    m_impuestos = new ImpuestosVenta(this, *this, SSTab2, SSTab2->widget(0), Origen::Factura,
+                                     [this](const QString &donde, const ErrorBD &error) { Reportar(donde, error); });
+    MSFlexGridImpuestos = m_impuestos->MSFlexGridImpuestos;
+    txtTipoImpuesto = m_impuestos->txtTipoImpuesto;
+    txtImpuesto = m_impuestos->txtImpuesto;
+    txtTipoFactor = m_impuestos->txtTipoFactor;
+    txtTasaOCuota = m_impuestos->txtTasaOCuota;
+    cmdAgregaImpuesto = m_impuestos->cmdAgregaImpuesto;
+    cmdModificaImpuesto = m_impuestos->cmdModificaImpuesto;
 }
 
 void frmFacturacion::CrearPago()

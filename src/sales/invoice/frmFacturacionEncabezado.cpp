@@ -2,6 +2,9 @@
 // and the payment's options.
 #include "frmFacturacion.h"
 
+#include "ClienteVenta.h"
+#include "TotalesVenta.h"
+
 #include "ModFacturacion.h"
 
 #include "core/base/CajaNumero.h"
@@ -23,13 +26,11 @@ using namespace Qt::StringLiterals;
 
 void frmFacturacion::ConectarEncabezado()
 {
-    connect(txtRegimenFiscalReceptor, &QComboBox::activated, this, &frmFacturacion::txtRegimenFiscalReceptor_Click);
     // A pick and a change of the text run one handler once: the text a pick
     // puts into an editable combo is one change of its current text.
     connect(txtTipoDeComprobante, &QComboBox::currentTextChanged, this, &frmFacturacion::txtTipoDeComprobante_Click);
     connect(txtMetodoPago, &QComboBox::activated, this, &frmFacturacion::txtMetodoPago_Click);
     connect(txtMetodoPago, &QComboBox::editTextChanged, this, &frmFacturacion::txtMetodoPago_Change);
-    connect(txtMoneda, &QComboBox::currentTextChanged, this, &frmFacturacion::txtMoneda_Change);
     connect(txtFormaDePagoP, &QComboBox::currentTextChanged, this, &frmFacturacion::txtFormaDePagoP_Change);
     connect(chckComplementoPago, &QCheckBox::toggled, this, &frmFacturacion::chckComplementoPago_Click);
     connect(chckDetallado, &QCheckBox::toggled, this, &frmFacturacion::chckDetallado_Click);
@@ -38,45 +39,15 @@ void frmFacturacion::ConectarEncabezado()
 // Lost-focus handling of the header's boxes, called by the window's filter.
 bool frmFacturacion::SalirDeEncabezado(QObject *objeto)
 {
-    if (objeto == txtRegimenFiscalReceptor)
-        txtRegimenFiscalReceptor_LostFocus();
-    else if (objeto == txtMetodoPago)
+    if (m_cliente->SalirDeCaja(objeto))
+        return true;
+    if (objeto == txtMetodoPago)
         txtMetodoPago_Change();
-    else if (objeto == txtCodigoPostal)
-        txtCodigoPostal_LostFocus();
     else if (objeto == txtMoneda)
-        txtMoneda_LostFocus();
+        m_totales->txtMoneda_LostFocus();
     else
         return false;
     return true;
-}
-
-void frmFacturacion::txtRegimenFiscalReceptor_Click()
-{
-    if (cmbDocumento->currentText() == u"Factura Global"_s)
-        return;
-    const QString clave = txtRegimenFiscalReceptor->currentText().left(3);
-    Mod_Tablas_Catalogos_40::RegimenReceptorActual = clave;
-    ErrorBD error;
-    if (!Mod_Tablas_Catalogos_40::LlenarComboUsoCFDIPorRegimen(clave, this, &error)) {
-        Reportar(u"txtRegimenFiscalReceptor_Click"_s, error);
-        return;
-    }
-    // The customer keeps the regime when the document is saved, by its ID;
-    // a pick here writes nothing.
-    if (cmbDocumento->currentText() == u"Recibo de Pago"_s)
-        Mod_Helper_Pagos20::SeleccionarClaveCombo(txtUsoCFDI, u"CP01"_s, u"-"_s);
-}
-
-void frmFacturacion::txtRegimenFiscalReceptor_LostFocus()
-{
-    if (cmbDocumento->currentText() == u"Factura Global"_s)
-        return;
-    const QString clave = Mod_Helper_Pagos20::ObtenerClaveCombo(txtRegimenFiscalReceptor, u"-"_s);
-    Mod_Tablas_Catalogos_40::RegimenReceptorActual = clave;
-    ErrorBD error;
-    if (!Mod_Tablas_Catalogos_40::LlenarComboUsoCFDIPorRegimen(clave, this, &error))
-        Reportar(u"txtRegimenFiscalReceptor_LostFocus"_s, error);
 }
 
 // Tabs 0 and 1 of the lines for an invoice, tab 2 alone for a payment.
@@ -148,53 +119,6 @@ void frmFacturacion::txtMetodoPago_Change()
     }
     txtFormaPago->setCurrentIndex(-1);
     txtFormaPago->setEditText({});
-}
-
-void frmFacturacion::txtCodigoPostal_LostFocus()
-{
-    ErrorBD error;
-    const ModFacturacion::DireccionCodigoPostal direccion =
-        ModFacturacion::LeerCodigoPostal(txtCodigoPostal->text(), &error);
-    if (error.hay())
-        return Reportar(u"txtCodigoPostal_LostFocus"_s, error);
-    if (!direccion.encontrado)
-        return;
-    LlenadoCombos::Vaciar(txtCiudad);
-    if (direccion.estado)
-        txtEstado->setText(*direccion.estado);
-    if (direccion.municipio)
-        txtDelegacion->setText(*direccion.municipio);
-    {
-        const QSignalBlocker quieto(txtCiudad);
-        txtCiudad->addItems(direccion.localidades);
-        txtCiudad->setCurrentIndex(-1);
-    }
-    if (!direccion.colonias.isEmpty())
-        txtColonia->setText(direccion.colonias.constFirst());
-}
-
-void frmFacturacion::txtMoneda_Change()
-{
-    ErrorBD error;
-    const std::optional<QString> patron =
-        ModFacturacion::PatronMonedaDeClave(Mod_Helper_Pagos20::ObtenerClaveCombo(txtMoneda, u"-"_s), &error);
-    if (error.hay())
-        return Reportar(u"txtMoneda_Change"_s, error);
-    if (patron)
-        Mod_Consulta_Catalogos_33::FormatoMoneda = *patron;
-    for (CajaNumero *total :
-         {tdbSubtotal, tdbDescuento, TDBTotalImpuestosTraslados, TDBTotalImpuestosRetenidos, tdbTotal})
-        total->setPatron(Mod_Consulta_Catalogos_33::FormatoMoneda);
-}
-
-void frmFacturacion::txtMoneda_LostFocus()
-{
-    const std::optional<Decimal> tipo =
-        ModFacturacion::TipoCambioFijo(Mod_Helper_Pagos20::ObtenerClaveCombo(txtMoneda, u"-"_s));
-    if (tipo)
-        tdbTipoCambio->setValor(*tipo);
-    else
-        Mensajes::Mostrar(ModFacturacion::MensajeTipoCambio, Mensajes::Icono::Ninguno);
 }
 
 void frmFacturacion::txtFormaDePagoP_Change()

@@ -3,6 +3,8 @@
 // filters and leave checks of the window's boxes.
 #include "frmFacturacion.h"
 
+#include "AplicarRechazo.h"
+#include "ClienteVenta.h"
 #include "ValidacionFactura.h"
 
 #include "core/base/CajaNumero.h"
@@ -232,23 +234,7 @@ void frmFacturacion::Reflejar(const ModFacturacion::DocumentoCapturado &doc)
 // True when the check stopped the command.
 bool frmFacturacion::Aplicar(const ModFacturacion::Rechazo &rechazo)
 {
-    for (const QString &nombre : rechazo.blancas)
-        if (QWidget *caja = findChild<QWidget *>(nombre))
-            ModEstandar::MarcarCampo(caja, false);
-    if (!rechazo)
-        return false;
-    if (rechazo.error.hay()) {
-        ModEstandar::MostrarErrorBaseDatos(this, u"LlenarTabla"_s, ErrorManejado::De(rechazo.error));
-        return true;
-    }
-    QWidget *caja = rechazo.caja.isEmpty() ? nullptr : findChild<QWidget *>(rechazo.caja);
-    if (caja && rechazo.pintar)
-        ModEstandar::MarcarCampo(caja, true);
-    if (!rechazo.texto.isEmpty())
-        Mensajes::Mostrar(rechazo.texto, rechazo.icono, Mensajes::Botones::Aceptar, rechazo.titulo);
-    if (caja && rechazo.enfocar)
-        ModEstandar::EnfocarCaja(caja);
-    return true;
+    return ModFacturacion::AplicarRechazo(this, rechazo);
 }
 
 bool frmFacturacion::ValidaCampoDocumento()
@@ -276,28 +262,6 @@ QString frmFacturacion::CONVERTIRMAY(const QString &cadena)
     return ModFacturacion::CONVERTIRMAY(cadena);
 }
 
-void frmFacturacion::RecalcularTotal()
-{
-    ModFacturacion::Totales totales;
-    totales.subtotal = tdbSubtotal->Valor();
-    totales.descuento = tdbDescuento->Valor();
-    totales.traslados = TDBTotalImpuestosTraslados->Valor();
-    totales.retenidos = TDBTotalImpuestosRetenidos->Valor();
-    totales.total = tdbTotal->Valor();
-    totales.automaticos = ChkCalculosAutomaticos->isChecked();
-    totales.tipoMoneda = cmbTipoMoneda->currentText();
-    totales.importeLetra = txtImporteLetra->text();
-    totales = ModFacturacion::RecalcularTotal(totales);
-    if (totales.excedido) {
-        Mensajes::Mostrar(ModFacturacion::MensajeMontoExcedido, Mensajes::Icono::Informacion);
-        tdbSubtotal->setValor(totales.subtotal);
-        return;
-    }
-    if (totales.automaticos)
-        tdbTotal->setValor(totales.total);
-    txtImporteLetra->setText(totales.importeLetra);
-}
-
 qint16 frmFacturacion::SoloLetras(qint16 codigo) const
 {
     return ModFacturacion::SoloLetras(codigo, txtMetodoPago->currentText());
@@ -305,16 +269,8 @@ qint16 frmFacturacion::SoloLetras(qint16 codigo) const
 
 void frmFacturacion::ConectarGeneracion()
 {
-    using Filtro = qint16 (*)(qint16);
-    const QList<std::pair<QWidget *, Filtro>> mayusculas = {
-        {txtDireccion, ModEstandar::SoloCaracteresValidos}, {txtColonia, ModEstandar::SoloCaracteresValidos},
-        {txtCiudad, ModEstandar::SoloCaracteresValidos},    {txtDelegacion, ModEstandar::SoloCaracteresValidos},
-        {txtEstado, ModEstandar::SoloCaracteresValidos},    {txtPais, ModEstandar::SoloCaracteresValidos},
-        {txtNumCtaPag, ModEstandar::SoloCaracteresValidos}, {txtRegimen, ModEstandar::SoloCaracteresValidos},
-    };
-    for (const auto &[caja, filtro] : mayusculas)
-        FiltroTeclas::Instalar(caja, filtro, FiltroTeclas::Mayusculas::Si);
-    FiltroTeclas::Instalar(txtCodigoPostal, ModEstandar::SoloDigitos);
+    m_cliente->InstalarFiltros();
+    FiltroTeclas::Instalar(txtRegimen, ModEstandar::SoloCaracteresValidos, FiltroTeclas::Mayusculas::Si);
     FiltroTeclas::InstalarMayusculas(txtIngresoPor);
     const auto letras = [this](qint16 codigo) { return SoloLetras(codigo); };
     FiltroTeclas::Instalar(txtMetodoPago, letras, FiltroTeclas::Mayusculas::Si);

@@ -4,6 +4,7 @@
 #include "frmFacturacion.h"
 
 #include "ModFacturacion.h"
+#include "RelacionadosVenta.h"
 
 #include "core/base/CajaNumero.h"
 #include "core/base/Geometria.h"
@@ -222,7 +223,7 @@ void frmFacturacion::cmdEliminarPartidaDR_Click()
     ErrorBD error;
     if (!ModFacturacion::QuitarImpuestosDocumentoPago(FolioTempImpPagos, r, 1, &error))
         return Reportar(u"cmdEliminarPartidaDR_Click"_s, error);
-    QuitarRenglon(MSFlexGridRecepcion, r, PartidaRecepPagos, u"No existen partidas de Parcialidades"_s,
+    RelacionadosVenta::QuitarRenglon(MSFlexGridRecepcion, r, PartidaRecepPagos, u"No existen partidas de Parcialidades"_s,
                   u"ZORVATCFDI (validando partidas)"_s);
     CalculaMontoPago();
     CalculaTotalesPagos();

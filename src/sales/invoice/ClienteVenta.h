@@ -1,0 +1,93 @@
+#pragma once
+
+// The customer tab of the sales document windows (invoice, credit note,
+// quote): the name and RFC look-up boxes (CajaCliente, one deleting flag),
+// the receptor's address, payment and fiscal boxes, the regime box's
+// reaction (uses refilled for the regime) and the postal code's look-up.
+//
+// Usage: the window builds it as the first tab of its header strip, with
+// its member's row, and copies the controls into its members of the same
+// names:
+//
+//     ClienteVenta::Miembro m;
+//     m.ponerCliente = [this](qint32 id) { IdCliente = id; };
+//     m.cliente = [this] { return IdCliente; };
+//     m.escribeCuenta = true;                         // the note writes NUMCTAPAG
+//     m_cliente = new ClienteVenta(this, SSTab1, std::move(m));
+//     txtNombreCliente = m_cliente->txtNombreCliente;  ...
+//
+// The window's focus handling calls SalirDeCaja(objeto) on FocusOut (the
+// regime and postal-code boxes). A look-up writes nothing to CLIENTES.
+
+#include "core/base/ErrorBD.h"
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+class CajaNumero;
+class QComboBox;
+class QLineEdit;
+class QTabWidget;
+class QWidget;
+
+class ClienteVenta : public QObject {
+    Q_OBJECT
+public:
+    using Reporte = std::function<void(const QString &, const ErrorBD &)>;
+
+    struct Miembro {
+        // The window's chosen customer (CLIENTES.ID, 0 none).
+        std::function<void(qint32)> ponerCliente;
+        std::function<qint32()> cliente;
+        // A look-up writes the customer's payment account too.
+        bool escribeCuenta = false;
+        // The regime stays as it is (the invoice's global invoice).
+        std::function<bool()> regimenFijo;
+        // After the uses were refilled for a picked regime.
+        std::function<void()> despuesDeRegimen;
+        Reporte reportar;
+    };
+
+    ClienteVenta(QWidget *ventana, QTabWidget *pestanas, Miembro miembro);
+
+    // The receptor boxes' key filters: address, country and account
+    // upper-cased to the valid characters, the postal code digits only.
+    void InstalarFiltros();
+    // Lost-focus handling of the regime and postal-code boxes; false for
+    // any other control.
+    bool SalirDeCaja(QObject *objeto);
+    void txtRegimenFiscalReceptor_Click();
+    void txtRegimenFiscalReceptor_LostFocus();
+    void txtCodigoPostal_LostFocus();
+
+    QComboBox *txtNombreCliente;
+    QComboBox *txtRFC;
+    QLineEdit *txtDireccion;
+    QLineEdit *txtColonia;
+    QComboBox *txtCiudad;
+    QLineEdit *txtDelegacion;
+    QLineEdit *txtEstado;
+    QLineEdit *txtCodigoPostal;
+    QComboBox *txtPais;
+    QLineEdit *txtCorreoElectronico;
+    QComboBox *txtFormaPago;
+    QLineEdit *txtNumCtaPag;
+    QLineEdit *txtObservaciones;
+    QComboBox *txtResidenciaFiscal;
+    QLineEdit *txtNumIdentificadorReceptor;
+    QComboBox *txtRegimenFiscalReceptor;
+    // The credit term's box (on the lines tab, so set by the window once
+    // built), which a look-up writes and a clearing empties.
+    CajaNumero *tdbPlazo = nullptr;
+    // A deletion in the name or the RFC box skips the next completion of either.
+    bool BorradoPendiente = false;
+
+private:
+    void Conectar();
+    bool RegimenFijo() const;
+
+    QWidget *m_ventana;
+    Miembro m_miembro;
+};

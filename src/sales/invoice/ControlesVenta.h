@@ -1,0 +1,69 @@
+#pragma once
+
+// The control builders of the sales document windows (invoice, credit note,
+// quote) and of the pieces they share.
+//
+// Usage: a window calls ReiniciarTabs() before it builds its first control;
+// every builder then names the control (tests find it by that name), places
+// it in twips and gives it the next tab index of the window's order, so
+// the pieces a window builds one after the other keep one order.
+//
+//     ControlesVenta::ReiniciarTabs();
+//     cmbDocumento = ControlesVenta::Combo(this, "cmbDocumento", RectTwips(7200, 480, 1740, 315), false);
+//     auto *grid = ControlesVenta::Rejilla(pagina, "MSFGrelacionados", RectTwips(5760, 120, 7500, 2300));
+//
+// The builders take the GUI thread's one counter: windows are built one at a
+// time.
+
+#include "core/base/Geometria.h"
+#include "core/base/ModEstandarFormularios.h"
+
+#include <QAnyStringView>
+#include <QList>
+#include <QPixmap>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+class CajaNumero;
+class QCheckBox;
+class QColor;
+class QComboBox;
+class QLabel;
+class QLineEdit;
+class QTableWidget;
+class QWidget;
+
+namespace ControlesVenta {
+
+// The next tab index; the window's first control takes 0.
+int &SiguienteTab();
+void ReiniciarTabs();
+
+template <class T> T *Nuevo(QWidget *padre, QAnyStringView nombre, const QRect &lugar)
+{
+    auto *control = new T(padre);
+    control->setObjectName(nombre);
+    control->setGeometry(lugar);
+    control->setProperty(ModEstandar::PropiedadTabIndex, SiguienteTab()++);
+    return control;
+}
+
+// An editable combo inserts nothing the user types into its list.
+QComboBox *Combo(QWidget *padre, QAnyStringView nombre, const QRect &lugar, bool editable = true);
+QLineEdit *Texto(QWidget *padre, QAnyStringView nombre, const QRect &lugar);
+CajaNumero *Numero(QWidget *padre, QAnyStringView nombre, const QRect &lugar, const QString &patron);
+// An amount in the money pattern of the moment (FormatoMoneda).
+CajaNumero *Importe(QWidget *padre, QAnyStringView nombre, const QRect &lugar);
+QCheckBox *Casilla(QWidget *padre, QAnyStringView nombre, const QString &texto, const QRect &lugar);
+// An unnamed caption at (x, y) in twips.
+QLabel *Etiqueta(QWidget *padre, const QString &texto, int x, int y, int ancho = 1500);
+// A table whose rows the window numbers itself (no row headers) and whose
+// cells are written in code only.
+QTableWidget *Rejilla(QWidget *padre, QAnyStringView nombre, const QRect &lugar);
+// A square of one colour, the pictures the grids show in their cells.
+QPixmap Imagen(const QColor &color);
+// A grid's headers, bold, with their widths in twips (1000 where none).
+void Encabezados(QTableWidget *grid, const QStringList &textos, const QList<int> &anchos);
+
+} // namespace ControlesVenta
