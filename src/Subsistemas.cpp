@@ -10,6 +10,7 @@
 #include "printouts/cfdi40/RegistroImpresos40.h"
 #include "sales/cash/RegistroAbonos.h"
 #include "sales/cash/RegistroCaja.h"
+#include "sales/creditnotes/RegistroNotasCredito.h"
 #include "sales/invoice/RegistroFacturacion.h"
 #include "sales/pos/RegistroMostrador.h"
 #include "sales/quotes/RegistroCotizaciones.h"
@@ -28,6 +29,7 @@ void Registrar()
     RegistroCatalogos::RegistrarVentanas();
     RegistroLineas::RegistrarVentanas();
     RegistroFacturacion::RegistrarVentanas();
+    RegistroNotasCredito::RegistrarVentanas();
     RegistroMostrador::RegistrarVentanas();
     RegistrarCaja();
     RegistrarAbonos();

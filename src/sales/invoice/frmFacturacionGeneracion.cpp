@@ -221,14 +221,7 @@ void frmFacturacion::FijarValoresGlobales()
 // quietly: the same words, cleaned, are no new input to react to.
 void frmFacturacion::Reflejar(const ModFacturacion::DocumentoCapturado &doc)
 {
-    for (const ModFacturacion::CampoTexto &campo : ModFacturacion::CamposModificables()) {
-        QWidget *caja = findChild<QWidget *>(QString::fromLatin1(campo.caja));
-        const QString &valor = doc.*campo.campo;
-        if (!caja || TextoCaja(caja) == valor)
-            continue;
-        const QSignalBlocker quieto(caja);
-        PonerTexto(caja, valor);
-    }
+    ModFacturacion::ReflejarCampos(this, doc);
 }
 
 // True when the check stopped the command.
