@@ -536,6 +536,9 @@ void frmNotasDeCredito::BorraPartidas()
 void frmNotasDeCredito::CmdNuevaFacturacion_Click()
 {
     ModEstandar::LimpiarCajasTexto(this);
+    // The customer boxes are emptied: their customer goes with them, or the
+    // next note's lines and save would take the last one's.
+    IdCliente = 0;
     for (QTableWidget *grid : {MSFGNotaDeCredito, MSFGrelacionados, MSFlexGridImpuestos, MSFlexGridRecepcion})
         grid->clearContents();
     chkTipoRelacion->setChecked(false);

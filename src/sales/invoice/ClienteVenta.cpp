@@ -89,6 +89,7 @@ void ClienteVenta::Conectar()
         txtCorreoElectronico->setText(cliente.correo);
         if (m_miembro.escribeCuenta)
             txtNumCtaPag->setText(cliente.numCtaPag);
+        const int antes = txtRegimenFiscalReceptor->currentIndex();
         {
             const QSignalBlocker quieto(txtRegimenFiscalReceptor);
             txtRegimenFiscalReceptor->setCurrentIndex(-1);
@@ -98,8 +99,10 @@ void ClienteVenta::Conectar()
             return;
         // By the regime's key or by its description.
         Mod_Helper_Pagos20::SeleccionarClaveCombo(txtRegimenFiscalReceptor, cliente.regimenFiscal, u"-"_s);
-        // The regime picked for the customer refills the uses as a pick does.
-        if (txtRegimenFiscalReceptor->currentIndex() >= 0)
+        // The regime picked for the customer refills the uses as a pick does;
+        // the customer read again (leaving the box) keeps the use chosen.
+        const int regimen = txtRegimenFiscalReceptor->currentIndex();
+        if (regimen >= 0 && regimen != antes)
             txtRegimenFiscalReceptor_Click();
     };
     // The regime, the use and the payment boxes keep what they hold.

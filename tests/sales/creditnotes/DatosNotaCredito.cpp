@@ -3,9 +3,12 @@
 #include "BaseDePrueba.h"
 #include "FabricaArticulos.h"
 #include "FabricaCfdi.h"
+#include "FabricaTimbres.h"
 
 #include "core/db/Conexion.h"
 #include "doclines/GridDocumento.h"
+#include "output/Reporte.h"
+#include "pac/Mod_MultiPac.h"
 
 using namespace Qt::StringLiterals;
 using ModFacturacion::DocumentoCapturado;
@@ -204,6 +207,26 @@ DocumentoCapturado NotaDeX(const QString &cantidad, qint32 folioTemp)
     d.tdbTotal = importe;
     d.FolioTempFactura = folioTemp;
     return d;
+}
+
+void InstalarTimbre()
+{
+    Mod_MultiPac::TimbrarMultiPac = [](const QString &archivo, const QString &serie, int folio) {
+        const QString timbre = FabricaTimbres::Timbre(archivo);
+        return !timbre.isEmpty() &&
+               Ejecutar(u"UPDATE DATOSELECTRONICA SET UUID = ?, TIMBRADO = ? WHERE SERIE = ? AND FOLIO = ?"_s,
+                        {FabricaTimbres::Opciones().uuid, timbre, serie, folio});
+    };
+}
+
+void FilasImpresionSimples()
+{
+    Reporte::TraeConsultaImpresion = [](const QString &serie, qint32 folio, const QString &tabla,
+                                        const QString &, FilasDocumento &filas, ErrorBD &) {
+        filas.Tabla(tabla).columnas = {u"SERIE"_s, u"FOLIO"_s};
+        filas.Tabla(tabla).filas = {{serie, folio}};
+        return true;
+    };
 }
 
 } // namespace DatosNotaCredito

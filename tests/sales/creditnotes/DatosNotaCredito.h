@@ -44,4 +44,12 @@ ModFacturacion::DocumentoCapturado Nota();
 // payment data) of invoice A-15, under its own capture number.
 ModFacturacion::DocumentoCapturado NotaDeX(const QString &cantidad, qint32 folioTemp);
 
+// The stamping stand-in: a stamp the authority's tools accept for the file
+// sent, stored on the document's electronic data.
+void InstalarTimbre();
+
+// The print rows a printout reads after the stamp, standing in as the
+// series and folio alone.
+void FilasImpresionSimples();
+
 } // namespace DatosNotaCredito

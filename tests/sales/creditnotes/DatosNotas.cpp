@@ -5,8 +5,14 @@
 #include "FabricaCfdi.h"
 #include "FabricaLineas.h"
 
+#include "core/base/BASE64.h"
 #include "core/db/Conexion.h"
 #include "doclines/ContadoresDocumento.h"
+#include "pki/LlaveEnMemoria.h"
+
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 
@@ -145,20 +151,67 @@ bool Factura()
                      {u"B"_s, 15, 1, u"Y"_s, u"1"_s, u"50"_s}});
 }
 
-} // namespace
-
-bool Preparar(BaseDePrueba &base, const QString &motor)
+bool Mundo()
 {
-    const bool ok = base.PrepararConPasos(motor, u"notascredito"_s, [] {
-        FabricaCfdi::EsquemaCfdi();
-        return PrepararDatosLineas() && Catalogos() && Empresa() && Clientes() && Articulos() && Factura();
-    });
+    FabricaCfdi::EsquemaCfdi();
+    return PrepararDatosLineas() && Catalogos() && Empresa() && Clientes() && Articulos() && Factura();
+}
+
+// What issuing needs beyond the capture: the note series, merchandise
+// whose stock is checked, the seal, the stock concept, the credited
+// invoice's header and the place of issue.
+bool Emision()
+{
+    return Ejecutar(u"UPDATE SUCURSALES SET SERIENOTACREDITO = 'NC' WHERE SUCURSAL = 'S1'"_s) &&
+           Ejecutar(u"UPDATE ARTICULOS SET TIPOARTICULO = 'M' WHERE ARTICULO <> 'SV'"_s) &&
+           Ejecutar(u"UPDATE VARSIS SET CONTRIBUYENTE = 'ESCUELA KEMPER URGATE', "
+                    u"Denominacion = 'Escuela Kemper Urgate', CERTIFICADO = '30001000000500003416', "
+                    u"ARCHCERTIFICADO = 'sat.cer', SELLO = 'sat.key', CONTRAS = ?"_s,
+                    {BASE64::CodificarBase64(u"12345678a"_s)}) &&
+           Ejecutar(u"DELETE FROM CONCEPTOS WHERE CONCEPTO = 'FAC-'"_s) &&
+           Ejecutar(
+               u"INSERT INTO CONCEPTOS (CONCEPTO, DESCRIPCION, FOLIO, TIPO) VALUES ('FAC-', 'FACTURA', 10, 'S')"_s) &&
+           Ejecutar(u"INSERT INTO FACTURAS (SUCURSAL, SERIE, FOLIO, CLIENTE, TOTAL, SALDO, CANCELADA) "
+                    u"VALUES ('S1', 'A', 15, '40000', 500, 500, 0)"_s) &&
+           Ejecutar(u"DELETE FROM CAT_CODIGOPOSTAL"_s) &&
+           Ejecutar(u"INSERT INTO CAT_CODIGOPOSTAL (C_CODIGOPOSTAL) VALUES ('64000')"_s);
+}
+
+void Sesion()
+{
     ModEstandar::UsuarioSesion = Login;
     ModEstandar::PartidasNotaCredito = 0;
     ModEstandar::ControlNotaCredito = 0;
     ModEstandar::FolioTempNotaCredito = 0;
     ModEstandar::RenglonesImpuestosNotaCredito = 0;
+}
+
+} // namespace
+
+bool Preparar(BaseDePrueba &base, const QString &motor)
+{
+    const bool ok = base.PrepararConPasos(motor, u"notascredito"_s, Mundo);
+    Sesion();
     return ok;
+}
+
+bool PrepararEmision(BaseDePrueba &base, const QString &motor, const QTemporaryDir &salida)
+{
+    const bool ok =
+        base.PrepararConPasos(motor, u"notascredito-emision"_s, [] { return Mundo() && Emision(); }) &&
+        Ejecutar(u"UPDATE SUCURSALES SET RUTANCR = ?, RUTAFACT = ? WHERE SUCURSAL = 'S1'"_s,
+                 {QVariant(salida.path() + u"/"_s), QVariant(salida.path() + u"/"_s)});
+    LlaveEnMemoria::Olvidar();
+    ModEstandar::NombreEquipo = u"CAJA1"_s;
+    Sesion();
+    return ok;
+}
+
+void DobleClic(QTableWidget *grid, int renglon, int columna)
+{
+    const QRect celda = grid->visualRect(grid->model()->index(renglon - 1, columna));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, celda.center());
+    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, celda.center());
 }
 
 } // namespace DatosNotas

@@ -3,6 +3,8 @@
 #include <QString>
 
 class BaseDePrueba;
+class QTableWidget;
+class QTemporaryDir;
 
 // The credit-note window's world, made once per process and engine and
 // copied per case: user CAJERO of warehouse 1 in branch S1 (regime 601,
@@ -20,5 +22,17 @@ inline const QString Login = QStringLiteral("CAJERO");
 inline constexpr qint32 Cliente = 40000;
 
 bool Preparar(BaseDePrueba &base, const QString &motor);
+
+// The same world where a note can be issued: branch S1 also declares the
+// note series "NC" written into 'salida' (RUTANCR), every article but SV is
+// merchandise ('M'), VARSIS names the
+// authority's test seal ("sat.cer"/"sat.key" of the data folder), the
+// "FAC-" concept stands at 10, A-15 has its FACTURAS row, and 64000 is a
+// known postal code. Made once per process and engine, like Preparar.
+bool PrepararEmision(BaseDePrueba &base, const QString &motor, const QTemporaryDir &salida);
+
+// A click then a double-click on the grid's cell (renglon from 1), as the
+// user picks a search result or opens a cell's editor.
+void DobleClic(QTableWidget *grid, int renglon, int columna);
 
 } // namespace DatosNotas

@@ -100,7 +100,6 @@ private Q_SLOTS:
     void emisionDetenida();
 
 private:
-    void InstalarTimbre();
     void GrabarImpresion();
 
     BaseDePrueba m_base;
@@ -126,7 +125,7 @@ void tst_GuardadoNotaCredito::init()
         QSKIP(qPrintable(BaseDePrueba::MotivoSinPostgres()));
     QVERIFY(DatosNotaCredito::PrepararCaso(m_base, motor, m_salida));
     m_mensajes = std::make_unique<MensajesGrabadora>();
-    InstalarTimbre();
+    DatosNotaCredito::InstalarTimbre();
     GrabarImpresion();
 }
 
@@ -140,28 +139,12 @@ void tst_GuardadoNotaCredito::cleanup()
     m_base.Limpiar();
 }
 
-// A stamp the authority's tools accept, for the file sent.
-void tst_GuardadoNotaCredito::InstalarTimbre()
-{
-    Mod_MultiPac::TimbrarMultiPac = [](const QString &archivo, const QString &serie, int folio) {
-        const QString timbre = FabricaTimbres::Timbre(archivo);
-        return !timbre.isEmpty() &&
-               Ejecutar(u"UPDATE DATOSELECTRONICA SET UUID = ?, TIMBRADO = ? WHERE SERIE = ? AND FOLIO = ?"_s,
-                        {FabricaTimbres::Opciones().uuid, timbre, serie, folio});
-    };
-}
-
 // The note driver records what it was asked to print.
 void tst_GuardadoNotaCredito::GrabarImpresion()
 {
     m_impresos.clear();
     m_filasImpresas = {};
-    Reporte::TraeConsultaImpresion = [](const QString &serie, qint32 folio, const QString &tabla,
-                                        const QString &, FilasDocumento &filas, ErrorBD &) {
-        filas.Tabla(tabla).columnas = {u"SERIE"_s, u"FOLIO"_s};
-        filas.Tabla(tabla).filas = {{serie, folio}};
-        return true;
-    };
+    DatosNotaCredito::FilasImpresionSimples();
     Reporte::ImprimeNotaCredito = [this](const FilasDocumento &filas, const Reporte::Impresion &i,
                                          ErrorBD &) {
         m_impresos << i.serie + u"-"_s + QString::number(i.folio) + u" opcion "_s +

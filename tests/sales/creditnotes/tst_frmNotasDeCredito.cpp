@@ -96,6 +96,8 @@ private Q_SLOTS:
     void enterEnResultados();
     void clientes_data() { AgregarMotores(); }
     void clientes();
+    void homonimosTecleados_data() { AgregarMotores(); }
+    void homonimosTecleados();
     void editorDeImpuestos_data() { AgregarMotores(); }
     void editorDeImpuestos();
     void tasaEnLaRejilla_data();
@@ -116,7 +118,6 @@ private:
     void Teclear(int renglon, int columna, const QString &texto);
     void Escribir(int renglon, int columna, const QString &texto);
     void Buscar(const QString &texto);
-    void DobleClic(QTableWidget *grid, int renglon, int columna);
 
     BaseDePrueba m_base;
     std::unique_ptr<MensajesGrabadora> m_mensajes;
@@ -197,13 +198,6 @@ void tst_frmNotasDeCredito::Buscar(const QString &texto)
 {
     m_ventana->TxtBusqueda->setFocus();
     QTest::keyClicks(m_ventana->TxtBusqueda, texto);
-}
-
-void tst_frmNotasDeCredito::DobleClic(QTableWidget *grid, int renglon, int columna)
-{
-    const QRect celda = grid->visualRect(grid->model()->index(renglon - 1, columna));
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, celda.center());
-    QTest::mouseDClick(grid->viewport(), Qt::LeftButton, {}, celda.center());
 }
 
 void tst_frmNotasDeCredito::carga()
@@ -506,7 +500,7 @@ void tst_frmNotasDeCredito::elegirDeLaFactura()
     Factura(u"A"_s, 0);
     // Merchandise needs the invoice named.
     Buscar(u"X"_s);
-    DobleClic(f->MSFGPartidas, 1, ColBusqueda::Articulo);
+    DatosNotas::DobleClic(f->MSFGPartidas, 1, ColBusqueda::Articulo);
     QCOMPARE(m_mensajes->textos(), QStringList{u"Ingrese Serie y Folio perteneciente a ese Articulo."_s});
     QCOMPARE(f->SSTab1->currentIndex(), 1);
     QCOMPARE(ModEstandar::PartidasNotaCredito, 0);
@@ -514,14 +508,14 @@ void tst_frmNotasDeCredito::elegirDeLaFactura()
     Factura(u"A"_s, 15);
     f->TxtBusqueda->clear();
     Buscar(u"Y"_s);
-    DobleClic(f->MSFGPartidas, 1, ColBusqueda::Articulo);
+    DatosNotas::DobleClic(f->MSFGPartidas, 1, ColBusqueda::Articulo);
     QCOMPARE(m_mensajes->textos().last(), u"El Articulo Y  no pertenece al Documento A - 15"_s);
     QCOMPARE(f->TxtBusqueda->text(), QString());
     QVERIFY(f->MSFGPartidas->isHidden());
     // X twice makes 2, a third is more than A-15 sold.
     for (int vez = 0; vez < 3; ++vez) {
         Buscar(u"X"_s);
-        DobleClic(f->MSFGPartidas, 1, ColBusqueda::Articulo);
+        DatosNotas::DobleClic(f->MSFGPartidas, 1, ColBusqueda::Articulo);
         f->TxtBusqueda->clear();
     }
     QCOMPARE(ModEstandar::PartidasNotaCredito, 1);
@@ -532,7 +526,7 @@ void tst_frmNotasDeCredito::elegirDeLaFactura()
     Factura(QString(), 0);
     f->cmbSerie->setCurrentIndex(-1);
     Buscar(u"SV"_s);
-    DobleClic(f->MSFGPartidas, 1, ColBusqueda::Articulo);
+    DatosNotas::DobleClic(f->MSFGPartidas, 1, ColBusqueda::Articulo);
     QCOMPARE(ModEstandar::PartidasNotaCredito, 2);
     QCOMPARE(Celda(g, 2, ColLinea::Articulo), u"SV"_s);
 }
@@ -585,6 +579,11 @@ void tst_frmNotasDeCredito::clientes()
     QCOMPARE(f->txtRegimenFiscalReceptor->currentText().left(3), u"612"_s);
     QCOMPARE(Mod_Tablas_Catalogos_40::RegimenReceptorActual, u"612"_s);
     QCOMPARE(Elementos(f->txtUsoCFDI).size(), 3);
+    // Leaving the box reads the customer again; the use chosen stays.
+    f->txtUsoCFDI->setCurrentIndex(f->txtUsoCFDI->findText(u"S01"_s, Qt::MatchStartsWith));
+    f->txtObservaciones->setFocus();
+    QCOMPARE(f->IdCliente, 40000);
+    QCOMPARE(f->txtUsoCFDI->currentText().left(3), u"S01"_s);
     // By name, regime stored by its description.
     f->txtNombreCliente->setFocus();
     f->txtNombreCliente->lineEdit()->selectAll();
@@ -611,6 +610,43 @@ void tst_frmNotasDeCredito::clientes()
     QCOMPARE(f->txtDireccion->text(), u"SUR"_s);
     // A look-up writes nothing to CLIENTES.
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM CLIENTES WHERE RegimenFiscalReceptor = '612'"_s), antes);
+}
+
+// Two customers of one name, typed and not picked: the name alone is read,
+// each row written in turn, and the last one stays, replacing the customer
+// chosen before; leaving the box keeps it. A typed name of no customer
+// changes nothing.
+void tst_frmNotasDeCredito::homonimosTecleados()
+{
+    frmNotasDeCredito *f = Abrir();
+    QLineEdit *nombre = f->txtNombreCliente->lineEdit();
+    f->txtRFC->setFocus();
+    QTest::keyClicks(f->txtRFC->lineEdit(), u"CCM400101AB1"_s);
+    QTest::keyClick(f->txtRFC->lineEdit(), Qt::Key_Return);
+    QCOMPARE(f->IdCliente, DatosNotas::Cliente);
+
+    f->txtNombreCliente->setFocus();
+    nombre->selectAll();
+    QTest::keyClicks(nombre, u"gemelo"_s);
+    QCOMPARE(f->txtNombreCliente->currentText(), u"GEMELO"_s);
+    QTest::keyClick(nombre, Qt::Key_Return);
+    QCOMPARE(f->IdCliente, 40003);
+    QCOMPARE(f->txtRFC->currentText(), u"GEM020202BB2"_s);
+    QCOMPARE(f->txtDireccion->text(), u"SUR"_s);
+    QCOMPARE(f->txtNumCtaPag->text(), QString());
+    f->txtObservaciones->setFocus();
+    QCOMPARE(f->IdCliente, 40003);
+    QCOMPARE(f->txtDireccion->text(), u"SUR"_s);
+
+    f->txtNombreCliente->setFocus();
+    nombre->selectAll();
+    QTest::keyClicks(nombre, u"nadie"_s);
+    QTest::keyClick(nombre, Qt::Key_Return);
+    QCOMPARE(f->txtNombreCliente->currentText(), u"NADIE"_s);
+    QCOMPARE(f->IdCliente, 40003);
+    QCOMPARE(f->txtRFC->currentText(), u"GEM020202BB2"_s);
+    QCOMPARE(f->txtDireccion->text(), u"SUR"_s);
+    QCOMPARE(m_mensajes->textos(), QStringList{});
 }
 
 void tst_frmNotasDeCredito::editorDeImpuestos()
@@ -700,7 +736,7 @@ void tst_frmNotasDeCredito::tasaEnLaRejilla()
     Factura(u"A"_s, 15);
     Linea(u"D"_s);
     f->SSTab2->setCurrentIndex(1);
-    DobleClic(t, 1, ColImpuesto::TasaOCuota);
+    DatosNotas::DobleClic(t, 1, ColImpuesto::TasaOCuota);
     QVERIFY(!f->txtTasaOCuota->isHidden());
     QCOMPARE(f->txtTasaOCuota->currentText(), u"0.160000"_s);
     QCOMPARE(Decimal::Leer(Celda(t, 1, ColImpuesto::Importe)), Decimal::Leer(u"14.4"_s));

@@ -1,0 +1,462 @@
+#include "ArchivosSat.h"
+#include "BaseDePrueba.h"
+#include "CarpetaDatosPrueba.h"
+#include "DatosNotaCredito.h"
+#include "DatosNotas.h"
+#include "FabricaCfdi.h"
+#include "FallaPrueba.h"
+#include "Pruebas.h"
+#include "VentanaErrores.h"
+#include "VentanasPrueba.h"
+
+#include "sales/creditnotes/RegistroNotasCredito.h"
+#include "sales/creditnotes/frmNotasDeCredito.h"
+
+#include "core/base/CajaNumero.h"
+#include "core/base/MarcasCaja.h"
+#include "core/base/MensajesGrabadora.h"
+#include "core/base/ModEstandarFormularios.h"
+#include "core/base/ModEstandarTexto.h"
+#include "core/db/Conexion.h"
+#include "doclines/BusquedaArticulos.h"
+#include "doclines/ContadoresDocumento.h"
+#include "doclines/GridDocumento.h"
+#include "doclines/RegistroLineas.h"
+#include "output/Reporte.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+
+#include <functional>
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace ModMSFlexGrid;
+
+namespace {
+
+// The row count of every table of the database, and the stock and
+// counters a save moves without adding rows.
+QString Huella()
+{
+    QStringList cuentas;
+    QStringList tablas = ModEstandar::ConexionPrincipal().tables();
+    tablas.sort(Qt::CaseInsensitive);
+    for (const QString &tabla : std::as_const(tablas))
+        cuentas << tabla + u" "_s + QString::number(ValorEntero(u"SELECT COUNT(*) FROM "_s + tabla));
+    cuentas << Textos(u"SELECT ARTICULO || ' ' || CAST(EXISTENCIA AS VARCHAR(30)) FROM EXISTENCIAS "
+                      u"ORDER BY ALMACEN, ARTICULO"_s)
+            << Textos(u"SELECT FOLIO FROM CONCEPTOS WHERE CONCEPTO = 'FAC-'"_s)
+            << Textos(u"SELECT COALESCE(REGIMENFISCALRECEPTOR, '') FROM CLIENTES ORDER BY ID"_s);
+    return cuentas.join(u'\n');
+}
+
+qint64 FilasDeLaCaptura()
+{
+    return ValorEntero(u"SELECT COUNT(*) FROM TEMP_IMPUESTOS WHERE FOLIO_TEMP = ? AND QUIEN = ?"_s,
+                       {ModEstandar::FolioTempNotaCredito, DatosNotas::Login});
+}
+
+void Elegir(QComboBox *combo, const QString &inicio)
+{
+    const int i = combo->findText(inicio, Qt::MatchStartsWith);
+    QVERIFY2(i >= 0, qPrintable(combo->objectName() + u": "_s + inicio));
+    combo->setCurrentIndex(i);
+}
+
+// What the window shows of the capture, to find it intact after a command.
+QStringList Captura(const frmNotasDeCredito *f)
+{
+    QStringList vista{f->txtNombreCliente->currentText(),
+                      f->txtRFC->currentText(),
+                      f->txtDireccion->text(),
+                      QString::number(f->IdCliente),
+                      f->txtFormaPago->currentText(),
+                      f->txtUsoCFDI->currentText(),
+                      f->cmbSerie->currentText(),
+                      f->TDBNFolioFac->Valor().Texto(),
+                      QString::number(ModEstandar::PartidasNotaCredito),
+                      QString::number(ModEstandar::RenglonesImpuestosNotaCredito),
+                      f->tdbTotal->Valor().Texto()};
+    for (int r = 1; r <= ModEstandar::PartidasNotaCredito; ++r)
+        vista << Celda(f->MSFGNotaDeCredito, r, ColLinea::Articulo) + u" "_s +
+                     Celda(f->MSFGNotaDeCredito, r, ColLinea::Cantidad);
+    return vista;
+}
+
+} // namespace
+
+// The credit note issued and previewed from its window: a note captured
+// through the window's controls on a database where issuing succeeds, then
+// its commands clicked.
+class tst_frmNotasDeCreditoEmision : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void generar_data() { AgregarMotores(); }
+    void generar();
+    void rechazada_data();
+    void rechazada();
+    void sinExistencias_data() { AgregarMotores(); }
+    void sinExistencias();
+    void guardadoFallido_data() { AgregarMotores(); }
+    void guardadoFallido();
+    void ocupada_data() { AgregarMotores(); }
+    void ocupada();
+    void vistaPrevia_data() { AgregarMotores(); }
+    void vistaPrevia();
+
+private:
+    frmNotasDeCredito *Capturar();
+    void Encabezado(frmNotasDeCredito *f);
+    void Buscar(const QString &texto);
+
+    BaseDePrueba m_base;
+    std::unique_ptr<CarpetaDatosPrueba> m_datos;
+    std::unique_ptr<QTemporaryDir> m_salida;
+    std::unique_ptr<MensajesGrabadora> m_mensajes;
+    std::unique_ptr<frmNotasDeCredito> m_ventana;
+    QStringList m_impresos;
+    // Runs inside the note printout, while its command is still running.
+    std::function<void()> m_alImprimir;
+};
+KANTELO_PRUEBA(tst_frmNotasDeCreditoEmision)
+
+void tst_frmNotasDeCreditoEmision::initTestCase()
+{
+    USAR_ARCHIVOS_SAT();
+    m_datos = std::make_unique<CarpetaDatosPrueba>();
+    QVERIFY(m_datos->isValid() && m_datos->ConSelloSAT());
+}
+
+void tst_frmNotasDeCreditoEmision::init()
+{
+    QFETCH(QString, motor);
+    if (motor == u"pg"_s && !BaseDePrueba::HayPostgres())
+        QSKIP(qPrintable(BaseDePrueba::MotivoSinPostgres()));
+    m_salida = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_salida->isValid());
+    QVERIFY(DatosNotas::PrepararEmision(m_base, motor, *m_salida));
+    m_mensajes = std::make_unique<MensajesGrabadora>();
+    RegistroLineas::RegistrarVentanas();
+    RegistroNotasCredito::RegistrarVentanas();
+    DocumentoDeTickets = false;
+
+    DatosNotaCredito::InstalarTimbre();
+    DatosNotaCredito::FilasImpresionSimples();
+    // The note driver records what it was asked to print.
+    m_impresos.clear();
+    m_alImprimir = nullptr;
+    Reporte::ImprimeNotaCredito = [this](const FilasDocumento &, const Reporte::Impresion &i, ErrorBD &) {
+        m_impresos << i.serie + u"-"_s + QString::number(i.folio) + (i.IsPreview ? u" vista"_s : QString());
+        if (m_alImprimir)
+            m_alImprimir();
+        return true;
+    };
+}
+
+void tst_frmNotasDeCreditoEmision::cleanup()
+{
+    CerrarYQuitar({u"frmImpuestos"_s, u"FrmExistenciasArticulos"_s});
+    if (m_ventana) {
+        ModEstandar::PartidasNotaCredito = 0;
+        m_ventana.reset();
+    }
+    m_alImprimir = nullptr;
+    Reporte::TraeConsultaImpresion = nullptr;
+    Reporte::ImprimeNotaCredito = nullptr;
+    FabricaCfdi::TerminarCaso();
+    m_mensajes.reset();
+    m_base.Limpiar();
+}
+
+void tst_frmNotasDeCreditoEmision::Buscar(const QString &texto)
+{
+    m_ventana->TxtBusqueda->clear();
+    m_ventana->TxtBusqueda->setFocus();
+    QTest::keyClicks(m_ventana->TxtBusqueda, texto);
+}
+
+// A note of invoice A-15 for customer 40000, as a clerk captures it: the
+// customer by RFC, the invoice named, X and D picked from the search (their
+// VAT comes with them), D's rate changed to 8 % in the taxes grid, cash,
+// use G02.
+frmNotasDeCredito *tst_frmNotasDeCreditoEmision::Capturar()
+{
+    m_ventana = std::make_unique<frmNotasDeCredito>();
+    frmNotasDeCredito *f = m_ventana.get();
+    f->show();
+    f->activateWindow();
+    if (!QTest::qWaitForWindowActive(f))
+        qWarning("the credit-note window did not become active");
+
+    Encabezado(f);
+    for (const QString &articulo : {u"X"_s, u"D"_s}) {
+        Buscar(articulo);
+        DatosNotas::DobleClic(f->MSFGPartidas, 1, ColBusqueda::Articulo);
+    }
+    f->SSTab2->setCurrentIndex(1);
+    QTableWidget *t = f->MSFlexGridImpuestos;
+    DatosNotas::DobleClic(t, 2, ColImpuesto::TasaOCuota);
+    f->txtTasaOCuota->setCurrentIndex(f->txtTasaOCuota->findText(u"0.080000"_s));
+    f->txtObservaciones->setFocus();
+    f->SSTab2->setCurrentIndex(0);
+    return f;
+}
+
+// The customer by RFC and Enter, the payment, use, voucher and currency
+// picked (the RFC box is left after the use was chosen), the credited
+// invoice A-15 typed.
+void tst_frmNotasDeCreditoEmision::Encabezado(frmNotasDeCredito *f)
+{
+    f->txtRFC->setFocus();
+    QTest::keyClicks(f->txtRFC->lineEdit(), u"CCM400101AB1"_s);
+    QTest::keyClick(f->txtRFC->lineEdit(), Qt::Key_Return);
+    Elegir(f->txtFormaPago, u"01"_s);
+    Elegir(f->txtUsoCFDI, u"G02"_s);
+    Elegir(f->txtTipoDeComprobante, u"E"_s);
+    Elegir(f->txtMetodoPago, u"PUE"_s);
+    Elegir(f->txtMoneda, u"MXN"_s);
+    f->SSTab1->setCurrentIndex(1);
+    f->cmbSerie->setCurrentText(u"A"_s);
+    f->TDBNFolioFac->setFocus();
+    f->TDBNFolioFac->selectAll();
+    QTest::keyClicks(f->TDBNFolioFac, u"15"_s);
+}
+
+// A valid capture is issued: the note, its lines and taxes as the window
+// held them, stamped and printed; the window back to a new note and the
+// capture's tax rows gone.
+void tst_frmNotasDeCreditoEmision::generar()
+{
+    frmNotasDeCredito *f = Capturar();
+    QVERIFY2(m_mensajes->textos().isEmpty(), qPrintable(m_mensajes->textos().join(u'\n')));
+    QCOMPARE(f->IdCliente, DatosNotas::Cliente);
+    QCOMPARE(ModEstandar::PartidasNotaCredito, 2);
+    QCOMPARE(FilasDeLaCaptura(), 2);
+    QCOMPARE(Celda(f->MSFlexGridImpuestos, 2, ColImpuesto::TasaOCuota), u"0.080000"_s);
+    const qint32 folioTemp = ModEstandar::FolioTempNotaCredito;
+
+    QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
+    QVERIFY2(m_mensajes->textos().isEmpty(), qPrintable(m_mensajes->textos().join(u'\n')));
+    QCOMPARE(m_impresos, QStringList{u"NC-1"_s});
+    QCOMPARE(Textos(u"SELECT SERIE || '-' || CAST(FOLIO AS VARCHAR(10)) || ' ' || CLIENTE || ' ' || "
+                    u"SERIEANTERIOR || '-' || CAST(FOLIOANTERIOR AS VARCHAR(10)) || ' ' || GENFACTURA "
+                    u"FROM NOTASCRED"_s),
+             QStringList{u"NC-1 40000 A-15 A"_s});
+    QCOMPARE(Textos(u"SELECT ARTICULO FROM DETNCRED WHERE SERIE = 'NC' AND FOLIO = 1 ORDER BY PARTIDA"_s),
+             (QStringList{u"X"_s, u"D"_s}));
+    QCOMPARE(Decimal::Leer(Valor(u"SELECT IMPORTE FROM IMPUESTOS WHERE SERIE = 'NC' AND FOLIO = 1 "
+                                 u"AND ARTICULO = 'D'"_s)
+                               .toString()),
+             Decimal::Leer(u"7.2"_s));
+    QVERIFY(
+        !Valor(u"SELECT UUID FROM DATOSELECTRONICA WHERE SERIE = 'NC' AND FOLIO = 1"_s).toString().isEmpty());
+
+    // A new note: no lines, no counters, no customer, the capture's taxes gone.
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM TEMP_IMPUESTOS WHERE FOLIO_TEMP = ?"_s, {folioTemp}), 0);
+    QCOMPARE(ModEstandar::PartidasNotaCredito, 0);
+    QCOMPARE(ModEstandar::RenglonesImpuestosNotaCredito, 0);
+    QCOMPARE(ModEstandar::ControlNotaCredito, 0);
+    QCOMPARE(f->MSFGNotaDeCredito->rowCount(), 1);
+    QCOMPARE(Celda(f->MSFGNotaDeCredito, 1, ColLinea::Articulo), QString());
+    QCOMPARE(Celda(f->MSFlexGridImpuestos, 1, ColImpuesto::Articulo), QString());
+    QCOMPARE(f->IdCliente, 0);
+    for (const QString &caja : {f->txtNombreCliente->currentText(), f->txtRFC->currentText(),
+                                f->txtDireccion->text(), f->txtCodigoPostal->text()})
+        QCOMPARE(caja, QString());
+    QCOMPARE(f->tdbTotal->Valor(), Decimal());
+    QVERIFY(f->cmdGenerar->isEnabled() && f->cmdPreview->isEnabled());
+    // The next note starts clean and is issued in turn: its one line, its
+    // one tax, the next folio.
+    Encabezado(f);
+    Buscar(u"D"_s);
+    DatosNotas::DobleClic(f->MSFGPartidas, 1, ColBusqueda::Articulo);
+    QCOMPARE(ModEstandar::PartidasNotaCredito, 1);
+    QCOMPARE(FilasDeLaCaptura(), 1);
+    QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
+    QVERIFY2(m_mensajes->textos().isEmpty(), qPrintable(m_mensajes->textos().join(u'\n')));
+    QCOMPARE(m_impresos, (QStringList{u"NC-1"_s, u"NC-2"_s}));
+    QCOMPARE(Textos(u"SELECT ARTICULO FROM DETNCRED WHERE SERIE = 'NC' AND FOLIO = 2"_s),
+             QStringList{u"D"_s});
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM IMPUESTOS WHERE SERIE = 'NC' AND FOLIO = 2"_s), 1);
+    QCOMPARE(ModEstandar::PartidasNotaCredito, 0);
+}
+
+// A check that refuses through the window: the box painted and focused,
+// the message, the boxes that passed painted white, the normalised texts
+// written back, nothing written and the capture kept.
+void tst_frmNotasDeCreditoEmision::rechazada_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<bool>("vistaPrevia");
+    QTest::addColumn<QString>("caso");
+    QTest::addColumn<QString>("caja");
+    QTest::addColumn<QString>("mensaje");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        for (const bool vista : {false, true}) {
+            const QByteArray como = vista ? " (vista previa)" : "";
+            QTest::newRow(NombreFila(motor, QByteArray("sin forma de pago" + como).constData()))
+                << motor << vista << u"forma"_s << u"txtFormaPago"_s
+                << u"ZORVATFAC (Validando  el campo FormaPago) | El campo FormaPago es requerido"_s;
+            QTest::newRow(NombreFila(motor, QByteArray("relacionados sin filas" + como).constData()))
+                << motor << vista << u"relacionados"_s << QString()
+                << (vista ? u"Kantelo (validando partidas)"_s : u"ZORVATFAC (validando partidas)"_s) +
+                       u" | Debe insertar comprobantes relacionados en la factura"_s;
+        }
+    }
+}
+
+void tst_frmNotasDeCreditoEmision::rechazada()
+{
+    QFETCH(bool, vistaPrevia);
+    QFETCH(QString, caso);
+    QFETCH(QString, caja);
+    QFETCH(QString, mensaje);
+    frmNotasDeCredito *f = Capturar();
+    const QString direccion = u"calle   1  int. é"_s;
+    f->txtDireccion->setText(direccion);
+    if (caso == u"forma"_s) {
+        f->txtFormaPago->setCurrentIndex(-1);
+        f->txtFormaPago->setEditText({});
+    } else {
+        f->chkTipoRelacion->setChecked(true);
+        Elegir(f->txtTipoRelacion, u"01"_s);
+    }
+    // Painted by an earlier refusal: the boxes that pass turn white.
+    const QList<QWidget *> pasan = {f->txtLugarExpedicion, f->txtDireccion, f->txtCodigoPostal};
+    for (QWidget *c : pasan)
+        ModEstandar::MarcarCampo(c, true);
+    f->txtObservaciones->setFocus();
+    QStringList antes = Captura(f);
+    const QString huella = Huella();
+    const qint64 temporales = FilasDeLaCaptura();
+    m_mensajes->limpiar();
+
+    QTest::mouseClick(vistaPrevia ? f->cmdPreview : f->cmdGenerar, Qt::LeftButton);
+    QCOMPARE(Vistos(*m_mensajes, Mensajes::Icono::Exclamacion), QStringList{mensaje});
+    for (QWidget *c : pasan)
+        QCOMPARE(Fondo(c), MarcasCaja::Blanco);
+    if (!caja.isEmpty()) {
+        QWidget *rechazada = f->findChild<QWidget *>(caja);
+        QVERIFY(rechazada);
+        QCOMPARE(Fondo(rechazada), MarcasCaja::Rechazado);
+        QTRY_VERIFY(rechazada->hasFocus() || rechazada->isAncestorOf(QApplication::focusWidget()));
+        // Refused before the texts are normalised: the address stays as typed.
+        QCOMPARE(f->txtDireccion->text(), direccion);
+    } else {
+        QCOMPARE(f->txtDireccion->text(), ModEstandar::NormalizarTexto(direccion));
+        QVERIFY(f->txtDireccion->text() != direccion);
+        antes.replace(antes.indexOf(direccion), f->txtDireccion->text());
+    }
+    QCOMPARE(Huella(), huella);
+    QCOMPARE(FilasDeLaCaptura(), temporales);
+    QCOMPARE(Captura(f), antes);
+    QVERIFY(m_impresos.isEmpty());
+    QVERIFY(f->cmdGenerar->isEnabled() && f->cmdPreview->isEnabled());
+}
+
+// Where the company manages stock, the window's warehouse must hold what
+// the note takes out: short, the grid's check tells so and nothing is
+// written; the capture stays.
+void tst_frmNotasDeCreditoEmision::sinExistencias()
+{
+    frmNotasDeCredito *f = Capturar();
+    QVERIFY(Ejecutar(u"UPDATE EXISTENCIAS SET EXISTENCIA = 0 WHERE ARTICULO = 'D' AND ALMACEN = '1'"_s));
+    QVERIFY(Ejecutar(u"INSERT INTO EXISTENCIAS (ARTICULO, ALMACEN, EXISTENCIA) VALUES ('D', '2', 50)"_s));
+    const QStringList antes = Captura(f);
+    const QString huella = Huella();
+    const qint64 temporales = FilasDeLaCaptura();
+    m_mensajes->limpiar();
+    QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
+    QCOMPARE(Vistos(*m_mensajes, Mensajes::Icono::Ninguno),
+             QStringList{Mensajes::TituloAplicacion + u" | No hay Existencias del Producto: D"_s});
+    QCOMPARE(Huella(), huella);
+    QCOMPARE(FilasDeLaCaptura(), temporales);
+    QCOMPARE(Captura(f), antes);
+    QVERIFY(m_impresos.isEmpty());
+}
+
+// A save that fails inside its transaction: rolled back, the error shown,
+// the window and its tax rows as they were, and the note can be issued
+// once the fault is gone.
+void tst_frmNotasDeCreditoEmision::guardadoFallido()
+{
+    frmNotasDeCredito *f = Capturar();
+    const QStringList antes = Captura(f);
+    const qint64 temporales = FilasDeLaCaptura();
+    QVERIFY(FallarEnTabla(u"DETNCRED"_s, u"INSERT"_s));
+    const QString huella = Huella();
+    CierreVentanaErrores errores;
+    m_mensajes->limpiar();
+
+    QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
+    QVERIFY(QuitarFallaEnTabla(u"DETNCRED"_s));
+    QVERIFY2(errores.veces == 1, qPrintable(m_mensajes->textos().join(u"\n"_s)));
+    QVERIFY2(errores.descripcion.contains(u"falla de prueba"_s), qPrintable(errores.descripcion));
+    QCOMPARE(m_mensajes->textos(), QStringList{u"Ha ocurrido un error, intentelo nuevamente"_s});
+    QCOMPARE(Huella(), huella);
+    QCOMPARE(FilasDeLaCaptura(), temporales);
+    QCOMPARE(Captura(f), antes);
+    QVERIFY(m_impresos.isEmpty());
+
+    m_mensajes->limpiar();
+    QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
+    QVERIFY2(m_mensajes->textos().isEmpty(), qPrintable(m_mensajes->textos().join(u'\n')));
+    QCOMPARE(m_impresos, QStringList{u"NC-1"_s});
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM DETNCRED WHERE SERIE = 'NC' AND FOLIO = 1"_s), 2);
+}
+
+// One busy flag for both commands: a click of either while the other runs
+// (here from inside its printout) does nothing.
+void tst_frmNotasDeCreditoEmision::ocupada()
+{
+    frmNotasDeCredito *f = Capturar();
+    bool dentro = false;
+    m_alImprimir = [&] {
+        dentro = true;
+        QVERIFY(!f->cmdPreview->isEnabled() || !f->cmdGenerar->isEnabled());
+        f->cmdGenerar->click();
+        f->cmdPreview->click();
+    };
+    QTest::mouseClick(f->cmdPreview, Qt::LeftButton);
+    QVERIFY(dentro);
+    QCOMPARE(m_impresos, QStringList{u"NC-1 vista"_s});
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM NOTASCRED"_s), 0);
+    QVERIFY(f->cmdGenerar->isEnabled() && f->cmdPreview->isEnabled());
+
+    m_impresos.clear();
+    QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
+    QCOMPARE(m_impresos, QStringList{u"NC-1"_s});
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM NOTASCRED"_s), 1);
+    QVERIFY(f->cmdGenerar->isEnabled() && f->cmdPreview->isEnabled());
+    QVERIFY2(m_mensajes->textos().isEmpty(), qPrintable(m_mensajes->textos().join(u'\n')));
+}
+
+// A preview shows the note under the folio generation would take, changes
+// no table's rows, and leaves the window as it was.
+void tst_frmNotasDeCreditoEmision::vistaPrevia()
+{
+    frmNotasDeCredito *f = Capturar();
+    const QStringList antes = Captura(f);
+    const qint64 temporales = FilasDeLaCaptura();
+    const QString huella = Huella();
+    QTest::mouseClick(f->cmdPreview, Qt::LeftButton);
+    QVERIFY2(m_mensajes->textos().isEmpty(), qPrintable(m_mensajes->textos().join(u'\n')));
+    QCOMPARE(m_impresos, QStringList{u"NC-1 vista"_s});
+    QCOMPARE(ModEstandar::Opcion, 2);
+    QCOMPARE(Huella(), huella);
+    QCOMPARE(FilasDeLaCaptura(), temporales);
+    QCOMPARE(Captura(f), antes);
+}
+
+#include "tst_frmNotasDeCreditoEmision.moc"
