@@ -169,6 +169,9 @@ void frmFacturacion::BorrarTemporales(bool impuestosLineas)
 void frmFacturacion::CmdNuevaFacturacion_Click()
 {
     ModEstandar::LimpiarCajasTexto(this);
+    // The emptied boxes name no customer: the next document must not be
+    // priced or saved for the last one.
+    IdClienteSeleccionado = 0;
     MSFGFactura->clearContents();
     MSFlexGridImpuestos->clearContents();
     MSFGrelacionados->clearContents();

@@ -344,8 +344,11 @@ void tst_frmFacturacionCliente::vaciar()
 void tst_frmFacturacionCliente::regimenes()
 {
     frmFacturacion *f = Abrir();
+    Elegir(f->txtNombreCliente, m_abarrotes);
+    QCOMPARE(f->IdClienteSeleccionado, m_abarrotes);
     for (int vez = 0; vez < 3; ++vez)
         f->CmdNuevaFacturacion->click();
+    QCOMPARE(f->IdClienteSeleccionado, 0);
     QCOMPARE(Elementos(f->txtRegimenFiscalReceptor),
              (QStringList{u"601 - General de Ley Personas Morales"_s,
                           u"612 - Personas Físicas con Actividades Empresariales y Profesionales"_s,
