@@ -3,6 +3,7 @@
 // filters and leave checks of the window's boxes.
 #include "frmFacturacion.h"
 
+#include "RechazoVenta.h"
 #include "ValidacionFactura.h"
 
 #include "core/base/CajaNumero.h"
@@ -24,38 +25,8 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-
-QList<QStringList> Filas(const QTableWidget *grid, int renglones)
-{
-    QList<QStringList> filas;
-    for (int r = 1; r <= renglones; ++r) {
-        QStringList celdas;
-        for (int c = 0; c < grid->columnCount(); ++c)
-            celdas << ModMSFlexGrid::Celda(grid, r, c);
-        filas << celdas;
-    }
-    return filas;
-}
-
-QString TextoCaja(const QWidget *caja)
-{
-    if (auto *linea = qobject_cast<const QLineEdit *>(caja))
-        return linea->text();
-    if (auto *combo = qobject_cast<const QComboBox *>(caja))
-        return combo->currentText();
-    return {};
-}
-
-void PonerTexto(QWidget *caja, const QString &texto)
-{
-    if (auto *linea = qobject_cast<QLineEdit *>(caja))
-        linea->setText(texto);
-    else if (auto *combo = qobject_cast<QComboBox *>(caja))
-        combo->setEditText(texto);
-}
-
-} // namespace
+using RechazoVenta::PonerTexto;
+using RechazoVenta::TextoCaja;
 
 ModFacturacion::DocumentoCapturado frmFacturacion::Capturar() const
 {
@@ -132,8 +103,8 @@ ModFacturacion::DocumentoCapturado frmFacturacion::Capturar() const
     d.tdbPlazo = tdbPlazo->Valor();
     d.txtImporteLetra = txtImporteLetra->text();
 
-    d.lineas = Filas(MSFGFactura, ModEstandar::PartidasFactura);
-    d.impuestos = Filas(MSFlexGridImpuestos, ModEstandar::RenglonesImpuestosFactura);
+    d.lineas = ModMSFlexGrid::Filas(MSFGFactura, ModEstandar::PartidasFactura);
+    d.impuestos = ModMSFlexGrid::Filas(MSFlexGridImpuestos, ModEstandar::RenglonesImpuestosFactura);
 
     d.txtVersion = txtVersion->text();
     d.DTPFechaPago = DTPFechaPago->date();
@@ -151,7 +122,7 @@ ModFacturacion::DocumentoCapturado frmFacturacion::Capturar() const
     d.txtCertPago = txtCertPago->text();
     d.txtCadPago = txtCadPago->text();
     d.txtSelloPago = txtSelloPago->text();
-    d.documentosPago = Filas(MSFlexGridRecepcion, PartidaRecepPagos);
+    d.documentosPago = ModMSFlexGrid::Filas(MSFlexGridRecepcion, PartidaRecepPagos);
     d.TDBNTotalRetencionesIVA = TDBNTotalRetencionesIVA->Valor();
     d.TDBNTotalRetencionesISR = TDBNTotalRetencionesISR->Valor();
     d.TDBNTotalRetencionesIEPS = TDBNTotalRetencionesIEPS->Valor();
@@ -215,40 +186,15 @@ void frmFacturacion::FijarValoresGlobales()
     }
 }
 
-// The normalised texts and a payment's version go back into their boxes
-// quietly: the same words, cleaned, are no new input to react to.
 void frmFacturacion::Reflejar(const ModFacturacion::DocumentoCapturado &doc)
 {
-    for (const ModFacturacion::CampoTexto &campo : ModFacturacion::CamposModificables()) {
-        QWidget *caja = findChild<QWidget *>(QString::fromLatin1(campo.caja));
-        const QString &valor = doc.*campo.campo;
-        if (!caja || TextoCaja(caja) == valor)
-            continue;
-        const QSignalBlocker quieto(caja);
-        PonerTexto(caja, valor);
-    }
+    RechazoVenta::Reflejar(this, doc);
 }
 
 // True when the check stopped the command.
 bool frmFacturacion::Aplicar(const ModFacturacion::Rechazo &rechazo)
 {
-    for (const QString &nombre : rechazo.blancas)
-        if (QWidget *caja = findChild<QWidget *>(nombre))
-            ModEstandar::MarcarCampo(caja, false);
-    if (!rechazo)
-        return false;
-    if (rechazo.error.hay()) {
-        ModEstandar::MostrarErrorBaseDatos(this, u"LlenarTabla"_s, ErrorManejado::De(rechazo.error));
-        return true;
-    }
-    QWidget *caja = rechazo.caja.isEmpty() ? nullptr : findChild<QWidget *>(rechazo.caja);
-    if (caja && rechazo.pintar)
-        ModEstandar::MarcarCampo(caja, true);
-    if (!rechazo.texto.isEmpty())
-        Mensajes::Mostrar(rechazo.texto, rechazo.icono, Mensajes::Botones::Aceptar, rechazo.titulo);
-    if (caja && rechazo.enfocar)
-        ModEstandar::EnfocarCaja(caja);
-    return true;
+    return RechazoVenta::Aplicar(this, rechazo);
 }
 
 bool frmFacturacion::ValidaCampoDocumento()
