@@ -65,6 +65,7 @@ frmImpuestos *AbrirEditorImpuestos(AnfitrionDocumento &anfitrion, bool modificar
     if (!editor)
         return nullptr;
     ModEstandar::Opcion = *tiene ? 2 : 1;
+    editor->OpcionApertura = ModEstandar::Opcion;
     editor->IdControl = control;
     if (*tiene) {
         const std::optional<ImpuestosCargados> cargados =

@@ -99,7 +99,7 @@ int Renglones(const QTableWidget *grid)
     return grid->rowCount();
 }
 
-QList<QStringList> Filas(const QTableWidget *grid, int renglones)
+QList<QStringList> TextosRenglones(const QTableWidget *grid, int renglones)
 {
     QList<QStringList> filas;
     for (int r = 1; r <= renglones; ++r) {

@@ -35,7 +35,7 @@ Decimal NumeroCelda(const QTableWidget *grid, int r, int c);
 int Renglones(const QTableWidget *grid);
 // Rows 1 to 'renglones' as their cells' texts, every column in order: a
 // window's lines or taxes as its counter declares them.
-QList<QStringList> Filas(const QTableWidget *grid, int renglones);
+QList<QStringList> TextosRenglones(const QTableWidget *grid, int renglones);
 // The row the user chose, from 1; the first row when none is.
 int RenglonElegido(const QTableWidget *grid);
 // Appends a blank row; returns its number.

@@ -431,7 +431,7 @@ void frmImpuestos::cmdAceptar_Click()
         return;
     }
     Aceptacion a;
-    a.opcion = ModEstandar::Opcion;
+    a.opcion = OpcionApertura > 0 ? OpcionApertura : ModEstandar::Opcion;
     a.origen = IdOrigen;
     // The window's folio now, not the one it had when the editor opened: a
     // line added meanwhile may have given it its first folio.

@@ -33,6 +33,10 @@ public:
     qint16 IdOrigen = 0;
     qint32 FTemporal = 0;
     qint32 IdControl = 0;
+    // The mode the editor was opened in (1 new taxes, 2 a change), read when
+    // it is accepted: a window's generate or preview may set
+    // ModEstandar::Opcion meanwhile. 0: ModEstandar::Opcion as it stands.
+    qint32 OpcionApertura = 0;
     QString codart;
     qint32 PartidaImp = 0;
 

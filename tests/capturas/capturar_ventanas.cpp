@@ -6,6 +6,7 @@
 // test of its own.
 
 #include "core/base/Ajustes.h"
+#include "core/base/CajaNumero.h"
 #include "core/base/EtiquetaBoton.h"
 #include "core/base/Letras.h"
 #include "core/base/MensajesGrabadora.h"
@@ -19,6 +20,8 @@
 #include "doclines/ArticulosDocumento.h"
 #include "core/db/Consulta.h"
 #include "sales/invoice/GuardadoDocumento.h"
+#include "sales/creditnotes/RegistroNotasCredito.h"
+#include "sales/creditnotes/frmNotasDeCredito.h"
 #include "sales/invoice/frmFacturacion.h"
 #include "sales/quotes/frmCotizaciones.h"
 #include "output/ModEstandarVisor.h"
@@ -26,6 +29,7 @@
 #include "output/frmDestinoExportar.h"
 #include "output/frmEMail.h"
 
+#include "BaseDePrueba.h"
 #include "FabricaArticulos.h"
 #include "FabricaTerceros.h"
 #include "ServidorFalso.h"
@@ -41,6 +45,7 @@
 #include <QPointer>
 #include <QLineEdit>
 #include <QScreen>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
@@ -249,6 +254,44 @@ bool CapturarFacturacion(const QString &salida)
     return ok;
 }
 
+// The credit-note window over the sample invoice's articles: a return of
+// two of them against invoice A-15, its lines, then its taxes. The browser
+// that opens it by name comes later: it is registered here.
+bool CapturarNotaCredito(const QString &salida)
+{
+    const QVariant id = Valor(QStringLiteral("SELECT ID FROM CLIENTES WHERE CONTRIBUYENTE = ?"),
+                              {QStringLiteral("FERRETERIA DEL CENTRO SA DE CV")});
+    const QString linea = QStringLiteral("INSERT INTO DETFAC (SERIE, FOLIO, PARTIDA, ARTICULO, CANTIDAD, PRECIO) "
+                                         "VALUES (?, ?, ?, ?, ?, ?)");
+    if (!Ejecutar(linea, {QStringLiteral("A"), 15, 1, QStringLiteral("DESARM"), 3, QStringLiteral("85.5")}) ||
+        !Ejecutar(linea, {QStringLiteral("A"), 15, 2, QStringLiteral("TALAD1"), 1, QStringLiteral("1890")})) {
+        QTextStream(stderr) << "No se pudo sembrar la factura acreditada\n";
+        return false;
+    }
+    RegistroNotasCredito::RegistrarVentanas();
+    auto *ventana = qobject_cast<frmNotasDeCredito *>(ModVentanas::Mostrar(QStringLiteral("frmNotasDeCredito")));
+    if (!ventana) {
+        QTextStream(stderr) << "No se abrió frmNotasDeCredito\n";
+        return false;
+    }
+    ventana->txtNombreCliente->setCurrentText(QStringLiteral("FERRETERIA DEL CENTRO SA DE CV"));
+    ventana->IdCliente = id.toInt();
+    if (ventana->cmbSerie->findText(QStringLiteral("A")) < 0)
+        ventana->cmbSerie->addItem(QStringLiteral("A"));
+    ventana->cmbSerie->setCurrentText(QStringLiteral("A"));
+    ventana->TDBNFolioFac->setValor(Decimal(15));
+    bool ok = ModMSFlexGrid::AgregarArticuloNotaDeCredito(*ventana, QStringLiteral("DESARM"), id.toInt(), 1, 2) &&
+              ModMSFlexGrid::AgregarArticuloNotaDeCredito(*ventana, QStringLiteral("TALAD1"), id.toInt(), 1, 1);
+    if (!ok)
+        QTextStream(stderr) << "No se agregaron las partidas de la nota\n";
+    ok = Capturar(QDir(salida).filePath(QStringLiteral("frmNotasDeCredito.png"))) && ok;
+    ventana->SSTab2->setCurrentIndex(1);
+    ok = Capturar(QDir(salida).filePath(QStringLiteral("frmNotasDeCredito_impuestos.png"))) && ok;
+    // Deleted rather than closed: closing a window with lines asks first.
+    delete ventana;
+    return ok;
+}
+
 // The quote window with the sample invoice's customer and two lines.
 bool CapturarCotizacion(const QString &salida)
 {
@@ -373,6 +416,7 @@ int main(int argc, char *argv[])
     ok = Capturar(QDir(salida).filePath(QStringLiteral("principal.png"))) && ok;
     ok = CapturarMenu(*ModEstandar::VentanaPrincipal, salida, mensajes) && ok;
     ok = CapturarFacturacion(salida) && ok;
+    ok = CapturarNotaCredito(salida) && ok;
     ok = CapturarCotizacion(salida) && ok;
     delete ModEstandar::VentanaPrincipal.data();
     ok = CapturarVisor(salida) && ok;

@@ -4,6 +4,8 @@
 #include "ModFacturacion.h"
 
 #include "core/base/CajaNumero.h"
+#include "core/base/FiltroTeclas.h"
+#include "core/base/ModEstandarFormularios.h"
 #include "core/base/Mod_Helper_Pagos20Combos.h"
 #include "core/ui/CajaCliente.h"
 #include "satcatalogs/LlenadoCombos.h"
@@ -129,6 +131,16 @@ void ClienteVenta::Conectar()
     rfc.elegido = m_miembro.cliente;
     CajaCliente::Instalar(txtNombreCliente, std::move(nombre), &BorradoPendiente);
     CajaCliente::Instalar(txtRFC, std::move(rfc), &BorradoPendiente);
+}
+
+void ClienteVenta::InstalarFiltros()
+{
+    for (QWidget *caja : {static_cast<QWidget *>(txtDireccion), static_cast<QWidget *>(txtColonia),
+                          static_cast<QWidget *>(txtCiudad), static_cast<QWidget *>(txtDelegacion),
+                          static_cast<QWidget *>(txtEstado), static_cast<QWidget *>(txtPais),
+                          static_cast<QWidget *>(txtNumCtaPag)})
+        FiltroTeclas::Instalar(caja, ModEstandar::SoloCaracteresValidos, FiltroTeclas::Mayusculas::Si);
+    FiltroTeclas::Instalar(txtCodigoPostal, ModEstandar::SoloDigitos);
 }
 
 bool ClienteVenta::SalirDeCaja(QObject *objeto)

@@ -55,6 +55,9 @@ public:
 
     ClienteVenta(QWidget *ventana, QTabWidget *pestanas, Miembro miembro);
 
+    // The receptor boxes' key filters: address, country and account
+    // upper-cased to the valid characters, the postal code digits only.
+    void InstalarFiltros();
     // Lost-focus handling of the regime and postal-code boxes; false for
     // any other control.
     bool SalirDeCaja(QObject *objeto);

@@ -3,7 +3,9 @@
 // filters and leave checks of the window's boxes.
 #include "frmFacturacion.h"
 
-#include "RechazoVenta.h"
+#include "AplicarRechazo.h"
+#include "ClienteVenta.h"
+#include "ReflejoVenta.h"
 #include "ValidacionFactura.h"
 
 #include "core/base/CajaNumero.h"
@@ -25,8 +27,8 @@
 
 using namespace Qt::StringLiterals;
 
-using RechazoVenta::PonerTexto;
-using RechazoVenta::TextoCaja;
+using ReflejoVenta::PonerTexto;
+using ReflejoVenta::TextoCaja;
 
 ModFacturacion::DocumentoCapturado frmFacturacion::Capturar() const
 {
@@ -103,8 +105,8 @@ ModFacturacion::DocumentoCapturado frmFacturacion::Capturar() const
     d.tdbPlazo = tdbPlazo->Valor();
     d.txtImporteLetra = txtImporteLetra->text();
 
-    d.lineas = ModMSFlexGrid::Filas(MSFGFactura, ModEstandar::PartidasFactura);
-    d.impuestos = ModMSFlexGrid::Filas(MSFlexGridImpuestos, ModEstandar::RenglonesImpuestosFactura);
+    d.lineas = ModMSFlexGrid::TextosRenglones(MSFGFactura, ModEstandar::PartidasFactura);
+    d.impuestos = ModMSFlexGrid::TextosRenglones(MSFlexGridImpuestos, ModEstandar::RenglonesImpuestosFactura);
 
     d.txtVersion = txtVersion->text();
     d.DTPFechaPago = DTPFechaPago->date();
@@ -122,7 +124,7 @@ ModFacturacion::DocumentoCapturado frmFacturacion::Capturar() const
     d.txtCertPago = txtCertPago->text();
     d.txtCadPago = txtCadPago->text();
     d.txtSelloPago = txtSelloPago->text();
-    d.documentosPago = ModMSFlexGrid::Filas(MSFlexGridRecepcion, PartidaRecepPagos);
+    d.documentosPago = ModMSFlexGrid::TextosRenglones(MSFlexGridRecepcion, PartidaRecepPagos);
     d.TDBNTotalRetencionesIVA = TDBNTotalRetencionesIVA->Valor();
     d.TDBNTotalRetencionesISR = TDBNTotalRetencionesISR->Valor();
     d.TDBNTotalRetencionesIEPS = TDBNTotalRetencionesIEPS->Valor();
@@ -188,13 +190,13 @@ void frmFacturacion::FijarValoresGlobales()
 
 void frmFacturacion::Reflejar(const ModFacturacion::DocumentoCapturado &doc)
 {
-    RechazoVenta::Reflejar(this, doc);
+    ReflejoVenta::Reflejar(this, doc);
 }
 
 // True when the check stopped the command.
 bool frmFacturacion::Aplicar(const ModFacturacion::Rechazo &rechazo)
 {
-    return RechazoVenta::Aplicar(this, rechazo);
+    return ModFacturacion::AplicarRechazo(this, rechazo);
 }
 
 bool frmFacturacion::ValidaCampoDocumento()
@@ -229,16 +231,8 @@ qint16 frmFacturacion::SoloLetras(qint16 codigo) const
 
 void frmFacturacion::ConectarGeneracion()
 {
-    using Filtro = qint16 (*)(qint16);
-    const QList<std::pair<QWidget *, Filtro>> mayusculas = {
-        {txtDireccion, ModEstandar::SoloCaracteresValidos}, {txtColonia, ModEstandar::SoloCaracteresValidos},
-        {txtCiudad, ModEstandar::SoloCaracteresValidos},    {txtDelegacion, ModEstandar::SoloCaracteresValidos},
-        {txtEstado, ModEstandar::SoloCaracteresValidos},    {txtPais, ModEstandar::SoloCaracteresValidos},
-        {txtNumCtaPag, ModEstandar::SoloCaracteresValidos}, {txtRegimen, ModEstandar::SoloCaracteresValidos},
-    };
-    for (const auto &[caja, filtro] : mayusculas)
-        FiltroTeclas::Instalar(caja, filtro, FiltroTeclas::Mayusculas::Si);
-    FiltroTeclas::Instalar(txtCodigoPostal, ModEstandar::SoloDigitos);
+    m_cliente->InstalarFiltros();
+    FiltroTeclas::Instalar(txtRegimen, ModEstandar::SoloCaracteresValidos, FiltroTeclas::Mayusculas::Si);
     FiltroTeclas::InstalarMayusculas(txtIngresoPor);
     const auto letras = [this](qint16 codigo) { return SoloLetras(codigo); };
     FiltroTeclas::Instalar(txtMetodoPago, letras, FiltroTeclas::Mayusculas::Si);

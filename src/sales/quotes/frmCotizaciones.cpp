@@ -1,12 +1,13 @@
 #include "frmCotizaciones.h"
 
+#include "sales/invoice/AplicarRechazo.h"
 #include "sales/invoice/BusquedaVenta.h"
 #include "sales/invoice/ClienteVenta.h"
 #include "sales/invoice/ControlesVenta.h"
 #include "sales/invoice/EncabezadoVenta.h"
 #include "sales/invoice/ImpuestosVenta.h"
 #include "sales/invoice/LineasVenta.h"
-#include "sales/invoice/RechazoVenta.h"
+#include "sales/invoice/ReflejoVenta.h"
 #include "sales/invoice/TotalesVenta.h"
 
 #include "core/base/CajaNumero.h"
@@ -398,8 +399,9 @@ ModFacturacion::DocumentoCapturado frmCotizaciones::Capturar() const
     d.tdbPlazo = tdbPlazo->Valor();
     d.txtImporteLetra = txtImporteLetra->text();
 
-    d.lineas = ModMSFlexGrid::Filas(MSFGCotizacion, ModEstandar::PartidasCotizacion);
-    d.impuestos = ModMSFlexGrid::Filas(MSFlexGridImpuestos, ModEstandar::RenglonesImpuestosCotizacion);
+    d.lineas = ModMSFlexGrid::TextosRenglones(MSFGCotizacion, ModEstandar::PartidasCotizacion);
+    d.impuestos =
+        ModMSFlexGrid::TextosRenglones(MSFlexGridImpuestos, ModEstandar::RenglonesImpuestosCotizacion);
     d.PartidasFactura = ModEstandar::PartidasCotizacion;
     d.RenglonesImpuestosFactura = ModEstandar::RenglonesImpuestosCotizacion;
     d.FolioTempFactura = ModEstandar::FolioTempCotizacion;
@@ -415,10 +417,10 @@ ModFacturacion::DocumentoCapturado frmCotizaciones::Capturar() const
 
 bool frmCotizaciones::AplicarRechazo(const ModFacturacion::Rechazo &rechazo)
 {
-    return RechazoVenta::Aplicar(this, rechazo);
+    return ModFacturacion::AplicarRechazo(this, rechazo);
 }
 
 void frmCotizaciones::Reflejar(const ModFacturacion::DocumentoCapturado &doc)
 {
-    RechazoVenta::Reflejar(this, doc);
+    ReflejoVenta::Reflejar(this, doc);
 }

@@ -4,6 +4,7 @@
 // placed in twips.
 #include "frmCotizaciones.h"
 
+#include "sales/creditnotes/ModNotasCredito.h"
 #include "sales/invoice/BusquedaVenta.h"
 #include "sales/invoice/ClienteVenta.h"
 #include "sales/invoice/ControlesVenta.h"
@@ -30,26 +31,6 @@
 
 using namespace Qt::StringLiterals;
 using namespace ControlesVenta;
-
-namespace {
-
-// The currency word of the amount in words by the first letter of
-// cmbTipoMoneda; any other letter leaves the words as they were.
-QString PalabraMoneda(const QString &tipoMoneda)
-{
-    const QString letra = tipoMoneda.trimmed().left(1).toUpper();
-    if (letra == u"P"_s || letra == u"M"_s)
-        return u"PESOS"_s;
-    if (letra == u"D"_s)
-        return u"DOLARES"_s;
-    if (letra == u"U"_s)
-        return u"USD"_s;
-    if (letra == u"E"_s)
-        return u"EUROS"_s;
-    return {};
-}
-
-} // namespace
 
 void frmCotizaciones::CrearEncabezado()
 {
@@ -208,7 +189,8 @@ void frmCotizaciones::CrearLineas()
     MSFGPartidas->raise();
 
     TotalesVenta::Miembro totales;
-    totales.palabraMoneda = PalabraMoneda;
+    // The currency word by the first letter of cmbTipoMoneda, as the note's.
+    totales.palabraMoneda = ModNotasCredito::PalabraMoneda;
     m_totales = new TotalesVenta(this, pagina, std::move(totales), chkImpuestoPartida, reportar);
     txtMoneda = m_totales->txtMoneda;
     cmbTipoMoneda = m_totales->cmbTipoMoneda;

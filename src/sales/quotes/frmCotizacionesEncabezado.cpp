@@ -32,12 +32,8 @@ void frmCotizaciones::ConectarEncabezado()
     // keeps the one it found.
     connect(txtNombreCliente->lineEdit(), &QLineEdit::textEdited, this, [this] { IdCliente.clear(); });
 
-    for (QWidget *caja : {static_cast<QWidget *>(txtDireccion), static_cast<QWidget *>(txtColonia),
-                          static_cast<QWidget *>(txtCiudad), static_cast<QWidget *>(txtDelegacion),
-                          static_cast<QWidget *>(txtEstado), static_cast<QWidget *>(txtPais),
-                          static_cast<QWidget *>(txtNumCtaPag), static_cast<QWidget *>(txtRegimen)})
-        FiltroTeclas::Instalar(caja, ModEstandar::SoloCaracteresValidos, FiltroTeclas::Mayusculas::Si);
-    FiltroTeclas::Instalar(txtCodigoPostal, ModEstandar::SoloDigitos);
+    m_cliente->InstalarFiltros();
+    FiltroTeclas::Instalar(txtRegimen, ModEstandar::SoloCaracteresValidos, FiltroTeclas::Mayusculas::Si);
     FiltroTeclas::InstalarMayusculas(txtIngresoPor);
     FiltroTeclas::Instalar(
         txtMetodoPago, [this](qint16 codigo) { return SoloLetras(codigo); }, FiltroTeclas::Mayusculas::Si);

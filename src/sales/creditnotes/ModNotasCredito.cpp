@@ -1,0 +1,147 @@
+#include "ModNotasCredito.h"
+
+#include "catalogs/FrmGridArticulos.h"
+#include "core/base/ModEstandarTexto.h"
+#include "core/db/BusquedaLike.h"
+#include "core/db/Consulta.h"
+#include "core/db/Importes.h"
+#include "doclines/GridDocumento.h"
+
+#include <QTableWidget>
+
+#include <limits>
+
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace ModNotasCredito {
+
+namespace {
+
+// The statement of a search column taken from the fixed list.
+QString SentenciaBusqueda(const QString &columna)
+{
+    const QString campo = u"A."_s + columna;
+    return u"SELECT A.ARTICULO, A.DESCRIPCION, "
+           u"(CASE WHEN A.PRECIOCONIVA = 0 THEN A.PRECIO * (A.PGRAVADO / 100.0 + 1) "
+           u"WHEN A.PRECIOCONIVA = 1 THEN A.PRECIO END) AS PRECIO, "
+           u"A.PDESCUENTO AS DSCTO, COALESCE(E.EXISTENCIA, 0) AS EXISTENCIA, UB.DESCRIPCION AS UBICACION, "
+           u"A.COSTOPROMEDIO, A.TIPOARTICULO "
+           u"FROM ARTICULOS AS A LEFT JOIN UBICACIONES AS UB ON UB.UBICACION = A.UBICACION "
+           u"LEFT JOIN EXISTENCIAS AS E ON E.ALMACEN = ? AND E.ARTICULO = A.ARTICULO "
+           u"WHERE EXISTS (SELECT 1 FROM USUARIOS AS U WHERE U.ALMACEN = CAST(? AS INTEGER)) AND "_s +
+           BusquedaLike::Condicion(campo) + u" ORDER BY "_s + campo + u", A.ID LIMIT ?"_s;
+}
+
+// The warehouse as its box names it ("2 - BODEGA"): the number its leading
+// digits make, 0 without any; nothing when it does not fit.
+std::optional<qint32> NumeroAlmacen(const QString &texto)
+{
+    const QString t = ModEstandar::SinBlancosAlrededor(texto);
+    qsizetype cifras = 0;
+    while (cifras < t.size() && t.at(cifras) >= u'0' && t.at(cifras) <= u'9')
+        ++cifras;
+    if (cifras == 0)
+        return 0;
+    bool ok = false;
+    const qint32 numero = t.left(cifras).toInt(&ok);
+    return ok ? std::optional<qint32>(numero) : std::nullopt;
+}
+
+} // namespace
+
+QString MensajeNoPertenece(const QString &articulo, const QString &serie, qint64 folio)
+{
+    return u"El Articulo "_s + articulo + u"  no pertenece al Documento "_s + serie + u" - "_s +
+           QString::number(folio);
+}
+
+std::optional<QStringList> SeriesFactura(ErrorBD *error)
+{
+    Consulta q(u"SELECT SERIEFACTURA FROM SUCURSALES WHERE TRIM(COALESCE(SERIEFACTURA, '')) <> '' "
+               u"ORDER BY SUCURSAL"_s);
+    if (!q.Ejecutar()) {
+        if (error)
+            *error = q.Error();
+        return std::nullopt;
+    }
+    QStringList series;
+    while (q.Siguiente())
+        series << q.Valor(0).toString();
+    return series;
+}
+
+bool PrepararBusqueda(Consulta &consulta, const QString &columna, const QString &texto,
+                      const QString &almacen)
+{
+    if (columna != u"ARTICULO" && columna != u"DESCRIPCION")
+        return false;
+    const std::optional<qint32> numero = NumeroAlmacen(almacen);
+    if (!numero)
+        return false;
+    // The stock's warehouse column is text; the users' is a number.
+    const QString clave = QString::number(*numero);
+    consulta.Cambiar(SentenciaBusqueda(columna)).Reutilizable();
+    consulta << clave << clave << BusquedaLike::Contiene(ModEstandar::SinBlancosAlrededor(texto))
+             << FrmGridArticulos::Pagina;
+    return true;
+}
+
+std::optional<bool> ArticuloEnFactura(const QString &serie, qint64 folio, const QString &articulo,
+                                      ErrorBD *error)
+{
+    // The invoices' folio column is 32-bit: a larger folio names none.
+    if (folio < 0 || folio > std::numeric_limits<qint32>::max())
+        return false;
+    Consulta q(u"SELECT 1 FROM DETFAC WHERE UPPER(RTRIM(SERIE)) = UPPER(?) AND FOLIO = ? "
+               u"AND UPPER(RTRIM(ARTICULO)) = UPPER(?) LIMIT 1"_s);
+    q << ModEstandar::SinBlancosFinales(serie) << folio << ModEstandar::SinBlancosFinales(articulo);
+    if (!q.Ejecutar()) {
+        if (error)
+            *error = q.Error();
+        return std::nullopt;
+    }
+    return q.Siguiente();
+}
+
+std::optional<bool> EsServicio(const QString &articulo, ErrorBD *error)
+{
+    Consulta q(u"SELECT TIPOARTICULO FROM ARTICULOS WHERE ARTICULO = ?"_s);
+    q << articulo;
+    if (!q.Ejecutar()) {
+        if (error)
+            *error = q.Error();
+        return std::nullopt;
+    }
+    return q.Siguiente() && q.Valor(0).toString().trimmed() == u"S"_s;
+}
+
+Decimal CantidadEnNota(const QTableWidget *grid, int partidas, const QString &articulo, int excepto)
+{
+    using namespace ModMSFlexGrid;
+    Decimal total;
+    const QString buscado = articulo.trimmed();
+    for (int r = 1; r <= partidas; ++r) {
+        if (r != excepto &&
+            Celda(grid, r, ColLinea::Articulo).trimmed().compare(buscado, Qt::CaseInsensitive) == 0)
+            total += NumeroCelda(grid, r, ColLinea::Cantidad);
+    }
+    return total;
+}
+
+QString PalabraMoneda(const QString &tipoMoneda)
+{
+    const QString letra = tipoMoneda.trimmed().left(1).toUpper();
+    if (letra == u"P"_s || letra == u"M"_s)
+        return u"PESOS"_s;
+    if (letra == u"D"_s)
+        return u"DOLARES"_s;
+    if (letra == u"U"_s)
+        return u"USD"_s;
+    if (letra == u"E"_s)
+        return u"EUROS"_s;
+    return {};
+}
+
+} // namespace ModNotasCredito

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "core/base/Decimal.h"
+#include "core/base/ErrorBD.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class Consulta;
+class QTableWidget;
+
+// The credit note's rules that need no window: its fixed texts, the series
+// of the invoices a note may credit, the contains search of its articles,
+// the checks that a returned article was sold by the credited invoice and
+// never in greater quantity, and the currency word of its amount in words.
+namespace ModNotasCredito {
+
+inline const QString TituloVentana = QStringLiteral("Generar Notas de Crédito");
+inline const QString Titulo = QStringLiteral("Módulo de Notas de Crédito");
+inline const QString CaptionNuevo = QStringLiteral("Nueva Nota de Crédito");
+inline const QString TipoDocumento = QStringLiteral("Nota de Crédito");
+inline const QString IngresoPor = QStringLiteral("DEVOLUCION");
+
+inline const QString MensajeSinFactura =
+    QStringLiteral("Ingrese Serie y Folio perteneciente a ese Articulo.");
+// "El Articulo Y  no pertenece al Documento A - 15" (two blanks before "no").
+QString MensajeNoPertenece(const QString &articulo, const QString &serie, qint64 folio);
+
+// Every branch's invoice series that is not blank, in the order of the
+// branches (SUCURSALES.SUCURSAL); nothing, with the failure in *error, when
+// the read failed.
+std::optional<QStringList> SeriesFactura(ErrorBD *error = nullptr);
+
+// The search of the note's articles into 'consulta' (replaced, unrun) for
+// ModMSFlexGrid::LlenarGridBusquedaArticulos: the articles whose code
+// ("ARTICULO") or description ("DESCRIPCION") holds the text anywhere (its
+// "%", "_" and apostrophes taken literally), ordered by that column and then
+// by ID, one screen of them; the price is always the first level with VAT,
+// the stock that of the window's warehouse (0 without a row), and only
+// while some user has that warehouse. 'almacen' is the warehouse box's text,
+// read by its leading digits. False, with 'consulta' untouched, for any
+// other column or a warehouse number out of range.
+bool PrepararBusqueda(Consulta &consulta, const QString &columna, const QString &texto,
+                      const QString &almacen);
+
+// Whether the invoice of that series and folio has a line of the article
+// (trailing blanks and letter case of series and code aside); nothing, with
+// the failure in *error, when the read failed.
+std::optional<bool> ArticuloEnFactura(const QString &serie, qint64 folio, const QString &articulo,
+                                      ErrorBD *error = nullptr);
+
+// Whether the article is a service (TIPOARTICULO "S"), which a note returns
+// without the invoice's checks; nothing, with the failure in *error, when
+// the read failed.
+std::optional<bool> EsServicio(const QString &articulo, ErrorBD *error = nullptr);
+
+// What the note's lines (rows 1 to 'partidas' of its grid) return of the
+// article, the quantity of row 'excepto' (from 1; 0 none) left out: the
+// total a new quantity of that row adds to.
+Decimal CantidadEnNota(const QTableWidget *grid, int partidas, const QString &articulo, int excepto = 0);
+
+// The currency word of the amount in words from the first letter of
+// cmbTipoMoneda: "P" or "M" PESOS, "D" DOLARES, "U" USD, "E" EUROS; empty
+// for any other (the words then stay as they were).
+QString PalabraMoneda(const QString &tipoMoneda);
+
+} // namespace ModNotasCredito

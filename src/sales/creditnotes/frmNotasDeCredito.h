@@ -1,0 +1,259 @@
+#pragma once
+
+#include "core/base/Decimal.h"
+#include "doclines/AnfitrionDocumento.h"
+#include "sales/invoice/DocumentoCapturado.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <functional>
+
+class BusquedaVenta;
+class Consulta;
+class CajaNumero;
+class ClienteVenta;
+class EncabezadoVenta;
+class ImpuestosVenta;
+class LineasVenta;
+class RelacionadosVenta;
+class TotalesVenta;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QTabWidget;
+class QTableWidget;
+class QToolButton;
+
+// "Generar Notas de Crédito": a return captured against one of the
+// business's invoices, named by series and folio. Built from the sales
+// windows' shared pieces with the note's member values; its lines' taxes
+// lie in TEMP_IMPUESTOS under ModEstandar::FolioTempNotaCredito with the
+// signed-in login. Issuing is the generate and preview hooks'.
+class frmNotasDeCredito : public QWidget, public ModMSFlexGrid::AnfitrionDocumento {
+    Q_OBJECT
+public:
+    explicit frmNotasDeCredito(QWidget *parent = nullptr);
+    ~frmNotasDeCredito() override;
+
+    QWidget *ventana() override { return this; }
+    QTableWidget *gridLineas() override { return MSFGNotaDeCredito; }
+    QTableWidget *gridImpuestos() override { return MSFlexGridImpuestos; }
+    void ConfiguraMSFGImpuestos() override;
+    QPixmap imagenArticulo() const override;
+    ModMSFlexGrid::CajasTotales cajasTotales() override;
+
+    // The window's start and a new note.
+    void InicializarFormulario();
+    void TraeSucursales();
+    void BorraPartidas();
+    void ConfiguraMSFGNotaDeCredito();
+    void ConfiguraMSFGPartidas();
+    void ConfiguraMSFGRelacionados();
+    void ConfiguraMSFGRecepcion();
+    void LimpiarGridRelacionados();
+    void LlenarComboRegimenFiscalReceptor();
+    void LlenarSeriesFactura();
+    void CambiarTipoBusqueda();
+    void LimpiarBusqueda();
+    void EliminarPartidasMarcadas();
+    // The total and its words from the amount boxes, with the note's
+    // currency-letter rule.
+    void ActualizarTotalDocumento();
+
+    // The RFC shape of cadena, which came from caja (txtRFC when none): a
+    // refusal paints and focuses that box; true when the caller stops.
+    bool ConfiguraRFC(const QString &cadena, QWidget *caja = nullptr);
+    static QString CONVERTIRMAY(const QString &cadena);
+    // The invoice's required-combo check; true when the caller stops.
+    bool ValidaCampoRequerido(QComboBox *combo);
+    // The key filter of txtMetodoPago.
+    qint16 SoloLetras(qint16 codigo) const;
+
+    // Everything the window holds of the note, in the invoice's places.
+    ModFacturacion::DocumentoCapturado Capturar() const;
+
+    // What the generate and preview commands run; a command stays disabled
+    // while its routine is unset.
+    static std::function<void(frmNotasDeCredito &)> GenerarDocumento;
+    static std::function<void(frmNotasDeCredito &)> VistaPreviaDocumento;
+
+    QString TipoDocumento;
+    // The customer chosen for the note (CLIENTES.ID); 0 when none.
+    qint32 IdCliente = 0;
+    qint32 PartidaRelacionados = 0;
+    qint32 PartidaRecepPagos = 0;
+    qint32 PartidaRecepPagosSel = 0;
+    // The note loads no tickets: always false, where the shared flag of the
+    // invoice's ticket lines would lock the lines.
+    bool DocumentoDeTickets = false;
+    QString TextoPagare;
+    QString TextoServicio;
+    QString TextoGarantia;
+    QString TextoPromocion;
+    QString TextoCupon;
+    // The line being recomputed.
+    QString Articulo;
+    Decimal precio;
+
+    // Header.
+    QLabel *lbltitulos;
+    QComboBox *cmbDocumento;
+    QComboBox *cmbSucursal;
+    QComboBox *CmbAlmacen;
+    QLineEdit *TxtVendedor;
+    QLineEdit *txtIngresoPor;
+    QLineEdit *txtRegimen;
+    QLineEdit *txtLugarExpedicion;
+    QGroupBox *Frame3;
+    QCheckBox *chckComplementoPago;
+    QCheckBox *chckDetallado;
+    QCheckBox *chkGarantia;
+    QCheckBox *chkServicio;
+    QCheckBox *chkPromocion;
+    QCheckBox *chkCupon;
+    QCheckBox *chkImpuestoPartida;
+    QCheckBox *chkDesgloceIva;
+    QPushButton *CmdNuevaFacturacion;
+    QPushButton *cmdGenerar;
+    QPushButton *cmdPreview;
+    QPushButton *cmdCargarTicket_;
+    QPushButton *cmdSalir;
+    QLineEdit *txtDescuento;
+    QLineEdit *txtDescripRet1;
+    QLineEdit *txtDescripRet2;
+
+    // Customer and document data.
+    QTabWidget *SSTab1;
+    QComboBox *txtNombreCliente;
+    QComboBox *txtRFC;
+    QLineEdit *txtDireccion;
+    QLineEdit *txtColonia;
+    QComboBox *txtCiudad;
+    QLineEdit *txtDelegacion;
+    QLineEdit *txtEstado;
+    QLineEdit *txtCodigoPostal;
+    QComboBox *txtPais;
+    QLineEdit *txtCorreoElectronico;
+    QComboBox *txtFormaPago;
+    QLineEdit *txtNumCtaPag;
+    QLineEdit *txtObservaciones;
+    QComboBox *txtResidenciaFiscal;
+    QLineEdit *txtNumIdentificadorReceptor;
+    QComboBox *txtRegimenFiscalReceptor;
+    QComboBox *txtExportacion;
+    QComboBox *cmbSerie;
+    CajaNumero *TDBNFolioFac;
+    QComboBox *txtTipoDeComprobante;
+    QLineEdit *txtConfirmacion;
+    QCheckBox *chkTipoRelacion;
+    QComboBox *txtMetodoPago;
+    QComboBox *txtUsoCFDI;
+
+    // Related CFDI.
+    QLineEdit *txtSerieRelacionado;
+    QLineEdit *txtFolioRelacionado;
+    QPushButton *cmdBuscaRelacionado;
+    QLineEdit *txtUUID;
+    QPushButton *cmdAgregaRelacionado;
+    QPushButton *cmdModificaRelacionado;
+    QPushButton *cmdEliminaRelacionado;
+    QComboBox *txtTipoRelacion;
+    QTableWidget *MSFGrelacionados;
+
+    // Lines, search and totals.
+    QTabWidget *SSTab2;
+    QLabel *LblBuscar;
+    QComboBox *cmbBuscar;
+    QLineEdit *TxtBusqueda;
+    QTableWidget *MSFGPartidas;
+    QLabel *ImgBusqArticulo;
+    QTableWidget *MSFGNotaDeCredito;
+    QLineEdit *TxtDesart;
+    CajaNumero *TDBNumber1;
+    CajaNumero *TDBNumber2;
+    QToolButton *PicBorrar;
+    QLabel *ImgArticulo;
+    QComboBox *txtMoneda;
+    QComboBox *cmbTipoMoneda;
+    CajaNumero *tdbTipoCambio;
+    QCheckBox *chkPagare;
+    CajaNumero *tdbPlazo;
+    QCheckBox *ChkCalculosAutomaticos;
+    QLineEdit *txtImporteLetra;
+    CajaNumero *tdbSubtotal;
+    CajaNumero *tdbDescuento;
+    CajaNumero *TDBTotalImpuestosTraslados;
+    CajaNumero *TDBTotalImpuestosRetenidos;
+    CajaNumero *tdbTotal;
+    CajaNumero *tdbImpuesto;
+    CajaNumero *tdbRetencionISR;
+    CajaNumero *tdbRetencionIVA;
+    CajaNumero *tdbOtrasRetenciones;
+    CajaNumero *tdbIeps;
+    CajaNumero *tdbPorcentajeIva;
+
+    // Taxes.
+    QTableWidget *MSFlexGridImpuestos;
+    QComboBox *txtTipoImpuesto;
+    QComboBox *txtImpuesto;
+    QComboBox *txtTipoFactor;
+    QComboBox *txtTasaOCuota;
+    QPushButton *cmdAgregaImpuesto;
+    QPushButton *cmdModificaImpuesto;
+
+    // Payment complement (hidden tab).
+    QComboBox *txtFormaDePagoP;
+    QComboBox *txtMonedaP;
+    QComboBox *txtTipoCadPago;
+    QDateEdit *DTPFechaPago;
+    QTableWidget *MSFlexGridRecepcion;
+
+protected:
+    void closeEvent(QCloseEvent *evento) override;
+    void showEvent(QShowEvent *evento) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    void CrearControles();
+    void ConectarFiltros();
+    void CrearDatosFactura();
+    void CrearLineas();
+    void CrearPago();
+    void Form_Load();
+    void CmdNuevaFacturacion_Click();
+    void cmdGenerar_Click();
+    void cmdPreview_Click();
+    void cmdCargarTicket_Click();
+    void cmbDocumento_Click();
+    void chkTipoRelacion_Click();
+    void txtTipoDeComprobante_Click();
+    void txtMetodoPago_Click();
+    void txtMetodoPago_Change();
+    void MostrarPestanasPago(bool pago);
+    bool Form_Unload();
+    void Reportar(const QString &donde, const ErrorBD &error);
+
+    // The search and pick of the note's articles.
+    bool PrepararBusqueda(Consulta &consulta, const QString &columna, const QString &texto);
+    bool ElegirResultado(int renglon, bool porDobleClic);
+    // The credited invoice named and holding the article; false (told) when not.
+    bool RevisarFactura(const QString &articulo);
+    // The article's total over the note's lines, row 'renglon' at
+    // 'cantidad', within what the invoice sold; false (told) when not.
+    bool RevisarCantidad(const QString &articulo, int renglon, const Decimal &cantidad);
+    void TDBNumber1_LostFocus(int renglon, const Decimal &nueva);
+
+    EncabezadoVenta *m_encabezado = nullptr;
+    ClienteVenta *m_cliente = nullptr;
+    RelacionadosVenta *m_relacionados = nullptr;
+    BusquedaVenta *m_busqueda = nullptr;
+    LineasVenta *m_lineas = nullptr;
+    ImpuestosVenta *m_impuestos = nullptr;
+    TotalesVenta *m_totales = nullptr;
+    bool ProcesandoDocumento = false;
+};

@@ -1,0 +1,15 @@
+#pragma once
+
+#include "ValidacionFactura.h"
+
+class QWidget;
+
+namespace ModFacturacion {
+
+// A check's answer shown on a sales window (invoice, credit note, quote):
+// the boxes that passed painted white, the failing one painted and focused
+// as the answer says, its message shown, a database failure reported. True
+// when the check stops the command.
+bool AplicarRechazo(QWidget *ventana, const Rechazo &rechazo);
+
+} // namespace ModFacturacion
