@@ -10,8 +10,11 @@
 #include "printouts/cfdi40/RegistroImpresos40.h"
 #include "sales/cash/RegistroAbonos.h"
 #include "sales/cash/RegistroCaja.h"
+#include "sales/creditnotes/RegistroNotasCredito.h"
 #include "sales/invoice/RegistroFacturacion.h"
 #include "sales/pos/RegistroMostrador.h"
+#include "sales/quotes/RegistroCotizaciones.h"
+#include "sales/receipts/RegistroRecibos.h"
 #include "satcatalogs/RegistroCatalogosSAT.h"
 
 namespace Subsistemas {
@@ -26,9 +29,12 @@ void Registrar()
     RegistroCatalogos::RegistrarVentanas();
     RegistroLineas::RegistrarVentanas();
     RegistroFacturacion::RegistrarVentanas();
+    RegistroNotasCredito::RegistrarVentanas();
     RegistroMostrador::RegistrarVentanas();
     RegistrarCaja();
     RegistrarAbonos();
+    RegistroRecibos::RegistrarVentanas();
+    RegistroCotizaciones::RegistrarVentanas();
     RegistroSalida::RegistrarVentanas();
     RegistroImpresos40::RegistrarVentanas();
 }

@@ -48,13 +48,18 @@ QString Texto(const QVariant &valor)
 
 // The quote's lines in their order. The header shares column names with the
 // lines (IMPORTE, IMPUESTO ...), so the lines' columns are named one by one.
-bool LeerLineas(const QString &serie, qint32 folio, QList<LineaCotizada> &lineas, ErrorBD &error)
+bool LeerLineas(const QString &sucursal, const QString &serie, qint32 folio, QList<LineaCotizada> &lineas,
+                ErrorBD &error)
 {
+    // Without a branch any branch's header of the series and folio will do.
     Consulta consulta(u"SELECT D.ARTICULO, D.DESCRIPCION, D.CANTIDAD, D.UNIDAD, D.PRECIO, D.IMPUESTO, "
                       u"D.DESCUENTOART, D.IMPORTE, D.CLAVEPRODSERV, D.CLAVEUNIDAD, D.CONTROL "
                       u"FROM COTIZACIONES C INNER JOIN DETCOT D ON D.SERIE = C.SERIE AND D.FOLIO = C.FOLIO "
-                      u"WHERE C.SERIE = ? AND C.FOLIO = ? ORDER BY D.PARTIDA"_s);
+                      u"WHERE C.SERIE = ? AND C.FOLIO = ?"_s +
+                      (sucursal.isEmpty() ? QString() : u" AND C.SUCURSAL = ?"_s) + u" ORDER BY D.PARTIDA"_s);
     consulta << serie << folio;
+    if (!sucursal.isEmpty())
+        consulta << sucursal;
     consulta.NumerosExactos();
     if (!consulta.Ejecutar()) {
         error = consulta.Error();
@@ -175,11 +180,11 @@ void Reportar(QWidget *ventana, const ErrorBD &error)
 
 } // namespace
 
-bool Pasar_Cotizacion_A_MSFGFactura(const QString &serie, qint32 folio)
+bool Pasar_Cotizacion_A_MSFGFactura(const QString &serie, qint32 folio, const QString &sucursal)
 {
     ErrorBD error;
     QList<LineaCotizada> lineas;
-    if (!LeerLineas(serie, folio, lineas, error)) {
+    if (!LeerLineas(sucursal, serie, folio, lineas, error)) {
         Reportar(nullptr, error);
         return false;
     }

@@ -10,8 +10,9 @@
 // ("frmFacturacion").
 namespace ModMSFlexGrid {
 
+// The quote of that branch (empty: the series and folio in any branch).
 // False when the quote has no lines (nothing changes, nothing opens) or a
 // step failed (reported to the user; the lines written before stay).
-bool Pasar_Cotizacion_A_MSFGFactura(const QString &serie, qint32 folio);
+bool Pasar_Cotizacion_A_MSFGFactura(const QString &serie, qint32 folio, const QString &sucursal = {});
 
 } // namespace ModMSFlexGrid

@@ -29,7 +29,7 @@ QByteArray Canonico(const QString &texto, const QString &carpeta)
 
 QString DatosPago10()
 {
-    return QFileInfo(QStringLiteral(__FILE__)).absoluteDir().filePath(u"datos/pago10-cfdi33.xml"_s);
+    return QStringLiteral(QT_TESTCASE_SOURCEDIR) + u"/pac/datos/pago10-cfdi33.xml"_s;
 }
 
 } // namespace

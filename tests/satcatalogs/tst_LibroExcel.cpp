@@ -53,7 +53,7 @@ QStringList Filas(const LibroExcel::Hoja &hoja)
 
 QString Fixture()
 {
-    return QFINDTESTDATA("libros/muestra.xls");
+    return QStringLiteral(QT_TESTCASE_SOURCEDIR) + u"/satcatalogs/libros/muestra.xls"_s;
 }
 
 } // namespace

@@ -86,7 +86,8 @@ QString Texto(const QJsonValue &valor)
 
 QString Script()
 {
-    return QFileInfo(QString::fromUtf8(__FILE__)).dir().filePath(u"servidor_smtp.py"_s);
+    // Not __FILE__: a compiler cache may make it relative to the build folder.
+    return QStringLiteral(QT_TESTCASE_SOURCEDIR) + u"/support/servidor_smtp.py"_s;
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "Colocar.h"
 #include "EtiquetaBoton.h"
 
+#include <QComboBox>
+#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -64,6 +66,27 @@ EtiquetaBoton *Accion(QWidget *padre, QAnyStringView nombre, const QString &text
     etiqueta->setToolTip(ayuda);
     Aplicar(etiqueta, aspecto);
     return etiqueta;
+}
+
+QComboBox *ListaEditable(QWidget *padre, QAnyStringView nombre, const QRect &lugar, const QString &ayuda)
+{
+    auto *combo = new QComboBox(padre);
+    combo->setObjectName(nombre);
+    combo->setGeometry(lugar);
+    combo->setToolTip(ayuda);
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    return combo;
+}
+
+QDateEdit *Fecha(QWidget *padre, QAnyStringView nombre, const QRect &lugar)
+{
+    auto *fecha = new QDateEdit(padre);
+    fecha->setObjectName(nombre);
+    fecha->setGeometry(lugar);
+    fecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    fecha->setCalendarPopup(true);
+    return fecha;
 }
 
 QPushButton *Boton(QWidget *padre, QAnyStringView nombre, const QString &texto, const QRect &lugar,

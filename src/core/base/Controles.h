@@ -12,6 +12,8 @@
 #include <optional>
 
 class EtiquetaBoton;
+class QComboBox;
+class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -49,6 +51,13 @@ QFont LetraTitulo(const QWidget *ventana);
 QLineEdit *Caja(QWidget *padre, QAnyStringView nombre, const QRect &lugar, const QString &ayuda = {},
                 int largo = 0, FiltroTeclas::Mayusculas mayusculas = FiltroTeclas::Mayusculas::No,
                 FiltroTeclas::Filtro filtro = {});
+
+// A drop-down list the user may also type in; what is typed is never added
+// to the list.
+QComboBox *ListaEditable(QWidget *padre, QAnyStringView nombre, const QRect &lugar, const QString &ayuda = {});
+
+// A date box shown as dd/MM/yyyy, with its calendar.
+QDateEdit *Fecha(QWidget *padre, QAnyStringView nombre, const QRect &lugar);
 
 // A caption the user clicks in place of a button.
 EtiquetaBoton *Accion(QWidget *padre, QAnyStringView nombre, const QString &texto, const QRect &lugar,

@@ -8,6 +8,7 @@
 #include "core/base/Mensajes.h"
 #include "core/base/ModEstandarTexto.h"
 
+#include <QHash>
 #include <QList>
 #include <QWidget>
 
@@ -234,32 +235,74 @@ bool RegresarExistenciasFactura(qint32 almacen, const QString &, const QString &
     return false;
 }
 
+QString ExcesoCantidadesFacturadas(const QString &serie, qint64 folio, const QList<CantidadPedida> &pedidas,
+                                   ErrorBD *error)
+{
+    // Article codes compare as the engines compare them: letter case and
+    // trailing blanks do not count.
+    const auto clave = [](const QString &articulo) { return ModEstandar::SinBlancosFinales(articulo).toUpper(); };
+    // What the lines give per article, added here exactly: SQL SUM would
+    // add SQLite's doubles.
+    const auto sumar = [&](Consulta &q, QHash<QString, Decimal> &suma) {
+        q.NumerosExactos();
+        q << ModEstandar::SinBlancosFinales(serie) << folio;
+        if (!q.Ejecutar()) {
+            Anotar(error, q.Error());
+            return false;
+        }
+        while (q.Siguiente())
+            suma[clave(q.Valor(0).toString())] += ModEstandar::LeerImporte(q.Valor(1), EscalaCantidad);
+        return true;
+    };
+    QHash<QString, Decimal> vendida;
+    Consulta lineas(QStringLiteral(
+        "SELECT ARTICULO, CANTIDAD FROM DETFAC WHERE UPPER(RTRIM(SERIE)) = UPPER(?) AND FOLIO = ?"));
+    if (!sumar(lineas, vendida))
+        return {};
+    Consulta cancelada(QStringLiteral("SELECT 1 FROM FACTURAS WHERE UPPER(RTRIM(SERIE)) = UPPER(?) AND FOLIO = ? "
+                                      "AND COALESCE(CANCELADA, 0) = 1"));
+    cancelada << ModEstandar::SinBlancosFinales(serie) << folio;
+    if (!cancelada.Ejecutar()) {
+        Anotar(error, cancelada.Error());
+        return {};
+    }
+    const bool anulada = cancelada.Siguiente();
+    // What the notes still standing returned of it already. A note's lines
+    // carry no branch: each line counts once, whichever branch's note it is.
+    QHash<QString, Decimal> acreditada;
+    Consulta notas(QStringLiteral("SELECT d.ARTICULO, d.CANTIDAD FROM DETNCRED d WHERE (d.SERIE, d.FOLIO) IN "
+                                  "(SELECT n.SERIE, n.FOLIO FROM NOTASCRED n WHERE UPPER(RTRIM(n.SERIEANTERIOR)) = "
+                                  "UPPER(?) AND n.FOLIOANTERIOR = ? AND COALESCE(n.CANCELADA, 0) <> 1)"));
+    if (!sumar(notas, acreditada))
+        return {};
+    for (const CantidadPedida &pedida : pedidas) {
+        const QString articulo = clave(pedida.articulo);
+        // An article the invoice does not carry is not compared.
+        if (!vendida.contains(articulo))
+            continue;
+        const Decimal tope = anulada ? Decimal() : vendida.value(articulo);
+        // The note keeps the quantity at the column's scale: compare it there.
+        if (pedida.cantidad.Redondear(EscalaCantidad) + acreditada.value(articulo) > tope)
+            return QStringLiteral("La cantidad ") + pedida.cantidad.Normalizado().Texto() +
+                   QStringLiteral(" del Articulo ") + pedida.articulo +
+                   QStringLiteral(" es mayor a la cantidad Facturada ");
+    }
+    return {};
+}
+
+QString ExcesoCantidadFacturada(const QString &serie, qint64 folio, const QString &articulo, const Decimal &cantidad,
+                                ErrorBD *error)
+{
+    return ExcesoCantidadesFacturadas(serie, folio, {{articulo, cantidad}}, error);
+}
+
 bool ValidarCantidadFacturada(const QString &serie, qint64 folio, const QString &articulo, const Decimal &cantidad,
                               QWidget *cajaCantidad, ErrorBD *error)
 {
-    // What the invoice sold of the article over all its lines, added here:
-    // SQL SUM would add SQLite's doubles. Trailing blanks of a padded series
-    // or code do not count.
-    Consulta vendida(QStringLiteral("SELECT CANTIDAD FROM DETFAC WHERE UPPER(RTRIM(SERIE)) = UPPER(?) "
-                                    "AND FOLIO = ? AND UPPER(RTRIM(ARTICULO)) = UPPER(?)"));
-    vendida.NumerosExactos();
-    vendida << ModEstandar::SinBlancosFinales(serie) << folio << ModEstandar::SinBlancosFinales(articulo);
-    if (!vendida.Ejecutar()) {
-        Anotar(error, vendida.Error());
+    const QString exceso = ExcesoCantidadFacturada(serie, folio, articulo, cantidad, error);
+    if (exceso.isEmpty())
         return false;
-    }
-    bool hayLineas = false;
-    Decimal tope;
-    while (vendida.Siguiente()) {
-        tope += ModEstandar::LeerImporte(vendida.Valor(0), EscalaCantidad);
-        hayLineas = true;
-    }
-    // The note keeps the quantity at the column's scale: compare it there.
-    if (!hayLineas || cantidad.Redondear(EscalaCantidad) <= tope)
-        return false;
-    Mensajes::Mostrar(QStringLiteral("La cantidad ") + cantidad.Normalizado().Texto() + QStringLiteral(" del Articulo ") +
-                          articulo + QStringLiteral(" es mayor a la cantidad Facturada "),
-                      Mensajes::Icono::Ninguno);
+    Mensajes::Mostrar(exceso, Mensajes::Icono::Ninguno);
     if (cajaCantidad)
         cajaCantidad->setVisible(false);
     return true;

@@ -3,6 +3,7 @@
 #include "core/base/Decimal.h"
 #include "core/base/ErrorBD.h"
 
+#include <QList>
 #include <QString>
 
 class QWidget;
@@ -39,8 +40,25 @@ QString ConceptoNoRegistrado(const QString &concepto, ErrorBD *error = nullptr);
 
 // True, after warning the user and hiding the quantity box, when a credit
 // note would return more of the article than the invoice sold of it, the
-// lines' quantities added exactly.
+// lines' quantities added exactly: what the notes not cancelled that name
+// the invoice (NOTASCRED.SERIEANTERIOR, FOLIOANTERIOR) credited of it
+// counts as returned already, and a cancelled invoice sold nothing. An
+// article the invoice does not carry passes.
 bool ValidarCantidadFacturada(const QString &serie, qint64 folio, const QString &articulo, const Decimal &cantidad,
                               QWidget *cajaCantidad = nullptr, ErrorBD *error = nullptr);
+
+// The same rule without a word to the user: the message the check shows,
+// or the empty text when the quantity fits (or the read failed, 'error' set).
+// A save runs it under its lock and shows the message after its rollback.
+QString ExcesoCantidadFacturada(const QString &serie, qint64 folio, const QString &articulo, const Decimal &cantidad,
+                                ErrorBD *error = nullptr);
+// The same for several articles of one note at once, the invoice's and its
+// notes' lines read once: the message of the first that does not fit.
+struct CantidadPedida {
+    QString articulo;
+    Decimal cantidad;
+};
+QString ExcesoCantidadesFacturadas(const QString &serie, qint64 folio, const QList<CantidadPedida> &pedidas,
+                                   ErrorBD *error = nullptr);
 
 } // namespace Zorvat

@@ -39,17 +39,6 @@ constexpr Columna Iniciales[] = {{"FOLIO", 1000},    {"FECHA", 2000},    {"FORMA
 const char *const DeBusqueda[] = {"FOLIOPAG", "FECHA",    "FORMAPAGO", "MONEDA",   "ABONO",
                                   "ESTATUS",  "SERIEFAC", "FOLIOFAC",  "TOTALFAC", "SALDOFAC"};
 
-QComboBox *CajaEditable(QWidget *padre, QAnyStringView nombre, const QRect &lugar, const QString &ayuda)
-{
-    auto *combo = new QComboBox(padre);
-    combo->setObjectName(nombre);
-    combo->setGeometry(lugar);
-    combo->setToolTip(ayuda);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
-    return combo;
-}
-
 } // namespace
 
 FrmGridPagosClientes::FrmGridPagosClientes(QWidget *parent)
@@ -65,10 +54,10 @@ FrmGridPagosClientes::FrmGridPagosClientes(QWidget *parent)
     LblBusquedaPor = Controles::Etiqueta(busqueda, "LblBusquedaPor", u"Busqueda de Abonos de Clientes:"_s,
                                          RectTwips(120, 120, 4000, 300));
     Controles::Etiqueta(busqueda, "lblNombreCliente", u"Nombre/Razón Social:"_s, RectTwips(120, 500, 1800, 300));
-    txtNombreCliente = CajaEditable(busqueda, "txtNombreCliente", RectTwips(1950, 460, 4800, 315),
+    txtNombreCliente = Controles::ListaEditable(busqueda, "txtNombreCliente", RectTwips(1950, 460, 4800, 315),
                                     u"Escriba y Busque a su Cliente por su Nombre"_s);
     Controles::Etiqueta(busqueda, "lblRFC", u"RFC:"_s, RectTwips(6900, 500, 500, 300));
-    txtRFC = CajaEditable(busqueda, "txtRFC", RectTwips(7450, 460, 2200, 315),
+    txtRFC = Controles::ListaEditable(busqueda, "txtRFC", RectTwips(7450, 460, 2200, 315),
                           u"Escriba y Busque a su Cliente por su RFC"_s);
     txtDireccion = Controles::Caja(busqueda, "txtDireccion", RectTwips(1950, 840, 7700, 315));
     txtDireccion->setReadOnly(true);

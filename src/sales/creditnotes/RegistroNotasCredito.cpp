@@ -12,6 +12,8 @@ void RegistrarVentanas()
 {
     ModVentanas::Registrar(
         u"frmNotasDeCredito"_s, [] { return new frmNotasDeCredito; }, true);
+    frmNotasDeCredito::GenerarDocumento = [](frmNotasDeCredito &f) { f.Generar(); };
+    frmNotasDeCredito::VistaPreviaDocumento = [](frmNotasDeCredito &f) { f.VistaPrevia(); };
 }
 
 } // namespace RegistroNotasCredito

@@ -81,6 +81,11 @@ public:
     // while its routine is unset.
     static std::function<void(frmNotasDeCredito &)> GenerarDocumento;
     static std::function<void(frmNotasDeCredito &)> VistaPreviaDocumento;
+    // The window's own issuing and preview, which the registration puts in
+    // those places: the checks' answer shown on the window, and after a
+    // committed note a new one started.
+    void Generar();
+    void VistaPrevia();
 
     QString TipoDocumento;
     // The customer chosen for the note (CLIENTES.ID); 0 when none.

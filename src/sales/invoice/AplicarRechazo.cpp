@@ -3,6 +3,9 @@
 #include "core/base/ModEstandarFormularios.h"
 #include "core/common/ErroresBD.h"
 
+#include <QComboBox>
+#include <QLineEdit>
+#include <QSignalBlocker>
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
@@ -28,6 +31,21 @@ bool AplicarRechazo(QWidget *ventana, const Rechazo &rechazo)
     if (caja && rechazo.enfocar)
         ModEstandar::EnfocarCaja(caja);
     return true;
+}
+
+void ReflejarCampos(QWidget *ventana, const DocumentoCapturado &doc)
+{
+    for (const CampoTexto &campo : CamposModificables()) {
+        QWidget *caja = ventana->findChild<QWidget *>(QString::fromLatin1(campo.caja));
+        const QString &valor = doc.*campo.campo;
+        if (auto *linea = qobject_cast<QLineEdit *>(caja); linea && linea->text() != valor) {
+            const QSignalBlocker quieto(linea);
+            linea->setText(valor);
+        } else if (auto *combo = qobject_cast<QComboBox *>(caja); combo && combo->currentText() != valor) {
+            const QSignalBlocker quieto(combo);
+            combo->setEditText(valor);
+        }
+    }
 }
 
 } // namespace ModFacturacion

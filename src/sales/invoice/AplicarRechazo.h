@@ -12,4 +12,9 @@ namespace ModFacturacion {
 // when the check stops the command.
 bool AplicarRechazo(QWidget *ventana, const Rechazo &rechazo);
 
+// The texts the checks normalised (CamposModificables) written back into
+// the window's boxes quietly: the same words, cleaned, are no new input to
+// react to. A box already holding its value is left alone.
+void ReflejarCampos(QWidget *ventana, const DocumentoCapturado &doc);
+
 } // namespace ModFacturacion

@@ -111,6 +111,7 @@ struct DocumentoCapturado {
     Decimal tdbRetencionIVA;
     Decimal tdbOtrasRetenciones;
     Decimal tdbIeps;
+    Decimal tdbPorcentajeIeps; // the quote's IEPS rate
     Decimal tdbPorcentajeIva;
     Decimal tdbPlazo; // the credit term in days; 0 is a cash sale
     QString txtImporteLetra;

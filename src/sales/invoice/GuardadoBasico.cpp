@@ -1,4 +1,5 @@
 #include "GuardadoBasico.h"
+#include "ValoresGuardado.h"
 
 #include "core/base/ModEstandarTexto.h"
 #include "core/db/Conexion.h"
@@ -23,12 +24,10 @@ namespace {
 
 namespace ColLinea = ModMSFlexGrid::ColLinea;
 
-// The scales of the columns written: money, the exchange rate and the
-// lines' quantity. Values are rounded to them before they are bound, so
-// both engines store the same and a preview shows what a save would keep.
-constexpr int EscalaDinero = 4;
+// The exchange rate's scale (money and quantities: ValoresGuardado.h).
+// Values are rounded before they are bound, so both engines store the same
+// and a preview shows what a save would keep.
 constexpr int EscalaTipoCambio = 6;
-constexpr int EscalaCantidad = 5;
 
 const QString TablaElectronica = u"DATOSELECTRONICA"_s;
 const QString TablaCotizaciones = u"COTIZACIONES"_s;
@@ -41,10 +40,7 @@ bool Fallar(ErrorBD *error, const QString &descripcion)
 
 // A text column's value: what a box held, never NULL (a box always has a
 // text, if empty).
-QVariant Texto(const QString &texto)
-{
-    return texto.isNull() ? QVariant(u""_s) : QVariant(texto);
-}
+constexpr auto Texto = &TextoColumna;
 
 QVariant Numero(const Decimal &valor, int escala)
 {
@@ -61,24 +57,6 @@ QVariant Entero(const Decimal &valor)
 QVariant Celda(const QStringList &linea, int columna, int escala)
 {
     return Numero(Decimal::Leer(linea.value(columna).trimmed()), escala);
-}
-
-// Amounts bound as their exact text.
-QVariantList Enlazables(QVariantList valores)
-{
-    for (QVariant &valor : valores)
-        if (valor.metaType() == QMetaType::fromType<Decimal>())
-            valor = ModEstandar::ValorSql(valor.value<Decimal>());
-    return valores;
-}
-
-// Amounts as a read row holds them: without trailing zero decimals.
-QVariantList Leidos(QVariantList valores)
-{
-    for (QVariant &valor : valores)
-        if (valor.metaType() == QMetaType::fromType<Decimal>())
-            valor = QVariant::fromValue(valor.value<Decimal>().Normalizado());
-    return valores;
 }
 
 const QStringList &ColumnasElectronicas()

@@ -338,9 +338,10 @@ bool TimbrarDocumento(const QString &tabla, const QString &sucursal, const QStri
         error = ErrorBD::Rechazo(tabla + u" no guarda documentos"_s);
         return false;
     }
-    const bool recibo = *conocida == u"PAGOS_FAC"_s;
-    const bool timbrado =
-        Mod_ArchivoXML_40::GenerarYTimbrarCFDI40(serie, folio, recibo ? u"PAGO"_s : u"FACTURA"_s, arbol);
+    const QString tipo = *conocida == u"PAGOS_FAC"_s   ? u"PAGO"_s
+                         : *conocida == u"NOTASCRED"_s ? u"NOTA"_s
+                                                       : u"FACTURA"_s;
+    const bool timbrado = Mod_ArchivoXML_40::GenerarYTimbrarCFDI40(serie, folio, tipo, arbol);
     // Stamped or not, the document went through its stamping: the browsers
     // offer to stamp it later. A generated document is committed so already
     // and costs no second write.

@@ -72,10 +72,9 @@ const QList<SerieDeTipo> &SeriesDeTipos()
     return series;
 }
 
-QString MensajeSinSerie(const QString &etiqueta)
+QString MensajeSinSerie(const QString &sinSerie, const QString &etiqueta)
 {
-    return u"No ha ingresado la Serie para facturas en Formato de Impresion para "_s + etiqueta +
-           u" en los Datos de Sucursales."_s;
+    return sinSerie + etiqueta + u" en los Datos de Sucursales."_s;
 }
 
 // Steps 2.2 to 2.5: the global invoice's form of payment, periodicity,
@@ -113,10 +112,12 @@ Rechazo RevisarGlobal(const DocumentoCapturado &doc)
     return {};
 }
 
+} // namespace
+
 // Step 9: every box that holds a text must be in its catalog. The preview
 // paints white only the export key and the receptor's regime, and explains
 // a place of issue the catalog lacks.
-Rechazo RevisarCatalogos(const DocumentoCapturado &doc, bool vistaPrevia)
+Rechazo RevisarCatalogos(const DocumentoCapturado &doc, bool soloReceptor, bool lugarExplicado)
 {
     struct Revision {
         const char *caja;
@@ -141,8 +142,8 @@ Rechazo RevisarCatalogos(const DocumentoCapturado &doc, bool vistaPrevia)
     Rechazo r;
     for (const Revision &revision : revisiones) {
         const QString caja = QString::fromLatin1(revision.caja);
-        const bool blanca = vistaPrevia ? caja == u"txtExportacion"_s || caja == u"txtRegimenFiscalReceptor"_s
-                                        : revision.blanca;
+        const bool blanca = soloReceptor ? caja == u"txtExportacion"_s || caja == u"txtRegimenFiscalReceptor"_s
+                                         : revision.blanca;
         if (EnBlanco(revision.texto) || (revision.catalogo == 7 && !doc.chkTipoRelacion))
             continue;
         bool existe = false;
@@ -160,7 +161,7 @@ Rechazo RevisarCatalogos(const DocumentoCapturado &doc, bool vistaPrevia)
         if (error.hay())
             return Fallo(error);
         if (!existe) {
-            const QString mensaje = vistaPrevia && revision.catalogo < 0 ? MensajeLugarVistaPrevia : revision.mensaje;
+            const QString mensaje = lugarExplicado && revision.catalogo < 0 ? MensajeLugarVistaPrevia : revision.mensaje;
             Rechazo rechazo = Detener(caja, mensaje, TituloZorvat, true, true);
             rechazo.blancas = r.blancas;
             return rechazo;
@@ -170,6 +171,8 @@ Rechazo RevisarCatalogos(const DocumentoCapturado &doc, bool vistaPrevia)
     }
     return r;
 }
+
+namespace {
 
 // Step 14: the payment complement of a receipt.
 Rechazo RevisarPago(DocumentoCapturado &doc, bool vistaPrevia)
@@ -258,7 +261,7 @@ Rechazo ValidarComboRequerido(const QString &caja, const QString &texto)
     return EnBlanco(texto) ? CampoRequerido(caja, RequeridoZorvat) : Blanca(caja);
 }
 
-Rechazo ValidaCampoDocumento(const DocumentoCapturado &doc, QString *serie)
+Rechazo ValidaCampoDocumento(const DocumentoCapturado &doc, QString *serie, const QString &sinSerie)
 {
     serie->clear();
     if (doc.cmbDocumento.isEmpty())
@@ -269,7 +272,7 @@ Rechazo ValidaCampoDocumento(const DocumentoCapturado &doc, QString *serie)
             tipo = &candidato;
     // A kind without a series column has no series to issue with.
     if (!tipo)
-        return Detener({}, MensajeSinSerie(doc.cmbDocumento), u"Kantelo (validando folios)"_s, false, false);
+        return Detener({}, MensajeSinSerie(sinSerie, doc.cmbDocumento), u"Kantelo (validando folios)"_s, false, false);
     Consulta q(u"SELECT "_s + QString::fromLatin1(tipo->columna) +
                u" AS SerieDocumento FROM SUCURSALES WHERE SUCURSAL = ?"_s);
     q << doc.cmbSucursal;
@@ -277,7 +280,7 @@ Rechazo ValidaCampoDocumento(const DocumentoCapturado &doc, QString *serie)
         return Fallo(q.Error());
     const QVariant valor = q.Siguiente() ? q.Valor(0) : QVariant();
     if (valor.isNull() || EnBlanco(valor.toString()))
-        return Detener({}, MensajeSinSerie(tipo->etiqueta), u"Kantelo (validando folios)"_s, false, false);
+        return Detener({}, MensajeSinSerie(sinSerie, tipo->etiqueta), u"Kantelo (validando folios)"_s, false, false);
     *serie = valor.toString();
     return {};
 }
@@ -396,6 +399,43 @@ void FijarValoresGlobales(DocumentoCapturado &doc)
     doc.txtRFC = ReglaRFC::RFCNacional;
 }
 
+Rechazo ValidarSucursalYEmisor(const DocumentoCapturado &doc, QString *serie, bool soloVacia,
+                               const QString &sinSerie)
+{
+    serie->clear();
+    if (soloVacia ? doc.cmbSucursal.isEmpty() : EnBlanco(doc.cmbSucursal)) {
+        Rechazo r = CampoRequerido(u"cmbSucursal"_s, RequeridoKantelo);
+        r.enfocar = false;
+        return r;
+    }
+    if (EnBlanco(doc.CmbAlmacen)) {
+        Rechazo r = CampoRequerido(u"CmbAlmacen"_s, RequeridoKantelo);
+        r.enfocar = false;
+        return r;
+    }
+    if (Rechazo r = ValidaCampoDocumento(doc, serie, sinSerie))
+        return r;
+    const std::pair<const char *, const QString &> requeridas[] = {
+        {"txtLugarExpedicion", doc.txtLugarExpedicion},
+        {"txtRegimen", doc.txtRegimen},
+        {"txtDireccion", doc.txtDireccion},
+        {"txtCodigoPostal", doc.txtCodigoPostal},
+    };
+    QStringList blancas;
+    for (const auto &[caja, texto] : requeridas) {
+        const QString nombre = QString::fromLatin1(caja);
+        if (EnBlanco(texto)) {
+            Rechazo r = CampoRequerido(nombre, RequeridoZorvat);
+            r.blancas = blancas;
+            return r;
+        }
+        blancas << nombre;
+    }
+    Rechazo r;
+    r.blancas = blancas;
+    return r;
+}
+
 namespace {
 
 Rechazo Validar(DocumentoCapturado &doc, QString *serie, PasoExistencias *existencias, bool vistaPrevia)
@@ -408,19 +448,6 @@ Rechazo Validar(DocumentoCapturado &doc, QString *serie, PasoExistencias *existe
         if (Rechazo r = RevisarGlobal(doc))
             return r;
     }
-    if (vistaPrevia ? doc.cmbSucursal.isEmpty() : EnBlanco(doc.cmbSucursal)) {
-        Rechazo r = CampoRequerido(u"cmbSucursal"_s, RequeridoKantelo);
-        r.enfocar = false;
-        return r;
-    }
-    if (EnBlanco(doc.CmbAlmacen)) {
-        Rechazo r = CampoRequerido(u"CmbAlmacen"_s, RequeridoKantelo);
-        r.enfocar = false;
-        return r;
-    }
-    if (Rechazo r = ValidaCampoDocumento(doc, serie))
-        return r;
-
     // From here on the boxes that pass are painted white as they go.
     QStringList blancas;
     const auto seguir = [&blancas](Rechazo r) {
@@ -428,18 +455,8 @@ Rechazo Validar(DocumentoCapturado &doc, QString *serie, PasoExistencias *existe
         r.blancas = blancas;
         return r;
     };
-    const std::pair<const char *, const QString &> requeridas[] = {
-        {"txtLugarExpedicion", doc.txtLugarExpedicion},
-        {"txtRegimen", doc.txtRegimen},
-        {"txtDireccion", doc.txtDireccion},
-        {"txtCodigoPostal", doc.txtCodigoPostal},
-    };
-    for (const auto &[caja, texto] : requeridas) {
-        const QString nombre = QString::fromLatin1(caja);
-        Rechazo r = EnBlanco(texto) ? CampoRequerido(nombre, RequeridoZorvat) : Blanca(nombre);
-        if (r = seguir(r); r)
-            return r;
-    }
+    if (Rechazo r = seguir(ValidarSucursalYEmisor(doc, serie, vistaPrevia)))
+        return r;
     const struct {
         const char *caja;
         const QString &texto;
@@ -473,7 +490,7 @@ Rechazo Validar(DocumentoCapturado &doc, QString *serie, PasoExistencias *existe
         return seguir(Detener(u"txtRegimenFiscalReceptor"_s, u"El Régimen Fiscal del Receptor es requerido,"_s,
                               Mensajes::TituloAplicacion, true, true));
     blancas << u"txtRegimenFiscalReceptor"_s;
-    if (Rechazo r = seguir(RevisarCatalogos(doc, vistaPrevia)))
+    if (Rechazo r = seguir(RevisarCatalogos(doc, vistaPrevia, vistaPrevia)))
         return r;
 
     for (QString *texto : {&doc.txtLugarExpedicion, &doc.txtRegimen, &doc.txtNombreCliente, &doc.txtDireccion,

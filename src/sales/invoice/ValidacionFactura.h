@@ -62,8 +62,18 @@ Rechazo ValidarComboRequerido(const QString &caja, const QString &texto);
 // The series of the document's kind from the branch's row (the branch as
 // the box shows it, not trimmed), kept unchanged in *serie. Refused: an
 // empty kind, a kind the series table does not know, and a branch without
-// a series for the kind.
-Rechazo ValidaCampoDocumento(const DocumentoCapturado &doc, QString *serie);
+// a series for the kind, told with the window's own words before the kind's
+// name.
+inline const QString SinSerieFacturas = QStringLiteral("No ha ingresado la Serie para facturas en Formato de Impresion para ");
+inline const QString SinSerieCotizaciones = QStringLiteral("No ha ingresado la Serie en Formato de Impresion para ");
+Rechazo ValidaCampoDocumento(const DocumentoCapturado &doc, QString *serie,
+                             const QString &sinSerie = SinSerieFacturas);
+
+// The SAT catalogs of the boxes that hold a text, in the window's order (the
+// relation only when related CFDI are ticked). soloReceptor: of the boxes
+// that pass, only the export key and the receptor's regime are painted
+// white; lugarExplicado: a place of issue the catalog lacks is explained.
+Rechazo RevisarCatalogos(const DocumentoCapturado &doc, bool soloReceptor, bool lugarExplicado);
 
 // Whether a credit document of 'total' takes the customer past its credit
 // limit: the limit (none or NULL: 0) against the total plus the balance
@@ -90,6 +100,13 @@ QString CONVERTIRMAY(const QString &cadena);
 Rechazo CarpetaDocumentos(const QString &sucursal, const QString &serie);
 inline const QString MensajeCarpeta = QStringLiteral(
     "No Existe ó Confirme que exista la Ruta de almacenamiento de sus Documentos Electrónicos");
+
+// The first checks of a sales document, in order: the branch (blank, or
+// with soloVacia only empty, is refused), the warehouse, the kind's series
+// (into *serie), then the issuer's place of issue, regime, address and
+// postal code. The issuer's boxes that passed are listed white.
+Rechazo ValidarSucursalYEmisor(const DocumentoCapturado &doc, QString *serie, bool soloVacia,
+                               const QString &sinSerie = SinSerieFacturas);
 
 // What is left of the stock before the save, after every other check has
 // passed: nothing (the lines came from tickets), the window's check of the

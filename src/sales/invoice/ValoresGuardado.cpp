@@ -25,4 +25,25 @@ QVariant DineroSql(const Decimal &valor)
     return ModEstandar::ValorSql(valor.Redondear(EscalaDinero));
 }
 
+QVariant TextoColumna(const QString &texto)
+{
+    return texto.isNull() ? QVariant(QStringLiteral("")) : QVariant(texto);
+}
+
+QVariantList Enlazables(QVariantList valores)
+{
+    for (QVariant &valor : valores)
+        if (valor.metaType() == QMetaType::fromType<Decimal>())
+            valor = ModEstandar::ValorSql(valor.value<Decimal>());
+    return valores;
+}
+
+QVariantList Leidos(QVariantList valores)
+{
+    for (QVariant &valor : valores)
+        if (valor.metaType() == QMetaType::fromType<Decimal>())
+            valor = QVariant::fromValue(valor.value<Decimal>().Normalizado());
+    return valores;
+}
+
 } // namespace ModFacturacion

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 #include <QVariant>
+#include <QVariantList>
 
 #include <optional>
 
@@ -25,5 +26,13 @@ QVariant ImporteCelda(const QStringList &linea, int columna, int escala = Escala
 
 // An amount of the boxes, for a money column.
 QVariant DineroSql(const Decimal &valor);
+
+// A box's text as a text column takes it: never NULL.
+QVariant TextoColumna(const QString &texto);
+// Composed rows hold their amounts as exact Decimal values: bound, each
+// amount becomes its exact text; as a row read back holds them, each loses
+// its trailing zero decimals.
+QVariantList Enlazables(QVariantList valores);
+QVariantList Leidos(QVariantList valores);
 
 } // namespace ModFacturacion

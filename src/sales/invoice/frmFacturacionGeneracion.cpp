@@ -5,7 +5,6 @@
 
 #include "AplicarRechazo.h"
 #include "ClienteVenta.h"
-#include "ReflejoVenta.h"
 #include "ValidacionFactura.h"
 
 #include "core/base/CajaNumero.h"
@@ -27,8 +26,26 @@
 
 using namespace Qt::StringLiterals;
 
-using ReflejoVenta::PonerTexto;
-using ReflejoVenta::TextoCaja;
+namespace {
+
+QString TextoCaja(const QWidget *caja)
+{
+    if (auto *linea = qobject_cast<const QLineEdit *>(caja))
+        return linea->text();
+    if (auto *combo = qobject_cast<const QComboBox *>(caja))
+        return combo->currentText();
+    return {};
+}
+
+void PonerTexto(QWidget *caja, const QString &texto)
+{
+    if (auto *linea = qobject_cast<QLineEdit *>(caja))
+        linea->setText(texto);
+    else if (auto *combo = qobject_cast<QComboBox *>(caja))
+        combo->setEditText(texto);
+}
+
+} // namespace
 
 ModFacturacion::DocumentoCapturado frmFacturacion::Capturar() const
 {
@@ -188,9 +205,11 @@ void frmFacturacion::FijarValoresGlobales()
     }
 }
 
+// The normalised texts and a payment's version go back into their boxes
+// quietly: the same words, cleaned, are no new input to react to.
 void frmFacturacion::Reflejar(const ModFacturacion::DocumentoCapturado &doc)
 {
-    ReflejoVenta::Reflejar(this, doc);
+    ModFacturacion::ReflejarCampos(this, doc);
 }
 
 // True when the check stopped the command.

@@ -15,10 +15,12 @@
 #include "core/shell/ModVentanas.h"
 #include "doclines/GridDocumento.h"
 #include "sales/receipts/Mod_Helper_Pagos20Impuestos.h"
+#include "sales/receipts/frmDetPago.h"
 
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTableWidget>
@@ -28,6 +30,14 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString VentanaDetPago = u"frmDetPago"_s;
+
+// While the paid document's editor is open it stays bound to its one row:
+// no second one opens and no row goes.
+bool EditandoDocumentoPago()
+{
+    const QWidget *detalle = ModVentanas::Abierta(VentanaDetPago);
+    return detalle && detalle->isVisible();
+}
 
 } // namespace
 
@@ -148,19 +158,35 @@ void frmFacturacion::cmdAgregarPagoUUID_Click()
 
 void frmFacturacion::CmdModPartidaDR_Click()
 {
-    if (PartidaRecepPagos < 1)
+    if (PartidaRecepPagos < 1 || EditandoDocumentoPago())
         return;
     // Set before the editor opens: its load reads it with FolioTempImpPagos.
     PartidaDRPagoModificando = qint16(ModMSFlexGrid::RenglonElegido(MSFlexGridRecepcion));
-    QWidget *detalle = ModVentanas::Mostrar(VentanaDetPago);
+    Mod_Helper_Pagos20::EnlaceDetPago enlace;
+    enlace.recepcion = MSFlexGridRecepcion;
+    enlace.partida = PartidaDRPagoModificando;
+    enlace.folioTemp = FolioTempImpPagos;
+    enlace.sucursal = cmbSucursal->currentText();
+    enlace.recalcular = [ventana = QPointer<frmFacturacion>(this)] {
+        if (ventana) {
+            ventana->CalculaMontoPago();
+            ventana->CalculaTotalesPagos();
+        }
+    };
+    Mod_Helper_Pagos20::EnlazarDetPago(enlace);
+    // Made anew: one closed but not yet gone holds another document.
+    QWidget *detalle = ModVentanas::AbrirNueva(VentanaDetPago);
     if (!detalle)
         return;
     const int r = PartidaDRPagoModificando;
     const auto celda = [this, r](int c) { return ModMSFlexGrid::Celda(MSFlexGridRecepcion, r, c); };
     const auto texto = [detalle](const char *nombre, const QString &valor) {
-        // A number box is a line edit too: it takes the value, not the text.
-        if (auto *numero = detalle->findChild<CajaNumero *>(QString::fromLatin1(nombre)))
+        // A number box is a line edit too: it takes the value, not the text,
+        // silently, so that only the user's edits recompute what follows it.
+        if (auto *numero = detalle->findChild<CajaNumero *>(QString::fromLatin1(nombre))) {
+            const QSignalBlocker quieto(numero);
             numero->setValor(Decimal::Leer(valor));
+        }
         else if (auto *caja = detalle->findChild<QLineEdit *>(QString::fromLatin1(nombre)))
             caja->setText(valor);
         else if (auto *etiqueta = detalle->findChild<QLabel *>(QString::fromLatin1(nombre)))
@@ -190,6 +216,8 @@ void frmFacturacion::CmdModPartidaDR_Click()
 
 void frmFacturacion::cmdEliminarPartidaDR_Click()
 {
+    if (EditandoDocumentoPago())
+        return;
     const int r = ModMSFlexGrid::RenglonElegido(MSFlexGridRecepcion);
     // The rows below move up with their capture taxes, all or nothing.
     ErrorBD error;

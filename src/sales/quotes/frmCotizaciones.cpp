@@ -7,7 +7,6 @@
 #include "sales/invoice/EncabezadoVenta.h"
 #include "sales/invoice/ImpuestosVenta.h"
 #include "sales/invoice/LineasVenta.h"
-#include "sales/invoice/ReflejoVenta.h"
 #include "sales/invoice/TotalesVenta.h"
 
 #include "core/base/CajaNumero.h"
@@ -422,5 +421,5 @@ bool frmCotizaciones::AplicarRechazo(const ModFacturacion::Rechazo &rechazo)
 
 void frmCotizaciones::Reflejar(const ModFacturacion::DocumentoCapturado &doc)
 {
-    ReflejoVenta::Reflejar(this, doc);
+    ModFacturacion::ReflejarCampos(this, doc);
 }

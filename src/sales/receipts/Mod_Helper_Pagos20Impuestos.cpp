@@ -47,8 +47,8 @@ bool Antes(const ImpuestoTempDR &a, const ImpuestoTempDR &b)
     return CompararTexto(a.tipo, b.tipo) < 0;
 }
 
-// The invoice's tax rows, each under its catalog key; nullopt, with the
-// failure in *error, when the read fails or a tax has no key.
+} // namespace
+
 std::optional<QList<ImpuestoTempDR>> LeerImpuestosFactura(const QString &serie, qint32 folio, ErrorBD *error)
 {
     // Each line's row by itself: the bases are added over Decimal below,
@@ -84,8 +84,7 @@ std::optional<QList<ImpuestoTempDR>> LeerImpuestosFactura(const QString &serie, 
     return renglones;
 }
 
-// One row per kind, key, factor type and rate, the bases added.
-QList<ImpuestoTempDR> Agrupar(const QList<ImpuestoTempDR> &renglones)
+QList<ImpuestoTempDR> AgruparImpuestosDR(const QList<ImpuestoTempDR> &renglones)
 {
     QList<ImpuestoTempDR> grupos;
     for (const ImpuestoTempDR &renglon : renglones) {
@@ -99,6 +98,13 @@ QList<ImpuestoTempDR> Agrupar(const QList<ImpuestoTempDR> &renglones)
     std::stable_sort(grupos.begin(), grupos.end(), Antes);
     return grupos;
 }
+
+bool MismoImpuestoDR(const ImpuestoTempDR &a, const ImpuestoTempDR &b)
+{
+    return MismoGrupo(a, b);
+}
+
+namespace {
 
 bool Borrar(const QString &condicion, const QVariantList &valores, ErrorBD *error)
 {
@@ -136,7 +142,7 @@ bool CargaImpuestosFacturaDR(const QString &serie, qint32 folio, qint32 folioTem
         return false;
     if (renglones->isEmpty())
         return true;
-    return InsertaImpuestosTempDR(Agrupar(*renglones), folioTemp, partidaDR, controlRP, error);
+    return InsertaImpuestosTempDR(AgruparImpuestosDR(*renglones), folioTemp, partidaDR, controlRP, error);
 }
 
 bool InsertaImpuestosTempDR(const QList<ImpuestoTempDR> &renglones, qint32 folioTemp, qint32 partidaDR,

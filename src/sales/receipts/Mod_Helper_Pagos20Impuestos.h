@@ -6,6 +6,8 @@
 #include <QList>
 #include <QString>
 
+#include <optional>
+
 class QTableWidget;
 
 // The taxes of a payment receipt being captured: the rows of
@@ -50,6 +52,16 @@ struct ImpuestoTempDR {
 // not (a refusal: a receipt must not lose a tax).
 bool CargaImpuestosFacturaDR(const QString &serie, qint32 folio, qint32 folioTemp, qint32 partidaDR,
                              qint32 controlRP, ErrorBD *error = nullptr);
+
+// The invoice's tax rows (FACTURAS serie/folio), line by line, each under
+// its catalog key; nullopt, with the failure in *error, when the read fails
+// or a tax has no key.
+std::optional<QList<ImpuestoTempDR>> LeerImpuestosFactura(const QString &serie, qint32 folio, ErrorBD *error);
+// One row per kind, key, factor type and rate, the bases added, in the order
+// of key, factor type and rate.
+QList<ImpuestoTempDR> AgruparImpuestosDR(const QList<ImpuestoTempDR> &renglones);
+// The same kind, key and factor type (letter case aside) and the same rate.
+bool MismoImpuestoDR(const ImpuestoTempDR &a, const ImpuestoTempDR &b);
 
 // The rows, in their order, numbered from 1, under the capture number and
 // the login; all of them or, after a failure, none.

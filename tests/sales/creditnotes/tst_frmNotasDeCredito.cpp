@@ -253,9 +253,9 @@ void tst_frmNotasDeCredito::carga()
                           u"ImpSaldoInsoluto"_s}));
     QCOMPARE(f->MSFlexGridRecepcion->rowCount(), 1);
     QCOMPARE(f->cmbTipoMoneda->currentText(), u"PESOS"_s);
-    // Issuing waits for its routines.
-    QVERIFY(!f->cmdGenerar->isEnabled());
-    QVERIFY(!f->cmdPreview->isEnabled());
+    // The program puts the note's issuing and preview behind both commands.
+    QVERIFY(f->cmdGenerar->isEnabled());
+    QVERIFY(f->cmdPreview->isEnabled());
 }
 
 void tst_frmNotasDeCredito::avisosDeAsignacion_data()

@@ -1,5 +1,7 @@
 #include "BaseDePrueba.h"
 #include "DatosFacturacion.h"
+#include "FilasLeidas.h"
+#include "ImpresoraCotizacion.h"
 #include "OtraEstacion.h"
 #include "Pruebas.h"
 
@@ -104,34 +106,8 @@ DocumentoCapturado Valido(const QString &tipo = Cotizacion)
     return d;
 }
 
-// A value as a test reads it: amounts by value (1.50 reads 1.5 on both
-// engines), NULL as "<nulo>".
-QString Texto(const QVariant &v)
-{
-    if (v.isNull())
-        return u"<nulo>"_s;
-    if (const std::optional<Decimal> d = NumeroDeValor(v); d && v.typeId() != QMetaType::QString)
-        return d->Normalizado().Texto();
-    return v.toString();
-}
-
-// The rows of a query as "COLUMN=value", columns upper case.
-QList<QStringList> Filas(const QString &sql, const QVariantList &valores = {})
-{
-    FilasInforme filas;
-    ErrorBD error;
-    OrigenSql origen(sql, valores);
-    if (!origen.Leer(filas, error))
-        return {{error.descripcion()}};
-    QList<QStringList> resultado;
-    for (const QVariantList &fila : std::as_const(filas.filas)) {
-        QStringList celdas;
-        for (int i = 0; i < filas.columnas.size(); ++i)
-            celdas << filas.columnas.at(i).toUpper() + u'=' + Texto(fila.value(i));
-        resultado << celdas;
-    }
-    return resultado;
-}
+using FilasLeidas::Filas;
+using FilasLeidas::Texto;
 
 // The print rows' columns by name.
 QStringList Columnas(const FilasInforme &filas, int fila, const QStringList &nombres)
@@ -152,35 +128,7 @@ QStringList Cuentas()
     return cuentas;
 }
 
-// What the printouts were handed.
-struct Impreso {
-    FilasDocumento filas;
-    Reporte::Impresion impresion;
-    bool vistaPrevia = false;
-};
-
-// Installs recording printouts while it lives.
-class Impresora {
-public:
-    Impresora()
-    {
-        Reporte::ImprimeCotizacion = [this](const FilasDocumento &f, const Reporte::Impresion &i, ErrorBD &) {
-            impresos.append({f, i, false});
-            return true;
-        };
-        ReportePreview::VistaPreviaCotizacion = [this](const FilasDocumento &f, const Reporte::Impresion &i,
-                                                       ErrorBD &) {
-            impresos.append({f, i, true});
-            return true;
-        };
-    }
-    ~Impresora()
-    {
-        Reporte::ImprimeCotizacion = nullptr;
-        ReportePreview::VistaPreviaCotizacion = nullptr;
-    }
-    QList<Impreso> impresos;
-};
+using Impresora = ImpresoraCotizacion;
 
 // The fixture, with quotes of S1 in series C, which another branch has used
 // up to 7, and a seal certificate stored.
@@ -596,7 +544,7 @@ void tst_GuardadoBasico::impresion()
     QVERIFY2(InsertarDocumentoBasico(doc, u"C"_s, &folio, &error), qPrintable(error.descripcion()));
     QVERIFY2(ImprimirDocumentoBasico(doc, u"C"_s, folio, 1, &error), qPrintable(error.descripcion()));
     QCOMPARE(impresora.impresos.size(), 1);
-    const Impreso &impreso = impresora.impresos.first();
+    const Impresora::Impreso &impreso = impresora.impresos.first();
     QVERIFY(!impreso.vistaPrevia);
     QCOMPARE(impreso.impresion.serie, u"C"_s);
     QCOMPARE(impreso.impresion.folio, 8);
@@ -652,7 +600,7 @@ void tst_GuardadoBasico::vistaPrevia()
     QVERIFY2(ImprimirDocumentoBasico(doc, u"C"_s, folio, 2, &error), qPrintable(error.descripcion()));
     QCOMPARE(Cuentas(), antes);
     QCOMPARE(impresora.impresos.size(), 1);
-    const Impreso vista = impresora.impresos.takeFirst();
+    const Impresora::Impreso vista = impresora.impresos.takeFirst();
     QVERIFY(vista.vistaPrevia);
     QCOMPARE(vista.impresion.opcion, qint16(2));
     QCOMPARE(vista.impresion.folio, 8);
@@ -806,7 +754,7 @@ void tst_frmFacturacionBasico::generar()
     QCOMPARE(m_mensajes->textos(), QStringList());
     QCOMPARE(f->FolioActual, 8);
     QCOMPARE(impresora.impresos.size(), 2);
-    const Impreso &impreso = impresora.impresos.last();
+    const Impresora::Impreso &impreso = impresora.impresos.last();
     QVERIFY(!impreso.vistaPrevia);
     QCOMPARE(impreso.impresion.opcion, qint16(1));
     QCOMPARE(Columnas(impreso.filas.impresion, 0, {u"FOLIO"_s, u"direccion"_s, u"articulo"_s, u"MONEDA"_s}),

@@ -5,6 +5,7 @@
 #include "DatosFacturacion.h"
 #include "FabricaCertificados.h"
 #include "FabricaCfdi.h"
+#include "FilasComparadas.h"
 #include "FabricaTickets.h"
 #include "FabricaTimbres.h"
 #include "Pruebas.h"
@@ -49,6 +50,9 @@ using namespace ModFacturacion;
 using DatosFacturacion::FallarEn;
 using namespace CapturasFactura;
 
+using FilasComparadas::Filas;
+using FilasComparadas::Texto;
+
 namespace {
 
 namespace ColLinea = ModMSFlexGrid::ColLinea;
@@ -86,56 +90,6 @@ void Llenar(frmFacturacion &f)
     ModEstandar::RenglonesImpuestosFactura = 2;
     ModEstandar::FolioTempFactura = FolioTemp;
     ModMSFlexGrid::DocumentoDeTickets = true;
-}
-
-// A value as text: numbers by value, whether stored or bound as text with
-// their decimals ("290.0000" and 290 read alike); keys such as "02" as they
-// are.
-QString Texto(const QVariant &v)
-{
-    if (v.isNull())
-        return u"<nulo>"_s;
-    if (v.typeId() == QMetaType::QString && !v.toString().contains(u'.'))
-        return v.toString();
-    const Decimal numero = ModEstandar::LeerImporte(v, 6);
-    return numero.Valido() ? numero.Normalizado().Texto() : v.toString();
-}
-
-// The rows of a statement, "COLUMN=value" each, the columns left out apart.
-QList<QStringList> Filas(const QString &sql, const QVariantList &valores = {}, const QStringList &sin = {})
-{
-    Consulta q(sql);
-    q.NumerosExactos();
-    for (const QVariant &v : valores)
-        q << v;
-    if (!q.Ejecutar())
-        return {{q.Error().descripcion()}};
-    QList<QStringList> filas;
-    while (q.Siguiente()) {
-        QStringList celdas;
-        const QSqlRecord r = q.query().record();
-        for (int i = 0; i < r.count(); ++i)
-            if (!sin.contains(r.fieldName(i).toUpper()))
-                celdas << r.fieldName(i).toUpper() + u"="_s + Texto(q.Valor(i));
-        filas << celdas;
-    }
-    return filas;
-}
-
-// The same of composed rows.
-QList<QStringList> Filas(const FilasInforme *t, const QStringList &sin = {})
-{
-    QList<QStringList> filas;
-    if (!t)
-        return filas;
-    for (const QVariantList &fila : t->filas) {
-        QStringList celdas;
-        for (qsizetype i = 0; i < t->columnas.size(); ++i)
-            if (!sin.contains(t->columnas.at(i).toUpper()))
-                celdas << t->columnas.at(i).toUpper() + u"="_s + Texto(fila.value(i));
-        filas << celdas;
-    }
-    return filas;
 }
 
 qint64 Cuenta(const QString &tabla)

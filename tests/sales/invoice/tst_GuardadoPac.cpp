@@ -6,6 +6,7 @@
 #include "FabricaCertificados.h"
 #include "FabricaCfdi.h"
 #include "FabricaTimbres.h"
+#include "PacAtebPrueba.h"
 #include "Pruebas.h"
 #include "ServidorFalso.h"
 
@@ -14,12 +15,9 @@
 #include "core/base/MensajesGrabadora.h"
 #include "output/Reporte.h"
 #include "pac/Mod_MultiPac.h"
-#include "pac/RegistroPac.h"
 
 #include <QDir>
-#include <QDomDocument>
 #include <QTest>
-#include <QTimer>
 
 #include <memory>
 
@@ -30,26 +28,6 @@ namespace {
 
 const QString SinConexion =
     u"Error: 12029: …ERROR_INTERNET_CANNOT_CONNECT: El intento de Conectar con el Servidor ha fallado"_s;
-
-// The CFDI a GeneraTimbre request carries.
-QByteArray CfdiEnviado(const QByteArray &sobre)
-{
-    QDomDocument documento;
-    if (!documento.setContent(sobre, false))
-        return {};
-    const QDomNodeList nodos = documento.elementsByTagName(u"cfdiBytes"_s);
-    return nodos.isEmpty() ? QByteArray() : QByteArray::fromBase64(nodos.at(0).toElement().text().toLatin1());
-}
-
-// ATEB's answer to GeneraTimbre: the stamp as the text of its result.
-QByteArray RespuestaTimbre(const QString &timbre)
-{
-    return (u"<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
-            u"xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><GeneraTimbreResponse "
-            u"xmlns=\"http://tempuri.org/\"><GeneraTimbreResult>"_s +
-            timbre.toHtmlEscaped() + u"</GeneraTimbreResult></GeneraTimbreResponse></soap:Body></soap:Envelope>"_s)
-        .toUtf8();
-}
 
 // "inicio…final": both ends, whatever the platform's wording between them.
 bool Coincide(const QString &real, const QString &esperado)
@@ -93,14 +71,9 @@ void tst_GuardadoPac::init()
     if (motor == u"pg"_s && !BaseDePrueba::HayPostgres())
         QSKIP(qPrintable(BaseDePrueba::MotivoSinPostgres()));
     QVERIFY(CapturasFactura::PrepararCaso(m_base, motor, m_salida));
-    Mod_MultiPac::CrearTablaMultiPac();
     // ATEB the one active provider, with its account.
-    QVERIFY(Ejecutar(u"UPDATE VARSIS SET USUARIOPAC = 'usuario', PASSWORDPAC = 'clave'"_s));
-    QVERIFY(Ejecutar(u"INSERT INTO ZORVAT_MULTIPAC (ID, PAC, ACTIVO, PRINCIPAL) VALUES (1, 'ATEB', 1, 1)"_s));
-    FabricaTimbres::OlvidarIntento();
     m_clientes = Mod_MultiPac::Clientes();
-    RegistroPac::RegistrarVentanas();
-    Mod_MultiPac::TimbrarMultiPac = Mod_MultiPac::TimbrarConProveedores;
+    QVERIFY(PacAtebPrueba::Activar());
     m_impresos.clear();
     Reporte::TraeConsultaImpresion = [](const QString &serie, qint32 folio, const QString &tabla, const QString &,
                                         FilasDocumento &filas, ErrorBD &) {
@@ -147,31 +120,13 @@ void tst_GuardadoPac::timbrar()
     QString direccion = ServidorFalso::DireccionCerrada(u"/ws"_s);
     QByteArray recibido;
     QString respondido;
-    QTimer pac;
     if (contesta) {
         QVERIFY(servidor.Iniciar());
         direccion = servidor.Direccion() + u"/ws"_s;
         // The provider stamps what it received, once it has it.
-        servidor.Retener();
-        pac.setInterval(2);
-        connect(&pac, &QTimer::timeout, this, [&] {
-            if (servidor.Peticiones().isEmpty())
-                return;
-            pac.stop();
-            recibido = CfdiEnviado(servidor.Peticiones().first().cuerpo);
-            const QString ruta = QDir(m_salida->path()).filePath(u"recibido.xml"_s);
-            const QString timbre = FabricaTimbres::EscribirArchivo(ruta, recibido) ? FabricaTimbres::Timbre(ruta)
-                                                                                     : QString();
-            respondido = timbre;
-            servidor.ResponderXml(timbre.isEmpty() ? 500 : 200, RespuestaTimbre(timbre));
-            servidor.Soltar();
-        });
-        pac.start();
+        PacAtebPrueba::TimbrarAlRecibir(servidor, m_salida->path(), &recibido, &respondido);
     }
-    QVERIFY(Ejecutar(u"DELETE FROM PACS WHERE PAC = 'ATEB'"_s));
-    QVERIFY(Ejecutar(u"INSERT INTO PACS (ID, PAC, PARTIDA, PRINCIPAL, URLSOAP, URLPOST) "
-                     u"VALUES (1, 'ATEB', 1, 1, 'urn:ATEB', ?)"_s,
-                     {direccion}));
+    QVERIFY(PacAtebPrueba::Direccion(direccion));
 
     MensajesGrabadora mensajes;
     const ResultadoGuardado r = GuardarDocumento(CapturasFactura::Factura(), u"A"_s, false);

@@ -7,6 +7,7 @@
 #include "sales/invoice/RegistroFacturacion.h"
 #include "sales/invoice/frmFacturacion.h"
 #include "sales/pos/frmGridTickets.h"
+#include "sales/receipts/frmDetPago.h"
 
 #include "core/base/CajaNumero.h"
 #include "core/base/MensajesGrabadora.h"
@@ -803,8 +804,9 @@ void tst_frmFacturacion::numeroDeLineaNueva()
 // given before it loads.
 void tst_frmFacturacion::ventanasPorNombre()
 {
-    // Without the point of sale's picker.
+    // Without the point of sale's picker and the paid document's editor.
     ModVentanas::Quitar(u"frmGridTickets"_s);
+    ModVentanas::Quitar(u"frmDetPago"_s);
     frmFacturacion *f = Abrir(u"Recibo de Pago"_s);
     QVERIFY(!f->CmdModPartidaDR->isEnabled());
     QVERIFY(!f->cmdCargarTicket()->isEnabled());
@@ -818,6 +820,7 @@ void tst_frmFacturacion::ventanasPorNombre()
         delete detalle;
         delete picker;
         RegistrarTickets();
+        RegistrarDetPago();
     });
     ModVentanas::Registrar(
         u"frmDetPago"_s,

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "sales/invoice/DocumentoCapturado.h"
+#include "sales/invoice/ValidacionFactura.h"
+
+#include "core/base/ErrorBD.h"
+
+#include <QString>
+
+// The checks a credit note passes before it is issued or previewed, read
+// from the window's captured value (its counters in the invoice's places)
+// and answered as the invoice's checks answer: the box to paint and focus,
+// the message, or a failed read. They read the database, never write it.
+namespace ModNotasCredito {
+
+using ModFacturacion::DocumentoCapturado;
+using ModFacturacion::PasoExistencias;
+using ModFacturacion::Rechazo;
+
+inline const QString SinSerieNotas =
+    QStringLiteral("No ha ingresado la Serie para Notas de Crédito en Formato de Impresion para ");
+inline const QString TituloPartidasNota = QStringLiteral("Kantelo (validando partidas)");
+inline const QString MensajeSinPartidas = QStringLiteral("Debe insertar partidas en el Documento...");
+
+// The first article of the note whose quantity, all its lines together,
+// the credited invoice (cmbSerie, TDBNFolioFac) cannot take back any more
+// beside what the notes standing on it returned: the check's message, or
+// the empty text when every article fits, no invoice is named, or the read
+// failed ('error' set).
+QString ExcesoSobreFactura(const DocumentoCapturado &doc, ErrorBD *error = nullptr);
+
+// The branch's folder for the note's series: the invoices' folder when the
+// series is the branch's invoice series, the notes' folder when it is its
+// note series (that one wins). Refused when the branch has no row or the
+// folder is empty or does not exist.
+Rechazo CarpetaNotas(const QString &sucursal, const QString &serie);
+
+// The generate command's checks, in order: branch and warehouse, the note
+// series (into *serie), the required boxes and combos, RFC, payment method,
+// export key and receptor's regime, the SAT catalogs, the normalised texts
+// (written into doc, for the window to show), lines, the quantities against
+// the credited invoice, taxes, related CFDI, payment data, the seal
+// certificate (it shows its own messages), the folder, and what the stock
+// switch leaves to do (*existencias). The first failure stops.
+Rechazo ValidarGeneracionNota(DocumentoCapturado &doc, QString *serie, PasoExistencias *existencias);
+
+// The preview's checks: the generation's with the issuer's regime and the
+// customer's name required, the export key and receptor's regime allowed
+// empty, taxes, related CFDI and payment data before the lines (required
+// whatever the complement box says) and the quantities, and no stock rule.
+Rechazo ValidarVistaPreviaNota(DocumentoCapturado &doc, QString *serie);
+
+} // namespace ModNotasCredito

@@ -1,0 +1,325 @@
+#include "FrmGridRPagos.h"
+
+#include "CorreoRecibo.h"
+
+#include "core/base/CajaNumero.h"
+#include "core/base/Colocar.h"
+#include "core/base/Controles.h"
+#include "core/base/Mensajes.h"
+#include "core/base/TeclaEsc.h"
+#include "core/common/ErroresBD.h"
+#include "core/db/Conexion.h"
+#include "core/shell/ModPermisos.h"
+#include "core/shell/ModVentanas.h"
+#include "core/ui/CajaCliente.h"
+#include "doclines/GridDocumento.h"
+#include "sales/pos/RejillaTickets.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+
+using namespace Qt::StringLiterals;
+using namespace ModMSFlexGrid;
+
+namespace {
+
+const QString TipoPago = u"PAGO"_s;
+const QString MensajeSinPermiso = u"No tiene permiso para esta opción"_s;
+
+} // namespace
+
+FrmGridRPagos::FrmGridRPagos(QWidget *parent) : QWidget(parent)
+{
+    setObjectName(u"FrmGridRPagos"_s);
+    setWindowTitle(u"  "_s);
+    // A fixed frame without control box, minimise or maximise buttons.
+    setWindowFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setFixedSize(Twips(10395), Twips(5895));
+
+    Label3 = Controles::Etiqueta(this, "Label3", u"Módulo de Recepción de Pagos"_s,
+                                 RectTwips(120, 60, 10155, 400), {.letra = Controles::LetraTitulo(this)});
+    LblBusquedaPor = Controles::Etiqueta(this, "LblBusquedaPor", u"Busqueda de Facturas por:"_s,
+                                         RectTwips(120, 480, 4000, 300));
+
+    Frame1 = Colocar<QGroupBox>(this, "Frame1", QString(), RectTwips(120, 780, 5600, 1260));
+    Controles::Etiqueta(Frame1, "lblRFC", u"RFC:"_s, RectTwips(120, 200, 1800, 300));
+    txtRFC = Controles::ListaEditable(Frame1, "txtRFC", RectTwips(1950, 160, 2200, 315),
+                          u"Escriba y Busque a su Cliente por su RFC"_s);
+    Controles::Etiqueta(Frame1, "lblNombreCliente", u"Nombre/Razón Social:"_s,
+                        RectTwips(120, 560, 1800, 300));
+    txtNombreCliente = Controles::ListaEditable(Frame1, "txtNombreCliente", RectTwips(1950, 520, 3500, 315),
+                                    u"Escriba y Busque a su Cliente por su Nombre"_s);
+    LblDireccion = Controles::Etiqueta(Frame1, "LblDireccion", QString(), RectTwips(120, 900, 5350, 300));
+
+    Frame2 = Colocar<QGroupBox>(this, "Frame2", QString(), RectTwips(5800, 780, 4475, 600));
+    Controles::Etiqueta(Frame2, "lblSerie", u"Serie:"_s, RectTwips(120, 200, 600, 300));
+    TxtSerie = Controles::ListaEditable(Frame2, "TxtSerie", RectTwips(720, 160, 1300, 315));
+    Controles::Etiqueta(Frame2, "lblFolio", u"Folio:"_s, RectTwips(2150, 200, 600, 300));
+    TDBFOLIO = new CajaNumero(Frame2);
+    TDBFOLIO->setObjectName(u"TDBFOLIO"_s);
+    TDBFOLIO->setGeometry(RectTwips(2750, 160, 1600, 315));
+    TDBFOLIO->setPatron(u"####0"_s);
+    TDBFOLIO->setValor(Decimal(0));
+
+    Frame3 = Colocar<QGroupBox>(this, "Frame3", QString(), RectTwips(5800, 1440, 4475, 600));
+    CHKFECHA = Colocar<QCheckBox>(Frame3, "CHKFECHA", u"Considerar fecha?:"_s, RectTwips(60, 60, 1900, 240));
+    Controles::Etiqueta(Frame3, "lblDesde", u"Desde:"_s, RectTwips(60, 300, 600, 240));
+    dtpfecha = Controles::Fecha(Frame3, "dtpfecha", RectTwips(660, 270, 1500, 300));
+    Controles::Etiqueta(Frame3, "lblHasta", u"Hasta:"_s, RectTwips(2250, 300, 600, 240));
+    dtpfechafin = Controles::Fecha(Frame3, "dtpfechafin", RectTwips(2850, 270, 1500, 300));
+    cmdbuscar = Controles::Boton(Frame3, "cmdbuscar", u"Buscar (F7)"_s, RectTwips(2250, 20, 2100, 240));
+
+    MSFGDocumentos = RejillaTickets::Rejilla(this, "MSFGDocumentos", RectTwips(120, 2100, 10155, 3180));
+
+    CmdNuevo = Controles::Boton(this, "CmdNuevo", u"&Nuevo (F2)"_s, RectTwips(120, 5370, 1600, 420));
+    CmdVisualizar =
+        Controles::Boton(this, "CmdVisualizar", u"&Visualizar (F3)"_s, RectTwips(1830, 5370, 1600, 420));
+    CmdXML = Controles::Boton(this, "CmdXML", u"&XML (F4)"_s, RectTwips(3540, 5370, 1600, 420));
+    CmdCancelar =
+        Controles::Boton(this, "CmdCancelar", u"&Cancelar (F5)"_s, RectTwips(5250, 5370, 1600, 420));
+    CmdEnviar = Controles::Boton(this, "CmdEnviar", u"&Enviar (F6)"_s, RectTwips(6960, 5370, 1600, 420));
+    CmdSalir = Controles::Boton(this, "CmdSalir", u"Salir (ESC)"_s, RectTwips(8675, 5370, 1600, 420));
+
+    connect(cmdbuscar, &QPushButton::clicked, this, &FrmGridRPagos::BuscarDocumentos);
+    connect(CmdNuevo, &QPushButton::clicked, this, [this] { EjecutarOpcion(u"Nuevo"_s); });
+    connect(CmdVisualizar, &QPushButton::clicked, this, [this] { EjecutarOpcion(u"ReImprimir"_s); });
+    connect(CmdXML, &QPushButton::clicked, this, [this] { EjecutarOpcion(u"XML"_s); });
+    connect(CmdCancelar, &QPushButton::clicked, this, [this] { EjecutarOpcion(u"Cancelar"_s); });
+    connect(CmdEnviar, &QPushButton::clicked, this, [this] { EjecutarOpcion(u"Enviar"_s); });
+    connect(CmdSalir, &QPushButton::clicked, this, &QWidget::close);
+    SalirConEsc(this, CmdSalir);
+
+    // Both boxes choose the one customer the search filters by.
+    const auto escribir = [this](const CajaCliente::Datos &datos) {
+        CajaCliente::De(txtRFC)->Mostrar(datos.rfc, datos.id);
+        CajaCliente::De(txtNombreCliente)->Mostrar(datos.contribuyente, datos.id);
+        LblDireccion->setText(datos.direccion);
+    };
+    const auto reportar = [this](const QString &donde, const ErrorBD &error) { Reportar(donde, error); };
+    CajaCliente::Miembro rfc;
+    rfc.lista = CajaCliente::Lista::RFCs;
+    rfc.escribir = escribir;
+    rfc.vaciar = [this] {
+        CajaCliente::De(txtNombreCliente)->Vaciar();
+        LblDireccion->clear();
+    };
+    rfc.reportar = reportar;
+    CajaCliente::Instalar(txtRFC, std::move(rfc), &BorrandoTexto);
+    CajaCliente::Miembro nombre;
+    nombre.escribir = escribir;
+    nombre.vaciar = [this] {
+        CajaCliente::De(txtRFC)->Vaciar();
+        LblDireccion->clear();
+    };
+    nombre.reportar = reportar;
+    CajaCliente::Instalar(txtNombreCliente, std::move(nombre), &BorrandoTexto);
+
+    move(0, 0);
+    ConfiguraMSFGDocumentos();
+    LlenarCombosClientes();
+    InicializarFiltros();
+    CmdCancelar->setEnabled(bool(CancelarDocumento));
+}
+
+void FrmGridRPagos::showEvent(QShowEvent *evento)
+{
+    // The cancellation may have registered after the window was made.
+    CmdCancelar->setEnabled(bool(CancelarDocumento));
+    QWidget::showEvent(evento);
+}
+
+void FrmGridRPagos::ConfiguraMSFGDocumentos()
+{
+    RejillaTickets::Configurar(MSFGDocumentos, {{"SERIE", 1000},
+                                                {"FOLIO", 1000},
+                                                {"UUID", 1000},
+                                                {"FECHA", 1000},
+                                                {"NOMBRE", 3000},
+                                                {"ESTATUS", 1000},
+                                                {"CORREO", 1000}});
+}
+
+void FrmGridRPagos::LlenarCombosClientes()
+{
+    LblDireccion->clear();
+    for (QComboBox *caja : {txtRFC, txtNombreCliente}) {
+        ErrorBD error;
+        if (!CajaCliente::De(caja)->Llenar(QString(), &error)) {
+            Reportar(u"LlenarCombosClientes"_s, error);
+            return;
+        }
+    }
+}
+
+void FrmGridRPagos::InicializarFiltros()
+{
+    const QDate hoy = QDate::currentDate();
+    dtpfecha->setDate(hoy);
+    dtpfechafin->setDate(hoy);
+    TxtSerie->clear();
+    QStringList series;
+    ErrorBD error;
+    if (!BusquedaRecibos::SeriesPago(series, error)) {
+        Reportar(u"InicializarFiltros"_s, error);
+        return;
+    }
+    TxtSerie->addItems(series);
+    if (!series.isEmpty())
+        TxtSerie->setCurrentIndex(0);
+}
+
+void FrmGridRPagos::BuscarDocumentos()
+{
+    BusquedaRecibos::Criterios c;
+    c.hayCliente =
+        !txtRFC->currentText().trimmed().isEmpty() && !txtNombreCliente->currentText().trimmed().isEmpty();
+    const int elegida = CajaCliente::De(txtNombreCliente)->Elegida();
+    if (elegida >= 0)
+        c.idCliente = txtNombreCliente->itemData(elegida).toInt();
+    c.serie = TxtSerie->currentText();
+    c.porFecha = CHKFECHA->isChecked();
+    c.desde = dtpfecha->date();
+    c.hasta = dtpfechafin->date();
+    c.folio = TDBFOLIO->ValorOpcional();
+    const BusquedaRecibos::Busqueda busqueda = BusquedaRecibos::BuscarDocumentos(c);
+    for (const QString &mensaje : busqueda.mensajes)
+        Mensajes::Mostrar(mensaje, Mensajes::Icono::Ninguno);
+    if (busqueda.sql.isEmpty())
+        return;
+    QList<BusquedaRecibos::Renglon> renglones;
+    ErrorBD error;
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    if (BusquedaRecibos::LeerDocumentos(busqueda, renglones, error))
+        LlenarMSFGDocumentos(renglones);
+    QGuiApplication::restoreOverrideCursor();
+    if (error.hay())
+        Mensajes::Mostrar(error.descripcion(), Mensajes::Icono::Critico);
+}
+
+void FrmGridRPagos::LlenarMSFGDocumentos(const QList<BusquedaRecibos::Renglon> &renglones)
+{
+    MSFGDocumentos->setUpdatesEnabled(false);
+    VaciarGrid(MSFGDocumentos);
+    if (!renglones.isEmpty()) {
+        const int columnas = int(BusquedaRecibos::Columnas.size());
+        MSFGDocumentos->setRowCount(int(renglones.size()));
+        for (int c = 0; c < columnas; ++c)
+            MSFGDocumentos->horizontalHeaderItem(c)->setText(
+                QString::fromLatin1(BusquedaRecibos::Columnas[c]));
+        for (qsizetype i = 0; i < renglones.size(); ++i)
+            for (int c = 0; c < columnas; ++c)
+                MSFGDocumentos->setItem(int(i), c, new QTableWidgetItem(renglones.at(i)[c]));
+        MSFGDocumentos->setCurrentCell(0, 0);
+    }
+    MSFGDocumentos->setUpdatesEnabled(true);
+    if (!renglones.isEmpty())
+        ColoreaRenglonesGrid(MSFGDocumentos);
+}
+
+bool FrmGridRPagos::DocumentoElegido(QString &serie, qint32 &folio) const
+{
+    const int r = MSFGDocumentos->currentRow() + 1;
+    if (r < 1 || Celda(MSFGDocumentos, r, 1).trimmed().isEmpty())
+        return false;
+    serie = Celda(MSFGDocumentos, r, 0);
+    folio = qint32(NumeroCelda(MSFGDocumentos, r, 1).Entero().value_or(0));
+    return true;
+}
+
+bool FrmGridRPagos::Permitido(const QString &titulo)
+{
+    const ModPermisos::Permisos permisos = ModPermisos::Leer(ModEstandar::UsuarioSesion);
+    if (permisos.estado == ModPermisos::Permisos::Estado::Fallo) {
+        ModEstandar::MostrarErrorBaseDatos(this, u"EjecutarOpcion"_s, permisos.error);
+        return false;
+    }
+    if (permisos.Valor(u"PFACTURA"_s) == 1)
+        return true;
+    Mensajes::Mostrar(MensajeSinPermiso, Mensajes::Icono::Informacion, Mensajes::Botones::Aceptar, titulo);
+    return false;
+}
+
+void FrmGridRPagos::EjecutarOpcion(const QString &opcion)
+{
+    if (opcion == u"Nuevo"_s) {
+        if (Permitido(u"Generar Nuevo Documentos"_s))
+            NuevoReciboPago();
+        return;
+    }
+    if (opcion == u"Enviar"_s) {
+        EnviarCorreoDocumento();
+        return;
+    }
+    QString serie;
+    qint32 folio = 0;
+    if (!DocumentoElegido(serie, folio))
+        return;
+    if (opcion == u"ReImprimir"_s) {
+        if (VisualizarCFDI)
+            VisualizarCFDI(serie, folio, TipoPago, this);
+    } else if (opcion == u"XML"_s) {
+        if (GeneraDuplicadoXML)
+            GeneraDuplicadoXML(serie, folio, TipoPago, this);
+    } else if (opcion == u"Cancelar"_s) {
+        // A fiscal cancellation at the authority: the invoicing permission,
+        // read now.
+        if (!CancelarDocumento || !Permitido(u"Cancelación de Documentos"_s))
+            return;
+        if (CancelarDocumento(serie, folio, TipoPago))
+            BuscarDocumentos();
+    }
+}
+
+void FrmGridRPagos::NuevoReciboPago()
+{
+    QWidget *factura = ModVentanas::Mostrar(u"frmFacturacion"_s);
+    if (!factura)
+        return;
+    if (auto *documento = factura->findChild<QComboBox *>(u"cmbDocumento"_s))
+        documento->setCurrentText(u"Recibo de Pago"_s);
+}
+
+void FrmGridRPagos::EnviarCorreoDocumento()
+{
+    QString serie;
+    qint32 folio = 0;
+    if (!DocumentoElegido(serie, folio))
+        return;
+    const int r = MSFGDocumentos->currentRow() + 1;
+    const QString correo = Celda(MSFGDocumentos, r, 6);
+    if (correo.trimmed().isEmpty()) {
+        Mensajes::Mostrar(CorreoRecibo::MensajeSinCorreo, Mensajes::Icono::Informacion,
+                          Mensajes::Botones::Aceptar, CorreoRecibo::TituloCorreo);
+        return;
+    }
+    CorreoRecibo::Adjuntos adjuntos;
+    QString mensaje;
+    ErrorBD error;
+    if (!CorreoRecibo::Preparar(serie, folio, adjuntos, mensaje, error)) {
+        if (error.hay())
+            Reportar(u"EnviarCorreoDocumento"_s, error);
+        else
+            Mensajes::Mostrar(mensaje, Mensajes::Icono::Informacion, Mensajes::Botones::Aceptar,
+                              CorreoRecibo::TituloCorreo);
+        return;
+    }
+    if (!CargaConfiguracionCorreo)
+        return;
+    const QString asunto = u"Documento CFDi/"_s + serie.trimmed() + QString::number(folio) + u" "_s +
+                           Celda(MSFGDocumentos, r, 4).trimmed();
+    if (!CargaConfiguracionCorreo(correo, asunto, QString(), adjuntos.pdf, adjuntos.xml, this))
+        return;
+    if (!CorreoRecibo::MarcarEnviado(serie, folio, error))
+        Reportar(u"EnviarCorreoDocumento"_s, error);
+}
+
+void FrmGridRPagos::Reportar(const QString &donde, const ErrorBD &error)
+{
+    ModEstandar::MostrarErrorBaseDatos(this, donde, ErrorManejado::De(error));
+}

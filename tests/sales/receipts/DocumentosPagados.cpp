@@ -1,0 +1,44 @@
+#include "DocumentosPagados.h"
+
+#include "BaseDePrueba.h"
+#include "FabricaCfdi.h"
+#include "Pruebas.h"
+
+using namespace Qt::StringLiterals;
+
+namespace DocumentosPagados {
+
+QString Uuid(int folio)
+{
+    return u"5FB2822E-396D-4725-8521-CDC4BDD2"_s + QString::number(folio).rightJustified(4, u'0');
+}
+
+bool FacturaPPD(int folio, const QString &total, const QString &base, const QString &iva)
+{
+    FabricaCfdi::Impuesto impuesto;
+    impuesto.base = base;
+    impuesto.importe = iva;
+    FabricaCfdi::Linea linea;
+    linea.cantidad = u"1"_s;
+    linea.precio = base;
+    linea.importe = base;
+    linea.impuestos = {impuesto};
+    FabricaCfdi::Documento d;
+    d.folio = folio;
+    d.subtotal = base;
+    d.total = total;
+    d.totalTrasladados = iva;
+    d.moneda = u"Peso Mexicano"_s;
+    d.metodoPago = u"Pago en parcialidades o diferido"_s;
+    d.lineas = {linea};
+    return FabricaCfdi::Insertar(d) &&
+           Ejecutar(u"INSERT INTO DATOSELECTRONICA (SERIE, FOLIO, UUID) VALUES ('A', ?, ?)"_s,
+                    {folio, Uuid(folio)});
+}
+
+bool Preparar()
+{
+    return FacturaPPD(201, u"1160"_s, u"1000"_s, u"160"_s) && FacturaPPD(202, u"580"_s, u"500"_s, u"80"_s);
+}
+
+} // namespace DocumentosPagados
