@@ -12,6 +12,10 @@
 #include <functional>
 #include <optional>
 
+namespace ModCotizaciones {
+struct ResultadoCotizacion;
+}
+
 class BusquedaVenta;
 class CajaNumero;
 class ClienteVenta;
@@ -102,6 +106,16 @@ public:
     void Reflejar(const ModFacturacion::DocumentoCapturado &doc);
     // After a quote was saved: a new quote, its customer "0".
     void ReiniciarTrasGuardar();
+
+    // The commands' work on the quote's save and preview: the checks, then
+    // the quote saved and printed (a new quote after the commit) or shown
+    // unsaved; the answer on the window. What the lead's hooks call.
+    void Generar();
+    void VistaPrevia();
+    // A generate's or preview's answer shown: the normalised texts back in
+    // their boxes, a refusal painted, told and focused, a warning or a
+    // database failure reported; the window reset only after a commit.
+    void Atender(const ModCotizaciones::ResultadoCotizacion &resultado);
 
     // What the generate and preview commands run; a command stays disabled
     // while its routine is unset.
