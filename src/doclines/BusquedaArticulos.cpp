@@ -40,6 +40,9 @@ bool EsNumero(int columna)
 
 QString Texto(const QVariant &valor, int columna)
 {
+    // No price at the customer's level is no price, not a free article.
+    if (columna == ColBusqueda::Precio && valor.isNull())
+        return {};
     if (EsNumero(columna))
         return Formato(ModEstandar::LeerImporte(valor, EscalaLeida), PatronBusqueda).trimmed();
     return valor.toString().trimmed();

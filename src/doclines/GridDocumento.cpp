@@ -99,6 +99,18 @@ int Renglones(const QTableWidget *grid)
     return grid->rowCount();
 }
 
+QList<QStringList> TextosRenglones(const QTableWidget *grid, int renglones)
+{
+    QList<QStringList> filas;
+    for (int r = 1; r <= renglones; ++r) {
+        QStringList celdas;
+        for (int c = 0; c < grid->columnCount(); ++c)
+            celdas << Celda(grid, r, c);
+        filas << celdas;
+    }
+    return filas;
+}
+
 int RenglonElegido(const QTableWidget *grid)
 {
     return qMax(grid->currentRow(), 0) + 1;

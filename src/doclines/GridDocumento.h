@@ -3,7 +3,9 @@
 #include "core/base/Decimal.h"
 
 #include <QColor>
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 class QTableWidget;
 
@@ -31,6 +33,9 @@ void PonerCelda(QTableWidget *grid, int r, int c, const QString &texto);
 Decimal NumeroCelda(const QTableWidget *grid, int r, int c);
 // The rows the grid shows (the blank row of an empty grid counts).
 int Renglones(const QTableWidget *grid);
+// Rows 1 to 'renglones' as their cells' texts, every column in order: a
+// window's lines or taxes as its counter declares them.
+QList<QStringList> TextosRenglones(const QTableWidget *grid, int renglones);
 // The row the user chose, from 1; the first row when none is.
 int RenglonElegido(const QTableWidget *grid);
 // Appends a blank row; returns its number.

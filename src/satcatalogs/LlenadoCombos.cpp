@@ -81,6 +81,16 @@ bool Llenar(QComboBox *combo, const Relleno &relleno, ErrorBD *error)
     return true;
 }
 
+bool VaciarYLlenar(const QList<std::pair<QComboBox *, Llenado>> &combos, ErrorBD *error)
+{
+    for (const auto &[combo, llenado] : combos) {
+        Vaciar(combo);
+        if (!llenado(combo, error))
+            return false;
+    }
+    return true;
+}
+
 QComboBox *ComboDe(QWidget *ventana, const QString &nombre, ErrorBD *error)
 {
     auto *combo = ventana ? ventana->findChild<QComboBox *>(nombre) : nullptr;

@@ -2,11 +2,13 @@
 
 #include "core/base/ErrorBD.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
 
 #include <functional>
+#include <utility>
 
 class Consulta;
 class QComboBox;
@@ -61,6 +63,13 @@ struct Relleno {
 // Reads, then empties when asked, appends and selects the default. A failed
 // read leaves the combo untouched.
 bool Llenar(QComboBox *combo, const Relleno &relleno, ErrorBD *error);
+
+// A catalog routine that fills a combo (Mod_Consulta_Catalogos_33's).
+using Llenado = bool (*)(QComboBox *, ErrorBD *);
+// Each combo emptied and filled by its routine, in order. False, with the
+// failure in *error, at the first that failed; the later ones stay as they
+// were.
+bool VaciarYLlenar(const QList<std::pair<QComboBox *, Llenado>> &combos, ErrorBD *error);
 
 // The window's combo of that object name; nullptr, with the reason in
 // *error, when it has none.

@@ -23,6 +23,7 @@
 #include "sales/creditnotes/RegistroNotasCredito.h"
 #include "sales/creditnotes/frmNotasDeCredito.h"
 #include "sales/invoice/frmFacturacion.h"
+#include "sales/quotes/frmCotizaciones.h"
 #include "output/ModEstandarVisor.h"
 #include "output/VisorReporte.h"
 #include "output/frmDestinoExportar.h"
@@ -291,6 +292,31 @@ bool CapturarNotaCredito(const QString &salida)
     return ok;
 }
 
+// The quote window with the sample invoice's customer and two lines.
+bool CapturarCotizacion(const QString &salida)
+{
+    RegistrarVentanaCotizaciones();
+    auto *ventana = qobject_cast<frmCotizaciones *>(ModVentanas::Mostrar(QStringLiteral("frmCotizaciones")));
+    if (!ventana) {
+        QTextStream(stderr) << "No se abrió frmCotizaciones\n";
+        return false;
+    }
+    // Chosen as the clerk does: typed, completed and looked up with Enter.
+    ventana->txtNombreCliente->setFocus();
+    QTest::keyClicks(ventana->txtNombreCliente, QStringLiteral("FERRETERIA DEL"));
+    QTest::keyClick(ventana->txtNombreCliente, Qt::Key_Return);
+    const qint32 id = ventana->ClienteElegido();
+    ventana->txtTipoDeComprobante->setCurrentText(QStringLiteral("I - Ingreso"));
+    bool ok = ModMSFlexGrid::AgregarArticuloCotizacion(*ventana, QStringLiteral("TALAD1"), id, 1, 2) &&
+              ModMSFlexGrid::AgregarArticuloCotizacion(*ventana, QStringLiteral("DESARM"), id, 1, 4);
+    if (!ok)
+        QTextStream(stderr) << "No se agregaron las partidas de la cotización\n";
+    ok = Capturar(QDir(salida).filePath(QStringLiteral("frmCotizaciones.png"))) && ok;
+    // Deleted rather than closed: closing a window with lines asks first.
+    delete ventana;
+    return ok;
+}
+
 // The e-mail window while it sends a document: a server that takes the
 // connection and keeps silent holds it there while the picture is taken;
 // the send then ends on the stall time, and its box is kept out of the
@@ -391,6 +417,7 @@ int main(int argc, char *argv[])
     ok = CapturarMenu(*ModEstandar::VentanaPrincipal, salida, mensajes) && ok;
     ok = CapturarFacturacion(salida) && ok;
     ok = CapturarNotaCredito(salida) && ok;
+    ok = CapturarCotizacion(salida) && ok;
     delete ModEstandar::VentanaPrincipal.data();
     ok = CapturarVisor(salida) && ok;
     ok = CapturarCorreo(salida, mensajes) && ok;

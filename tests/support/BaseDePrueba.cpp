@@ -396,6 +396,17 @@ bool Ejecutar(const QString &sql, const QVariantList &valores)
     return ok;
 }
 
+bool InsertarFilas(const QString &tabla, const QString &columnas, const QList<QVariantList> &filas)
+{
+    const QStringList marcas(columnas.count(u',') + 1, QStringLiteral("?"));
+    const QString sql = QStringLiteral("INSERT INTO ") + tabla + QStringLiteral(" (") + columnas +
+                        QStringLiteral(") VALUES (") + marcas.join(QStringLiteral(", ")) + u')';
+    for (const QVariantList &fila : filas)
+        if (!Ejecutar(sql, fila))
+            return false;
+    return true;
+}
+
 QVariant Valor(const QString &sql, const QVariantList &valores)
 {
     Consulta q(sql);

@@ -73,6 +73,9 @@ void TerminarPruebas();
 // Runs one statement. A failure is logged with the statement and the
 // driver's text, so the check that fails can say less.
 bool Ejecutar(const QString &sql, const QVariantList &valores = {});
+// One INSERT of the columns listed ("A, B, C") per row, in order; false at
+// the first that fails.
+bool InsertarFilas(const QString &tabla, const QString &columnas, const QList<QVariantList> &filas);
 // The first value of the first row; an invalid QVariant when the statement
 // fails or returns no row.
 QVariant Valor(const QString &sql, const QVariantList &valores = {});

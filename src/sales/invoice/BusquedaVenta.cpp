@@ -67,6 +67,8 @@ bool BusquedaVenta::Bloqueado() const
 void BusquedaVenta::ConfiguraMSFGPartidas()
 {
     ConfigurarGridBusqueda(MSFGPartidas);
+    if (!m_miembro.encabezadoPrecio.isEmpty())
+        MSFGPartidas->horizontalHeaderItem(ColBusqueda::Precio)->setText(m_miembro.encabezadoPrecio);
 }
 
 void BusquedaVenta::ReiniciarBusqueda()

@@ -53,6 +53,8 @@ public:
         std::function<bool(int renglon, bool porDobleClic)> elegir;
         // A double-click that added nothing closes the search all the same.
         bool cerrarSiRechazaDobleClic = false;
+        // The price column's heading; the grid's own when empty.
+        QString encabezadoPrecio;
         // True while the lines may not change (the invoice's ticket lines).
         std::function<bool()> bloqueado;
         Reporte reportar;

@@ -12,6 +12,7 @@
 #include "satcatalogs/Mod_Tablas_Catalogos_40Combos.h"
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 
@@ -55,8 +56,12 @@ ClienteVenta::ClienteVenta(QWidget *ventana, QTabWidget *pestanas, Miembro miemb
     Etiqueta(cliente, u"Num. Reg. Id Trib.:"_s, 4380, 2220, 1600);
     txtNumIdentificadorReceptor =
         Texto(cliente, "txtNumIdentificadorReceptor", RectTwips(5980, 2220, 1800, 315));
-    Etiqueta(cliente, u"Régimen Fiscal:"_s, 7900, 2220, 1400);
+    QLabel *regimen = Etiqueta(cliente, u"Régimen Fiscal:"_s, 7900, 2220, 1400);
     txtRegimenFiscalReceptor = Combo(cliente, "txtRegimenFiscalReceptor", RectTwips(9300, 2220, 4500, 315));
+    if (!m_miembro.conRegimen) {
+        regimen->hide();
+        txtRegimenFiscalReceptor->hide();
+    }
     Conectar();
 }
 
@@ -89,6 +94,8 @@ void ClienteVenta::Conectar()
         txtCorreoElectronico->setText(cliente.correo);
         if (m_miembro.escribeCuenta)
             txtNumCtaPag->setText(cliente.numCtaPag);
+        if (!m_miembro.conRegimen)
+            return;
         const int antes = txtRegimenFiscalReceptor->currentIndex();
         {
             const QSignalBlocker quieto(txtRegimenFiscalReceptor);

@@ -43,6 +43,9 @@ public:
         std::function<qint32()> cliente;
         // A look-up writes the customer's payment account too.
         bool escribeCuenta = false;
+        // The receptor's regime box is shown and a look-up selects the
+        // customer's regime (the quote has none).
+        bool conRegimen = true;
         // The regime stays as it is (the invoice's global invoice).
         std::function<bool()> regimenFijo;
         // After the uses were refilled for a picked regime.

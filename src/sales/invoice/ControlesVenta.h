@@ -24,6 +24,9 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <QWidget>
+
+#include <functional>
 
 class CajaNumero;
 class QCheckBox;
@@ -32,7 +35,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QTableWidget;
-class QWidget;
 
 namespace ControlesVenta {
 
@@ -65,5 +67,20 @@ QTableWidget *Rejilla(QWidget *padre, QAnyStringView nombre, const QRect &lugar)
 QPixmap Imagen(const QColor &color);
 // A grid's headers, bold, with their widths in twips (1000 where none).
 void Encabezados(QTableWidget *grid, const QStringList &textos, const QList<int> &anchos);
+
+// A command that runs the window's routine (generate, preview): disabled
+// while it runs, nothing started while another of the window's commands
+// runs ('ocupado'), enabled again only while a routine is set.
+template <class V>
+void EjecutarComando(QWidget *comando, bool &ocupado, const std::function<void(V &)> &rutina, V &ventana)
+{
+    comando->setEnabled(false);
+    if (!ocupado && rutina) {
+        ocupado = true;
+        rutina(ventana);
+        ocupado = false;
+    }
+    comando->setEnabled(bool(rutina));
+}
 
 } // namespace ControlesVenta

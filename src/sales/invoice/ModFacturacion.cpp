@@ -3,6 +3,7 @@
 #include "catalogs/FrmGridArticulos.h"
 #include "core/base/Formato.h"
 #include "core/base/ModEstandarTexto.h"
+#include "core/db/BusquedaLike.h"
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
 #include "core/db/Importes.h"
@@ -402,7 +403,7 @@ QString PrecioNeto(const QString &precio)
 // warehouse's own row, through the (warehouse, article) index, and the
 // users are asked only whether one has the warehouse, so that each article
 // comes once.
-QString SentenciaBusqueda(const QString &columna)
+QString SentenciaBusqueda(const QString &columna, bool contiene)
 {
     static const QStringList precios = {u"A.PRECIO"_s,  u"A.PRECIO2"_s, u"A.PRECIO3"_s,
                                         u"A.PRECIO4"_s, u"A.PRECIO5"_s, u"A.PRECIO6"_s};
@@ -410,13 +411,19 @@ QString SentenciaBusqueda(const QString &columna)
     for (int nivel = 1; nivel <= int(precios.size()); ++nivel)
         precio += u" WHEN "_s + QString::number(nivel) + u" THEN "_s + PrecioNeto(precios.at(nivel - 1));
     precio += u" END) AS PRECIO"_s;
+    const QString campo = u"A."_s + columna;
+    // The quote finds the text anywhere: no index answers that, so the
+    // order is the column's and then the article's ID.
+    QString filtro = FrmGridArticulos::Filtro(columna) + u' ' + FrmGridArticulos::Orden(columna);
+    if (contiene)
+        filtro = BusquedaLike::Condicion(campo) + u" ORDER BY "_s + campo + u", A.ID"_s;
     return u"SELECT A.ARTICULO, A.DESCRIPCION, "_s + precio +
            u", A.PDESCUENTO AS DSCTO, COALESCE(E.EXISTENCIA, 0) AS EXISTENCIA, UB.DESCRIPCION AS UBICACION, "
            u"A.COSTOPROMEDIO, A.TIPOARTICULO "
            u"FROM ARTICULOS AS A LEFT JOIN UBICACIONES AS UB ON UB.UBICACION = A.UBICACION "
            u"LEFT JOIN EXISTENCIAS AS E ON E.ALMACEN = ? AND E.ARTICULO = A.ARTICULO "
            u"WHERE EXISTS (SELECT 1 FROM USUARIOS AS U WHERE U.ALMACEN = CAST(? AS INTEGER)) AND "_s +
-           FrmGridArticulos::Filtro(columna) + u' ' + FrmGridArticulos::Orden(columna) + u" LIMIT ?"_s;
+           filtro + u" LIMIT ?"_s;
 }
 
 // The warehouse as the combo names it ("2 - BODEGA"): the number its
@@ -437,7 +444,7 @@ std::optional<qint32> NumeroAlmacen(const QString &texto)
 } // namespace
 
 bool PrepararBusquedaArticulos(Consulta &consulta, const QString &columna, const QString &texto,
-                               std::optional<int> nivelPrecio, const QString &almacen)
+                               std::optional<int> nivelPrecio, const QString &almacen, bool contiene)
 {
     if (columna != u"ARTICULO" && columna != u"DESCRIPCION")
         return false;
@@ -446,10 +453,14 @@ bool PrepararBusquedaArticulos(Consulta &consulta, const QString &columna, const
         return false;
     // The stock's warehouse column is text; the users' is a number.
     const QString clave = QString::number(*numero);
-    consulta.Cambiar(SentenciaBusqueda(columna)).Reutilizable();
+    consulta.Cambiar(SentenciaBusqueda(columna, contiene)).Reutilizable();
     consulta << nivelPrecio.value_or(0) << clave << clave;
-    for (const QVariant &valor : FrmGridArticulos::ValoresFiltro(ModEstandar::SinBlancosAlrededor(texto)))
-        consulta << valor;
+    const QString buscado = ModEstandar::SinBlancosAlrededor(texto);
+    if (contiene)
+        consulta << BusquedaLike::Contiene(buscado);
+    else
+        for (const QVariant &valor : FrmGridArticulos::ValoresFiltro(buscado))
+            consulta << valor;
     consulta << FrmGridArticulos::Pagina;
     return true;
 }

@@ -140,8 +140,10 @@ inline const QString MensajeNoTimbrado = QStringLiteral("Ese documento no está 
 // has that warehouse as his own. 'almacen' is the warehouse combo's text,
 // read by its leading digits (none is warehouse 0). False, with 'consulta'
 // untouched, for any other column or a warehouse number out of range.
+// 'contiene' (the quote's search) finds the text anywhere in the column
+// instead, its "%", "_" and apostrophes taken literally.
 bool PrepararBusquedaArticulos(Consulta &consulta, const QString &columna, const QString &texto,
-                               std::optional<int> nivelPrecio, const QString &almacen);
+                               std::optional<int> nivelPrecio, const QString &almacen, bool contiene = false);
 
 } // namespace ModFacturacion
 

@@ -200,24 +200,12 @@ void frmFacturacion::BorraPartidas()
 // Neither command starts while the other runs.
 void frmFacturacion::cmdGenerar_Click()
 {
-    cmdGenerar->setEnabled(false);
-    if (!ProcesandoDocumento && GenerarDocumento) {
-        ProcesandoDocumento = true;
-        GenerarDocumento(*this);
-        ProcesandoDocumento = false;
-    }
-    cmdGenerar->setEnabled(bool(GenerarDocumento));
+    ControlesVenta::EjecutarComando(cmdGenerar, ProcesandoDocumento, GenerarDocumento, *this);
 }
 
 void frmFacturacion::cmdPreview_Click()
 {
-    cmdPreview->setEnabled(false);
-    if (!ProcesandoDocumento && VistaPreviaDocumento) {
-        ProcesandoDocumento = true;
-        VistaPreviaDocumento(*this);
-        ProcesandoDocumento = false;
-    }
-    cmdPreview->setEnabled(bool(VistaPreviaDocumento));
+    ControlesVenta::EjecutarComando(cmdPreview, ProcesandoDocumento, VistaPreviaDocumento, *this);
 }
 
 void frmFacturacion::cmdSalir_Click()
@@ -418,7 +406,7 @@ void frmFacturacion::TraeSucursales()
     Reporte::Detallado = 0;
 
     // Each catalog listed once however often the window is reset.
-    using Llenado = bool (*)(QComboBox *, ErrorBD *);
+    using LlenadoCombos::Llenado;
     const QList<std::pair<QComboBox *, Llenado>> catalogos = {
         {txtFormaPago, Mod_Consulta_Catalogos_33::LlenarComboFormaPago},
         {txtMoneda, Mod_Consulta_Catalogos_33::LlenarComboMoneda},
@@ -441,14 +429,10 @@ void frmFacturacion::TraeSucursales()
     };
     ErrorBD error;
     const auto llenar = [&](const QList<std::pair<QComboBox *, Llenado>> &lista) {
-        for (const auto &[combo, llenado] : lista) {
-            LlenadoCombos::Vaciar(combo);
-            if (!llenado(combo, &error)) {
-                Reportar(u"TraeSucursales"_s, error);
-                return false;
-            }
-        }
-        return true;
+        if (LlenadoCombos::VaciarYLlenar(lista, &error))
+            return true;
+        Reportar(u"TraeSucursales"_s, error);
+        return false;
     };
     if (!llenar(catalogos))
         return;

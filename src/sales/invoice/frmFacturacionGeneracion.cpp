@@ -28,18 +28,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QList<QStringList> Filas(const QTableWidget *grid, int renglones)
-{
-    QList<QStringList> filas;
-    for (int r = 1; r <= renglones; ++r) {
-        QStringList celdas;
-        for (int c = 0; c < grid->columnCount(); ++c)
-            celdas << ModMSFlexGrid::Celda(grid, r, c);
-        filas << celdas;
-    }
-    return filas;
-}
-
 QString TextoCaja(const QWidget *caja)
 {
     if (auto *linea = qobject_cast<const QLineEdit *>(caja))
@@ -134,8 +122,8 @@ ModFacturacion::DocumentoCapturado frmFacturacion::Capturar() const
     d.tdbPlazo = tdbPlazo->Valor();
     d.txtImporteLetra = txtImporteLetra->text();
 
-    d.lineas = Filas(MSFGFactura, ModEstandar::PartidasFactura);
-    d.impuestos = Filas(MSFlexGridImpuestos, ModEstandar::RenglonesImpuestosFactura);
+    d.lineas = ModMSFlexGrid::TextosRenglones(MSFGFactura, ModEstandar::PartidasFactura);
+    d.impuestos = ModMSFlexGrid::TextosRenglones(MSFlexGridImpuestos, ModEstandar::RenglonesImpuestosFactura);
 
     d.txtVersion = txtVersion->text();
     d.DTPFechaPago = DTPFechaPago->date();
@@ -153,7 +141,7 @@ ModFacturacion::DocumentoCapturado frmFacturacion::Capturar() const
     d.txtCertPago = txtCertPago->text();
     d.txtCadPago = txtCadPago->text();
     d.txtSelloPago = txtSelloPago->text();
-    d.documentosPago = Filas(MSFlexGridRecepcion, PartidaRecepPagos);
+    d.documentosPago = ModMSFlexGrid::TextosRenglones(MSFlexGridRecepcion, PartidaRecepPagos);
     d.TDBNTotalRetencionesIVA = TDBNTotalRetencionesIVA->Valor();
     d.TDBNTotalRetencionesISR = TDBNTotalRetencionesISR->Valor();
     d.TDBNTotalRetencionesIEPS = TDBNTotalRetencionesIEPS->Valor();

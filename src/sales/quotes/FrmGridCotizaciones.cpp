@@ -283,7 +283,6 @@ bool FrmGridCotizaciones::Elegida(ClaveCotizacion &clave) const
 
 void FrmGridCotizaciones::NuevoDocumento()
 {
-    // Until the quote window is registered, nothing opens.
     ModVentanas::Mostrar(u"frmCotizaciones"_s);
 }
 

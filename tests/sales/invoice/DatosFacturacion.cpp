@@ -17,14 +17,7 @@ namespace {
 
 bool Insertar(const QString &tabla, const QString &columnas, const QList<QVariantList> &filas)
 {
-    const qsizetype n = columnas.count(u',') + 1;
-    QStringList marcas(n, u"?"_s);
-    for (const QVariantList &fila : filas)
-        if (!Ejecutar(u"INSERT INTO "_s + tabla + u" ("_s + columnas + u") VALUES ("_s + marcas.join(u", "_s) +
-                          u")"_s,
-                      fila))
-            return false;
-    return true;
+    return InsertarFilas(tabla, columnas, filas);
 }
 
 bool Catalogos()

@@ -79,8 +79,8 @@ private Q_SLOTS:
     void facturar();
     void enviar_data() { AgregarMotores(); }
     void enviar();
-    void nuevoSinVentana_data() { AgregarMotores(); }
-    void nuevoSinVentana();
+    void nuevo_data() { AgregarMotores(); }
+    void nuevo();
 
 private:
     BaseDePrueba m_base;
@@ -322,13 +322,16 @@ void tst_FrmGridCotizaciones::enviar()
     QCOMPARE(mensajes.first().adjuntos.first().nombre.toUpper(), u"CT27.PDF"_s);
 }
 
-void tst_FrmGridCotizaciones::nuevoSinVentana()
+void tst_FrmGridCotizaciones::nuevo()
 {
     RegistroCotizaciones::RegistrarVentanas();
     FrmGridCotizaciones v;
     QTest::mouseClick(v.CmdNuevo, Qt::LeftButton);
     QVERIFY(m_mensajes->textos().isEmpty());
-    QVERIFY(!ModVentanas::Abierta(u"frmCotizaciones"_s));
+    // The quote window opens, ready for a new quote.
+    QWidget *ventana = ModVentanas::Abierta(u"frmCotizaciones"_s);
+    QVERIFY(ventana);
+    delete ventana;
 }
 
 #include "tst_FrmGridCotizaciones.moc"

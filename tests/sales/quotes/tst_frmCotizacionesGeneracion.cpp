@@ -1,0 +1,197 @@
+#include "BaseDePrueba.h"
+#include "DatosCotizaciones.h"
+#include "FallaPrueba.h"
+#include "ImpresoraCotizacion.h"
+#include "Pruebas.h"
+#include "VentanaErrores.h"
+
+#include "sales/quotes/frmCotizaciones.h"
+
+#include "core/base/CajaNumero.h"
+#include "core/base/MensajesGrabadora.h"
+#include "core/db/Conexion.h"
+#include "doclines/ArticulosDocumento.h"
+#include "doclines/ContadoresDocumento.h"
+#include "doclines/GridDocumento.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace ModMSFlexGrid;
+
+namespace {
+
+int Cotizaciones()
+{
+    return Valor(u"SELECT COUNT(*) FROM COTIZACIONES"_s).toInt();
+}
+
+int Temporales()
+{
+    return Valor(u"SELECT COUNT(*) FROM TEMP_IMPUESTOS WHERE FOLIO_TEMP = ? AND QUIEN = ?"_s,
+                 {ModEstandar::FolioTempCotizacion, DatosCotizaciones::Login})
+        .toInt();
+}
+
+} // namespace
+
+// The window's two commands on the quote's own save and preview, wired as
+// the program wires them: the capture read from the controls, the answer
+// shown on the window, a new quote only after a commit.
+class tst_frmCotizacionesGeneracion : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void vistaPreviaYGenerar_data() { AgregarMotores(); }
+    void vistaPreviaYGenerar();
+    void rechazo_data() { AgregarMotores(); }
+    void rechazo();
+    void fallaDelGuardado_data() { AgregarMotores(); }
+    void fallaDelGuardado();
+
+private:
+    // The branch's customer picked by name, one line of two A1, the voucher's
+    // combos on their first items.
+    frmCotizaciones *Capturada();
+
+    BaseDePrueba m_base;
+    std::unique_ptr<MensajesGrabadora> m_mensajes;
+    std::unique_ptr<frmCotizaciones> m_ventana;
+    qint32 m_cliente = 0;
+};
+KANTELO_PRUEBA(tst_frmCotizacionesGeneracion)
+
+void tst_frmCotizacionesGeneracion::init()
+{
+    QFETCH(QString, motor);
+    if (motor == u"pg"_s && !BaseDePrueba::HayPostgres())
+        QSKIP(qPrintable(BaseDePrueba::MotivoSinPostgres()));
+    QVERIFY(DatosCotizaciones::Preparar(m_base, motor));
+    // The user's warehouse in branch S1, the branch's regime, a customer
+    // with every box the checks require.
+    QVERIFY(Ejecutar(u"DELETE FROM ALMACENES"_s));
+    QVERIFY(
+        InsertarFilas(u"ALMACENES"_s, u"SUCURSAL, ALMACEN, DESCRIPCION"_s, {{u"S1"_s, u"1"_s, u"Matriz"_s}}));
+    QVERIFY(Ejecutar(u"UPDATE SUCURSALES SET REGIMEN = '601'"_s));
+    QVERIFY(InsertarFilas(
+        u"CLIENTES"_s,
+        u"CONTRIBUYENTE, RFC, TIPOPRECIO, CP, DIRECCION, COLONIA, CIUDAD, ESTADO, PAIS, "
+        u"DELEGACION, CORREO"_s,
+        {{u"ABARROTES D'ORO"_s, u"AES020202CD2"_s, 1, u"64000"_s, u"CALLE O'HIGGINS 5"_s, u"CENTRO"_s,
+          u"MONTERREY"_s, u"NUEVO LEON"_s, u"MEXICO"_s, u"MONTERREY"_s, u"compras@oro.mx"_s}}));
+    m_cliente = Valor(u"SELECT ID FROM CLIENTES WHERE RFC = 'AES020202CD2'"_s).toInt();
+    m_mensajes = std::make_unique<MensajesGrabadora>();
+    frmCotizaciones::GenerarDocumento = [](frmCotizaciones &f) { f.Generar(); };
+    frmCotizaciones::VistaPreviaDocumento = [](frmCotizaciones &f) { f.VistaPrevia(); };
+}
+
+void tst_frmCotizacionesGeneracion::cleanup()
+{
+    if (m_ventana) {
+        ModEstandar::PartidasCotizacion = 0;
+        m_ventana.reset();
+    }
+    frmCotizaciones::GenerarDocumento = nullptr;
+    frmCotizaciones::VistaPreviaDocumento = nullptr;
+    m_mensajes.reset();
+    m_base.Limpiar();
+}
+
+frmCotizaciones *tst_frmCotizacionesGeneracion::Capturada()
+{
+    m_ventana = std::make_unique<frmCotizaciones>();
+    frmCotizaciones *f = m_ventana.get();
+    f->show();
+    f->txtNombreCliente->setFocus();
+    QTest::keyClicks(f->txtNombreCliente, u"ABARROTES"_s);
+    QTest::keyClick(f->txtNombreCliente, Qt::Key_Return);
+    ErrorBD error;
+    if (!AgregarArticuloCotizacion(*f, u"A1"_s, f->ClienteElegido(), 1, Decimal(2), &error))
+        qWarning("the line was not added");
+    f->txtTipoDeComprobante->setCurrentText(u"I - Ingreso"_s);
+    for (QComboBox *combo : {f->txtMetodoPago, f->txtFormaPago, f->txtUsoCFDI})
+        combo->setCurrentIndex(0);
+    f->txtMoneda->setCurrentIndex(f->txtMoneda->findText(u"MXN"_s, Qt::MatchStartsWith));
+    return f;
+}
+
+// The preview writes nothing and leaves the capture; generating saves it
+// under the customer's key as text, prints it, and starts a new quote.
+void tst_frmCotizacionesGeneracion::vistaPreviaYGenerar()
+{
+    ImpresoraCotizacion impresora;
+    frmCotizaciones *f = Capturada();
+    QCOMPARE(f->IdCliente, QString::number(m_cliente));
+    QCOMPARE(m_mensajes->textos(), QStringList{});
+
+    QTest::mouseClick(f->cmdPreview, Qt::LeftButton);
+    QCOMPARE(m_mensajes->textos(), QStringList{});
+    QCOMPARE(impresora.impresos.size(), 1);
+    QVERIFY(impresora.impresos.constFirst().vistaPrevia);
+    QCOMPARE(Cotizaciones(), 0);
+    QCOMPARE(ModEstandar::PartidasCotizacion, 1);
+    QCOMPARE(Temporales(), 1);
+    QCOMPARE(f->txtDireccion->text(), u"CALLE O'HIGGINS 5"_s);
+    QCOMPARE(f->IdCliente, QString::number(m_cliente));
+
+    QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
+    QCOMPARE(m_mensajes->textos(), QStringList{});
+    QCOMPARE(impresora.impresos.size(), 2);
+    QVERIFY(!impresora.impresos.last().vistaPrevia);
+    QCOMPARE(Cotizaciones(), 1);
+    QCOMPARE(Valor(u"SELECT CLIENTE FROM COTIZACIONES"_s).toString(), QString::number(m_cliente));
+    QCOMPARE(Valor(u"SELECT NOMBRE FROM COTIZACIONES"_s).toString(), u"ABARROTES D'ORO"_s);
+    QCOMPARE(Valor(u"SELECT COUNT(*) FROM DETCOT"_s).toInt(), 1);
+    // A new quote: customer "0", no lines, no temporary taxes.
+    QCOMPARE(f->IdCliente, u"0"_s);
+    QCOMPARE(ModEstandar::PartidasCotizacion, 0);
+    QCOMPARE(Celda(f->MSFGCotizacion, 1, ColLinea::Articulo), QString());
+    QCOMPARE(f->txtNombreCliente->currentText(), QString());
+    QCOMPARE(Temporales(), 0);
+    QVERIFY(f->cmdGenerar->isEnabled());
+}
+
+// A check's refusal on the window: its message and title, the box painted
+// and focused, the boxes before it white; nothing saved or printed.
+void tst_frmCotizacionesGeneracion::rechazo()
+{
+    ImpresoraCotizacion impresora;
+    frmCotizaciones *f = Capturada();
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    f->txtUsoCFDI->setEditText(u"  "_s);
+    QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
+    QCOMPARE(m_mensajes->textos(), QStringList{u"El campo UsoCFDI es requerido"_s});
+    QVERIFY(Fondo(f->txtUsoCFDI) != QColor(Qt::white));
+    QCOMPARE(QApplication::focusWidget(), f->txtUsoCFDI);
+    QCOMPARE(Fondo(f->txtMetodoPago), QColor(Qt::white));
+    QCOMPARE(Cotizaciones(), 0);
+    QVERIFY(impresora.impresos.isEmpty());
+    QCOMPARE(ModEstandar::PartidasCotizacion, 1);
+}
+
+// A save the database refuses rolls back: the error is shown and the window
+// keeps its customer, line and temporary taxes for another attempt.
+void tst_frmCotizacionesGeneracion::fallaDelGuardado()
+{
+    ImpresoraCotizacion impresora;
+    frmCotizaciones *f = Capturada();
+    QVERIFY(FallarEnTabla(u"DETCOT"_s, u"INSERT"_s));
+    CierreVentanaErrores errores;
+    QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
+    QTRY_COMPARE(errores.veces, 1);
+    QCOMPARE(Cotizaciones(), 0);
+    QVERIFY(impresora.impresos.isEmpty());
+    QCOMPARE(f->IdCliente, QString::number(m_cliente));
+    QCOMPARE(ModEstandar::PartidasCotizacion, 1);
+    QCOMPARE(Celda(f->MSFGCotizacion, 1, ColLinea::Articulo), u"A1"_s);
+    QCOMPARE(Temporales(), 1);
+}
+
+#include "tst_frmCotizacionesGeneracion.moc"
