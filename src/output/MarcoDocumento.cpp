@@ -6,6 +6,7 @@
 #include "core/base/IniciaProyecto.h"
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
+#include "core/db/Fechas.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -42,17 +43,6 @@ QString TextoConsulta(const Consulta &q, const char *columna)
 {
     const QVariant v = q.Valor(QLatin1String(columna));
     return v.isNull() ? QString() : v.toString();
-}
-
-// Dates arrive as dates from a saved document and may arrive as text from
-// a composed one.
-QDateTime Fecha(const QVariant &v)
-{
-    if (v.metaType().id() == QMetaType::QDateTime || v.metaType().id() == QMetaType::QDate)
-        return v.toDateTime();
-    QString texto = v.toString().trimmed();
-    texto.replace(u' ', u'T');
-    return QDateTime::fromString(texto, Qt::ISODate);
 }
 
 // The currency's word for the amount in words, from the one-letter codes
@@ -120,7 +110,7 @@ bool LeerLugar(const QString &sucursal, Marco &marco, ErrorBD &error)
 void LeerPagare(const FilasInforme &cabecera, const Marco &marco, PagareMarco &pagare)
 {
     PartirPagare(Texto(cabecera, u"PAGARE"_s), pagare.interes, pagare.plazo);
-    const QDateTime fecha = Fecha(cabecera.Valor(0, u"FECHA"_s));
+    const QDateTime fecha = ModEstandar::LeerFecha(cabecera.Valor(0, u"FECHA"_s));
     if (fecha.isValid()) {
         pagare.anio = QString::number(fecha.date().year());
         pagare.dia = Formato(fecha, u"dd"_s) + u" de "_s + Formato(fecha, u"mmm"_s);

@@ -5,6 +5,7 @@
 #include "core/db/Consulta.h"
 #include "core/db/DatosCompartidos.h"
 #include "core/db/Dialecto.h"
+#include "core/db/Fechas.h"
 #include "core/db/Importes.h"
 #include "core/db/Sentencias.h"
 #include "core/db/Transaccion.h"
@@ -41,23 +42,6 @@ bool Rechazar(ErrorBD &error, const QString &motivo)
 QString Texto(const QString &texto)
 {
     return texto.isNull() ? u""_s : texto;
-}
-
-// A date and time as read: PostgreSQL gives a timestamp, SQLite the ISO
-// text the saves bound.
-QDateTime FechaLeida(const QVariant &v)
-{
-    if (v.isNull())
-        return {};
-    if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
-        return v.toDateTime();
-    return QDateTime::fromString(v.toString().trimmed().left(19).replace(u' ', u'T'), Qt::ISODate);
-}
-
-QString FechaTexto(const QVariant &v)
-{
-    const QDateTime fecha = FechaLeida(v);
-    return fecha.isValid() ? Formato(fecha, u"dd/mm/yyyy hh:mm:ss"_s) : v.toString().trimmed();
 }
 
 QString ImporteTexto(const QVariant &v)
@@ -421,7 +405,7 @@ std::optional<QList<RenglonAbono>> BuscarAbonos(const CriteriosAbonos &c, ErrorB
     }
     QList<RenglonAbono> renglones;
     while (q.Siguiente())
-        renglones.append({q.Valor(0).toInt(), FechaTexto(q.Valor(1)), q.Valor(2).toString(), q.Valor(3).toString(),
+        renglones.append({q.Valor(0).toInt(), ModEstandar::TextoFechaLista(q.Valor(1)), q.Valor(2).toString(), q.Valor(3).toString(),
                           ImporteTexto(q.Valor(4)), q.Valor(5).toString(), q.Valor(6).toString().trimmed(),
                           q.Valor(7).toString(), ImporteTexto(q.Valor(8)), ImporteTexto(q.Valor(9))});
     return renglones;
@@ -457,7 +441,7 @@ std::optional<QList<RenglonReporteAbono>> RenglonesReporteAbono(qint32 folio, Er
         RenglonReporteAbono r;
         r.folio = q.Valor(0).toInt();
         r.status = q.Valor(1).toString();
-        r.fecha = FechaLeida(q.Valor(3));
+        r.fecha = ModEstandar::LeerFecha(q.Valor(3));
         r.formaPago = q.Valor(4).toString();
         r.importe = LeerImporte(q.Valor(5), EscalaDinero);
         r.moneda = q.Valor(6).toString();
@@ -470,7 +454,7 @@ std::optional<QList<RenglonReporteAbono>> RenglonesReporteAbono(qint32 folio, Er
         r.rfc = q.Valor(13).toString();
         r.serie = q.Valor(14).toString().trimmed();
         r.folioDoc = q.Valor(15).toInt();
-        r.fechaFactura = FechaLeida(q.Valor(16));
+        r.fechaFactura = ModEstandar::LeerFecha(q.Valor(16));
         r.abono = LeerImporte(q.Valor(17), EscalaDinero);
         r.saldo = LeerImporte(q.Valor(18), EscalaDinero);
         renglones.append(r);

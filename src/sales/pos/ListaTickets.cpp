@@ -3,6 +3,7 @@
 #include "core/base/Formato.h"
 #include "core/base/Mensajes.h"
 #include "core/db/Consulta.h"
+#include "core/db/Fechas.h"
 #include "core/db/Importes.h"
 #include "doclines/GridDocumento.h"
 
@@ -72,19 +73,6 @@ QString Numero(const Consulta &q, int posicion, const QString &patron)
 
 // A date and time as the lists show it. PostgreSQL gives a timestamp;
 // SQLite keeps the ISO text the saves bound, with a "T" or a blank.
-QString Fecha(const Consulta &q, int posicion)
-{
-    const QVariant v = Valor(q, posicion);
-    if (v.isNull())
-        return {};
-    QDateTime fecha;
-    if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
-        fecha = v.toDateTime();
-    else
-        fecha = QDateTime::fromString(v.toString().trimmed().left(19).replace(u' ', u'T'), Qt::ISODate);
-    return fecha.isValid() ? Formato(fecha, u"dd/mm/yyyy hh:mm:ss"_s) : v.toString().trimmed();
-}
-
 struct RenglonTicket {
     QString status;
     QString almacen;
@@ -137,7 +125,7 @@ bool LlenaListaTickets(QTableWidget *grid, Consulta &consulta, const QPixmap &de
             return false;
         }
         tickets.append({Texto(consulta, col[0]), Texto(consulta, col[1]), Texto(consulta, col[2]),
-                        Fecha(consulta, col[3]), Texto(consulta, col[4]),
+                        ModEstandar::TextoFechaLista(Valor(consulta, col[3])), Texto(consulta, col[4]),
                         Numero(consulta, col[5], PatronImporteLista), Texto(consulta, col[6]),
                         Texto(consulta, col[7])});
     }

@@ -2,6 +2,7 @@
 
 #include "core/base/Formato.h"
 #include "core/db/Consulta.h"
+#include "core/db/Fechas.h"
 
 #include <QDateTime>
 
@@ -52,18 +53,6 @@ struct Condiciones {
 
 // A date and time as the list shows it: PostgreSQL gives a timestamp,
 // SQLite the ISO text the saves bound.
-QString TextoFecha(const QVariant &v)
-{
-    if (v.isNull())
-        return {};
-    QDateTime fecha;
-    if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
-        fecha = v.toDateTime();
-    else
-        fecha = QDateTime::fromString(v.toString().trimmed().left(19).replace(u' ', u'T'), Qt::ISODate);
-    return fecha.isValid() ? Formato(fecha, u"dd/mm/yyyy hh:mm:ss"_s) : v.toString().trimmed();
-}
-
 } // namespace
 
 Busqueda BuscarDocumentos(const Criterios &c)
@@ -124,7 +113,7 @@ bool LeerDocumentos(const Busqueda &busqueda, QList<Renglon> &renglones, ErrorBD
     };
     while (q.Siguiente())
         renglones.append(
-            {texto(0), texto(1), texto(2), TextoFecha(q.Valor(3)), texto(4), texto(5), texto(6)});
+            {texto(0), texto(1), texto(2), ModEstandar::TextoFechaLista(q.Valor(3)), texto(4), texto(5), texto(6)});
     return true;
 }
 
