@@ -18,7 +18,8 @@ QString TextoFechaLista(const QVariant &valor)
     if (valor.isNull())
         return {};
     const QDateTime fecha = LeerFecha(valor);
-    return fecha.isValid() ? Formato(fecha, QStringLiteral("dd/mm/yyyy hh:mm:ss")) : valor.toString().trimmed();
+    return fecha.isValid() ? Formato(fecha, QStringLiteral("dd/mm/yyyy hh:mm:ss"))
+                           : valor.toString().trimmed();
 }
 
 } // namespace ModEstandar
