@@ -219,7 +219,7 @@ ARCOTIZACIONES::ARCOTIZACIONES(bool vistaPrevia)
     CampoEn(r, u"Field19"_s, QRect(0, 4620, 11520, 300), u"ADDENDA"_s)->CanGrow = true;
 
     // The promissory note; the driver hides it whole when there is none.
-    r.Agregar<FiguraInforme>(u"Shape4"_s, QRect(0, 4950, 11520, 2900));
+    r.Agregar<FiguraInforme>(u"Shape4"_s, QRect(0, PrimerExtra, 11520, 2900));
     r.Agregar<FiguraInforme>(u"Shape5"_s, QRect(9000, 4980, 2480, 280));
     const auto renglon = [](int n) { return 4995 + 280 * n; };
     Etiqueta(r, u"Label42"_s, QRect(8000, renglon(0), 1000, 200), u"BUENO POR"_s, true);
@@ -347,6 +347,15 @@ void ARCOTIZACIONES::DetailFormat()
 
 void ARCOTIZACIONES::ReportFooterFormat()
 {
+    // The driver sizes the footer for the extra items as it does for every
+    // sales printout, whose items sit higher: the quote's promissory note
+    // (down to its signatures), guarantee, service, coupon and promotion
+    // would be cut at that height, so the footer reaches the lowest one
+    // shown.
+    for (const auto &control : ReportFooter.Controles)
+        if (control->Visible && control->Top >= PrimerExtra)
+            ReportFooter.Height = std::max(ReportFooter.Height, control->Top + control->Height);
+
     // The totals print once, under the last line, whatever the pages: a
     // page count guessed from the lines missed wrapped descriptions.
     for (const QString &c : ControlesTotales())

@@ -29,6 +29,9 @@ public:
     static constexpr int TotalSinRetencionNiIeps = 1270;
     static constexpr int TotalConIeps = 1620;
     static constexpr int LineasPorPagina = 16;
+    // Where the extra items begin in the report footer (the promissory
+    // note's frame).
+    static constexpr int PrimerExtra = 4950;
 
 private:
     void DetailFormat();

@@ -7,6 +7,7 @@
 
 #include "core/db/Conexion.h"
 #include "output/Exportar.h"
+#include "output/MarcoDocumento.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -112,6 +113,8 @@ private Q_SLOTS:
     void moneda_data();
     void moneda();
     void vistaPrevia();
+    void extrasCompletos_data();
+    void extrasCompletos();
 
 private:
     QTemporaryDir m_carpeta;
@@ -280,3 +283,49 @@ void tst_ARCOTIZACIONES::vistaPrevia()
 }
 
 #include "tst_ARCOTIZACIONES.moc"
+
+// The driver gives the report footer the height it gives every sales
+// printout with those extra items; the quote's items sit lower, and each
+// must still print whole: the promissory note down to its signatures, the
+// guarantee and service texts.
+void tst_ARCOTIZACIONES::extrasCompletos_data()
+{
+    QTest::addColumn<bool>("pagare");
+    QTest::addColumn<bool>("garantia");
+    QTest::addColumn<bool>("servicio");
+    QTest::addColumn<QStringList>("partes");
+    const QStringList pagare = {u"BUENO POR"_s, u"TITULO DE CREDITO CAUSARA INTERESES"_s, u"NOMBRE:"_s,
+                                u"DOMICILIO:"_s, u"COLONIA:"_s, u"ACEPTO (AMOS)"_s, u"QUIEN FIRMA EN SU RUEGO"_s};
+    QTest::newRow("pagaré") << true << false << false << pagare;
+    QTest::newRow("garantía") << false << true << false << QStringList{u"GARANTIA DE PRUEBA"_s};
+    QTest::newRow("pagaré, garantía y servicio")
+        << true << true << true << (pagare + QStringList{u"GARANTIA DE PRUEBA"_s, u"SERVICIO DE PRUEBA"_s});
+}
+
+void tst_ARCOTIZACIONES::extrasCompletos()
+{
+    QFETCH(bool, pagare);
+    QFETCH(bool, garantia);
+    QFETCH(bool, servicio);
+    QFETCH(QStringList, partes);
+    auto informe = std::make_shared<ARCOTIZACIONES>(false);
+    informe->Asignar(Filas(DatosCotizaciones::Cotizacion()));
+    informe->sSerie = u"CT"_s;
+    informe->lFolio = 27;
+    informe->MustStateOpen = true;
+    informe->Watermark = QImage();
+    // As the driver leaves it: only the chosen items shown.
+    for (const auto &control : informe->ReportFooter.Controles) {
+        const int top = control->Top;
+        if (top >= ARCOTIZACIONES::PrimerExtra)
+            control->Visible = (pagare && top < 8000) || (garantia && control->Name == u"LBLGARANTIA"_s) ||
+                               (servicio && control->Name == u"LBLSERVICIO"_s);
+    }
+    informe->Control<EtiquetaInforme>(u"LBLGARANTIA"_s)->Caption = u"GARANTIA DE PRUEBA"_s;
+    informe->Control<EtiquetaInforme>(u"LBLSERVICIO"_s)->Caption = u"SERVICIO DE PRUEBA"_s;
+    informe->ReportFooter.Height = Reporte::AltoPie(pagare, garantia, false, servicio, false);
+    QVERIFY(informe->Ejecutar());
+    const QString texto = TextoPdf(*informe, m_carpeta.filePath(u"extras.pdf"_s));
+    for (const QString &parte : partes)
+        QVERIFY2(texto.contains(parte), qPrintable(parte));
+}
