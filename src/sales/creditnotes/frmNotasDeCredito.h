@@ -2,6 +2,7 @@
 
 #include "core/base/Decimal.h"
 #include "doclines/AnfitrionDocumento.h"
+#include "sales/invoice/ControlesDocumentoVenta.h"
 #include "sales/invoice/DocumentoCapturado.h"
 
 #include <QString>
@@ -9,15 +10,9 @@
 
 #include <functional>
 
-class BusquedaVenta;
 class Consulta;
 class CajaNumero;
-class ClienteVenta;
-class EncabezadoVenta;
-class ImpuestosVenta;
 class LineasVenta;
-class RelacionadosVenta;
-class TotalesVenta;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -34,7 +29,13 @@ class QToolButton;
 // windows' shared pieces with the note's member values; its lines' taxes
 // lie in TEMP_IMPUESTOS under ModEstandar::FolioTempNotaCredito with the
 // signed-in login. Issuing is the generate and preview hooks'.
-class frmNotasDeCredito : public QWidget, public ModMSFlexGrid::AnfitrionDocumento {
+//
+// The controls of the shared pieces (header, totals, customer, related
+// CFDI, taxes, search) are ControlesDocumentoVenta's, taken from each piece
+// once it is built.
+class frmNotasDeCredito : public QWidget,
+                          public ModMSFlexGrid::AnfitrionDocumento,
+                          public ControlesDocumentoVenta {
     Q_OBJECT
 public:
     explicit frmNotasDeCredito(QWidget *parent = nullptr);
@@ -106,50 +107,13 @@ public:
     Decimal precio;
 
     // Header.
-    QLabel *lbltitulos;
-    QComboBox *cmbDocumento;
-    QComboBox *cmbSucursal;
-    QComboBox *CmbAlmacen;
-    QLineEdit *TxtVendedor;
-    QLineEdit *txtIngresoPor;
-    QLineEdit *txtRegimen;
-    QLineEdit *txtLugarExpedicion;
     QGroupBox *Frame3;
     QCheckBox *chckComplementoPago;
     QCheckBox *chckDetallado;
-    QCheckBox *chkGarantia;
-    QCheckBox *chkServicio;
-    QCheckBox *chkPromocion;
-    QCheckBox *chkCupon;
-    QCheckBox *chkImpuestoPartida;
-    QCheckBox *chkDesgloceIva;
-    QPushButton *CmdNuevaFacturacion;
-    QPushButton *cmdGenerar;
-    QPushButton *cmdPreview;
     QPushButton *cmdCargarTicket_;
-    QPushButton *cmdSalir;
-    QLineEdit *txtDescuento;
-    QLineEdit *txtDescripRet1;
-    QLineEdit *txtDescripRet2;
 
     // Customer and document data.
     QTabWidget *SSTab1;
-    QComboBox *txtNombreCliente;
-    QComboBox *txtRFC;
-    QLineEdit *txtDireccion;
-    QLineEdit *txtColonia;
-    QComboBox *txtCiudad;
-    QLineEdit *txtDelegacion;
-    QLineEdit *txtEstado;
-    QLineEdit *txtCodigoPostal;
-    QComboBox *txtPais;
-    QLineEdit *txtCorreoElectronico;
-    QComboBox *txtFormaPago;
-    QLineEdit *txtNumCtaPag;
-    QLineEdit *txtObservaciones;
-    QComboBox *txtResidenciaFiscal;
-    QLineEdit *txtNumIdentificadorReceptor;
-    QComboBox *txtRegimenFiscalReceptor;
     QComboBox *txtExportacion;
     QComboBox *cmbSerie;
     CajaNumero *TDBNFolioFac;
@@ -159,57 +123,14 @@ public:
     QComboBox *txtMetodoPago;
     QComboBox *txtUsoCFDI;
 
-    // Related CFDI.
-    QLineEdit *txtSerieRelacionado;
-    QLineEdit *txtFolioRelacionado;
-    QPushButton *cmdBuscaRelacionado;
-    QLineEdit *txtUUID;
-    QPushButton *cmdAgregaRelacionado;
-    QPushButton *cmdModificaRelacionado;
-    QPushButton *cmdEliminaRelacionado;
-    QComboBox *txtTipoRelacion;
-    QTableWidget *MSFGrelacionados;
-
     // Lines, search and totals.
     QTabWidget *SSTab2;
-    QLabel *LblBuscar;
-    QComboBox *cmbBuscar;
-    QLineEdit *TxtBusqueda;
-    QTableWidget *MSFGPartidas;
-    QLabel *ImgBusqArticulo;
     QTableWidget *MSFGNotaDeCredito;
     QLineEdit *TxtDesart;
     CajaNumero *TDBNumber1;
     CajaNumero *TDBNumber2;
     QToolButton *PicBorrar;
     QLabel *ImgArticulo;
-    QComboBox *txtMoneda;
-    QComboBox *cmbTipoMoneda;
-    CajaNumero *tdbTipoCambio;
-    QCheckBox *chkPagare;
-    CajaNumero *tdbPlazo;
-    QCheckBox *ChkCalculosAutomaticos;
-    QLineEdit *txtImporteLetra;
-    CajaNumero *tdbSubtotal;
-    CajaNumero *tdbDescuento;
-    CajaNumero *TDBTotalImpuestosTraslados;
-    CajaNumero *TDBTotalImpuestosRetenidos;
-    CajaNumero *tdbTotal;
-    CajaNumero *tdbImpuesto;
-    CajaNumero *tdbRetencionISR;
-    CajaNumero *tdbRetencionIVA;
-    CajaNumero *tdbOtrasRetenciones;
-    CajaNumero *tdbIeps;
-    CajaNumero *tdbPorcentajeIva;
-
-    // Taxes.
-    QTableWidget *MSFlexGridImpuestos;
-    QComboBox *txtTipoImpuesto;
-    QComboBox *txtImpuesto;
-    QComboBox *txtTipoFactor;
-    QComboBox *txtTasaOCuota;
-    QPushButton *cmdAgregaImpuesto;
-    QPushButton *cmdModificaImpuesto;
 
     // Payment complement (hidden tab).
     QComboBox *txtFormaDePagoP;

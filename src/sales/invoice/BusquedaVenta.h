@@ -5,15 +5,17 @@
 // the lines, F5 switching the column, Esc and Down, the "?" cell opening
 // the stock window, and a pick that the member turns into a line.
 //
-// Usage: the window builds it on its lines tab with its member's values,
-// copies the controls into its members of the same names, and hands the
-// piece the keys and focus changes its event filter sees:
+// Usage: the window, which inherits ControlesBusqueda, builds it on its
+// lines tab with its member's values, takes its controls with one
+// assignment, and hands the piece the keys and focus changes its event
+// filter sees:
 //
 //     BusquedaVenta::Miembro m;
 //     m.nombreCliente = txtNombreCliente;
 //     m.preparar = [this](Consulta &c, const QString &col, const QString &texto) { ... };
 //     m.elegir = [this](int renglon, bool porDobleClic) { ... return agregado; };
 //     m_busqueda = new BusquedaVenta(this, pagina, std::move(m));
+//     static_cast<ControlesBusqueda &>(*this) = *m_busqueda;
 //     ...
 //     if (m_busqueda->TeclaDeBusqueda(objeto, tecla)) return true;   // eventFilter
 //     m_busqueda->SalirDeBusqueda(objeto);                           // on FocusOut
@@ -36,7 +38,18 @@ class QLineEdit;
 class QTableWidget;
 class QWidget;
 
-class BusquedaVenta : public QObject {
+// The controls the article search builds, named as the windows name them. The
+// windows inherit them too and take them all with one assignment once
+// the piece is built.
+struct ControlesBusqueda {
+    QLabel *LblBuscar = nullptr;
+    QComboBox *cmbBuscar = nullptr;
+    QLineEdit *TxtBusqueda = nullptr;
+    QTableWidget *MSFGPartidas = nullptr;
+    QLabel *ImgBusqArticulo = nullptr;
+};
+
+class BusquedaVenta : public QObject, public ControlesBusqueda {
     Q_OBJECT
 public:
     using Reporte = std::function<void(const QString &, const ErrorBD &)>;
@@ -76,12 +89,6 @@ public:
     void SalirDeBusqueda(QObject *objeto);
     // The article's stock per warehouse, in the inventory's window.
     static void MostrarExistencias(const QString &articulo);
-
-    QLabel *LblBuscar;
-    QComboBox *cmbBuscar;
-    QLineEdit *TxtBusqueda;
-    QTableWidget *MSFGPartidas;
-    QLabel *ImgBusqArticulo;
 
 private:
     void TxtBusqueda_Change();

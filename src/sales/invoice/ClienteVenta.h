@@ -5,16 +5,16 @@
 // the receptor's address, payment and fiscal boxes, the regime box's
 // reaction (uses refilled for the regime) and the postal code's look-up.
 //
-// Usage: the window builds it as the first tab of its header strip, with
-// its member's row, and copies the controls into its members of the same
-// names:
+// Usage: the window, which inherits ControlesCliente, builds it as the
+// first tab of its header strip, with its member's row, and takes its
+// controls with one assignment:
 //
 //     ClienteVenta::Miembro m;
 //     m.ponerCliente = [this](qint32 id) { IdCliente = id; };
 //     m.cliente = [this] { return IdCliente; };
 //     m.escribeCuenta = true;                         // the note writes NUMCTAPAG
 //     m_cliente = new ClienteVenta(this, SSTab1, std::move(m));
-//     txtNombreCliente = m_cliente->txtNombreCliente;  ...
+//     static_cast<ControlesCliente &>(*this) = *m_cliente;
 //
 // The window's focus handling calls SalirDeCaja(objeto) on FocusOut (the
 // regime and postal-code boxes). A look-up writes nothing to CLIENTES.
@@ -32,7 +32,29 @@ class QLineEdit;
 class QTabWidget;
 class QWidget;
 
-class ClienteVenta : public QObject {
+// The controls the customer tab builds, named as the windows name them. The
+// windows inherit them too and take them all with one assignment once
+// the piece is built.
+struct ControlesCliente {
+    QComboBox *txtNombreCliente = nullptr;
+    QComboBox *txtRFC = nullptr;
+    QLineEdit *txtDireccion = nullptr;
+    QLineEdit *txtColonia = nullptr;
+    QComboBox *txtCiudad = nullptr;
+    QLineEdit *txtDelegacion = nullptr;
+    QLineEdit *txtEstado = nullptr;
+    QLineEdit *txtCodigoPostal = nullptr;
+    QComboBox *txtPais = nullptr;
+    QLineEdit *txtCorreoElectronico = nullptr;
+    QComboBox *txtFormaPago = nullptr;
+    QLineEdit *txtNumCtaPag = nullptr;
+    QLineEdit *txtObservaciones = nullptr;
+    QComboBox *txtResidenciaFiscal = nullptr;
+    QLineEdit *txtNumIdentificadorReceptor = nullptr;
+    QComboBox *txtRegimenFiscalReceptor = nullptr;
+};
+
+class ClienteVenta : public QObject, public ControlesCliente {
     Q_OBJECT
 public:
     using Reporte = std::function<void(const QString &, const ErrorBD &)>;
@@ -65,22 +87,6 @@ public:
     void txtRegimenFiscalReceptor_LostFocus();
     void txtCodigoPostal_LostFocus();
 
-    QComboBox *txtNombreCliente;
-    QComboBox *txtRFC;
-    QLineEdit *txtDireccion;
-    QLineEdit *txtColonia;
-    QComboBox *txtCiudad;
-    QLineEdit *txtDelegacion;
-    QLineEdit *txtEstado;
-    QLineEdit *txtCodigoPostal;
-    QComboBox *txtPais;
-    QLineEdit *txtCorreoElectronico;
-    QComboBox *txtFormaPago;
-    QLineEdit *txtNumCtaPag;
-    QLineEdit *txtObservaciones;
-    QComboBox *txtResidenciaFiscal;
-    QLineEdit *txtNumIdentificadorReceptor;
-    QComboBox *txtRegimenFiscalReceptor;
     // The credit term's box (on the lines tab, so set by the window once
     // built), which a look-up writes and a clearing empties.
     CajaNumero *tdbPlazo = nullptr;

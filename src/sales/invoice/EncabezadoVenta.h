@@ -5,15 +5,16 @@
 // kind, the issuer's regime and place of issue, the printout's options and
 // the commands; and the user set-up that fills them for a new document.
 //
-// Usage: the window builds it first, with its member's texts, copies the
-// controls into its members of the same names, and calls CargarUsuario()
-// from its own load (after its catalogs):
+// Usage: the window, which inherits ControlesEncabezado, builds it first
+// with its member's texts, takes its controls with one assignment, and
+// calls CargarUsuario() from its own load (after its catalogs):
 //
 //     EncabezadoVenta::Miembro m;
 //     m.titulo = u"Módulo de Notas de Crédito"_s;
 //     m.nuevo = u"Nueva Nota de Crédito"_s;
 //     m.documentos = {u"Nota de Crédito"_s};
 //     m_encabezado = new EncabezadoVenta(this, std::move(m), [this](auto &d, auto &e) { Reportar(d, e); });
+//     static_cast<ControlesEncabezado &>(*this) = *m_encabezado;
 //     ...
 //     m_encabezado->CargarUsuario(textos);   // branch, warehouse, seller, regime, CP,
 //                                            // customers' lists, printout options
@@ -37,7 +38,35 @@ class QLineEdit;
 class QPushButton;
 class QWidget;
 
-class EncabezadoVenta : public QObject {
+// The controls the header builds, named as the windows name them. The
+// windows inherit them too and take them all with one assignment once
+// the piece is built.
+struct ControlesEncabezado {
+    QLabel *lbltitulos = nullptr;
+    QComboBox *cmbDocumento = nullptr;
+    QComboBox *cmbSucursal = nullptr;
+    QComboBox *CmbAlmacen = nullptr;
+    QLineEdit *TxtVendedor = nullptr;
+    QLineEdit *txtIngresoPor = nullptr;
+    QLineEdit *txtRegimen = nullptr;
+    QLineEdit *txtLugarExpedicion = nullptr;
+    QCheckBox *chkGarantia = nullptr;
+    QCheckBox *chkServicio = nullptr;
+    QCheckBox *chkPromocion = nullptr;
+    QCheckBox *chkCupon = nullptr;
+    QCheckBox *chkImpuestoPartida = nullptr;
+    QCheckBox *chkDesgloceIva = nullptr;
+    QPushButton *CmdNuevaFacturacion = nullptr;
+    QPushButton *cmdGenerar = nullptr;
+    QPushButton *cmdPreview = nullptr;
+    QPushButton *cmdSalir = nullptr;
+    // Texts of the printout the save writes; a new document keeps them.
+    QLineEdit *txtDescuento = nullptr;
+    QLineEdit *txtDescripRet1 = nullptr;
+    QLineEdit *txtDescripRet2 = nullptr;
+};
+
+class EncabezadoVenta : public QObject, public ControlesEncabezado {
     Q_OBJECT
 public:
     using Reporte = std::function<void(const QString &, const ErrorBD &)>;
@@ -75,29 +104,7 @@ public:
     // the set-up goes on. False when a statement failed (reported).
     bool CargarUsuario(const Destino &destino, Textos &textos);
 
-    QLabel *lbltitulos;
-    QComboBox *cmbDocumento;
-    QComboBox *cmbSucursal;
-    QComboBox *CmbAlmacen;
-    QLineEdit *TxtVendedor;
-    QLineEdit *txtIngresoPor;
-    QLineEdit *txtRegimen;
-    QLineEdit *txtLugarExpedicion;
-    QCheckBox *chkGarantia;
-    QCheckBox *chkServicio;
-    QCheckBox *chkPromocion;
-    QCheckBox *chkCupon;
-    QCheckBox *chkImpuestoPartida;
-    QCheckBox *chkDesgloceIva;
-    QPushButton *CmdNuevaFacturacion;
-    QPushButton *cmdGenerar;
-    QPushButton *cmdPreview;
     QPushButton *cmdCargarTicket;
-    QPushButton *cmdSalir;
-    // Texts of the printout the save writes; a new document keeps them.
-    QLineEdit *txtDescuento;
-    QLineEdit *txtDescripRet1;
-    QLineEdit *txtDescripRet2;
 
 private:
     Miembro m_miembro;

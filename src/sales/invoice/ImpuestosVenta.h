@@ -7,12 +7,12 @@
 // "Agregar Imp" / "Modificar Imp" commands that open the tax editor for the
 // marked line.
 //
-// Usage: the window builds it after its lines tab, with its origin, and
-// copies the controls into its members of the same names:
+// Usage: the window, which inherits ControlesImpuestos, builds it after its
+// lines tab, with its origin, and takes its controls with one assignment:
 //
 //     m_impuestos = new ImpuestosVenta(this, *this, SSTab2, paginaLineas, Origen::NotaCredito,
 //                                      [this](auto &donde, auto &e) { Reportar(donde, e); });
-//     MSFlexGridImpuestos = m_impuestos->MSFlexGridImpuestos;
+//     static_cast<ControlesImpuestos &>(*this) = *m_impuestos;
 //     ...
 //     void ConfiguraMSFGImpuestos() override { m_impuestos->ConfiguraMSFGImpuestos(); }
 //
@@ -36,7 +36,20 @@ namespace ModMSFlexGrid {
 class AnfitrionDocumento;
 }
 
-class ImpuestosVenta : public QObject {
+// The controls the taxes tab builds, named as the windows name them. The
+// windows inherit them too and take them all with one assignment once
+// the piece is built.
+struct ControlesImpuestos {
+    QTableWidget *MSFlexGridImpuestos = nullptr;
+    QComboBox *txtTipoImpuesto = nullptr;
+    QComboBox *txtImpuesto = nullptr;
+    QComboBox *txtTipoFactor = nullptr;
+    QComboBox *txtTasaOCuota = nullptr;
+    QPushButton *cmdAgregaImpuesto = nullptr;
+    QPushButton *cmdModificaImpuesto = nullptr;
+};
+
+class ImpuestosVenta : public QObject, public ControlesImpuestos {
     Q_OBJECT
 public:
     using Reporte = std::function<void(const QString &, const ErrorBD &)>;
@@ -48,14 +61,6 @@ public:
     void ConfiguraMSFGImpuestos();
     // The taxes grid back into TEMP_IMPUESTOS and the tax totals.
     void SalirDeGridImpuestos();
-
-    QTableWidget *MSFlexGridImpuestos;
-    QComboBox *txtTipoImpuesto;
-    QComboBox *txtImpuesto;
-    QComboBox *txtTipoFactor;
-    QComboBox *txtTasaOCuota;
-    QPushButton *cmdAgregaImpuesto;
-    QPushButton *cmdModificaImpuesto;
 
 private:
     ModMSFlexGrid::AnfitrionDocumento &m_anfitrion;

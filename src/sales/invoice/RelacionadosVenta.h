@@ -7,11 +7,12 @@
 // Usage: the window builds it on its header tab strip once its first tabs
 // are there; the piece adds the tab "Documentos Relacionados" (the window
 // shows or hides it with its chkTipoRelacion) and owns its controls, named
-// as the window's members, which the window copies:
+// as the window's members; the window inherits ControlesRelacionados and
+// takes them with one assignment:
 //
 //     m_relacionados = new RelacionadosVenta(this, SSTab1, &PartidaRelacionados,
 //                                            [this](auto &donde, auto &e) { Reportar(donde, e); });
-//     MSFGrelacionados = m_relacionados->MSFGrelacionados;
+//     static_cast<ControlesRelacionados &>(*this) = *m_relacionados;
 //     ...
 //     m_relacionados->ConfiguraMSFGRelacionados();   // at set-up
 //     m_relacionados->LimpiarGridRelacionados();     // when the lines go
@@ -34,7 +35,22 @@ class QTabWidget;
 class QTableWidget;
 class QWidget;
 
-class RelacionadosVenta : public QObject {
+// The controls the related-CFDI tab builds, named as the windows name them. The
+// windows inherit them too and take them all with one assignment once
+// the piece is built.
+struct ControlesRelacionados {
+    QLineEdit *txtSerieRelacionado = nullptr;
+    QLineEdit *txtFolioRelacionado = nullptr;
+    QPushButton *cmdBuscaRelacionado = nullptr;
+    QLineEdit *txtUUID = nullptr;
+    QPushButton *cmdAgregaRelacionado = nullptr;
+    QPushButton *cmdModificaRelacionado = nullptr;
+    QPushButton *cmdEliminaRelacionado = nullptr;
+    QComboBox *txtTipoRelacion = nullptr;
+    QTableWidget *MSFGrelacionados = nullptr;
+};
+
+class RelacionadosVenta : public QObject, public ControlesRelacionados {
     Q_OBJECT
 public:
     using Reporte = std::function<void(const QString &, const ErrorBD &)>;
@@ -64,16 +80,6 @@ public:
         if (partidas > 0)
             --partidas;
     }
-
-    QLineEdit *txtSerieRelacionado;
-    QLineEdit *txtFolioRelacionado;
-    QPushButton *cmdBuscaRelacionado;
-    QLineEdit *txtUUID;
-    QPushButton *cmdAgregaRelacionado;
-    QPushButton *cmdModificaRelacionado;
-    QPushButton *cmdEliminaRelacionado;
-    QComboBox *txtTipoRelacion;
-    QTableWidget *MSFGrelacionados;
 
 private:
     static void Quitar(QTableWidget *grid, int r, bool ultimo, const QString &mensaje, const QString &titulo);

@@ -6,14 +6,15 @@
 // boxes (the five shown, and the older layouts' six the line routines still
 // compute, kept out of sight).
 //
-// Usage: the window builds it on its lines tab and copies the controls into
-// its members of the same names; its cajasTotales() is the piece's:
+// Usage: the window, which inherits ControlesTotales, builds it on its lines
+// tab and takes its controls with one assignment; its cajasTotales() is the
+// piece's:
 //
 //     TotalesVenta::Miembro m;
 //     m.palabraMoneda = ModNotasCredito::PalabraMoneda;     // the note's letter rule
 //     m_totales = new TotalesVenta(this, pagina, std::move(m), chkImpuestoPartida,
 //                                  [this](auto &donde, auto &e) { Reportar(donde, e); });
-//     tdbTotal = m_totales->tdbTotal;  ...
+//     static_cast<ControlesTotales &>(*this) = *m_totales;
 //     m_totales->RecalcularTotal();                           // after an amount was typed
 //
 // The currency combo changes the money pattern of the boxes; leaving it
@@ -35,7 +36,31 @@ class QComboBox;
 class QLineEdit;
 class QWidget;
 
-class TotalesVenta : public QObject {
+// The controls the totals area builds, named as the windows name them. The
+// windows inherit them too and take them all with one assignment once
+// the piece is built.
+struct ControlesTotales {
+    QComboBox *txtMoneda = nullptr;
+    QComboBox *cmbTipoMoneda = nullptr;
+    CajaNumero *tdbTipoCambio = nullptr;
+    QCheckBox *chkPagare = nullptr;
+    CajaNumero *tdbPlazo = nullptr;
+    QCheckBox *ChkCalculosAutomaticos = nullptr;
+    QLineEdit *txtImporteLetra = nullptr;
+    CajaNumero *tdbSubtotal = nullptr;
+    CajaNumero *tdbDescuento = nullptr;
+    CajaNumero *TDBTotalImpuestosTraslados = nullptr;
+    CajaNumero *TDBTotalImpuestosRetenidos = nullptr;
+    CajaNumero *tdbTotal = nullptr;
+    CajaNumero *tdbImpuesto = nullptr;
+    CajaNumero *tdbRetencionISR = nullptr;
+    CajaNumero *tdbRetencionIVA = nullptr;
+    CajaNumero *tdbOtrasRetenciones = nullptr;
+    CajaNumero *tdbIeps = nullptr;
+    CajaNumero *tdbPorcentajeIva = nullptr;
+};
+
+class TotalesVenta : public QObject, public ControlesTotales {
     Q_OBJECT
 public:
     using Reporte = std::function<void(const QString &, const ErrorBD &)>;
@@ -55,25 +80,6 @@ public:
     void RecalcularTotal();
     void txtMoneda_Change();
     void txtMoneda_LostFocus();
-
-    QComboBox *txtMoneda;
-    QComboBox *cmbTipoMoneda;
-    CajaNumero *tdbTipoCambio;
-    QCheckBox *chkPagare;
-    CajaNumero *tdbPlazo;
-    QCheckBox *ChkCalculosAutomaticos;
-    QLineEdit *txtImporteLetra;
-    CajaNumero *tdbSubtotal;
-    CajaNumero *tdbDescuento;
-    CajaNumero *TDBTotalImpuestosTraslados;
-    CajaNumero *TDBTotalImpuestosRetenidos;
-    CajaNumero *tdbTotal;
-    CajaNumero *tdbImpuesto;
-    CajaNumero *tdbRetencionISR;
-    CajaNumero *tdbRetencionIVA;
-    CajaNumero *tdbOtrasRetenciones;
-    CajaNumero *tdbIeps;
-    CajaNumero *tdbPorcentajeIva;
 
 private:
     Miembro m_miembro;

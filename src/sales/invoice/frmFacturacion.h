@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ControlesDocumentoVenta.h"
 #include "ModFacturacion.h"
 #include "ValidacionFactura.h"
 
@@ -12,15 +13,9 @@
 
 #include <functional>
 
-class BusquedaVenta;
 class CajaNumero;
-class ClienteVenta;
 class Consulta;
-class EncabezadoVenta;
-class ImpuestosVenta;
 class LineasVenta;
-class RelacionadosVenta;
-class TotalesVenta;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
@@ -40,7 +35,13 @@ class QToolButton;
 // lines' taxes lie in TEMP_IMPUESTOS under ModEstandar::FolioTempFactura,
 // those of the paid documents in TEMP_IMPUESTOS_PAGOS_DR under
 // FolioTempImpPagos, both with the signed-in login.
-class frmFacturacion : public QWidget, public ModMSFlexGrid::AnfitrionDocumento {
+//
+// The controls of the shared pieces (header, totals, customer, related
+// CFDI, taxes, search) are ControlesDocumentoVenta's, taken from each piece
+// once it is built.
+class frmFacturacion : public QWidget,
+                       public ModMSFlexGrid::AnfitrionDocumento,
+                       public ControlesDocumentoVenta {
     Q_OBJECT
 public:
     explicit frmFacturacion(QWidget *parent = nullptr);
@@ -136,48 +137,10 @@ public:
     QCheckBox *chkFGlobal;
     QCheckBox *chckDetallado;
     QCheckBox *chckComplementoPago;
-    QComboBox *cmbDocumento;
-    QComboBox *cmbSucursal;
-    QComboBox *CmbAlmacen;
-    QLineEdit *TxtVendedor;
-    QLineEdit *txtIngresoPor;
-    QLineEdit *txtRegimen;
-    QLineEdit *txtLugarExpedicion;
-    QPushButton *CmdNuevaFacturacion;
-    QPushButton *cmdGenerar;
-    QPushButton *cmdPreview;
-    QPushButton *cmdSalir;
     QPushButton *cmdCargarTicket_;
-    QLabel *lbltitulos;
-    QCheckBox *chkGarantia;
-    QCheckBox *chkServicio;
-    QCheckBox *chkPromocion;
-    QCheckBox *chkCupon;
-    QCheckBox *chkImpuestoPartida;
-    QCheckBox *chkDesgloceIva;
-    // The printout's texts the save writes, kept through a new document.
-    QLineEdit *txtDescuento;
-    QLineEdit *txtDescripRet1;
-    QLineEdit *txtDescripRet2;
 
     // Customer and document data.
     QTabWidget *SSTab1;
-    QComboBox *txtNombreCliente;
-    QComboBox *txtRFC;
-    QLineEdit *txtDireccion;
-    QLineEdit *txtColonia;
-    QComboBox *txtCiudad;
-    QLineEdit *txtDelegacion;
-    QLineEdit *txtEstado;
-    QLineEdit *txtCodigoPostal;
-    QComboBox *txtPais;
-    QLineEdit *txtCorreoElectronico;
-    QComboBox *txtFormaPago;
-    QLineEdit *txtNumCtaPag;
-    QLineEdit *txtObservaciones;
-    QComboBox *txtResidenciaFiscal;
-    QLineEdit *txtNumIdentificadorReceptor;
-    QComboBox *txtRegimenFiscalReceptor;
     QComboBox *txtTipoDeComprobante;
     QComboBox *txtMetodoPago;
     QLineEdit *txtConfirmacion;
@@ -188,57 +151,14 @@ public:
     QComboBox *txtMeses;
     QDateEdit *dtpAño;
 
-    // Related CFDI.
-    QLineEdit *txtSerieRelacionado;
-    QLineEdit *txtFolioRelacionado;
-    QPushButton *cmdBuscaRelacionado;
-    QLineEdit *txtUUID;
-    QPushButton *cmdAgregaRelacionado;
-    QPushButton *cmdModificaRelacionado;
-    QPushButton *cmdEliminaRelacionado;
-    QComboBox *txtTipoRelacion;
-    QTableWidget *MSFGrelacionados;
-
     // Lines.
     QTabWidget *SSTab2;
-    QLabel *LblBuscar;
-    QComboBox *cmbBuscar;
-    QLineEdit *TxtBusqueda;
-    QTableWidget *MSFGPartidas;
     QTableWidget *MSFGFactura;
     QLineEdit *TxtDesart;
     CajaNumero *TDBNumber1;
     CajaNumero *TDBNumber2;
     QToolButton *PicBorrar;
     QLabel *ImgArticulo;
-    QLabel *ImgBusqArticulo;
-    QPushButton *cmdAgregaImpuesto;
-    QPushButton *cmdModificaImpuesto;
-    QComboBox *txtMoneda;
-    QComboBox *cmbTipoMoneda;
-    CajaNumero *tdbTipoCambio;
-    CajaNumero *tdbSubtotal;
-    CajaNumero *tdbDescuento;
-    CajaNumero *tdbImpuesto;
-    CajaNumero *TDBTotalImpuestosTraslados;
-    CajaNumero *TDBTotalImpuestosRetenidos;
-    CajaNumero *tdbTotal;
-    CajaNumero *tdbRetencionISR;
-    CajaNumero *tdbRetencionIVA;
-    CajaNumero *tdbOtrasRetenciones;
-    CajaNumero *tdbIeps;
-    CajaNumero *tdbPorcentajeIva;
-    QLineEdit *txtImporteLetra;
-    QCheckBox *chkPagare;
-    CajaNumero *tdbPlazo;
-    QCheckBox *ChkCalculosAutomaticos;
-
-    // Taxes.
-    QTableWidget *MSFlexGridImpuestos;
-    QComboBox *txtTipoImpuesto;
-    QComboBox *txtImpuesto;
-    QComboBox *txtTipoFactor;
-    QComboBox *txtTasaOCuota;
 
     // Payment complement.
     QGroupBox *fraDatosGenerales;
@@ -343,7 +263,6 @@ private:
     void chckComplementoPago_Click();
     void chckDetallado_Click();
     void MostrarPestanasPago(bool pago);
-
 
     // Documents the payment settles.
     void ConectarPagos();

@@ -49,28 +49,8 @@ void frmFacturacion::CrearEncabezado()
     miembro.ingresoPor = u"VENTA"_s;
     m_encabezado = new EncabezadoVenta(this, std::move(miembro),
                                        [this](const QString &donde, const ErrorBD &error) { Reportar(donde, error); });
-    lbltitulos = m_encabezado->lbltitulos;
-    cmbDocumento = m_encabezado->cmbDocumento;
-    cmbSucursal = m_encabezado->cmbSucursal;
-    CmbAlmacen = m_encabezado->CmbAlmacen;
-    TxtVendedor = m_encabezado->TxtVendedor;
-    txtIngresoPor = m_encabezado->txtIngresoPor;
-    txtRegimen = m_encabezado->txtRegimen;
-    txtLugarExpedicion = m_encabezado->txtLugarExpedicion;
-    chkGarantia = m_encabezado->chkGarantia;
-    chkServicio = m_encabezado->chkServicio;
-    chkPromocion = m_encabezado->chkPromocion;
-    chkCupon = m_encabezado->chkCupon;
-    chkImpuestoPartida = m_encabezado->chkImpuestoPartida;
-    chkDesgloceIva = m_encabezado->chkDesgloceIva;
-    CmdNuevaFacturacion = m_encabezado->CmdNuevaFacturacion;
-    cmdGenerar = m_encabezado->cmdGenerar;
-    cmdPreview = m_encabezado->cmdPreview;
+    static_cast<ControlesEncabezado &>(*this) = *m_encabezado;
     cmdCargarTicket_ = m_encabezado->cmdCargarTicket;
-    cmdSalir = m_encabezado->cmdSalir;
-    txtDescuento = m_encabezado->txtDescuento;
-    txtDescripRet1 = m_encabezado->txtDescripRet1;
-    txtDescripRet2 = m_encabezado->txtDescripRet2;
 
     fraOpciones = Colocar<QGroupBox>(this, "fraOpciones", QString(), RectTwips(120, 420, 6960, 660));
     chkFGlobal = Casilla(fraOpciones, "chkFGlobal", u"Factura Global"_s, RectTwips(120, 240, 1800, 300));
@@ -92,22 +72,7 @@ void frmFacturacion::CrearCliente()
     };
     miembro.reportar = [this](const QString &donde, const ErrorBD &error) { Reportar(donde, error); };
     m_cliente = new ClienteVenta(this, SSTab1, std::move(miembro));
-    txtNombreCliente = m_cliente->txtNombreCliente;
-    txtRFC = m_cliente->txtRFC;
-    txtDireccion = m_cliente->txtDireccion;
-    txtColonia = m_cliente->txtColonia;
-    txtCiudad = m_cliente->txtCiudad;
-    txtDelegacion = m_cliente->txtDelegacion;
-    txtEstado = m_cliente->txtEstado;
-    txtCodigoPostal = m_cliente->txtCodigoPostal;
-    txtPais = m_cliente->txtPais;
-    txtCorreoElectronico = m_cliente->txtCorreoElectronico;
-    txtFormaPago = m_cliente->txtFormaPago;
-    txtNumCtaPag = m_cliente->txtNumCtaPag;
-    txtObservaciones = m_cliente->txtObservaciones;
-    txtResidenciaFiscal = m_cliente->txtResidenciaFiscal;
-    txtNumIdentificadorReceptor = m_cliente->txtNumIdentificadorReceptor;
-    txtRegimenFiscalReceptor = m_cliente->txtRegimenFiscalReceptor;
+    static_cast<ControlesCliente &>(*this) = *m_cliente;
 
     auto *factura = new QWidget;
     factura->setObjectName(u"SSTab1_1"_s);
@@ -142,15 +107,7 @@ void frmFacturacion::CrearRelacionados()
 {
     m_relacionados = new RelacionadosVenta(this, SSTab1, &PartidaRelacionados,
                                            [this](const QString &donde, const ErrorBD &error) { Reportar(donde, error); });
-    txtSerieRelacionado = m_relacionados->txtSerieRelacionado;
-    txtFolioRelacionado = m_relacionados->txtFolioRelacionado;
-    cmdBuscaRelacionado = m_relacionados->cmdBuscaRelacionado;
-    txtUUID = m_relacionados->txtUUID;
-    cmdAgregaRelacionado = m_relacionados->cmdAgregaRelacionado;
-    cmdModificaRelacionado = m_relacionados->cmdModificaRelacionado;
-    cmdEliminaRelacionado = m_relacionados->cmdEliminaRelacionado;
-    txtTipoRelacion = m_relacionados->txtTipoRelacion;
-    MSFGrelacionados = m_relacionados->MSFGrelacionados;
+    static_cast<ControlesRelacionados &>(*this) = *m_relacionados;
 }
 
 void frmFacturacion::CrearLineas()
@@ -170,11 +127,7 @@ void frmFacturacion::CrearLineas()
     busqueda.bloqueado = [] { return ModMSFlexGrid::DocumentoDeTickets; };
     busqueda.reportar = reportar;
     m_busqueda = new BusquedaVenta(this, pagina, std::move(busqueda));
-    LblBuscar = m_busqueda->LblBuscar;
-    cmbBuscar = m_busqueda->cmbBuscar;
-    TxtBusqueda = m_busqueda->TxtBusqueda;
-    MSFGPartidas = m_busqueda->MSFGPartidas;
-    ImgBusqArticulo = m_busqueda->ImgBusqArticulo;
+    static_cast<ControlesBusqueda &>(*this) = *m_busqueda;
 
     LineasVenta::Miembro lineas;
     lineas.origen = Origen::Factura;
@@ -197,24 +150,7 @@ void frmFacturacion::CrearLineas()
     MSFGPartidas->raise();
 
     m_totales = new TotalesVenta(this, pagina, {}, chkImpuestoPartida, reportar);
-    txtMoneda = m_totales->txtMoneda;
-    cmbTipoMoneda = m_totales->cmbTipoMoneda;
-    tdbTipoCambio = m_totales->tdbTipoCambio;
-    chkPagare = m_totales->chkPagare;
-    tdbPlazo = m_totales->tdbPlazo;
-    ChkCalculosAutomaticos = m_totales->ChkCalculosAutomaticos;
-    txtImporteLetra = m_totales->txtImporteLetra;
-    tdbSubtotal = m_totales->tdbSubtotal;
-    tdbDescuento = m_totales->tdbDescuento;
-    TDBTotalImpuestosTraslados = m_totales->TDBTotalImpuestosTraslados;
-    TDBTotalImpuestosRetenidos = m_totales->TDBTotalImpuestosRetenidos;
-    tdbTotal = m_totales->tdbTotal;
-    tdbImpuesto = m_totales->tdbImpuesto;
-    tdbRetencionISR = m_totales->tdbRetencionISR;
-    tdbRetencionIVA = m_totales->tdbRetencionIVA;
-    tdbOtrasRetenciones = m_totales->tdbOtrasRetenciones;
-    tdbIeps = m_totales->tdbIeps;
-    tdbPorcentajeIva = m_totales->tdbPorcentajeIva;
+    static_cast<ControlesTotales &>(*this) = *m_totales;
     m_cliente->tdbPlazo = tdbPlazo;
 }
 
@@ -222,13 +158,7 @@ void frmFacturacion::CrearImpuestos()
 {
     m_impuestos = new ImpuestosVenta(this, *this, SSTab2, SSTab2->widget(0), Origen::Factura,
                                      [this](const QString &donde, const ErrorBD &error) { Reportar(donde, error); });
-    MSFlexGridImpuestos = m_impuestos->MSFlexGridImpuestos;
-    txtTipoImpuesto = m_impuestos->txtTipoImpuesto;
-    txtImpuesto = m_impuestos->txtImpuesto;
-    txtTipoFactor = m_impuestos->txtTipoFactor;
-    txtTasaOCuota = m_impuestos->txtTasaOCuota;
-    cmdAgregaImpuesto = m_impuestos->cmdAgregaImpuesto;
-    cmdModificaImpuesto = m_impuestos->cmdModificaImpuesto;
+    static_cast<ControlesImpuestos &>(*this) = *m_impuestos;
 }
 
 void frmFacturacion::CrearPago()

@@ -3,6 +3,7 @@
 #include "core/base/Decimal.h"
 #include "core/base/ErrorBD.h"
 #include "doclines/AnfitrionDocumento.h"
+#include "sales/invoice/ControlesDocumentoVenta.h"
 #include "sales/invoice/DocumentoCapturado.h"
 #include "sales/invoice/ValidacionFactura.h"
 
@@ -16,15 +17,9 @@ namespace ModCotizaciones {
 struct ResultadoCotizacion;
 }
 
-class BusquedaVenta;
 class CajaNumero;
-class ClienteVenta;
 class Consulta;
-class EncabezadoVenta;
-class ImpuestosVenta;
 class LineasVenta;
-class RelacionadosVenta;
-class TotalesVenta;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
@@ -40,7 +35,13 @@ class QToolButton;
 // know it as origin 3: its lines' taxes lie in TEMP_IMPUESTOS under
 // ModEstandar::FolioTempCotizacion with the signed-in login, and that folio
 // is kept from one quote to the next.
-class frmCotizaciones : public QWidget, public ModMSFlexGrid::AnfitrionDocumento {
+//
+// The controls of the shared pieces (header, totals, customer, related
+// CFDI, taxes, search) are ControlesDocumentoVenta's, taken from each piece
+// once it is built.
+class frmCotizaciones : public QWidget,
+                        public ModMSFlexGrid::AnfitrionDocumento,
+                        public ControlesDocumentoVenta {
     Q_OBJECT
 public:
     explicit frmCotizaciones(QWidget *parent = nullptr);
@@ -145,49 +146,13 @@ public:
     Decimal ValorAnteriorCelda;
 
     // Title, header and commands.
-    QLabel *lbltitulos;
-    QComboBox *cmbDocumento;
-    QComboBox *cmbSucursal;
-    QComboBox *CmbAlmacen;
-    QLineEdit *TxtVendedor;
-    QLineEdit *txtIngresoPor;
-    QLineEdit *txtRegimen;
-    QLineEdit *txtLugarExpedicion;
-    QPushButton *CmdNuevaFacturacion;
-    QPushButton *cmdGenerar;
-    QPushButton *cmdPreview;
-    QPushButton *cmdSalir;
     QPushButton *cmdCargarTicket;
-    QCheckBox *chkGarantia;
-    QCheckBox *chkServicio;
-    QCheckBox *chkPromocion;
-    QCheckBox *chkCupon;
-    QCheckBox *chkImpuestoPartida;
-    QCheckBox *chkDesgloceIva;
     QGroupBox *Frame3;
     QCheckBox *chckComplementoPago;
     QCheckBox *chckDetallado;
-    QLineEdit *txtDescuento;
-    QLineEdit *txtDescripRet1;
-    QLineEdit *txtDescripRet2;
 
     // Customer and document data.
     QTabWidget *SSTab1;
-    QComboBox *txtNombreCliente;
-    QComboBox *txtRFC;
-    QLineEdit *txtDireccion;
-    QLineEdit *txtColonia;
-    QComboBox *txtCiudad;
-    QLineEdit *txtDelegacion;
-    QLineEdit *txtEstado;
-    QLineEdit *txtCodigoPostal;
-    QComboBox *txtPais;
-    QLineEdit *txtCorreoElectronico;
-    QComboBox *txtFormaPago;
-    QLineEdit *txtNumCtaPag;
-    QLineEdit *txtObservaciones;
-    QComboBox *txtResidenciaFiscal;
-    QLineEdit *txtNumIdentificadorReceptor;
     QComboBox *txtTipoDeComprobante;
     QComboBox *txtMetodoPago;
     QLineEdit *txtConfirmacion;
@@ -195,56 +160,13 @@ public:
     QGroupBox *Frame2;
     QCheckBox *chkTipoRelacion;
 
-    // Related CFDI: hidden, a quote relates none.
-    QLineEdit *txtSerieRelacionado;
-    QLineEdit *txtFolioRelacionado;
-    QPushButton *cmdBuscaRelacionado;
-    QLineEdit *txtUUID;
-    QPushButton *cmdAgregaRelacionado;
-    QPushButton *cmdModificaRelacionado;
-    QPushButton *cmdEliminaRelacionado;
-    QComboBox *txtTipoRelacion;
-    QTableWidget *MSFGrelacionados;
-
     // Lines.
     QTabWidget *SSTab2;
-    QLabel *LblBuscar;
-    QComboBox *cmbBuscar;
-    QLineEdit *TxtBusqueda;
-    QTableWidget *MSFGPartidas;
     QTableWidget *MSFGCotizacion;
     CajaNumero *TDBNumber1;
     QToolButton *PicBorrar;
     QLabel *ImgArticulo;
-    QLabel *ImgBusqArticulo;
-    QPushButton *cmdAgregaImpuesto;
-    QPushButton *cmdModificaImpuesto;
-    QComboBox *txtMoneda;
-    QComboBox *cmbTipoMoneda;
-    CajaNumero *tdbTipoCambio;
-    CajaNumero *tdbSubtotal;
-    CajaNumero *tdbDescuento;
-    CajaNumero *tdbImpuesto;
-    CajaNumero *TDBTotalImpuestosTraslados;
-    CajaNumero *TDBTotalImpuestosRetenidos;
-    CajaNumero *tdbTotal;
-    CajaNumero *tdbRetencionISR;
-    CajaNumero *tdbRetencionIVA;
-    CajaNumero *tdbOtrasRetenciones;
-    CajaNumero *tdbIeps;
-    CajaNumero *tdbPorcentajeIva;
-    QLineEdit *txtImporteLetra;
-    QCheckBox *chkPagare;
-    CajaNumero *tdbPlazo;
     QLabel *lblDias;
-    QCheckBox *ChkCalculosAutomaticos;
-
-    // Taxes.
-    QTableWidget *MSFlexGridImpuestos;
-    QComboBox *txtTipoImpuesto;
-    QComboBox *txtImpuesto;
-    QComboBox *txtTipoFactor;
-    QComboBox *txtTasaOCuota;
 
 protected:
     void closeEvent(QCloseEvent *evento) override;
