@@ -357,14 +357,10 @@ void frmNotasDeCredito::TraeSucursales()
     };
     ErrorBD error;
     const auto llenar = [&](const QList<std::pair<QComboBox *, Llenado>> &lista) {
-        for (const auto &[combo, llenado] : lista) {
-            LlenadoCombos::Vaciar(combo);
-            if (!llenado(combo, &error)) {
-                Reportar(u"TraeSucursales"_s, error);
-                return false;
-            }
-        }
-        return true;
+        if (LlenadoCombos::VaciarYLlenar(lista, &error))
+            return true;
+        Reportar(u"TraeSucursales"_s, error);
+        return false;
     };
     if (!llenar(catalogos))
         return;
