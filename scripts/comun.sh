@@ -33,8 +33,14 @@ kantelo_instalar_paquetes() {
     fi
 }
 
-# ccache is welcome but optional.
+# ccache is welcome but optional. Paths under the clone's root are hashed
+# relative to it, so a clone in another folder (CI's, a second work tree)
+# reuses the objects this one compiled; the precompiled headers need the
+# sloppiness below, or every object that includes one misses.
 kantelo_ccache_opcional() {
+    export CCACHE_BASEDIR="$KANTELO_RAIZ"
+    export CCACHE_NOHASHDIR=1
+    export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
     command -v ccache >/dev/null && return 0
     if [ "$(id -u)" -eq 0 ] && command -v apt-get >/dev/null; then
         DEBIAN_FRONTEND=noninteractive apt-get install -y -qq ccache >/dev/null 2>&1 || true
