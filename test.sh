@@ -11,8 +11,17 @@ kantelo_ccache_opcional
 # shellcheck disable=SC2086
 kantelo_compilar "${KANTELO_PRESET:-ci}" ${KANTELO_OBJETIVOS:-} || exit 1
 
+# The tests' files and the private server's data live in memory where the
+# machine has room there: a test writes, syncs and removes its SQLite file at
+# every row, which on a disk costs more than the row's own work.
+EN_MEMORIA=/tmp
+if [ -d /dev/shm ] && [ -w /dev/shm ] && [ "$(df -Pk /dev/shm | awk 'NR == 2 { print $4 }')" -gt 2097152 ]; then
+    EN_MEMORIA=/dev/shm
+fi
+TEMPORAL_PRUEBAS=$(mktemp -d "$EN_MEMORIA/kantelo-pruebas.XXXXXX")
+
 PG_BIN=/usr/lib/postgresql/15/bin
-PG_DIR=$(mktemp -d /tmp/kantelo-pg.XXXXXX)
+PG_DIR=$(mktemp -d "$EN_MEMORIA/kantelo-pg.XXXXXX")
 PG_PUERTO=${KANTELO_PG_PUERTO:-$((20000 + RANDOM % 20000))}
 PG_CLAVE=kantelo-pruebas
 
@@ -27,7 +36,7 @@ como_pg() {
 
 detener_pg() {
     como_pg "$PG_BIN/pg_ctl" -D "$PG_DIR/datos" -m fast stop >/dev/null 2>&1 || true
-    rm -rf "$PG_DIR"
+    rm -rf "$PG_DIR" "$TEMPORAL_PRUEBAS"
 }
 trap detener_pg EXIT
 
@@ -43,4 +52,5 @@ como_pg "$PG_BIN/pg_ctl" -D "$PG_DIR/datos" -l "$PG_DIR/servidor.log" -w \
 
 export KANTELO_PG="host=127.0.0.1 port=$PG_PUERTO user=kantelo password=$PG_CLAVE"
 export QT_QPA_PLATFORM=offscreen
+export TMPDIR=$TEMPORAL_PRUEBAS
 cd "$(kantelo_carpeta_compilacion "${KANTELO_PRESET:-ci}")" && ctest --output-on-failure -j"$(nproc)" "$@"

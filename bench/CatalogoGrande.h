@@ -79,7 +79,7 @@ inline void RegistrarTeclas(const QString &motor, const QList<QPair<QString, QSt
         benchmark::RegisterBenchmark(
             ("Tecla/" + motor.toStdString() + "/" + columna.toStdString() + "/" + texto.toStdString())
                 .c_str(),
-            [motor, columna, texto, tecla](benchmark::State &s) { tecla(s, motor, columna, texto); })
+            [motor, columna = columna, texto = texto, tecla](benchmark::State &s) { tecla(s, motor, columna, texto); })
             ->Unit(benchmark::kMillisecond)
             ->Repetitions(5)
             ->ReportAggregatesOnly(true);

@@ -183,12 +183,12 @@ void Registrar(const QString &motor)
         {u"DESCRIPCION"_s, u"lija 99"_s}};
     for (const auto &[columna, texto] : busquedas)
         benchmark::RegisterBenchmark(("Buscar/" + m + "/" + columna.toStdString() + "/" + texto.toStdString()).c_str(),
-                                     [motor, columna, texto](benchmark::State &s) { Buscar(s, motor, columna, texto); })
+                                     [motor, columna = columna, texto = texto](benchmark::State &s) { Buscar(s, motor, columna, texto); })
             ->Unit(benchmark::kMillisecond);
     for (const auto &[columna, texto] : QList<QPair<QString, QString>>{
              {u"ARTICULO"_s, u"C1"_s}, {u"ARTICULO"_s, u"C123"_s}, {u"DESCRIPCION"_s, u"TORN"_s}})
         benchmark::RegisterBenchmark(("Teclear/" + m + "/" + columna.toStdString() + "/" + texto.toStdString()).c_str(),
-                                     [motor, columna, texto](benchmark::State &s) { Teclear(s, motor, columna, texto); })
+                                     [motor, columna = columna, texto = texto](benchmark::State &s) { Teclear(s, motor, columna, texto); })
             ->Unit(benchmark::kMillisecond);
     // Every match in one statement, as a browser without pages would read.
     for (const QString &texto : {u"c1234"_s, u"c12"_s, u"c1"_s})

@@ -123,8 +123,8 @@ void Tecla(benchmark::State &estado, const QString &motor, const QString &column
 void Registrar(const QString &motor)
 {
     QList<QPair<QString, QString>> busquedas = CatalogoGrande::Teclas;
-    busquedas << QPair{u"DESCRIPCION"_s, u"Z"_s} << QPair{u"DESCRIPCION"_s, u"ZA"_s}
-              << QPair{u"DESCRIPCION"_s, u"ZAP"_s};
+    busquedas << std::pair{u"DESCRIPCION"_s, u"Z"_s} << std::pair{u"DESCRIPCION"_s, u"ZA"_s}
+              << std::pair{u"DESCRIPCION"_s, u"ZAP"_s};
     CatalogoGrande::RegistrarTeclas(motor, busquedas, Tecla);
 }
 

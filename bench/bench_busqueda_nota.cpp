@@ -83,7 +83,7 @@ void Registrar(const QString &motor)
             benchmark::RegisterBenchmark(("Tecla/" + motor.toStdString() + "/" + std::to_string(articulos) + "/" +
                                           columna.toStdString() + "/" + texto.toStdString())
                                              .c_str(),
-                                         [motor, articulos, columna, texto](benchmark::State &s) {
+                                         [motor, articulos, columna = columna, texto = texto](benchmark::State &s) {
                                              Tecla(s, motor, articulos, columna, texto);
                                          })
                 ->Unit(benchmark::kMillisecond)

@@ -69,7 +69,7 @@ void Registrar(const QString &motor)
         {"primeros", u"CLIENTE A"_s}, {"ultimos", u"CLIENTE Z 1499"_s}, {"ninguno", u"CLIENTE #"_s}};
     for (const auto &[nombre, prefijo] : teclas)
         benchmark::RegisterBenchmark(("completar/" + motor.toStdString() + "/" + nombre).c_str(),
-                                     [motor, prefijo](benchmark::State &estado) { Tecla(estado, motor, prefijo); })
+                                     [motor, prefijo = prefijo](benchmark::State &estado) { Tecla(estado, motor, prefijo); })
             ->Unit(benchmark::kMicrosecond);
 }
 

@@ -8,8 +8,9 @@ KANTELO_PAQUETES=(cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
     libssl-dev libbenchmark-dev libxlsxwriter-dev libtiff-dev libzint-dev libfreexl-dev libzip-dev libqrencode-dev libsqlite3-dev libcurl4-openssl-dev
     fonts-liberation qt6-translations-l10n)
-# What the tests need on top.
-KANTELO_PAQUETES_PRUEBAS=(postgresql-15 postgresql-contrib xmlsec1 unzip
+# What the tests need on top; the tests' build (the ci preset) compiles with
+# clang and links with mold, several times quicker than g++ and gold here.
+KANTELO_PAQUETES_PRUEBAS=(clang mold postgresql-15 postgresql-contrib xmlsec1 unzip
     poppler-utils libtiff-tools unrtf zbar-tools xlsx2csv libxml2-utils xsltproc python3-xlwt sqlite3 python3-aiosmtpd)
 
 kantelo_instalar_paquetes() {
@@ -61,8 +62,11 @@ kantelo_compilar() {
     local carpeta
     carpeta=$(kantelo_carpeta_compilacion "$preset")
     cd "$KANTELO_RAIZ" || return 1
-    if [ ! -f "$carpeta/build.ninja" ]; then
-        cmake --preset "$preset" >/dev/null || return 1
+    # A folder configured under other presets (another compiler, say) is
+    # configured afresh: CMake alone would keep its first choices.
+    if [ ! -f "$carpeta/build.ninja" ] || ! cmp -s CMakePresets.json "$carpeta/CMakePresets.usados"; then
+        cmake --preset "$preset" --fresh >/dev/null || return 1
+        cp CMakePresets.json "$carpeta/CMakePresets.usados"
     fi
     local objetivos=()
     [ $# -gt 0 ] && objetivos=(--target "$@")

@@ -207,12 +207,12 @@ frmEmpresasuc::frmEmpresasuc(QWidget *parent) : QWidget(parent)
     const std::pair<QRadioButton *, QLineEdit *> sinSerie[] = {
         {Option1, txtSerieFactura}, {Option2, txtnotadecredito}, {Option3, txtSerieNCA}, {Option4, txtSerieNDesc}};
     for (const auto &[opcion, serie] : sinSerie) {
-        connect(opcion, &QRadioButton::toggled, this, [serie](bool elegida) {
+        connect(opcion, &QRadioButton::toggled, this, [serie = serie](bool elegida) {
             if (elegida)
                 serie->clear();
         });
         const bool factura = serie == txtSerieFactura;
-        connect(serie, &QLineEdit::textChanged, this, [opcion, factura](const QString &texto) {
+        connect(serie, &QLineEdit::textChanged, this, [opcion = opcion, factura](const QString &texto) {
             const bool vacia = texto.trimmed().isEmpty();
             if (factura && vacia)
                 opcion->setChecked(true);

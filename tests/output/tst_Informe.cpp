@@ -785,11 +785,11 @@ void tst_Informe::lineaSeMuevePorSuLugar()
     QVERIFY(doc);
     const QList<QRect> rayas = Lugares(*doc, 0, u"Line1"_s);
     QCOMPARE(rayas.size(), 2);
-    QCOMPARE(QPair(rayas.at(0).topLeft(), rayas.at(0).bottomRight()), QPair(QPoint(460, 860), QPoint(3460, 860)));
-    QCOMPARE(QPair(rayas.at(1).topLeft(), rayas.at(1).bottomRight()), QPair(QPoint(460, 1010), QPoint(3460, 1010)));
+    QCOMPARE(std::pair(rayas.at(0).topLeft(), rayas.at(0).bottomRight()), std::pair(QPoint(460, 860), QPoint(3460, 860)));
+    QCOMPARE(std::pair(rayas.at(1).topLeft(), rayas.at(1).bottomRight()), std::pair(QPoint(460, 1010), QPoint(3460, 1010)));
     // A line keeps its direction: from its first point to its second.
     const QRect d = Lugares(*doc, 0, u"Line2"_s).first();
-    QCOMPARE(QPair(d.topLeft(), d.bottomRight()), QPair(QPoint(4360, 760), QPoint(5360, 460)));
+    QCOMPARE(std::pair(d.topLeft(), d.bottomRight()), std::pair(QPoint(4360, 760), QPoint(5360, 460)));
     Q_UNUSED(diagonal)
 }
 

@@ -77,7 +77,7 @@ frmNotasDeCredito::frmNotasDeCredito(QWidget *parent)
             &frmNotasDeCredito::txtTipoDeComprobante_Click);
     connect(txtMetodoPago, &QComboBox::activated, this, &frmNotasDeCredito::txtMetodoPago_Click);
     connect(chckDetallado, &QCheckBox::toggled, this,
-            [this](bool marcado) { Reporte::Detallado = marcado ? 1 : 0; });
+            [](bool marcado) { Reporte::Detallado = marcado ? 1 : 0; });
     ConectarFiltros();
     // The window sees its keys before its controls.
     for (QWidget *hijo : findChildren<QWidget *>())

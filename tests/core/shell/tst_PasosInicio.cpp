@@ -274,7 +274,7 @@ void tst_PasosInicio::cuentasPac()
         QVERIFY(CrearUsuariosPacs());
     const QString insertar = u"INSERT INTO USUARIOSPACS (RFC, PAC, USUARIOPAC, PASSWORDPAC, CONTRATO) "
                              "VALUES (?, ?, ?, ?, ?)"_s;
-    const QVariant nulo(QMetaType(QMetaType::QString));
+    const QVariant nulo = QVariant(QMetaType(QMetaType::QString));
     if (caso == u"otro")
         QVERIFY(Ejecutar(insertar, {u"OTR010101AB1"_s, u"ATEB"_s, u"u"_s, u"p"_s, u"c"_s}));
     if (caso == u"una")

@@ -65,8 +65,8 @@ bool Catalogos()
 
 bool Empresa()
 {
-    const QVariant nulo(QMetaType(QMetaType::Int));
-    const QVariant textoNulo(QMetaType(QMetaType::QString));
+    const QVariant nulo = QVariant(QMetaType(QMetaType::Int));
+    const QVariant textoNulo = QVariant(QMetaType(QMetaType::QString));
     return Ejecutar(u"DELETE FROM SUCURSALES"_s) && Ejecutar(u"DELETE FROM ALMACENES"_s) &&
            Ejecutar(u"DELETE FROM USUARIOS"_s) && Ejecutar(u"DELETE FROM VARSIS"_s) &&
            Insertar(u"SUCURSALES"_s, u"SUCURSAL, SERIEFACTURA, REGIMEN, CP"_s,

@@ -40,7 +40,7 @@ bool Catalogos()
 
 bool Empresa()
 {
-    const QVariant nulo(QMetaType(QMetaType::QString));
+    const QVariant nulo = QVariant(QMetaType(QMetaType::QString));
     return Ejecutar(u"DELETE FROM SUCURSALES"_s) && Ejecutar(u"DELETE FROM ALMACENES"_s) &&
            Ejecutar(u"DELETE FROM USUARIOS"_s) && Ejecutar(u"DELETE FROM VARSIS"_s) &&
            InsertarFilas(u"SUCURSALES"_s, u"SUCURSAL, SERIECOTIZACIONES, REGIMEN, CP"_s,
