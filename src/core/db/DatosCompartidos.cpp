@@ -4,6 +4,7 @@
 #include "Consulta.h"
 #include "Dialecto.h"
 #include "Importes.h"
+#include "ModInventario.h"
 #include "Transaccion.h"
 #include "core/base/Mensajes.h"
 #include "core/base/ModEstandarTexto.h"
@@ -207,27 +208,20 @@ bool RegresarExistenciasFactura(qint32 almacen, const QString &, const QString &
         }
     }
 
-    // Each line is judged by its own article: services carry no stock.
-    for (const LineaFactura &linea : std::as_const(lineas)) {
-        if (!linea.mercancia)
-            continue;
-        // Rounded to the column's decimals as it is stored: SQLite keeps the
-        // stock as a double, and sums of doubles would drift sale by sale.
-        Consulta suma(QStringLiteral("UPDATE EXISTENCIAS SET EXISTENCIA = ROUND(COALESCE(EXISTENCIA, 0) + ?, 5) "
-                                     "WHERE ALMACEN = ? AND ARTICULO = ?"));
-        suma << ModEstandar::ValorSql(linea.cantidad) << almacenTexto << linea.articulo;
-        if (!suma.Ejecutar()) {
-            Anotar(error, suma.Error());
-            return false;
-        }
-        if (suma.query().numRowsAffected() > 0)
-            continue;
-        Consulta alta(QStringLiteral("INSERT INTO EXISTENCIAS (ALMACEN, ARTICULO, EXISTENCIA) VALUES (?, ?, ?)"));
-        alta << almacenTexto << linea.articulo << ModEstandar::ValorSql(linea.cantidad);
-        if (!alta.Ejecutar()) {
-            Anotar(error, alta.Error());
-            return false;
-        }
+    // Each line is judged by its own article: services carry no stock. The
+    // goods go back after the concept's row, as every save takes them, and
+    // a missing stock row is made under the table's lock.
+    QList<ModInventario::LineaExistencia> mercancia;
+    for (const LineaFactura &linea : std::as_const(lineas))
+        if (linea.mercancia)
+            mercancia.append({linea.articulo, linea.cantidad, Decimal()});
+    ModInventario::OpcionesExistencias opciones;
+    opciones.crearFaltantes = true;
+    const ModInventario::ResultadoExistencias entrada =
+        ModInventario::MoverExistencias(almacenTexto, mercancia, ModInventario::Sentido::Entrada, opciones);
+    if (!entrada.Hecho()) {
+        Anotar(error, entrada.error);
+        return false;
     }
     if (guardado.Confirmar())
         return true;

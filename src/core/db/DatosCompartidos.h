@@ -34,7 +34,8 @@ QString ConceptoNoRegistrado(const QString &concepto, ErrorBD *error = nullptr);
 
 // Undoes the stock effect of a cancelled invoice: a global invoice frees its
 // tickets; any other returns the merchandise of its lines to the warehouse
-// under a "FAC+" movement numbered with the invoice's folio. All or nothing.
+// under a "FAC+" movement numbered with the invoice's folio, through
+// ModInventario::MoverExistencias (a missing stock row made). All or nothing.
 [[nodiscard]] bool RegresarExistenciasFactura(qint32 almacen, const QString &concepto, const QString &serie,
                                               qint64 folio, ErrorBD *error = nullptr);
 

@@ -266,7 +266,11 @@ bool Escribir(const DocumentoCapturado &doc, const QString &serie, bool crearExi
         return false;
     if (EscribeTickets(doc) && !Transaccion::BloquearTabla(u"TICKET"_s, &error))
         return false;
-    if (crearExistencias && !doc.EsRecibo() && !CrearExistenciasFaltantes(doc, &error))
+    // The regime the receptor was invoiced under becomes its own, on the
+    // chosen customer alone; the public at large of a global invoice has none.
+    if (!doc.EsGlobal() && doc.IdClienteSeleccionado > 0 &&
+        !Mod_Tablas_Catalogos_40::GuardarRegimenFiscalCliente(
+            doc.IdClienteSeleccionado, ClaveEspacio(doc.txtRegimenFiscalReceptor), &error))
         return false;
 
     const QSqlDatabase db = ModEstandar::ConexionPrincipal();
@@ -287,13 +291,7 @@ bool Escribir(const DocumentoCapturado &doc, const QString &serie, bool crearExi
             return false;
     }
     if (!Escribir(u"INFORMACIONGLOBAL"_s, filas.Buscar(u"INFORMACIONGLOBAL"_s), error) ||
-        !GuardarMovimientosFactura(doc, serie, r.folio, &error))
-        return false;
-    // The regime the receptor was invoiced under becomes its own, on the
-    // chosen customer alone; the public at large of a global invoice has none.
-    if (!doc.EsGlobal() && doc.IdClienteSeleccionado > 0 &&
-        !Mod_Tablas_Catalogos_40::GuardarRegimenFiscalCliente(
-            doc.IdClienteSeleccionado, ClaveEspacio(doc.txtRegimenFiscalReceptor), &error))
+        !GuardarMovimientosFactura(doc, serie, r.folio, &error, crearExistencias))
         return false;
     return GenerarCadenaYSello(r.tabla, serie, r.folio, arbol, error);
 }

@@ -8,6 +8,7 @@
 #include "core/db/DatosCompartidos.h"
 #include "core/db/Dialecto.h"
 #include "core/db/Importes.h"
+#include "core/db/ModInventario.h"
 #include "core/db/Sentencias.h"
 #include "core/db/Transaccion.h"
 #include "doclines/GridDocumento.h"
@@ -15,7 +16,6 @@
 
 #include <QDateTime>
 
-#include <algorithm>
 #include <optional>
 #include <set>
 #include <utility>
@@ -72,15 +72,14 @@ QDateTime HoraServidor()
     return Dialecto::De(db).HoraServidor(db);
 }
 
-// Whether the warehouse has a stock row of the article.
-bool TieneExistencia(const QString &almacen, const QString &articulo, bool &tiene, ErrorBD *error)
+// The goods of the lines, each line's quantity as the cell reads it.
+QList<ModInventario::LineaExistencia> LineasExistencia(const DocumentoCapturado &doc)
 {
-    Consulta q(u"SELECT 1 FROM EXISTENCIAS WHERE ARTICULO = ? AND ALMACEN = ?"_s);
-    q.Reutilizable() << articulo << almacen;
-    if (!q.Ejecutar())
-        return q.Fallo(error);
-    tiene = q.Siguiente();
-    return true;
+    QList<ModInventario::LineaExistencia> lineas;
+    for (const QStringList &linea : doc.lineas)
+        lineas.append({linea.value(ColLinea::Articulo), Decimal::Leer(linea.value(ColLinea::Cantidad).trimmed()),
+                       Decimal()});
+    return lineas;
 }
 
 } // namespace
@@ -99,42 +98,14 @@ bool CrearExistenciasFaltantes(const DocumentoCapturado &doc, ErrorBD *error)
 {
     if (!EnGuardado(error))
         return false;
-    Transaccion guardado;
-    const QString almacen = doc.CmbAlmacen.trimmed();
-    QStringList faltan;
-    for (const QStringList &linea : doc.lineas) {
-        const QString articulo = linea.value(ColLinea::Articulo);
-        if (articulo.trimmed().isEmpty() || faltan.contains(articulo))
-            continue;
-        bool tiene = false;
-        if (!TieneExistencia(almacen, articulo, tiene, error))
-            return false;
-        if (!tiene)
-            faltan.append(articulo);
-    }
-    if (faltan.isEmpty())
-        return Terminar(guardado, error);
-
-    // Stock rows have no key: another save that also found the row missing
-    // waits here for this one, and then finds it.
-    if (!Transaccion::BloquearTabla(u"EXISTENCIAS"_s, error))
-        return false;
-    for (const QString &articulo : std::as_const(faltan)) {
-        bool tiene = false;
-        if (!TieneExistencia(almacen, articulo, tiene, error))
-            return false;
-        if (tiene)
-            continue;
-        Consulta alta(Sentencias::Insertar(u"EXISTENCIAS"_s, {u"ALMACEN"_s, u"ARTICULO"_s, u"INICIAL"_s,
-                                                                u"EXISTENCIA"_s, u"APARTADO"_s}));
-        alta << almacen << articulo << 0 << 0 << 0;
-        if (!alta.Ejecutar())
-            return alta.Fallo(error);
-    }
-    return Terminar(guardado, error);
+    QStringList articulos;
+    for (const QStringList &linea : doc.lineas)
+        articulos.append(linea.value(ColLinea::Articulo));
+    return ModInventario::CrearExistenciasFaltantes(doc.CmbAlmacen.trimmed(), articulos, error);
 }
 
-bool GuardarMovimientosFactura(const DocumentoCapturado &doc, const QString &serie, qint32 folio, ErrorBD *error)
+bool GuardarMovimientosFactura(const DocumentoCapturado &doc, const QString &serie, qint32 folio, ErrorBD *error,
+                               bool crearExistencias)
 {
     const bool factura = doc.cmbDocumento == u"Factura";
     // A ticked global invoice is made of the tickets it gathers, whatever
@@ -142,7 +113,7 @@ bool GuardarMovimientosFactura(const DocumentoCapturado &doc, const QString &ser
     const bool desdeTickets = doc.DocumentoDeTickets || doc.FacturaGlobal == 1;
     if (factura && !desdeTickets)
         return (!doc.tdbPlazo.EsCero() || GuardarTicketContado(doc, serie, folio, error)) &&
-               GuardarMovimientoFactura(doc, serie, folio, error);
+               GuardarMovimientoFactura(doc, serie, folio, error, crearExistencias);
     if ((factura || doc.EsGlobal()) && desdeTickets)
         return MarcarTicketsFactura(doc, serie, folio, error);
     return true;
@@ -209,7 +180,8 @@ bool GuardarTicketContado(const DocumentoCapturado &doc, const QString &serie, q
     return Terminar(guardado, error);
 }
 
-bool GuardarMovimientoFactura(const DocumentoCapturado &doc, const QString &serie, qint32 folio, ErrorBD *error)
+bool GuardarMovimientoFactura(const DocumentoCapturado &doc, const QString &serie, qint32 folio, ErrorBD *error,
+                              bool crearExistencias)
 {
     if (!EnGuardado(error))
         return false;
@@ -251,27 +223,15 @@ bool GuardarMovimientoFactura(const DocumentoCapturado &doc, const QString &seri
     if (!lineas.EjecutarFilas(filas))
         return lineas.Fallo(error);
 
-    // Every save lowers the stock rows in the same order, the articles'
-    // (the engines compare codes ignoring case), so two saves of the same
-    // articles wait for each other instead of locking each other out.
-    QList<qsizetype> orden;
-    for (qsizetype r = 0; r < doc.lineas.size(); ++r)
-        orden.append(r);
-    const auto clave = [&doc](qsizetype r) {
-        const QString articulo = doc.lineas.at(r).value(ColLinea::Articulo);
-        return std::make_pair(articulo.toCaseFolded(), articulo);
-    };
-    std::stable_sort(orden.begin(), orden.end(), [&clave](qsizetype a, qsizetype b) { return clave(a) < clave(b); });
-    QList<QVariantList> salidas;
-    for (const qsizetype r : std::as_const(orden))
-        salidas.append({ImporteCelda(doc.lineas.at(r), ColLinea::Cantidad, EscalaCantidad), almacen,
-                        doc.lineas.at(r).value(ColLinea::Articulo)});
-    // Rounded to the column's decimals as it is stored: SQLite keeps the
-    // stock as a double, and differences of doubles would drift sale by sale.
-    Consulta existencias(u"UPDATE EXISTENCIAS SET EXISTENCIA = ROUND(COALESCE(EXISTENCIA, 0) - ?, 5) "
-                         u"WHERE ALMACEN = ? AND ARTICULO = ?"_s);
-    if (!existencias.EjecutarFilas(salidas))
-        return existencias.Fallo(error);
+    // The goods leave under the concept's lock, as every save takes them.
+    ModInventario::OpcionesExistencias opciones;
+    opciones.crearFaltantes = crearExistencias;
+    const ModInventario::ResultadoExistencias salida = ModInventario::MoverExistencias(
+        almacen, LineasExistencia(doc), ModInventario::Sentido::Salida, opciones);
+    if (!salida.Hecho()) {
+        Anotar(error, salida.error);
+        return false;
+    }
     return Terminar(guardado, error);
 }
 

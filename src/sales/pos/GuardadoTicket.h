@@ -69,13 +69,15 @@ Decimal CambioTicket(const TicketCapturado &ticket, const Decimal &total);
 // and nothing stored. Before anything is written it refuses an empty sale,
 // an unknown stock policy, a missing "VTA-" concept and payments below the
 // total it computes. Then one transaction on the main connection, in the
-// lock order of every document save (TICKET, then stock rows, then the
-// concept's row): the folio, one sequence for every branch; the missing
-// zero stock rows ("NO") or the stock check ("SI"); TICKET; DETTICKET; the
-// lines' taxes into IMPUESTOS, each row's CONTROL the PARTIDA of its line
-// (rows of no line stay behind); a PENDIENTE VENTATIEMPO row per airtime
-// line; the "VTA-" movement (MOVTOS, DETAMOVTOS) and the stock it takes
-// out; the sale's temporary tax rows deleted; commit. Nothing in it waits
+// lock order of every document save (TICKET, then the concept's row, then
+// the stock rows): the folio, one sequence for every branch; TICKET;
+// DETTICKET; the lines' taxes into IMPUESTOS, each row's CONTROL the PARTIDA
+// of its line (rows of no line stay behind); a PENDIENTE VENTATIEMPO row per
+// airtime line; the "VTA-" movement (MOVTOS, DETAMOVTOS) and the stock it
+// takes out, with the missing zero stock rows made ("NO") or the
+// merchandise checked under the rows' lock ("SI", "No hay Existencias del
+// Producto: " and the article); the sale's temporary tax rows deleted;
+// commit. Nothing in it waits
 // for the user. After the commit only: ModEstandar::UltimoFolioTicket and
 // TicketCobrado, then ImprimirTicket. A failure keeps the sale's temporary
 // rows for the next charge.
