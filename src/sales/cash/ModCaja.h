@@ -96,8 +96,9 @@ struct Ingreso {
 };
 
 // Stores the income and returns its ticket folio, or 0 with the reason in
-// 'error' and nothing stored. An amount of 0 or less (MensajeIngresoNoPositivo)
-// and a missing "VTA-" concept are refused before anything is written. One transaction in the counter sale's lock order:
+// 'error' and nothing stored. An amount of 0 or less
+// (MensajeIngresoNoPositivo) and a missing "VTA-" concept are refused before
+// anything is written. One transaction in the counter sale's lock order:
 // the tickets' folio (one sequence for every branch), TICKET with the
 // amount negated, its one DETTICKET line, the "VTA-" movement (MOVTOS, its
 // folio, DETAMOVTOS). ModEstandar::TicketCobrado after the commit only;

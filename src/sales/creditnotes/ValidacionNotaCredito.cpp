@@ -217,7 +217,8 @@ QString ExcesoSobreFactura(const DocumentoCapturado &doc, ErrorBD *error)
     // the invoice's and the notes' quantities are summed by.
     QList<Zorvat::CantidadPedida> pedidas;
     for (const QStringList &linea : doc.lineas)
-        pedidas.append({linea.value(ColLinea::Articulo), Decimal::Leer(linea.value(ColLinea::Cantidad).trimmed())});
+        pedidas.append(
+            {linea.value(ColLinea::Articulo), Decimal::Leer(linea.value(ColLinea::Cantidad).trimmed())});
     return Zorvat::ExcesoCantidadesFacturadas(doc.cmbSerie, doc.TDBNFolioFac, pedidas, error);
 }
 

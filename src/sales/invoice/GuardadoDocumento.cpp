@@ -295,9 +295,11 @@ bool Escribir(const DocumentoCapturado &doc, const QString &serie, bool crearExi
         return false;
     if (EscribeTickets(doc) && !Transaccion::BloquearTabla(u"TICKET"_s, &error))
         return false;
-    if (!EscribirCliente(doc, r))
-        return false;
     if (crearExistencias && !doc.EsRecibo() && !CrearExistenciasFaltantes(doc, &error))
+        return false;
+    // The customer's row before the concept's, as the credit note takes
+    // them (it too makes its missing stock rows first).
+    if (!EscribirCliente(doc, r))
         return false;
 
     const QSqlDatabase db = ModEstandar::ConexionPrincipal();

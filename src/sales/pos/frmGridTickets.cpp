@@ -216,7 +216,8 @@ void frmGridTickets::BuscarTickets()
         consulta << valor;
     ErrorBD error;
     // The marked tickets go into an invoice: a cash income is none to mark.
-    if (!LlenaListaTickets(MSFGTicket, consulta, ImgDetArticulo->pixmap(), &error, MarcasLista::Facturables)) {
+    if (!LlenaListaTickets(MSFGTicket, consulta, ImgDetArticulo->pixmap(), &error,
+                           MarcasLista::Facturables)) {
         // Too many tickets was told by the list, which kept what it showed.
         if (error.hay())
             Reportar(u"BuscarTickets"_s, error);

@@ -365,7 +365,8 @@ void FrmGridCotizaciones::EnviarDocumento()
         if (error.hay())
             Reportar(u"EnviarDocumento"_s, error);
         else
-            Mensajes::Mostrar(mensaje, Mensajes::Icono::Informacion, Mensajes::Botones::Aceptar, TituloSinCorreo);
+            Mensajes::Mostrar(mensaje, Mensajes::Icono::Informacion, Mensajes::Botones::Aceptar,
+                              TituloSinCorreo);
         return;
     }
     ModEstandar::CargaConfiguracionCorreo(

@@ -78,7 +78,8 @@ QString ParcialidadCambiada(const QList<QStringList> &documentos, ErrorBD *error
         if (!ultima)
             continue;
         if (parcialidad != ultima->numero + 1 || saldo->Redondear(EscalaSaldo) != ultima->saldo)
-            return enSistema ? ModAbonos::MensajeSaldoCambio(serie, folio) : ModAbonos::MensajeSaldoCambio(uuid);
+            return enSistema ? ModAbonos::MensajeSaldoCambio(serie, folio)
+                             : ModAbonos::MensajeSaldoCambio(uuid);
     }
     return {};
 }

@@ -63,11 +63,13 @@ QList<QStringList> Ordenadas(QList<QStringList> filas)
 QString CreditoYExistenciaDeX()
 {
     Decimal acreditado;
-    for (const QString &cantidad :
-         Textos(u"SELECT CAST(CANTIDAD AS VARCHAR(30)) FROM DETNCRED WHERE UPPER(ARTICULO) = 'X' ORDER BY FOLIO"_s))
+    for (
+        const QString &cantidad : Textos(
+            u"SELECT CAST(CANTIDAD AS VARCHAR(30)) FROM DETNCRED WHERE UPPER(ARTICULO) = 'X' ORDER BY FOLIO"_s))
         acreditado += Decimal::Leer(cantidad);
     return acreditado.Normalizado().Texto() + u" acreditadas, existencia "_s +
-           ModEstandar::LeerImporte(Valor(u"SELECT EXISTENCIA FROM EXISTENCIAS WHERE ALMACEN = '1' AND ARTICULO = 'X'"_s), 5)
+           ModEstandar::LeerImporte(
+               Valor(u"SELECT EXISTENCIA FROM EXISTENCIAS WHERE ALMACEN = '1' AND ARTICULO = 'X'"_s), 5)
                .Normalizado()
                .Texto();
 }
@@ -395,12 +397,15 @@ void tst_GuardadoNotaCredito::cantidadesPorArticulo_data()
         return u"La cantidad "_s + cantidad + u" del Articulo X es mayor a la cantidad Facturada "_s;
     };
     for (const QString &motor : BaseDePrueba::Motores()) {
-        QTest::newRow(NombreFila(motor, "una línea de 6")) << motor << Lineas{{u"X"_s, u"6"_s}} << mayor(u"6"_s);
+        QTest::newRow(NombreFila(motor, "una línea de 6"))
+            << motor << Lineas{{u"X"_s, u"6"_s}} << mayor(u"6"_s);
         QTest::newRow(NombreFila(motor, "X 3 y x 3"))
             << motor << Lineas{{u"X"_s, u"3"_s}, {u"x"_s, u"3"_s}} << mayor(u"6"_s);
         QTest::newRow(NombreFila(motor, "x 4 y X 2"))
-            << motor << Lineas{{u"x"_s, u"4"_s}, {u"X"_s, u"2"_s}} << u"La cantidad 6 del Articulo x es mayor a la cantidad Facturada "_s;
-        QTest::newRow(NombreFila(motor, "X 2 y x 3")) << motor << Lineas{{u"X"_s, u"2"_s}, {u"x"_s, u"3"_s}} << QString();
+            << motor << Lineas{{u"x"_s, u"4"_s}, {u"X"_s, u"2"_s}}
+            << u"La cantidad 6 del Articulo x es mayor a la cantidad Facturada "_s;
+        QTest::newRow(NombreFila(motor, "X 2 y x 3"))
+            << motor << Lineas{{u"X"_s, u"2"_s}, {u"x"_s, u"3"_s}} << QString();
     }
 }
 
@@ -435,8 +440,9 @@ void tst_GuardadoNotaCredito::notaPartidaOtraEstacion()
             QSqlQuery encabezado(db);
             QSqlQuery linea(db);
             QSqlQuery existencia(db);
-            return encabezado.exec(u"INSERT INTO NOTASCRED (SUCURSAL, SERIE, FOLIO, SERIEANTERIOR, FOLIOANTERIOR, "
-                                   u"CANCELADA) VALUES ('S1', 'NC', 1, 'A', 15, 0)"_s) &&
+            return encabezado.exec(
+                       u"INSERT INTO NOTASCRED (SUCURSAL, SERIE, FOLIO, SERIEANTERIOR, FOLIOANTERIOR, "
+                       u"CANCELADA) VALUES ('S1', 'NC', 1, 'A', 15, 0)"_s) &&
                    linea.exec(u"INSERT INTO DETNCRED (SERIE, FOLIO, PARTIDA, ARTICULO, CANTIDAD) "
                               u"VALUES ('NC', 1, 1, 'X', 1)"_s) &&
                    existencia.exec(u"UPDATE EXISTENCIAS SET EXISTENCIA = EXISTENCIA - 1 "

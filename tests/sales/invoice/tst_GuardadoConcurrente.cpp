@@ -365,12 +365,14 @@ void tst_GuardadoConcurrente::sinInterbloqueo()
 // nothing; the customer owes what the first left.
 void tst_GuardadoConcurrente::limiteDeCredito()
 {
-    QVERIFY(Ejecutar(u"UPDATE CLIENTES SET LIMITEDECREDITO = 600 WHERE CONTRIBUYENTE = 'ABARROTES EL SOL'"_s));
+    QVERIFY(
+        Ejecutar(u"UPDATE CLIENTES SET LIMITEDECREDITO = 600 WHERE CONTRIBUYENTE = 'ABARROTES EL SOL'"_s));
     const QList<Salida> salidas = Correr({{Numeradas, 2, 1}, {Numeradas, 4, 1}});
     QStringList dichos;
     QList<int> codigos;
     for (const Salida &s : salidas) {
-        QVERIFY2(s.lineas.size() == 1, qPrintable(s.lineas.join(u'\n') + u'\n' + QString::fromUtf8(s.errores)));
+        QVERIFY2(s.lineas.size() == 1,
+                 qPrintable(s.lineas.join(u'\n') + u'\n' + QString::fromUtf8(s.errores)));
         dichos += s.lineas;
         codigos << s.codigo;
     }

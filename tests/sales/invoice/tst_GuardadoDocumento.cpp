@@ -12,12 +12,12 @@
 #include "Pruebas.h"
 #include "VentanaErrores.h"
 
+#include "sales/cash/ModAbonos.h"
 #include "sales/invoice/FolioDocumento.h"
 #include "sales/invoice/GuardadoDocumento.h"
 #include "sales/invoice/ModFacturacion.h"
 #include "sales/invoice/MovimientosFactura.h"
 #include "sales/invoice/frmFacturacion.h"
-#include "sales/cash/ModAbonos.h"
 #include "sales/receipts/Mod_Helper_Pagos20Impuestos.h"
 
 #include "core/base/BASE64.h"
@@ -513,7 +513,8 @@ void tst_GuardadoDocumento::parcialidades()
     const QString cambio = ModAbonos::MensajeSaldoCambio(u"A"_s, 126);
     QCOMPARE(cambio, u"El saldo de la factura A-126 cambió, busque de nuevo las facturas del cliente"_s);
 
-    ResultadoGuardado r = GuardarDocumento(ReciboDe(BuscarA126(FolioTempPagos), u"40"_s, FolioTempPagos), u"P"_s, false);
+    ResultadoGuardado r =
+        GuardarDocumento(ReciboDe(BuscarA126(FolioTempPagos), u"40"_s, FolioTempPagos), u"P"_s, false);
     QVERIFY2(r.guardado, qPrintable(r.mensaje + r.error.descripcion()));
     QCOMPARE(r.folio, 6);
     // The search reads stamped receipts only: it offers the first
@@ -530,10 +531,12 @@ void tst_GuardadoDocumento::parcialidades()
     QCOMPARE(Huella(), antes);
 
     QVERIFY(timbrar(6));
-    r = GuardarDocumento(ReciboDe(BuscarA126(FolioTempPagos + 2), u"30"_s, FolioTempPagos + 2), u"P"_s, false);
+    r = GuardarDocumento(ReciboDe(BuscarA126(FolioTempPagos + 2), u"30"_s, FolioTempPagos + 2), u"P"_s,
+                         false);
     QVERIFY2(r.guardado, qPrintable(r.mensaje + r.error.descripcion()));
     QVERIFY(timbrar(r.folio));
-    r = GuardarDocumento(ReciboDe(BuscarA126(FolioTempPagos + 3), u"46"_s, FolioTempPagos + 3), u"P"_s, false);
+    r = GuardarDocumento(ReciboDe(BuscarA126(FolioTempPagos + 3), u"46"_s, FolioTempPagos + 3), u"P"_s,
+                         false);
     QVERIFY2(r.guardado, qPrintable(r.mensaje + r.error.descripcion()));
     QCOMPARE(Parcialidades(u"P.SERIEF = 'A' AND P.FOLIOF = 126"_s, {}),
              (QStringList{u"1|116|76"_s, u"2|76|46"_s, u"3|46|0"_s}));
@@ -557,7 +560,8 @@ void tst_GuardadoDocumento::parcialidades()
     QVERIFY2(r.guardado, qPrintable(r.mensaje + r.error.descripcion()));
     r = GuardarDocumento(ReciboDe(segunda, u"100"_s, FolioTempPagos + 5), u"P"_s, false);
     QVERIFY(!r.guardado);
-    QCOMPARE(r.mensaje, u"El saldo de la factura EXTERNO-1 cambió, busque de nuevo las facturas del cliente"_s);
+    QCOMPARE(r.mensaje,
+             u"El saldo de la factura EXTERNO-1 cambió, busque de nuevo las facturas del cliente"_s);
     // Its receipts count stamped or not: the next capture goes on from the first.
     r = GuardarDocumento(ReciboDe(externo(), u"100"_s, FolioTempPagos + 6), u"P"_s, false);
     QVERIFY2(r.guardado, qPrintable(r.mensaje + r.error.descripcion()));
@@ -579,10 +583,12 @@ void tst_GuardadoDocumento::parcialidadOtraEstacion()
         OtraEstacion otra(m_base, [](QSqlDatabase &db) {
             QSqlQuery recibo(db);
             QSqlQuery documento(db);
-            return recibo.exec(u"INSERT INTO PAGOS_FAC (SUCURSAL, SERIE, FOLIO, CANCELADA) VALUES ('S1', 'P', 6, 0)"_s) &&
-                   documento.exec(u"INSERT INTO PAGOS_DETDR (SERIE, FOLIO, PARTIDA, IDDOCUMENTO, SERIEF, FOLIOF, "
-                                  u"NUMPARCIALIDAD, IMPSALDOANT, IMPPAGADO, IMPSALDOINSOLUTO) "
-                                  u"VALUES ('P', 6, 1, 'U-126', 'A', 126, 1, 116, 16, 100)"_s);
+            return recibo.exec(
+                       u"INSERT INTO PAGOS_FAC (SUCURSAL, SERIE, FOLIO, CANCELADA) VALUES ('S1', 'P', 6, 0)"_s) &&
+                   documento.exec(
+                       u"INSERT INTO PAGOS_DETDR (SERIE, FOLIO, PARTIDA, IDDOCUMENTO, SERIEF, FOLIOF, "
+                       u"NUMPARCIALIDAD, IMPSALDOANT, IMPPAGADO, IMPSALDOINSOLUTO) "
+                       u"VALUES ('P', 6, 1, 'U-126', 'A', 126, 1, 116, 16, 100)"_s);
         });
         QVERIFY2(otra.EsperarTrabajo(), qPrintable(otra.Falla()));
         otra.Pedir();
@@ -622,8 +628,9 @@ void tst_GuardadoDocumento::limiteDeCreditoOtraEstacion()
     {
         OtraEstacion otra(m_base, [cliente](QSqlDatabase &db) {
             QSqlQuery factura(db);
-            factura.prepare(u"INSERT INTO FACTURAS (SUCURSAL, SERIE, FOLIO, CLIENTE, PLAZO, TOTAL, SALDO, CANCELADA) "
-                            u"VALUES ('S1', 'A', 127, ?, 30, 290, 290, 0)"_s);
+            factura.prepare(
+                u"INSERT INTO FACTURAS (SUCURSAL, SERIE, FOLIO, CLIENTE, PLAZO, TOTAL, SALDO, CANCELADA) "
+                u"VALUES ('S1', 'A', 127, ?, 30, 290, 290, 0)"_s);
             factura.addBindValue(QString::number(cliente));
             QSqlQuery regimen(db);
             regimen.prepare(u"UPDATE CLIENTES SET REGIMENFISCALRECEPTOR = '601' WHERE ID = ?"_s);

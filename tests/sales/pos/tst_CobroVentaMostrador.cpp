@@ -158,7 +158,8 @@ void tst_CobroVentaMostrador::totalComoSeVe()
     QCOMPARE(venta->TdbTotal->Valor(), Decimal::Leer(total));
 
     QTest::mouseClick(venta->CmdCobrar, Qt::LeftButton);
-    QPointer<frmCobrarTicket> cobro = qobject_cast<frmCobrarTicket *>(ModVentanas::Abierta(u"frmCobrarTicket"_s));
+    QPointer<frmCobrarTicket> cobro =
+        qobject_cast<frmCobrarTicket *>(ModVentanas::Abierta(u"frmCobrarTicket"_s));
     QVERIFY(cobro);
     QCOMPARE(cobro->TdbImporte->Valor(), Decimal::Leer(total));
     cobro->TdbPago1->clear();
