@@ -232,9 +232,9 @@ bool RegresarExistenciasFactura(qint32 almacen, const QString &, const QString &
 QString ExcesoCantidadesFacturadas(const QString &serie, qint64 folio, const QList<CantidadPedida> &pedidas,
                                    ErrorBD *error)
 {
-    // Article codes compare as the engines compare them: letter case and
-    // trailing blanks do not count.
-    const auto clave = [](const QString &articulo) { return ModEstandar::SinBlancosFinales(articulo).toUpper(); };
+    // Article codes compare as the stock rows take them: letter case and
+    // surrounding blanks do not count, so "A1" and "a1" are one article.
+    const auto clave = [](const QString &articulo) { return articulo.trimmed().toCaseFolded(); };
     // What the lines give per article, added here exactly: SQL SUM would
     // add SQLite's doubles.
     const auto sumar = [&](Consulta &q, QHash<QString, Decimal> &suma) {
@@ -269,7 +269,20 @@ QString ExcesoCantidadesFacturadas(const QString &serie, qint64 folio, const QLi
                                   "UPPER(?) AND n.FOLIOANTERIOR = ? AND COALESCE(n.CANCELADA, 0) <> 1)"));
     if (!sumar(notas, acreditada))
         return {};
+    // Each article once, with all its lines, named as it first appears: two
+    // spellings of one article are compared with its allowance together.
+    QList<CantidadPedida> porArticulo;
+    QHash<QString, qsizetype> indice;
     for (const CantidadPedida &pedida : pedidas) {
+        const auto it = indice.constFind(clave(pedida.articulo));
+        if (it != indice.cend()) {
+            porArticulo[*it].cantidad += pedida.cantidad;
+        } else {
+            indice.insert(clave(pedida.articulo), porArticulo.size());
+            porArticulo.append(pedida);
+        }
+    }
+    for (const CantidadPedida &pedida : std::as_const(porArticulo)) {
         const QString articulo = clave(pedida.articulo);
         // An article the invoice does not carry is not compared.
         if (!vendida.contains(articulo))

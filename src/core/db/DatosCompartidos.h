@@ -53,8 +53,10 @@ bool ValidarCantidadFacturada(const QString &serie, qint64 folio, const QString 
 // A save runs it under its lock and shows the message after its rollback.
 QString ExcesoCantidadFacturada(const QString &serie, qint64 folio, const QString &articulo, const Decimal &cantidad,
                                 ErrorBD *error = nullptr);
-// The same for several articles of one note at once, the invoice's and its
-// notes' lines read once: the message of the first that does not fit.
+// The same for several lines of one note at once, the invoice's and its
+// notes' lines read once: the lines of one article (letter case and
+// surrounding blanks aside) are added and compared together, and the
+// message is that of the first article that does not fit.
 struct CantidadPedida {
     QString articulo;
     Decimal cantidad;

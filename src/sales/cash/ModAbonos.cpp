@@ -254,8 +254,12 @@ Cancelacion Fallar(Transaccion &t, ErrorBD &error)
 
 QString MensajeSaldoCambio(const QString &serie, qint32 folio)
 {
-    return u"El saldo de la factura "_s + serie.trimmed() + u"-"_s + QString::number(folio) +
-           u" cambió, busque de nuevo las facturas del cliente"_s;
+    return MensajeSaldoCambio(serie.trimmed() + u"-"_s + QString::number(folio));
+}
+
+QString MensajeSaldoCambio(const QString &documento)
+{
+    return u"El saldo de la factura "_s + documento + u" cambió, busque de nuevo las facturas del cliente"_s;
 }
 
 QString MensajeYaCancelado(qint32 folio)

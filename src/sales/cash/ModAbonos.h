@@ -42,6 +42,8 @@ inline const QString ConceptoAbono = QStringLiteral("ABO");
 inline const QString ConceptoFolio = QStringLiteral("AC");
 
 QString MensajeSaldoCambio(const QString &serie, qint32 folio);
+// The same words for a document named otherwise (a fiscal folio).
+QString MensajeSaldoCambio(const QString &documento);
 QString MensajeYaCancelado(qint32 folio);
 inline const QString MensajeSeleccioneCliente = QStringLiteral("Seleccione un cliente");
 

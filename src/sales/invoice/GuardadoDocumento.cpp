@@ -22,6 +22,7 @@
 #include "output/ConsultaImpresion.h"
 #include "output/Reporte.h"
 #include "sales/receipts/ImpuestosPago.h"
+#include "sales/receipts/ParcialidadesPago.h"
 #include "satcatalogs/Mod_Tablas_Catalogos_40Combos.h"
 
 #include <optional>
@@ -256,6 +257,34 @@ bool AntesDeEmpezar(const DocumentoCapturado &doc, const QString &serie, Resulta
     return true;
 }
 
+// The customer's row, in its place in the lock order. The regime the
+// receptor was invoiced under becomes its own, on the chosen customer alone
+// (the public at large of a global invoice has none); with that row held, a
+// document that leaves the customer a balance is checked again against the
+// credit limit, which another workstation's invoice may have used up since
+// the window checked it.
+bool EscribirCliente(const DocumentoCapturado &doc, ResultadoGuardado &r)
+{
+    if (doc.EsGlobal() || doc.IdClienteSeleccionado <= 0)
+        return true;
+    if (!Mod_Tablas_Catalogos_40::GuardarRegimenFiscalCliente(
+            doc.IdClienteSeleccionado, ClaveEspacio(doc.txtRegimenFiscalReceptor), &r.error))
+        return false;
+    if (doc.EsRecibo() || doc.DocumentoDeTickets || !(doc.tdbPlazo > Decimal()))
+        return true;
+    const Rechazo limite = ExcedeLimiteCredito(doc.IdClienteSeleccionado, doc.tdbTotal);
+    if (limite.error.hay()) {
+        r.error = limite.error;
+        return false;
+    }
+    if (limite) {
+        r.mensaje = limite.texto;
+        r.icono = limite.icono;
+        return false;
+    }
+    return true;
+}
+
 // Inside the transaction, in the lock order every save keeps.
 bool Escribir(const DocumentoCapturado &doc, const QString &serie, bool crearExistencias,
               ResultadoGuardado &r, ComprobanteCfdi40::Lectura &arbol)
@@ -266,11 +295,9 @@ bool Escribir(const DocumentoCapturado &doc, const QString &serie, bool crearExi
         return false;
     if (EscribeTickets(doc) && !Transaccion::BloquearTabla(u"TICKET"_s, &error))
         return false;
-    // The regime the receptor was invoiced under becomes its own, on the
-    // chosen customer alone; the public at large of a global invoice has none.
-    if (!doc.EsGlobal() && doc.IdClienteSeleccionado > 0 &&
-        !Mod_Tablas_Catalogos_40::GuardarRegimenFiscalCliente(
-            doc.IdClienteSeleccionado, ClaveEspacio(doc.txtRegimenFiscalReceptor), &error))
+    // The customer's row right after the folio's and the tickets', before
+    // the concept's, in the one order of every document save.
+    if (!EscribirCliente(doc, r))
         return false;
 
     const QSqlDatabase db = ModEstandar::ConexionPrincipal();
@@ -285,6 +312,11 @@ bool Escribir(const DocumentoCapturado &doc, const QString &serie, bool crearExi
         return false;
     if (doc.EsRecibo()) {
         const Mod_Helper_Pagos20::ReciboCapturado recibo = Recibo(doc);
+        // Under the receipts' lock: another receipt of the same documents,
+        // saved since they were captured, moved their partiality on.
+        r.mensaje = Mod_Helper_Pagos20::ParcialidadCambiada(recibo.documentos, &error);
+        if (error.hay() || !r.mensaje.isEmpty())
+            return false;
         if (!Mod_Helper_Pagos20::GuardaRenglonesPago(serie, r.folio, recibo, &error) ||
             !Mod_Helper_Pagos20::GuardaImpuestosPago(serie, r.folio, 1, false, &error) ||
             !Mod_Helper_Pagos20::GuardaImpuestosPago(serie, r.folio, 1, true, &error))
@@ -416,9 +448,9 @@ ResultadoGuardado GuardarDocumento(const DocumentoCapturado &capturado, const QS
             return r;
         }
         if (!Escribir(doc, serie, crearExistencias, r, arbol) || !transaccion.Confirmar()) {
-            if (!r.error.hay())
+            if (!r.error.hay() && r.mensaje.isEmpty())
                 r.error = transaccion.Error().hay() ? transaccion.Error() : Transaccion::ErrorTerminada();
-            r.general = r.error.clase == ErrorBD::Clase::Ninguna;
+            r.general = r.error.hay() && r.error.clase == ErrorBD::Clase::Ninguna;
             r.folio = 0;
             return r;
         }

@@ -41,10 +41,12 @@ struct ResultadoGuardado {
     bool guardado = false;
     qint32 folio = 0;
     QString tabla, tablaDetalle;
-    // Before the commit: the message that stopped the save before it began
-    // (warning icon, the application's title), or the failure that rolled
-    // it back. 'general' when the failure is no database error.
+    // Before the commit: the message that stopped the save, before it began
+    // or inside it and rolled back (its icon, the application's title), or
+    // the failure that rolled it back. 'general' when the failure is no
+    // database error.
     QString mensaje;
+    Mensajes::Icono icono = Mensajes::Icono::Exclamacion;
     ErrorBD error;
     bool general = false;
     // After the commit, which neither undoes: whether the stamp arrived, and

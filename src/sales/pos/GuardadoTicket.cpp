@@ -31,6 +31,9 @@ constexpr int EscalaLinea = 4;
 constexpr int EscalaPorcentaje = 2;
 constexpr int EscalaCosto = 2;
 constexpr int EscalaExistencia = 5;
+// The cents the sale and its checkout show the total in: what the clerk
+// charges, the payments are compared with and the ticket keeps.
+constexpr int DecimalesTotal = 2;
 
 // A text column takes '' for an empty box: the drivers bind a null QString
 // as NULL.
@@ -291,7 +294,7 @@ std::optional<Decimal> TotalTicket(const TicketCapturado &ticket, ErrorBD *error
         ModMSFlexGrid::SumarImpuestosTemporales(ticket.folioTemp, error);
     if (!impuestos)
         return std::nullopt;
-    return subtotal - descuento + impuestos->traslados - impuestos->retenciones;
+    return (subtotal - descuento + impuestos->traslados - impuestos->retenciones).Redondear(DecimalesTotal);
 }
 
 Decimal CambioTicket(const TicketCapturado &ticket, const Decimal &total)

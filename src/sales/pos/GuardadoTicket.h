@@ -58,8 +58,9 @@ inline QString MensajeTicketGenerado(qint32 folio)
 
 // The sale's total as the sale window shows it: the lines' amounts less
 // their discounts, plus the transferred and less the withheld taxes of its
-// temporary rows, each tax group rounded before it is added. Nothing when
-// the taxes could not be read.
+// temporary rows, each tax group rounded before it is added, and the sum
+// rounded to the cent (half away from zero) as its boxes show it. Nothing
+// when the taxes could not be read.
 std::optional<Decimal> TotalTicket(const TicketCapturado &ticket, ErrorBD *error = nullptr);
 
 // What the payments leave over the total; negative when they fall short.

@@ -57,12 +57,13 @@ struct ClaveTicket {
 };
 
 // The ticket as it stands now, not as the list was filled: another
-// workstation may have invoiced or cancelled it since, and a cash income
-// (a negative amount) has no goods to bill.
+// workstation may have invoiced or cancelled it since, and a cash income,
+// whatever the sign of its amount, has no goods to bill.
 bool SigueAbierto(const ClaveTicket &t, bool &abierto, ErrorBD &error)
 {
-    Consulta q(u"SELECT 1 FROM TICKET WHERE ALMACEN = ? AND FOLIO = ? AND CANCELADA = 0 "
-               u"AND COALESCE(FOLIOREFERENCIA, 0) = 0 AND IMPORTE >= 0"_s);
+    Consulta q(u"SELECT 1 FROM TICKET T WHERE T.ALMACEN = ? AND T.FOLIO = ? AND T.CANCELADA = 0 "
+               u"AND COALESCE(T.FOLIOREFERENCIA, 0) = 0 AND NOT "_s +
+               CondicionIngreso());
     q.Reutilizable() << t.almacen << t.folio;
     if (!q.Ejecutar()) {
         error = q.Error();

@@ -175,6 +175,8 @@ private Q_SLOTS:
     void foliosConsecutivos();
     void sinInterbloqueo_data() { AgregarMotores(); }
     void sinInterbloqueo();
+    void limiteDeCredito_data() { AgregarMotores(); }
+    void limiteDeCredito();
 
 private:
     // Starts one process per errand, lets them all go at once when each has
@@ -306,6 +308,40 @@ void tst_GuardadoConcurrente::sinInterbloqueo()
     QCOMPARE(Textos(u"SELECT ARTICULO || ' ' || CAST(CAST(EXISTENCIA AS INTEGER) AS VARCHAR(10)) FROM EXISTENCIAS "
                     u"WHERE ALMACEN = '1' AND ARTICULO IN ('A1', 'B2') ORDER BY ARTICULO"_s),
              (QStringList{u"A1 -35"_s, u"B2 -39"_s}));
+}
+
+// Two workstations each save a credit invoice for ABARROTES EL SOL at once,
+// documents 2 (290) and 4 (522): each fits the limit of 600, the two do not.
+// Whichever comes second is refused with the limit's message and leaves
+// nothing; the customer owes what the first left.
+void tst_GuardadoConcurrente::limiteDeCredito()
+{
+    QVERIFY(
+        Ejecutar(u"UPDATE CLIENTES SET LIMITEDECREDITO = 600 WHERE CONTRIBUYENTE = 'ABARROTES EL SOL'"_s));
+    const QList<Salida> salidas = Correr({{Numeradas, 2, 1}, {Numeradas, 4, 1}});
+    QStringList dichos;
+    QList<int> codigos;
+    for (const Salida &s : salidas) {
+        QVERIFY2(s.lineas.size() == 1,
+                 qPrintable(s.lineas.join(u'\n') + u'\n' + QString::fromUtf8(s.errores)));
+        dichos += s.lineas;
+        codigos << s.codigo;
+    }
+    std::sort(dichos.begin(), dichos.end());
+    std::sort(codigos.begin(), codigos.end());
+    QCOMPARE(codigos, (QList<int>{0, 1}));
+    QCOMPARE(dichos.at(0).section(u' ', 0, 0), u"fallo"_s);
+    QCOMPARE(dichos.at(0).section(u' ', 2),
+             u"El Limite de Credito del Clientes es $600 y cuenta con un saldo de $812"_s);
+    QCOMPARE(dichos.at(1).section(u' ', 0, 1), u"folio 127"_s);
+    const int guardado = dichos.at(1).section(u' ', 2).toInt();
+    QCOMPARE(dichos.at(0).section(u' ', 1, 1).toInt(), guardado == 2 ? 4 : 2);
+
+    const QVariantList nuevas{UltimoFolio};
+    QCOMPARE(Textos(u"SELECT OBSERVACIONES FROM FACTURAS WHERE SERIE = 'A' AND FOLIO > ?"_s, nuevas),
+             QStringList{u"DOC "_s + QString::number(guardado)});
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM DETFAC WHERE SERIE = 'A' AND FOLIO > ?"_s, nuevas), 2);
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM MOVTOS WHERE CONCEPTO = 'FAC-'"_s), 1);
 }
 
 #include "tst_GuardadoConcurrente.moc"
