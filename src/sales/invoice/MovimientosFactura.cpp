@@ -7,6 +7,7 @@
 #include "core/db/Consulta.h"
 #include "core/db/DatosCompartidos.h"
 #include "core/db/Dialecto.h"
+#include "core/db/EscalasColumnas.h"
 #include "core/db/Importes.h"
 #include "core/db/Sentencias.h"
 #include "core/db/Transaccion.h"
@@ -31,6 +32,15 @@ namespace ColLinea = ModMSFlexGrid::ColLinea;
 const QString ConceptoMovimiento = u"FAC-"_s;
 // Tickets are the point of sale's series.
 const QString SerieTicket = u"A"_s;
+const QString TablaTicket = u"DETTICKET"_s;
+
+// The goods a line moves: its quantity as the line keeps it, at the scale
+// of the stock column it goes to.
+QVariant CantidadEnStock(const QStringList &linea, const QString &tabla, const QString &columna)
+{
+    const Decimal cantidad = LineaDeCeldas(linea, ModMSFlexGrid::TablaLineas).cantidad;
+    return ModEstandar::ValorSql(ModEstandar::EnColumna(tabla, columna, cantidad));
+}
 
 bool Fallar(ErrorBD *error, const QString &descripcion)
 {
@@ -179,16 +189,18 @@ bool GuardarTicketContado(const DocumentoCapturado &doc, const QString &serie, q
     if (!encabezado.Ejecutar())
         return encabezado.Fallo(error);
 
+    // The ticket repeats the invoice's lines as they were stored, at its
+    // own columns' scale.
+    const auto sql = &ModEstandar::ValorSql;
     QList<QVariantList> filas;
     for (qsizetype r = 0; r < doc.lineas.size(); ++r) {
         const QStringList &linea = doc.lineas.at(r);
+        const ModMSFlexGrid::LineaGuardada l = LineaDeCeldas(linea, ModMSFlexGrid::TablaLineas).En(TablaTicket);
         filas.append({almacen, ticket, SerieTicket, qint32(r + 1), linea.value(ColLinea::Articulo),
-                      CONVERTIRMAY(linea.value(ColLinea::Descripcion)),
-                      ImporteCelda(linea, ColLinea::Cantidad, EscalaDinero), linea.value(ColLinea::Unidad).trimmed(),
-                      ImporteCelda(linea, ColLinea::Precio, EscalaDinero), ImporteCelda(linea, ColLinea::Impuesto, EscalaDinero),
-                      ImporteCelda(linea, ColLinea::Descuento, EscalaDinero),
-                      ImporteCelda(linea, ColLinea::Importe, EscalaDinero), u"A"_s, ModEstandar::UsuarioSesion, ahora,
-                      ModEstandar::NombreEquipo});
+                      CONVERTIRMAY(linea.value(ColLinea::Descripcion)), sql(l.cantidad),
+                      linea.value(ColLinea::Unidad).trimmed(), sql(l.precio),
+                      sql(CeldaEnColumna(linea, ColLinea::Impuesto, TablaTicket, u"IMPUESTO"_s)), sql(l.descuento),
+                      sql(l.importe), u"A"_s, ModEstandar::UsuarioSesion, ahora, ModEstandar::NombreEquipo});
     }
     Consulta lineas(Sentencias::Insertar(
         u"DETTICKET"_s, {u"ALMACEN"_s, u"FOLIO"_s, u"SERIE"_s, u"PARTIDA"_s, u"ARTICULO"_s, u"DESCRIPCION"_s,
@@ -244,7 +256,7 @@ bool GuardarMovimientoFactura(const DocumentoCapturado &doc, const QString &seri
     for (qsizetype r = 0; r < doc.lineas.size(); ++r) {
         const QStringList &linea = doc.lineas.at(r);
         filas.append({almacen, ConceptoMovimiento, movimiento, qint32(r + 1), linea.value(ColLinea::Articulo),
-                      ImporteCelda(linea, ColLinea::Cantidad, EscalaCantidad), linea.value(ColLinea::Articulo)});
+                      CantidadEnStock(linea, u"DETAMOVTOS"_s, u"CANTIDAD"_s), linea.value(ColLinea::Articulo)});
     }
     Consulta lineas(u"INSERT INTO DETAMOVTOS (ALMACEN, CONCEPTO, MOVIMIENTO, PARTIDA, ARTICULO, CANTIDAD, COSTO) "
                     u"VALUES (?, ?, ?, ?, ?, ?, (SELECT MAX(COSTOPROMEDIO) FROM ARTICULOS WHERE ARTICULO = ?))"_s);
@@ -264,7 +276,7 @@ bool GuardarMovimientoFactura(const DocumentoCapturado &doc, const QString &seri
     std::stable_sort(orden.begin(), orden.end(), [&clave](qsizetype a, qsizetype b) { return clave(a) < clave(b); });
     QList<QVariantList> salidas;
     for (const qsizetype r : std::as_const(orden))
-        salidas.append({ImporteCelda(doc.lineas.at(r), ColLinea::Cantidad, EscalaCantidad), almacen,
+        salidas.append({CantidadEnStock(doc.lineas.at(r), u"EXISTENCIAS"_s, u"EXISTENCIA"_s), almacen,
                         doc.lineas.at(r).value(ColLinea::Articulo)});
     // Rounded to the column's decimals as it is stored: SQLite keeps the
     // stock as a double, and differences of doubles would drift sale by sale.

@@ -8,7 +8,6 @@
 #include "core/db/Conexion.h"
 #include "doclines/GridDocumento.h"
 #include "output/Reporte.h"
-#include "pac/Mod_MultiPac.h"
 
 using namespace Qt::StringLiterals;
 using ModFacturacion::DocumentoCapturado;
@@ -211,12 +210,7 @@ DocumentoCapturado NotaDeX(const QString &cantidad, qint32 folioTemp)
 
 void InstalarTimbre()
 {
-    Mod_MultiPac::TimbrarMultiPac = [](const QString &archivo, const QString &serie, int folio) {
-        const QString timbre = FabricaTimbres::Timbre(archivo);
-        return !timbre.isEmpty() &&
-               Ejecutar(u"UPDATE DATOSELECTRONICA SET UUID = ?, TIMBRADO = ? WHERE SERIE = ? AND FOLIO = ?"_s,
-                        {FabricaTimbres::Opciones().uuid, timbre, serie, folio});
-    };
+    FabricaTimbres::InstalarTimbrado();
 }
 
 void FilasImpresionSimples()
