@@ -143,18 +143,21 @@ void ComponerLineas(const DocumentoCapturado &doc, const QString &serie, qint32 
         Agregar(filas, tablaDetalle, f);
         return;
     }
+    const auto sql = &ModEstandar::ValorSql;
     for (qsizetype r = 0; r < doc.lineas.size(); ++r) {
         const QStringList &l = doc.lineas.at(r);
+        const ModMSFlexGrid::LineaGuardada linea = LineaDeCeldas(l, tablaDetalle);
         Fila f;
         f(u"FOLIO"_s, folio)(u"SERIE"_s, serie)(u"PARTIDA"_s, qint32(r + 1))(u"ARTICULO"_s,
                                                                              l.value(ColLinea::Articulo));
         f(u"DESCRIPCION"_s, CONVERTIRMAY(l.value(ColLinea::Descripcion)));
-        f(u"CANTIDAD"_s, ImporteCelda(l, ColLinea::Cantidad, EscalaCantidad))(u"UNIDAD"_s,
-                                                                         l.value(ColLinea::Unidad).trimmed());
-        f(u"PRECIO"_s, ImporteCelda(l, ColLinea::Precio))(u"IMPUESTO"_s, ImporteCelda(l, ColLinea::Impuesto));
-        f(u"DESCUENTOART"_s, ImporteCelda(l, ColLinea::Descuento))(u"IMPORTE"_s, ImporteCelda(l, ColLinea::Importe));
+        f(u"CANTIDAD"_s, sql(linea.cantidad))(u"UNIDAD"_s, l.value(ColLinea::Unidad).trimmed());
+        f(u"PRECIO"_s, sql(linea.precio))(u"IMPUESTO"_s,
+                                          sql(CeldaEnColumna(l, ColLinea::Impuesto, tablaDetalle, u"IMPUESTO"_s)));
+        f(u"DESCUENTOART"_s, sql(linea.descuento))(u"IMPORTE"_s, sql(linea.importe));
         f(u"QUE"_s, u"A"_s)(u"QUIEN"_s, ModEstandar::UsuarioSesion)(u"CUANDO"_s, ahora);
-        f(u"DONDE"_s, ModEstandar::NombreEquipo)(u"COSTO"_s, ImporteCelda(l, ColLinea::CostoP));
+        f(u"DONDE"_s, ModEstandar::NombreEquipo)(u"COSTO"_s,
+                                                 sql(CeldaEnColumna(l, ColLinea::CostoP, tablaDetalle, u"COSTO"_s)));
         f(u"CONTROL"_s, NumeroInicial(l.value(ColLinea::Partida)).value_or(0));
         f(u"CLAVEPRODSERV"_s, ClaveGuion(l.value(ColLinea::ClaveProdServ)));
         f(u"CLAVEUNIDAD"_s, ClaveGuion(l.value(ColLinea::ClaveUnidad)))(u"CLAVEPREDIAL"_s, QString());

@@ -8,6 +8,7 @@
 #include "core/db/Consulta.h"
 #include "core/db/Importes.h"
 #include "core/db/Transaccion.h"
+#include "doclines/LineaGuardada.h"
 #include "sales/receipts/Mod_Helper_Pagos20Impuestos.h"
 #include "sales/receipts/ParcialidadesPago.h"
 #include "satcatalogs/Mod_Helper_Pagos20Catalogos.h"
@@ -485,15 +486,20 @@ LecturaPartida RecalcularPartida(const QString &articulo, const Decimal &cantida
     if (!consulta.Siguiente())
         return lectura;
     const Decimal porcentaje = ModEstandar::LeerImporte(consulta.Valor(1), 6);
+    // The amount as the line will keep it, and the discount on that amount.
+    const Decimal importe = ModMSFlexGrid::ImporteLinea(cantidad, precio);
+    const Decimal descuento =
+        porcentaje.EsCero() ? Decimal() : (importe * porcentaje).Dividir(Decimal(100), 12);
+    const ModMSFlexGrid::LineaGuardada linea = ModMSFlexGrid::ComoSeGuarda(cantidad, precio, descuento);
     PartidaRecalculada partida;
-    partida.importe = cantidad * precio;
+    partida.importe = linea.importe;
     if (!porcentaje.EsCero()) {
-        partida.descuento = (partida.importe * porcentaje).Dividir(Decimal(100), 12).Normalizado();
+        partida.descuento = linea.descuento.Normalizado();
         partida.descripcion = ModEstandar::SinBlancosAlrededor(consulta.Valor(0).toString()) + u'\r' + u" - "_s +
                               TextoNumero(porcentaje) + u" % Desc "_s +
                               Formato(partida.descuento, PatronNotaDescuento);
     }
-    partida.base = partida.importe - partida.descuento;
+    partida.base = linea.Base();
     lectura.partida = partida;
     return lectura;
 }

@@ -7,6 +7,7 @@
 #include "core/db/Consulta.h"
 #include "core/db/DatosCompartidos.h"
 #include "core/db/Dialecto.h"
+#include "core/db/EscalasColumnas.h"
 #include "core/db/Importes.h"
 #include "core/db/ModInventario.h"
 #include "core/db/Sentencias.h"
@@ -31,6 +32,15 @@ namespace ColLinea = ModMSFlexGrid::ColLinea;
 const QString ConceptoMovimiento = u"FAC-"_s;
 // Tickets are the point of sale's series.
 const QString SerieTicket = u"A"_s;
+const QString TablaTicket = u"DETTICKET"_s;
+
+// The goods a line moves: its quantity as the line keeps it, at the scale
+// of the stock column it goes to.
+QVariant CantidadEnStock(const QStringList &linea, const QString &tabla, const QString &columna)
+{
+    const Decimal cantidad = LineaDeCeldas(linea, ModMSFlexGrid::TablaLineas).cantidad;
+    return ModEstandar::ValorSql(ModEstandar::EnColumna(tabla, columna, cantidad));
+}
 
 bool Fallar(ErrorBD *error, const QString &descripcion)
 {
@@ -76,8 +86,11 @@ QDateTime HoraServidor()
 QList<ModInventario::LineaExistencia> LineasExistencia(const DocumentoCapturado &doc)
 {
     QList<ModInventario::LineaExistencia> lineas;
+    // The quantity as the line stores it, at the stock column's scale.
     for (const QStringList &linea : doc.lineas)
-        lineas.append({linea.value(ColLinea::Articulo), Decimal::Leer(linea.value(ColLinea::Cantidad).trimmed()),
+        lineas.append({linea.value(ColLinea::Articulo),
+                       ModEstandar::EnColumna(u"EXISTENCIAS"_s, u"EXISTENCIA"_s,
+                                              LineaDeCeldas(linea, ModMSFlexGrid::TablaLineas).cantidad),
                        Decimal()});
     return lineas;
 }
@@ -150,16 +163,18 @@ bool GuardarTicketContado(const DocumentoCapturado &doc, const QString &serie, q
     if (!encabezado.Ejecutar())
         return encabezado.Fallo(error);
 
+    // The ticket repeats the invoice's lines as they were stored, at its
+    // own columns' scale.
+    const auto sql = &ModEstandar::ValorSql;
     QList<QVariantList> filas;
     for (qsizetype r = 0; r < doc.lineas.size(); ++r) {
         const QStringList &linea = doc.lineas.at(r);
+        const ModMSFlexGrid::LineaGuardada l = LineaDeCeldas(linea, ModMSFlexGrid::TablaLineas).En(TablaTicket);
         filas.append({almacen, ticket, SerieTicket, qint32(r + 1), linea.value(ColLinea::Articulo),
-                      CONVERTIRMAY(linea.value(ColLinea::Descripcion)),
-                      ImporteCelda(linea, ColLinea::Cantidad, EscalaDinero), linea.value(ColLinea::Unidad).trimmed(),
-                      ImporteCelda(linea, ColLinea::Precio, EscalaDinero), ImporteCelda(linea, ColLinea::Impuesto, EscalaDinero),
-                      ImporteCelda(linea, ColLinea::Descuento, EscalaDinero),
-                      ImporteCelda(linea, ColLinea::Importe, EscalaDinero), u"A"_s, ModEstandar::UsuarioSesion, ahora,
-                      ModEstandar::NombreEquipo});
+                      CONVERTIRMAY(linea.value(ColLinea::Descripcion)), sql(l.cantidad),
+                      linea.value(ColLinea::Unidad).trimmed(), sql(l.precio),
+                      sql(CeldaEnColumna(linea, ColLinea::Impuesto, TablaTicket, u"IMPUESTO"_s)), sql(l.descuento),
+                      sql(l.importe), u"A"_s, ModEstandar::UsuarioSesion, ahora, ModEstandar::NombreEquipo});
     }
     Consulta lineas(Sentencias::Insertar(
         u"DETTICKET"_s, {u"ALMACEN"_s, u"FOLIO"_s, u"SERIE"_s, u"PARTIDA"_s, u"ARTICULO"_s, u"DESCRIPCION"_s,
@@ -216,7 +231,7 @@ bool GuardarMovimientoFactura(const DocumentoCapturado &doc, const QString &seri
     for (qsizetype r = 0; r < doc.lineas.size(); ++r) {
         const QStringList &linea = doc.lineas.at(r);
         filas.append({almacen, ConceptoMovimiento, movimiento, qint32(r + 1), linea.value(ColLinea::Articulo),
-                      ImporteCelda(linea, ColLinea::Cantidad, EscalaCantidad), linea.value(ColLinea::Articulo)});
+                      CantidadEnStock(linea, u"DETAMOVTOS"_s, u"CANTIDAD"_s), linea.value(ColLinea::Articulo)});
     }
     Consulta lineas(u"INSERT INTO DETAMOVTOS (ALMACEN, CONCEPTO, MOVIMIENTO, PARTIDA, ARTICULO, CANTIDAD, COSTO) "
                     u"VALUES (?, ?, ?, ?, ?, ?, (SELECT MAX(COSTOPROMEDIO) FROM ARTICULOS WHERE ARTICULO = ?))"_s);

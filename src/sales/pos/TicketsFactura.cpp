@@ -14,6 +14,7 @@
 #include "doclines/ContadoresDocumento.h"
 #include "doclines/GridDocumento.h"
 #include "doclines/ImpuestosTemporales.h"
+#include "doclines/LineaGuardada.h"
 #include "doclines/TotalesDocumento.h"
 #include "satcatalogs/Mod_Helper_Pagos20Catalogos.h"
 
@@ -154,7 +155,8 @@ bool PasarLinea(AnfitrionDocumento &factura, const ClaveTicket &t, const LineaTi
     // The discount stands apart: the amount is the quantity at the price.
     PonerCelda(grid, r, ColLinea::Descuento, Formato(l.descuento, SeisSinGrupos).trimmed());
     PonerCelda(grid, r, ColLinea::Importe,
-               Formato(global ? l.importe : l.cantidad * l.precio, SeisSinGrupos).trimmed());
+               Formato(global ? ImporteLinea(1, l.importe) : ImporteLinea(l.cantidad, l.precio), SeisSinGrupos)
+                   .trimmed());
     PonerMarca(grid, r, ColLinea::Marca);
     for (int c = ColLinea::NoPedimento; c < ColLinea::Almacen; ++c)
         PonerCelda(grid, r, c, QString());

@@ -8,7 +8,6 @@
 #include "core/db/Conexion.h"
 #include "doclines/GridDocumento.h"
 #include "output/Reporte.h"
-#include "pac/Mod_MultiPac.h"
 
 using namespace Qt::StringLiterals;
 using ModFacturacion::DocumentoCapturado;
@@ -222,12 +221,7 @@ DocumentoCapturado NotaDe(const QList<std::pair<QString, QString>> &lineas, qint
 
 void InstalarTimbre()
 {
-    Mod_MultiPac::TimbrarMultiPac = [](const QString &archivo, const QString &serie, int folio) {
-        const QString timbre = FabricaTimbres::Timbre(archivo);
-        return !timbre.isEmpty() &&
-               Ejecutar(u"UPDATE DATOSELECTRONICA SET UUID = ?, TIMBRADO = ? WHERE SERIE = ? AND FOLIO = ?"_s,
-                        {FabricaTimbres::Opciones().uuid, timbre, serie, folio});
-    };
+    FabricaTimbres::InstalarTimbrado();
 }
 
 void FilasImpresionSimples()

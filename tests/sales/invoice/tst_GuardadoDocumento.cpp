@@ -1,15 +1,14 @@
-#include "ArchivosSat.h"
 #include "BaseDePrueba.h"
 #include "CapturasFactura.h"
 #include "CarpetaDatosPrueba.h"
 #include "DatosFacturacion.h"
-#include "FabricaCertificados.h"
 #include "FabricaCfdi.h"
 #include "FilasComparadas.h"
 #include "FabricaTickets.h"
 #include "FabricaTimbres.h"
 #include "OtraEstacion.h"
 #include "Pruebas.h"
+#include "RevisionCfdi.h"
 #include "VentanaErrores.h"
 
 #include "sales/cash/ModAbonos.h"
@@ -139,24 +138,6 @@ QString ClaveDe(const QString &texto)
     return texto.section(u' ', 0, 0);
 }
 
-// The written CFDI holds against the authority's schema and XSLT, and its
-// stored seal verifies over its stored string with the certificate.
-QString FalloDelArchivo(const QString &ruta, const QString &serie, int folio, const QString &carpeta)
-{
-    const QVariantList clave{serie, folio};
-    const QString cadena =
-        Valor(u"SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, clave).toString();
-    const QString fallo = FabricaTimbres::FalloCfdi40(ruta, cadena);
-    if (!fallo.isEmpty())
-        return fallo;
-    const QString sello =
-        Valor(u"SELECT SELLO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, clave).toString();
-    if (!FabricaCertificados::SelloVerificaConOpenssl(
-            sello, cadena, ArchivosSat::Ruta(u"certs/EKU9003173C9.cer"_s), carpeta))
-        return u"openssl no verifica el sello"_s;
-    return {};
-}
-
 // A receipt paying 'pagado' of the document a search gave as 'renglon', its
 // taxes (an invoice of the system's) in capture 'folioTemp'.
 DocumentoCapturado ReciboDe(RenglonDocumentoPago renglon, const QString &pagado, qint32 folioTemp)
@@ -282,13 +263,7 @@ void tst_GuardadoDocumento::init()
         QSKIP(qPrintable(BaseDePrueba::MotivoSinPostgres()));
     QVERIFY(CapturasFactura::PrepararCaso(m_base, motor, m_salida));
     m_mensajes = std::make_unique<MensajesGrabadora>();
-    // A stamp the authority's tools accept, for the file sent.
-    Mod_MultiPac::TimbrarMultiPac = [](const QString &archivo, const QString &serie, int folio) {
-        const QString timbre = FabricaTimbres::Timbre(archivo);
-        return !timbre.isEmpty() &&
-               Ejecutar(u"UPDATE DATOSELECTRONICA SET UUID = ?, TIMBRADO = ? WHERE SERIE = ? AND FOLIO = ?"_s,
-                        {FabricaTimbres::Opciones().uuid, timbre, serie, folio});
-    };
+    FabricaTimbres::InstalarTimbrado();
     m_impresos.clear();
     const auto grabar = [this](const QString &driver) {
         return [this, driver](const FilasDocumento &filas, const Reporte::Impresion &i, ErrorBD &) {
@@ -455,7 +430,7 @@ void tst_GuardadoDocumento::porClase()
     QCOMPARE(Valor(u"SELECT XMLEMITIDO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, clave)
                  .toByteArray(),
              FabricaTimbres::LeerArchivo(ruta));
-    const QString fallo = FalloDelArchivo(ruta, u"A"_s, 127, m_datos->path());
+    const QString fallo = RevisionCfdi::FalloDelArchivo(ruta, u"A"_s, 127, m_datos->path());
     QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
     QCOMPARE(m_impresos, QStringList{u"factura A-127 opcion 1 FACTURAS"_s});
 }
@@ -491,7 +466,7 @@ void tst_GuardadoDocumento::recibo()
                              clave),
                  1);
     const QString ruta = QDir(m_salida->path()).filePath(u"P6.xml"_s);
-    const QString fallo = FalloDelArchivo(ruta, u"P"_s, 6, m_datos->path());
+    const QString fallo = RevisionCfdi::FalloDelArchivo(ruta, u"P"_s, 6, m_datos->path());
     QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
     QCOMPARE(m_impresos, QStringList{u"recibo P-6 opcion 1 PAGOS_FAC"_s});
 }
@@ -832,7 +807,7 @@ void tst_GuardadoDocumento::timbre()
         Valor(u"SELECT XMLEMITIDO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, clave).isNull(),
         !timbrar);
     const QString fallo =
-        FalloDelArchivo(QDir(m_salida->path()).filePath(u"A127.xml"_s), u"A"_s, 127, m_datos->path());
+        RevisionCfdi::FalloDelArchivo(QDir(m_salida->path()).filePath(u"A127.xml"_s), u"A"_s, 127, m_datos->path());
     QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
     QCOMPARE(m_impresos, imprimir ? QStringList{u"factura A-127 opcion 1 FACTURAS"_s} : QStringList());
 
