@@ -486,11 +486,10 @@ LecturaPartida RecalcularPartida(const QString &articulo, const Decimal &cantida
     if (!consulta.Siguiente())
         return lectura;
     const Decimal porcentaje = ModEstandar::LeerImporte(consulta.Valor(1), 6);
-    // The amount as the line will keep it, and the discount on that amount.
-    const Decimal importe = ModMSFlexGrid::ImporteLinea(cantidad, precio);
-    const Decimal descuento =
-        porcentaje.EsCero() ? Decimal() : (importe * porcentaje).Dividir(Decimal(100), 12);
-    const ModMSFlexGrid::LineaGuardada linea = ModMSFlexGrid::ComoSeGuarda(cantidad, precio, descuento);
+    // The line as it will be kept, its discount taken on the amount so kept.
+    ModMSFlexGrid::LineaGuardada linea = ModMSFlexGrid::ComoSeGuarda(cantidad, precio);
+    if (!porcentaje.EsCero())
+        linea = ModMSFlexGrid::ComoSeGuarda(cantidad, precio, (linea.importe * porcentaje).Dividir(Decimal(100), 12));
     PartidaRecalculada partida;
     partida.importe = linea.importe;
     if (!porcentaje.EsCero()) {

@@ -35,7 +35,7 @@ namespace ColLinea = ModMSFlexGrid::ColLinea;
 // rounded before they are bound, so both engines keep the same and a preview
 // shows what a save would store.
 constexpr int EscalaTasa = 6;
-const QString TablaLineas = u"DETCOT"_s;
+const QString TablaDetalle = u"DETCOT"_s;
 
 constexpr auto Texto = &TextoColumna;
 
@@ -433,7 +433,7 @@ QList<QVariantList> Lineas(const DocumentoCapturado &doc, const QString &serie, 
     const auto numero = [](const Decimal &valor) { return QVariant::fromValue(valor); };
     for (qsizetype r = 0; r < renglones; ++r) {
         const QStringList &l = doc.lineas.at(r);
-        const ModMSFlexGrid::LineaGuardada linea = LineaDeCeldas(l, TablaLineas);
+        const ModMSFlexGrid::LineaGuardada linea = LineaDeCeldas(l, TablaDetalle);
         filas.append({folio,
                       Texto(serie),
                       qint32(r + 1),
@@ -442,14 +442,14 @@ QList<QVariantList> Lineas(const DocumentoCapturado &doc, const QString &serie, 
                       numero(linea.cantidad),
                       Texto(l.value(ColLinea::Unidad).trimmed()),
                       numero(linea.precio),
-                      numero(CeldaEnColumna(l, ColLinea::Impuesto, TablaLineas, u"IMPUESTO"_s)),
+                      numero(CeldaEnColumna(l, ColLinea::Impuesto, TablaDetalle, u"IMPUESTO"_s)),
                       numero(linea.descuento),
                       numero(linea.importe),
                       u"A"_s,
                       Texto(ModEstandar::UsuarioSesion),
                       cuando,
                       Texto(ModEstandar::NombreEquipo),
-                      numero(CeldaEnColumna(l, ColLinea::CostoP, TablaLineas, u"COSTO"_s)),
+                      numero(CeldaEnColumna(l, ColLinea::CostoP, TablaDetalle, u"COSTO"_s)),
                       Entero(Celda(l, ColLinea::Partida)),
                       Texto(CONVERTIRMAY(l.value(ColLinea::ClaveProdServ))),
                       Texto(CONVERTIRMAY(l.value(ColLinea::ClaveUnidad))),
