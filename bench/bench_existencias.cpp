@@ -98,7 +98,7 @@ int main(int argc, char *argv[])
                                                          {"ConCosto", Clase::ConCosto}};
         for (const auto &[nombre, clase] : clases)
             benchmark::RegisterBenchmark(("MoverExistencias/" + motor.toStdString() + "/" + nombre).c_str(),
-                                         [motor, clase](benchmark::State &e) { Mover(e, motor, clase); })
+                                         [motor, clase = clase](benchmark::State &e) { Mover(e, motor, clase); })
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
     });
