@@ -323,7 +323,7 @@ void tst_GuardadoConcurrente::limiteDeCredito()
     QList<int> codigos;
     for (const Salida &s : salidas) {
         QVERIFY2(s.lineas.size() == 1,
-                 qPrintable(s.lineas.join(u'\n') + u'\n' + QString::fromUtf8(s.errores)));
+                 qPrintable(s.lineas.join(u'\n') + u'\n' + s.errores));
         dichos += s.lineas;
         codigos << s.codigo;
     }
