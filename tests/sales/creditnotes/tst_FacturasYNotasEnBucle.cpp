@@ -115,6 +115,9 @@ void tst_FacturasYNotasEnBucle::init()
     if (motor == u"pg"_s && !BaseDePrueba::HayPostgres())
         QSKIP(qPrintable(BaseDePrueba::MotivoSinPostgres()));
     QVERIFY(DatosNotaCredito::PrepararCaso(m_base, motor, m_salida));
+    // The invoices go on credit: the customer's limit takes them all, since
+    // the save checks it again under the customer's lock.
+    QVERIFY(Ejecutar(u"UPDATE CLIENTES SET LIMITEDECREDITO = 1000000"_s));
 }
 
 void tst_FacturasYNotasEnBucle::cleanup()
