@@ -14,7 +14,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 namespace MedicionMotores {
 
@@ -34,6 +36,16 @@ inline bool Asegurar(const QString &motor, const std::function<bool()> &llenar)
         return true;
     base.Limpiar();
     return base.Preparar(motor) && base.Abrir() && llenar();
+}
+
+// The p-th share (0 to 1) of the times taken, for the median and the 95th
+// percentile of the measurements that time each iteration.
+inline double Percentil(std::vector<double> tiempos, double p)
+{
+    if (tiempos.empty())
+        return 0;
+    std::sort(tiempos.begin(), tiempos.end());
+    return tiempos[std::min(tiempos.size() - 1, size_t(p * double(tiempos.size() - 1) + 0.5))];
 }
 
 // The body of main(): 'registrar' adds the benchmarks of each engine.

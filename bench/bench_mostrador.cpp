@@ -20,7 +20,6 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 
-#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -87,14 +86,6 @@ ModVentaMostrador::TicketCapturado Venta()
                          : ModVentaMostrador::TicketCapturado();
 }
 
-double Percentil(std::vector<double> tiempos, double p)
-{
-    if (tiempos.empty())
-        return 0;
-    std::sort(tiempos.begin(), tiempos.end());
-    return tiempos[std::min(tiempos.size() - 1, size_t(p * double(tiempos.size() - 1) + 0.5))];
-}
-
 // Each save timed alone: the sale's capture is made, untimed, before it.
 // 'confirmar' false: the save runs inside a transaction rolled back
 // afterwards, so its commit is left out.
@@ -135,8 +126,8 @@ void Guardar(benchmark::State &estado, const QString &motor, bool confirmar)
             return;
         }
     }
-    estado.counters["mediana_ms"] = Percentil(tiempos, 0.5);
-    estado.counters["p95_ms"] = Percentil(tiempos, 0.95);
+    estado.counters["mediana_ms"] = MedicionMotores::Percentil(tiempos, 0.5);
+    estado.counters["p95_ms"] = MedicionMotores::Percentil(tiempos, 0.95);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "ContadoresDocumento.h"
 #include "GridDocumento.h"
 #include "ImpuestosTemporales.h"
+#include "LineaGuardada.h"
 #include "TotalesDocumento.h"
 
 #include "core/base/Formato.h"
@@ -165,9 +166,10 @@ bool SubirLinea(const Variante &v, AnfitrionDocumento &anfitrion, int r, const A
     }
     PonerCelda(grid, r, ColLinea::Cantidad,
                Formato(cantidad + NumeroCelda(grid, r, ColLinea::Cantidad), SeisSinGrupos).trimmed());
-    const Decimal bruto = NumeroCelda(grid, r, ColLinea::Cantidad) * precio;
-    const Decimal neto = bruto - NumeroCelda(grid, r, ColLinea::Descuento);
-    PonerCelda(grid, r, ColLinea::Importe, Formato(bruto, SeisSinGrupos).trimmed());
+    const LineaGuardada linea = ComoSeGuarda(NumeroCelda(grid, r, ColLinea::Cantidad), precio,
+                                             NumeroCelda(grid, r, ColLinea::Descuento));
+    const Decimal neto = linea.Base();
+    PonerCelda(grid, r, ColLinea::Importe, Formato(linea.importe, SeisSinGrupos).trimmed());
     if (v.costoAlSubir)
         PonerCelda(grid, r, ColLinea::CostoP, Formato(a.costoPromedio, Porcentaje));
 
@@ -204,7 +206,7 @@ bool NuevaLinea(const Variante &v, AnfitrionDocumento &anfitrion, const QString 
     if (a.pdescuento.EsCero()) {
         PonerCelda(grid, n, ColLinea::Descripcion, SinBlancosAlrededor(a.descripcion));
     } else {
-        descuento = DescuentoDe(cantidad, precio, a.pdescuento);
+        descuento = ComoSeGuarda(cantidad, precio, DescuentoDe(cantidad, precio, a.pdescuento)).descuento;
         PonerCelda(grid, n, ColLinea::Descripcion,
                    SinBlancosAlrededor(a.descripcion + u'\r' + u" - "_s + TextoNumero(a.pdescuento) +
                                        u" % Desc "_s + Formato(descuento, DescuentoNuevo)));
@@ -215,9 +217,9 @@ bool NuevaLinea(const Variante &v, AnfitrionDocumento &anfitrion, const QString 
     PonerCelda(grid, n, ColLinea::Precio, Formato(precio, Seis).trimmed());
     PonerCelda(grid, n, ColLinea::Impuesto, Formato(a.pgravado, v.patronImpuesto).trimmed());
     PonerCelda(grid, n, ColLinea::Descuento, Formato(descuento, Seis).trimmed());
-    const Decimal bruto = cantidad * precio;
-    const Decimal neto = bruto - descuento;
-    PonerCelda(grid, n, ColLinea::Importe, Formato(bruto, Seis).trimmed());
+    const LineaGuardada linea = ComoSeGuarda(cantidad, precio, descuento);
+    const Decimal neto = linea.Base();
+    PonerCelda(grid, n, ColLinea::Importe, Formato(linea.importe, Seis).trimmed());
     PonerMarca(grid, n, ColLinea::Marca);
     for (int c = ColLinea::NoPedimento; c <= ColLinea::FolioReferencia; ++c)
         PonerCelda(grid, n, c, QString());

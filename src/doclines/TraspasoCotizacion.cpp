@@ -5,6 +5,7 @@
 #include "ContadoresDocumento.h"
 #include "GridDocumento.h"
 #include "ImpuestosTemporales.h"
+#include "LineaGuardada.h"
 #include "TotalesDocumento.h"
 
 #include "core/base/Formato.h"
@@ -151,7 +152,9 @@ bool PasarLinea(AnfitrionDocumento &factura, const LineaCotizada &l, const QStri
     PonerCelda(grid, r, ColLinea::Precio, Formato(l.precio, Seis).trimmed());
     PonerCelda(grid, r, ColLinea::Impuesto, Formato(l.impuesto, Porcentaje).trimmed());
     PonerCelda(grid, r, ColLinea::Descuento, Formato(l.descuento, Seis).trimmed());
-    PonerCelda(grid, r, ColLinea::Importe, Formato(l.importe, Seis).trimmed());
+    // The amount of the quantity and price the invoice keeps, whatever the
+    // quote stored beside them.
+    PonerCelda(grid, r, ColLinea::Importe, Formato(ImporteLinea(l.cantidad, l.precio), Seis).trimmed());
     PonerMarca(grid, r, ColLinea::Marca);
     for (int c = ColLinea::NoPedimento; c <= ColLinea::FolioReferencia; ++c)
         PonerCelda(grid, r, c, QString());

@@ -1,6 +1,7 @@
 #include "FabricaTimbres.h"
 
 #include "ArchivosSat.h"
+#include "BaseDePrueba.h"
 #include "FabricaCertificados.h"
 
 #include "pac/ModPAC.h"
@@ -147,6 +148,16 @@ void OlvidarIntento()
     Mod_MultiPac::RechazoLeido = false;
     ModPAC::MensajePAC.clear();
     ModPAC::TimbradoExitoso = false;
+}
+
+void InstalarTimbrado()
+{
+    Mod_MultiPac::TimbrarMultiPac = [](const QString &archivo, const QString &serie, int folio) {
+        const QString timbre = Timbre(archivo);
+        return !timbre.isEmpty() &&
+               Ejecutar(QStringLiteral("UPDATE DATOSELECTRONICA SET UUID = ?, TIMBRADO = ? WHERE SERIE = ? AND FOLIO = ?"),
+                        {Opciones().uuid, timbre, serie, folio});
+    };
 }
 
 } // namespace FabricaTimbres

@@ -52,6 +52,10 @@ QString FalloCfdi40(const QString &ruta, const QString &cadena);
 QByteArray LeerArchivo(const QString &ruta);
 bool EscribirArchivo(const QString &ruta, const QByteArray &bytes);
 
+// The stamping stand-in of a document's issue: a stamp the authority's
+// tools accept for the file sent, stored on the document's electronic data.
+void InstalarTimbrado();
+
 // What a stamping try leaves behind for the next one: the HTTP status, the
 // refusal mark, the provider's text and the success flag, all cleared.
 void OlvidarIntento();

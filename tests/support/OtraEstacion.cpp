@@ -35,7 +35,7 @@ QSqlDatabase Conectar(const QString &nombre, const QString &driver, const QStrin
 
 } // namespace
 
-OtraEstacion::OtraEstacion(const BaseDePrueba &base, Trabajo trabajo)
+OtraEstacion::OtraEstacion(const BaseDePrueba &base, Trabajo trabajo, Trabajo despues)
 {
     const QSqlDatabase principal = ModEstandar::ConexionPrincipal();
     m_driver = principal.driverName();
@@ -45,7 +45,30 @@ OtraEstacion::OtraEstacion(const BaseDePrueba &base, Trabajo trabajo)
     m_usuario = base.usuario;
     m_clave = base.password;
     m_opciones = principal.connectOptions();
-    m_hilo = std::thread([this, trabajo = std::move(trabajo)] { Correr(trabajo); });
+    m_hilo = std::thread(
+        [this, trabajo = std::move(trabajo), despues = std::move(despues)] { Correr(trabajo, despues); });
+}
+
+OtraEstacion::Trabajo OtraEstacion::Sentencias(const QList<Sentencia> &sentencias, QString *falla)
+{
+    return [sentencias, falla](QSqlDatabase &db) {
+        for (const Sentencia &s : sentencias) {
+            if (s.sql.isEmpty())
+                continue;
+            // PostgreSQL prepares no utility statement (LOCK TABLE): one
+            // without values runs as it is.
+            QSqlQuery q(db);
+            bool hecho = s.valores.isEmpty() || q.prepare(s.sql);
+            for (const QVariant &valor : s.valores)
+                q.addBindValue(valor);
+            hecho = hecho && (s.valores.isEmpty() ? q.exec(s.sql) : q.exec());
+            if (!hecho) {
+                *falla = s.sql + QStringLiteral(": ") + q.lastError().text();
+                return false;
+            }
+        }
+        return true;
+    };
 }
 
 OtraEstacion::~OtraEstacion()
@@ -72,7 +95,7 @@ bool OtraEstacion::Terminar()
     return m_falla.isEmpty();
 }
 
-void OtraEstacion::Correr(Trabajo trabajo)
+void OtraEstacion::Correr(Trabajo trabajo, Trabajo despues)
 {
     const QString nombre = QStringLiteral("otra-estacion-") + QUuid::createUuid().toString(QUuid::WithoutBraces);
     const QString observador = nombre + QStringLiteral("-observa");
@@ -110,7 +133,10 @@ void OtraEstacion::Correr(Trabajo trabajo)
                 }
                 QThread::msleep(2);
             }
-            if (!q.exec(QStringLiteral("COMMIT")))
+            if (despues && !despues(db))
+                m_falla = QStringLiteral("el trabajo de la otra estación tras la espera falló: ") +
+                          db.lastError().text();
+            else if (!q.exec(QStringLiteral("COMMIT")))
                 m_falla = QStringLiteral("la otra estación no confirmó: ") + q.lastError().text();
         }
         q = QSqlQuery();

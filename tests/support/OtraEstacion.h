@@ -3,7 +3,9 @@
 #include "BaseDePrueba.h"
 
 #include <QSqlDatabase>
+#include <QList>
 #include <QString>
+#include <QVariantList>
 
 #include <atomic>
 #include <functional>
@@ -22,11 +24,25 @@
 //     ... what must wait for the other workstation ...
 //     QVERIFY2(otra.Terminar(), qPrintable(otra.Falla()));
 //     QVERIFY(otra.SeVioEsperar());   // PostgreSQL
+//
+// With a second work ('despues'), it goes on once this workstation waits
+// for it, as a save goes on with its next statements, and commits after:
+// a save of this workstation that holds a lock the second work needs
+// meets it in a circle, which PostgreSQL ends by failing one of the two.
 class OtraEstacion {
 public:
     using Trabajo = std::function<bool(QSqlDatabase &db)>;
 
-    OtraEstacion(const BaseDePrueba &base, Trabajo trabajo);
+    OtraEstacion(const BaseDePrueba &base, Trabajo trabajo, Trabajo despues = {});
+
+    // A work of statements run one after the other, each with its values
+    // bound (an empty text is skipped); the first failure's statement and
+    // text in *falla, which outlives the work.
+    struct Sentencia {
+        QString sql;
+        QVariantList valores = {};
+    };
+    static Trabajo Sentencias(const QList<Sentencia> &sentencias, QString *falla);
     ~OtraEstacion();
     OtraEstacion(const OtraEstacion &) = delete;
     OtraEstacion &operator=(const OtraEstacion &) = delete;
@@ -44,7 +60,7 @@ public:
     bool SeVioEsperar() const { return m_seVioEsperar; }
 
 private:
-    void Correr(Trabajo trabajo);
+    void Correr(Trabajo trabajo, Trabajo despues);
 
     QString m_driver, m_base, m_host, m_usuario, m_clave, m_opciones;
     int m_puerto = 0;

@@ -4,6 +4,7 @@
 #include "Consulta.h"
 #include "Dialecto.h"
 #include "Importes.h"
+#include "ModInventario.h"
 #include "Transaccion.h"
 #include "core/base/Mensajes.h"
 #include "core/base/ModEstandarTexto.h"
@@ -207,27 +208,20 @@ bool RegresarExistenciasFactura(qint32 almacen, const QString &, const QString &
         }
     }
 
-    // Each line is judged by its own article: services carry no stock.
-    for (const LineaFactura &linea : std::as_const(lineas)) {
-        if (!linea.mercancia)
-            continue;
-        // Rounded to the column's decimals as it is stored: SQLite keeps the
-        // stock as a double, and sums of doubles would drift sale by sale.
-        Consulta suma(QStringLiteral("UPDATE EXISTENCIAS SET EXISTENCIA = ROUND(COALESCE(EXISTENCIA, 0) + ?, 5) "
-                                     "WHERE ALMACEN = ? AND ARTICULO = ?"));
-        suma << ModEstandar::ValorSql(linea.cantidad) << almacenTexto << linea.articulo;
-        if (!suma.Ejecutar()) {
-            Anotar(error, suma.Error());
-            return false;
-        }
-        if (suma.query().numRowsAffected() > 0)
-            continue;
-        Consulta alta(QStringLiteral("INSERT INTO EXISTENCIAS (ALMACEN, ARTICULO, EXISTENCIA) VALUES (?, ?, ?)"));
-        alta << almacenTexto << linea.articulo << ModEstandar::ValorSql(linea.cantidad);
-        if (!alta.Ejecutar()) {
-            Anotar(error, alta.Error());
-            return false;
-        }
+    // Each line is judged by its own article: services carry no stock. The
+    // goods go back after the concept's row, as every save takes them, and
+    // a missing stock row is made under the table's lock.
+    QList<ModInventario::LineaExistencia> mercancia;
+    for (const LineaFactura &linea : std::as_const(lineas))
+        if (linea.mercancia)
+            mercancia.append({linea.articulo, linea.cantidad, Decimal()});
+    ModInventario::OpcionesExistencias opciones;
+    opciones.crearFaltantes = true;
+    const ModInventario::ResultadoExistencias entrada =
+        ModInventario::MoverExistencias(almacenTexto, mercancia, ModInventario::Sentido::Entrada, opciones);
+    if (!entrada.Hecho()) {
+        Anotar(error, entrada.error);
+        return false;
     }
     if (guardado.Confirmar())
         return true;
@@ -238,9 +232,9 @@ bool RegresarExistenciasFactura(qint32 almacen, const QString &, const QString &
 QString ExcesoCantidadesFacturadas(const QString &serie, qint64 folio, const QList<CantidadPedida> &pedidas,
                                    ErrorBD *error)
 {
-    // Article codes compare as the engines compare them: letter case and
-    // trailing blanks do not count.
-    const auto clave = [](const QString &articulo) { return ModEstandar::SinBlancosFinales(articulo).toUpper(); };
+    // Article codes compare as the stock rows take them: letter case and
+    // surrounding blanks do not count, so "A1" and "a1" are one article.
+    const auto clave = [](const QString &articulo) { return articulo.trimmed().toCaseFolded(); };
     // What the lines give per article, added here exactly: SQL SUM would
     // add SQLite's doubles.
     const auto sumar = [&](Consulta &q, QHash<QString, Decimal> &suma) {
@@ -275,7 +269,20 @@ QString ExcesoCantidadesFacturadas(const QString &serie, qint64 folio, const QLi
                                   "UPPER(?) AND n.FOLIOANTERIOR = ? AND COALESCE(n.CANCELADA, 0) <> 1)"));
     if (!sumar(notas, acreditada))
         return {};
+    // Each article once, with all its lines, named as it first appears: two
+    // spellings of one article are compared with its allowance together.
+    QList<CantidadPedida> porArticulo;
+    QHash<QString, qsizetype> indice;
     for (const CantidadPedida &pedida : pedidas) {
+        const auto it = indice.constFind(clave(pedida.articulo));
+        if (it != indice.cend()) {
+            porArticulo[*it].cantidad += pedida.cantidad;
+        } else {
+            indice.insert(clave(pedida.articulo), porArticulo.size());
+            porArticulo.append(pedida);
+        }
+    }
+    for (const CantidadPedida &pedida : std::as_const(porArticulo)) {
         const QString articulo = clave(pedida.articulo);
         // An article the invoice does not carry is not compared.
         if (!vendida.contains(articulo))

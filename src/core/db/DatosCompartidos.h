@@ -34,7 +34,8 @@ QString ConceptoNoRegistrado(const QString &concepto, ErrorBD *error = nullptr);
 
 // Undoes the stock effect of a cancelled invoice: a global invoice frees its
 // tickets; any other returns the merchandise of its lines to the warehouse
-// under a "FAC+" movement numbered with the invoice's folio. All or nothing.
+// under a "FAC+" movement numbered with the invoice's folio, through
+// ModInventario::MoverExistencias (a missing stock row made). All or nothing.
 [[nodiscard]] bool RegresarExistenciasFactura(qint32 almacen, const QString &concepto, const QString &serie,
                                               qint64 folio, ErrorBD *error = nullptr);
 
@@ -52,8 +53,10 @@ bool ValidarCantidadFacturada(const QString &serie, qint64 folio, const QString 
 // A save runs it under its lock and shows the message after its rollback.
 QString ExcesoCantidadFacturada(const QString &serie, qint64 folio, const QString &articulo, const Decimal &cantidad,
                                 ErrorBD *error = nullptr);
-// The same for several articles of one note at once, the invoice's and its
-// notes' lines read once: the message of the first that does not fit.
+// The same for several lines of one note at once, the invoice's and its
+// notes' lines read once: the lines of one article (letter case and
+// surrounding blanks aside) are added and compared together, and the
+// message is that of the first article that does not fit.
 struct CantidadPedida {
     QString articulo;
     Decimal cantidad;

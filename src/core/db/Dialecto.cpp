@@ -225,6 +225,12 @@ int Caracteres(const TipoDeclarado &t)
 
 } // namespace
 
+std::optional<int> TipoDeclarado::Decimales() const
+{
+    const int escala = Digitos(*this).second;
+    return escala < 0 ? std::nullopt : std::optional<int>(escala);
+}
+
 bool Dialecto::NecesitaAmpliar(const TipoDeclarado &actual, const TipoDeclarado &final)
 {
     if (actual.esTexto() && final.esTexto())

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // What differs between the two engines, and nothing else: where a database
 // lives, column types, the probes of the schema, server time and the write
 // lock of a save. All other SQL is written once for both.
@@ -42,6 +44,9 @@ struct TipoDeclarado {
 
     static TipoDeclarado Leer(const QString &declarado);
     bool esTexto() const;
+    // The decimals an exact number of this type keeps (money 4, decimal(19,6)
+    // 6, int 0); none for a type that is no exact number.
+    std::optional<int> Decimales() const;
 };
 
 // What a column probe reports.

@@ -78,6 +78,14 @@ void CrearIndicesArticulos()
         {u"IX_DETTICKET_FOLIO_ALMACEN"_s, u"DETTICKET (FOLIO, ALMACEN)"_s, u"DETTICKET (FOLIO, ALMACEN)"_s},
         {u"IX_TEMP_IMPUESTOS_QUIEN_FOLIO_TEMP"_s, u"TEMP_IMPUESTOS (QUIEN, FOLIO_TEMP)"_s,
          u"TEMP_IMPUESTOS (QUIEN, FOLIO_TEMP)"_s},
+        // Stock and its movements: the average cost adds an article's stock
+        // over every warehouse; the movements are listed by date, warehouse
+        // and concept, and a movement's lines are read by its key.
+        {u"IX_EXISTENCIAS_ARTICULO"_s, u"EXISTENCIAS (ARTICULO)"_s, u"EXISTENCIAS (ARTICULO)"_s},
+        {u"IX_MOVTOS_FECHA_ALMACEN_CONCEPTO_MOVIMIENTO"_s, u"MOVTOS (FECHA, ALMACEN, CONCEPTO, MOVIMIENTO)"_s,
+         u"MOVTOS (FECHA, ALMACEN, CONCEPTO, MOVIMIENTO)"_s},
+        {u"IX_DETAMOVTOS_ALMACEN_CONCEPTO_MOVIMIENTO"_s, u"DETAMOVTOS (ALMACEN, CONCEPTO, MOVIMIENTO)"_s,
+         u"DETAMOVTOS (ALMACEN, CONCEPTO, MOVIMIENTO)"_s},
     });
 }
 

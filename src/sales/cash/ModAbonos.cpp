@@ -166,11 +166,10 @@ bool EscribirSaldos(const QList<FacturaAbono> &aplicables, const QList<Decimal> 
     return q.EjecutarFilas(filas) || q.Fallo(&error);
 }
 
+// The payment's folio (its concept's row) before the invoices' balances, in
+// the order every save takes its locks.
 bool Escribir(const PagoCapturado &p, const QList<FacturaAbono> &aplicables, qint32 &folio, ErrorBD &error)
 {
-    QList<Decimal> saldos;
-    if (!RevisarSaldos(aplicables, saldos, error))
-        return false;
     ErrorBD errorFolio;
     folio = qint32(Zorvat::TraerFolioConcepto(ConceptoFolio, &errorFolio));
     if (errorFolio.hay()) {
@@ -181,6 +180,9 @@ bool Escribir(const PagoCapturado &p, const QList<FacturaAbono> &aplicables, qin
     // rather than number it 0.
     if (folio <= 0)
         return Rechazar(error, u"El concepto "_s + ConceptoFolio + u" no se encuentra registrado"_s);
+    QList<Decimal> saldos;
+    if (!RevisarSaldos(aplicables, saldos, error))
+        return false;
     const std::optional<Decimal> tasa = TasaIva(p.sucursal, error);
     if (!tasa)
         return false;
@@ -252,8 +254,12 @@ Cancelacion Fallar(Transaccion &t, ErrorBD &error)
 
 QString MensajeSaldoCambio(const QString &serie, qint32 folio)
 {
-    return u"El saldo de la factura "_s + serie.trimmed() + u"-"_s + QString::number(folio) +
-           u" cambió, busque de nuevo las facturas del cliente"_s;
+    return MensajeSaldoCambio(serie.trimmed() + u"-"_s + QString::number(folio));
+}
+
+QString MensajeSaldoCambio(const QString &documento)
+{
+    return u"El saldo de la factura "_s + documento + u" cambió, busque de nuevo las facturas del cliente"_s;
 }
 
 QString MensajeYaCancelado(qint32 folio)

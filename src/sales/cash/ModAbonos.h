@@ -42,6 +42,8 @@ inline const QString ConceptoAbono = QStringLiteral("ABO");
 inline const QString ConceptoFolio = QStringLiteral("AC");
 
 QString MensajeSaldoCambio(const QString &serie, qint32 folio);
+// The same words for a document named otherwise (a fiscal folio).
+QString MensajeSaldoCambio(const QString &documento);
 QString MensajeYaCancelado(qint32 folio);
 inline const QString MensajeSeleccioneCliente = QStringLiteral("Seleccione un cliente");
 
@@ -72,9 +74,10 @@ Decimal TotalAbonos(const QList<ModEstandar::FacturaAbono> &facturas);
 Decimal IvaDeAbono(const Decimal &importe, const Decimal &tasa);
 
 // Records the payment and returns its folio, or 0 with the reason in
-// 'error' and nothing written. One transaction: each paid invoice read
-// under its lock in key order and checked (0 < amount ≤ balance, balance
-// not lowered since it was listed); the "AC" folio; PAGOS, whose IMPORTE
+// 'error' and nothing written. One transaction, in the lock order of every
+// document save: the "AC" folio; each paid invoice read under its lock in
+// key order and checked (0 < amount ≤ balance, balance not lowered since it
+// was listed); PAGOS, whose IMPORTE
 // is the sum of its lines; DETPAGOS, one line per amount above 0 with the
 // invoice's branch; the new balances; the folio stored. After the commit
 // only, ModEstandar::TicketCobrado.

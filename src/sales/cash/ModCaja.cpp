@@ -10,6 +10,7 @@
 #include "core/db/Transaccion.h"
 #include "output/PuertoImpresora.h"
 #include "sales/pos/EstadoMostrador.h"
+#include "sales/pos/ListaTickets.h"
 #include "sales/pos/ModVentaMostradorFolios.h"
 
 #include <QDateTime>
@@ -189,7 +190,7 @@ bool EscribirIngreso(const Ingreso &i, qint32 folio, const Decimal &negado, cons
                          u"CANTIDAD"_s, u"UNIDAD"_s, u"PRECIO"_s, u"IMPUESTO"_s, u"DESCUENTOART"_s, u"IMPORTE"_s,
                          u"QUE"_s, u"QUIEN"_s, u"CUANDO"_s, u"DONDE"_s}));
     linea << i.almacen << folio << SerieTicket << 1 << Vacio << Texto(i.descripcion.trimmed()) << 1
-          << UnidadIngreso << ValorSql(negado) << 0 << 0 << ValorSql(negado) << u"A"_s
+          << ModMSFlexGrid::UnidadIngreso << ValorSql(negado) << 0 << 0 << ValorSql(negado) << u"A"_s
           << ModEstandar::UsuarioSesion << ahora << ModEstandar::NombreEquipo;
     if (!linea.Ejecutar())
         return linea.Fallo(&error);
@@ -230,6 +231,12 @@ qint32 GuardarIngreso(const Ingreso &ingreso, ErrorBD &error)
     error = {};
     if (!ingreso.importe.Valido()) {
         error = ErrorBD::Rechazo(u"El importe del ingreso no es válido"_s);
+        return 0;
+    }
+    // Stored negated, an amount below zero would become a sale's ticket
+    // and one of zero a ticket of nothing.
+    if (!(ingreso.importe > Decimal())) {
+        error = ErrorBD::Rechazo(MensajeIngresoNoPositivo);
         return 0;
     }
     // Checked before the save begins, so that nothing inside it waits for

@@ -77,7 +77,7 @@ std::optional<UsuarioCaja> LeerUsuarioCaja(const QString &login, ErrorBD *error)
 bool PermisoCaja(const QString &login, ErrorBD *error);
 
 inline const QString ConceptoIngreso = QStringLiteral("VTA-");
-inline const QString UnidadIngreso = QStringLiteral("NOAPLICA");
+inline const QString MensajeIngresoNoPositivo = QStringLiteral("El Ingreso a la Caja debe ser mayor a $0.00");
 
 // The till's income as its window holds it: the amount as typed, stored
 // negated; the caption boxes out of view keep their design texts.
@@ -96,7 +96,8 @@ struct Ingreso {
 };
 
 // Stores the income and returns its ticket folio, or 0 with the reason in
-// 'error' and nothing stored. A missing "VTA-" concept is refused before
+// 'error' and nothing stored. An amount of 0 or less
+// (MensajeIngresoNoPositivo) and a missing "VTA-" concept are refused before
 // anything is written. One transaction in the counter sale's lock order:
 // the tickets' folio (one sequence for every branch), TICKET with the
 // amount negated, its one DETTICKET line, the "VTA-" movement (MOVTOS, its

@@ -88,11 +88,15 @@ void frmIngresos::GuardarIngreso()
     if (folio <= 0) {
         // Nothing was stored: the amount stays as typed for another try.
         const QString texto = error.descripcion();
-        if (texto.startsWith(u"El concepto "_s) && texto.endsWith(u" no se encuentra registrado"_s))
+        if (texto == ModCaja::MensajeIngresoNoPositivo) {
+            Mensajes::Mostrar(texto, Mensajes::Icono::Exclamacion);
+            TdbPago4->setFocus(Qt::OtherFocusReason);
+        } else if (texto.startsWith(u"El concepto "_s) && texto.endsWith(u" no se encuentra registrado"_s)) {
             Mensajes::Mostrar(texto, Mensajes::Icono::Ninguno);
-        else
+        } else {
             Mensajes::Mostrar(QString::number(error.numero()) + u':' + error.descripcion(),
                               Mensajes::Icono::Critico);
+        }
         return;
     }
     ModMSFlexGrid::ImprimeTicket(folio, almacen);

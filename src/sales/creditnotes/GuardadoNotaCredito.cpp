@@ -103,7 +103,11 @@ bool Escribir(const DocumentoCapturado &doc, const Decimal &saldo, const QString
         r.icono = Mensajes::Icono::Ninguno;
         return false;
     }
-    if (crearExistencias && !ModFacturacion::CrearExistenciasFaltantes(doc, &error))
+    // The customer's row comes before the concept's, in every save.
+    if (doc.IdClienteSeleccionado > 0 &&
+        !Mod_Tablas_Catalogos_40::GuardarRegimenFiscalCliente(
+            doc.IdClienteSeleccionado,
+            Mod_Helper_Pagos20::ObtenerClaveTexto(doc.txtRegimenFiscalReceptor, u" "_s), &error))
         return false;
 
     const QDateTime ahora = HoraServidor();
@@ -114,14 +118,9 @@ bool Escribir(const DocumentoCapturado &doc, const Decimal &saldo, const QString
         !ModMSFlexGrid::GuardarImpuestosDocumento(doc.FolioTempFactura, serie, r.folio, &error) ||
         !Escribir(u"COMP_RELACIONADOS"_s, filas.Buscar(u"COMP_RELACIONADOS"_s), error))
         return false;
-    if (doc.IdClienteSeleccionado > 0 &&
-        !Mod_Tablas_Catalogos_40::GuardarRegimenFiscalCliente(
-            doc.IdClienteSeleccionado,
-            Mod_Helper_Pagos20::ObtenerClaveTexto(doc.txtRegimenFiscalReceptor, u" "_s), &error))
-        return false;
     // The goods of every line leave the warehouse under "FAC-", as the
     // company's notes always moved them.
-    if (!ModFacturacion::GuardarMovimientoFactura(doc, serie, r.folio, &error))
+    if (!ModFacturacion::GuardarMovimientoFactura(doc, serie, r.folio, &error, crearExistencias))
         return false;
     return ModFacturacion::GenerarCadenaYSello(r.tabla, serie, r.folio, arbol, error);
 }

@@ -43,12 +43,13 @@ struct ResultadoNota : ModFacturacion::ResultadoGuardado {
 
 // ModoGenerar: before anything begins, the seal certificate, the note
 // series and the "FAC-" concept are checked; then one transaction on the
-// main connection locks NOTASCRED (then the concept row, in the order of
-// every document save), takes the folio of the series, checks the returned
-// quantities against the invoice and its standing notes, creates the
-// missing zero stock rows when 'crearExistencias', writes header, lines,
-// taxes, related CFDI, the receptor's regime on the customer, the "FAC-"
-// movement, the original string and the seal, and commits. Any failure
+// main connection, in the lock order of every document save
+// (FolioDocumento.h), locks NOTASCRED, takes the folio of the series,
+// checks the returned quantities against the invoice and its standing
+// notes, writes the receptor's regime on the customer, then header, lines,
+// taxes, related CFDI, the "FAC-" movement (the concept's row, then the
+// stock, the missing zero stock rows made when 'crearExistencias'), the
+// original string and the seal, and commits. Any failure
 // rolls it all back. After the commit: XML, stamp, GENFACTURA 'A' and the
 // printout into the series' folder; a failure there undoes nothing.
 //

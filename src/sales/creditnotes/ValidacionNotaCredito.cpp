@@ -11,7 +11,6 @@
 
 #include <QDir>
 
-#include <algorithm>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -214,18 +213,12 @@ QString ExcesoSobreFactura(const DocumentoCapturado &doc, ErrorBD *error)
 {
     if (doc.cmbSerie.isEmpty() || doc.TDBNFolioFac <= 0)
         return {};
-    // Each article once, with all its lines, in the order it first appears.
+    // The lines go whole: the check adds those of one article under the key
+    // the invoice's and the notes' quantities are summed by.
     QList<Zorvat::CantidadPedida> pedidas;
-    for (const QStringList &linea : doc.lineas) {
-        const QString articulo = linea.value(ColLinea::Articulo);
-        const Decimal cantidad = Decimal::Leer(linea.value(ColLinea::Cantidad).trimmed());
-        const auto igual = [&articulo](const Zorvat::CantidadPedida &p) { return p.articulo == articulo; };
-        const auto it = std::find_if(pedidas.begin(), pedidas.end(), igual);
-        if (it != pedidas.end())
-            it->cantidad += cantidad;
-        else
-            pedidas.append({articulo, cantidad});
-    }
+    for (const QStringList &linea : doc.lineas)
+        pedidas.append(
+            {linea.value(ColLinea::Articulo), Decimal::Leer(linea.value(ColLinea::Cantidad).trimmed())});
     return Zorvat::ExcesoCantidadesFacturadas(doc.cmbSerie, doc.TDBNFolioFac, pedidas, error);
 }
 

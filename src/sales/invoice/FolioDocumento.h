@@ -34,14 +34,30 @@ inline const QString MensajeSinCertificado = QStringLiteral("No hay Certificado 
 // does not begin.
 std::optional<bool> CertificadoCargado(ErrorBD *error = nullptr);
 
+// The order in which every document save takes its locks (the invoice and
+// its basic path, the global invoice, the credit note, the payment receipt,
+// the ticket and its cancellation, the quote, the customer's payment at the
+// cash box), so that two saves never wait on each other in a circle, which
+// PostgreSQL ends by failing one of them:
+//  1. the header table or row, with the folio (TraeFolio);
+//  2. TICKET, when the save writes tickets;
+//  3. the customer's row (the receptor's regime, balances);
+//  4. the movement concept's row (Zorvat::TraerFolioConcepto);
+//  5. the article rows, when a cost step goes with the stock;
+//  6. the EXISTENCIAS table, only to make a missing stock row;
+//  7. the stock rows, in the articles' order;
+//  8. other balances.
+// ModInventario::MoverExistencias takes 5 to 7; the save takes the earlier
+// ones before it calls it. A save that needs a lock earlier in the list than
+// one it holds is reordered, never retried.
+
 // The folio the save takes, inside its transaction on the main connection:
-// first the header table is locked against the other saves of documents
+// the header table is locked against the other saves of documents
 // (PostgreSQL cannot lock the largest folio, which has no row; SQLite's save
 // already holds the write lock), then the largest folio of the series in it,
-// whatever the branch, plus one. Every document save takes this lock first,
-// then TICKET, then the concept row, so two saves never wait on each other
-// in a circle. 0 with 'error' set when the database failed, the table is no
-// document table, or, sending no statement, outside a save.
+// whatever the branch, plus one. The first lock of the order above. 0 with
+// 'error' set when the database failed, the table is no document table, or,
+// sending no statement, outside a save.
 qint32 TraeFolio(const QString &tabla, const QString &serie, ErrorBD *error = nullptr);
 
 // The folio the next document of the series would take, read without a lock

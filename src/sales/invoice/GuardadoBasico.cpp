@@ -24,7 +24,8 @@ namespace {
 
 namespace ColLinea = ModMSFlexGrid::ColLinea;
 
-// The exchange rate's scale (money and quantities: ValoresGuardado.h).
+// The exchange rate's scale (the headers' money: ValoresGuardado.h; the
+// lines': core/db/EscalasColumnas.h).
 // Values are rounded before they are bound, so both engines store the same
 // and a preview shows what a save would keep.
 constexpr int EscalaTipoCambio = 6;
@@ -51,12 +52,6 @@ QVariant Numero(const Decimal &valor, int escala)
 QVariant Entero(const Decimal &valor)
 {
     return qint32(valor.Redondear(0).Entero().value_or(0));
-}
-
-// A grid amount: the cell trimmed, its commas removed, its leading number.
-QVariant Celda(const QStringList &linea, int columna, int escala)
-{
-    return Numero(Decimal::Leer(linea.value(columna).trimmed()), escala);
 }
 
 const QStringList &ColumnasElectronicas()
@@ -414,14 +409,18 @@ QList<QVariantList> LineasBasicas(const DocumentoCapturado &doc, const QString &
 {
     QList<QVariantList> filas;
     const qsizetype renglones = qMin(qsizetype(qMax(doc.PartidasFactura, 0)), doc.lineas.size());
+    const std::optional<TablasDocumento> tablas = TablasDe(doc.cmbDocumento);
+    const QString detalle = tablas ? tablas->detalle : ModMSFlexGrid::TablaLineas;
+    const auto numero = [](const Decimal &valor) { return QVariant::fromValue(valor); };
     for (qsizetype r = 0; r < renglones; ++r) {
         const QStringList &linea = doc.lineas.at(r);
+        const ModMSFlexGrid::LineaGuardada l = LineaDeCeldas(linea, detalle);
         filas.append({folio, Texto(serie), qint32(r + 1), Texto(linea.value(ColLinea::Articulo)),
-                      Texto(CONVERTIRMAY(linea.value(ColLinea::Descripcion))),
-                      Celda(linea, ColLinea::Cantidad, EscalaCantidad), Texto(linea.value(ColLinea::Unidad).trimmed()),
-                      Celda(linea, ColLinea::Precio, EscalaDinero), Celda(linea, ColLinea::Impuesto, EscalaDinero),
-                      Celda(linea, ColLinea::Descuento, EscalaDinero), Celda(linea, ColLinea::Importe, EscalaDinero),
-                      u"A"_s, Texto(ModEstandar::UsuarioSesion), hora, Texto(ModEstandar::NombreEquipo)});
+                      Texto(CONVERTIRMAY(linea.value(ColLinea::Descripcion))), numero(l.cantidad),
+                      Texto(linea.value(ColLinea::Unidad).trimmed()), numero(l.precio),
+                      numero(CeldaEnColumna(linea, ColLinea::Impuesto, detalle, u"IMPUESTO"_s)),
+                      numero(l.descuento), numero(l.importe), u"A"_s, Texto(ModEstandar::UsuarioSesion), hora,
+                      Texto(ModEstandar::NombreEquipo)});
     }
     return filas;
 }

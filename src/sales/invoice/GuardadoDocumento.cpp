@@ -22,6 +22,7 @@
 #include "output/ConsultaImpresion.h"
 #include "output/Reporte.h"
 #include "sales/receipts/ImpuestosPago.h"
+#include "sales/receipts/ParcialidadesPago.h"
 #include "satcatalogs/Mod_Tablas_Catalogos_40Combos.h"
 
 #include <optional>
@@ -142,18 +143,21 @@ void ComponerLineas(const DocumentoCapturado &doc, const QString &serie, qint32 
         Agregar(filas, tablaDetalle, f);
         return;
     }
+    const auto sql = &ModEstandar::ValorSql;
     for (qsizetype r = 0; r < doc.lineas.size(); ++r) {
         const QStringList &l = doc.lineas.at(r);
+        const ModMSFlexGrid::LineaGuardada linea = LineaDeCeldas(l, tablaDetalle);
         Fila f;
         f(u"FOLIO"_s, folio)(u"SERIE"_s, serie)(u"PARTIDA"_s, qint32(r + 1))(u"ARTICULO"_s,
                                                                              l.value(ColLinea::Articulo));
         f(u"DESCRIPCION"_s, CONVERTIRMAY(l.value(ColLinea::Descripcion)));
-        f(u"CANTIDAD"_s, ImporteCelda(l, ColLinea::Cantidad, EscalaCantidad))(u"UNIDAD"_s,
-                                                                         l.value(ColLinea::Unidad).trimmed());
-        f(u"PRECIO"_s, ImporteCelda(l, ColLinea::Precio))(u"IMPUESTO"_s, ImporteCelda(l, ColLinea::Impuesto));
-        f(u"DESCUENTOART"_s, ImporteCelda(l, ColLinea::Descuento))(u"IMPORTE"_s, ImporteCelda(l, ColLinea::Importe));
+        f(u"CANTIDAD"_s, sql(linea.cantidad))(u"UNIDAD"_s, l.value(ColLinea::Unidad).trimmed());
+        f(u"PRECIO"_s, sql(linea.precio))(u"IMPUESTO"_s,
+                                          sql(CeldaEnColumna(l, ColLinea::Impuesto, tablaDetalle, u"IMPUESTO"_s)));
+        f(u"DESCUENTOART"_s, sql(linea.descuento))(u"IMPORTE"_s, sql(linea.importe));
         f(u"QUE"_s, u"A"_s)(u"QUIEN"_s, ModEstandar::UsuarioSesion)(u"CUANDO"_s, ahora);
-        f(u"DONDE"_s, ModEstandar::NombreEquipo)(u"COSTO"_s, ImporteCelda(l, ColLinea::CostoP));
+        f(u"DONDE"_s, ModEstandar::NombreEquipo)(u"COSTO"_s,
+                                                 sql(CeldaEnColumna(l, ColLinea::CostoP, tablaDetalle, u"COSTO"_s)));
         f(u"CONTROL"_s, NumeroInicial(l.value(ColLinea::Partida)).value_or(0));
         f(u"CLAVEPRODSERV"_s, ClaveGuion(l.value(ColLinea::ClaveProdServ)));
         f(u"CLAVEUNIDAD"_s, ClaveGuion(l.value(ColLinea::ClaveUnidad)))(u"CLAVEPREDIAL"_s, QString());
@@ -256,6 +260,34 @@ bool AntesDeEmpezar(const DocumentoCapturado &doc, const QString &serie, Resulta
     return true;
 }
 
+// The customer's row, in its place in the lock order. The regime the
+// receptor was invoiced under becomes its own, on the chosen customer alone
+// (the public at large of a global invoice has none); with that row held, a
+// document that leaves the customer a balance is checked again against the
+// credit limit, which another workstation's invoice may have used up since
+// the window checked it.
+bool EscribirCliente(const DocumentoCapturado &doc, ResultadoGuardado &r)
+{
+    if (doc.EsGlobal() || doc.IdClienteSeleccionado <= 0)
+        return true;
+    if (!Mod_Tablas_Catalogos_40::GuardarRegimenFiscalCliente(
+            doc.IdClienteSeleccionado, ClaveEspacio(doc.txtRegimenFiscalReceptor), &r.error))
+        return false;
+    if (doc.EsRecibo() || doc.DocumentoDeTickets || !(doc.tdbPlazo > Decimal()))
+        return true;
+    const Rechazo limite = ExcedeLimiteCredito(doc.IdClienteSeleccionado, doc.tdbTotal);
+    if (limite.error.hay()) {
+        r.error = limite.error;
+        return false;
+    }
+    if (limite) {
+        r.mensaje = limite.texto;
+        r.icono = limite.icono;
+        return false;
+    }
+    return true;
+}
+
 // Inside the transaction, in the lock order every save keeps.
 bool Escribir(const DocumentoCapturado &doc, const QString &serie, bool crearExistencias,
               ResultadoGuardado &r, ComprobanteCfdi40::Lectura &arbol)
@@ -266,7 +298,9 @@ bool Escribir(const DocumentoCapturado &doc, const QString &serie, bool crearExi
         return false;
     if (EscribeTickets(doc) && !Transaccion::BloquearTabla(u"TICKET"_s, &error))
         return false;
-    if (crearExistencias && !doc.EsRecibo() && !CrearExistenciasFaltantes(doc, &error))
+    // The customer's row right after the folio's and the tickets', before
+    // the concept's, in the one order of every document save.
+    if (!EscribirCliente(doc, r))
         return false;
 
     const QSqlDatabase db = ModEstandar::ConexionPrincipal();
@@ -281,19 +315,18 @@ bool Escribir(const DocumentoCapturado &doc, const QString &serie, bool crearExi
         return false;
     if (doc.EsRecibo()) {
         const Mod_Helper_Pagos20::ReciboCapturado recibo = Recibo(doc);
+        // Under the receipts' lock: another receipt of the same documents,
+        // saved since they were captured, moved their partiality on.
+        r.mensaje = Mod_Helper_Pagos20::ParcialidadCambiada(recibo.documentos, &error);
+        if (error.hay() || !r.mensaje.isEmpty())
+            return false;
         if (!Mod_Helper_Pagos20::GuardaRenglonesPago(serie, r.folio, recibo, &error) ||
             !Mod_Helper_Pagos20::GuardaImpuestosPago(serie, r.folio, 1, false, &error) ||
             !Mod_Helper_Pagos20::GuardaImpuestosPago(serie, r.folio, 1, true, &error))
             return false;
     }
     if (!Escribir(u"INFORMACIONGLOBAL"_s, filas.Buscar(u"INFORMACIONGLOBAL"_s), error) ||
-        !GuardarMovimientosFactura(doc, serie, r.folio, &error))
-        return false;
-    // The regime the receptor was invoiced under becomes its own, on the
-    // chosen customer alone; the public at large of a global invoice has none.
-    if (!doc.EsGlobal() && doc.IdClienteSeleccionado > 0 &&
-        !Mod_Tablas_Catalogos_40::GuardarRegimenFiscalCliente(
-            doc.IdClienteSeleccionado, ClaveEspacio(doc.txtRegimenFiscalReceptor), &error))
+        !GuardarMovimientosFactura(doc, serie, r.folio, &error, crearExistencias))
         return false;
     return GenerarCadenaYSello(r.tabla, serie, r.folio, arbol, error);
 }
@@ -418,9 +451,9 @@ ResultadoGuardado GuardarDocumento(const DocumentoCapturado &capturado, const QS
             return r;
         }
         if (!Escribir(doc, serie, crearExistencias, r, arbol) || !transaccion.Confirmar()) {
-            if (!r.error.hay())
+            if (!r.error.hay() && r.mensaje.isEmpty())
                 r.error = transaccion.Error().hay() ? transaccion.Error() : Transaccion::ErrorTerminada();
-            r.general = r.error.clase == ErrorBD::Clase::Ninguna;
+            r.general = r.error.hay() && r.error.clase == ErrorBD::Clase::Ninguna;
             r.folio = 0;
             return r;
         }

@@ -41,10 +41,12 @@ struct ResultadoGuardado {
     bool guardado = false;
     qint32 folio = 0;
     QString tabla, tablaDetalle;
-    // Before the commit: the message that stopped the save before it began
-    // (warning icon, the application's title), or the failure that rolled
-    // it back. 'general' when the failure is no database error.
+    // Before the commit: the message that stopped the save, before it began
+    // or inside it and rolled back (its icon, the application's title), or
+    // the failure that rolled it back. 'general' when the failure is no
+    // database error.
     QString mensaje;
+    Mensajes::Icono icono = Mensajes::Icono::Exclamacion;
     ErrorBD error;
     bool general = false;
     // After the commit, which neither undoes: whether the stamp arrived, and
@@ -71,13 +73,15 @@ bool TimbrarDocumento(const QString &tabla, const QString &sucursal, const QStri
 // Generates the captured document in series 'serie' (the checks passed):
 // before the save begins, the seal certificate, the "FAC-" concept of an
 // invoice's stock movement and the series' kind are checked; then one
-// transaction on the main connection locks the header table (then TICKET,
-// then the concept row), takes the folio, writes header, lines, taxes,
-// related CFDI, the payment's rows, the global data, the cash ticket, stock
-// movement or ticket marks, the receptor's regime on the customer, the
-// original string and its seal, and commits. Missing zero stock rows are
-// created inside when 'crearExistencias'. After the commit: the XML, its
-// stamp, GENFACTURA 'A', and the printout.
+// transaction on the main connection, in the lock order of every document
+// save (FolioDocumento.h), locks the header table and takes the folio,
+// locks TICKET when it writes tickets, writes the receptor's regime on the
+// customer, then header, lines, taxes, related CFDI, the payment's rows, the
+// global data, the cash ticket, the stock movement (the concept's row, then
+// the stock) or ticket marks, the original string and its seal, and
+// commits. Missing zero stock rows are made by the movement when
+// 'crearExistencias'. After the commit: the XML, its stamp, GENFACTURA 'A',
+// and the printout.
 ResultadoGuardado GuardarDocumento(const DocumentoCapturado &doc, const QString &serie,
                                    bool crearExistencias);
 

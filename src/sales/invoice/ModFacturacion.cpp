@@ -8,7 +8,9 @@
 #include "core/db/Consulta.h"
 #include "core/db/Importes.h"
 #include "core/db/Transaccion.h"
+#include "doclines/LineaGuardada.h"
 #include "sales/receipts/Mod_Helper_Pagos20Impuestos.h"
+#include "sales/receipts/ParcialidadesPago.h"
 #include "satcatalogs/Mod_Helper_Pagos20Catalogos.h"
 
 #include <algorithm>
@@ -59,15 +61,8 @@ std::optional<qint32> Folio(const QString &texto)
 }
 
 // Receipts that were cancelled paid nothing.
-const QString SinCancelados =
-    u" AND NOT EXISTS (SELECT 1 FROM PAGOS_FAC C WHERE C.SERIE = P.SERIE AND C.FOLIO = P.FOLIO "
-    u"AND C.CANCELADA = 1)"_s;
-
-// Several rows can hold the highest number (the same invoice paid twice
-// under one number): the latest receipt's wins.
-const QString UltimaParcialidad =
-    u" AND P.NUMPARCIALIDAD IS NOT NULL ORDER BY P.NUMPARCIALIDAD DESC, P.SERIE DESC, P.FOLIO DESC, "
-    u"P.PARTIDA DESC LIMIT 1"_s;
+using Mod_Helper_Pagos20::SinRecibosCancelados;
+using Mod_Helper_Pagos20::UltimaParcialidad;
 
 struct Factura {
     bool encontrada = false;
@@ -238,7 +233,7 @@ Parcialidad ParcialidadFactura(const QString &serie, qint32 folio, const Decimal
     Consulta consulta(u"SELECT P.NUMPARCIALIDAD, P.IMPSALDOINSOLUTO FROM PAGOS_DETDR P "
                       u"INNER JOIN DATOSELECTRONICA D ON P.SERIE = D.SERIE AND P.FOLIO = D.FOLIO "
                       u"WHERE P.SERIEF = ? AND P.FOLIOF = ? AND LENGTH(TRIM(D.UUID)) > 0"_s +
-                      SinCancelados + UltimaParcialidad);
+                      SinRecibosCancelados + UltimaParcialidad);
     consulta.NumerosExactos() << serie << folio;
     if (!consulta.Ejecutar()) {
         Anotar(error, consulta.Error());
@@ -369,7 +364,7 @@ BusquedaDocumentoPago BuscarDocumentoPorUUID(const QString &sucursal, const QStr
     renglon.estaEnSistema = u"0"_s;
     Consulta pagos(u"SELECT P.NUMPARCIALIDAD, P.IMPSALDOINSOLUTO, P.MONEDADR, P.TIPOCAMBIODR, P.METODOPAGODR "
                    u"FROM PAGOS_DETDR P WHERE P.IDDOCUMENTO = ?"_s +
-                   SinCancelados + UltimaParcialidad);
+                   SinRecibosCancelados + UltimaParcialidad);
     pagos.NumerosExactos() << id;
     if (!pagos.Ejecutar()) {
         Anotar(&busqueda.error, pagos.Error());
@@ -491,15 +486,19 @@ LecturaPartida RecalcularPartida(const QString &articulo, const Decimal &cantida
     if (!consulta.Siguiente())
         return lectura;
     const Decimal porcentaje = ModEstandar::LeerImporte(consulta.Valor(1), 6);
+    // The line as it will be kept, its discount taken on the amount so kept.
+    ModMSFlexGrid::LineaGuardada linea = ModMSFlexGrid::ComoSeGuarda(cantidad, precio);
+    if (!porcentaje.EsCero())
+        linea = ModMSFlexGrid::ComoSeGuarda(cantidad, precio, (linea.importe * porcentaje).Dividir(Decimal(100), 12));
     PartidaRecalculada partida;
-    partida.importe = cantidad * precio;
+    partida.importe = linea.importe;
     if (!porcentaje.EsCero()) {
-        partida.descuento = (partida.importe * porcentaje).Dividir(Decimal(100), 12).Normalizado();
+        partida.descuento = linea.descuento.Normalizado();
         partida.descripcion = ModEstandar::SinBlancosAlrededor(consulta.Valor(0).toString()) + u'\r' + u" - "_s +
                               TextoNumero(porcentaje) + u" % Desc "_s +
                               Formato(partida.descuento, PatronNotaDescuento);
     }
-    partida.base = partida.importe - partida.descuento;
+    partida.base = linea.Base();
     lectura.partida = partida;
     return lectura;
 }

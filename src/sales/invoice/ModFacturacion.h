@@ -152,9 +152,10 @@ bool PrepararBusquedaArticulos(Consulta &consulta, const QString &columna, const
 // ---------------------------------------------------------------------------
 namespace ModFacturacion {
 
-// A line after its quantity or price changed: the catalog's discount
-// percentage applied to quantity × price. 'descripcion' is set only when the
-// article has a discount: the catalog description with the discount note.
+// A line after its quantity or price changed, its figures as the line will
+// be stored (doclines/LineaGuardada.h): the catalog's discount percentage
+// applied to quantity × price. 'descripcion' is set only when the article
+// has a discount: the catalog description with the discount note.
 struct PartidaRecalculada {
     Decimal descuento;
     Decimal importe; // quantity × price, before the discount

@@ -7,7 +7,9 @@
 #include "core/db/Consulta.h"
 #include "core/db/DatosCompartidos.h"
 #include "core/db/Dialecto.h"
+#include "core/db/EscalasColumnas.h"
 #include "core/db/Importes.h"
+#include "core/db/ModInventario.h"
 #include "core/db/Sentencias.h"
 #include "core/db/Transaccion.h"
 #include "doclines/GridDocumento.h"
@@ -15,7 +17,6 @@
 
 #include <QDateTime>
 
-#include <algorithm>
 #include <optional>
 #include <set>
 #include <utility>
@@ -31,6 +32,15 @@ namespace ColLinea = ModMSFlexGrid::ColLinea;
 const QString ConceptoMovimiento = u"FAC-"_s;
 // Tickets are the point of sale's series.
 const QString SerieTicket = u"A"_s;
+const QString TablaTicket = u"DETTICKET"_s;
+
+// The goods a line moves: its quantity as the line keeps it, at the scale
+// of the stock column it goes to.
+QVariant CantidadEnStock(const QStringList &linea, const QString &tabla, const QString &columna)
+{
+    const Decimal cantidad = LineaDeCeldas(linea, ModMSFlexGrid::TablaLineas).cantidad;
+    return ModEstandar::ValorSql(ModEstandar::EnColumna(tabla, columna, cantidad));
+}
 
 bool Fallar(ErrorBD *error, const QString &descripcion)
 {
@@ -72,15 +82,17 @@ QDateTime HoraServidor()
     return Dialecto::De(db).HoraServidor(db);
 }
 
-// Whether the warehouse has a stock row of the article.
-bool TieneExistencia(const QString &almacen, const QString &articulo, bool &tiene, ErrorBD *error)
+// The goods of the lines, each line's quantity as the cell reads it.
+QList<ModInventario::LineaExistencia> LineasExistencia(const DocumentoCapturado &doc)
 {
-    Consulta q(u"SELECT 1 FROM EXISTENCIAS WHERE ARTICULO = ? AND ALMACEN = ?"_s);
-    q.Reutilizable() << articulo << almacen;
-    if (!q.Ejecutar())
-        return q.Fallo(error);
-    tiene = q.Siguiente();
-    return true;
+    QList<ModInventario::LineaExistencia> lineas;
+    // The quantity as the line stores it, at the stock column's scale.
+    for (const QStringList &linea : doc.lineas)
+        lineas.append({linea.value(ColLinea::Articulo),
+                       ModEstandar::EnColumna(u"EXISTENCIAS"_s, u"EXISTENCIA"_s,
+                                              LineaDeCeldas(linea, ModMSFlexGrid::TablaLineas).cantidad),
+                       Decimal()});
+    return lineas;
 }
 
 } // namespace
@@ -99,42 +111,14 @@ bool CrearExistenciasFaltantes(const DocumentoCapturado &doc, ErrorBD *error)
 {
     if (!EnGuardado(error))
         return false;
-    Transaccion guardado;
-    const QString almacen = doc.CmbAlmacen.trimmed();
-    QStringList faltan;
-    for (const QStringList &linea : doc.lineas) {
-        const QString articulo = linea.value(ColLinea::Articulo);
-        if (articulo.trimmed().isEmpty() || faltan.contains(articulo))
-            continue;
-        bool tiene = false;
-        if (!TieneExistencia(almacen, articulo, tiene, error))
-            return false;
-        if (!tiene)
-            faltan.append(articulo);
-    }
-    if (faltan.isEmpty())
-        return Terminar(guardado, error);
-
-    // Stock rows have no key: another save that also found the row missing
-    // waits here for this one, and then finds it.
-    if (!Transaccion::BloquearTabla(u"EXISTENCIAS"_s, error))
-        return false;
-    for (const QString &articulo : std::as_const(faltan)) {
-        bool tiene = false;
-        if (!TieneExistencia(almacen, articulo, tiene, error))
-            return false;
-        if (tiene)
-            continue;
-        Consulta alta(Sentencias::Insertar(u"EXISTENCIAS"_s, {u"ALMACEN"_s, u"ARTICULO"_s, u"INICIAL"_s,
-                                                                u"EXISTENCIA"_s, u"APARTADO"_s}));
-        alta << almacen << articulo << 0 << 0 << 0;
-        if (!alta.Ejecutar())
-            return alta.Fallo(error);
-    }
-    return Terminar(guardado, error);
+    QStringList articulos;
+    for (const QStringList &linea : doc.lineas)
+        articulos.append(linea.value(ColLinea::Articulo));
+    return ModInventario::CrearExistenciasFaltantes(doc.CmbAlmacen.trimmed(), articulos, error);
 }
 
-bool GuardarMovimientosFactura(const DocumentoCapturado &doc, const QString &serie, qint32 folio, ErrorBD *error)
+bool GuardarMovimientosFactura(const DocumentoCapturado &doc, const QString &serie, qint32 folio, ErrorBD *error,
+                               bool crearExistencias)
 {
     const bool factura = doc.cmbDocumento == u"Factura";
     // A ticked global invoice is made of the tickets it gathers, whatever
@@ -142,7 +126,7 @@ bool GuardarMovimientosFactura(const DocumentoCapturado &doc, const QString &ser
     const bool desdeTickets = doc.DocumentoDeTickets || doc.FacturaGlobal == 1;
     if (factura && !desdeTickets)
         return (!doc.tdbPlazo.EsCero() || GuardarTicketContado(doc, serie, folio, error)) &&
-               GuardarMovimientoFactura(doc, serie, folio, error);
+               GuardarMovimientoFactura(doc, serie, folio, error, crearExistencias);
     if ((factura || doc.EsGlobal()) && desdeTickets)
         return MarcarTicketsFactura(doc, serie, folio, error);
     return true;
@@ -179,16 +163,18 @@ bool GuardarTicketContado(const DocumentoCapturado &doc, const QString &serie, q
     if (!encabezado.Ejecutar())
         return encabezado.Fallo(error);
 
+    // The ticket repeats the invoice's lines as they were stored, at its
+    // own columns' scale.
+    const auto sql = &ModEstandar::ValorSql;
     QList<QVariantList> filas;
     for (qsizetype r = 0; r < doc.lineas.size(); ++r) {
         const QStringList &linea = doc.lineas.at(r);
+        const ModMSFlexGrid::LineaGuardada l = LineaDeCeldas(linea, ModMSFlexGrid::TablaLineas).En(TablaTicket);
         filas.append({almacen, ticket, SerieTicket, qint32(r + 1), linea.value(ColLinea::Articulo),
-                      CONVERTIRMAY(linea.value(ColLinea::Descripcion)),
-                      ImporteCelda(linea, ColLinea::Cantidad, EscalaDinero), linea.value(ColLinea::Unidad).trimmed(),
-                      ImporteCelda(linea, ColLinea::Precio, EscalaDinero), ImporteCelda(linea, ColLinea::Impuesto, EscalaDinero),
-                      ImporteCelda(linea, ColLinea::Descuento, EscalaDinero),
-                      ImporteCelda(linea, ColLinea::Importe, EscalaDinero), u"A"_s, ModEstandar::UsuarioSesion, ahora,
-                      ModEstandar::NombreEquipo});
+                      CONVERTIRMAY(linea.value(ColLinea::Descripcion)), sql(l.cantidad),
+                      linea.value(ColLinea::Unidad).trimmed(), sql(l.precio),
+                      sql(CeldaEnColumna(linea, ColLinea::Impuesto, TablaTicket, u"IMPUESTO"_s)), sql(l.descuento),
+                      sql(l.importe), u"A"_s, ModEstandar::UsuarioSesion, ahora, ModEstandar::NombreEquipo});
     }
     Consulta lineas(Sentencias::Insertar(
         u"DETTICKET"_s, {u"ALMACEN"_s, u"FOLIO"_s, u"SERIE"_s, u"PARTIDA"_s, u"ARTICULO"_s, u"DESCRIPCION"_s,
@@ -209,7 +195,8 @@ bool GuardarTicketContado(const DocumentoCapturado &doc, const QString &serie, q
     return Terminar(guardado, error);
 }
 
-bool GuardarMovimientoFactura(const DocumentoCapturado &doc, const QString &serie, qint32 folio, ErrorBD *error)
+bool GuardarMovimientoFactura(const DocumentoCapturado &doc, const QString &serie, qint32 folio, ErrorBD *error,
+                              bool crearExistencias)
 {
     if (!EnGuardado(error))
         return false;
@@ -244,34 +231,22 @@ bool GuardarMovimientoFactura(const DocumentoCapturado &doc, const QString &seri
     for (qsizetype r = 0; r < doc.lineas.size(); ++r) {
         const QStringList &linea = doc.lineas.at(r);
         filas.append({almacen, ConceptoMovimiento, movimiento, qint32(r + 1), linea.value(ColLinea::Articulo),
-                      ImporteCelda(linea, ColLinea::Cantidad, EscalaCantidad), linea.value(ColLinea::Articulo)});
+                      CantidadEnStock(linea, u"DETAMOVTOS"_s, u"CANTIDAD"_s), linea.value(ColLinea::Articulo)});
     }
     Consulta lineas(u"INSERT INTO DETAMOVTOS (ALMACEN, CONCEPTO, MOVIMIENTO, PARTIDA, ARTICULO, CANTIDAD, COSTO) "
                     u"VALUES (?, ?, ?, ?, ?, ?, (SELECT MAX(COSTOPROMEDIO) FROM ARTICULOS WHERE ARTICULO = ?))"_s);
     if (!lineas.EjecutarFilas(filas))
         return lineas.Fallo(error);
 
-    // Every save lowers the stock rows in the same order, the articles'
-    // (the engines compare codes ignoring case), so two saves of the same
-    // articles wait for each other instead of locking each other out.
-    QList<qsizetype> orden;
-    for (qsizetype r = 0; r < doc.lineas.size(); ++r)
-        orden.append(r);
-    const auto clave = [&doc](qsizetype r) {
-        const QString articulo = doc.lineas.at(r).value(ColLinea::Articulo);
-        return std::make_pair(articulo.toCaseFolded(), articulo);
-    };
-    std::stable_sort(orden.begin(), orden.end(), [&clave](qsizetype a, qsizetype b) { return clave(a) < clave(b); });
-    QList<QVariantList> salidas;
-    for (const qsizetype r : std::as_const(orden))
-        salidas.append({ImporteCelda(doc.lineas.at(r), ColLinea::Cantidad, EscalaCantidad), almacen,
-                        doc.lineas.at(r).value(ColLinea::Articulo)});
-    // Rounded to the column's decimals as it is stored: SQLite keeps the
-    // stock as a double, and differences of doubles would drift sale by sale.
-    Consulta existencias(u"UPDATE EXISTENCIAS SET EXISTENCIA = ROUND(COALESCE(EXISTENCIA, 0) - ?, 5) "
-                         u"WHERE ALMACEN = ? AND ARTICULO = ?"_s);
-    if (!existencias.EjecutarFilas(salidas))
-        return existencias.Fallo(error);
+    // The goods leave under the concept's lock, as every save takes them.
+    ModInventario::OpcionesExistencias opciones;
+    opciones.crearFaltantes = crearExistencias;
+    const ModInventario::ResultadoExistencias salida = ModInventario::MoverExistencias(
+        almacen, LineasExistencia(doc), ModInventario::Sentido::Salida, opciones);
+    if (!salida.Hecho()) {
+        Anotar(error, salida.error);
+        return false;
+    }
     return Terminar(guardado, error);
 }
 

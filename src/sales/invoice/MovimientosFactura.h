@@ -29,10 +29,12 @@ qint32 TraeFolioTicket(const QString &sucursal, ErrorBD *error = nullptr);
 QString RevisarConceptoMovimiento(ErrorBD *error = nullptr);
 
 // A zero stock row in the document's warehouse for each article of its
-// lines that has none there, so that the stock decrease has a row to act
-// on (for a business that sells without stock, VARSIS.VEXISTENCIAS "NO").
-// Inside the save, before any stock row is changed: its rows go with the
-// save, and two saves never both add the same row.
+// lines that has none there (ModInventario::CrearExistenciasFaltantes), so
+// that the stock decrease has a row to act on (for a business that sells
+// without stock, VARSIS.VEXISTENCIAS "NO"). Inside the save: its rows go
+// with the save, and two saves never both add the same row. The invoice and
+// the credit note have their "FAC-" movement make them instead, after the
+// concept's row, in the order every save takes its locks.
 [[nodiscard]] bool CrearExistenciasFaltantes(const DocumentoCapturado &doc, ErrorBD *error = nullptr);
 
 // The steps of a generated (not previewed) invoice, after its header and
@@ -41,9 +43,10 @@ QString RevisarConceptoMovimiento(ErrorBD *error = nullptr);
 //   cash ticket, then its "FAC-" stock movement;
 // - a "Factura" or "Factura Global" made from tickets (a global invoice
 //   with its box ticked always is): the marks on those tickets.
-// Anything else writes nothing here.
+// Anything else writes nothing here. 'crearExistencias': the movement
+// makes the missing zero stock rows.
 [[nodiscard]] bool GuardarMovimientosFactura(const DocumentoCapturado &doc, const QString &serie, qint32 folio,
-                                             ErrorBD *error = nullptr);
+                                             ErrorBD *error = nullptr, bool crearExistencias = false);
 
 // The cash ticket: a ticket of series "A" paid in full in cash, with one
 // line per invoice line, and the invoice linked to it (balance 0, previous
@@ -53,10 +56,11 @@ QString RevisarConceptoMovimiento(ErrorBD *error = nullptr);
 
 // The "FAC-" movement: its header and one line per invoice line at the
 // article's average cost, and the stock of each line's article in the
-// warehouse lowered by its quantity, services included. An article without
-// a stock row there changes no stock.
+// warehouse lowered by its quantity through ModInventario::MoverExistencias,
+// services included. An article without a stock row there changes no stock,
+// unless 'crearExistencias' makes its row first.
 [[nodiscard]] bool GuardarMovimientoFactura(const DocumentoCapturado &doc, const QString &serie, qint32 folio,
-                                            ErrorBD *error = nullptr);
+                                            ErrorBD *error = nullptr, bool crearExistencias = false);
 
 // Marks each ticket the lines came from (the warehouse and folio of their
 // columns "Almacen" and "FolioReferencia"; a line without a folio names

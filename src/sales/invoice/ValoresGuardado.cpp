@@ -1,6 +1,8 @@
 #include "ValoresGuardado.h"
 
+#include "core/db/EscalasColumnas.h"
 #include "core/db/Importes.h"
+#include "doclines/GridDocumento.h"
 
 namespace ModFacturacion {
 
@@ -15,9 +17,21 @@ std::optional<qint32> NumeroInicial(const QString &texto)
     return ok ? std::optional<qint32>(numero) : std::nullopt;
 }
 
-QVariant ImporteCelda(const QStringList &linea, int columna, int escala)
+Decimal LeerCelda(const QStringList &linea, int columna)
 {
-    return ModEstandar::ValorSql(Decimal::Leer(linea.value(columna).trimmed()).Redondear(escala));
+    return Decimal::Leer(linea.value(columna).trimmed());
+}
+
+ModMSFlexGrid::LineaGuardada LineaDeCeldas(const QStringList &linea, const QString &tabla)
+{
+    namespace ColLinea = ModMSFlexGrid::ColLinea;
+    return ModMSFlexGrid::ComoSeGuarda(LeerCelda(linea, ColLinea::Cantidad), LeerCelda(linea, ColLinea::Precio),
+                                       LeerCelda(linea, ColLinea::Descuento), tabla);
+}
+
+Decimal CeldaEnColumna(const QStringList &linea, int columna, const QString &tabla, const QString &nombre)
+{
+    return ModEstandar::EnColumna(tabla, nombre, LeerCelda(linea, columna));
 }
 
 QVariant DineroSql(const Decimal &valor)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/base/Decimal.h"
+#include "doclines/LineaGuardada.h"
 
 #include <QString>
 #include <QStringList>
@@ -11,18 +12,25 @@
 
 // The values an invoice's save binds from what the window captured, for all
 // its steps alike. Amounts are rounded to their columns' decimals before
-// they are bound, so both engines store the same.
+// they are bound, so both engines store the same: the headers' totals to
+// their money columns', a line's to its table's (core/db/EscalasColumnas.h).
 namespace ModFacturacion {
 
-inline constexpr int EscalaDinero = 4;   // money columns
-inline constexpr int EscalaCantidad = 5; // quantities and stock, decimal(18, 5)
+inline constexpr int EscalaDinero = 4; // the headers' money columns
 
 // The digits a text starts with, blanks around it ignored; none when it
 // starts with no digit.
 std::optional<qint32> NumeroInicial(const QString &texto);
 
 // A grid amount: the cell trimmed, its commas removed, its leading number.
-QVariant ImporteCelda(const QStringList &linea, int columna, int escala = EscalaDinero);
+Decimal LeerCelda(const QStringList &linea, int columna);
+// The grid line's quantity, price, discount and amount as the line table
+// 'tabla' keeps them: the amount is made from the quantity and the price so
+// kept, whatever its own cell shows.
+ModMSFlexGrid::LineaGuardada LineaDeCeldas(const QStringList &linea, const QString &tabla);
+// Another amount of the line (its tax percentage, its cost) as the column
+// keeps it.
+Decimal CeldaEnColumna(const QStringList &linea, int columna, const QString &tabla, const QString &nombre);
 
 // An amount of the boxes, for a money column.
 QVariant DineroSql(const Decimal &valor);

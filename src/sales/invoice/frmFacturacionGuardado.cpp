@@ -55,7 +55,7 @@ void frmFacturacion::GuardarDocumento()
     TablaDetalle = r.tablaDetalle;
     ConsultaImpresion = r.consultaImpresion;
     if (!r.mensaje.isEmpty())
-        Mensajes::Mostrar(r.mensaje, Mensajes::Icono::Exclamacion);
+        Mensajes::Mostrar(r.mensaje, r.icono);
     else if (r.error.hay() && r.general)
         ModEstandar::MostrarErrorGeneral(this, Contexto(r.error), ErrorManejado::De(r.error));
     else if (r.error.hay())

@@ -10,14 +10,13 @@
 #include "core/db/DatosCompartidos.h"
 #include "core/db/Dialecto.h"
 #include "core/db/Importes.h"
+#include "core/db/ModInventario.h"
 #include "core/db/Sentencias.h"
 #include "core/db/Transaccion.h"
 #include "doclines/GridDocumento.h"
 
-#include <QHash>
 #include <QTableWidget>
 
-#include <algorithm>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -26,9 +25,8 @@ namespace ModMSFlexGrid {
 
 namespace {
 
-// DETTICKET keeps quantities as money, four decimals; stock keeps five.
+// DETTICKET keeps quantities as money, four decimals.
 constexpr int EscalaCantidad = 4;
-constexpr int EscalaExistencia = 5;
 
 struct LineaDevuelta {
     QString articulo;
@@ -62,31 +60,6 @@ bool LeerLineas(qint32 almacen, qint32 folio, QList<LineaDevuelta> &lineas, Erro
     while (q.Siguiente())
         lineas.append({q.Valor(0).toString(), ModEstandar::LeerImporte(q.Valor(1), EscalaCantidad)});
     return true;
-}
-
-// Each article once with all its lines' quantity, in the order every save
-// takes stock rows, so that this and a save of the same articles wait for
-// each other instead of locking each other out. The engines compare codes
-// ignoring case, so "a1" and "A1" are one stock row.
-QList<LineaDevuelta> PorArticulo(const QList<LineaDevuelta> &lineas)
-{
-    QList<LineaDevuelta> articulos;
-    QHash<QString, qsizetype> indice;
-    for (const LineaDevuelta &l : lineas) {
-        const QString clave = l.articulo.toCaseFolded();
-        const auto it = indice.constFind(clave);
-        if (it == indice.cend()) {
-            indice.insert(clave, articulos.size());
-            articulos.append(l);
-        } else {
-            articulos[*it].cantidad += l.cantidad;
-        }
-    }
-    std::sort(articulos.begin(), articulos.end(), [](const LineaDevuelta &a, const LineaDevuelta &b) {
-        return std::pair(a.articulo.toCaseFolded(), a.articulo) <
-               std::pair(b.articulo.toCaseFolded(), b.articulo);
-    });
-    return articulos;
 }
 
 // Everything one cancellation writes, inside its transaction.
@@ -142,16 +115,13 @@ Cancelacion Escribir(qint32 almacen, qint32 folio, ErrorBD &error)
     if (!filas.isEmpty() && !detalle.EjecutarFilas(filas))
         return Fallar(&error, detalle.Error());
 
-    QList<QVariantList> existencias;
-    for (const LineaDevuelta &a : PorArticulo(lineas))
-        existencias.append(
-            {ModEstandar::ValorSql(a.cantidad.Redondear(EscalaExistencia)), textoAlmacen, a.articulo});
-    // Rounded to the column's decimals as it is stored: SQLite keeps the
-    // stock as a double, and sums of doubles would drift.
-    Consulta entrada(u"UPDATE EXISTENCIAS SET EXISTENCIA = ROUND(EXISTENCIA + ?, 5) "
-                     u"WHERE ALMACEN = ? AND ARTICULO = ?"_s);
-    if (!existencias.isEmpty() && !entrada.EjecutarFilas(existencias))
-        return Fallar(&error, entrada.Error());
+    QList<ModInventario::LineaExistencia> entradas;
+    for (const LineaDevuelta &l : std::as_const(lineas))
+        entradas.append({l.articulo, l.cantidad, Decimal()});
+    const ModInventario::ResultadoExistencias entrada =
+        ModInventario::MoverExistencias(textoAlmacen, entradas, ModInventario::Sentido::Entrada);
+    if (!entrada.Hecho())
+        return Fallar(&error, entrada.error);
     return Cancelacion::Cancelado;
 }
 

@@ -43,8 +43,9 @@ Cancelacion EstadoTicket(qint32 almacen, qint32 folio, ErrorBD *error);
 // concept's as every save does; the next "VTA+" folio; a MOVTOS row with
 // series "A" and the ticket's folio as reference; the concept's folio; one
 // DETAMOVTOS row per ticket line in PARTIDA order at the article's average
-// cost; and each line's quantity back into the warehouse's stock, whatever
-// the article's type (an article without a stock row there changes none).
+// cost; and each line's quantity back into the warehouse's stock through
+// ModInventario::MoverExistencias, whatever the article's type (an article
+// without a stock row there changes none).
 Cancelacion CancelarTicket(qint32 almacen, qint32 folio, ErrorBD *error);
 
 // The cash box's cancel command over its ticket list: the marked rows from

@@ -7,15 +7,15 @@
 #include "core/db/DatosCompartidos.h"
 #include "core/db/Dialecto.h"
 #include "core/db/Importes.h"
+#include "core/db/ModInventario.h"
 #include "core/db/Sentencias.h"
 #include "core/db/Transaccion.h"
 #include "doclines/ImpuestosTemporales.h"
 
 #include <QDateTime>
-#include <QHash>
+#include <QSet>
 
 #include <algorithm>
-#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -31,6 +31,9 @@ constexpr int EscalaLinea = 4;
 constexpr int EscalaPorcentaje = 2;
 constexpr int EscalaCosto = 2;
 constexpr int EscalaExistencia = 5;
+// The cents the sale and its checkout show the total in: what the clerk
+// charges, the payments are compared with and the ticket keeps.
+constexpr int DecimalesTotal = 2;
 
 // A text column takes '' for an empty box: the drivers bind a null QString
 // as NULL.
@@ -46,42 +49,6 @@ bool Rechazar(ErrorBD &error, const QString &motivo)
     return false;
 }
 
-// The engines compare article codes ignoring case: the lines of "a1" and
-// "A1" take from one stock row.
-QString ClaveArticulo(const QString &articulo)
-{
-    return articulo.toCaseFolded();
-}
-
-// Each article of the lines once, with all its lines' quantity, in the
-// order every save takes stock rows (so two saves of the same articles
-// wait for each other instead of locking each other out).
-struct Salida {
-    QString articulo;
-    Decimal cantidad;
-};
-QList<Salida> SalidasPorArticulo(const QList<LineaMostrador> &lineas)
-{
-    QList<Salida> salidas;
-    QHash<QString, qsizetype> indice;
-    for (const LineaMostrador &l : lineas) {
-        if (l.articulo.trimmed().isEmpty())
-            continue;
-        const QString clave = ClaveArticulo(l.articulo);
-        const auto it = indice.constFind(clave);
-        if (it == indice.cend()) {
-            indice.insert(clave, salidas.size());
-            salidas.append({l.articulo, l.cantidad});
-        } else {
-            salidas[*it].cantidad += l.cantidad;
-        }
-    }
-    std::sort(salidas.begin(), salidas.end(), [](const Salida &a, const Salida &b) {
-        return std::pair(ClaveArticulo(a.articulo), a.articulo) < std::pair(ClaveArticulo(b.articulo), b.articulo);
-    });
-    return salidas;
-}
-
 bool LineasValidas(const QList<LineaMostrador> &lineas)
 {
     return std::all_of(lineas.cbegin(), lineas.cend(), [](const LineaMostrador &l) {
@@ -90,76 +57,17 @@ bool LineasValidas(const QList<LineaMostrador> &lineas)
     });
 }
 
-bool TieneExistencia(const QString &almacen, const QString &articulo, bool &tiene, ErrorBD &error)
+// "No hay Existencias del Producto" names the short article as the sale
+// window's check names it: the first from the last line up.
+QString MensajeFaltante(const QList<LineaMostrador> &lineas, const QStringList &faltan)
 {
-    Consulta q(u"SELECT 1 FROM EXISTENCIAS WHERE ALMACEN = ? AND ARTICULO = ?"_s);
-    q.Reutilizable() << almacen << articulo;
-    if (!q.Ejecutar())
-        return q.Fallo(&error);
-    tiene = q.Siguiente();
-    return true;
-}
-
-// "NO": a zero stock row for each article the warehouse has none of, inside
-// the save so that it goes with the ticket or not at all.
-bool CrearExistenciasFaltantes(const QString &almacen, const QList<Salida> &salidas, ErrorBD &error)
-{
-    QStringList faltan;
-    for (const Salida &s : salidas) {
-        bool tiene = false;
-        if (!TieneExistencia(almacen, s.articulo, tiene, error))
-            return false;
-        if (!tiene)
-            faltan.append(s.articulo);
-    }
-    if (faltan.isEmpty())
-        return true;
-    // Stock rows have no key: another save that also found the row missing
-    // waits here for this one, and then finds it.
-    if (!Transaccion::BloquearTabla(u"EXISTENCIAS"_s, &error))
-        return false;
-    QList<QVariantList> altas;
-    for (const QString &articulo : std::as_const(faltan)) {
-        bool tiene = false;
-        if (!TieneExistencia(almacen, articulo, tiene, error))
-            return false;
-        if (!tiene)
-            altas.append({almacen, articulo, 0, 0, 0});
-    }
-    Consulta alta(Sentencias::Insertar(u"EXISTENCIAS"_s,
-                                       {u"ALMACEN"_s, u"ARTICULO"_s, u"INICIAL"_s, u"EXISTENCIA"_s, u"APARTADO"_s}));
-    alta.Reutilizable();
-    return alta.EjecutarFilas(altas) || alta.Fallo(&error);
-}
-
-// "SI": merchandise leaves only a warehouse that holds all the sale takes of
-// it (no stock row is no stock). Read after the tickets' lock, so another
-// ticket cannot take the same units meanwhile; the sale window checked
-// before the checkout, but lines may have changed since.
-bool RevisarExistencias(const QString &almacen, const QList<LineaMostrador> &lineas, const QList<Salida> &salidas,
-                        ErrorBD &error)
-{
-    QHash<QString, QString> cortos;
-    for (const Salida &s : salidas) {
-        Consulta q(u"SELECT A.TIPOARTICULO, (SELECT MAX(E.EXISTENCIA) FROM EXISTENCIAS E "
-                   u"WHERE E.ALMACEN = ? AND E.ARTICULO = A.ARTICULO) FROM ARTICULOS A WHERE A.ARTICULO = ?"_s);
-        q.Reutilizable().NumerosExactos() << almacen << s.articulo;
-        if (!q.Ejecutar())
-            return q.Fallo(&error);
-        if (!q.Siguiente() || q.Valor(0).toString().trimmed().compare(u"M"_s, Qt::CaseInsensitive) != 0)
-            continue;
-        const Decimal existencia = ModEstandar::LeerImporte(q.Valor(1), EscalaExistencia);
-        if (s.cantidad > existencia)
-            cortos.insert(ClaveArticulo(s.articulo), s.articulo);
-    }
-    // Named as the sale window's check names it: the first short from the
-    // last line up.
-    for (qsizetype i = lineas.size() - 1; i >= 0; --i) {
-        const auto it = cortos.constFind(ClaveArticulo(lineas.at(i).articulo));
-        if (it != cortos.cend())
-            return Rechazar(error, u"No hay Existencias del Producto: "_s + lineas.at(i).articulo);
-    }
-    return true;
+    QSet<QString> claves;
+    for (const QString &articulo : faltan)
+        claves.insert(articulo.trimmed().toCaseFolded());
+    for (qsizetype i = lineas.size() - 1; i >= 0; --i)
+        if (claves.contains(lineas.at(i).articulo.trimmed().toCaseFolded()))
+            return u"No hay Existencias del Producto: "_s + lineas.at(i).articulo;
+    return u"No hay Existencias del Producto: "_s + faltan.value(0);
 }
 
 bool EscribirEncabezado(const TicketCapturado &t, qint32 folio, const Decimal &total, const Decimal &cambio,
@@ -268,9 +176,13 @@ bool EscribirTiempoAire(const TicketCapturado &t, qint32 folio, const QDateTime 
 }
 
 // The "VTA-" movement of the sale and the stock it takes out, every line
-// whatever its article (a service, an article without a stock row there).
-bool EscribirMovimiento(const TicketCapturado &t, qint32 folio, const QList<Salida> &salidas,
-                        const QDateTime &ahora, ErrorBD &error)
+// whatever its article (a service, an article without a stock row there),
+// after the concept's row as every save takes them. "NO" makes the missing
+// stock rows at zero; "SI" takes merchandise only from a warehouse that
+// holds all the sale takes of it, read under the rows' lock so that another
+// ticket cannot take the same units meanwhile (the sale window checked
+// before the checkout, but lines may have changed since).
+bool EscribirMovimiento(const TicketCapturado &t, qint32 folio, const QDateTime &ahora, ErrorBD &error)
 {
     ErrorBD errorFolio;
     const qint64 movimiento = Zorvat::TraerFolioConcepto(ConceptoVenta, &errorFolio);
@@ -306,15 +218,19 @@ bool EscribirMovimiento(const TicketCapturado &t, qint32 folio, const QList<Sali
     if (!lineas.EjecutarFilas(filas))
         return lineas.Fallo(&error);
 
-    QList<QVariantList> existencias;
-    for (const Salida &s : salidas)
-        existencias.append({ValorSql(s.cantidad.Redondear(EscalaExistencia)), almacen, s.articulo});
-    // Rounded to the column's decimals as it is stored: SQLite keeps the
-    // stock as a double, and differences of doubles would drift sale by sale.
-    Consulta salida(u"UPDATE EXISTENCIAS SET EXISTENCIA = ROUND(COALESCE(EXISTENCIA, 0) - ?, 5) "
-                    u"WHERE ALMACEN = ? AND ARTICULO = ?"_s);
-    salida.Reutilizable();
-    return salida.EjecutarFilas(existencias) || salida.Fallo(&error);
+    QList<ModInventario::LineaExistencia> salidas;
+    for (const LineaMostrador &l : t.lineas)
+        salidas.append({l.articulo, l.cantidad, l.costo});
+    ModInventario::OpcionesExistencias opciones;
+    opciones.crearFaltantes = t.usarExistencias == u"NO"_s;
+    opciones.revisar = opciones.crearFaltantes ? ModInventario::Revision::Ninguna : ModInventario::Revision::Mercancia;
+    const ModInventario::ResultadoExistencias r =
+        ModInventario::MoverExistencias(almacen, salidas, ModInventario::Sentido::Salida, opciones);
+    if (r.error.hay()) {
+        error = r.error;
+        return false;
+    }
+    return r.faltan.isEmpty() || Rechazar(error, MensajeFaltante(t.lineas, r.faltan));
 }
 
 bool BorrarTemporales(qint32 folioTemp, ErrorBD &error)
@@ -356,16 +272,11 @@ bool Escribir(const TicketCapturado &t, const Decimal &total, qint32 &folio, Err
             error = ErrorBD::Rechazo(u"No se obtuvo el folio del ticket"_s);
         return false;
     }
-    const QString almacen = QString::number(t.almacen);
-    const QList<Salida> salidas = SalidasPorArticulo(t.lineas);
-    if (t.usarExistencias == u"NO"_s ? !CrearExistenciasFaltantes(almacen, salidas, error)
-                                      : !RevisarExistencias(almacen, t.lineas, salidas, error))
-        return false;
     const QSqlDatabase db = ModEstandar::ConexionPrincipal();
     const QDateTime ahora = Dialecto::De(db).HoraServidor(db);
     return EscribirEncabezado(t, folio, total, CambioTicket(t, total), ahora, error) &&
            EscribirLineas(t, folio, ahora, error) && EscribirImpuestos(t, folio, error) &&
-           EscribirTiempoAire(t, folio, ahora, error) && EscribirMovimiento(t, folio, salidas, ahora, error) &&
+           EscribirTiempoAire(t, folio, ahora, error) && EscribirMovimiento(t, folio, ahora, error) &&
            BorrarTemporales(t.folioTemp, error);
 }
 
@@ -383,7 +294,7 @@ std::optional<Decimal> TotalTicket(const TicketCapturado &ticket, ErrorBD *error
         ModMSFlexGrid::SumarImpuestosTemporales(ticket.folioTemp, error);
     if (!impuestos)
         return std::nullopt;
-    return subtotal - descuento + impuestos->traslados - impuestos->retenciones;
+    return (subtotal - descuento + impuestos->traslados - impuestos->retenciones).Redondear(DecimalesTotal);
 }
 
 Decimal CambioTicket(const TicketCapturado &ticket, const Decimal &total)

@@ -58,8 +58,9 @@ inline QString MensajeTicketGenerado(qint32 folio)
 
 // The sale's total as the sale window shows it: the lines' amounts less
 // their discounts, plus the transferred and less the withheld taxes of its
-// temporary rows, each tax group rounded before it is added. Nothing when
-// the taxes could not be read.
+// temporary rows, each tax group rounded before it is added, and the sum
+// rounded to the cent (half away from zero) as its boxes show it. Nothing
+// when the taxes could not be read.
 std::optional<Decimal> TotalTicket(const TicketCapturado &ticket, ErrorBD *error = nullptr);
 
 // What the payments leave over the total; negative when they fall short.
@@ -69,13 +70,15 @@ Decimal CambioTicket(const TicketCapturado &ticket, const Decimal &total);
 // and nothing stored. Before anything is written it refuses an empty sale,
 // an unknown stock policy, a missing "VTA-" concept and payments below the
 // total it computes. Then one transaction on the main connection, in the
-// lock order of every document save (TICKET, then stock rows, then the
-// concept's row): the folio, one sequence for every branch; the missing
-// zero stock rows ("NO") or the stock check ("SI"); TICKET; DETTICKET; the
-// lines' taxes into IMPUESTOS, each row's CONTROL the PARTIDA of its line
-// (rows of no line stay behind); a PENDIENTE VENTATIEMPO row per airtime
-// line; the "VTA-" movement (MOVTOS, DETAMOVTOS) and the stock it takes
-// out; the sale's temporary tax rows deleted; commit. Nothing in it waits
+// lock order of every document save (TICKET, then the concept's row, then
+// the stock rows): the folio, one sequence for every branch; TICKET;
+// DETTICKET; the lines' taxes into IMPUESTOS, each row's CONTROL the PARTIDA
+// of its line (rows of no line stay behind); a PENDIENTE VENTATIEMPO row per
+// airtime line; the "VTA-" movement (MOVTOS, DETAMOVTOS) and the stock it
+// takes out, with the missing zero stock rows made ("NO") or the
+// merchandise checked under the rows' lock ("SI", "No hay Existencias del
+// Producto: " and the article); the sale's temporary tax rows deleted;
+// commit. Nothing in it waits
 // for the user. After the commit only: ModEstandar::UltimoFolioTicket and
 // TicketCobrado, then ImprimirTicket. A failure keeps the sale's temporary
 // rows for the next charge.

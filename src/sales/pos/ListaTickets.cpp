@@ -82,21 +82,32 @@ struct RenglonTicket {
     QString importe;
     QString folioRef;
     QString serieRef;
+    bool ingreso = false;
 };
 
-bool Marcable(const RenglonTicket &t)
+bool Marcable(const RenglonTicket &t, MarcasLista marcas)
 {
+    if (marcas == MarcasLista::Facturables && t.ingreso)
+        return false;
     return t.status != StatusCancelada && Decimal::Leer(t.folioRef).EsCero();
 }
 
 } // namespace
+
+QString CondicionIngreso()
+{
+    return u"EXISTS (SELECT 1 FROM DETTICKET I WHERE I.ALMACEN = T.ALMACEN AND I.FOLIO = T.FOLIO "
+           u"AND COALESCE(TRIM(I.ARTICULO), '') = '' AND UPPER(TRIM(I.UNIDAD)) = '"_s +
+           UnidadIngreso + u"')"_s;
+}
 
 QString SentenciaListaTickets(const QString &condicion)
 {
     QString sql =
         u"SELECT CASE WHEN T.CANCELADA = 0 THEN '' ELSE 'Cancelada' END AS STATUS, T.ALMACEN, T.FOLIO, "
         u"T.FECHA, T.IDCLIENTE, T.IMPORTE, T.FOLIOREFERENCIA AS FOLIOREF, "
-        u"T.SERIEREFERENCIA AS SERIEREF FROM TICKET AS T"_s;
+        u"T.SERIEREFERENCIA AS SERIEREF, CASE WHEN "_s +
+        CondicionIngreso() + u" THEN 1 ELSE 0 END AS INGRESO FROM TICKET AS T"_s;
     if (!condicion.trimmed().isEmpty())
         sql += u" WHERE "_s + condicion;
     // PostgreSQL keeps no insertion order: the list is in folio order.
@@ -109,13 +120,14 @@ QString SentenciaDetTicket()
            u"WHERE ALMACEN = ? AND FOLIO = ? ORDER BY PARTIDA"_s;
 }
 
-bool LlenaListaTickets(QTableWidget *grid, Consulta &consulta, const QPixmap &detalle, ErrorBD *error)
+bool LlenaListaTickets(QTableWidget *grid, Consulta &consulta, const QPixmap &detalle, ErrorBD *error,
+                       MarcasLista marcas)
 {
     Anotar(error, {});
     if (!consulta.NumerosExactos().Ejecutar())
         return consulta.Fallo(error);
-    const auto col = Posiciones<8>(
-        consulta, {"Status", "almacen", "folio", "FECHA", "IdCliente", "Importe", "FolioRef", "SERIEREF"});
+    const auto col = Posiciones<9>(consulta, {"Status", "almacen", "folio", "FECHA", "IdCliente", "Importe",
+                                              "FolioRef", "SERIEREF", "INGRESO"});
     // Read whole before the grid is touched, so that a search refused for
     // its size leaves the previous list in place.
     QList<RenglonTicket> tickets;
@@ -127,7 +139,7 @@ bool LlenaListaTickets(QTableWidget *grid, Consulta &consulta, const QPixmap &de
         tickets.append({Texto(consulta, col[0]), Texto(consulta, col[1]), Texto(consulta, col[2]),
                         ModEstandar::TextoFechaLista(Valor(consulta, col[3])), Texto(consulta, col[4]),
                         Numero(consulta, col[5], PatronImporteLista), Texto(consulta, col[6]),
-                        Texto(consulta, col[7])});
+                        Texto(consulta, col[7]), Valor(consulta, col[8]).toInt() == 1});
     }
 
     SinRedibujar sinRedibujar(grid);
@@ -149,7 +161,7 @@ bool LlenaListaTickets(QTableWidget *grid, Consulta &consulta, const QPixmap &de
         PonerCelda(grid, r, ColTicket::FolioRef, t.folioRef);
         PonerCelda(grid, r, ColTicket::SerieRef, t.serieRef);
         PonerImagen(grid, r, ColTicket::Detalle, detalle);
-        PonerCelda(grid, r, ColTicket::Marca, Marcable(t) ? MarcaVacia : QString());
+        PonerCelda(grid, r, ColTicket::Marca, Marcable(t, marcas) ? MarcaVacia : QString());
         if (QTableWidgetItem *marca = grid->item(r - 1, ColTicket::Marca))
             marca->setTextAlignment(Qt::AlignCenter);
     }

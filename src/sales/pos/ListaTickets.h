@@ -43,6 +43,17 @@ inline constexpr int Importe = 6;
 // The status column of a cancelled ticket.
 inline const QString StatusCancelada = QStringLiteral("Cancelada");
 
+// Money put into the till is kept as a ticket whose one line has no article
+// and this unit. That, not the sign of its amount, tells it from a sale: an
+// income typed below zero was stored above it.
+inline const QString UnidadIngreso = QStringLiteral("NOAPLICA");
+// The condition, on the ticket of alias T, that it is a cash income.
+QString CondicionIngreso();
+
+// What the marks of a list are for: the cash box marks any open ticket (to
+// print it again), the picker only the open sales an invoice may take.
+enum class MarcasLista { Abiertos, Facturables };
+
 // The most tickets the list shows; a search that finds more is refused.
 inline constexpr int LimiteListaTickets = 15000;
 inline const QString MensajeDemasiadosRegistros =
@@ -65,10 +76,11 @@ QString SentenciaDetTicket();
 // Otherwise the grid holds one row per ticket (one empty row when none):
 // status, warehouse, folio, date "dd/mm/yyyy hh:mm:ss", customer, amount
 // "$###,###,##0.00##", invoice folio and series, the picture 'detalle', and
-// the mark: empty for a cancelled or invoiced ticket (such a row can never
-// be marked), unmarked for the rest.
+// the mark: empty for a cancelled or invoiced ticket, and for a cash income
+// in a list of Facturables (such a row can never be marked), unmarked for
+// the rest.
 [[nodiscard]] bool LlenaListaTickets(QTableWidget *grid, Consulta &consulta, const QPixmap &detalle,
-                                     ErrorBD *error);
+                                     ErrorBD *error, MarcasLista marcas = MarcasLista::Abiertos);
 
 // Runs the bound lines statement and writes its rows from row 1 on,
 // quantities and amounts "###,###,##0.00##". It does not empty the grid:

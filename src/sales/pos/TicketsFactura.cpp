@@ -14,6 +14,7 @@
 #include "doclines/ContadoresDocumento.h"
 #include "doclines/GridDocumento.h"
 #include "doclines/ImpuestosTemporales.h"
+#include "doclines/LineaGuardada.h"
 #include "doclines/TotalesDocumento.h"
 #include "satcatalogs/Mod_Helper_Pagos20Catalogos.h"
 
@@ -57,12 +58,13 @@ struct ClaveTicket {
 };
 
 // The ticket as it stands now, not as the list was filled: another
-// workstation may have invoiced or cancelled it since, and a cash income
-// (a negative amount) has no goods to bill.
+// workstation may have invoiced or cancelled it since, and a cash income,
+// whatever the sign of its amount, has no goods to bill.
 bool SigueAbierto(const ClaveTicket &t, bool &abierto, ErrorBD &error)
 {
-    Consulta q(u"SELECT 1 FROM TICKET WHERE ALMACEN = ? AND FOLIO = ? AND CANCELADA = 0 "
-               u"AND COALESCE(FOLIOREFERENCIA, 0) = 0 AND IMPORTE >= 0"_s);
+    Consulta q(u"SELECT 1 FROM TICKET T WHERE T.ALMACEN = ? AND T.FOLIO = ? AND T.CANCELADA = 0 "
+               u"AND COALESCE(T.FOLIOREFERENCIA, 0) = 0 AND NOT "_s +
+               CondicionIngreso());
     q.Reutilizable() << t.almacen << t.folio;
     if (!q.Ejecutar()) {
         error = q.Error();
@@ -153,7 +155,8 @@ bool PasarLinea(AnfitrionDocumento &factura, const ClaveTicket &t, const LineaTi
     // The discount stands apart: the amount is the quantity at the price.
     PonerCelda(grid, r, ColLinea::Descuento, Formato(l.descuento, SeisSinGrupos).trimmed());
     PonerCelda(grid, r, ColLinea::Importe,
-               Formato(global ? l.importe : l.cantidad * l.precio, SeisSinGrupos).trimmed());
+               Formato(global ? ImporteLinea(1, l.importe) : ImporteLinea(l.cantidad, l.precio), SeisSinGrupos)
+                   .trimmed());
     PonerMarca(grid, r, ColLinea::Marca);
     for (int c = ColLinea::NoPedimento; c < ColLinea::Almacen; ++c)
         PonerCelda(grid, r, c, QString());

@@ -215,7 +215,9 @@ void frmGridTickets::BuscarTickets()
     for (const QVariant &valor : std::as_const(valores))
         consulta << valor;
     ErrorBD error;
-    if (!LlenaListaTickets(MSFGTicket, consulta, ImgDetArticulo->pixmap(), &error)) {
+    // The marked tickets go into an invoice: a cash income is none to mark.
+    if (!LlenaListaTickets(MSFGTicket, consulta, ImgDetArticulo->pixmap(), &error,
+                           MarcasLista::Facturables)) {
         // Too many tickets was told by the list, which kept what it showed.
         if (error.hay())
             Reportar(u"BuscarTickets"_s, error);

@@ -173,9 +173,10 @@ std::optional<bool> TienePartidas(const ClaveCotizacion &clave, ErrorBD *error)
     return q.Siguiente();
 }
 
-bool RutaPdfCotizacion(const QString &serie, qint32 folio, QString &ruta, ErrorBD &error)
+bool RutaPdfCotizacion(const QString &serie, qint32 folio, QString &ruta, QString &mensaje, ErrorBD &error)
 {
     ruta.clear();
+    mensaje.clear();
     const QString limpia = serie.trimmed();
     if (limpia.contains(u'/') || limpia.contains(u'\\') || limpia.contains(u".."_s)) {
         error = ErrorBD::Rechazo(u"La serie \""_s + limpia + u"\" no puede nombrar un archivo"_s);
@@ -185,9 +186,13 @@ bool RutaPdfCotizacion(const QString &serie, qint32 folio, QString &ruta, ErrorB
     if (!SeriesDocumentos::CarpetaDeSerie(SeriesDocumentos::ListaCarpetas::Documentos, limpia, carpeta,
                                           error))
         return false;
+    // A bare name would be the current folder's file, whatever it is.
+    if (!SeriesDocumentos::CarpetaUtilizable(carpeta)) {
+        mensaje = SeriesDocumentos::MensajeSinCarpeta(limpia);
+        return false;
+    }
     // The printout writes ".PDF"; the e-mail window finds it by either.
-    const QString nombre = limpia + QString::number(folio) + u".pdf"_s;
-    ruta = carpeta.isEmpty() ? nombre : QDir(carpeta).filePath(nombre);
+    ruta = QDir(carpeta).filePath(limpia + QString::number(folio) + u".pdf"_s);
     return true;
 }
 

@@ -98,9 +98,12 @@ inline const QString MensajeSinPartidas =
 inline const QString MensajeSinCorreo =
     QStringLiteral("No cuenta con correo electronico no se puede enviar archivo");
 inline const QString TituloSinCorreo = QStringLiteral("Envio Documento Electronico");
-// False when the folder could not be read or the series holds a folder
-// separator or "..".
-[[nodiscard]] bool RutaPdfCotizacion(const QString &serie, qint32 folio, QString &ruta, ErrorBD &error);
+// False, with 'error', when the folder could not be read or the series
+// holds a folder separator or ".."; false with 'mensaje' for the user
+// (SeriesDocumentos::MensajeSinCarpeta) when no branch gives the series a
+// usable folder: the file is never looked for in the current folder.
+[[nodiscard]] bool RutaPdfCotizacion(const QString &serie, qint32 folio, QString &ruta, QString &mensaje,
+                                     ErrorBD &error);
 QString AsuntoCotizacion(const QString &serie, qint32 folio, const QString &nombre);
 
 } // namespace ModCotizaciones

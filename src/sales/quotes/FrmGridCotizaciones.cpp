@@ -359,9 +359,14 @@ void FrmGridCotizaciones::EnviarDocumento()
         return;
     }
     QString pdf;
+    QString mensaje;
     ErrorBD error;
-    if (!RutaPdfCotizacion(clave.serie, clave.folio, pdf, error)) {
-        Reportar(u"EnviarDocumento"_s, error);
+    if (!RutaPdfCotizacion(clave.serie, clave.folio, pdf, mensaje, error)) {
+        if (error.hay())
+            Reportar(u"EnviarDocumento"_s, error);
+        else
+            Mensajes::Mostrar(mensaje, Mensajes::Icono::Informacion, Mensajes::Botones::Aceptar,
+                              TituloSinCorreo);
         return;
     }
     ModEstandar::CargaConfiguracionCorreo(

@@ -30,10 +30,12 @@ namespace {
 
 namespace ColLinea = ModMSFlexGrid::ColLinea;
 
-// The exchange rate's and the tax totals' scale (money and quantities:
-// ValoresGuardado.h). Values are rounded before they are bound, so both
-// engines keep the same and a preview shows what a save would store.
+// The exchange rate's and the tax totals' scale (the headers' money:
+// ValoresGuardado.h; the lines': core/db/EscalasColumnas.h). Values are
+// rounded before they are bound, so both engines keep the same and a preview
+// shows what a save would store.
 constexpr int EscalaTasa = 6;
+const QString TablaDetalle = u"DETCOT"_s;
 
 constexpr auto Texto = &TextoColumna;
 
@@ -428,24 +430,26 @@ QList<QVariantList> Lineas(const DocumentoCapturado &doc, const QString &serie, 
 {
     QList<QVariantList> filas;
     const qsizetype renglones = qMin(qsizetype(qMax(doc.PartidasFactura, 0)), doc.lineas.size());
+    const auto numero = [](const Decimal &valor) { return QVariant::fromValue(valor); };
     for (qsizetype r = 0; r < renglones; ++r) {
         const QStringList &l = doc.lineas.at(r);
+        const ModMSFlexGrid::LineaGuardada linea = LineaDeCeldas(l, TablaDetalle);
         filas.append({folio,
                       Texto(serie),
                       qint32(r + 1),
                       Texto(l.value(ColLinea::Articulo)),
                       Texto(CONVERTIRMAY(l.value(ColLinea::Descripcion))),
-                      Numero(Celda(l, ColLinea::Cantidad), EscalaCantidad),
+                      numero(linea.cantidad),
                       Texto(l.value(ColLinea::Unidad).trimmed()),
-                      Numero(Celda(l, ColLinea::Precio), EscalaDinero),
-                      Numero(Celda(l, ColLinea::Impuesto), EscalaDinero),
-                      Numero(Celda(l, ColLinea::Descuento), EscalaDinero),
-                      Numero(Celda(l, ColLinea::Importe), EscalaDinero),
+                      numero(linea.precio),
+                      numero(CeldaEnColumna(l, ColLinea::Impuesto, TablaDetalle, u"IMPUESTO"_s)),
+                      numero(linea.descuento),
+                      numero(linea.importe),
                       u"A"_s,
                       Texto(ModEstandar::UsuarioSesion),
                       cuando,
                       Texto(ModEstandar::NombreEquipo),
-                      Numero(Celda(l, ColLinea::CostoP), EscalaDinero),
+                      numero(CeldaEnColumna(l, ColLinea::CostoP, TablaDetalle, u"COSTO"_s)),
                       Entero(Celda(l, ColLinea::Partida)),
                       Texto(CONVERTIRMAY(l.value(ColLinea::ClaveProdServ))),
                       Texto(CONVERTIRMAY(l.value(ColLinea::ClaveUnidad))),

@@ -68,6 +68,8 @@ private Q_SLOTS:
     void ingreso();
     void ingresoFallido_data();
     void ingresoFallido();
+    void ingresoNoPositivo_data();
+    void ingresoNoPositivo();
     void usuario_data();
     void usuario();
 
@@ -306,6 +308,34 @@ void tst_ModCaja::ingresoFallido()
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM DETAMOVTOS"_s), 0);
     if (falla != u"VTA-"_s)
         QCOMPARE(ValorEntero(u"SELECT FOLIO FROM CONCEPTOS WHERE CONCEPTO = 'VTA-'"_s), 40);
+}
+
+void tst_ModCaja::ingresoNoPositivo_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("importe");
+    for (const QString &m : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(m, "-500")) << m << u"-500"_s;
+        QTest::newRow(NombreFila(m, "-0.01")) << m << u"-0.01"_s;
+        QTest::newRow(NombreFila(m, "cero")) << m << u"0"_s;
+    }
+}
+
+// An income of nothing, or below it, is refused in the window's words
+// before anything is written: stored negated it would be a sale's ticket.
+void tst_ModCaja::ingresoNoPositivo()
+{
+    QFETCH(QString, motor);
+    QFETCH(QString, importe);
+    PREPARAR_CAJA(m_base, motor);
+    ErrorBD error;
+    QCOMPARE(ModCaja::GuardarIngreso(IngresoDe(u"Saldo Inicial:"_s, importe), error), 0);
+    QCOMPARE(error.descripcion(), u"El Ingreso a la Caja debe ser mayor a $0.00"_s);
+    QVERIFY(!ModEstandar::TicketCobrado);
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM TICKET WHERE FOLIO > 6"_s), 0);
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM DETTICKET WHERE FOLIO > 6"_s), 0);
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM MOVTOS"_s), 0);
+    QCOMPARE(ValorEntero(u"SELECT FOLIO FROM CONCEPTOS WHERE CONCEPTO = 'VTA-'"_s), 40);
 }
 
 void tst_ModCaja::usuario_data()

@@ -37,6 +37,8 @@ private Q_SLOTS:
     void registrar();
     void registroFallido_data() { AgregarMotores(); }
     void registroFallido();
+    void ingresoNoPositivo_data();
+    void ingresoNoPositivo();
 
 private:
     frmIngresos *Abrir();
@@ -161,6 +163,38 @@ void tst_frmIngresos::registroFallido()
     QTest::mouseClick(ingresos->CmdCobrarYVisualizar, Qt::LeftButton);
     QCOMPARE(m_mensajes->textos(), QStringList{u"Ticket: 7 Generado"_s});
     QCOMPARE(Importe(u"SELECT PAGO4 FROM TICKET WHERE FOLIO = 7"_s), Decimal(-500));
+}
+
+void tst_frmIngresos::ingresoNoPositivo_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("tecleado");
+    for (const QString &m : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(m, "-500")) << m << u"-500"_s;
+        QTest::newRow(NombreFila(m, "cero")) << m << u"0"_s;
+    }
+}
+
+// An amount of nothing or below it is refused with the window's words; the
+// window stays open with the amount as typed, and nothing is stored or
+// printed.
+void tst_frmIngresos::ingresoNoPositivo()
+{
+    QFETCH(QString, tecleado);
+    QPointer<frmIngresos> ingresos = Abrir();
+    QVERIFY(ingresos);
+    ingresos->TdbPago4->clear();
+    QTest::keyClicks(ingresos->TdbPago4, tecleado);
+    QTest::mouseClick(ingresos->CmdCobrarYVisualizar, Qt::LeftButton);
+
+    QCOMPARE(Vistos(*m_mensajes, Mensajes::Icono::Exclamacion),
+             QStringList{u"Kantelo | El Ingreso a la Caja debe ser mayor a $0.00"_s});
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM TICKET WHERE FOLIO > 6"_s), 0);
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM MOVTOS"_s), 0);
+    QVERIFY(m_impresora->trabajos.isEmpty());
+    QVERIFY(!ModEstandar::TicketCobrado);
+    QVERIFY(ingresos && ingresos->isVisible());
+    QCOMPARE(ingresos->TdbPago4->Valor(), Decimal::Leer(tecleado));
 }
 
 #include "tst_frmIngresos.moc"

@@ -8,7 +8,6 @@
 #include "core/db/Conexion.h"
 #include "doclines/GridDocumento.h"
 #include "output/Reporte.h"
-#include "pac/Mod_MultiPac.h"
 
 using namespace Qt::StringLiterals;
 using ModFacturacion::DocumentoCapturado;
@@ -190,12 +189,23 @@ DocumentoCapturado Nota()
 
 DocumentoCapturado NotaDeX(const QString &cantidad, qint32 folioTemp)
 {
+    return NotaDe({{u"X"_s, cantidad}}, folioTemp);
+}
+
+DocumentoCapturado NotaDe(const QList<std::pair<QString, QString>> &lineas, qint32 folioTemp)
+{
     DocumentoCapturado d = Nota();
-    const Decimal importe = Decimal::Leer(cantidad) * Decimal(10);
-    QStringList linea = Linea(u"X"_s, cantidad, u"10"_s, u"0"_s, importe.Texto(), 1);
-    linea[ColLinea::ObjetoImp] = u"01 - No objeto de impuesto"_s;
-    d.lineas = {linea};
-    d.PartidasFactura = 1;
+    Decimal importe;
+    d.lineas.clear();
+    for (const auto &[articulo, cantidad] : lineas) {
+        const Decimal deLinea = Decimal::Leer(cantidad) * Decimal(10);
+        QStringList linea =
+            Linea(articulo, cantidad, u"10"_s, u"0"_s, deLinea.Texto(), int(d.lineas.size()) + 1);
+        linea[ColLinea::ObjetoImp] = u"01 - No objeto de impuesto"_s;
+        d.lineas.append(linea);
+        importe += deLinea;
+    }
+    d.PartidasFactura = qint32(d.lineas.size());
     d.RenglonesImpuestosFactura = 0;
     d.chkTipoRelacion = false;
     d.relacionados.clear();
@@ -211,12 +221,7 @@ DocumentoCapturado NotaDeX(const QString &cantidad, qint32 folioTemp)
 
 void InstalarTimbre()
 {
-    Mod_MultiPac::TimbrarMultiPac = [](const QString &archivo, const QString &serie, int folio) {
-        const QString timbre = FabricaTimbres::Timbre(archivo);
-        return !timbre.isEmpty() &&
-               Ejecutar(u"UPDATE DATOSELECTRONICA SET UUID = ?, TIMBRADO = ? WHERE SERIE = ? AND FOLIO = ?"_s,
-                        {FabricaTimbres::Opciones().uuid, timbre, serie, folio});
-    };
+    FabricaTimbres::InstalarTimbrado();
 }
 
 void FilasImpresionSimples()

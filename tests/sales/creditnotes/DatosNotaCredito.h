@@ -2,11 +2,13 @@
 
 #include "sales/invoice/DocumentoCapturado.h"
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
+#include <utility>
 
 class BaseDePrueba;
 
@@ -43,6 +45,8 @@ ModFacturacion::DocumentoCapturado Nota();
 // A note of 'cantidad' X (at 10, no tax rows needed: "PPD" with its
 // payment data) of invoice A-15, under its own capture number.
 ModFacturacion::DocumentoCapturado NotaDeX(const QString &cantidad, qint32 folioTemp);
+// The same with one line per (article, quantity), in that order.
+ModFacturacion::DocumentoCapturado NotaDe(const QList<std::pair<QString, QString>> &lineas, qint32 folioTemp);
 
 // The stamping stand-in: a stamp the authority's tools accept for the file
 // sent, stored on the document's electronic data.

@@ -8,6 +8,7 @@
 #include "FallaPrueba.h"
 #include "FilasComparadas.h"
 #include "ImpresionRegistrada.h"
+#include "OtraEstacion.h"
 #include "Pruebas.h"
 #include "ServidorFalso.h"
 
@@ -25,6 +26,7 @@
 
 #include <QDir>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTest>
 
@@ -34,7 +36,11 @@
 using namespace Qt::StringLiterals;
 using namespace ModNotasCredito;
 using DatosNotaCredito::Nota;
+using DatosNotaCredito::NotaDe;
 using DatosNotaCredito::NotaDeX;
+
+using Lineas = QList<std::pair<QString, QString>>;
+Q_DECLARE_METATYPE(Lineas)
 
 using FilasComparadas::Filas;
 using FilasComparadas::Texto;
@@ -52,6 +58,22 @@ QList<QStringList> Ordenadas(QList<QStringList> filas)
 }
 
 // The rows of every table a save or a preview could touch.
+// What A-15's notes credited of X, all spellings of it together, and X's
+// stock in warehouse 1.
+QString CreditoYExistenciaDeX()
+{
+    Decimal acreditado;
+    for (
+        const QString &cantidad : Textos(
+            u"SELECT CAST(CANTIDAD AS VARCHAR(30)) FROM DETNCRED WHERE UPPER(ARTICULO) = 'X' ORDER BY FOLIO"_s))
+        acreditado += Decimal::Leer(cantidad);
+    return acreditado.Normalizado().Texto() + u" acreditadas, existencia "_s +
+           ModEstandar::LeerImporte(
+               Valor(u"SELECT EXISTENCIA FROM EXISTENCIAS WHERE ALMACEN = '1' AND ARTICULO = 'X'"_s), 5)
+               .Normalizado()
+               .Texto();
+}
+
 QString Huella()
 {
     QStringList cuentas;
@@ -88,6 +110,10 @@ private Q_SLOTS:
     void sinRelacionadosYDePago();
     void cantidadesDeLaFactura_data() { AgregarMotores(); }
     void cantidadesDeLaFactura();
+    void cantidadesPorArticulo_data();
+    void cantidadesPorArticulo();
+    void notaPartidaOtraEstacion_data() { AgregarMotores(); }
+    void notaPartidaOtraEstacion();
     void deshacer_data();
     void deshacer();
     void antesDeEmpezar_data();
@@ -356,6 +382,86 @@ void tst_GuardadoNotaCredito::cantidadesDeLaFactura()
     r = GuardarNotaCredito(NotaDeX(u"0.5"_s, 805), ModoGenerar, u"NC"_s);
     QVERIFY(!r.guardado);
     QCOMPARE(r.mensaje, u"La cantidad 0.5 del Articulo X es mayor a la cantidad Facturada "_s);
+    QVERIFY(m_mensajes->textos().isEmpty());
+}
+
+// The lines of one article count together whatever their letter case, both
+// in the check the window runs and in the save's under its lock: A-15 sold
+// 5 X.
+void tst_GuardadoNotaCredito::cantidadesPorArticulo_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<Lineas>("lineas");
+    QTest::addColumn<QString>("mensaje"); // empty: the note is issued
+    const auto mayor = [](const QString &cantidad) -> QString {
+        return u"La cantidad "_s + cantidad + u" del Articulo X es mayor a la cantidad Facturada "_s;
+    };
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "una línea de 6"))
+            << motor << Lineas{{u"X"_s, u"6"_s}} << mayor(u"6"_s);
+        QTest::newRow(NombreFila(motor, "X 3 y x 3"))
+            << motor << Lineas{{u"X"_s, u"3"_s}, {u"x"_s, u"3"_s}} << mayor(u"6"_s);
+        QTest::newRow(NombreFila(motor, "x 4 y X 2"))
+            << motor << Lineas{{u"x"_s, u"4"_s}, {u"X"_s, u"2"_s}}
+            << u"La cantidad 6 del Articulo x es mayor a la cantidad Facturada "_s;
+        QTest::newRow(NombreFila(motor, "X 2 y x 3"))
+            << motor << Lineas{{u"X"_s, u"2"_s}, {u"x"_s, u"3"_s}} << QString();
+    }
+}
+
+void tst_GuardadoNotaCredito::cantidadesPorArticulo()
+{
+    QFETCH(Lineas, lineas);
+    QFETCH(QString, mensaje);
+    const DocumentoCapturado nota = NotaDe(lineas, 801);
+    ErrorBD error;
+    QCOMPARE(ExcesoSobreFactura(nota, &error), mensaje);
+    QVERIFY2(!error.hay(), qPrintable(error.descripcion()));
+    const QString antes = CreditoYExistenciaDeX();
+    QCOMPARE(antes, u"0 acreditadas, existencia 20"_s);
+    const ResultadoNota r = GuardarNotaCredito(nota, ModoGenerar, u"NC"_s);
+    QVERIFY2(!r.error.hay(), qPrintable(r.error.descripcion()));
+    QCOMPARE(r.guardado, mensaje.isEmpty());
+    QCOMPARE(r.mensaje, mensaje);
+    // The stock moves by what was credited, and only then.
+    QCOMPARE(CreditoYExistenciaDeX(), mensaje.isEmpty() ? u"5 acreditadas, existencia 15"_s : antes);
+}
+
+// Another workstation issues a note of 1 X of A-15 while this one, whose
+// window found its split note of 2 X and 3 x within the 5 sold, saves it:
+// the save waits for the notes' lock, sees the other note, and refuses.
+// What was credited is what left the warehouse.
+void tst_GuardadoNotaCredito::notaPartidaOtraEstacion()
+{
+    const DocumentoCapturado nota = NotaDe({{u"X"_s, u"2"_s}, {u"x"_s, u"3"_s}}, 801);
+    ResultadoNota r;
+    {
+        OtraEstacion otra(m_base, [](QSqlDatabase &db) {
+            QSqlQuery encabezado(db);
+            QSqlQuery linea(db);
+            QSqlQuery existencia(db);
+            return encabezado.exec(
+                       u"INSERT INTO NOTASCRED (SUCURSAL, SERIE, FOLIO, SERIEANTERIOR, FOLIOANTERIOR, "
+                       u"CANCELADA) VALUES ('S1', 'NC', 1, 'A', 15, 0)"_s) &&
+                   linea.exec(u"INSERT INTO DETNCRED (SERIE, FOLIO, PARTIDA, ARTICULO, CANTIDAD) "
+                              u"VALUES ('NC', 1, 1, 'X', 1)"_s) &&
+                   existencia.exec(u"UPDATE EXISTENCIAS SET EXISTENCIA = EXISTENCIA - 1 "
+                                   u"WHERE ALMACEN = '1' AND ARTICULO = 'X'"_s);
+        });
+        QVERIFY2(otra.EsperarTrabajo(), qPrintable(otra.Falla()));
+        QCOMPARE(ExcesoSobreFactura(nota), QString());
+        otra.Pedir();
+        r = GuardarNotaCredito(nota, ModoGenerar, u"NC"_s);
+        QVERIFY2(otra.Terminar(), qPrintable(otra.Falla()));
+        if (m_base.motor == u"pg"_s)
+            QVERIFY2(otra.SeVioEsperar(), "no esperó a la otra estación");
+    }
+    QVERIFY(!r.guardado);
+    QVERIFY2(!r.error.hay(), qPrintable(r.error.descripcion()));
+    QCOMPARE(r.mensaje, u"La cantidad 5 del Articulo X es mayor a la cantidad Facturada "_s);
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM NOTASCRED"_s), 1);
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM MOVTOS"_s), 0);
+    QCOMPARE(CreditoYExistenciaDeX(), u"1 acreditadas, existencia 19"_s);
     QVERIFY(m_mensajes->textos().isEmpty());
 }
 

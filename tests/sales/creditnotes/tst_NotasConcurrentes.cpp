@@ -1,6 +1,7 @@
 #include "BaseDePrueba.h"
 #include "CarpetaDatosPrueba.h"
 #include "DatosNotaCredito.h"
+#include "EstacionesEnProcesos.h"
 #include "FabricaCfdi.h"
 #include "Pruebas.h"
 
@@ -12,12 +13,10 @@
 #include "pac/Mod_MultiPac.h"
 
 #include <QDeadlineTimer>
-#include <QProcess>
 #include <QTest>
 
 #include <cstdio>
 #include <memory>
-#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace ModNotasCredito;
@@ -34,9 +33,7 @@ constexpr int Cerrojo = 4242;
 // "folio F" or "fallo reason".
 int Estacion()
 {
-    if (!Zorvat::AbrirConexionBD(
-            qEnvironmentVariable("KANTELO_BD_SERVIDOR"), qEnvironmentVariable("KANTELO_BD_USUARIO"),
-            qEnvironmentVariable("KANTELO_BD_PASSWORD"), qEnvironmentVariable("KANTELO_BD_BASE")))
+    if (!ConectarEstacion())
         return 2;
     ModEstandar::UsuarioSesion = DatosNotaCredito::Login;
     ModEstandar::NombreEquipo = qEnvironmentVariable("KANTELO_EQUIPO");
@@ -46,10 +43,7 @@ int Estacion()
     MensajesGrabadora grabadora;
     const DocumentoCapturado nota =
         DatosNotaCredito::NotaDeX(u"3"_s, 900 + qEnvironmentVariableIntValue("KANTELO_ESTACION"));
-    std::printf("listo\n");
-    std::fflush(stdout);
-    char senal[8];
-    if (!std::fgets(senal, sizeof senal, stdin))
+    if (!EsperarSenal())
         return 4;
     const ResultadoNota r = GuardarNotaCredito(nota, ModoGenerar, u"NC"_s);
     if (r.guardado)
@@ -130,31 +124,10 @@ void tst_NotasConcurrentes::ultimasUnidades()
     }
 
     const QDeadlineTimer limite(120000);
-    std::vector<std::unique_ptr<QProcess>> procesos;
-    for (int i = 0; i < 2; ++i) {
-        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-        entorno.insert(u"KANTELO_PROCESO"_s, u"tst_NotasConcurrentes.Estacion"_s);
-        entorno.insert(u"KANTELO_BD_SERVIDOR"_s, m_base.servidor);
-        entorno.insert(u"KANTELO_BD_USUARIO"_s, m_base.usuario);
-        entorno.insert(u"KANTELO_BD_PASSWORD"_s, m_base.password);
-        entorno.insert(u"KANTELO_BD_BASE"_s, m_base.baseDatos);
-        entorno.insert(u"KANTELO_EQUIPO"_s, u"CAJA"_s + QString::number(i + 1));
-        entorno.insert(u"KANTELO_ESTACION"_s, QString::number(i + 1));
-        auto &p = procesos.emplace_back(std::make_unique<QProcess>());
-        p->setProcessEnvironment(entorno);
-        p->start(QCoreApplication::applicationFilePath(), {});
-    }
-    QList<QByteArray> leido(2);
-    for (size_t i = 0; i < procesos.size(); ++i)
-        while (!leido[i].contains("listo\n") && procesos[i]->state() != QProcess::NotRunning &&
-               !limite.hasExpired())
-            if (procesos[i]->waitForReadyRead(1000))
-                leido[i] += procesos[i]->readAllStandardOutput();
-    for (const auto &p : procesos) {
-        p->write("ya\n");
-        p->waitForBytesWritten(10000);
-        p->closeWriteChannel();
-    }
+    EstacionesEnProcesos estaciones(m_base, u"tst_NotasConcurrentes.Estacion"_s,
+                                    {{{u"KANTELO_ESTACION"_s, u"1"_s}}, {{u"KANTELO_ESTACION"_s, u"2"_s}}});
+    QVERIFY(estaciones.Listas());
+    estaciones.Soltar();
     if (pg) {
         // The first holds the note table and waits for the test inside its
         // transaction; the second waits for the table.
@@ -169,18 +142,9 @@ void tst_NotasConcurrentes::ultimasUnidades()
         QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM NOTASCRED"_s), 0);
     }
     QStringList dichos;
-    for (size_t i = 0; i < procesos.size(); ++i) {
-        QProcess &p = *procesos[i];
-        if (!p.waitForFinished(int(qMax<qint64>(limite.remainingTime(), 1)))) {
-            p.kill();
-            p.waitForFinished();
-        }
-        leido[i] += p.readAllStandardOutput();
-        QVERIFY2(p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0,
-                 qPrintable(QString::fromUtf8(leido[i] + p.readAllStandardError())));
-        QStringList lineas = QString::fromUtf8(leido[i]).split(u'\n', Qt::SkipEmptyParts);
-        lineas.removeAll(u"listo"_s);
-        dichos += lineas;
+    for (const EstacionesEnProcesos::Salida &salida : estaciones.Terminar()) {
+        QVERIFY2(salida.codigo == 0, qPrintable(salida.Todo()));
+        dichos += salida.lineas;
     }
     dichos.sort();
     QCOMPARE(dichos, (QStringList{u"fallo La cantidad 3 del Articulo X es mayor a la cantidad Facturada "_s,

@@ -1,11 +1,13 @@
 #include "ArchivosSat.h"
 #include "BaseDePrueba.h"
 #include "CarpetaDatosPrueba.h"
+#include "CeldasPrueba.h"
 #include "DatosNotaCredito.h"
 #include "DatosNotas.h"
 #include "FabricaCfdi.h"
 #include "FallaPrueba.h"
 #include "Pruebas.h"
+#include "RevisionCfdi.h"
 #include "VentanaErrores.h"
 #include "VentanasPrueba.h"
 
@@ -17,7 +19,9 @@
 #include "core/base/MensajesGrabadora.h"
 #include "core/base/ModEstandarFormularios.h"
 #include "core/base/ModEstandarTexto.h"
+#include "core/base/Formato.h"
 #include "core/db/Conexion.h"
+#include "core/db/Importes.h"
 #include "doclines/BusquedaArticulos.h"
 #include "doclines/ContadoresDocumento.h"
 #include "doclines/GridDocumento.h"
@@ -27,6 +31,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -114,6 +119,8 @@ private Q_SLOTS:
     void ocupada();
     void vistaPrevia_data() { AgregarMotores(); }
     void vistaPrevia();
+    void decimales_data() { AgregarMotores(); }
+    void decimales();
 
 private:
     frmNotasDeCredito *Capturar();
@@ -457,6 +464,48 @@ void tst_frmNotasDeCreditoEmision::vistaPrevia()
     QCOMPARE(Huella(), huella);
     QCOMPARE(FilasDeLaCaptura(), temporales);
     QCOMPARE(Captura(f), antes);
+}
+
+// Quantities of six decimals typed over the lines of prices of four: the
+// note stores the grid's figures, each amount the product of its quantity
+// and price as stored, and its CFDI carries them, valid, sealed and within
+// the authority's limits; the goods come back at the stock's scale.
+void tst_frmNotasDeCreditoEmision::decimales()
+{
+    // The customer's level 2 prices: one taken out of a VAT-included amount.
+    QVERIFY(Ejecutar(u"UPDATE ARTICULOS SET PRECIO2 = 86.2069 WHERE ARTICULO = 'X'"_s));
+    QVERIFY(Ejecutar(u"UPDATE ARTICULOS SET PRECIO2 = 0.5556 WHERE ARTICULO = 'D'"_s));
+    frmNotasDeCredito *f = Capturar();
+    QVERIFY2(m_mensajes->textos().isEmpty(), qPrintable(m_mensajes->textos().join(u'\n')));
+    QCOMPARE(ModEstandar::PartidasNotaCredito, 2);
+    QTableWidget *grid = f->MSFGNotaDeCredito;
+    const QStringList cantidades{u"1.234567"_s, u"3.141593"_s};
+    for (int r = 1; r <= 2; ++r)
+        EscribirEnCelda(f, grid, r, ColLinea::Cantidad, cantidades.at(r - 1));
+    QVERIFY2(m_mensajes->textos().isEmpty(), qPrintable(m_mensajes->textos().join(u'\n')));
+    QStringList figuras;
+    for (int r = 1; r <= 2; ++r) {
+        QStringList valores;
+        for (int c : {ColLinea::Cantidad, ColLinea::Precio, ColLinea::Descuento, ColLinea::Importe})
+            valores << Formato(NumeroCelda(grid, r, c), u"0.000000"_s);
+        figuras << valores.join(u' ');
+    }
+    // D's 10 % on 3.141593 × 0.5556 = 1.745469 (to six decimals).
+    QCOMPARE(figuras, (QStringList{u"1.234567 86.206900 0.000000 106.428194"_s,
+                                   u"3.141593 0.555600 0.174547 1.745469"_s}));
+
+    QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
+    QVERIFY2(m_mensajes->textos().isEmpty(), qPrintable(m_mensajes->textos().join(u'\n')));
+    QCOMPARE(m_impresos, QStringList{u"NC-1"_s});
+    QCOMPARE(RevisionCfdi::LineasGuardadas(u"DETNCRED"_s, u"NC"_s, 1), figuras);
+    const QString ruta = QDir(m_salida->path()).filePath(u"NC1.xml"_s);
+    QString fallo = RevisionCfdi::FalloDelArchivo(ruta, u"NC"_s, 1, m_datos->path());
+    QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
+    fallo = RevisionCfdi::FalloDeLineas(ruta, u"DETNCRED"_s, u"NC"_s, 1, 2, 2);
+    QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
+    // The note moves D's 3.141593 at the stock's five decimals.
+    QCOMPARE(ModEstandar::LeerImporte(Valor(u"SELECT CANTIDAD FROM DETAMOVTOS WHERE ARTICULO = 'D'"_s), 5).Texto(),
+             u"3.14159"_s);
 }
 
 #include "tst_frmNotasDeCreditoEmision.moc"

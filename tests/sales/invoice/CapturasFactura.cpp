@@ -142,6 +142,8 @@ bool PrepararEmision(const QString &carpeta)
            Ejecutar(u"UPDATE VARSIS SET CERTIFICADO = '30001000000500003416', ARCHCERTIFICADO = 'sat.cer', "
                     u"SELLO = 'sat.key', CONTRAS = ?, Denominacion = 'ESCUELA KEMPER URGATE'"_s,
                     {BASE64::CodificarBase64(u"12345678a"_s)}) &&
+           Ejecutar(
+               u"UPDATE CLIENTES SET LIMITEDECREDITO = 1000000 WHERE CONTRIBUYENTE = 'ABARROTES EL SOL'"_s) &&
            Impuesto(1, u"A1"_s, u"200"_s, u"32"_s) && Impuesto(2, u"S1"_s, u"50"_s, u"8"_s);
 }
 

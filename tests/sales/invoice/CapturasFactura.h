@@ -30,8 +30,9 @@ bool Impuesto(int control, const QString &articulo, const QString &base, const Q
 
 // What issuing needs besides the invoice world: the branches writing into
 // 'carpeta' (payments in series P), the authority's test seal in VARSIS
-// (sat.cer and sat.key of the data folder), and the VAT of Factura()'s two
-// lines in the capture.
+// (sat.cer and sat.key of the data folder), a credit limit of 1,000,000 for
+// ABARROTES EL SOL (the save checks it again for a credit invoice), and the
+// VAT of Factura()'s two lines in the capture.
 bool PrepararEmision(const QString &carpeta);
 
 // A case that issues: the invoice world on the engine, PrepararEmision into

@@ -443,9 +443,10 @@ void tst_GuardadoBasico::guardado()
                   u"DESCRIPCION=llave d'estrias"_s, u"CANTIDAD=2"_s, u"UNIDAD=PZA"_s, u"PRECIO=100"_s,
                   u"IMPUESTO=16"_s, u"DESCUENTOART=0"_s, u"IMPORTE=200"_s, u"QUE=A"_s, u"QUIEN=CAJERO"_s,
                   u"DONDE=CAJA-1"_s},
+                 // The amount is the quantity at the price as stored, not what its cell showed.
                  {u"FOLIO="_s + QString::number(folio), u"SERIE="_s + serie, u"PARTIDA=2"_s, u"ARTICULO=A1"_s,
                   u"DESCRIPCION=monitor 24"_s, u"CANTIDAD=0.5"_s, u"UNIDAD=PZA"_s, u"PRECIO=1000"_s,
-                  u"IMPUESTO=16"_s, u"DESCUENTOART=0"_s, u"IMPORTE=50"_s, u"QUE=A"_s, u"QUIEN=CAJERO"_s,
+                  u"IMPUESTO=16"_s, u"DESCUENTOART=0"_s, u"IMPORTE=500"_s, u"QUE=A"_s, u"QUIEN=CAJERO"_s,
                   u"DONDE=CAJA-1"_s}}));
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM "_s + detalle + u" WHERE CUANDO = (SELECT CUANDO FROM "_s +
                          encabezado + u" WHERE SERIE = ? AND FOLIO = ?)"_s,

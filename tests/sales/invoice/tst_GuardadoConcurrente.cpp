@@ -2,6 +2,7 @@
 #include "CapturasFactura.h"
 #include "CarpetaDatosPrueba.h"
 #include "DatosFacturacion.h"
+#include "EstacionesEnProcesos.h"
 #include "FabricaCfdi.h"
 #include "Pruebas.h"
 
@@ -12,14 +13,11 @@
 #include "output/Reporte.h"
 #include "pac/Mod_MultiPac.h"
 
-#include <QDeadlineTimer>
-#include <QProcess>
 #include <QTest>
 
 #include <cstdio>
 #include <memory>
 #include <utility>
-#include <vector>
 
 using namespace Qt::StringLiterals;
 using namespace ModFacturacion;
@@ -111,9 +109,7 @@ bool Capturar(const QString &capturas, int primera, int veces, QList<std::pair<i
 // "folio F n" or "fallo n reason", then the messages it was shown.
 int Estacion()
 {
-    if (!Zorvat::AbrirConexionBD(
-            qEnvironmentVariable("KANTELO_BD_SERVIDOR"), qEnvironmentVariable("KANTELO_BD_USUARIO"),
-            qEnvironmentVariable("KANTELO_BD_PASSWORD"), qEnvironmentVariable("KANTELO_BD_BASE")))
+    if (!ConectarEstacion())
         return 2;
     ModEstandar::UsuarioSesion = DatosFacturacion::Login;
     ModEstandar::NombreEquipo = qEnvironmentVariable("KANTELO_EQUIPO");
@@ -126,10 +122,7 @@ int Estacion()
     if (!Capturar(qEnvironmentVariable("KANTELO_CAPTURAS"), qEnvironmentVariableIntValue("KANTELO_PRIMERA"),
                   qEnvironmentVariableIntValue("KANTELO_VECES"), documentos))
         return 3;
-    std::printf("listo\n");
-    std::fflush(stdout);
-    char senal[8];
-    if (!std::fgets(senal, sizeof senal, stdin))
+    if (!EsperarSenal())
         return 4;
 
     int fallos = 0;
@@ -157,12 +150,7 @@ struct Encargo {
     int veces = 0;
 };
 
-// What it answered: its exit code and its lines after "listo".
-struct Salida {
-    int codigo = -1;
-    QStringList lineas;
-    QByteArray errores;
-};
+using Salida = EstacionesEnProcesos::Salida;
 
 // Folios first..last as texts.
 QStringList DelAl(int primero, int ultimo)
@@ -187,6 +175,8 @@ private Q_SLOTS:
     void foliosConsecutivos();
     void sinInterbloqueo_data() { AgregarMotores(); }
     void sinInterbloqueo();
+    void limiteDeCredito_data() { AgregarMotores(); }
+    void limiteDeCredito();
 
 private:
     // Starts one process per errand, lets them all go at once when each has
@@ -221,54 +211,17 @@ void tst_GuardadoConcurrente::cleanup()
 
 QList<Salida> tst_GuardadoConcurrente::Correr(const QList<Encargo> &encargos)
 {
-    // Only a hung process meets this; every save is done long before.
-    const QDeadlineTimer limite(120000);
-    std::vector<std::unique_ptr<QProcess>> procesos;
-    QList<Salida> salidas(encargos.size());
-    for (qsizetype i = 0; i < encargos.size(); ++i) {
-        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-        entorno.insert(u"KANTELO_PROCESO"_s, u"tst_GuardadoConcurrente.Estacion"_s);
-        entorno.insert(u"KANTELO_BD_SERVIDOR"_s, m_base.servidor);
-        entorno.insert(u"KANTELO_BD_USUARIO"_s, m_base.usuario);
-        entorno.insert(u"KANTELO_BD_PASSWORD"_s, m_base.password);
-        entorno.insert(u"KANTELO_BD_BASE"_s, m_base.baseDatos);
-        entorno.insert(u"KANTELO_EQUIPO"_s, u"CAJA"_s + QString::number(i + 1));
-        entorno.insert(u"KANTELO_CAPTURAS"_s, encargos.at(i).capturas);
-        entorno.insert(u"KANTELO_PRIMERA"_s, QString::number(encargos.at(i).primera));
-        entorno.insert(u"KANTELO_VECES"_s, QString::number(encargos.at(i).veces));
-        auto &p = procesos.emplace_back(std::make_unique<QProcess>());
-        p->setProcessEnvironment(entorno);
-        p->start(QCoreApplication::applicationFilePath(), {});
-    }
+    QList<QHash<QString, QString>> entornos;
+    for (const Encargo &e : encargos)
+        entornos.append({{u"KANTELO_CAPTURAS"_s, e.capturas},
+                         {u"KANTELO_PRIMERA"_s, QString::number(e.primera)},
+                         {u"KANTELO_VECES"_s, QString::number(e.veces)}});
+    EstacionesEnProcesos estaciones(m_base, u"tst_GuardadoConcurrente.Estacion"_s, entornos);
     // The barrier: nobody starts before everybody is ready.
-    QList<QByteArray> leido(encargos.size());
-    for (size_t i = 0; i < procesos.size(); ++i) {
-        QProcess &p = *procesos[i];
-        while (!leido[i].contains("listo\n") && p.state() != QProcess::NotRunning && !limite.hasExpired())
-            if (p.waitForReadyRead(int(qMin<qint64>(limite.remainingTime(), 1000))))
-                leido[i] += p.readAllStandardOutput();
-    }
-    // Each word leaves now: a process whose word waited in its buffer would
-    // start only once another had finished.
-    for (const auto &p : procesos) {
-        p->write("ya\n");
-        p->waitForBytesWritten(int(qMax<qint64>(limite.remainingTime(), 1)));
-        p->closeWriteChannel();
-    }
-    for (size_t i = 0; i < procesos.size(); ++i) {
-        QProcess &p = *procesos[i];
-        if (!p.waitForFinished(int(qMax<qint64>(limite.remainingTime(), 1)))) {
-            p.kill();
-            p.waitForFinished();
-        }
-        leido[i] += p.readAllStandardOutput();
-        Salida &s = salidas[i];
-        s.codigo = p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
-        s.lineas = QString::fromUtf8(leido[i]).split(u'\n', Qt::SkipEmptyParts);
-        s.lineas.removeAll(u"listo"_s);
-        s.errores = p.readAllStandardError();
-    }
-    return salidas;
+    if (!estaciones.Listas())
+        qWarning("una estación no dijo que estaba lista");
+    estaciones.Soltar();
+    return estaciones.Terminar();
 }
 
 // Two workstations generate 25 invoices each in series A at once: every
@@ -280,7 +233,7 @@ void tst_GuardadoConcurrente::foliosConsecutivos()
     const QList<Salida> salidas = Correr({{Numeradas, 1, 25}, {Numeradas, 26, 25}});
     QStringList dichos; // "F DOC n", from what each workstation reported
     for (const Salida &s : salidas) {
-        QVERIFY2(s.codigo == 0, qPrintable(s.lineas.join(u'\n') + u'\n' + QString::fromUtf8(s.errores)));
+        QVERIFY2(s.codigo == 0, qPrintable(s.lineas.join(u'\n') + u'\n' + s.errores));
         QCOMPARE(s.lineas.size(), 25);
         for (const QString &linea : s.lineas) {
             const QStringList partes = linea.split(u' ');
@@ -342,7 +295,7 @@ void tst_GuardadoConcurrente::sinInterbloqueo()
 {
     const QList<Salida> salidas = Correr({{Contado, 1, 20}, {Credito, 1, 20}});
     for (const Salida &s : salidas) {
-        QVERIFY2(s.codigo == 0, qPrintable(s.lineas.join(u'\n') + u'\n' + QString::fromUtf8(s.errores)));
+        QVERIFY2(s.codigo == 0, qPrintable(s.lineas.join(u'\n') + u'\n' + s.errores));
         QCOMPARE(s.lineas.size(), 20);
     }
     const QVariantList nuevas{UltimoFolio};
@@ -355,6 +308,40 @@ void tst_GuardadoConcurrente::sinInterbloqueo()
     QCOMPARE(Textos(u"SELECT ARTICULO || ' ' || CAST(CAST(EXISTENCIA AS INTEGER) AS VARCHAR(10)) FROM EXISTENCIAS "
                     u"WHERE ALMACEN = '1' AND ARTICULO IN ('A1', 'B2') ORDER BY ARTICULO"_s),
              (QStringList{u"A1 -35"_s, u"B2 -39"_s}));
+}
+
+// Two workstations each save a credit invoice for ABARROTES EL SOL at once,
+// documents 2 (290) and 4 (522): each fits the limit of 600, the two do not.
+// Whichever comes second is refused with the limit's message and leaves
+// nothing; the customer owes what the first left.
+void tst_GuardadoConcurrente::limiteDeCredito()
+{
+    QVERIFY(
+        Ejecutar(u"UPDATE CLIENTES SET LIMITEDECREDITO = 600 WHERE CONTRIBUYENTE = 'ABARROTES EL SOL'"_s));
+    const QList<Salida> salidas = Correr({{Numeradas, 2, 1}, {Numeradas, 4, 1}});
+    QStringList dichos;
+    QList<int> codigos;
+    for (const Salida &s : salidas) {
+        QVERIFY2(s.lineas.size() == 1,
+                 qPrintable(s.lineas.join(u'\n') + u'\n' + s.errores));
+        dichos += s.lineas;
+        codigos << s.codigo;
+    }
+    std::sort(dichos.begin(), dichos.end());
+    std::sort(codigos.begin(), codigos.end());
+    QCOMPARE(codigos, (QList<int>{0, 1}));
+    QCOMPARE(dichos.at(0).section(u' ', 0, 0), u"fallo"_s);
+    QCOMPARE(dichos.at(0).section(u' ', 2),
+             u"El Limite de Credito del Clientes es $600 y cuenta con un saldo de $812"_s);
+    QCOMPARE(dichos.at(1).section(u' ', 0, 1), u"folio 127"_s);
+    const int guardado = dichos.at(1).section(u' ', 2).toInt();
+    QCOMPARE(dichos.at(0).section(u' ', 1, 1).toInt(), guardado == 2 ? 4 : 2);
+
+    const QVariantList nuevas{UltimoFolio};
+    QCOMPARE(Textos(u"SELECT OBSERVACIONES FROM FACTURAS WHERE SERIE = 'A' AND FOLIO > ?"_s, nuevas),
+             QStringList{u"DOC "_s + QString::number(guardado)});
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM DETFAC WHERE SERIE = 'A' AND FOLIO > ?"_s, nuevas), 2);
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM MOVTOS WHERE CONCEPTO = 'FAC-'"_s), 1);
 }
 
 #include "tst_GuardadoConcurrente.moc"

@@ -1,16 +1,17 @@
-#include "ArchivosSat.h"
 #include "BaseDePrueba.h"
 #include "CapturasFactura.h"
 #include "CarpetaDatosPrueba.h"
 #include "DatosFacturacion.h"
-#include "FabricaCertificados.h"
 #include "FabricaCfdi.h"
 #include "FilasComparadas.h"
 #include "FabricaTickets.h"
 #include "FabricaTimbres.h"
+#include "OtraEstacion.h"
 #include "Pruebas.h"
+#include "RevisionCfdi.h"
 #include "VentanaErrores.h"
 
+#include "sales/cash/ModAbonos.h"
 #include "sales/invoice/FolioDocumento.h"
 #include "sales/invoice/GuardadoDocumento.h"
 #include "sales/invoice/ModFacturacion.h"
@@ -137,22 +138,44 @@ QString ClaveDe(const QString &texto)
     return texto.section(u' ', 0, 0);
 }
 
-// The written CFDI holds against the authority's schema and XSLT, and its
-// stored seal verifies over its stored string with the certificate.
-QString FalloDelArchivo(const QString &ruta, const QString &serie, int folio, const QString &carpeta)
+// A receipt paying 'pagado' of the document a search gave as 'renglon', its
+// taxes (an invoice of the system's) in capture 'folioTemp'.
+DocumentoCapturado ReciboDe(RenglonDocumentoPago renglon, const QString &pagado, qint32 folioTemp)
 {
-    const QVariantList clave{serie, folio};
-    const QString cadena =
-        Valor(u"SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, clave).toString();
-    const QString fallo = FabricaTimbres::FalloCfdi40(ruta, cadena);
-    if (!fallo.isEmpty())
-        return fallo;
-    const QString sello =
-        Valor(u"SELECT SELLO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, clave).toString();
-    if (!FabricaCertificados::SelloVerificaConOpenssl(
-            sello, cadena, ArchivosSat::Ruta(u"certs/EKU9003173C9.cer"_s), carpeta))
-        return u"openssl no verifica el sello"_s;
-    return {};
+    DocumentoCapturado d = Recibo();
+    renglon.pagado = Decimal::Leer(pagado);
+    renglon.saldoInsoluto = renglon.parcialidad.saldoAnterior - renglon.pagado;
+    d.documentosPago = {renglon.Celdas()};
+    d.TDBMontoP = renglon.pagado;
+    d.FolioTempImpPagos = folioTemp;
+    return d;
+}
+
+// Invoice A-126 (116, never paid) as the folio search adds it to a receipt
+// now, its taxes loaded into capture 'folioTemp'; an empty row when the
+// search or the load failed.
+RenglonDocumentoPago BuscarA126(qint32 folioTemp)
+{
+    const BusquedaDocumentoPago busqueda = BuscarFacturaPorFolio(u"S1"_s, u"A"_s, u"126"_s);
+    ErrorBD error;
+    if (!busqueda.renglon ||
+        !Mod_Helper_Pagos20::CargaImpuestosFacturaDR(u"A"_s, 126, folioTemp, 1, 1, &error))
+        return {};
+    return *busqueda.renglon;
+}
+
+// The partial payments the receipts not cancelled stored for a document, as
+// "partiality|previous balance|unpaid balance", in the receipts' order.
+QStringList Parcialidades(const QString &condicion, const QVariantList &valores)
+{
+    QStringList filas;
+    for (const QStringList &fila : Filas(u"SELECT P.NUMPARCIALIDAD, P.IMPSALDOANT, P.IMPSALDOINSOLUTO "
+                                         u"FROM PAGOS_DETDR P WHERE "_s +
+                                             condicion + u" ORDER BY P.SERIE, P.FOLIO"_s,
+                                         valores))
+        filas << fila.at(0).section(u'=', 1) + u'|' + fila.at(1).section(u'=', 1) + u'|' +
+                     fila.at(2).section(u'=', 1);
+    return filas;
 }
 
 // What a preview cannot print yet: the seal, the stamp and the date the
@@ -193,6 +216,12 @@ private Q_SLOTS:
     void porClase();
     void recibo_data() { AgregarMotores(); }
     void recibo();
+    void parcialidades_data() { AgregarMotores(); }
+    void parcialidades();
+    void parcialidadOtraEstacion_data() { AgregarMotores(); }
+    void parcialidadOtraEstacion();
+    void limiteDeCreditoOtraEstacion_data() { AgregarMotores(); }
+    void limiteDeCreditoOtraEstacion();
     void foliosPorSerie_data() { AgregarMotores(); }
     void foliosPorSerie();
     void antesDeEmpezar_data();
@@ -234,13 +263,7 @@ void tst_GuardadoDocumento::init()
         QSKIP(qPrintable(BaseDePrueba::MotivoSinPostgres()));
     QVERIFY(CapturasFactura::PrepararCaso(m_base, motor, m_salida));
     m_mensajes = std::make_unique<MensajesGrabadora>();
-    // A stamp the authority's tools accept, for the file sent.
-    Mod_MultiPac::TimbrarMultiPac = [](const QString &archivo, const QString &serie, int folio) {
-        const QString timbre = FabricaTimbres::Timbre(archivo);
-        return !timbre.isEmpty() &&
-               Ejecutar(u"UPDATE DATOSELECTRONICA SET UUID = ?, TIMBRADO = ? WHERE SERIE = ? AND FOLIO = ?"_s,
-                        {FabricaTimbres::Opciones().uuid, timbre, serie, folio});
-    };
+    FabricaTimbres::InstalarTimbrado();
     m_impresos.clear();
     const auto grabar = [this](const QString &driver) {
         return [this, driver](const FilasDocumento &filas, const Reporte::Impresion &i, ErrorBD &) {
@@ -407,7 +430,7 @@ void tst_GuardadoDocumento::porClase()
     QCOMPARE(Valor(u"SELECT XMLEMITIDO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, clave)
                  .toByteArray(),
              FabricaTimbres::LeerArchivo(ruta));
-    const QString fallo = FalloDelArchivo(ruta, u"A"_s, 127, m_datos->path());
+    const QString fallo = RevisionCfdi::FalloDelArchivo(ruta, u"A"_s, 127, m_datos->path());
     QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
     QCOMPARE(m_impresos, QStringList{u"factura A-127 opcion 1 FACTURAS"_s});
 }
@@ -443,9 +466,170 @@ void tst_GuardadoDocumento::recibo()
                              clave),
                  1);
     const QString ruta = QDir(m_salida->path()).filePath(u"P6.xml"_s);
-    const QString fallo = FalloDelArchivo(ruta, u"P"_s, 6, m_datos->path());
+    const QString fallo = RevisionCfdi::FalloDelArchivo(ruta, u"P"_s, 6, m_datos->path());
     QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
     QCOMPARE(m_impresos, QStringList{u"recibo P-6 opcion 1 PAGOS_FAC"_s});
+}
+
+// A receipt's partiality and previous balance are looked at again in its
+// save, against every saved receipt not cancelled, stamped or not: a second
+// receipt captured before the first was stamped is refused in the cash box's
+// words and leaves nothing; captured again once it is, it goes on from it.
+// The stored partialities of an invoice run 1, 2, 3. A document given by its
+// fiscal folio alone is followed by that folio.
+void tst_GuardadoDocumento::parcialidades()
+{
+    // The stamp comes when the test says.
+    Mod_MultiPac::TimbrarMultiPac = [](const QString &, const QString &, int) { return false; };
+    const auto timbrar = [](int folio) {
+        return Ejecutar(u"UPDATE DATOSELECTRONICA SET UUID = ? WHERE SERIE = 'P' AND FOLIO = ?"_s,
+                        {QString(u"U-P"_s + QString::number(folio)), folio});
+    };
+    const QString cambio = ModAbonos::MensajeSaldoCambio(u"A"_s, 126);
+    QCOMPARE(cambio, u"El saldo de la factura A-126 cambió, busque de nuevo las facturas del cliente"_s);
+
+    ResultadoGuardado r =
+        GuardarDocumento(ReciboDe(BuscarA126(FolioTempPagos), u"40"_s, FolioTempPagos), u"P"_s, false);
+    QVERIFY2(r.guardado, qPrintable(r.mensaje + r.error.descripcion()));
+    QCOMPARE(r.folio, 6);
+    // The search reads stamped receipts only: it offers the first
+    // partiality again, which the save refuses.
+    const RenglonDocumentoPago repetida = BuscarA126(FolioTempPagos + 1);
+    QCOMPARE(repetida.parcialidad.numero, 1);
+    const QString antes = Huella();
+    r = GuardarDocumento(ReciboDe(repetida, u"30"_s, FolioTempPagos + 1), u"P"_s, false);
+    QVERIFY(!r.guardado);
+    QCOMPARE(r.mensaje, cambio);
+    QCOMPARE(r.icono, Mensajes::Icono::Exclamacion);
+    QVERIFY2(!r.error.hay(), qPrintable(r.error.descripcion()));
+    QCOMPARE(r.folio, 0);
+    QCOMPARE(Huella(), antes);
+
+    QVERIFY(timbrar(6));
+    r = GuardarDocumento(ReciboDe(BuscarA126(FolioTempPagos + 2), u"30"_s, FolioTempPagos + 2), u"P"_s,
+                         false);
+    QVERIFY2(r.guardado, qPrintable(r.mensaje + r.error.descripcion()));
+    QVERIFY(timbrar(r.folio));
+    r = GuardarDocumento(ReciboDe(BuscarA126(FolioTempPagos + 3), u"46"_s, FolioTempPagos + 3), u"P"_s,
+                         false);
+    QVERIFY2(r.guardado, qPrintable(r.mensaje + r.error.descripcion()));
+    QCOMPARE(Parcialidades(u"P.SERIEF = 'A' AND P.FOLIOF = 126"_s, {}),
+             (QStringList{u"1|116|76"_s, u"2|76|46"_s, u"3|46|0"_s}));
+
+    // A CFDI from outside: the user gives its balance; two receipts of it
+    // captured before either was saved.
+    const auto externo = [] {
+        const BusquedaDocumentoPago b = BuscarDocumentoPorUUID(u"S1"_s, u"EXTERNO-1"_s);
+        RenglonDocumentoPago renglon = b.renglon.value_or(RenglonDocumentoPago{});
+        renglon.monedaDR = u"MXN"_s;
+        renglon.tipoCambioDR = u"1"_s;
+        renglon.metodoPagoDR = u"PPD"_s;
+        if (renglon.parcialidad.numero == 1)
+            renglon.parcialidad.saldoAnterior = 500;
+        return renglon;
+    };
+    const RenglonDocumentoPago primera = externo();
+    const RenglonDocumentoPago segunda = externo();
+    QCOMPARE(primera.folio, u"0"_s);
+    r = GuardarDocumento(ReciboDe(primera, u"100"_s, FolioTempPagos + 4), u"P"_s, false);
+    QVERIFY2(r.guardado, qPrintable(r.mensaje + r.error.descripcion()));
+    r = GuardarDocumento(ReciboDe(segunda, u"100"_s, FolioTempPagos + 5), u"P"_s, false);
+    QVERIFY(!r.guardado);
+    QCOMPARE(r.mensaje,
+             u"El saldo de la factura EXTERNO-1 cambió, busque de nuevo las facturas del cliente"_s);
+    // Its receipts count stamped or not: the next capture goes on from the first.
+    r = GuardarDocumento(ReciboDe(externo(), u"100"_s, FolioTempPagos + 6), u"P"_s, false);
+    QVERIFY2(r.guardado, qPrintable(r.mensaje + r.error.descripcion()));
+    QCOMPARE(Parcialidades(u"P.IDDOCUMENTO = 'EXTERNO-1'"_s, {}),
+             (QStringList{u"1|500|400"_s, u"2|400|300"_s}));
+    QVERIFY(m_mensajes->textos().isEmpty());
+}
+
+// Two workstations pay A-126 from captures made before either saved: the
+// other's receipt is held uncommitted while this save waits for the
+// receipts' lock, then this one is refused and stores nothing.
+void tst_GuardadoDocumento::parcialidadOtraEstacion()
+{
+    Mod_MultiPac::TimbrarMultiPac = [](const QString &, const QString &, int) { return false; };
+    const RenglonDocumentoPago renglon = BuscarA126(FolioTempPagos);
+    QCOMPARE(renglon.parcialidad.numero, 1);
+    ResultadoGuardado r;
+    {
+        OtraEstacion otra(m_base, [](QSqlDatabase &db) {
+            QSqlQuery recibo(db);
+            QSqlQuery documento(db);
+            return recibo.exec(
+                       u"INSERT INTO PAGOS_FAC (SUCURSAL, SERIE, FOLIO, CANCELADA) VALUES ('S1', 'P', 6, 0)"_s) &&
+                   documento.exec(
+                       u"INSERT INTO PAGOS_DETDR (SERIE, FOLIO, PARTIDA, IDDOCUMENTO, SERIEF, FOLIOF, "
+                       u"NUMPARCIALIDAD, IMPSALDOANT, IMPPAGADO, IMPSALDOINSOLUTO) "
+                       u"VALUES ('P', 6, 1, 'U-126', 'A', 126, 1, 116, 16, 100)"_s);
+        });
+        QVERIFY2(otra.EsperarTrabajo(), qPrintable(otra.Falla()));
+        otra.Pedir();
+        r = GuardarDocumento(ReciboDe(renglon, u"40"_s, FolioTempPagos), u"P"_s, false);
+        QVERIFY2(otra.Terminar(), qPrintable(otra.Falla()));
+        if (m_base.motor == u"pg"_s)
+            QVERIFY2(otra.SeVioEsperar(), "no esperó a la otra estación");
+    }
+    QVERIFY(!r.guardado);
+    QVERIFY2(!r.error.hay(), qPrintable(r.error.descripcion()));
+    QCOMPARE(r.mensaje, ModAbonos::MensajeSaldoCambio(u"A"_s, 126));
+    QCOMPARE(Parcialidades(u"P.SERIEF = 'A' AND P.FOLIOF = 126"_s, {}), QStringList{u"1|116|100"_s});
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM PAGOS_FAC WHERE SERIE = 'P' AND FOLIO > 5"_s), 1);
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM RECEPCION_PAGOS"_s), 0);
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM DATOSELECTRONICA WHERE SERIE = 'P' AND FOLIO > 5"_s), 0);
+}
+
+// Two credit invoices of 290 for a customer whose limit is 500: the
+// window's check lets this one through while another workstation's is
+// still being saved; the save, once the other commits, checks the limit
+// again under the customer's lock and refuses it with the window's words,
+// in a plain box.
+void tst_GuardadoDocumento::limiteDeCreditoOtraEstacion()
+{
+    const qint32 cliente = DatosFacturacion::Cliente(u"ABARROTES EL SOL"_s);
+    QVERIFY(Ejecutar(u"UPDATE CLIENTES SET LIMITEDECREDITO = 500 WHERE ID = ?"_s, {cliente}));
+    auto f = std::make_unique<frmFacturacion>();
+    f->cmbDocumento->setCurrentText(u"Factura"_s);
+    f->show();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    Llenar(*f);
+    // A credit invoice of its own lines: the stock is checked, and it
+    // leaves the customer a balance.
+    ModMSFlexGrid::DocumentoDeTickets = false;
+    f->tdbPlazo->setValor(Decimal(30));
+    m_mensajes->limpiar();
+    {
+        OtraEstacion otra(m_base, [cliente](QSqlDatabase &db) {
+            QSqlQuery factura(db);
+            factura.prepare(
+                u"INSERT INTO FACTURAS (SUCURSAL, SERIE, FOLIO, CLIENTE, PLAZO, TOTAL, SALDO, CANCELADA) "
+                u"VALUES ('S1', 'A', 127, ?, 30, 290, 290, 0)"_s);
+            factura.addBindValue(QString::number(cliente));
+            QSqlQuery regimen(db);
+            regimen.prepare(u"UPDATE CLIENTES SET REGIMENFISCALRECEPTOR = '601' WHERE ID = ?"_s);
+            regimen.addBindValue(cliente);
+            return factura.exec() && regimen.exec();
+        });
+        QVERIFY2(otra.EsperarTrabajo(), qPrintable(otra.Falla()));
+        // The other invoice is not committed yet: this one fits.
+        QVERIFY(!f->ExcedeLimiteCredito(cliente));
+        otra.Pedir();
+        QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
+        QVERIFY2(otra.Terminar(), qPrintable(otra.Falla()));
+        if (m_base.motor == u"pg"_s)
+            QVERIFY2(otra.SeVioEsperar(), "no esperó a la otra estación");
+    }
+    const QString limite = u"El Limite de Credito del Clientes es $500 y cuenta con un saldo de $580"_s;
+    QCOMPARE(Vistos(*m_mensajes, Mensajes::Icono::Ninguno), QStringList{u"Kantelo | "_s + limite});
+    QCOMPARE(Textos(u"SELECT CAST(FOLIO AS VARCHAR(10)) FROM FACTURAS WHERE SERIE = 'A' AND FOLIO > 126"_s),
+             QStringList{u"127"_s});
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM DETFAC WHERE SERIE = 'A' AND FOLIO = 127"_s), 0);
+    QCOMPARE(f->FolioActual, 0);
+    QCOMPARE(ModEstandar::PartidasFactura, 2);
+    ModEstandar::PartidasFactura = 0;
+    ModMSFlexGrid::DocumentoDeTickets = false;
 }
 
 // A series numbers its documents across branches; another series starts at
@@ -623,7 +807,7 @@ void tst_GuardadoDocumento::timbre()
         Valor(u"SELECT XMLEMITIDO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, clave).isNull(),
         !timbrar);
     const QString fallo =
-        FalloDelArchivo(QDir(m_salida->path()).filePath(u"A127.xml"_s), u"A"_s, 127, m_datos->path());
+        RevisionCfdi::FalloDelArchivo(QDir(m_salida->path()).filePath(u"A127.xml"_s), u"A"_s, 127, m_datos->path());
     QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
     QCOMPARE(m_impresos, imprimir ? QStringList{u"factura A-127 opcion 1 FACTURAS"_s} : QStringList());
 

@@ -59,10 +59,11 @@ bool Tickets()
     ingreso.folio = Ingreso;
     ingreso.importe = u"-500"_s;
     if (!crearTicket(ingreso) ||
-        !Ejecutar(u"INSERT INTO DETTICKET (ALMACEN, FOLIO, SERIE, PARTIDA, ARTICULO, DESCRIPCION, CANTIDAD, "
-                  u"PRECIO, IMPUESTO, DESCUENTOART, IMPORTE) VALUES (1, ?, 'A', 1, '', 'SALDO INICIAL', 1, -500, "
-                  u"0, 0, -500)"_s,
-                  {Ingreso}))
+        !Ejecutar(
+            u"INSERT INTO DETTICKET (ALMACEN, FOLIO, SERIE, PARTIDA, ARTICULO, DESCRIPCION, CANTIDAD, "
+            u"UNIDAD, PRECIO, IMPUESTO, DESCUENTOART, IMPORTE) VALUES (1, ?, 'A', 1, '', 'SALDO INICIAL', 1, "
+            u"'NOAPLICA', -500, 0, 0, -500)"_s,
+            {Ingreso}))
         return false;
 
     const qint32 cliente = DatosMostrador::Cliente();

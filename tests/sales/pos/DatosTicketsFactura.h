@@ -17,7 +17,8 @@ class QTableWidget;
 //   4 saved before the tax rows carried the line's position: A1 1 × 100
 //     (VAT on 100), B2 1 × 20 (VAT and ISR on 20), their rows' CONTROL 7
 //     and 8;
-//   5 a cash income: amount -500, one line "SALDO INICIAL".
+//   5 a cash income as the till stores it: amount -500, one line "SALDO
+//     INICIAL" without an article, unit "NOAPLICA".
 // Tickets 1, 2 and 3 are of the fixture's customer (DatosMostrador::Cliente)
 // on 01/03/2026 00:00, 05/03/2026 23:59:59 and 06/03/2026 00:00; 4 and 5 of
 // "PUBLICO EN GENERAL" (address "CONOCIDO"; "PUBLICO EN GENERALES" is

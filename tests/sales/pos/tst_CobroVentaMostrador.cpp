@@ -1,10 +1,12 @@
 #include "BaseDePrueba.h"
 #include "DatosVentanaMostrador.h"
+#include "FabricaLineas.h"
 #include "ImpresoraGrabadora.h"
 #include "Pruebas.h"
 
 #include "core/base/CajaNumero.h"
 #include "core/base/MensajesGrabadora.h"
+#include "core/db/Importes.h"
 #include "core/shell/ModVentanas.h"
 #include "doclines/GridDocumento.h"
 #include "sales/pos/EstadoMostrador.h"
@@ -12,6 +14,7 @@
 #include "sales/pos/frmCobrarTicket.h"
 #include "sales/pos/frmVentaMostrador.h"
 
+#include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
@@ -30,6 +33,8 @@ private Q_SLOTS:
 
     void cobroDeLaVenta_data() { AgregarMotores(); }
     void cobroDeLaVenta();
+    void totalComoSeVe_data();
+    void totalComoSeVe();
 
 private:
     BaseDePrueba m_base;
@@ -85,6 +90,96 @@ void tst_CobroVentaMostrador::cobroDeLaVenta()
     // The sale that opened the checkout is the one emptied.
     QCOMPARE(ModEstandar::PartidasMostrador, 0);
     QCOMPARE(ModMSFlexGrid::Celda(venta->MSFGMostrador, 1, 0), QString());
+}
+
+// Weighed goods at 10.03 the kilo, with and without VAT: the line's amount
+// keeps four decimals, ending in .xx38 (the total rounds down) or .xx62 (up).
+// The total the sale and the checkout show is what the clerk is asked
+// for, what the payment is compared with and what the ticket stores, and so
+// is the change shown.
+void tst_CobroVentaMostrador::totalComoSeVe_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("articulo");
+    QTest::addColumn<QString>("cantidad");
+    QTest::addColumn<QString>("pago");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("cambio");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        // 1.25375 → 1.2538
+        QTest::newRow(NombreFila(motor, "1.2538 sin IVA, pago exacto"))
+            << motor << u"K0"_s << u"0.125"_s << u"1.25"_s << u"1.25"_s << u"0"_s;
+        QTest::newRow(NombreFila(motor, "1.2538 sin IVA, pago de 2"))
+            << motor << u"K0"_s << u"0.125"_s << u"2"_s << u"1.25"_s << u"0.75"_s;
+        // 2.056115 → 2.0562
+        QTest::newRow(NombreFila(motor, "2.0562 sin IVA"))
+            << motor << u"K0"_s << u"0.205"_s << u"2.06"_s << u"2.06"_s << u"0"_s;
+        // 1.2538 + 0.20
+        QTest::newRow(NombreFila(motor, "1.4538 con IVA"))
+            << motor << u"K16"_s << u"0.125"_s << u"1.45"_s << u"1.45"_s << u"0"_s;
+        // 5.4062 + 0.86
+        QTest::newRow(NombreFila(motor, "6.2662 con IVA"))
+            << motor << u"K16"_s << u"0.539"_s << u"10"_s << u"6.27"_s << u"3.73"_s;
+    }
+}
+
+void tst_CobroVentaMostrador::totalComoSeVe()
+{
+    QFETCH(QString, articulo);
+    QFETCH(QString, cantidad);
+    QFETCH(QString, pago);
+    QFETCH(QString, total);
+    QFETCH(QString, cambio);
+    for (const bool conIva : {false, true}) {
+        DatosArticuloLinea kilo;
+        kilo.codigo = conIva ? u"K16"_s : u"K0"_s;
+        kilo.descripcion = u"QUESO A GRANEL"_s;
+        kilo.unidad = u"KG"_s;
+        kilo.precios = {u"10.03"_s, u"10.03"_s, u"10.03"_s, u"10.03"_s, u"10.03"_s, u"10.03"_s};
+        kilo.pgravado = conIva ? u"16"_s : u"0"_s;
+        kilo.conIva = conIva;
+        QVERIFY(crearArticuloLinea(kilo) > 0);
+        QVERIFY(Ejecutar(u"INSERT INTO EXISTENCIAS (ALMACEN, ARTICULO, INICIAL, EXISTENCIA, APARTADO) "
+                         u"VALUES ('1', ?, 0, 100, 0)"_s,
+                         {kilo.codigo}));
+    }
+    QVERIFY(Ejecutar(u"UPDATE ARTICULOS SET TIPOARTICULO = 'M' WHERE ARTICULO IN ('K0', 'K16')"_s));
+
+    auto venta = std::make_unique<frmVentaMostrador>();
+    venta->LlenarTabla(articulo);
+    QCOMPARE(ModEstandar::PartidasMostrador, 1);
+    // The kilos typed into the line's quantity box.
+    venta->MSFGMostrador->setCurrentCell(0, ModMSFlexGrid::ColMostrador::Cantidad);
+    QTest::keyClick(venta->MSFGMostrador, cantidad.at(0).toLatin1());
+    QVERIFY(!venta->TDBNumber1->isHidden());
+    venta->TDBNumber1->setText(cantidad);
+    QTest::keyClick(venta->TDBNumber1, Qt::Key_Return);
+    QCOMPARE(ModEstandar::ArregloMostrador.at(0).cantidad, Decimal::Leer(cantidad));
+    QCOMPARE(venta->TdbTotal->Valor(), Decimal::Leer(total));
+
+    QTest::mouseClick(venta->CmdCobrar, Qt::LeftButton);
+    QPointer<frmCobrarTicket> cobro =
+        qobject_cast<frmCobrarTicket *>(ModVentanas::Abierta(u"frmCobrarTicket"_s));
+    QVERIFY(cobro);
+    QCOMPARE(cobro->TdbImporte->Valor(), Decimal::Leer(total));
+    cobro->TdbPago1->clear();
+    QTest::keyClicks(cobro->TdbPago1, pago);
+    m_mensajes->limpiar();
+    QTest::mouseClick(cobro->CmdCobrarYVisualizar, Qt::LeftButton);
+    QCOMPARE(m_mensajes->textos(), QStringList{u"Ticket: 1 Generado"_s});
+    QVERIFY(cobro);
+    QCOMPARE(cobro->TdbImporte->Valor(), Decimal::Leer(total));
+    QCOMPARE(cobro->TdbCambio->Valor(), Decimal::Leer(cambio));
+    const auto guardado = [](const char *columna) {
+        return ModEstandar::LeerImporte(
+            Valor(u"SELECT "_s + QString::fromLatin1(columna) + u" FROM TICKET WHERE FOLIO = 1"_s), 4);
+    };
+    QCOMPARE(guardado("IMPORTE"), cobro->TdbImporte->Valor());
+    QCOMPARE(guardado("CAMBIO"), cobro->TdbCambio->Valor());
+    QCOMPARE(guardado("PAGO1"), Decimal::Leer(pago));
+    // The line itself keeps what was weighed.
+    QCOMPARE(ModEstandar::LeerImporte(Valor(u"SELECT IMPORTE FROM DETTICKET WHERE FOLIO = 1"_s), 4),
+             (Decimal::Leer(cantidad) * Decimal::Leer(u"10.03"_s)).Redondear(4));
 }
 
 #include "tst_CobroVentaMostrador.moc"

@@ -242,6 +242,9 @@ void tst_TicketsFactura::ticketsQueNoSePasan_data()
         QTest::newRow(NombreFila(motor, "facturado en otra estación"))
             << motor << SinImpuestos << u"FOLIOREFERENCIA = 12, SERIEREFERENCIA = 'F1'"_s << false << true;
         QTest::newRow(NombreFila(motor, "ingreso de caja")) << motor << Ingreso << QString() << false << true;
+        // Typed as -500 before the till refused it, it was stored as +500.
+        QTest::newRow(NombreFila(motor, "ingreso de caja en positivo"))
+            << motor << Ingreso << u"IMPORTE = 500, PAGO1 = 500"_s << false << true;
     }
 }
 

@@ -238,10 +238,12 @@ void tst_frmGridTickets::clienteAlSalir()
 
 void tst_frmGridTickets::marcas()
 {
-    // A cancelled and an invoiced ticket have no box to mark.
+    // A cancelled and an invoiced ticket have no box to mark, nor a cash
+    // income, whatever the sign its amount was stored with.
     QVERIFY(Ejecutar(u"UPDATE TICKET SET CANCELADA = 1 WHERE FOLIO = ?"_s, {DosLineas}));
     QVERIFY(Ejecutar(u"UPDATE TICKET SET FOLIOREFERENCIA = 7, SERIEREFERENCIA = 'F1' WHERE FOLIO = ?"_s,
                      {SinImpuestos}));
+    QVERIFY(Ejecutar(u"UPDATE TICKET SET IMPORTE = 500 WHERE FOLIO = ?"_s, {Ingreso}));
     frmGridTickets *picker = Abrir();
     QVERIFY(picker);
     CajaCliente::De(picker->txtNombreCliente)->Vaciar();
@@ -259,30 +261,30 @@ void tst_frmGridTickets::marcas()
     };
     const QString q = MarcaVacia;
     const QString x = MarcaPuesta;
-    QCOMPARE(marcas(), (QStringList{q, u""_s, u""_s, q, q}));
+    QCOMPARE(marcas(), (QStringList{q, u""_s, u""_s, q, u""_s}));
 
     // The space bar on a mark turns it, and back; on an empty cell it does nothing.
     lista->setFocus();
     lista->setCurrentCell(RenglonDe(lista, TresLineas) - 1, ColTicket::Marca);
     QTest::keyClick(lista, Qt::Key_Space);
-    QCOMPARE(marcas(), (QStringList{x, u""_s, u""_s, q, q}));
+    QCOMPARE(marcas(), (QStringList{x, u""_s, u""_s, q, u""_s}));
     QTest::keyClick(lista, Qt::Key_Space);
-    QCOMPARE(marcas(), (QStringList{q, u""_s, u""_s, q, q}));
+    QCOMPARE(marcas(), (QStringList{q, u""_s, u""_s, q, u""_s}));
     lista->setCurrentCell(RenglonDe(lista, SinImpuestos) - 1, ColTicket::Marca);
     QTest::keyClick(lista, Qt::Key_Space);
     ClicEnCelda(lista, RenglonDe(lista, DosLineas), ColTicket::Marca);
-    QCOMPARE(marcas(), (QStringList{q, u""_s, u""_s, q, q}));
+    QCOMPARE(marcas(), (QStringList{q, u""_s, u""_s, q, u""_s}));
     // A click marks once; another column is not a mark.
     ClicEnCelda(lista, RenglonDe(lista, Legado), ColTicket::Marca);
     ClicEnCelda(lista, RenglonDe(lista, Ingreso), ColTicket::Importe);
-    QCOMPARE(marcas(), (QStringList{q, u""_s, u""_s, x, q}));
+    QCOMPARE(marcas(), (QStringList{q, u""_s, u""_s, x, u""_s}));
 
     // The heading inverts every box.
     QHeaderView *titulos = lista->horizontalHeader();
     const QPoint titulo(titulos->sectionViewportPosition(ColTicket::Marca) + titulos->sectionSize(ColTicket::Marca) / 2,
                         titulos->height() / 2);
     QTest::mouseClick(titulos->viewport(), Qt::LeftButton, {}, titulo);
-    QCOMPARE(marcas(), (QStringList{x, u""_s, u""_s, q, x}));
+    QCOMPARE(marcas(), (QStringList{x, u""_s, u""_s, q, u""_s}));
     QVERIFY(m_mensajes->mensajes().isEmpty());
 }
 

@@ -128,8 +128,9 @@ void tst_BusquedaCotizaciones::pdfYAsunto()
              u"Documento CFDi/CT27 ABARROTES D'ORO"_s);
     for (const QString &serie : {u"../x"_s, u"C/T"_s, u"C\\T"_s, u".."_s}) {
         QString ruta;
+        QString mensaje;
         ErrorBD error;
-        QVERIFY2(!RutaPdfCotizacion(serie, 27, ruta, error), qPrintable(serie));
+        QVERIFY2(!RutaPdfCotizacion(serie, 27, ruta, mensaje, error), qPrintable(serie));
         QVERIFY(error.hay());
         QVERIFY(ruta.isEmpty());
     }

@@ -21,7 +21,10 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -44,6 +47,17 @@ void Buscar(FrmGridCotizaciones &v)
 void Elegir(FrmGridCotizaciones &v, int r)
 {
     v.MSFGDocumentos->setCurrentCell(r - 1, 0);
+}
+
+// The mail settings pointing at the test's server, which is taken as
+// reachable.
+bool ConfigurarCorreo(const ServidorSMTP &servidor)
+{
+    EnvioSMTP::SustituirHayInternet([] { return true; });
+    return Ejecutar(
+        u"UPDATE VARSIS SET DOMINIO = ?, REMITENTE = 'envios@prueba.mx', PUERTOCORREO = ?, "
+        u"ASUNTOCORREO = 'Envío de Comprobante Fiscal Digital', MENSAJECORREO = 'Su cotización.'"_s,
+        {ServidorSMTP::Servidor(), QString::number(servidor.Puerto())});
 }
 
 QString Cancelada(const QString &sucursal)
@@ -79,6 +93,8 @@ private Q_SLOTS:
     void facturar();
     void enviar_data() { AgregarMotores(); }
     void enviar();
+    void enviarSinCarpeta_data();
+    void enviarSinCarpeta();
     void nuevo_data() { AgregarMotores(); }
     void nuevo();
 
@@ -295,11 +311,7 @@ void tst_FrmGridCotizaciones::enviar()
     ServidorSMTP servidor;
     QVERIFY2(servidor.Iniciar(), qPrintable(servidor.Error()));
     QVERIFY(Ejecutar(u"UPDATE SUCURSALES SET RUTACOT = ?"_s, {carpeta.path()}));
-    QVERIFY(
-        Ejecutar(u"UPDATE VARSIS SET DOMINIO = ?, REMITENTE = 'envios@prueba.mx', PUERTOCORREO = ?, "
-                 u"ASUNTOCORREO = 'Envío de Comprobante Fiscal Digital', MENSAJECORREO = 'Su cotización.'"_s,
-                 {ServidorSMTP::Servidor(), QString::number(servidor.Puerto())}));
-    EnvioSMTP::SustituirHayInternet([] { return true; });
+    QVERIFY(ConfigurarCorreo(servidor));
 
     FrmGridCotizaciones v;
     Buscar(v);
@@ -320,6 +332,51 @@ void tst_FrmGridCotizaciones::enviar()
     QCOMPARE(mensajes.first().destinatarios, QStringList{u"s2@ferre.mx"_s});
     QCOMPARE(mensajes.first().adjuntos.size(), 1);
     QCOMPARE(mensajes.first().adjuntos.first().nombre.toUpper(), u"CT27.PDF"_s);
+}
+
+void tst_FrmGridCotizaciones::enviarSinCarpeta_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QVariant>("ruta");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "sin carpeta")) << motor << QVariant(QMetaType(QMetaType::QString));
+        QTest::newRow(NombreFila(motor, "carpeta vacía")) << motor << QVariant(u""_s);
+        QTest::newRow(NombreFila(motor, "carpeta relativa")) << motor << QVariant(u"."_s);
+        QTest::newRow(NombreFila(motor, "carpeta que no existe"))
+            << motor << QVariant(u"/no/existe/cotizaciones"_s);
+    }
+}
+
+// A series without a usable output folder sends nothing and says so, as the
+// receipts do: the quote's PDF sitting in the program's working folder is
+// never the one attached.
+void tst_FrmGridCotizaciones::enviarSinCarpeta()
+{
+    QFETCH(QVariant, ruta);
+    QTemporaryDir trabajo;
+    QFile pdf(QDir(trabajo.path()).filePath(u"CT27.PDF"_s));
+    QVERIFY(pdf.open(QIODevice::WriteOnly));
+    pdf.write("%PDF-1.4 otra cotizacion");
+    pdf.close();
+    QVERIFY(QFile::copy(pdf.fileName(), QDir(trabajo.path()).filePath(u"CT27.pdf"_s)));
+    const QString antes = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(trabajo.path()));
+    const auto volver = qScopeGuard([&antes] { QDir::setCurrent(antes); });
+    ServidorSMTP servidor;
+    QVERIFY2(servidor.Iniciar(), qPrintable(servidor.Error()));
+    QVERIFY(Ejecutar(u"UPDATE SUCURSALES SET RUTACOT = ?"_s, {ruta}));
+    QVERIFY(ConfigurarCorreo(servidor));
+
+    FrmGridCotizaciones v;
+    Buscar(v);
+    Elegir(v, 2);
+    QTest::mouseClick(v.CmdEnviar, Qt::LeftButton);
+    EnvioSMTP::SustituirHayInternet({});
+    QCOMPARE(m_mensajes->textos(), QStringList{u"No existe la carpeta de salida de la serie CT"_s});
+    QCOMPARE(m_mensajes->mensajes().first().titulo, u"Envio Documento Electronico"_s);
+    QCOMPARE(m_mensajes->mensajes().first().icono, Mensajes::Icono::Informacion);
+    QVERIFY(servidor.Mensajes().isEmpty());
+    QVERIFY(servidor.Comandos().isEmpty());
 }
 
 void tst_FrmGridCotizaciones::nuevo()

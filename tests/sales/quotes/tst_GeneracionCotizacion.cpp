@@ -15,6 +15,7 @@
 #include "core/base/Mensajes.h"
 #include "core/db/Conexion.h"
 #include "core/db/Transaccion.h"
+#include "doclines/GridDocumento.h"
 #include "output/ImpresionCotizacion.h"
 #include "output/OrigenDatos.h"
 #include "output/Reporte.h"
@@ -70,6 +71,8 @@ private Q_SLOTS:
     void guardado();
     void traslado_data() { AgregarMotores(); }
     void traslado();
+    void lineasConDecimales_data() { AgregarMotores(); }
+    void lineasConDecimales();
     void folios_data();
     void folios();
     void sinCertificado_data() { AgregarMotores(); }
@@ -314,6 +317,26 @@ void tst_GeneracionCotizacion::traslado()
     QVERIFY(TipoSinImportes(u"Traslado"_s));
     QVERIFY(TipoSinImportes(u"P - Pago"_s));
     QVERIFY(!TipoSinImportes(u"I - Ingreso"_s));
+}
+
+// A quote's lines keep the six decimals of the line table, each amount the
+// product of its quantity and price as kept, whatever its cell showed, so an
+// invoice made from it issues the same figures.
+void tst_GeneracionCotizacion::lineasConDecimales()
+{
+    DocumentoCapturado d = Cotizacion();
+    d.lineas = {DatosCotizaciones::Linea(u"C3"_s, u"LLAVE D'ESTRIAS"_s, u"3.141593"_s, u"86.206897"_s,
+                                         u"270.8269841669"_s, 1),
+                DatosCotizaciones::Linea(u"A1"_s, u"MONITOR"_s, u"1,000,000"_s, u"0.5555554"_s, u"0"_s, 2)};
+    d.lineas[1][ModMSFlexGrid::ColLinea::Descuento] = u"11.1111111"_s;
+    const ResultadoCotizacion r = GenerarDocumento(d);
+    QVERIFY2(r.guardado, qPrintable(r.error.descripcion() + r.mensaje));
+    QCOMPARE(Filas(u"SELECT CANTIDAD, PRECIO, DESCUENTOART, IMPORTE FROM DETCOT WHERE SERIE = 'CT' AND FOLIO = 1 "
+                   u"ORDER BY PARTIDA"_s),
+             (QList<QStringList>{{u"CANTIDAD=3.141593"_s, u"PRECIO=86.206897"_s, u"DESCUENTOART=0"_s,
+                                  u"IMPORTE=270.826984"_s},
+                                 {u"CANTIDAD=1000000"_s, u"PRECIO=0.555555"_s, u"DESCUENTOART=11.111111"_s,
+                                  u"IMPORTE=555555"_s}}));
 }
 
 void tst_GeneracionCotizacion::folios_data()

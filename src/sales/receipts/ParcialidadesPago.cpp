@@ -1,0 +1,87 @@
+#include "ParcialidadesPago.h"
+
+#include "sales/cash/ModAbonos.h"
+
+#include "core/base/Decimal.h"
+#include "core/db/Consulta.h"
+#include "core/db/Importes.h"
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace Mod_Helper_Pagos20 {
+
+namespace {
+
+// The cells of a related document the check reads.
+constexpr int CeldaIdDocumento = 0;
+constexpr int CeldaSerie = 1;
+constexpr int CeldaFolio = 2;
+constexpr int CeldaParcialidad = 6;
+constexpr int CeldaSaldoAnterior = 7;
+
+// IMPSALDOANT and IMPSALDOINSOLUTO keep cents.
+constexpr int EscalaSaldo = 2;
+
+struct Parcialidad {
+    qint32 numero = 0;
+    Decimal saldo;
+};
+
+// The last partial payment the receipts recorded of the document; none
+// when they recorded none, or the read failed ('error').
+std::optional<Parcialidad> Ultima(const QString &serie, std::optional<qint32> folio, const QString &uuid,
+                                  ErrorBD *error)
+{
+    const QString donde = folio ? u"P.SERIEF = ? AND P.FOLIOF = ?"_s : u"P.IDDOCUMENTO = ?"_s;
+    Consulta q(u"SELECT P.NUMPARCIALIDAD, P.IMPSALDOINSOLUTO FROM PAGOS_DETDR P WHERE "_s + donde +
+               SinRecibosCancelados + UltimaParcialidad);
+    q.NumerosExactos();
+    if (folio)
+        q << serie << *folio;
+    else
+        q << uuid;
+    if (!q.Ejecutar()) {
+        q.Fallo(error);
+        return std::nullopt;
+    }
+    if (!q.Siguiente())
+        return std::nullopt;
+    return Parcialidad{q.Valor(0).toInt(), ModEstandar::LeerImporte(q.Valor(1), EscalaSaldo)};
+}
+
+} // namespace
+
+QString ParcialidadCambiada(const QList<QStringList> &documentos, ErrorBD *error)
+{
+    Anotar(error, {});
+    for (const QStringList &celdas : documentos) {
+        const QString uuid = celdas.value(CeldaIdDocumento);
+        const QString serie = celdas.value(CeldaSerie);
+        bool esNumero = false;
+        const qint32 folio = celdas.value(CeldaFolio).trimmed().toInt(&esNumero);
+        // Folio "0" and no series: a document given by its fiscal folio alone.
+        const bool enSistema = esNumero && folio > 0 && !serie.trimmed().isEmpty();
+        bool parcialidadLeida = false;
+        const qint32 parcialidad = celdas.value(CeldaParcialidad).trimmed().toInt(&parcialidadLeida);
+        const std::optional<Decimal> saldo = Decimal::Interpretar(celdas.value(CeldaSaldoAnterior));
+        if (!parcialidadLeida || !saldo)
+            continue;
+        ErrorBD fallo;
+        const std::optional<Parcialidad> ultima =
+            Ultima(serie, enSistema ? std::optional<qint32>(folio) : std::nullopt, uuid, &fallo);
+        if (fallo.hay()) {
+            Anotar(error, fallo);
+            return {};
+        }
+        if (!ultima)
+            continue;
+        if (parcialidad != ultima->numero + 1 || saldo->Redondear(EscalaSaldo) != ultima->saldo)
+            return enSistema ? ModAbonos::MensajeSaldoCambio(serie, folio)
+                             : ModAbonos::MensajeSaldoCambio(uuid);
+    }
+    return {};
+}
+
+} // namespace Mod_Helper_Pagos20
