@@ -78,6 +78,11 @@ void CrearIndicesArticulos()
         {u"IX_DETTICKET_FOLIO_ALMACEN"_s, u"DETTICKET (FOLIO, ALMACEN)"_s, u"DETTICKET (FOLIO, ALMACEN)"_s},
         {u"IX_TEMP_IMPUESTOS_QUIEN_FOLIO_TEMP"_s, u"TEMP_IMPUESTOS (QUIEN, FOLIO_TEMP)"_s,
          u"TEMP_IMPUESTOS (QUIEN, FOLIO_TEMP)"_s},
+        // An article by its whole code (its type, its cost, the lock a save
+        // with a cost step takes): SQLite finds it through the code's index
+        // above, PostgreSQL's index of the upper-cased text serves prefixes
+        // only.
+        {u"IX_ARTICULOS_CODIGO"_s, QString(), u"ARTICULOS (ARTICULO)"_s},
         // Stock and its movements: the average cost adds an article's stock
         // over every warehouse; the movements are listed by date, warehouse
         // and concept, and a movement's lines are read by its key.

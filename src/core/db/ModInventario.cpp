@@ -11,6 +11,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -90,24 +91,54 @@ QList<Grupo> Agrupar(const QList<Linea> &lineas)
     return grupos;
 }
 
-// The keys of the articles that have a stock row in the warehouse. A plain
-// read: it decides only whether the table's lock is needed.
-bool Presentes(const QString &almacen, const QList<const Grupo *> &grupos, QSet<QString> &claves, ErrorBD *error)
+QList<const Grupo *> Todos(const QList<Grupo> &grupos)
+{
+    QList<const Grupo *> todos;
+    for (const Grupo &g : grupos)
+        todos.append(&g);
+    return todos;
+}
+
+// 'sql', which ends in "ARTICULO IN", for the articles' codes, a few at a
+// time, after the values 'antes'; each row read goes to 'fila'. Plain reads,
+// in no particular order: they take no lock.
+bool LeerPorCodigos(const QString &sql, const QVariantList &antes, const QList<const Grupo *> &grupos,
+                    const std::function<void(const Consulta &)> &fila, ErrorBD *error)
 {
     for (qsizetype desde = 0; desde < grupos.size(); desde += CodigosPorLectura) {
         const qsizetype n = std::min(CodigosPorLectura, grupos.size() - desde);
         QStringList marcas(n, u"?"_s);
-        Consulta q(u"SELECT ARTICULO FROM EXISTENCIAS WHERE ALMACEN = ? AND ARTICULO IN ("_s + marcas.join(u", "_s) +
-                   u")"_s);
-        q.Reutilizable() << almacen;
+        Consulta q(sql + u" ("_s + marcas.join(u", "_s) + u")"_s);
+        q.Reutilizable();
+        for (const QVariant &valor : antes)
+            q << valor;
         for (qsizetype i = desde; i < desde + n; ++i)
             q << grupos.at(i)->articulo;
         if (!q.Ejecutar())
             return q.Fallo(error);
         while (q.Siguiente())
-            claves.insert(Clave(q.Valor(0).toString()));
+            fila(q);
     }
     return true;
+}
+
+// The keys of the articles that have a stock row in the warehouse: it
+// decides only whether the table's lock is needed.
+bool Presentes(const QString &almacen, const QList<const Grupo *> &grupos, QSet<QString> &claves, ErrorBD *error)
+{
+    return LeerPorCodigos(u"SELECT ARTICULO FROM EXISTENCIAS WHERE ALMACEN = ? AND ARTICULO IN"_s, {almacen}, grupos,
+                          [&claves](const Consulta &q) { claves.insert(Clave(q.Valor(0).toString())); }, error);
+}
+
+// The keys of the articles that are merchandise.
+bool Mercancias(const QList<Grupo> &grupos, QSet<QString> &claves, ErrorBD *error)
+{
+    return LeerPorCodigos(u"SELECT ARTICULO, TIPOARTICULO FROM ARTICULOS WHERE ARTICULO IN"_s, {}, Todos(grupos),
+                          [&claves](const Consulta &q) {
+                              if (q.Valor(1).toString().trimmed().compare(u"M"_s, Qt::CaseInsensitive) == 0)
+                                  claves.insert(Clave(q.Valor(0).toString()));
+                          },
+                          error);
 }
 
 QList<const Grupo *> SinFila(const QList<const Grupo *> &grupos, const QSet<QString> &presentes)
@@ -121,9 +152,7 @@ QList<const Grupo *> SinFila(const QList<const Grupo *> &grupos, const QSet<QStr
 
 bool Faltantes(const QString &almacen, const QList<Grupo> &grupos, ErrorBD *error)
 {
-    QList<const Grupo *> todos;
-    for (const Grupo &g : grupos)
-        todos.append(&g);
+    const QList<const Grupo *> todos = Todos(grupos);
     QSet<QString> presentes;
     if (!Presentes(almacen, todos, presentes, error))
         return false;
@@ -162,18 +191,6 @@ bool BloquearArticulos(const QList<Grupo> &grupos, ErrorBD *error)
     return q.EjecutarFilas(filas) || q.Fallo(error);
 }
 
-bool EsMercancia(const QString &articulo, bool &mercancia, ErrorBD *error)
-{
-    Consulta q(u"SELECT TIPOARTICULO FROM ARTICULOS WHERE ARTICULO = ?"_s);
-    q.Reutilizable() << articulo;
-    if (!q.Ejecutar())
-        return q.Fallo(error);
-    mercancia = false;
-    while (q.Siguiente())
-        mercancia = mercancia || q.Valor(0).toString().trimmed().compare(u"M"_s, Qt::CaseInsensitive) == 0;
-    return true;
-}
-
 // Each checked article's row read under its lock, so no other save takes
 // the same units between the check and the change; compared exactly with
 // all its lines at once. The short ones, in the lines' order, in 'faltan'.
@@ -183,15 +200,13 @@ bool Revisar(const QString &almacen, const QList<Grupo> &grupos, Revision revisa
     const QSqlDatabase db = ModEstandar::ConexionPrincipal();
     const QString sql = u"SELECT EXISTENCIA FROM EXISTENCIAS WHERE ALMACEN = ? AND ARTICULO = ?"_s +
                         Dialecto::De(db).ClausulaBloqueo();
+    QSet<QString> mercancias;
+    if (revisar == Revision::Mercancia && !Mercancias(grupos, mercancias, error))
+        return false;
     QList<const Grupo *> cortos;
     for (const Grupo &g : grupos) {
-        if (revisar == Revision::Mercancia) {
-            bool mercancia = false;
-            if (!EsMercancia(g.articulo, mercancia, error))
-                return false;
-            if (!mercancia)
-                continue;
-        }
+        if (revisar == Revision::Mercancia && !mercancias.contains(g.clave))
+            continue;
         Consulta q(sql);
         q.Reutilizable().NumerosExactos() << almacen << g.articulo;
         if (!q.Ejecutar())

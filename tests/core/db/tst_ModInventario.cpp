@@ -345,6 +345,9 @@ void tst_ModInventario::indices_data()
     QTest::addColumn<QVariantList>("valores");
     QTest::addColumn<QString>("indice");
     for (const QString &m : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(m, "un articulo por su codigo"))
+            << m << u"SELECT TIPOARTICULO FROM ARTICULOS WHERE ARTICULO = ?"_s << QVariantList{u"A1"_s}
+            << (m == u"sqlite"_s ? u"IX_ARTICULOS_ARTICULO"_s : u"IX_ARTICULOS_CODIGO"_s);
         QTest::newRow(NombreFila(m, "la existencia de un articulo en todos los almacenes"))
             << m << u"SELECT EXISTENCIA FROM EXISTENCIAS WHERE ARTICULO = ?"_s << QVariantList{u"A1"_s}
             << u"IX_EXISTENCIAS_ARTICULO"_s;
@@ -358,9 +361,10 @@ void tst_ModInventario::indices_data()
     }
 }
 
-// The stock of an article over every warehouse (the average cost's sum),
-// the movements by date, warehouse and concept, and a movement's lines
-// are read through an index, which a second start finds in place.
+// An article by its code, the stock of an article over every warehouse
+// (the average cost's sum), the movements by date, warehouse and concept,
+// and a movement's lines are read through an index, which a second start
+// finds in place.
 void tst_ModInventario::indices()
 {
     QFETCH(QString, sql);
