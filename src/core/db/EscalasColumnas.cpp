@@ -51,20 +51,30 @@ QList<EscalaColumna> Armar()
     return escalas;
 }
 
-QString Clave(const QString &tabla, const QString &columna)
-{
-    return tabla.toUpper() + u'.' + columna.toUpper();
-}
+// By table, then column, as the code names them (upper case): a save asks
+// for every line's values, so the usual look-up makes no new text.
+using PorTabla = QHash<QString, QHash<QString, int>>;
 
-const QHash<QString, int> &PorColumna()
+const PorTabla &Escalas()
 {
-    static const QHash<QString, int> escalas = [] {
-        QHash<QString, int> h;
+    static const PorTabla escalas = [] {
+        PorTabla h;
         for (const EscalaColumna &e : EscalasColumnas())
-            h.insert(Clave(e.tabla, e.columna), e.escala);
+            h[e.tabla].insert(e.columna, e.escala);
         return h;
     }();
     return escalas;
+}
+
+std::optional<int> Buscar(const QString &tabla, const QString &columna)
+{
+    const auto t = Escalas().constFind(tabla);
+    if (t == Escalas().constEnd())
+        return std::nullopt;
+    const auto c = t->constFind(columna);
+    if (c == t->constEnd())
+        return std::nullopt;
+    return *c;
 }
 
 } // namespace
@@ -77,10 +87,9 @@ const QList<EscalaColumna> &EscalasColumnas()
 
 std::optional<int> EscalaDeColumna(const QString &tabla, const QString &columna)
 {
-    const auto it = PorColumna().constFind(Clave(tabla, columna));
-    if (it == PorColumna().constEnd())
-        return std::nullopt;
-    return *it;
+    if (const std::optional<int> escala = Buscar(tabla, columna))
+        return escala;
+    return Buscar(tabla.toUpper(), columna.toUpper());
 }
 
 Decimal EnColumna(const QString &tabla, const QString &columna, const Decimal &valor)

@@ -38,7 +38,7 @@ const QString TablaTicket = u"DETTICKET"_s;
 // of the stock column it goes to.
 QVariant CantidadEnStock(const QStringList &linea, const QString &tabla, const QString &columna)
 {
-    const Decimal cantidad = LineaDeCeldas(linea, ModMSFlexGrid::TablaLineas).cantidad;
+    const Decimal cantidad = CeldaEnColumna(linea, ColLinea::Cantidad, ModMSFlexGrid::TablaLineas, u"CANTIDAD"_s);
     return ModEstandar::ValorSql(ModEstandar::EnColumna(tabla, columna, cantidad));
 }
 
