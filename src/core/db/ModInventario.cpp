@@ -109,7 +109,7 @@ bool LeerPorCodigos(const QString &sql, const QVariantList &antes, const QList<c
         const qsizetype n = std::min(CodigosPorLectura, grupos.size() - desde);
         QStringList marcas(n, u"?"_s);
         Consulta q(sql + u" ("_s + marcas.join(u", "_s) + u")"_s);
-        q.Reutilizable();
+        q.Reutilizable().NumerosExactos();
         for (const QVariant &valor : antes)
             q << valor;
         for (qsizetype i = desde; i < desde + n; ++i)
@@ -191,39 +191,65 @@ bool BloquearArticulos(const QList<Grupo> &grupos, ErrorBD *error)
     return q.EjecutarFilas(filas) || q.Fallo(error);
 }
 
-// Each checked article's row read under its lock, so no other save takes
-// the same units between the check and the change; compared exactly with
-// all its lines at once. The short ones, in the lines' order, in 'faltan'.
+// The larger of two stocks: rows have no key, and of two rows of one
+// article the larger counts, as the sale window reads it.
+void Mayor(QHash<QString, Decimal> &existencias, const QString &clave, const QVariant &valor)
+{
+    const Decimal leida = ModEstandar::LeerImporte(valor, EscalaExistencia);
+    const auto it = existencias.find(clave);
+    if (it == existencias.end())
+        existencias.insert(clave, leida);
+    else if (leida > *it)
+        *it = leida;
+}
+
+// Each checked article's stock by its key, read under the rows' locks so
+// that no other save takes the same units between the check and the change.
+// Where the engine locks rows, one read an article in the articles' order,
+// the order every save takes them in; where the save's begin already holds
+// the whole database (SQLite), one read for them all.
+bool LeerExistencias(const QString &almacen, const QList<const Grupo *> &grupos,
+                     QHash<QString, Decimal> &existencias, ErrorBD *error)
+{
+    const QString bloqueo = Dialecto::De(ModEstandar::ConexionPrincipal()).ClausulaBloqueo();
+    if (bloqueo.isEmpty())
+        return LeerPorCodigos(u"SELECT ARTICULO, EXISTENCIA FROM EXISTENCIAS WHERE ALMACEN = ? AND ARTICULO IN"_s,
+                              {almacen}, grupos,
+                              [&existencias](const Consulta &q) {
+                                  Mayor(existencias, Clave(q.Valor(0).toString()), q.Valor(1));
+                              },
+                              error);
+    const QString sql = u"SELECT EXISTENCIA FROM EXISTENCIAS WHERE ALMACEN = ? AND ARTICULO = ?"_s + bloqueo;
+    for (const Grupo *g : grupos) {
+        Consulta q(sql);
+        q.Reutilizable().NumerosExactos() << almacen << g->articulo;
+        if (!q.Ejecutar())
+            return q.Fallo(error);
+        while (q.Siguiente())
+            Mayor(existencias, g->clave, q.Valor(0));
+    }
+    return true;
+}
+
+// Compared exactly with all an article's lines at once. The short ones, in
+// the lines' order, in 'faltan'; an article without a row has none.
 bool Revisar(const QString &almacen, const QList<Grupo> &grupos, Revision revisar, QStringList &faltan,
              ErrorBD *error)
 {
-    const QSqlDatabase db = ModEstandar::ConexionPrincipal();
-    const QString sql = u"SELECT EXISTENCIA FROM EXISTENCIAS WHERE ALMACEN = ? AND ARTICULO = ?"_s +
-                        Dialecto::De(db).ClausulaBloqueo();
     QSet<QString> mercancias;
     if (revisar == Revision::Mercancia && !Mercancias(grupos, mercancias, error))
         return false;
+    QList<const Grupo *> revisados;
+    for (const Grupo &g : grupos)
+        if (revisar != Revision::Mercancia || mercancias.contains(g.clave))
+            revisados.append(&g);
+    QHash<QString, Decimal> existencias;
+    if (!LeerExistencias(almacen, revisados, existencias, error))
+        return false;
     QList<const Grupo *> cortos;
-    for (const Grupo &g : grupos) {
-        if (revisar == Revision::Mercancia && !mercancias.contains(g.clave))
-            continue;
-        Consulta q(sql);
-        q.Reutilizable().NumerosExactos() << almacen << g.articulo;
-        if (!q.Ejecutar())
-            return q.Fallo(error);
-        // Rows have no key: of two rows of one article, the larger stock
-        // counts, as the sale window reads it.
-        bool hay = false;
-        Decimal existencia;
-        while (q.Siguiente()) {
-            const Decimal leida = ModEstandar::LeerImporte(q.Valor(0), EscalaExistencia);
-            if (!hay || leida > existencia)
-                existencia = leida;
-            hay = true;
-        }
-        if (g.cantidad > existencia)
-            cortos.append(&g);
-    }
+    for (const Grupo *g : std::as_const(revisados))
+        if (g->cantidad > existencias.value(g->clave))
+            cortos.append(g);
     std::sort(cortos.begin(), cortos.end(), [](const Grupo *a, const Grupo *b) { return a->primera < b->primera; });
     for (const Grupo *g : std::as_const(cortos))
         faltan.append(g->articulo);

@@ -207,6 +207,10 @@ void tst_ModInventario::mover_data()
             << m << QStringList{u"A1|9.99999"_s, u"a1|0.00001"_s} << false << false << todas << QString() << true
             << QString() << nada << QString() << QStringList{u"EXISTENCIA 1 A1"_s, u"EXISTENCIA 1 A1"_s}
             << Con({u"A1 0"_s});
+        QTest::newRow(NombreFila(m, "a1 se revisa con el renglon de A1"))
+            << m << QStringList{u"a1|4"_s, u" A1|6"_s} << false << false << mercancia << QString() << true
+            << QString() << nada << QString() << QStringList{u"EXISTENCIA 1 A1"_s, u"EXISTENCIA 1 A1"_s}
+            << Con({u"A1 0"_s});
         QTest::newRow(NombreFila(m, "un servicio no se revisa como mercancia"))
             << m << QStringList{u"S1|2"_s, u"O'BRIEN|3"_s} << false << false << mercancia << QString() << true
             << QString() << nada << QString() << QStringList{u"EXISTENCIA 1 O'BRIEN"_s} << Con({u"O'BRIEN 0"_s});
