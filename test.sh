@@ -35,6 +35,13 @@ como_pg() {
 }
 
 detener_pg() {
+    # The server runs detached from this script, so a timer of the script
+    # never sees its CPU: KANTELO_CPU_PG names a file to leave it in, as
+    # "user system" seconds of the server and the processes it ended.
+    if [ -n "${KANTELO_CPU_PG:-}" ] && [ -f "$PG_DIR/datos/postmaster.pid" ]; then
+        awk -v t="$(getconf CLK_TCK)" '{ printf "%.2f %.2f\n", ($14 + $16) / t, ($15 + $17) / t }' \
+            "/proc/$(head -1 "$PG_DIR/datos/postmaster.pid")/stat" > "$KANTELO_CPU_PG" 2>/dev/null || true
+    fi
     como_pg "$PG_BIN/pg_ctl" -D "$PG_DIR/datos" -m fast stop >/dev/null 2>&1 || true
     rm -rf "$PG_DIR" "$TEMPORAL_PRUEBAS"
 }

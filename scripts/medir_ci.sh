@@ -61,13 +61,14 @@ echo "== Medición $modo${nucleos:+, dos núcleos} de $(git -C "$RAIZ" rev-parse
 (cd "$CLON" && medir compilacion bash -c 'source scripts/comun.sh && kantelo_instalar_paquetes "${KANTELO_PAQUETES[@]}" "${KANTELO_PAQUETES_PRUEBAS[@]}" && kantelo_ccache_opcional && kantelo_compilar ci') \
     > "$TEMPORAL/compilacion.log" 2>&1 < /dev/null
 estado_compilacion=$?
-(cd "$CLON" && medir pruebas ./test.sh) > "$TEMPORAL/pruebas.log" 2>&1 < /dev/null
+(cd "$CLON" && KANTELO_CPU_PG="$TEMPORAL/servidor.tiempo" medir pruebas ./test.sh) > "$TEMPORAL/pruebas.log" 2>&1 < /dev/null
 estado_pruebas=$?
 [ -f "$TEMPORAL/pruebas.tiempo" ] || estado_pruebas=1
 
 COMPILACION=$CLON/build-ci
 read -r cp cu cs < "$TEMPORAL/compilacion.tiempo"
 read -r pp pu ps < "$TEMPORAL/pruebas.tiempo" 2>/dev/null || { pp=0; pu=0; ps=0; }
+read -r su ss < "$TEMPORAL/servidor.tiempo" 2>/dev/null || { su=0; ss=0; }
 
 minutos() { awk -v s="$1" 'BEGIN { printf "%d min %02d s", s / 60, s % 60 }'; }
 
@@ -75,9 +76,10 @@ echo
 echo "== Tiempos (pared · usuario · sistema)"
 printf '  compilación  %s · %s · %s\n' "$(minutos "$cp")" "$(minutos "$cu")" "$(minutos "$cs")"
 printf '  pruebas      %s · %s · %s\n' "$(minutos "$pp")" "$(minutos "$pu")" "$(minutos "$ps")"
+printf '  PostgreSQL   (durante las pruebas) · %s · %s\n' "$(minutos "$su")" "$(minutos "$ss")"
 pared=$(awk -v a="$cp" -v b="$pp" 'BEGIN { print a + b }')
-cpu=$(awk -v a="$cu" -v b="$cs" -v c="$pu" -v d="$ps" 'BEGIN { print a + b + c + d }')
-sistema=$(awk -v a="$cs" -v b="$ps" 'BEGIN { print a + b }')
+cpu=$(awk -v a="$cu" -v b="$cs" -v c="$pu" -v d="$ps" -v e="$su" -v f="$ss" 'BEGIN { print a + b + c + d + e + f }')
+sistema=$(awk -v a="$cs" -v b="$ps" -v c="$ss" 'BEGIN { print a + b + c }')
 printf '  total        %s de pared, %s de CPU (%s de sistema)\n' "$(minutos "$pared")" "$(minutos "$cpu")" "$(minutos "$sistema")"
 
 echo
