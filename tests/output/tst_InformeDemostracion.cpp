@@ -3,6 +3,7 @@
 #include "DocumentoPrueba.h"
 #include "InformeDemostracion.h"
 #include "Pruebas.h"
+#include "RutasFuentes.h"
 
 #include "core/db/Importes.h"
 #include "output/CodigoBarras.h"
@@ -71,7 +72,7 @@ QStringList Resumen(const Documento &doc)
 
 QString Referencia()
 {
-    return QStringLiteral(QT_TESTCASE_SOURCEDIR) + u"/output/referencias/demostracion.txt"_s;
+    return RutasFuentes::Pruebas() + u"/output/referencias/demostracion.txt"_s;
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "ArchivosSat.h"
 #include "FabricaTimbres.h"
 #include "Pruebas.h"
+#include "RutasFuentes.h"
 
 #include "pac/ProdigiaXMLPatch.h"
 
@@ -29,7 +30,7 @@ QByteArray Canonico(const QString &texto, const QString &carpeta)
 
 QString DatosPago10()
 {
-    return QStringLiteral(QT_TESTCASE_SOURCEDIR) + u"/pac/datos/pago10-cfdi33.xml"_s;
+    return RutasFuentes::Pruebas() + u"/pac/datos/pago10-cfdi33.xml"_s;
 }
 
 } // namespace

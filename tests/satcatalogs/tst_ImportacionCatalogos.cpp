@@ -1,6 +1,7 @@
 #include "BaseDePrueba.h"
 #include "LibrosPrueba.h"
 #include "Pruebas.h"
+#include "RutasFuentes.h"
 #include "VentanaErrores.h"
 
 #include "core/base/MensajesGrabadora.h"
@@ -236,7 +237,7 @@ void tst_ImportacionCatalogos::importa()
     // The import replaces what the table held.
     const QString primera = columnas.section(u',', 0, 0);
     QVERIFY(Ejecutar(u"INSERT INTO "_s + tabla + u'(' + primera + u")VALUES('VIEJO')"_s));
-    QString archivo = QStringLiteral(QT_TESTCASE_SOURCEDIR) + u"/satcatalogs/libros/muestra.xls"_s;
+    QString archivo = RutasFuentes::Pruebas() + u"/satcatalogs/libros/muestra.xls"_s;
     if (!hojas.isEmpty()) {
         archivo = m_dir->filePath(u"Plantilla.XLSX"_s);
         QVERIFY(EscribirXlsx(archivo, hojas));

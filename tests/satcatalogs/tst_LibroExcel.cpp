@@ -1,5 +1,6 @@
 #include "LibrosPrueba.h"
 #include "Pruebas.h"
+#include "RutasFuentes.h"
 
 #include "satcatalogs/LibroExcel.h"
 
@@ -53,7 +54,7 @@ QStringList Filas(const LibroExcel::Hoja &hoja)
 
 QString Fixture()
 {
-    return QStringLiteral(QT_TESTCASE_SOURCEDIR) + u"/satcatalogs/libros/muestra.xls"_s;
+    return RutasFuentes::Pruebas() + u"/satcatalogs/libros/muestra.xls"_s;
 }
 
 } // namespace

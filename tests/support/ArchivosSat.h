@@ -1,5 +1,7 @@
 #pragma once
 
+#include "RutasFuentes.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QString>
@@ -9,14 +11,14 @@
 // program's output against: schemas, original-string stylesheets, and its
 // test seal certificate and key. They are not part of the repository: the
 // folder KANTELO_SAT names holds them, or else ../shared/sat beside the
-// clone (KANTELO_SAT_JUNTO, set by the build). A test that needs them skips
+// clone (RutasFuentes::SatJunto, set by the build). A test that needs them skips
 // with USAR_ARCHIVOS_SAT() when they are missing, saying what and where.
 namespace ArchivosSat {
 
 inline QString Carpeta()
 {
     const QString elegida = qEnvironmentVariable("KANTELO_SAT");
-    return QDir::cleanPath(elegida.isEmpty() ? QStringLiteral(KANTELO_SAT_JUNTO) : elegida);
+    return QDir::cleanPath(elegida.isEmpty() ? RutasFuentes::SatJunto() : elegida);
 }
 
 // A file of the folder, by its path inside it ("certs/EKU9003173C9.cer").

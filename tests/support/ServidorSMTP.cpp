@@ -1,5 +1,7 @@
 #include "ServidorSMTP.h"
 
+#include "RutasFuentes.h"
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -87,7 +89,7 @@ QString Texto(const QJsonValue &valor)
 QString Script()
 {
     // Not __FILE__: a compiler cache may make it relative to the build folder.
-    return QStringLiteral(QT_TESTCASE_SOURCEDIR) + u"/support/servidor_smtp.py"_s;
+    return RutasFuentes::Pruebas() + u"/support/servidor_smtp.py"_s;
 }
 
 } // namespace

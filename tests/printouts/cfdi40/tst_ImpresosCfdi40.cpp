@@ -2,10 +2,11 @@
 #include "BaseDePrueba.h"
 #include "CarpetaDatosPrueba.h"
 #include "FabricaCfdi.h"
-#include "ImpresionRegistrada.h"
 #include "FabricaPagos.h"
 #include "FabricaTimbres.h"
+#include "ImpresionRegistrada.h"
 #include "Pruebas.h"
+#include "RutasFuentes.h"
 #include "VisoresPrueba.h"
 
 #include "cfdi/cfdi40/Mod_ArchivoXML_40.h"
@@ -161,7 +162,7 @@ QStringList Cuentas()
 
 QString Referencia(const QString &archivo)
 {
-    return QStringLiteral(QT_TESTCASE_SOURCEDIR) + u"/printouts/cfdi40/referencias/"_s + archivo;
+    return RutasFuentes::Pruebas() + u"/printouts/cfdi40/referencias/"_s + archivo;
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 #include "DatosAbonos.h"
 #include "FabricaTerceros.h"
 #include "Pruebas.h"
+#include "RutasFuentes.h"
 #include "VentanaErrores.h"
 #include "VentanasPrueba.h"
 
@@ -46,7 +47,7 @@ QStringList Lista(const QTableWidget *grid)
 
 QString Referencia()
 {
-    return QStringLiteral(QT_TESTCASE_SOURCEDIR) + u"/sales/cash/referencias/pago_tres_facturas.txt"_s;
+    return RutasFuentes::Pruebas() + u"/sales/cash/referencias/pago_tres_facturas.txt"_s;
 }
 
 } // namespace

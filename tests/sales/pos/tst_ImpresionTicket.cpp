@@ -4,6 +4,7 @@
 #include "FabricaTimbres.h"
 #include "ImpresoraGrabadora.h"
 #include "Pruebas.h"
+#include "RutasFuentes.h"
 
 #include "sales/pos/ImpresionTicket.h"
 #include "sales/pos/ListaTickets.h"
@@ -33,7 +34,7 @@ using Cambios = QList<std::pair<QString, QVariant>>;
 
 QString CarpetaReferencias()
 {
-    return QStringLiteral(QT_TESTCASE_SOURCEDIR "/sales/pos/tickets");
+    return RutasFuentes::Pruebas() + u"/sales/pos/tickets"_s;
 }
 
 QByteArray Bytes(const QStringList &lineas)

@@ -1,5 +1,6 @@
 #include "DatosCotizaciones.h"
 #include "Pruebas.h"
+#include "RutasFuentes.h"
 
 #include "sales/quotes/ARCOTIZACIONES.h"
 #include "sales/quotes/FilasCotizacion.h"
@@ -26,7 +27,7 @@ const QDateTime Cuando(QDate(2026, 3, 10), QTime(18, 30, 0));
 
 QString Referencia()
 {
-    return QStringLiteral(QT_TESTCASE_SOURCEDIR) + u"/sales/quotes/referencias/cotizacion.txt"_s;
+    return RutasFuentes::Pruebas() + u"/sales/quotes/referencias/cotizacion.txt"_s;
 }
 
 // The print rows of a capture, composed as the preview composes them.
