@@ -91,6 +91,17 @@ void ServidorFalso::Soltar()
     }
 }
 
+void ServidorFalso::Reiniciar()
+{
+    m_guion.clear();
+    m_ultima = Respuesta();
+    m_ultima.estado = 500;
+    m_ultima.razon = "No Script";
+    m_peticiones.clear();
+    m_retenidos.clear();
+    m_retener = false;
+}
+
 quint16 ServidorFalso::PuertoCerrado()
 {
     // A port found free and let go could be taken at once by a server of
@@ -151,6 +162,10 @@ void ServidorFalso::Contestar(QTcpSocket *socket)
     }
     if (!m_guion.isEmpty())
         m_ultima = m_guion.dequeue();
+    if (m_ultima.retener) {
+        m_retenidos.append(socket);
+        return;
+    }
     if (m_ultima.callar)
         return;
     QByteArray texto = "HTTP/1.1 " + QByteArray::number(m_ultima.estado) + ' ' + m_ultima.razon + "\r\n";

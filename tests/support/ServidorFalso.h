@@ -26,6 +26,9 @@ public:
         // reads the request, starts the answer and closes the connection
         // halfway through its body
         bool cortar = false;
+        // reads the request and keeps it unanswered until Soltar() gives it
+        // the next scripted answer: a provider that answers late
+        bool retener = false;
     };
 
     struct Peticion {
@@ -60,6 +63,9 @@ public:
     void Soltar();
 
     const QList<Peticion> &Peticiones() const { return m_peticiones; }
+    // Forgets the script, the requests received and those held, so that one
+    // server serves every case of a class afresh.
+    void Reiniciar();
 
     // A port of 127.0.0.1 on which nothing listens.
     static quint16 PuertoCerrado();

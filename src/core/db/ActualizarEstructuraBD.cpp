@@ -215,6 +215,12 @@ void ActualizarEstructuraBD()
     AgregarColumnas(u"USUARIOS"_s, u"PRECARGA"_s, {{u"PRECARGA"_s, u"INT"_s}});
 
     BloqueTiempoAire(db);
+    // The claim and the provider order of a top-up being sent.
+    AgregarColumnas(u"VENTATIEMPO"_s, u"IDORDEN"_s,
+                    {{u"IDORDEN"_s, u"varchar(50)"_s},
+                     {u"EQUIPOENVIO"_s, u"varchar(50)"_s},
+                     {u"FECHAENVIO"_s, u"datetime"_s},
+                     {u"CLAVEENVIO"_s, u"varchar(40)"_s}});
     BloqueSellos();
     // A stamped CFDI is kept byte for byte as it was issued.
     AgregarColumnas(u"DATOSELECTRONICA"_s, u"XMLEMITIDO"_s, {{u"XMLEMITIDO"_s, u"image"_s}});

@@ -833,6 +833,12 @@ const QList<DefTabla> &EsquemaInicial::Tablas()
              {u"QUIEN"_s, u"varchar(50)"_s},
              {u"CUANDO"_s, u"smalldatetime"_s},
              {u"DONDE"_s, u"varchar(50)"_s},
+             // Who is sending the ticket's top-up and under which provider
+             // order, so that it is never sent twice nor under a new order.
+             {u"IDORDEN"_s, u"varchar(50)"_s},
+             {u"EQUIPOENVIO"_s, u"varchar(50)"_s},
+             {u"FECHAENVIO"_s, u"datetime"_s},
+             {u"CLAVEENVIO"_s, u"varchar(40)"_s},
          },
          {}},
 
