@@ -1,5 +1,6 @@
 #include "Subsistemas.h"
 
+#include "airtime/RegistroRecargas.h"
 #include "cancel/RegistroCancelacion.h"
 #include "catalogs/RegistroCatalogos.h"
 #include "company/RegistroEmpresa.h"
@@ -37,6 +38,7 @@ void Registrar()
     RegistroCotizaciones::RegistrarVentanas();
     RegistroSalida::RegistrarVentanas();
     RegistroImpresos40::RegistrarVentanas();
+    RegistroRecargas::RegistrarVentanas();
 }
 
 } // namespace Subsistemas

@@ -137,6 +137,13 @@ void TiempoCorto()
     Ajustes::Almacen().setValue(u"Servicios/TiempoEsperaWeb"_s, 0.3);
 }
 
+void UsarProveedor(ServidorFalso &servidor)
+{
+    servidor.Reiniciar();
+    UsarDireccion(servidor.Direccion());
+    TiempoCorto();
+}
+
 void QuitarAjustes()
 {
     Ajustes::Almacen().remove(u"Servicios"_s);

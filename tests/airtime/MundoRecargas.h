@@ -38,6 +38,8 @@ ServidorFalso::Respuesta Tarde();
 void UsarDireccion(const QString &direccion);
 // A web time-out short enough for a test.
 void TiempoCorto();
+// The server, afresh, as the provider, with that time-out.
+void UsarProveedor(ServidorFalso &servidor);
 void QuitarAjustes();
 
 // The requests the server received, one item each: "idOrden" or

@@ -97,9 +97,7 @@ void tst_EnvioRecarga::init()
     if (motor == u"pg"_s && !BaseDePrueba::HayPostgres())
         QSKIP(qPrintable(BaseDePrueba::MotivoSinPostgres()));
     QVERIFY(Preparar(m_base, motor));
-    m_servidor.Reiniciar();
-    UsarDireccion(m_servidor.Direccion());
-    TiempoCorto();
+    UsarProveedor(m_servidor);
     m_preguntas.clear();
     ModPAC::MensajePAC.clear();
 }

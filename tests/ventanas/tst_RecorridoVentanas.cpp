@@ -3,6 +3,7 @@
 #include "Pruebas.h"
 #include "VentanasPrueba.h"
 
+#include "core/base/Ajustes.h"
 #include "core/base/Controles.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/common/frmErrores.h"
@@ -327,6 +328,8 @@ void tst_RecorridoVentanas::init()
     QVERIFY(m_base.PrepararConPasos(motor, u"ventanas"_s, Esquema));
     m_mensajes = std::make_unique<MensajesGrabadora>();
     ModEstandar::UsuarioSesion = EsquemaInicial::LoginAdministrador;
+    // With a provider of top-ups the airtime entry is on, and walked too.
+    Ajustes::Almacen().setValue(u"Servicios/DireccionRecargas"_s, u"https://recargas.invalid"_s);
     m_principal = std::make_unique<MIDZorvat>();
     m_principal->resize(1024, 768);
     m_principal->show();
@@ -339,6 +342,7 @@ void tst_RecorridoVentanas::cleanup()
         delete ModVentanas::Abierta(nombre);
     m_principal.reset();
     m_mensajes.reset();
+    Ajustes::Almacen().remove(u"Servicios/DireccionRecargas"_s);
     ModEstandar::UsuarioSesion.clear();
     m_base.Limpiar();
 }

@@ -37,8 +37,9 @@ struct Boton {
     QStringList entradas;
 };
 
-// The entries shown switched off: their windows are reached from elsewhere.
+// Switched off until a provider of top-ups is set (ModPermisos::Encendida).
 const QString VentaTiempoAire = u"Venta Tiempo Aire"_s;
+// Shown switched off: its window is reached from elsewhere.
 const QString ServiciosCancelacion = u"Servicios De Cancelación"_s;
 
 const QList<Boton> &BotonesToolbar()
@@ -201,7 +202,7 @@ void MIDZorvat::CrearToolbar()
             menu->setObjectName(boton->objectName() + u"_menu"_s);
             for (const QString &texto : b.entradas) {
                 QAction *accion = menu->addAction(texto);
-                if (texto == VentaTiempoAire || texto == ServiciosCancelacion) {
+                if (texto == ServiciosCancelacion) {
                     accion->setProperty(PropiedadApagada, true);
                     accion->setEnabled(false);
                     continue;
@@ -213,7 +214,11 @@ void MIDZorvat::CrearToolbar()
             // own work (the permission read) goes with it.
             boton->setMenu(menu);
             boton->setPopupMode(QToolButton::InstantPopup);
-            connect(menu, &QMenu::aboutToShow, this, [this, indice] { posiciones(indice); });
+            connect(menu, &QMenu::aboutToShow, this, [this, indice] {
+                // An entry switched on or off by a setting changed meanwhile.
+                ActualizarDisponibles();
+                posiciones(indice);
+            });
         } else {
             connect(boton, &QToolButton::clicked, this, [this, indice] { posiciones(indice); });
         }
@@ -283,7 +288,8 @@ void MIDZorvat::ActualizarDisponibles()
             if (accion->property(PropiedadApagada).toBool())
                 continue;
             const ModPermisos::Entrada *entrada = ModPermisos::Buscar(accion->text());
-            accion->setEnabled(entrada && ModVentanas::Registrada(entrada->ventana));
+            accion->setEnabled(entrada && ModVentanas::Registrada(entrada->ventana) &&
+                               ModPermisos::Encendida(*entrada));
         }
     }
 }
@@ -329,7 +335,7 @@ void MIDZorvat::Toolbar1_ButtonMenuClick(const QString &texto)
     const ModPermisos::Permisos permisos = ModPermisos::Leer(login);
     ModEstandar::PermisoPrecio = ModPermisos::PermisoPrecio(permisos);
     const ModPermisos::Entrada *entrada = ModPermisos::Buscar(texto);
-    if (!entrada)
+    if (!entrada || !ModPermisos::Encendida(*entrada))
         return;
     if (ModPermisos::Aplicar(ModPermisos::Decidir(*entrada, permisos, login), login, permisos,
                              entrada->tituloDenegacion))

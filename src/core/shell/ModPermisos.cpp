@@ -94,6 +94,7 @@ const QList<Entrada> &Entradas()
         {u"Nota de Credito"_s, u"FrmGridNotasDeCredito"_s, u"PNOTACREDITO"_s, Columna, kantelo},
         {u"Surtimiento De Mercancia"_s, u"frmSurtimientoDeMercancia"_s, u"PVENTAMOSTRADOR"_s, Columna,
          kantelo},
+        {u"Venta Tiempo Aire"_s, u"frmGridRecargaTiempoAire"_s, u"PRECARGA"_s, Columna, kantelo},
         {u"Caja"_s, u"frmGridCaja"_s, u"PCAJA"_s, Columna, kantelo},
         {u"Abonos"_s, u"FrmGridPagosClientes"_s, u"PABONOS"_s, Columna, kantelo},
         {u"Reporte de Inventario"_s, u"frmRepInventario"_s, u"PREPINVENTARIO"_s, Columna, kantelo},
@@ -115,6 +116,13 @@ const QList<Entrada> &Entradas()
         {u"Acerca de"_s, u"frmAbout"_s, {}, Siempre, {}},
     };
     return entradas;
+}
+
+bool Encendida(const Entrada &entrada)
+{
+    if (entrada.columna == u"PRECARGA")
+        return RecargasConfiguradas && RecargasConfiguradas();
+    return true;
 }
 
 const Entrada &Empresa()

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QWidget;
 
 // The permission gate of the toolbar menu: the signed-in user's row of
@@ -51,6 +53,12 @@ struct Entrada {
 
 // The menu entries in the order they are compared.
 const QList<Entrada> &Entradas();
+
+// Whether the airtime provider is set up: filled by the airtime module. The
+// airtime entry stays switched off, as the shell draws it, until it says so.
+inline std::function<bool()> RecargasConfiguradas;
+// Whether the entry may be chosen at all, whatever the user's permissions.
+bool Encendida(const Entrada &entrada);
 // The toolbar's first button: the company settings window.
 const Entrada &Empresa();
 // The first entry of exactly that text (letter case counts), or nullptr.
