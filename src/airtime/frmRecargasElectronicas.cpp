@@ -6,6 +6,7 @@
 #include "core/base/FiltroTeclas.h"
 #include "core/base/Formato.h"
 #include "core/base/Mensajes.h"
+#include "core/base/TeclaEsc.h"
 #include "core/common/ErroresBD.h"
 #include "core/db/Consulta.h"
 #include "core/db/Importes.h"
@@ -90,6 +91,7 @@ frmRecargasElectronicas::frmRecargasElectronicas(QWidget *parent)
     connect(cmbArticulo, &QComboBox::currentIndexChanged, this, &frmRecargasElectronicas::cmbArticulo_Click);
     connect(CmdGuardar, &QPushButton::clicked, this, &frmRecargasElectronicas::CmdGuardar_Click);
     connect(cmdCancelar, &QPushButton::clicked, this, &frmRecargasElectronicas::cmdCancelar_Click);
+    SalirConEsc(this, cmdCancelar);
     move(Twips(3000), Twips(3000));
 }
 

@@ -74,6 +74,8 @@ private Q_SLOTS:
     void reclamoVencidoConservaOrden();
     void segundoEnvioMientrasSeEnvia_data() { AgregarMotores(); }
     void segundoEnvioMientrasSeEnvia();
+    void cuentaDelProveedor_data();
+    void cuentaDelProveedor();
     void otraEstacionReclamaAntes_data() { AgregarMotores(); }
     void otraEstacionReclamaAntes();
 
@@ -242,6 +244,7 @@ void tst_EnvioRecarga::desenlaces()
     const EnvioRecarga::Resultado r = Enviar();
     QCOMPARE(Filas(1), filas);
     QVERIFY2(Coincide(r.mensaje, mensaje), qPrintable(r.mensaje));
+    QVERIFY(!ModPAC::MensajePAC.contains(Password));
     QCOMPARE(int(r.desenlace), desenlace);
     QCOMPARE(Operaciones(m_servidor), operaciones);
     QCOMPARE(m_preguntas, QStringList());
@@ -405,6 +408,44 @@ void tst_EnvioRecarga::segundoEnvioMientrasSeEnvia()
              qPrintable(segunda.mensaje));
     QCOMPARE(Operaciones(m_servidor), (QStringList{u"idOrden"_s, u"realizarRecarga:77"_s}));
     QCOMPARE(Filas(1), Ambas(Generada));
+}
+
+// A NULL user or password sends nothing; empty texts go as they are.
+void tst_EnvioRecarga::cuentaDelProveedor_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QVariant>("usuario");
+    QTest::addColumn<QVariant>("password");
+    QTest::addColumn<QString>("mensaje");
+    QTest::addColumn<QStringList>("operaciones");
+    const QVariant nulo;
+    const QString sinCuenta = u"Debe especificar usuario y contraseña para timbrado, Kantelo"_s;
+    for (const QString &m : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(m, "password nulo")) << m << QVariant(Usuario) << nulo << sinCuenta << QStringList();
+        QTest::newRow(NombreFila(m, "usuario nulo")) << m << nulo << QVariant(Password) << sinCuenta << QStringList();
+        QTest::newRow(NombreFila(m, "textos vacíos"))
+            << m << QVariant(QString()) << QVariant(QString()) << QString()
+            << QStringList{u"idOrden"_s, u"realizarRecarga:77"_s};
+    }
+}
+
+void tst_EnvioRecarga::cuentaDelProveedor()
+{
+    QFETCH(QVariant, usuario);
+    QFETCH(QVariant, password);
+    QFETCH(QString, mensaje);
+    QFETCH(QStringList, operaciones);
+    QVERIFY(Ejecutar(u"UPDATE VARSIS SET USUARIOREC = ?, PASSWORDREC = ?"_s, {usuario, password}));
+    m_servidor.Responder(Xml(Orden("77")));
+    m_servidor.Responder(Xml(Recarga("00")));
+    const EnvioRecarga::Resultado r = Enviar();
+    QCOMPARE(r.mensaje, mensaje);
+    QCOMPARE(Operaciones(m_servidor), operaciones);
+    if (operaciones.isEmpty())
+        return;
+    const QByteArray orden = m_servidor.Peticiones().first().cuerpo;
+    QCOMPARE(TextoDe(orden, u"/soap:Envelope/soap:Body/idOrden/usuario"_s), QString());
+    QCOMPARE(TextoDe(orden, u"/soap:Envelope/soap:Body/idOrden/password"_s), QString());
 }
 
 // Another workstation claims the ticket inside its own transaction: this one

@@ -61,7 +61,7 @@ void tst_MenuRecargas::entrada_data()
         QTest::newRow(NombreFila(m, "con dirección sin permiso"))
             << m << u"https://recargas.example.com"_s << QVariant(0) << true << denegado << false;
         QTest::newRow(NombreFila(m, "con dirección, permiso nulo"))
-            << m << u"https://recargas.example.com"_s << QVariant(QMetaType::fromType<int>()) << true << denegado
+            << m << u"https://recargas.example.com"_s << QVariant() << true << denegado
             << false;
     }
 }

@@ -32,7 +32,7 @@ bool OtrasRecargas()
     };
     fila(12, u"PENDIENTE"_s, u"5500000012"_s);
     for (qint32 folio = 120; folio <= 129; ++folio)
-        fila(folio, folio == 125 ? u"GENERADO"_s : u"PENDIENTE"_s, QVariant(QMetaType::fromType<QString>()));
+        fila(folio, folio == 125 ? u"GENERADO"_s : u"PENDIENTE"_s, QVariant());
     fila(13, u"PENDIENTE"_s, u"%551234567"_s);
     fila(212, u"PENDIENTE"_s, u"'551234567"_s);
     return InsertarFilas(u"VENTATIEMPO"_s, u"STATUS, FOLIOTICKET, ARTSERVICIO, NUMERO"_s, filas);
@@ -197,7 +197,7 @@ void tst_frmGridRecargaTiempoAire::cuentaParaDeposito_data()
     QTest::addColumn<QVariant>("usuario");
     QTest::addColumn<QVariant>("password");
     QTest::addColumn<bool>("abre");
-    const QVariant nulo(QMetaType::fromType<QString>());
+    const QVariant nulo;
     for (const QString &m : BaseDePrueba::Motores()) {
         QTest::newRow(NombreFila(m, "con cuenta")) << m << QVariant(Usuario) << QVariant(Password) << true;
         QTest::newRow(NombreFila(m, "password vacío")) << m << QVariant(Usuario) << QVariant(QString()) << false;

@@ -47,6 +47,10 @@ private Q_SLOTS:
     void dobleClicUnaPeticion();
     void salir_data();
     void salir();
+    void reenvioConLaMismaOrden_data();
+    void reenvioConLaMismaOrden();
+    void ventaMostradorSoloSiEstaAbierta_data();
+    void ventaMostradorSoloSiEstaAbierta();
 
 private:
     // The window opened as the browser opens it.
@@ -309,6 +313,64 @@ void tst_frmRecargasElectronicas::salir()
     QCOMPARE(ModEstandar::UltimoFolioTicket, folioDespues);
     QCOMPARE(m_mensajes->textos(), QStringList());
     QCOMPARE(m_servidor.Peticiones().size(), 0);
+}
+
+// A top-up left without an answer goes again only under its order, and
+// only when the clerk says so.
+void tst_frmRecargasElectronicas::reenvioConLaMismaOrden_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<bool>("si");
+    for (const QString &m : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(m, "sí")) << m << true;
+        QTest::newRow(NombreFila(m, "no")) << m << false;
+    }
+}
+
+void tst_frmRecargasElectronicas::reenvioConLaMismaOrden()
+{
+    QFETCH(bool, si);
+    QVERIFY(Ejecutar(u"UPDATE VENTATIEMPO SET IDORDEN = '77' WHERE FOLIOTICKET = 1"_s));
+    QVERIFY(Abrir(2));
+    m_servidor.Responder(Xml(Recarga("00")));
+    m_mensajes->Responder(si ? Mensajes::Respuesta::Si : Mensajes::Respuesta::No);
+    Capturar(Numero, Numero, u"Telcel"_s, u"$50.00"_s);
+    QTest::mouseClick(m_ventana->CmdGuardar, Qt::LeftButton);
+    QCOMPARE(Vistos(*m_mensajes, Mensajes::Icono::Pregunta, Mensajes::Botones::SiNo),
+             QStringList{u"Kantelo | La recarga del ticket 1 quedó sin respuesta del proveedor (orden 77). "
+                         "Confirme con el cliente que no la recibió. ¿Reenviarla con la misma orden?"_s});
+    const QStringList enviadas = si ? QStringList{u"realizarRecarga:77"_s} : QStringList();
+    QCOMPARE(Operaciones(m_servidor), enviadas);
+    const QString estado = si ? u"GENERADO 77"_s : u"PENDIENTE 77"_s;
+    QCOMPARE(Textos(u"SELECT STATUS || ' ' || IDORDEN FROM VENTATIEMPO WHERE FOLIOTICKET = 1"_s),
+             (QStringList{estado, estado}));
+    QTRY_VERIFY(!m_ventana);
+}
+
+// Leaving new-sale mode starts the next customer in the counter sale, when
+// it is open; without it the window closes all the same.
+void tst_frmRecargasElectronicas::ventaMostradorSoloSiEstaAbierta_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<bool>("abierta");
+    for (const QString &m : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(m, "venta abierta")) << m << true;
+        QTest::newRow(NombreFila(m, "venta cerrada")) << m << false;
+    }
+}
+
+void tst_frmRecargasElectronicas::ventaMostradorSoloSiEstaAbierta()
+{
+    QFETCH(bool, abierta);
+    QPointer<QWidget> venta = abierta ? ModVentanas::Mostrar(u"frmVentaMostrador"_s) : nullptr;
+    QCOMPARE(bool(venta), abierta);
+    ModEstandar::TicketCobrado = true;
+    QVERIFY(Abrir(1));
+    QTest::mouseClick(m_ventana->cmdCancelar, Qt::LeftButton);
+    QTRY_VERIFY(!m_ventana);
+    QCOMPARE(ModEstandar::TicketCobrado, !abierta);
+    QCOMPARE(ModEstandar::UltimoFolioTicket, 0);
+    delete venta.data();
 }
 
 #include "tst_frmRecargasElectronicas.moc"
