@@ -176,7 +176,8 @@ bool Aplicar(qint32 folio, const QString &clave, Desenlace desenlace, const QStr
     switch (desenlace) {
     case Desenlace::Generado:
         return EnLasDelReclamo(u"STATUS = 'GENERADO', RESPUESTA = ?, CODIGORESPUESTA = ?, "_s + SinReclamo,
-                               {registro.left(LargoRespuesta), codigo.left(LargoCodigo)}, folio, clave, motivo);
+                               {registro.left(LargoRespuesta), codigo.left(LargoCodigo)}, folio, clave,
+                               motivo);
     case Desenlace::Rechazado:
         // Refused: nothing was delivered, and the next try asks a new order.
         return EnLasDelReclamo(u"STATUS = 'PENDIENTE', CODIGORESPUESTA = ?, IDORDEN = NULL, "_s + SinReclamo,
@@ -213,13 +214,15 @@ Resultado Enviar(const Datos &datos, const Confirmar &confirmar)
     } else {
         ModPAC::MensajePAC.clear();
         orden = ModRecargaTA::SolicitarIdOrden();
-        const bool valida = ModRecargaTA::UltimoDesenlace == Desenlace::Generado && !orden.trimmed().isEmpty() &&
-                            orden.trimmed() != u"04" && orden.size() <= LargoOrden;
+        const bool valida = ModRecargaTA::UltimoDesenlace == Desenlace::Generado &&
+                            !orden.trimmed().isEmpty() && orden.trimmed() != u"04" &&
+                            orden.size() <= LargoOrden;
         if (!valida) {
             if (ModRecargaTA::UltimoDesenlace == Desenlace::Generado || ModPAC::MensajePAC.isEmpty())
-                ModPAC::MensajePAC = u"El proveedor no asignó una orden a la recarga del ticket "_s +
-                                     QString::number(datos.folio) +
-                                     (orden.trimmed().isEmpty() ? QString() : u" ("_s + orden.trimmed() + u')');
+                ModPAC::MensajePAC =
+                    u"El proveedor no asignó una orden a la recarga del ticket "_s +
+                    QString::number(datos.folio) +
+                    (orden.trimmed().isEmpty() ? QString() : u" ("_s + orden.trimmed() + u')');
             return soltar(ModPAC::MensajePAC);
         }
         QString motivo;

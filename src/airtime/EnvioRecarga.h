@@ -19,7 +19,8 @@
 // provider may have delivered it.
 namespace EnvioRecarga {
 
-inline const QString TextoSinTicket = QStringLiteral("No hay un ticket cobrado con recarga de tiempo aire pendiente");
+inline const QString TextoSinTicket =
+    QStringLiteral("No hay un ticket cobrado con recarga de tiempo aire pendiente");
 
 QString TextoGenerada(qint32 folio);
 QString TextoAjena(qint32 folio, const QString &equipo, const QDateTime &fecha);
@@ -35,8 +36,8 @@ std::optional<bool> TienePendientes(qint32 folio, QString &error);
 
 struct Toma {
     bool tomada = false;
-    QString clave; // the claim written on the rows
-    QString orden; // the order an earlier, unanswered try left
+    QString clave;  // the claim written on the rows
+    QString orden;  // the order an earlier, unanswered try left
     QString motivo; // why not taken
 };
 

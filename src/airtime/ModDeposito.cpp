@@ -11,8 +11,8 @@ namespace ModDeposito {
 
 const QStringList &Bancos()
 {
-    static const QStringList bancos = {u"Banamex"_s, u"Bancomer"_s, u"Banco Azteca"_s,
-                                       u"Scotiabank"_s, u"Oxxo"_s, u"Santander"_s};
+    static const QStringList bancos = {u"Banamex"_s,    u"Bancomer"_s, u"Banco Azteca"_s,
+                                       u"Scotiabank"_s, u"Oxxo"_s,     u"Santander"_s};
     return bancos;
 }
 
@@ -43,15 +43,16 @@ bool Guardar(const Deposito &deposito, ErrorBD &error)
     const auto numero = [](const QStringList &lista, const QString &texto) {
         return qint32(lista.indexOf(texto.trimmed()) + 1);
     };
-    Consulta q(u"INSERT INTO DEPOSITO (IDOBANCO, BANCO, IDFORMAPAGO, FORMAPAGO, NOAUTORIZACION, RFACTURA, FECHA, "
-               "HORA, MINUTO, SEGUNDO, MONTO, QUE, QUIEN, CUANDO, DONDE) "
-               "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
+    Consulta q(
+        u"INSERT INTO DEPOSITO (IDOBANCO, BANCO, IDFORMAPAGO, FORMAPAGO, NOAUTORIZACION, RFACTURA, FECHA, "
+        "HORA, MINUTO, SEGUNDO, MONTO, QUE, QUIEN, CUANDO, DONDE) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s);
     q << numero(Bancos(), deposito.banco) << deposito.banco.trimmed()
       << numero(FormasDePago(), deposito.formaPago) << deposito.formaPago.trimmed()
-      << deposito.autorizacion.trimmed() << (deposito.requiereFactura ? 1 : 0) << QDateTime(ahora.date(), QTime())
-      << ahora.toString(u"HH"_s) << ahora.toString(u"mm"_s) << ahora.toString(u"ss"_s)
-      << ModEstandar::ValorSql(deposito.monto.Redondear(2)) << u"A"_s << ModEstandar::UsuarioSesion << ahora
-      << ModEstandar::NombreEquipo;
+      << deposito.autorizacion.trimmed() << (deposito.requiereFactura ? 1 : 0)
+      << QDateTime(ahora.date(), QTime()) << ahora.toString(u"HH"_s) << ahora.toString(u"mm"_s)
+      << ahora.toString(u"ss"_s) << ModEstandar::ValorSql(deposito.monto.Redondear(2)) << u"A"_s
+      << ModEstandar::UsuarioSesion << ahora << ModEstandar::NombreEquipo;
     return q.Ejecutar() || q.Fallo(&error);
 }
 

@@ -81,20 +81,23 @@ QString Enviar(const QString &sobre, const QString &accionSoap, Paso paso)
                                                              : u" Enviando peticion RECARGA... "_s);
     ModRecargaTA::EsperaHttp->Init(FrmTimbrarStatus::Instancia());
     ModRecargaTA::EsperaHttp->setValue(1);
-    const PeticionHttp::Respuesta respuesta = PeticionHttp::EnviarSOAP(QUrl(servicio), sobre.toUtf8(), accionSoap);
+    const PeticionHttp::Respuesta respuesta =
+        PeticionHttp::EnviarSOAP(QUrl(servicio), sobre.toUtf8(), accionSoap);
     ModRecargaTA::EsperaHttp->setValue(0);
     ModRecargaTA::EsperaHttp->Terminar();
     ModRecargaTA::EsperaHttp.reset();
 
     if (!respuesta.contesto) {
-        ModRecargaTA::UltimoDesenlace = AntesDeSalir(respuesta.estado) ? Desenlace::NoEnviado : Desenlace::Incierto;
+        ModRecargaTA::UltimoDesenlace =
+            AntesDeSalir(respuesta.estado) ? Desenlace::NoEnviado : Desenlace::Incierto;
         ModPAC::MensajePAC = ModPAC::TextoFalloTransporte(respuesta.estado, respuesta.textoEstado);
         return ModPAC::MensajePAC;
     }
     ModRecargaTA::UltimoDesenlace = Desenlace::Incierto;
     if (respuesta.estado != 200) {
-        ModPAC::MensajePAC = u"Error Codigo de Estado Web Service Status: "_s + QString::number(respuesta.estado) +
-                             u": "_s + respuesta.textoEstado + u"Al Timbrar la Factura: "_s;
+        ModPAC::MensajePAC = u"Error Codigo de Estado Web Service Status: "_s +
+                             QString::number(respuesta.estado) + u": "_s + respuesta.textoEstado +
+                             u"Al Timbrar la Factura: "_s;
         return u"False"_s;
     }
     if (paso == Paso::Orden)

@@ -62,8 +62,10 @@ frmDeposito::frmDeposito(QWidget *parent)
                        static_cast<QWidget *>(txtNoAutorizacion), static_cast<QWidget *>(TdbCambio)})
         w->setFont(campo);
 
-    CmdGuardar = Boton(this, "CmdGuardar", u"Aceptar"_s, RectTwips(2280, 4440, 1335, 495), u"Registrar el depósito"_s);
-    cmdCancelar = Boton(this, "cmdCancelar", u"Salir"_s, RectTwips(3780, 4440, 1335, 495), u"Salir sin registrar"_s);
+    CmdGuardar =
+        Boton(this, "CmdGuardar", u"Aceptar"_s, RectTwips(2280, 4440, 1335, 495), u"Registrar el depósito"_s);
+    cmdCancelar =
+        Boton(this, "cmdCancelar", u"Salir"_s, RectTwips(3780, 4440, 1335, 495), u"Salir sin registrar"_s);
 
     connect(CmdGuardar, &QPushButton::clicked, this, &frmDeposito::CmdGuardar_Click);
     connect(cmdCancelar, &QPushButton::clicked, this, &QWidget::close);

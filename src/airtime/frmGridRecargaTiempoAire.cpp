@@ -43,7 +43,8 @@ frmGridRecargaTiempoAire::frmGridRecargaTiempoAire(QWidget *parent) : RejillaCat
     QFont negrita = font();
     negrita.setBold(true);
     Label1 = Etiqueta(this, "Label1", u"Buscar por:"_s, RectTwips(1800, 660, 1100, 285), {.letra = negrita});
-    cmbBuscar = CrearLista("cmbBuscar", RectTwips(2950, 630, 1800, 315), {u"FOLIOTICKET"_s, u"NUMERO"_s}, false);
+    cmbBuscar =
+        CrearLista("cmbBuscar", RectTwips(2950, 630, 1800, 315), {u"FOLIOTICKET"_s, u"NUMERO"_s}, false);
     Text1 = Caja(this, "Text1", RectTwips(4850, 630, 3400, 315), u"Texto a buscar"_s);
     DataGrid1 = CrearRejilla("DataGrid1", RectTwips(1800, 1080, 6450, 5300),
                              {{u"STATUS"_s, 1300}, {u"FOLIOTICKET"_s, 1300}, {u"ARTSERVICIO"_s, 3000}});

@@ -63,12 +63,13 @@ frmRecargasElectronicas::frmRecargasElectronicas(QWidget *parent)
     titulo.setBold(true);
     titulo.setPointSize(12);
     const Aspecto azul{.color = Azul, .letra = titulo, .alineacion = Qt::AlignHCenter};
-    LblFormasDePago = Etiqueta(this, "LblFormasDePago", u"Número Telefónico"_s, RectTwips(120, 120, 4200, 330), azul);
+    LblFormasDePago =
+        Etiqueta(this, "LblFormasDePago", u"Número Telefónico"_s, RectTwips(120, 120, 4200, 330), azul);
     txtNumero = Caja(this, "txtNumero", RectTwips(600, 480, 3240, 420), u"Número telefónico a recargar"_s, 10,
                      FiltroTeclas::Mayusculas::Si, &frmRecargasElectronicas::SoloNumerosLetras);
     Label1 = Etiqueta(this, "Label1", u"Confirmar Número"_s, RectTwips(120, 1020, 4200, 330), azul);
-    txtConfirmacion = Caja(this, "txtConfirmacion", RectTwips(600, 1380, 3240, 420), u"El número otra vez"_s, 10,
-                           FiltroTeclas::Mayusculas::Si, &frmRecargasElectronicas::SoloNumerosLetras);
+    txtConfirmacion = Caja(this, "txtConfirmacion", RectTwips(600, 1380, 3240, 420), u"El número otra vez"_s,
+                           10, FiltroTeclas::Mayusculas::Si, &frmRecargasElectronicas::SoloNumerosLetras);
     for (QLineEdit *caja : {txtNumero, txtConfirmacion}) {
         caja->setAlignment(Qt::AlignRight);
         caja->setFont(titulo);
@@ -84,8 +85,10 @@ frmRecargasElectronicas::frmRecargasElectronicas(QWidget *parent)
     lblarticulo->hide();
     cmbArticulo->hide();
 
-    CmdGuardar = Boton(this, "CmdGuardar", u"Aceptar"_s, RectTwips(600, 4200, 1455, 495), u"Enviar la recarga"_s);
-    cmdCancelar = Boton(this, "cmdCancelar", u"Salir"_s, RectTwips(2385, 4200, 1455, 495), u"Salir sin enviar"_s);
+    CmdGuardar =
+        Boton(this, "CmdGuardar", u"Aceptar"_s, RectTwips(600, 4200, 1455, 495), u"Enviar la recarga"_s);
+    cmdCancelar =
+        Boton(this, "cmdCancelar", u"Salir"_s, RectTwips(2385, 4200, 1455, 495), u"Salir sin enviar"_s);
 
     connect(cmbCompania, &QComboBox::currentIndexChanged, this, &frmRecargasElectronicas::cmbCompania_Click);
     connect(cmbArticulo, &QComboBox::currentIndexChanged, this, &frmRecargasElectronicas::cmbArticulo_Click);
@@ -112,7 +115,8 @@ bool frmRecargasElectronicas::Form_Load()
 {
     LlenarCompanias();
     QString error;
-    const std::optional<bool> pendientes = Folio() > 0 ? EnvioRecarga::TienePendientes(Folio(), error) : false;
+    const std::optional<bool> pendientes =
+        Folio() > 0 ? EnvioRecarga::TienePendientes(Folio(), error) : false;
     if (pendientes && *pendientes)
         return true;
     Mensajes::Mostrar(pendientes ? EnvioRecarga::TextoSinTicket : error, Mensajes::Icono::Exclamacion,
@@ -157,7 +161,8 @@ void frmRecargasElectronicas::cmbCompania_Click()
     // Each amount carries its own product code: the one the clerk sees is
     // the one sent.
     while (q.Siguiente())
-        cmbArticulo->addItem(Formato(ModEstandar::LeerImporte(q.Valor(1), 2), u"$#,###,##0.00"_s), q.Valor(0));
+        cmbArticulo->addItem(Formato(ModEstandar::LeerImporte(q.Valor(1), 2), u"$#,###,##0.00"_s),
+                             q.Valor(0));
     cmbArticulo->setCurrentIndex(-1);
 }
 
@@ -166,12 +171,12 @@ void frmRecargasElectronicas::cmbArticulo_Click()
     ArticuloRecarga = cmbArticulo->currentIndex() < 0 ? QString() : cmbArticulo->currentData().toString();
 }
 
-bool frmRecargasElectronicas::Requerido(QComboBox *lista, const QString &texto)
+void frmRecargasElectronicas::Requerido(QComboBox *lista, const QString &texto)
 {
-    Mensajes::Mostrar(texto, Mensajes::Icono::Exclamacion, Mensajes::Botones::Aceptar, Mensajes::TituloAplicacion);
+    Mensajes::Mostrar(texto, Mensajes::Icono::Exclamacion, Mensajes::Botones::Aceptar,
+                      Mensajes::TituloAplicacion);
     Pintar(lista, Amarillo);
     cmbCompania->setFocus();
-    return false;
 }
 
 void frmRecargasElectronicas::CmdGuardar_Click()
@@ -185,14 +190,10 @@ void frmRecargasElectronicas::CmdGuardar_Click()
         return Aviso(u"El Número de Confirmación debe tener 10 Digitos"_s);
     if (txtNumero->text() != txtConfirmacion->text())
         return Aviso(u"El Número de confirmación no coincide"_s);
-    if (cmbCompania->currentText().trimmed().isEmpty()) {
-        Requerido(cmbCompania, u"La compañia es requerida,"_s);
-        return;
-    }
-    if (cmbArticulo->currentText().trimmed().isEmpty() || ArticuloRecarga.trimmed().isEmpty()) {
-        Requerido(cmbArticulo, u"El Articulo es requerido,"_s);
-        return;
-    }
+    if (cmbCompania->currentText().trimmed().isEmpty())
+        return Requerido(cmbCompania, u"La compañia es requerida,"_s);
+    if (cmbArticulo->currentText().trimmed().isEmpty() || ArticuloRecarga.trimmed().isEmpty())
+        return Requerido(cmbArticulo, u"El Articulo es requerido,"_s);
     Pintar(cmbCompania, Qt::white);
     Pintar(cmbArticulo, Qt::white);
 

@@ -54,7 +54,7 @@ private:
     // Leaves new-sale mode: the ticket is done with, and the counter sale,
     // when open, starts the next customer.
     void TerminarVentaNueva();
-    bool Requerido(QComboBox *lista, const QString &texto);
+    void Requerido(QComboBox *lista, const QString &texto);
 
     bool m_enviando = false;
 };

@@ -24,7 +24,8 @@ bool Empresa()
     return Ejecutar(u"DELETE FROM VARSIS"_s) && Ejecutar(u"DELETE FROM SUCURSALES"_s) &&
            Ejecutar(u"DELETE FROM ALMACENES"_s) &&
            Ejecutar(u"INSERT INTO SUCURSALES (SUCURSAL, SERIEFACTURA) VALUES ('S1', 'F1')"_s) &&
-           Ejecutar(u"INSERT INTO ALMACENES (SUCURSAL, ALMACEN, DESCRIPCION) VALUES ('S1', '1', 'Matriz')"_s) &&
+           Ejecutar(
+               u"INSERT INTO ALMACENES (SUCURSAL, ALMACEN, DESCRIPCION) VALUES ('S1', '1', 'Matriz')"_s) &&
            Ejecutar(u"INSERT INTO VARSIS (CONTRIBUYENTE, RFC, VEXISTENCIAS, USUARIOREC, PASSWORDREC) "
                     "VALUES ('EMPRESA', 'EKU9003173C9', 'NO', ?, ?)"_s,
                     {Usuario, Password});
@@ -86,8 +87,9 @@ QByteArray Recarga(const QByteArray &codigo, const QByteArray &carrier)
     return Sobre("<ns1:realizarRecargaResponse><result><id_respuesta>" + codigo +
                  "</id_respuesta><id_orden>77</id_orden><monto>50.00</monto><telefono>5512345678</telefono>"
                  "<carrier>" +
-                 carrier + "</carrier><folio>F-9</folio><fecha_hora>2026-12-16 10:31:05</fecha_hora></result>"
-                           "</ns1:realizarRecargaResponse>");
+                 carrier +
+                 "</carrier><folio>F-9</folio><fecha_hora>2026-12-16 10:31:05</fecha_hora></result>"
+                 "</ns1:realizarRecargaResponse>");
 }
 
 QByteArray Falla()
@@ -162,7 +164,8 @@ QStringList Operaciones(const ServidorFalso &servidor)
         if (!RutaXml::Seleccionar(sobre, u"/soap:Envelope/soap:Body/idOrden"_s).isNull())
             operaciones << u"idOrden"_s;
         else if (!recarga.isNull())
-            operaciones << u"realizarRecarga:"_s + RutaXml::Seleccionar(recarga, u"id_orden"_s).toElement().text();
+            operaciones << u"realizarRecarga:"_s +
+                               RutaXml::Seleccionar(recarga, u"id_orden"_s).toElement().text();
         else
             operaciones << u"otra"_s;
     }
@@ -172,8 +175,9 @@ QStringList Operaciones(const ServidorFalso &servidor)
 QStringList Filas(qint32 folio)
 {
     QStringList filas;
-    Consulta q(u"SELECT STATUS, CODIGORESPUESTA, RESPUESTA, IDORDEN, CLAVEENVIO, COMPANIA, ARTCOMPANIA, NUMERO "
-               "FROM VENTATIEMPO WHERE FOLIOTICKET = ? ORDER BY ID"_s);
+    Consulta q(
+        u"SELECT STATUS, CODIGORESPUESTA, RESPUESTA, IDORDEN, CLAVEENVIO, COMPANIA, ARTCOMPANIA, NUMERO "
+        "FROM VENTATIEMPO WHERE FOLIOTICKET = ? ORDER BY ID"_s);
     q << folio;
     if (!q.Ejecutar())
         return {u"error: "_s + q.Error().descripcion()};

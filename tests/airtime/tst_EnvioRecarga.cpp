@@ -23,7 +23,8 @@ namespace {
 
 const QString Generada = u"GENERADO|00|"_s + Registro77 + u"|77|libre|Telcel|tel050|5512345678"_s;
 const QString SinNombre = u" ERROR_INTERNET_NAME_NOT_RESOLVED: El nombre del Servidor no se pudo resolver"_s;
-const QString SinConexion = u" ERROR_INTERNET_CANNOT_CONNECT: El intento de Conectar con el Servidor ha fallado"_s;
+const QString SinConexion =
+    u" ERROR_INTERNET_CANNOT_CONNECT: El intento de Conectar con el Servidor ha fallado"_s;
 const QString SinDatos = u"Hubo un problema al Recuperar los datos XML enviados "_s;
 
 // Both top-up rows of ticket 1 the same way.
@@ -172,7 +173,8 @@ void tst_EnvioRecarga::desenlaces_data()
         QTest::newRow(NombreFila(m, "código 05"))
             << m << QString() << Guion{Xml(Orden("77")), Xml(Recarga("05"))} << int(Desenlace::Rechazado)
             << Ambas(Pendiente(u"05"_s, u"NULL"_s))
-            << u"La recarga del ticket 1 no fue realizada por el proveedor (código 05); sigue pendiente"_s << ambas;
+            << u"La recarga del ticket 1 no fue realizada por el proveedor (código 05); sigue pendiente"_s
+            << ambas;
         QTest::newRow(NombreFila(m, "falla SOAP"))
             << m << QString() << Guion{Xml(Orden("77")), Xml(Falla())} << int(Desenlace::Incierto)
             << Ambas(Pendiente(u"NULL"_s, u"77"_s)) << u"Error: 200: OK"_s + SinDatos << ambas;
@@ -184,7 +186,8 @@ void tst_EnvioRecarga::desenlaces_data()
         QTest::newRow(NombreFila(m, "no es XML"))
             << m << QString() << Guion{Xml(Orden("77")), Xml("<html>aviso")} << int(Desenlace::Incierto)
             << Ambas(Pendiente(u"NULL"_s, u"77"_s))
-            << u"Ocurrio un error al procesar la respuesta XML del Web Service Error Code: … Razon:  …"_s << ambas;
+            << u"Ocurrio un error al procesar la respuesta XML del Web Service Error Code: … Razon:  …"_s
+            << ambas;
         QTest::newRow(NombreFila(m, "conexión rechazada"))
             << m << ServidorFalso::DireccionCerrada() << Guion{} << int(Desenlace::NoEnviado)
             << Ambas(Pendiente(u"NULL"_s, u"NULL"_s)) << u"Error: 12029: …"_s + SinConexion << QStringList();
@@ -261,10 +264,10 @@ void tst_EnvioRecarga::resultadosDeLaParte_data()
     for (const QString &m : BaseDePrueba::Motores()) {
         QTest::newRow(NombreFila(m, "orden"))
             << m << Xml(Orden("77")) << u"77"_s << u"Error: 200: OK"_s + SinDatos;
-        QTest::newRow(NombreFila(m, "00")) << m << Xml(Recarga("00")) << u" Error: 91\r\nDescripción…"_s << Registro77;
-        QTest::newRow(NombreFila(m, "05"))
-            << m << Xml(Recarga("05")) << u" Error: 91\r\nDescripción…"_s
-            << u"77|50.00|5512345678|Telcel|F-9|2026-12-16 10:31:05|05"_s;
+        QTest::newRow(NombreFila(m, "00"))
+            << m << Xml(Recarga("00")) << u" Error: 91\r\nDescripción…"_s << Registro77;
+        QTest::newRow(NombreFila(m, "05")) << m << Xml(Recarga("05")) << u" Error: 91\r\nDescripción…"_s
+                                           << u"77|50.00|5512345678|Telcel|F-9|2026-12-16 10:31:05|05"_s;
         QTest::newRow(NombreFila(m, "500")) << m << Xml(Recarga("00"), 500) << u"False"_s << u"False"_s;
         QTest::newRow(NombreFila(m, "no XML")) << m << Xml("no") << u"Error"_s << u"Error"_s;
     }
@@ -310,9 +313,10 @@ void tst_EnvioRecarga::respuestaTardia()
     QCOMPARE(Filas(1), Ambas(Pendiente(u"NULL"_s, u"77"_s)));
 
     const EnvioRecarga::Resultado segunda = Enviar(reenviar);
-    QCOMPARE(m_preguntas,
-             QStringList{u"La recarga del ticket 1 quedó sin respuesta del proveedor (orden 77). Confirme con el "
-                         "cliente que no la recibió. ¿Reenviarla con la misma orden?"_s});
+    QCOMPARE(
+        m_preguntas,
+        QStringList{u"La recarga del ticket 1 quedó sin respuesta del proveedor (orden 77). Confirme con el "
+                    "cliente que no la recibió. ¿Reenviarla con la misma orden?"_s});
     QCOMPARE(segunda.mensaje, QString());
     if (!reenviar) {
         QCOMPARE(Operaciones(m_servidor), (QStringList{u"idOrden"_s, u"realizarRecarga:77"_s}));
@@ -404,8 +408,9 @@ void tst_EnvioRecarga::segundoEnvioMientrasSeEnvia()
     const EnvioRecarga::Resultado primera = Enviar();
     QVERIFY(corrio);
     QCOMPARE(primera.mensaje, QString());
-    QVERIFY2(Coincide(segunda.mensaje, u"La recarga del ticket 1 se está enviando desde el equipo CAJA1 (…)"_s),
-             qPrintable(segunda.mensaje));
+    QVERIFY2(
+        Coincide(segunda.mensaje, u"La recarga del ticket 1 se está enviando desde el equipo CAJA1 (…)"_s),
+        qPrintable(segunda.mensaje));
     QCOMPARE(Operaciones(m_servidor), (QStringList{u"idOrden"_s, u"realizarRecarga:77"_s}));
     QCOMPARE(Filas(1), Ambas(Generada));
 }
@@ -421,8 +426,10 @@ void tst_EnvioRecarga::cuentaDelProveedor_data()
     const QVariant nulo;
     const QString sinCuenta = u"Debe especificar usuario y contraseña para timbrado, Kantelo"_s;
     for (const QString &m : BaseDePrueba::Motores()) {
-        QTest::newRow(NombreFila(m, "password nulo")) << m << QVariant(Usuario) << nulo << sinCuenta << QStringList();
-        QTest::newRow(NombreFila(m, "usuario nulo")) << m << nulo << QVariant(Password) << sinCuenta << QStringList();
+        QTest::newRow(NombreFila(m, "password nulo"))
+            << m << QVariant(Usuario) << nulo << sinCuenta << QStringList();
+        QTest::newRow(NombreFila(m, "usuario nulo"))
+            << m << nulo << QVariant(Password) << sinCuenta << QStringList();
         QTest::newRow(NombreFila(m, "textos vacíos"))
             << m << QVariant(QString()) << QVariant(QString()) << QString()
             << QStringList{u"idOrden"_s, u"realizarRecarga:77"_s};
@@ -455,11 +462,11 @@ void tst_EnvioRecarga::otraEstacionReclamaAntes()
     const QSqlDatabase db = ModEstandar::ConexionPrincipal();
     const QDateTime ahora = Dialecto::De(db).HoraServidor(db);
     QString falla;
-    OtraEstacion otra(m_base,
-                      OtraEstacion::Sentencias({{u"UPDATE VENTATIEMPO SET EQUIPOENVIO = 'CAJA2', FECHAENVIO = ?, "
-                                                 "CLAVEENVIO = 'otra' WHERE FOLIOTICKET = 1"_s,
-                                                 {ahora}}},
-                                               &falla));
+    OtraEstacion otra(
+        m_base, OtraEstacion::Sentencias({{u"UPDATE VENTATIEMPO SET EQUIPOENVIO = 'CAJA2', FECHAENVIO = ?, "
+                                           "CLAVEENVIO = 'otra' WHERE FOLIOTICKET = 1"_s,
+                                           {ahora}}},
+                                         &falla));
     QVERIFY2(otra.EsperarTrabajo(), qPrintable(otra.Falla() + falla));
     m_servidor.Responder(Xml(Orden("77")));
     otra.Pedir();

@@ -55,14 +55,14 @@ void tst_MenuRecargas::entrada_data()
     QTest::addColumn<bool>("abre");
     const QStringList denegado = {u"Kantelo | CAJERO no tiene permisos para este modulo"_s};
     for (const QString &m : BaseDePrueba::Motores()) {
-        QTest::newRow(NombreFila(m, "sin dirección")) << m << QString() << QVariant(1) << false << QStringList() << false;
+        QTest::newRow(NombreFila(m, "sin dirección"))
+            << m << QString() << QVariant(1) << false << QStringList() << false;
         QTest::newRow(NombreFila(m, "con dirección y permiso"))
             << m << u"https://recargas.example.com"_s << QVariant(1) << true << QStringList() << true;
         QTest::newRow(NombreFila(m, "con dirección sin permiso"))
             << m << u"https://recargas.example.com"_s << QVariant(0) << true << denegado << false;
         QTest::newRow(NombreFila(m, "con dirección, permiso nulo"))
-            << m << u"https://recargas.example.com"_s << QVariant() << true << denegado
-            << false;
+            << m << u"https://recargas.example.com"_s << QVariant() << true << denegado << false;
     }
 }
 
@@ -73,7 +73,8 @@ void tst_MenuRecargas::entrada()
     QFETCH(bool, encendida);
     QFETCH(QStringList, vistos);
     QFETCH(bool, abre);
-    QVERIFY(Ejecutar(u"INSERT INTO USUARIOS (LOGIN, NOMBRE, PRECARGA) VALUES ('CAJERO', 'CAJERO', ?)"_s, {permiso}));
+    QVERIFY(Ejecutar(u"INSERT INTO USUARIOS (LOGIN, NOMBRE, PRECARGA) VALUES ('CAJERO', 'CAJERO', ?)"_s,
+                     {permiso}));
     MensajesGrabadora mensajes;
     MIDZorvat ventana;
     if (!direccion.isEmpty())

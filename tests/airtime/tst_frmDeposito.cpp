@@ -67,8 +67,9 @@ void tst_frmDeposito::revisiones_data()
     for (const QString &m : BaseDePrueba::Motores()) {
         QTest::newRow(NombreFila(m, "sin banco")) << m << QString() << u"Ventanilla"_s << u"A1"_s << u"10"_s
                                                   << u"Kantelo | El Banco es requerido"_s << QString();
-        QTest::newRow(NombreFila(m, "sin forma")) << m << u"Oxxo"_s << QString() << u"A1"_s << u"10"_s
-                                                  << u"Kantelo | La Forma de Pago es requerida"_s << QString();
+        QTest::newRow(NombreFila(m, "sin forma"))
+            << m << u"Oxxo"_s << QString() << u"A1"_s << u"10"_s
+            << u"Kantelo | La Forma de Pago es requerida"_s << QString();
         QTest::newRow(NombreFila(m, "sin autorización"))
             << m << u"Oxxo"_s << u"Ventanilla"_s << u"  "_s << u"10"_s
             << u"Kantelo | El No. de Autorización es requerido"_s << QString();
@@ -76,10 +77,11 @@ void tst_frmDeposito::revisiones_data()
                                                 << u"Kantelo | El Monto debe ser mayor a 0"_s << QString();
         QTest::newRow(NombreFila(m, "registrado"))
             << m << u"Banco Azteca"_s << u"Practicaja"_s << u"AUT-'77"_s << u"1250.5"_s
-            << u"Kantelo | Depósito registrado"_s << u"3|Banco Azteca|3|Practicaja|AUT-'77|1|A|CAJERO|CAJA1"_s;
+            << u"Kantelo | Depósito registrado"_s
+            << u"3|Banco Azteca|3|Practicaja|AUT-'77|1|A|CAJERO|CAJA1"_s;
         QTest::newRow(NombreFila(m, "banco escrito"))
-            << m << u"Banorte"_s << u"Transferencia"_s << u"9"_s << u"3"_s << u"Kantelo | Depósito registrado"_s
-            << u"0|Banorte|1|Transferencia|9|1|A|CAJERO|CAJA1"_s;
+            << m << u"Banorte"_s << u"Transferencia"_s << u"9"_s << u"3"_s
+            << u"Kantelo | Depósito registrado"_s << u"0|Banorte|1|Transferencia|9|1|A|CAJERO|CAJA1"_s;
     }
 }
 
@@ -97,20 +99,23 @@ void tst_frmDeposito::revisiones()
     m_ventana->Check1->setChecked(true);
     m_ventana->TdbCambio->setValor(Decimal::Leer(monto));
     QTest::mouseClick(m_ventana->CmdGuardar, Qt::LeftButton);
-    QCOMPARE(Vistos(*m_mensajes, fila.isEmpty() ? Mensajes::Icono::Exclamacion : Mensajes::Icono::Informacion),
-             QStringList{visto});
-    const QStringList filas = Textos(
-        u"SELECT CAST(IDOBANCO AS TEXT) || '|' || BANCO || '|' || CAST(IDFORMAPAGO AS TEXT) || '|' || FORMAPAGO || "
-        "'|' || NOAUTORIZACION || '|' || CAST(RFACTURA AS TEXT) || '|' || QUE || '|' || QUIEN || '|' || DONDE "
-        "FROM DEPOSITO"_s);
+    QCOMPARE(
+        Vistos(*m_mensajes, fila.isEmpty() ? Mensajes::Icono::Exclamacion : Mensajes::Icono::Informacion),
+        QStringList{visto});
+    const QStringList filas = Textos(u"SELECT CAST(IDOBANCO AS TEXT) || '|' || BANCO || '|' || "
+                                     u"CAST(IDFORMAPAGO AS TEXT) || '|' || FORMAPAGO || "
+                                     "'|' || NOAUTORIZACION || '|' || CAST(RFACTURA AS TEXT) || '|' || QUE "
+                                     "|| '|' || QUIEN || '|' || DONDE "
+                                     "FROM DEPOSITO"_s);
     if (fila.isEmpty()) {
         QCOMPARE(filas, QStringList());
         QVERIFY(m_ventana);
         return;
     }
     QCOMPARE(filas, QStringList{fila});
-    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM DEPOSITO WHERE FECHA IS NOT NULL AND CUANDO IS NOT NULL AND "
-                         "HORA IS NOT NULL AND MINUTO IS NOT NULL AND SEGUNDO IS NOT NULL AND RESPUESTA IS NULL"_s),
+    QCOMPARE(ValorEntero(
+                 u"SELECT COUNT(*) FROM DEPOSITO WHERE FECHA IS NOT NULL AND CUANDO IS NOT NULL AND "
+                 "HORA IS NOT NULL AND MINUTO IS NOT NULL AND SEGUNDO IS NOT NULL AND RESPUESTA IS NULL"_s),
              1);
     QCOMPARE(ModEstandar::LeerImporte(Valor(u"SELECT MONTO FROM DEPOSITO"_s), 2), Decimal::Leer(monto));
     QTRY_VERIFY(!m_ventana);

@@ -10,6 +10,8 @@
 
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
 #include <QStandardItemModel>
@@ -64,6 +66,8 @@ private Q_SLOTS:
     void sinRegistros();
     void cuentaParaDeposito_data();
     void cuentaParaDeposito();
+    void activarListaDeNuevo_data() { AgregarMotores(); }
+    void activarListaDeNuevo();
 
 private:
     BaseDePrueba m_base;
@@ -80,7 +84,8 @@ void tst_frmGridRecargaTiempoAire::init()
     QVERIFY(Preparar(m_base, motor));
     QVERIFY(OtrasRecargas());
     m_mensajes = std::make_unique<MensajesGrabadora>();
-    m_ventana = qobject_cast<frmGridRecargaTiempoAire *>(ModVentanas::AbrirNueva(u"frmGridRecargaTiempoAire"_s));
+    m_ventana =
+        qobject_cast<frmGridRecargaTiempoAire *>(ModVentanas::AbrirNueva(u"frmGridRecargaTiempoAire"_s));
     QVERIFY(m_ventana);
     QVERIFY(QTest::qWaitForWindowExposed(m_ventana));
 }
@@ -165,7 +170,8 @@ void tst_frmGridRecargaTiempoAire::teclas()
     m_ventana->DataGrid1->setCurrentIndex(m_ventana->DataGrid1->model()->index(2, 0));
     QTest::keyClick(m_ventana->DataGrid1, Qt::Key(tecla));
     QCOMPARE(m_mensajes->textos(), QStringList());
-    auto *recarga = qobject_cast<frmRecargasElectronicas *>(ModVentanas::Abierta(u"frmRecargasElectronicas"_s));
+    auto *recarga =
+        qobject_cast<frmRecargasElectronicas *>(ModVentanas::Abierta(u"frmRecargasElectronicas"_s));
     if (accion == 0) {
         QTRY_VERIFY(!m_ventana);
         QVERIFY(!recarga);
@@ -200,7 +206,8 @@ void tst_frmGridRecargaTiempoAire::cuentaParaDeposito_data()
     const QVariant nulo;
     for (const QString &m : BaseDePrueba::Motores()) {
         QTest::newRow(NombreFila(m, "con cuenta")) << m << QVariant(Usuario) << QVariant(Password) << true;
-        QTest::newRow(NombreFila(m, "password vacío")) << m << QVariant(Usuario) << QVariant(QString()) << false;
+        QTest::newRow(NombreFila(m, "password vacío"))
+            << m << QVariant(Usuario) << QVariant(QString()) << false;
         QTest::newRow(NombreFila(m, "password nulo")) << m << QVariant(Usuario) << nulo << false;
         QTest::newRow(NombreFila(m, "sin usuario")) << m << nulo << QVariant(Password) << false;
     }
@@ -214,9 +221,38 @@ void tst_frmGridRecargaTiempoAire::cuentaParaDeposito()
     QVERIFY(Ejecutar(u"UPDATE VARSIS SET USUARIOREC = ?, PASSWORDREC = ?"_s, {usuario, password}));
     QTest::mouseClick(m_ventana->cmdDeposito, Qt::LeftButton);
     QCOMPARE(ModVentanas::Abierta(u"frmDeposito"_s) != nullptr, abre);
-    QCOMPARE(Vistos(*m_mensajes, Mensajes::Icono::Exclamacion),
-             abre ? QStringList()
-                  : QStringList{u"Ingresar Datos | Ingrese el UsuarioRec y Password en el menú Contribuyente"_s});
+    QCOMPARE(
+        Vistos(*m_mensajes, Mensajes::Icono::Exclamacion),
+        abre ? QStringList()
+             : QStringList{u"Ingresar Datos | Ingrese el UsuarioRec y Password en el menú Contribuyente"_s});
+}
+
+// Back from another window (the entry window sent a top-up meanwhile) the
+// pending list is read again, on the first search column.
+void tst_frmGridRecargaTiempoAire::activarListaDeNuevo()
+{
+    delete m_ventana.data();
+    QMdiArea area;
+    area.resize(1200, 900);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    auto *rejilla = new frmGridRecargaTiempoAire;
+    m_ventana = rejilla;
+    QMdiSubWindow *marco = area.addSubWindow(rejilla);
+    marco->show();
+    QMdiSubWindow *otra = area.addSubWindow(new QWidget);
+    otra->show();
+    area.setActiveSubWindow(marco);
+    rejilla->cmbBuscar->setCurrentText(u"NUMERO"_s);
+    QTest::keyClicks(rejilla->Text1, u"550"_s);
+    QCOMPARE(Folios(*rejilla), QStringList{u"12"_s});
+
+    QVERIFY(Ejecutar(u"UPDATE VENTATIEMPO SET STATUS = 'GENERADO' WHERE FOLIOTICKET <> 13"_s));
+    area.setActiveSubWindow(otra);
+    area.setActiveSubWindow(marco);
+    QTRY_COMPARE(Folios(*rejilla), QStringList{u"13"_s});
+    QCOMPARE(rejilla->cmbBuscar->currentText(), u"FOLIOTICKET"_s);
+    area.closeAllSubWindows();
 }
 
 #include "tst_frmGridRecargaTiempoAire.moc"

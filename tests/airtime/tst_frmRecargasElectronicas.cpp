@@ -93,7 +93,8 @@ frmRecargasElectronicas *tst_frmRecargasElectronicas::Abrir(int accion, qint32 f
 {
     if (accion == 1)
         ModEstandar::UltimoFolioTicket = folio;
-    m_ventana = qobject_cast<frmRecargasElectronicas *>(ModVentanas::AbrirNueva(u"frmRecargasElectronicas"_s));
+    m_ventana =
+        qobject_cast<frmRecargasElectronicas *>(ModVentanas::AbrirNueva(u"frmRecargasElectronicas"_s));
     if (!m_ventana)
         return nullptr;
     m_ventana->Action = accion;
@@ -190,10 +191,10 @@ void tst_frmRecargasElectronicas::revisiones_data()
             << u"Kantelo | El Número de Confirmación debe tener 10 Digitos"_s;
         QTest::newRow(NombreFila(m, "no coinciden")) << m << Numero << otro << u"Telcel"_s << u"$50.00"_s
                                                      << u"Kantelo | El Número de confirmación no coincide"_s;
-        QTest::newRow(NombreFila(m, "sin compañía"))
-            << m << Numero << Numero << QString() << QString() << u"Kantelo | La compañia es requerida,"_s + aviso;
-        QTest::newRow(NombreFila(m, "sin importe"))
-            << m << Numero << Numero << u"Telcel"_s << QString() << u"Kantelo | El Articulo es requerido,"_s + aviso;
+        QTest::newRow(NombreFila(m, "sin compañía")) << m << Numero << Numero << QString() << QString()
+                                                     << u"Kantelo | La compañia es requerida,"_s + aviso;
+        QTest::newRow(NombreFila(m, "sin importe")) << m << Numero << Numero << u"Telcel"_s << QString()
+                                                    << u"Kantelo | El Articulo es requerido,"_s + aviso;
     }
 }
 
@@ -238,8 +239,9 @@ void tst_frmRecargasElectronicas::soloNumeros()
 // own, where its face value says something else.
 void tst_frmRecargasElectronicas::productoDelImporteElegido()
 {
-    QVERIFY(InsertarFilas(u"COMPANIAS"_s, u"CLAVE, DESCRIPCION, VALOR, ARTICULO, PRECIO"_s,
-                          {{u"pru"_s, u"Prueba"_s, 100, u"pru-a"_s, 30}, {u"pru"_s, u"Prueba"_s, 30, u"pru-b"_s, 100}}));
+    QVERIFY(InsertarFilas(
+        u"COMPANIAS"_s, u"CLAVE, DESCRIPCION, VALOR, ARTICULO, PRECIO"_s,
+        {{u"pru"_s, u"Prueba"_s, 100, u"pru-a"_s, 30}, {u"pru"_s, u"Prueba"_s, 30, u"pru-b"_s, 100}}));
     QVERIFY(Abrir(2));
     m_servidor.Responder(Xml(Orden("77")));
     m_servidor.Responder(Xml(Recarga("00")));
@@ -261,9 +263,10 @@ void tst_frmRecargasElectronicas::pendienteSeDice()
     m_servidor.Responder(Xml(Recarga("05")));
     Capturar(Numero, Numero, u"Telcel"_s, u"$50.00"_s);
     QTest::mouseClick(m_ventana->CmdGuardar, Qt::LeftButton);
-    QCOMPARE(Vistos(*m_mensajes, Mensajes::Icono::Exclamacion),
-             QStringList{u"Kantelo | La recarga del ticket 1 no fue realizada por el proveedor (código 05); sigue "
-                         "pendiente"_s});
+    QCOMPARE(
+        Vistos(*m_mensajes, Mensajes::Icono::Exclamacion),
+        QStringList{u"Kantelo | La recarga del ticket 1 no fue realizada por el proveedor (código 05); sigue "
+                    "pendiente"_s});
     QCOMPARE(Textos(u"SELECT STATUS FROM VENTATIEMPO WHERE FOLIOTICKET = 1"_s),
              (QStringList{u"PENDIENTE"_s, u"PENDIENTE"_s}));
     QTRY_VERIFY(!m_ventana);

@@ -59,6 +59,7 @@ const QList<Entrada> &Entradas();
 inline std::function<bool()> RecargasConfiguradas;
 // Whether the entry may be chosen at all, whatever the user's permissions.
 bool Encendida(const Entrada &entrada);
+
 // The toolbar's first button: the company settings window.
 const Entrada &Empresa();
 // The first entry of exactly that text (letter case counts), or nullptr.
