@@ -248,6 +248,9 @@ void tst_EnvioRecarga::desenlaces()
     QCOMPARE(Filas(1), filas);
     QVERIFY2(Coincide(r.mensaje, mensaje), qPrintable(r.mensaje));
     QVERIFY(!ModPAC::MensajePAC.contains(Password));
+    // What the window tells is the last web-service message.
+    if (!mensaje.isEmpty())
+        QCOMPARE(ModPAC::MensajePAC, r.mensaje);
     QCOMPARE(int(r.desenlace), desenlace);
     QCOMPARE(Operaciones(m_servidor), operaciones);
     QCOMPARE(m_preguntas, QStringList());
