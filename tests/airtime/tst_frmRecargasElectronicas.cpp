@@ -1,10 +1,13 @@
 #include "BaseDePrueba.h"
 #include "MundoRecargas.h"
+#include "OtraEstacion.h"
 #include "Pruebas.h"
 #include "ServidorFalso.h"
 
 #include "airtime/frmRecargasElectronicas.h"
 #include "core/base/MensajesGrabadora.h"
+#include "core/db/Conexion.h"
+#include "core/db/Dialecto.h"
 #include "core/shell/ModVentanas.h"
 #include "sales/pos/EstadoMostrador.h"
 
@@ -51,6 +54,8 @@ private Q_SLOTS:
     void reenvioConLaMismaOrden();
     void ventaMostradorSoloSiEstaAbierta_data();
     void ventaMostradorSoloSiEstaAbierta();
+    void otraEstacionLaEstaEnviando_data() { AgregarMotores(); }
+    void otraEstacionLaEstaEnviando();
 
 private:
     // The window opened as the browser opens it.
@@ -374,6 +379,38 @@ void tst_frmRecargasElectronicas::ventaMostradorSoloSiEstaAbierta()
     QCOMPARE(ModEstandar::TicketCobrado, !abierta);
     QCOMPARE(ModEstandar::UltimoFolioTicket, 0);
     delete venta.data();
+}
+
+// Two workstations complete the same ticket: the other one claims it inside
+// its transaction while this clerk presses Aceptar. This one waits for it,
+// is told who sends, and sends nothing.
+void tst_frmRecargasElectronicas::otraEstacionLaEstaEnviando()
+{
+    const QSqlDatabase db = ModEstandar::ConexionPrincipal();
+    const QDateTime ahora = Dialecto::De(db).HoraServidor(db);
+    QVERIFY(Abrir(2));
+    Capturar(Numero, Numero, u"Telcel"_s, u"$50.00"_s);
+    m_servidor.Responder(Xml(Orden("77")));
+    QString falla;
+    OtraEstacion otra(m_base,
+                      OtraEstacion::Sentencias({{u"UPDATE VENTATIEMPO SET COMPANIA = 'Movistar', "
+                                                 "EQUIPOENVIO = 'CAJA2', FECHAENVIO = ?, CLAVEENVIO = 'otra' "
+                                                 "WHERE FOLIOTICKET = 1"_s,
+                                                 {ahora}}},
+                                               &falla));
+    QVERIFY2(otra.EsperarTrabajo(), qPrintable(otra.Falla() + falla));
+    otra.Pedir();
+    QTest::mouseClick(m_ventana->CmdGuardar, Qt::LeftButton);
+    QVERIFY2(otra.Terminar(), qPrintable(otra.Falla() + falla));
+    if (m_base.motor == u"pg"_s)
+        QVERIFY(otra.SeVioEsperar());
+    QCOMPARE(Vistos(*m_mensajes, Mensajes::Icono::Exclamacion),
+             QStringList{u"Kantelo | La recarga del ticket 1 se está enviando desde el equipo CAJA2 ("_s +
+                         ahora.toString(u"HH:mm:ss"_s) + u')'});
+    QCOMPARE(m_servidor.Peticiones().size(), 0);
+    // The other workstation's carrier stays: this one wrote nothing.
+    QCOMPARE(Textos(u"SELECT COMPANIA || ' ' || EQUIPOENVIO FROM VENTATIEMPO WHERE FOLIOTICKET = 1"_s),
+             (QStringList{u"Movistar CAJA2"_s, u"Movistar CAJA2"_s}));
 }
 
 #include "tst_frmRecargasElectronicas.moc"
