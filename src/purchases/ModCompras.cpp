@@ -1,5 +1,6 @@
 #include "ModCompras.h"
 
+#include "core/db/BusquedaLike.h"
 #include "core/db/Consulta.h"
 #include "core/db/Importes.h"
 
@@ -81,6 +82,88 @@ QString FacturaDuplicada(const QString &folioFactura, qint32 proveedor, const QS
         return {};
     return u"Ya existe un Registro de compra con la Factura Proveedor "_s + folioFactura.trimmed() +
            u" y con el nombre del proveedor "_s + nombreProveedor;
+}
+
+bool BuscarArticulo(const QString &codigo, std::optional<qint32> id, const QString &descripcion,
+                    std::optional<ArticuloCompra> *hallado, ErrorBD *error)
+{
+    hallado->reset();
+    const QString columnas = u"SELECT ARTICULO, DESCRIPCION, COSTOULTIMO FROM ARTICULOS WHERE "_s;
+    QString sql;
+    QVariant valor;
+    if (!codigo.trimmed().isEmpty()) {
+        sql = columnas + u"ARTICULO = ?"_s;
+        valor = codigo.trimmed();
+    } else if (id) {
+        sql = columnas + u"ID = ?"_s;
+        valor = *id;
+    } else if (!descripcion.trimmed().isEmpty()) {
+        sql = columnas + BusquedaLike::Condicion(u"DESCRIPCION"_s);
+        valor = BusquedaLike::Contiene(descripcion);
+    } else {
+        return true;
+    }
+    Consulta q(sql + u" ORDER BY ARTICULO LIMIT 1"_s);
+    q.NumerosExactos() << valor;
+    if (!q.Ejecutar())
+        return q.Fallo(error);
+    if (q.Siguiente())
+        *hallado = ArticuloCompra{q.Valor(0).toString().trimmed(), q.Valor(1).toString(),
+                                  ModEstandar::LeerImporte(q.Valor(2), EscalaDinero)};
+    return true;
+}
+
+bool LeerRegistro(qint32 folio, std::optional<RegistroLeido> *leido, ErrorBD *error)
+{
+    leido->reset();
+    Consulta q(u"SELECT R.STATUS, R.FOLIO, R.PROVEEDOR, R.ALMACEN, R.FOLIOFACTURA, R.FECHA, R.FECHAFACTURA, "
+               u"R.PLAZO, R.OBSERVACIONES, R.IMPORTE, R.TOTAL, R.VIMPUESTO, P.NOMBRE, A.DESCRIPCION, "
+               u"S.DESCRIPCION FROM REGISTROS R "
+               u"LEFT JOIN PROVEEDORES P ON CAST(P.PROVEEDOR AS VARCHAR(10)) = TRIM(R.PROVEEDOR) "
+               u"LEFT JOIN ALMACENES A ON A.ALMACEN = R.ALMACEN "
+               u"LEFT JOIN SUCURSALES S ON S.SUCURSAL = A.SUCURSAL "
+               u"WHERE R.FOLIO = ? ORDER BY A.SUCURSAL LIMIT 1"_s);
+    q.NumerosExactos() << folio;
+    if (!q.Ejecutar())
+        return q.Fallo(error);
+    if (!q.Siguiente())
+        return true;
+    RegistroLeido r;
+    r.status = q.Valor(0).toString().trimmed();
+    r.folio = q.Valor(1).toInt();
+    r.proveedor = q.Valor(2).toString().trimmed();
+    r.almacen = q.Valor(3).toString().trimmed();
+    r.folioFactura = q.Valor(4).toString();
+    r.fecha = q.Valor(5).toDateTime();
+    r.fechaFactura = q.Valor(6).toDateTime();
+    r.plazo = q.Valor(7).toInt();
+    r.observaciones = q.Valor(8).toString();
+    r.importe = ModEstandar::LeerImporte(q.Valor(9), EscalaDinero);
+    r.total = ModEstandar::LeerImporte(q.Valor(10), EscalaDinero);
+    r.conImpuestos = q.Valor(11).toInt() == 1;
+    r.nombreProveedor = q.Valor(12).toString();
+    r.nombreAlmacen = q.Valor(13).toString();
+    r.nombreSucursal = q.Valor(14).toString();
+
+    Consulta lineas(u"SELECT ARTICULO, DESCRIPCION, CANTIDAD, COSTO, IMPORTE, IMPUESTO, IMPUESTOIEPS, IMPUESTOISR "
+                    u"FROM DETREGISTROS WHERE FOLIO = ? ORDER BY PARTIDA"_s);
+    lineas.NumerosExactos() << folio;
+    if (!lineas.Ejecutar())
+        return lineas.Fallo(error);
+    while (lineas.Siguiente())
+        r.lineas.append({lineas.Valor(0).toString().trimmed(), lineas.Valor(1).toString(),
+                         ModEstandar::LeerImporte(lineas.Valor(2), 5),
+                         ModEstandar::LeerImporte(lineas.Valor(3), EscalaDinero),
+                         ModEstandar::LeerImporte(lineas.Valor(4), EscalaDinero),
+                         {ModEstandar::LeerImporte(lineas.Valor(5), EscalaDinero),
+                          ModEstandar::LeerImporte(lineas.Valor(6), EscalaTasa),
+                          ModEstandar::LeerImporte(lineas.Valor(7), EscalaTasa)}});
+    const Totales t = CalcularTotales(r.lineas, r.conImpuestos);
+    r.iva = t.iva;
+    r.ieps = t.ieps;
+    r.isr = t.isr;
+    *leido = r;
+    return true;
 }
 
 QString MensajeYaCancelado(qint32 folio)

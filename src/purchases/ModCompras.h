@@ -5,8 +5,11 @@
 #include "core/base/Mensajes.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 // The rules of a purchase register (REGISTROS and DETREGISTROS) that need no
 // window: the lines' tax rates, the totals, the save with its "COM+"
@@ -97,6 +100,50 @@ Resultado Guardar(const Compra &compra);
 // cost of each line, and recomputes the supplier's balance. A refusal keeps
 // nothing. The window has checked that "COM-" is registered.
 Resultado Cancelar(qint32 folio);
+
+// An article a line is made of: COSTOULTIMO, NULL read as 0.
+struct ArticuloCompra {
+    QString articulo;
+    QString descripcion;
+    Decimal costoUltimo;
+};
+
+// The article a line names: by its code (blanks around it aside) when one
+// is given; else by the ID of the description list's entry when the text
+// is one; else the first by ARTICULO whose description holds the text
+// ("%" and "_" in it plain text). Nothing found leaves 'hallado' empty.
+// False when the read failed.
+bool BuscarArticulo(const QString &codigo, std::optional<qint32> id, const QString &descripcion,
+                    std::optional<ArticuloCompra> *hallado, ErrorBD *error = nullptr);
+
+// A stored register as the window shows it.
+struct RegistroLeido {
+    QString status;
+    qint32 folio = 0;
+    QString proveedor; // REGISTROS.PROVEEDOR, the number as text
+    QString nombreProveedor;
+    QString almacen;
+    QString nombreAlmacen;
+    QString nombreSucursal;
+    QString folioFactura;
+    QDateTime fecha;
+    QDateTime fechaFactura;
+    qint32 plazo = 0;
+    QString observaciones;
+    Decimal importe;
+    Decimal total;
+    bool conImpuestos = false;
+    // The lines' taxes, rate / 100 × amount summed in the program; 0 for a
+    // register kept without taxes (VIMPUESTO 0), as its stored total has none.
+    Decimal iva;
+    Decimal ieps;
+    Decimal isr;
+    QList<LineaCompra> lineas; // by PARTIDA
+};
+
+// Nothing in 'leido' when no register has the folio. False when the read
+// failed.
+bool LeerRegistro(qint32 folio, std::optional<RegistroLeido> *leido, ErrorBD *error = nullptr);
 
 inline const QString TituloCancelar = QStringLiteral("Cancelar Registro de Compra");
 // The warning of a register that is no longer active.
