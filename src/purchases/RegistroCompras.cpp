@@ -1,5 +1,8 @@
 #include "RegistroCompras.h"
 
+#include "frmGridDevolucionesProveedor.h"
+#include "frmGridPagarProveedor.h"
+#include "frmGridRegistroCompra.h"
 #include "frmRegistroCompra.h"
 
 #include "core/shell/ModVentanas.h"
@@ -9,6 +12,10 @@ namespace RegistroCompras {
 void RegistrarVentanas()
 {
     ModVentanas::Registrar(QStringLiteral("frmRegistroCompra"), [] { return new frmRegistroCompra; }, true);
+    ModVentanas::Registrar(QStringLiteral("frmGridRegistroCompra"), [] { return new frmGridRegistroCompra; }, true);
+    ModVentanas::Registrar(
+        QStringLiteral("frmGridDevolucionesProveedor"), [] { return new frmGridDevolucionesProveedor; }, true);
+    ModVentanas::Registrar(QStringLiteral("frmGridPagarProveedor"), [] { return new frmGridPagarProveedor; }, true);
 }
 
 } // namespace RegistroCompras
