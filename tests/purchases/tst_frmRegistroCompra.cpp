@@ -209,6 +209,10 @@ void tst_frmRegistroCompra::modos()
     // The IVA box shows the lines' IVA, not the stored sum of the three taxes.
     QCOMPARE(v->tdbImpuesto->Valor(), Decimal::Leer(u"20.8"_s));
     QCOMPARE(v->tdbTotal->text(), u"$150.80"_s);
+    // F5 works in view too.
+    QTest::keyClick(v->DTPFecha, Qt::Key_F5);
+    QVERIFY(v->txtNombreDescripcion->isVisible());
+    QVERIFY(!v->txtArticulo->isVisible());
     // A later request for another mode or folio does not reload it.
     v->Abrir(3, 12);
     QCOMPARE(v->Action, 2);
