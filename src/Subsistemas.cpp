@@ -8,6 +8,7 @@
 #include "output/RegistroSalida.h"
 #include "pac/RegistroPac.h"
 #include "printouts/cfdi40/RegistroImpresos40.h"
+#include "reports/RegistroReportes.h"
 #include "sales/cash/RegistroAbonos.h"
 #include "sales/cash/RegistroCaja.h"
 #include "sales/creditnotes/RegistroNotasCredito.h"
@@ -37,6 +38,7 @@ void Registrar()
     RegistroCotizaciones::RegistrarVentanas();
     RegistroSalida::RegistrarVentanas();
     RegistroImpresos40::RegistrarVentanas();
+    RegistroReportes::RegistrarVentanas();
 }
 
 } // namespace Subsistemas

@@ -22,6 +22,20 @@ inline const QString MensajeSeleccione = QStringLiteral("Seleccione al Cliente o
 inline const QString Cancelado = QStringLiteral("CANCELADO");
 inline const QString Generada = QStringLiteral("GENERADA");
 
+// What the customer boxes of a report window select: every customer (no
+// ID), one, or a name that selects no entry (not valido: the window shows
+// MensajeSeleccione and runs nothing).
+struct ClienteElegido {
+    bool valido = true;
+    std::optional<qint32> id;
+};
+
+// nombre and rfc: the boxes' texts; entrada: the ID of the entry the name
+// box selects, if any. The sales window looks at the name alone; with
+// ambas (the collections window) text in only one of the boxes is refused
+// too.
+ClienteElegido ElegirCliente(const QString &nombre, const QString &rfc, std::optional<qint32> entrada, bool ambas);
+
 struct CriteriosVentas {
     // CLIENTES.ID, none for every customer.
     std::optional<qint32> cliente;

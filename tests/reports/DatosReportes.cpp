@@ -26,28 +26,6 @@ FabricaCfdi::Linea Linea(int partida, const QString &cantidad, const QString &pr
     return l;
 }
 
-bool Documento(const QString &tabla, const QString &serie, int folio, qint32 cliente, const QString &nombre,
-               const QString &fecha, const QString &total, const QList<FabricaCfdi::Linea> &lineas,
-               bool cancelada = false)
-{
-    FabricaCfdi::Documento d;
-    d.tabla = tabla;
-    d.tablaLineas = tabla == u"FACTURAS"_s ? u"DETFAC"_s : u"DETNCRED"_s;
-    d.serie = serie;
-    d.folio = folio;
-    d.fecha = fecha;
-    d.nombre = nombre;
-    d.cliente = QString::number(cliente);
-    d.cancelada = cancelada ? 1 : 0;
-    const Decimal t = Decimal::Leer(total);
-    const Decimal subtotal = t.Dividir(Decimal::Leer(u"1.16"_s), 2);
-    d.subtotal = subtotal.Texto();
-    d.totalTrasladados = (t - subtotal).Texto();
-    d.total = t.Texto();
-    d.lineas = lineas;
-    return FabricaCfdi::Insertar(d);
-}
-
 LineaVentaPrueba LineaTicket(const QString &articulo, const QString &cantidad, const QString &precio,
                              const QString &costo, const QString &descuento = u"0"_s)
 {
@@ -116,6 +94,28 @@ bool Mundo()
 }
 
 } // namespace
+
+bool Documento(const QString &tabla, const QString &serie, int folio, qint32 cliente, const QString &nombre,
+               const QString &fecha, const QString &total, const QList<FabricaCfdi::Linea> &lineas,
+               bool cancelada)
+{
+    FabricaCfdi::Documento d;
+    d.tabla = tabla;
+    d.tablaLineas = tabla == u"FACTURAS"_s ? u"DETFAC"_s : u"DETNCRED"_s;
+    d.serie = serie;
+    d.folio = folio;
+    d.fecha = fecha;
+    d.nombre = nombre;
+    d.cliente = QString::number(cliente);
+    d.cancelada = cancelada ? 1 : 0;
+    const Decimal t = Decimal::Leer(total);
+    const Decimal subtotal = t.Dividir(Decimal::Leer(u"1.16"_s), 2);
+    d.subtotal = subtotal.Texto();
+    d.totalTrasladados = (t - subtotal).Texto();
+    d.total = t.Texto();
+    d.lineas = lineas;
+    return FabricaCfdi::Insertar(d);
+}
 
 bool Preparar(BaseDePrueba &base, const QString &motor)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "FabricaCfdi.h"
+
 #include <QString>
 
 class BaseDePrueba;
@@ -26,6 +28,12 @@ inline const QString Maria = QStringLiteral("MARIA LOPEZ");
 
 // A fresh copy of that world on the engine, opened.
 bool Preparar(BaseDePrueba &base, const QString &motor);
+
+// An invoice ("FACTURAS") or credit note ("NOTASCRED") of the customer, its
+// total with 16 % VAT in it.
+bool Documento(const QString &tabla, const QString &serie, int folio, qint32 cliente, const QString &nombre,
+               const QString &fecha, const QString &total, const QList<FabricaCfdi::Linea> &lineas,
+               bool cancelada = false);
 
 // The customer's ID, or 0.
 qint32 Cliente(const QString &nombre);

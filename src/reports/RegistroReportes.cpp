@@ -1,0 +1,17 @@
+#include "RegistroReportes.h"
+
+#include "FrmReporteVentas.h"
+
+#include "core/shell/ModVentanas.h"
+
+using namespace Qt::StringLiterals;
+
+namespace RegistroReportes {
+
+void RegistrarVentanas()
+{
+    ModVentanas::Registrar(
+        u"FrmReporteVentas"_s, [] { return new FrmReporteVentas; }, true);
+}
+
+} // namespace RegistroReportes
