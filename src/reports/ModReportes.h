@@ -62,4 +62,44 @@ inline const QStringList ColumnasVentas = {
 // are left out.
 [[nodiscard]] bool FilasVentas(const CriteriosVentas &criterios, FilasInforme &filas, ErrorBD &error);
 
+struct CriteriosCobranza {
+    // CLIENTES.ID, none for every customer.
+    std::optional<qint32> cliente;
+    // Payments recorded before CFDI 3.3 (PAGOS), or payment receipts.
+    bool antes33 = false;
+    bool porFecha = false;
+    QDate desde;
+    QDate hasta;
+};
+
+// The layout the rows print in.
+enum class InformeCobranza {
+    Cobranza, // before 3.3: one customer, or all with a range of days
+    Todos,    // before 3.3: all customers, all time
+    Pagos,    // payment receipts
+};
+InformeCobranza InformeDeCobranza(const CriteriosCobranza &criterios);
+
+// The status of a cancelled payment before 3.3, and of a cancelled receipt.
+inline const QString PagoCancelado = QStringLiteral("Cancelado");
+inline const QString ReciboCancelado = QStringLiteral("C");
+
+// Before 3.3 (ESTATUS, FOLIOPAG, FECHA, FORMAPAGO, MONEDA, ABONO, SERIEFAC,
+// FOLIOFAC, TOTALFAC, SALDOFAC, NOMBRE, CONTRIBUYENTE, DIRECCION): one row
+// per invoice and payment line applied to it, the amount applied as ABONO,
+// one row for an invoice without payments (no folio, 0, the server's time);
+// cancelled invoices are left out. A line meets its own invoice by series,
+// folio and branch. By invoice date, series, folio and payment.
+//
+// Receipts (ESTATUS, UUID, SERIEPAG, FOLIOPAG, FECHA, FORMAPAGO, MONEDA,
+// TOTALFAC, ABONO, SALDOFAC, NPARCIALIDAD, SERIEFAC, FOLIOFAC, UUIDFACREF,
+// NOMBRE, CONTRIBUYENTE, DIRECCION): one row per receipt, payment and the
+// document it settles, each document under its own payment; cancelled
+// receipts are left out. By payment date (none first), receipt and
+// document.
+//
+// NOMBRE is the document's name for all customers, the customer's for one;
+// CONTRIBUYENTE the customer's, empty for all customers.
+[[nodiscard]] bool FilasCobranza(const CriteriosCobranza &criterios, FilasInforme &filas, ErrorBD &error);
+
 } // namespace ModReportes

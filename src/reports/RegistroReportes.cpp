@@ -1,5 +1,6 @@
 #include "RegistroReportes.h"
 
+#include "FrmReporteCobranza.h"
 #include "FrmReporteVentas.h"
 
 #include "core/shell/ModVentanas.h"
@@ -12,6 +13,8 @@ void RegistrarVentanas()
 {
     ModVentanas::Registrar(
         u"FrmReporteVentas"_s, [] { return new FrmReporteVentas; }, true);
+    ModVentanas::Registrar(
+        u"FrmReporteCobranza"_s, [] { return new FrmReporteCobranza; }, true);
 }
 
 } // namespace RegistroReportes

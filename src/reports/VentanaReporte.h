@@ -9,23 +9,10 @@
 #include <functional>
 #include <memory>
 
-class QComboBox;
-class QLabel;
 class QWidget;
 
-// What the sales and collections windows share: their customer boxes and
-// the way "Visualizar" reads once and shows.
+// How the sales and collections windows' "Visualizar" reads once and shows.
 namespace VentanaReporte {
-
-// The name and RFC boxes over every customer, keeping each other and the
-// address label in step, with the window's one deleting flag.
-void InstalarCajasCliente(QWidget *ventana, QComboBox *txtRFC, QComboBox *txtNombreCliente, QLabel *LblDireccion,
-                          bool *borrando);
-// Fills both lists; a failed read goes to the database error window.
-void LlenarCombosClientes(QWidget *ventana, QComboBox *txtRFC, QComboBox *txtNombreCliente);
-// The customer the boxes select, as ModReportes::ElegirCliente decides;
-// not valido after the message was shown.
-ModReportes::ClienteElegido ClienteDeCajas(const QComboBox *txtRFC, const QComboBox *txtNombreCliente, bool ambas);
 
 using Lector = std::function<bool(FilasInforme &filas, ErrorBD &error)>;
 using Creador = std::function<std::shared_ptr<Informe>(FilasInforme filas)>;

@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -20,6 +21,33 @@ using namespace Qt::StringLiterals;
 CajaCliente *CajaCliente::Instalar(QComboBox *caja, Miembro miembro, bool *borrando)
 {
     return new CajaCliente(caja, std::move(miembro), borrando);
+}
+
+void CajaCliente::InstalarPar(QComboBox *rfc, QComboBox *nombre, QLabel *direccion, bool *borrando,
+                              const std::function<void(const QString &, const ErrorBD &)> &reportar)
+{
+    const auto escribir = [=](const Datos &datos) {
+        De(rfc)->Mostrar(datos.rfc, datos.id);
+        De(nombre)->Mostrar(datos.contribuyente, datos.id);
+        direccion->setText(datos.direccion);
+    };
+    Miembro porRfc;
+    porRfc.lista = Lista::RFCs;
+    porRfc.escribir = escribir;
+    porRfc.vaciar = [=] {
+        De(nombre)->Vaciar();
+        direccion->clear();
+    };
+    porRfc.reportar = reportar;
+    Instalar(rfc, std::move(porRfc), borrando);
+    Miembro porNombre;
+    porNombre.escribir = escribir;
+    porNombre.vaciar = [=] {
+        De(rfc)->Vaciar();
+        direccion->clear();
+    };
+    porNombre.reportar = reportar;
+    Instalar(nombre, std::move(porNombre), borrando);
 }
 
 CajaCliente *CajaCliente::De(const QComboBox *caja)

@@ -10,6 +10,7 @@
 #include <optional>
 
 class QComboBox;
+class QLabel;
 class QWidget;
 
 // The customer look-up box of the invoice, the counter sale, the ticket
@@ -72,6 +73,12 @@ public:
     // is the window's one deleting flag.
     static CajaCliente *Instalar(QComboBox *caja, Miembro miembro, bool *borrando);
     static CajaCliente *De(const QComboBox *caja);
+    // The RFC and name boxes of a window that names one customer through
+    // both: a look-up in either writes both and the address label, and
+    // emptying either empties the other and the label (blanks typed into
+    // the name box stay).
+    static void InstalarPar(QComboBox *rfc, QComboBox *nombre, QLabel *direccion, bool *borrando,
+                            const std::function<void(const QString &, const ErrorBD &)> &reportar);
 
     // The look-up: the customers the text names, by the entry selected
     // (unless soloNombre) or the window's chosen customer; the last row read
