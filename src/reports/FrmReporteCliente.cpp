@@ -57,10 +57,15 @@ FrmReporteCliente::FrmReporteCliente(const QString &nombre, const QString &titul
     connect(cmdSalir, &QPushButton::clicked, this, &QWidget::close);
     SalirConEsc(this, cmdSalir);
 
-    CajaCliente::InstalarPar(txtRFC, txtNombreCliente, LblDireccion, &Borrando,
-                             [this](const QString &donde, const ErrorBD &error) {
-                                 ModEstandar::MostrarErrorBaseDatos(this, donde, ErrorManejado::De(error));
-                             });
+    // The RFC list comes in RFC order and Enter there reads every customer
+    // of that RFC (the last one read stays); blanks typed into the name box
+    // stay there.
+    CajaCliente::InstalarPar(
+        txtRFC, txtNombreCliente, LblDireccion, &Borrando,
+        [this](const QString &donde, const ErrorBD &error) {
+            ModEstandar::MostrarErrorBaseDatos(this, donde, ErrorManejado::De(error));
+        },
+        {.ordenRfc = true, .enterSoloNombre = true}, {.conservarBlancos = true});
 
     move(0, 0);
     const QDate hoy = QDate::currentDate();
