@@ -214,7 +214,65 @@ bool LeerTickets(int lugar, const CriteriosVentas &c, QList<Renglon> &renglones,
     return true;
 }
 
+// The sort key of a row: series as the rows are sorted, folio, kind.
+bool Antes(const Renglon &a, const Renglon &b)
+{
+    if (const int s = QString::compare(a.orden, b.orden); s != 0)
+        return s < 0;
+    return std::tie(a.folio, a.tipo) < std::tie(b.folio, b.tipo);
+}
+
+bool LeerLineas(const QString &sql, const CondicionesSql &w, const QString &tipo, int lugar,
+                QList<Renglon> &renglones, ErrorBD &error)
+{
+    Consulta q(sql + w.Texto());
+    if (!Correr(q, w.Valores(), error))
+        return false;
+    while (q.Siguiente()) {
+        const QString serie = q.Valor(0).toString().trimmed();
+        Renglon r;
+        r.orden = serie.toUpper();
+        r.folio = q.Valor(1).toLongLong();
+        r.tipo = lugar;
+        // Lines keep their order inside the document through the stable sort.
+        r.valores = {tipo, serie, q.Valor(1), q.Valor(2).toString(), q.Valor(3).toString(), q.Valor(4),
+                     QVariant::fromValue(Dinero(q, 5, EscalaSeis)), QVariant::fromValue(Dinero(q, 6, EscalaSeis)),
+                     QVariant::fromValue(Dinero(q, 7, EscalaSeis))};
+        renglones.append(r);
+    }
+    return true;
+}
+
 } // namespace
+
+bool LineasVentas(const CriteriosVentas &c, FilasInforme &lineas, ErrorBD &error)
+{
+    error = {};
+    lineas = {};
+    QList<Renglon> renglones;
+    const CondicionesSql w = Filtro(c, false);
+    for (const auto &[p, lugar] : {std::pair{Facturas, 0}, std::pair{Notas, 1}})
+        if (!LeerLineas(u"SELECT L.SERIE, L.FOLIO, L.ARTICULO, L.DESCRIPCION, L.PARTIDA, L.CANTIDAD, L.PRECIO, "
+                        u"L.IMPORTE FROM "_s + p.lineas + u" L INNER JOIN "_s + p.tabla +
+                            u" F ON F.SERIE = L.SERIE AND F.FOLIO = L.FOLIO"_s,
+                        w, p.tipo, lugar, renglones, error))
+            return false;
+    if (c.tickets && !LeerLineas(u"SELECT L.SERIE, L.FOLIO, L.ARTICULO, L.DESCRIPCION, L.PARTIDA, L.CANTIDAD, "
+                                 u"L.PRECIO, L.IMPORTE FROM DETTICKET L INNER JOIN TICKET T ON T.FOLIO = L.FOLIO "
+                                 u"AND T.SERIE = L.SERIE AND T.ALMACEN = L.ALMACEN"_s,
+                                 Filtro(c, true), Ticket, 2, renglones, error))
+        return false;
+    std::stable_sort(renglones.begin(), renglones.end(), [](const Renglon &a, const Renglon &b) {
+        if (Antes(a, b) || Antes(b, a))
+            return Antes(a, b);
+        return a.valores.at(5).toInt() < b.valores.at(5).toInt();
+    });
+    lineas.columnas = {u"Tipo"_s,     u"Serie"_s,    u"Folio"_s,  u"ARTICULO"_s, u"DESCRIPCION"_s,
+                       u"PARTIDA"_s,  u"CANTIDAD"_s, u"PRECIO"_s, u"IMPORTE"_s};
+    for (Renglon &r : renglones)
+        lineas.filas.append(std::move(r.valores));
+    return true;
+}
 
 bool FilasVentas(const CriteriosVentas &c, FilasInforme &filas, ErrorBD &error)
 {
@@ -226,11 +284,7 @@ bool FilasVentas(const CriteriosVentas &c, FilasInforme &filas, ErrorBD &error)
         return false;
     // The layout breaks its groups where the series changes: one order on
     // both engines, by code point of the upper-cased series.
-    std::stable_sort(renglones.begin(), renglones.end(), [](const Renglon &a, const Renglon &b) {
-        if (const int s = QString::compare(a.orden, b.orden); s != 0)
-            return s < 0;
-        return std::tie(a.folio, a.tipo) < std::tie(b.folio, b.tipo);
-    });
+    std::stable_sort(renglones.begin(), renglones.end(), Antes);
     filas.columnas = ColumnasVentas;
     filas.filas.reserve(renglones.size());
     for (Renglon &r : renglones)

@@ -1,6 +1,7 @@
 #include "FrmReporteVentas.h"
 
 #include "ARREPDOC.h"
+#include "ARREPDOCDETALLE.h"
 #include "ModReportes.h"
 #include "VentanaReporte.h"
 
@@ -29,8 +30,18 @@ void FrmReporteVentas::Visualizar()
     c.porFecha = CHKFECHA->isChecked();
     c.desde = dtpfecha->date();
     c.hasta = dtpfechafin->date();
+    // Ticked only by code: the detailed layout with each document's lines.
+    const bool detallado = chkDetallado->isChecked();
+    FilasInforme lineas;
     VentanaReporte::Visualizar(
         this, u"cmdvisualizar_Click"_s,
-        [&c](FilasInforme &filas, ErrorBD &error) { return ModReportes::FilasVentas(c, filas, error); },
-        [](FilasInforme filas) -> std::shared_ptr<Informe> { return std::make_shared<ARREPDOC>(std::move(filas)); });
+        [&](FilasInforme &filas, ErrorBD &error) {
+            return ModReportes::FilasVentas(c, filas, error) &&
+                   (!detallado || ModReportes::LineasVentas(c, lineas, error));
+        },
+        [&](FilasInforme filas) -> std::shared_ptr<Informe> {
+            if (detallado)
+                return std::make_shared<ARREPDOCDETALLE>(std::move(filas), lineas);
+            return std::make_shared<ARREPDOC>(std::move(filas));
+        });
 }

@@ -62,6 +62,12 @@ inline const QStringList ColumnasVentas = {
 // are left out.
 [[nodiscard]] bool FilasVentas(const CriteriosVentas &criterios, FilasInforme &filas, ErrorBD &error);
 
+// The lines of the documents FilasVentas lists, for the detailed layout:
+// Tipo, Serie (trimmed), Folio, ARTICULO, DESCRIPCION, PARTIDA, CANTIDAD,
+// PRECIO, IMPORTE, by series, folio, kind and line; each document's own
+// lines (DETFAC, DETNCRED, DETTICKET).
+[[nodiscard]] bool LineasVentas(const CriteriosVentas &criterios, FilasInforme &lineas, ErrorBD &error);
+
 struct CriteriosCobranza {
     // CLIENTES.ID, none for every customer.
     std::optional<qint32> cliente;

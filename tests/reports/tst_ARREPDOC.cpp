@@ -5,6 +5,7 @@
 #include "TextoReferencia.h"
 
 #include "reports/ARREPDOC.h"
+#include "reports/ARREPDOCDETALLE.h"
 #include "reports/ModReportes.h"
 
 #include <QTest>
@@ -34,6 +35,8 @@ private Q_SLOTS:
     void referencias();
     void bandas_data() { AgregarMotores(); }
     void bandas();
+    void detallado_data() { AgregarMotores(); }
+    void detallado();
 
 private:
     std::shared_ptr<ARREPDOC> Correr(const CriteriosVentas &c);
@@ -132,6 +135,22 @@ void tst_ARREPDOC::bandas()
         }
     QCOMPARE(rojas, 2);
     QCOMPARE(blancas, 5);
+}
+
+// The detailed layout: each document's own lines under it, general totals
+// of subtotal, tax and total without the cancelled documents.
+void tst_ARREPDOC::detallado()
+{
+    FilasInforme filas, lineas;
+    ErrorBD error;
+    const CriteriosVentas c{.tickets = true};
+    QVERIFY2(FilasVentas(c, filas, error) && LineasVentas(c, lineas, error), qPrintable(error.descripcion()));
+    ARREPDOCDETALLE informe(std::move(filas), lineas);
+    QVERIFY(informe.Ejecutar());
+    QVERIFY(informe.Pages());
+    const QString diferencia =
+        TextoReferencia::Comparar(*informe.Pages(), u"reports/referencias/ARREPDOCDETALLE.txt"_s);
+    QVERIFY2(diferencia.isEmpty(), qPrintable(diferencia));
 }
 
 #include "tst_ARREPDOC.moc"

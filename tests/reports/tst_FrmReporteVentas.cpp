@@ -67,6 +67,8 @@ private Q_SLOTS:
     void cliente();
     void nombreSinEntrada_data() { AgregarMotores(); }
     void nombreSinEntrada();
+    void detallado_data() { AgregarMotores(); }
+    void detallado();
 
 private:
     FrmReporteVentas *Abrir();
@@ -199,6 +201,22 @@ void tst_FrmReporteVentas::nombreSinEntrada()
     QTest::mouseClick(f->cmdvisualizar, Qt::LeftButton);
     QCOMPARE(m_mensajes->textos(), QStringList{ModReportes::MensajeSeleccione});
     QCOMPARE(VisoresPrueba::Visores().size(), 0);
+}
+
+// The hidden "Detallado por partida", ticked, opens the detailed layout:
+// the lines' captions under the documents.
+void tst_FrmReporteVentas::detallado()
+{
+    FrmReporteVentas *f = Abrir();
+    QVERIFY(f);
+    f->chkDetallado->setChecked(true);
+    QTest::mouseClick(f->cmdvisualizar, Qt::LeftButton);
+    const auto visores = VisoresPrueba::Visores();
+    QCOMPARE(visores.size(), 1);
+    QCOMPARE(visores.first()->windowTitle(), u"Reporte Mensual"_s);
+    const QStringList textos = Textos(visores.first());
+    QVERIFY(textos.contains(u"PRECIO U."_s));
+    QVERIFY(!textos.contains(u"*TOTALES DE LA SERIE:"_s));
 }
 
 #include "tst_FrmReporteVentas.moc"
