@@ -36,6 +36,12 @@ const QString Ticket = u"Ticket"_s;
 
 using Llave = QPair<QString, qint64>;
 
+// A series as the joins compare it: letter case ignored, blanks counted.
+QString Clave(const QVariant &serie)
+{
+    return serie.toString().toUpper();
+}
+
 struct Renglon {
     QString orden; // the series as the rows are sorted by it
     qint64 folio = 0;
@@ -110,7 +116,7 @@ bool LeerDocumentos(const Parte &p, int lugar, const CriteriosVentas &c, QList<R
     if (!Correr(lineas, w.Valores(), error))
         return false;
     while (lineas.Siguiente())
-        costos[{lineas.Valor(0).toString(), lineas.Valor(1).toLongLong()}] +=
+        costos[{Clave(lineas.Valor(0)), lineas.Valor(1).toLongLong()}] +=
             Dinero(lineas, 2) * Dinero(lineas, 3, EscalaSeis);
 
     Consulta q(u"SELECT COALESCE(F.CANCELADA, 0), F.FOLIO, F.SERIE, D.UUID, F.NOMBRE, F.FECHA, F.SUBTOTAL, "
@@ -124,7 +130,7 @@ bool LeerDocumentos(const Parte &p, int lugar, const CriteriosVentas &c, QList<R
         const QString serie = q.Valor(2).toString();
         std::array<Decimal, 5> importes{Dinero(q, 6), Dinero(q, 7), TotalOPartes(q, 8, {9, 10}),
                                         TotalOPartes(q, 11, {12, 13, 14, 15}), Dinero(q, 16)};
-        Decimal costo = costos.value({serie, q.Valor(1).toLongLong()});
+        Decimal costo = costos.value({Clave(q.Valor(2)), q.Valor(1).toLongLong()});
         // A cancelled document prints zeros.
         if (cancelada) {
             importes.fill(Decimal());
@@ -167,7 +173,7 @@ bool LeerTickets(int lugar, const CriteriosVentas &c, QList<Renglon> &renglones,
         if (!Correr(q, w.Valores(), error))
             return false;
         while (q.Siguiente()) {
-            LineasTicket &t = lineas[{q.Valor(0).toLongLong(), q.Valor(1).toString(), q.Valor(2).toLongLong()}];
+            LineasTicket &t = lineas[{q.Valor(0).toLongLong(), Clave(q.Valor(1)), q.Valor(2).toLongLong()}];
             t.importe += Dinero(q, 3);
             t.descuento += Dinero(q, 4);
             t.costo += Dinero(q, 5) * Dinero(q, 6);
@@ -197,7 +203,7 @@ bool LeerTickets(int lugar, const CriteriosVentas &c, QList<Renglon> &renglones,
     while (q.Siguiente()) {
         const qint64 folio = q.Valor(1).toLongLong();
         const QString serie = q.Valor(2).toString();
-        const auto l = lineas.constFind({folio, serie, q.Valor(6).toLongLong()});
+        const auto l = lineas.constFind({folio, Clave(q.Valor(2)), q.Valor(6).toLongLong()});
         // A ticket without lines is not listed.
         if (l == lineas.cend())
             continue;

@@ -50,6 +50,8 @@ private Q_SLOTS:
     void filtros();
     void importes_data() { AgregarMotores(); }
     void importes();
+    void serieDeLineasEnMinusculas_data() { AgregarMotores(); }
+    void serieDeLineasEnMinusculas();
 
 private:
     FilasInforme Leer(const CriteriosVentas &c);
@@ -183,6 +185,21 @@ void tst_FilasVentas::importes()
     QCOMPARE(Importe(f, fila(u"F"_s, 4), u"COSTO"_s), Decimal::Leer(u"0.9"_s));
     // A credit note adds as it is stored.
     QCOMPARE(importes(fila(u"NC"_s, 1)), (QStringList{u"50"_s, u"0"_s, u"8"_s, u"0"_s, u"58"_s, u"10"_s}));
+}
+
+// Lines stored with the series in lower case still meet their invoice, as
+// the join compares it, and their cost counts.
+void tst_FilasVentas::serieDeLineasEnMinusculas()
+{
+    FabricaCfdi::Linea linea;
+    linea.costo = u"7"_s;
+    linea.cantidad = u"2"_s;
+    linea.impuestos = {};
+    QVERIFY(DatosReportes::Documento(u"FACTURAS"_s, u"K"_s, 1, DatosReportes::Cliente(DatosReportes::Juan),
+                                     DatosReportes::Juan, u"2026-02-05 09:00:00"_s, u"116"_s, {linea}));
+    QVERIFY(Ejecutar(u"UPDATE DETFAC SET SERIE = 'k' WHERE SERIE = 'K'"_s));
+    const FilasInforme f = Leer({});
+    QCOMPARE(Importe(f, Fila(f, u"K"_s, 1), u"COSTO"_s), Decimal(14));
 }
 
 #include "tst_FilasVentas.moc"
