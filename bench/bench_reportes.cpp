@@ -3,7 +3,8 @@
 // their lines and taxes. The sales report with tickets timed apart: its rows
 // read, its layout run to pages, and the pages written as PDF; and the whole
 // chain, as "Visualizar" goes before the preview opens. On the embedded
-// database and, when KANTELO_PG names one, on PostgreSQL.
+// database and, when KANTELO_PG names one, on PostgreSQL, right after the
+// load (before PostgreSQL has statistics of the tables).
 #include "FabricaCfdi.h"
 #include "MedicionMotores.h"
 

@@ -49,9 +49,8 @@ struct Renglon {
     QVariantList valores;
 };
 
-CondicionesSql Filtro(const CriteriosVentas &c, bool ticket)
+void Filtrar(CondicionesSql &w, const CriteriosVentas &c, bool ticket)
 {
-    CondicionesSql w;
     if (c.cliente) {
         // FACTURAS.CLIENTE is text holding the ID; TICKET.IDCLIENTE an int.
         if (ticket)
@@ -61,6 +60,12 @@ CondicionesSql Filtro(const CriteriosVentas &c, bool ticket)
     }
     if (c.porFecha)
         w.Dias(ticket ? u"T.FECHA"_s : u"F.FECHA"_s, c.desde, c.hasta);
+}
+
+CondicionesSql Filtro(const CriteriosVentas &c, bool ticket)
+{
+    CondicionesSql w;
+    Filtrar(w, c, ticket);
     return w;
 }
 
@@ -181,10 +186,15 @@ bool LeerTickets(int lugar, const CriteriosVentas &c, QList<Renglon> &renglones,
     }
     QHash<qint64, std::pair<Decimal, Decimal>> impuestos; // transferred, withheld
     {
-        Consulta q(u"SELECT I.FOLIO, I.RETENCIONOTRASLADO, I.IMPORTE FROM IMPUESTOS I WHERE I.SERIE = ? "
-                   u"AND I.FOLIO IN (SELECT T.FOLIO FROM TICKET T"_s +
-                   w.Texto() + u")"_s);
-        if (!Correr(q, QVariantList{SerieTickets} + w.Valores(), error))
+        // A join, not IN (…): PostgreSQL plans a join well even before it has
+        // statistics of freshly loaded tables.
+        CondicionesSql wi;
+        wi.Agregar(u"I.SERIE = ?"_s, {SerieTickets});
+        Filtrar(wi, c, true);
+        Consulta q(u"SELECT I.FOLIO, I.RETENCIONOTRASLADO, I.IMPORTE FROM IMPUESTOS I INNER JOIN TICKET T "
+                   u"ON T.FOLIO = I.FOLIO AND T.SERIE = I.SERIE"_s +
+                   wi.Texto());
+        if (!Correr(q, wi.Valores(), error))
             return false;
         while (q.Siguiente()) {
             const QString tipo = q.Valor(1).toString().trimmed();
