@@ -1,5 +1,7 @@
 #include "CondicionesSql.h"
 
+#include "core/db/Consulta.h"
+
 using namespace Qt::StringLiterals;
 
 void CondicionesSql::Agregar(const QString &parte, const QVariantList &valores)
@@ -16,4 +18,12 @@ void CondicionesSql::Dias(const QString &columna, const QDate &desde, const QDat
 QString CondicionesSql::Texto() const
 {
     return m_partes.isEmpty() ? QString() : u" WHERE "_s + m_partes.join(u" AND "_s);
+}
+
+bool CorrerReporte(Consulta &q, const QVariantList &valores, ErrorBD &error)
+{
+    q.NumerosExactos();
+    for (const QVariant &v : valores)
+        q << v;
+    return q.Ejecutar() || q.Fallo(&error);
 }

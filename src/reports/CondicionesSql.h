@@ -1,9 +1,13 @@
 #pragma once
 
+#include "core/base/ErrorBD.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
 #include <QVariantList>
+
+class Consulta;
 
 // The WHERE of a report's statement from fixed pieces, each with the values
 // its markers take: the pieces come from the code, the values are bound.
@@ -24,3 +28,7 @@ private:
     QStringList m_partes;
     QVariantList m_valores;
 };
+
+// Runs a report's statement with its values bound and its numbers read
+// exactly (money through ModEstandar::LeerImporte). False with the failure.
+[[nodiscard]] bool CorrerReporte(Consulta &q, const QVariantList &valores, ErrorBD &error);

@@ -55,14 +55,6 @@ QString Orden(const QStringList &claves)
     return u" ORDER BY "_s + partes.join(u", "_s);
 }
 
-bool Correr(Consulta &q, const QVariantList &valores, ErrorBD &error)
-{
-    q.NumerosExactos();
-    for (const QVariant &v : valores)
-        q << v;
-    return q.Ejecutar() || q.Fallo(&error);
-}
-
 } // namespace
 
 InformeCobranza InformeDeCobranza(const CriteriosCobranza &c)
@@ -110,7 +102,7 @@ bool FilasCobranza(const CriteriosCobranza &c, FilasInforme &filas, ErrorBD &err
                    joinCliente + w.Texto() +
                    Orden({u"F.FECHA"_s, dialecto.OrdenTexto(u"F.SERIE"_s), u"F.FOLIO"_s, u"F.SUCURSAL"_s,
                           u"P.FOLIOPAG"_s}));
-        if (!Correr(q, valores, error))
+        if (!CorrerReporte(q, valores, error))
             return false;
         filas.columnas = ColumnasAntes33;
         while (q.Siguiente()) {
@@ -138,7 +130,7 @@ bool FilasCobranza(const CriteriosCobranza &c, FilasInforme &filas, ErrorBD &err
                joinCliente + w.Texto() +
                Orden({u"RP.FECHAPAGO"_s, dialecto.OrdenTexto(u"PF.SERIE"_s), u"PF.FOLIO"_s, u"RP.PARTIDA"_s,
                       dialecto.OrdenTexto(u"PR.SERIEF"_s), u"PR.FOLIOF"_s, u"PR.PARTIDA"_s}));
-    if (!Correr(q, valores, error))
+    if (!CorrerReporte(q, valores, error))
         return false;
     filas.columnas = ColumnasRecibos;
     while (q.Siguiente()) {

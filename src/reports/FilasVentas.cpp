@@ -69,14 +69,6 @@ CondicionesSql Filtro(const CriteriosVentas &c, bool ticket)
     return w;
 }
 
-bool Correr(Consulta &q, const QVariantList &valores, ErrorBD &error)
-{
-    q.NumerosExactos();
-    for (const QVariant &v : valores)
-        q << v;
-    return q.Ejecutar() || q.Fallo(&error);
-}
-
 Decimal Dinero(const Consulta &q, int columna, int escala = EscalaDinero)
 {
     return ModEstandar::LeerImporte(q.Valor(columna), escala);
@@ -118,7 +110,7 @@ bool LeerDocumentos(const Parte &p, int lugar, const CriteriosVentas &c, QList<R
     QHash<Llave, Decimal> costos;
     Consulta lineas(u"SELECT L.SERIE, L.FOLIO, L.COSTO, L.CANTIDAD FROM "_s + p.lineas + u" L INNER JOIN "_s +
                     p.tabla + u" F ON F.SERIE = L.SERIE AND F.FOLIO = L.FOLIO"_s + w.Texto());
-    if (!Correr(lineas, w.Valores(), error))
+    if (!CorrerReporte(lineas, w.Valores(), error))
         return false;
     while (lineas.Siguiente())
         costos[{Clave(lineas.Valor(0)), lineas.Valor(1).toLongLong()}] +=
@@ -128,7 +120,7 @@ bool LeerDocumentos(const Parte &p, int lugar, const CriteriosVentas &c, QList<R
                u"F.DESCUENTO, F.TOTALIMPUESTOSTRASLADADOS, F.TOTALIMPUESTO, F.IEPS, F.TOTALIMPUESTOSRETENIDOS, "
                u"F.RETIVA, F.RETISR, F.RETENCION1, F.RETENCION2, F.TOTAL FROM "_s +
                p.tabla + u" F LEFT JOIN DATOSELECTRONICA D ON D.FOLIO = F.FOLIO AND D.SERIE = F.SERIE"_s + w.Texto());
-    if (!Correr(q, w.Valores(), error))
+    if (!CorrerReporte(q, w.Valores(), error))
         return false;
     while (q.Siguiente()) {
         const bool cancelada = Cancelada(q.Valor(0));
@@ -175,7 +167,7 @@ bool LeerTickets(int lugar, const CriteriosVentas &c, QList<Renglon> &renglones,
                    u"FROM DETTICKET L INNER JOIN TICKET T ON T.FOLIO = L.FOLIO AND T.SERIE = L.SERIE "
                    u"AND T.ALMACEN = L.ALMACEN"_s +
                    w.Texto());
-        if (!Correr(q, w.Valores(), error))
+        if (!CorrerReporte(q, w.Valores(), error))
             return false;
         while (q.Siguiente()) {
             LineasTicket &t = lineas[{q.Valor(0).toLongLong(), Clave(q.Valor(1)), q.Valor(2).toLongLong()}];
@@ -194,7 +186,7 @@ bool LeerTickets(int lugar, const CriteriosVentas &c, QList<Renglon> &renglones,
         Consulta q(u"SELECT I.FOLIO, I.RETENCIONOTRASLADO, I.IMPORTE FROM IMPUESTOS I INNER JOIN TICKET T "
                    u"ON T.FOLIO = I.FOLIO AND T.SERIE = I.SERIE"_s +
                    wi.Texto());
-        if (!Correr(q, wi.Valores(), error))
+        if (!CorrerReporte(q, wi.Valores(), error))
             return false;
         while (q.Siguiente()) {
             const QString tipo = q.Valor(1).toString().trimmed();
@@ -208,7 +200,7 @@ bool LeerTickets(int lugar, const CriteriosVentas &c, QList<Renglon> &renglones,
     Consulta q(u"SELECT COALESCE(T.CANCELADA, 0), T.FOLIO, T.SERIE, C.CONTRIBUYENTE, T.FECHA, T.IMPORTE, "
                u"T.ALMACEN FROM TICKET T INNER JOIN CLIENTES C ON C.ID = T.IDCLIENTE"_s +
                w.Texto());
-    if (!Correr(q, w.Valores(), error))
+    if (!CorrerReporte(q, w.Valores(), error))
         return false;
     while (q.Siguiente()) {
         const qint64 folio = q.Valor(1).toLongLong();
@@ -242,7 +234,7 @@ bool LeerLineas(const QString &sql, const CondicionesSql &w, const QString &tipo
                 QList<Renglon> &renglones, ErrorBD &error)
 {
     Consulta q(sql + w.Texto());
-    if (!Correr(q, w.Valores(), error))
+    if (!CorrerReporte(q, w.Valores(), error))
         return false;
     while (q.Siguiente()) {
         const QString serie = q.Valor(0).toString().trimmed();
