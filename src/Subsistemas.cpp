@@ -10,6 +10,7 @@
 #include "pac/RegistroPac.h"
 #include "printouts/cfdi40/RegistroImpresos40.h"
 #include "purchases/RegistroCompras.h"
+#include "reports/RegistroReportes.h"
 #include "sales/cash/RegistroAbonos.h"
 #include "sales/cash/RegistroCaja.h"
 #include "sales/creditnotes/RegistroNotasCredito.h"
@@ -41,6 +42,7 @@ void Registrar()
     RegistroImpresos40::RegistrarVentanas();
     RegistroRecargas::RegistrarVentanas();
     RegistroCompras::RegistrarVentanas();
+    RegistroReportes::RegistrarVentanas();
 }
 
 } // namespace Subsistemas

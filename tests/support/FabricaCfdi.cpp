@@ -74,21 +74,27 @@ bool Insertar(const Documento &d, bool alReves)
                            "TIPOCAMBIO, TIPODECOMPROBANTE, EXPORTACION, METODOPAGO, LUGAREXPEDICION, CONFIRMACION, "
                            "REGIMEN, RFC, NOMBRE, CP, RESIDENCIAFISCAL, NUMREGIDTRIB, REGIMENFISCALRECEPTOR, "
                            "USOCFDI, COMP_RELACIONADOS, COMPLEMENTO, INGRESOPOR, TOTALIMPUESTOSRETENIDOS, "
-                           "TOTALIMPUESTOSTRASLADADOS) VALUES ('S1', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                           "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                           "TOTALIMPUESTOSTRASLADADOS, CLIENTE, CANCELADA) VALUES ('S1', ?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                           "?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
         {d.serie, d.folio, d.fecha, d.formaPago, d.subtotal, d.descuento, d.total, d.moneda, d.tipoCambio, d.tipo,
          d.exportacion, d.metodoPago, d.lugar, d.confirmacion, d.regimen, d.rfc, d.nombre, d.cp, d.residencia,
          d.numRegIdTrib, d.regimenReceptor, d.usoCfdi, d.relacionados.isEmpty() ? 0 : 1, d.complemento,
-         d.ingresoPor, d.totalRetenidos, d.totalTrasladados});
+         d.ingresoPor, d.totalRetenidos, d.totalTrasladados, d.cliente, d.cancelada});
     for (const Linea &l : EnOrden(d.lineas, alReves)) {
+        // COSTO only when given: some grounds lack the column.
+        const bool conCosto = !l.costo.isNull();
+        QVariantList valores{d.serie,       d.folio,   l.partida,   l.control,   l.claveProdServ,
+                             l.articulo,    l.cantidad, l.claveUnidad, l.unidad, l.descripcion,
+                             l.precio,      l.importe, l.descuento, l.objetoImp, l.predial};
+        if (conCosto)
+            valores << l.costo;
         ok = ok && Ejecutar(QStringLiteral("INSERT INTO ") + d.tablaLineas +
                                 QStringLiteral(" (SERIE, FOLIO, PARTIDA, CONTROL, CLAVEPRODSERV, ARTICULO, CANTIDAD, "
                                                "CLAVEUNIDAD, UNIDAD, DESCRIPCION, PRECIO, IMPORTE, DESCUENTOART, "
-                                               "OBJETOIMP, CLAVEPREDIAL) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, "
-                                               "?, ?, ?)"),
-                            {d.serie, d.folio, l.partida, l.control, l.claveProdServ, l.articulo, l.cantidad,
-                             l.claveUnidad, l.unidad, l.descripcion, l.precio, l.importe, l.descuento, l.objetoImp,
-                             l.predial});
+                                               "OBJETOIMP, CLAVEPREDIAL") +
+                                (conCosto ? QStringLiteral(", COSTO) VALUES (?, ") : QStringLiteral(") VALUES (")) +
+                                QStringLiteral("?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                            valores);
         for (const Impuesto &i : EnOrden(l.impuestos, alReves))
             ok = ok && Ejecutar(QStringLiteral("INSERT INTO IMPUESTOS (SERIE, FOLIO, PARTIDA, CONTROL, "
                                                "RETENCIONOTRASLADO, BASE, IMPUESTO, TIPOFACTOR, TASAOCUOTA, IMPORTE) "

@@ -43,6 +43,7 @@ struct Linea {
     QVariant predial;
     QList<Impuesto> impuestos = {Impuesto()};
     QStringList aduanas;
+    QVariant costo; // unit cost; NULL as most lines leave it
 };
 
 struct Documento {
@@ -77,6 +78,8 @@ struct Documento {
     QList<Linea> lineas = {Linea()};
     QList<QPair<QString, QString>> relacionados; // type, UUID
     QStringList informacionGlobal;               // periodicity, months, year
+    QVariant cliente;                            // CLIENTES.ID as text; NULL none
+    QVariant cancelada;                          // 0 or 1; NULL as never set
 };
 
 // The list as it is, or reversed: rows inserted in another order must

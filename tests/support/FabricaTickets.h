@@ -4,6 +4,7 @@
 
 #include "sales/pos/GuardadoTicket.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -20,6 +21,8 @@ struct DatosTicket {
     QVariant folioReferencia;
     QString serieReferencia;
     QString importe = QStringLiteral("100");
+    qint32 idCliente = 1;
+    QDateTime fecha = QDateTime(QDate(2026, 1, 15), QTime(10, 0));
 };
 
 // The ticket's TICKET row; false when the insert failed.

@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTimer>
 
@@ -20,6 +21,39 @@ using namespace Qt::StringLiterals;
 CajaCliente *CajaCliente::Instalar(QComboBox *caja, Miembro miembro, bool *borrando)
 {
     return new CajaCliente(caja, std::move(miembro), borrando);
+}
+
+void CajaCliente::InstalarPar(QComboBox *rfc, QComboBox *nombre, QLabel *direccion, bool *borrando,
+                              const std::function<void(const QString &, const ErrorBD &)> &reportar,
+                              Miembro porRfc, Miembro porNombre)
+{
+    const auto escribir = [=](const Datos &datos) {
+        De(rfc)->Mostrar(datos.rfc, datos.id);
+        De(nombre)->Mostrar(datos.contribuyente, datos.id);
+        direccion->setText(datos.direccion);
+    };
+    porRfc.lista = Lista::RFCs;
+    porRfc.escribir = escribir;
+    porRfc.vaciar = [=] {
+        De(nombre)->Vaciar();
+        direccion->clear();
+    };
+    porRfc.reportar = reportar;
+    Instalar(rfc, std::move(porRfc), borrando);
+    porNombre.lista = Lista::Nombres;
+    porNombre.escribir = escribir;
+    porNombre.vaciar = [=] {
+        De(rfc)->Vaciar();
+        direccion->clear();
+    };
+    porNombre.reportar = reportar;
+    Instalar(nombre, std::move(porNombre), borrando);
+}
+
+void CajaCliente::InstalarPar(QComboBox *rfc, QComboBox *nombre, QLabel *direccion, bool *borrando,
+                              const std::function<void(const QString &, const ErrorBD &)> &reportar)
+{
+    InstalarPar(rfc, nombre, direccion, borrando, reportar, Miembro(), Miembro());
 }
 
 CajaCliente *CajaCliente::De(const QComboBox *caja)
@@ -105,7 +139,10 @@ void CajaCliente::BorrarAutoCompletar()
 {
     if (!m_caja->currentText().trimmed().isEmpty())
         return;
-    Vaciar();
+    if (m_miembro.conservarBlancos)
+        m_elegida = -1;
+    else
+        Vaciar();
     if (m_miembro.vaciar)
         m_miembro.vaciar();
 }
@@ -145,11 +182,14 @@ void CajaCliente::Seleccionar(int indice)
 
 bool CajaCliente::Llenar(const QString &elegir, ErrorBD *error)
 {
-    // By code point of the stored name; the RFC list keeps the names' order.
+    // By code point of the stored name; the RFC list keeps the names' order
+    // unless the window asks for the RFCs' own.
     const QString nombre = u"COALESCE(CONTRIBUYENTE, '')"_s;
-    Consulta clientes(u"SELECT ID, "_s + (m_miembro.lista == Lista::RFCs ? u"COALESCE(RFC, '')"_s : nombre) +
-                      u" FROM CLIENTES ORDER BY "_s +
-                      Dialecto::De(ModEstandar::ConexionPrincipal()).OrdenTexto(nombre) + u", ID"_s);
+    const QString rfc = u"COALESCE(RFC, '')"_s;
+    const bool rfcs = m_miembro.lista == Lista::RFCs;
+    Consulta clientes(u"SELECT ID, "_s + (rfcs ? rfc : nombre) + u" FROM CLIENTES ORDER BY "_s +
+                      Dialecto::De(ModEstandar::ConexionPrincipal()).OrdenTexto(rfcs && m_miembro.ordenRfc ? rfc : nombre) +
+                      u", ID"_s);
     if (!clientes.Ejecutar())
         return clientes.Fallo(error);
     int elegida = -1;

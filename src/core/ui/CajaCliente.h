@@ -10,6 +10,7 @@
 #include <optional>
 
 class QComboBox;
+class QLabel;
 class QWidget;
 
 // The customer look-up box of the invoice, the counter sale, the ticket
@@ -49,8 +50,14 @@ public:
     // What a window makes of its box.
     struct Miembro {
         Lista lista = Lista::Nombres;
-        // Enter reads by name alone, whatever entry is selected.
+        // An RFC list in the RFCs' own order; otherwise it keeps the names'.
+        bool ordenRfc = false;
+        // Enter reads by the box's text alone (the name, or the RFC),
+        // whatever entry is selected.
         bool enterSoloNombre = false;
+        // Blanks typed into the emptied box stay there; otherwise a blank
+        // box is emptied.
+        bool conservarBlancos = false;
         // The window's chosen customer (0 none): while there is one, the RFC
         // box reads that customer again whatever RFC it holds.
         std::function<qint32()> elegido;
@@ -72,6 +79,16 @@ public:
     // is the window's one deleting flag.
     static CajaCliente *Instalar(QComboBox *caja, Miembro miembro, bool *borrando);
     static CajaCliente *De(const QComboBox *caja);
+    // The RFC and name boxes of a window that names one customer through
+    // both: a look-up in either writes both and the address label, and
+    // emptying either empties the other and the label. porRfc and porNombre
+    // carry the window's other choices; their list, writing, emptying and
+    // reporting are filled here.
+    static void InstalarPar(QComboBox *rfc, QComboBox *nombre, QLabel *direccion, bool *borrando,
+                            const std::function<void(const QString &, const ErrorBD &)> &reportar,
+                            Miembro porRfc, Miembro porNombre);
+    static void InstalarPar(QComboBox *rfc, QComboBox *nombre, QLabel *direccion, bool *borrando,
+                            const std::function<void(const QString &, const ErrorBD &)> &reportar);
 
     // The look-up: the customers the text names, by the entry selected
     // (unless soloNombre) or the window's chosen customer; the last row read

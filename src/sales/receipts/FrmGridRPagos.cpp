@@ -96,29 +96,8 @@ FrmGridRPagos::FrmGridRPagos(QWidget *parent) : QWidget(parent)
     SalirConEsc(this, CmdSalir);
 
     // Both boxes choose the one customer the search filters by.
-    const auto escribir = [this](const CajaCliente::Datos &datos) {
-        CajaCliente::De(txtRFC)->Mostrar(datos.rfc, datos.id);
-        CajaCliente::De(txtNombreCliente)->Mostrar(datos.contribuyente, datos.id);
-        LblDireccion->setText(datos.direccion);
-    };
-    const auto reportar = [this](const QString &donde, const ErrorBD &error) { Reportar(donde, error); };
-    CajaCliente::Miembro rfc;
-    rfc.lista = CajaCliente::Lista::RFCs;
-    rfc.escribir = escribir;
-    rfc.vaciar = [this] {
-        CajaCliente::De(txtNombreCliente)->Vaciar();
-        LblDireccion->clear();
-    };
-    rfc.reportar = reportar;
-    CajaCliente::Instalar(txtRFC, std::move(rfc), &BorrandoTexto);
-    CajaCliente::Miembro nombre;
-    nombre.escribir = escribir;
-    nombre.vaciar = [this] {
-        CajaCliente::De(txtRFC)->Vaciar();
-        LblDireccion->clear();
-    };
-    nombre.reportar = reportar;
-    CajaCliente::Instalar(txtNombreCliente, std::move(nombre), &BorrandoTexto);
+    CajaCliente::InstalarPar(txtRFC, txtNombreCliente, LblDireccion, &BorrandoTexto,
+                             [this](const QString &donde, const ErrorBD &error) { Reportar(donde, error); });
 
     move(0, 0);
     ConfiguraMSFGDocumentos();

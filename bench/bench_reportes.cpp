@@ -1,0 +1,214 @@
+// What the management reports cost over a year of sales: 20,000 invoices
+// with 100,000 lines, 2,000 credit notes and 10,000 counter tickets with
+// their lines and taxes. The sales report with tickets timed apart: its rows
+// read, its layout run to pages, and the pages written as PDF; and the whole
+// chain, as "Visualizar" goes before the preview opens. On the embedded
+// database and, when KANTELO_PG names one, on PostgreSQL, right after the
+// load (before PostgreSQL has statistics of the tables).
+#include "FabricaCfdi.h"
+#include "MedicionMotores.h"
+
+#include "core/db/Consulta.h"
+#include "core/db/Transaccion.h"
+#include "output/Exportar.h"
+#include "reports/ARREPDOC.h"
+#include "reports/ModReportes.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QDateTime>
+#include <QTemporaryDir>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int Clientes = 200;
+constexpr int Facturas = 20000;
+constexpr int LineasPorFactura = 5;
+constexpr int Notas = 2000;
+constexpr int Tickets = 10000;
+constexpr int LineasPorTicket = 3;
+
+// Minute by minute across 2026, so every document falls in the year.
+QDateTime Fecha(int i, int total)
+{
+    return QDateTime(QDate(2026, 1, 1), QTime(8, 0)).addSecs(qint64(i) * (364LL * 24 * 3600) / total);
+}
+
+bool Insertar(const QString &sql, const QList<QVariantList> &filas)
+{
+    Consulta q(sql);
+    if (!q.EjecutarFilas(filas)) {
+        qWarning() << q.Error().descripcion();
+        return false;
+    }
+    return true;
+}
+
+bool Llenar()
+{
+    FabricaCfdi::EsquemaCfdi();
+    Transaccion t;
+    QList<QVariantList> clientes;
+    for (int c = 1; c <= Clientes; ++c)
+        clientes.append({u"CLIENTE %1 SA DE CV"_s.arg(c), u"XAXX010101000"_s});
+    if (!Insertar(u"INSERT INTO CLIENTES (CONTRIBUYENTE, RFC) VALUES (?, ?)"_s, clientes))
+        return false;
+    const QVariant primero = Valor(u"SELECT MIN(ID) FROM CLIENTES"_s);
+    const auto cliente = [&](int i) { return primero.toInt() + i % Clientes; };
+
+    const auto documentos = [&](const QString &tabla, const QString &lineas, const QString &serie, int n,
+                                int porDocumento) {
+        QList<QVariantList> encabezados, detalle, electronicos;
+        for (int i = 1; i <= n; ++i) {
+            const int c = cliente(i);
+            encabezados.append({serie, i, Fecha(i, n), QString::number(c), u"CLIENTE %1 SA DE CV"_s.arg(c),
+                                i % 50 == 0 ? 1 : 0, u"1000.00"_s, u"0"_s, u"160.00"_s, u"1160.00"_s});
+            electronicos.append({serie, i, QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper()});
+            for (int p = 1; p <= porDocumento; ++p)
+                detalle.append({serie, i, p, u"2"_s, u"100"_s, u"200"_s, u"55.5"_s});
+        }
+        return Insertar(u"INSERT INTO "_s + tabla +
+                            u" (SUCURSAL, SERIE, FOLIO, FECHA, CLIENTE, NOMBRE, CANCELADA, SUBTOTAL, DESCUENTO, "
+                            u"TOTALIMPUESTOSTRASLADADOS, TOTAL) VALUES ('S1', ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"_s,
+                        encabezados) &&
+               Insertar(u"INSERT INTO "_s + lineas +
+                            u" (SERIE, FOLIO, PARTIDA, CANTIDAD, PRECIO, IMPORTE, COSTO) VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
+                        detalle) &&
+               Insertar(u"INSERT INTO DATOSELECTRONICA (SERIE, FOLIO, UUID) VALUES (?, ?, ?)"_s, electronicos);
+    };
+    if (!documentos(u"FACTURAS"_s, u"DETFAC"_s, u"F"_s, Facturas, LineasPorFactura) ||
+        !documentos(u"NOTASCRED"_s, u"DETNCRED"_s, u"NC"_s, Notas, 2))
+        return false;
+
+    QList<QVariantList> tickets, lineas, impuestos;
+    for (int i = 1; i <= Tickets; ++i) {
+        tickets.append({i % 40 == 0 ? 1 : 0, i, cliente(i), Fecha(i, Tickets), u"348.00"_s});
+        for (int p = 1; p <= LineasPorTicket; ++p) {
+            lineas.append({i, p, u"1"_s, u"100"_s, u"100"_s, u"0"_s, u"60"_s});
+            impuestos.append({i, p, u"Traslado"_s, u"16"_s});
+        }
+    }
+    return Insertar(u"INSERT INTO TICKET (SUCURSAL, ALMACEN, SERIE, CANCELADA, FOLIO, IDCLIENTE, FECHA, IMPORTE) "
+                    u"VALUES ('S1', 1, 'A', ?, ?, ?, ?, ?)"_s,
+                    tickets) &&
+           Insertar(u"INSERT INTO DETTICKET (ALMACEN, SERIE, FOLIO, PARTIDA, CANTIDAD, PRECIO, IMPORTE, "
+                    u"DESCUENTOART, COSTO) VALUES (1, 'A', ?, ?, ?, ?, ?, ?, ?)"_s,
+                    lineas) &&
+           Insertar(u"INSERT INTO IMPUESTOS (SERIE, FOLIO, CONTROL, RETENCIONOTRASLADO, IMPORTE) "
+                    u"VALUES ('A', ?, ?, ?, ?)"_s,
+                    impuestos) &&
+           t.Confirmar();
+}
+
+const ModReportes::CriteriosVentas Anio{.tickets = true,
+                                        .porFecha = true,
+                                        .desde = QDate(2026, 1, 1),
+                                        .hasta = QDate(2026, 12, 31)};
+
+bool Filas(FilasInforme &filas, benchmark::State &estado)
+{
+    ErrorBD error;
+    if (!ModReportes::FilasVentas(Anio, filas, error)) {
+        estado.SkipWithError(qPrintable(error.descripcion()));
+        return false;
+    }
+    return true;
+}
+
+void LeerFilas(benchmark::State &estado, const QString &motor)
+{
+    if (!MedicionMotores::Asegurar(motor, Llenar)) {
+        estado.SkipWithError("no se pudo preparar la base");
+        return;
+    }
+    for (auto _ : estado) {
+        FilasInforme filas;
+        if (!Filas(filas, estado))
+            return;
+        benchmark::DoNotOptimize(filas.filas.size());
+        estado.counters[u"filas"_s.toStdString()] = double(filas.filas.size());
+    }
+}
+
+void Formar(benchmark::State &estado, const QString &motor)
+{
+    if (!MedicionMotores::Asegurar(motor, Llenar)) {
+        estado.SkipWithError("no se pudo preparar la base");
+        return;
+    }
+    FilasInforme filas;
+    if (!Filas(filas, estado))
+        return;
+    for (auto _ : estado) {
+        ARREPDOC informe(filas);
+        if (!informe.Ejecutar()) {
+            estado.SkipWithError("el informe no corrió");
+            return;
+        }
+        estado.counters["paginas"] = double(informe.Pages()->paginas.size());
+    }
+}
+
+void Pdf(benchmark::State &estado, const QString &motor)
+{
+    if (!MedicionMotores::Asegurar(motor, Llenar)) {
+        estado.SkipWithError("no se pudo preparar la base");
+        return;
+    }
+    FilasInforme filas;
+    if (!Filas(filas, estado))
+        return;
+    ARREPDOC informe(filas);
+    if (!informe.Ejecutar()) {
+        estado.SkipWithError("el informe no corrió");
+        return;
+    }
+    QTemporaryDir carpeta;
+    for (auto _ : estado)
+        if (!Exportar::Pdf(*informe.Pages(), carpeta.filePath(u"ventas.pdf"_s))) {
+            estado.SkipWithError("no se escribió el PDF");
+            return;
+        }
+}
+
+// What "Visualizar" does before the preview opens: rows, layout, pages.
+void Cadena(benchmark::State &estado, const QString &motor)
+{
+    if (!MedicionMotores::Asegurar(motor, Llenar)) {
+        estado.SkipWithError("no se pudo preparar la base");
+        return;
+    }
+    for (auto _ : estado) {
+        FilasInforme filas;
+        if (!Filas(filas, estado))
+            return;
+        ARREPDOC informe(std::move(filas));
+        if (!informe.Ejecutar()) {
+            estado.SkipWithError("el informe no corrió");
+            return;
+        }
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    return MedicionMotores::Correr(argc, argv, [](const QString &motor) {
+        RegistrarConversionesDecimal();
+        const auto registrar = [&](const char *nombre, void (*f)(benchmark::State &, const QString &)) {
+            benchmark::RegisterBenchmark((QString::fromLatin1(nombre) + u"/"_s + motor).toUtf8().constData(),
+                                         [motor, f](benchmark::State &e) { f(e, motor); })
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(3)
+                ->Repetitions(3)
+                ->ReportAggregatesOnly(true);
+        };
+        registrar("VentasFilas", LeerFilas);
+        registrar("VentasInforme", Formar);
+        registrar("VentasPdf", Pdf);
+        registrar("VentasCadena", Cadena);
+    });
+}

@@ -1,0 +1,20 @@
+#include "RegistroReportes.h"
+
+#include "FrmReporteCobranza.h"
+#include "FrmReporteVentas.h"
+
+#include "core/shell/ModVentanas.h"
+
+using namespace Qt::StringLiterals;
+
+namespace RegistroReportes {
+
+void RegistrarVentanas()
+{
+    ModVentanas::Registrar(
+        u"FrmReporteVentas"_s, [] { return new FrmReporteVentas; }, true);
+    ModVentanas::Registrar(
+        u"FrmReporteCobranza"_s, [] { return new FrmReporteCobranza; }, true);
+}
+
+} // namespace RegistroReportes
