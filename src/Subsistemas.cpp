@@ -2,6 +2,7 @@
 
 #include "cancel/RegistroCancelacion.h"
 #include "catalogs/RegistroCatalogos.h"
+#include "cfdi/cfdi33/RegistroCfdi33.h"
 #include "company/RegistroEmpresa.h"
 #include "doclines/RegistroLineas.h"
 #include "maintenance/RegistroMantenimiento.h"
@@ -37,6 +38,7 @@ void Registrar()
     RegistroCotizaciones::RegistrarVentanas();
     RegistroSalida::RegistrarVentanas();
     RegistroImpresos40::RegistrarVentanas();
+    RegistroCfdi33::RegistrarVentanas();
 }
 
 } // namespace Subsistemas

@@ -17,30 +17,6 @@ namespace Mod_ArchivoXML_40 {
 
 namespace {
 
-const QString NsTimbre = QStringLiteral("http://www.sat.gob.mx/TimbreFiscalDigital");
-
-// The stamp is read where it stands, inside the document whose root binds
-// its prefixes: one TimbreFiscalDigital, sealing this document's seal.
-bool TimbreValido(const QString &texto, const QString &sello, QString &motivo)
-{
-    QDomDocument doc;
-    QString mensaje;
-    if (!doc.setContent(texto, true, &mensaje)) {
-        motivo = QStringLiteral("el timbre no es XML válido (") + mensaje + u')';
-        return false;
-    }
-    const QDomNodeList timbres = doc.elementsByTagNameNS(NsTimbre, QStringLiteral("TimbreFiscalDigital"));
-    if (timbres.size() != 1) {
-        motivo = QStringLiteral("no hay un solo TimbreFiscalDigital");
-        return false;
-    }
-    if (timbres.at(0).toElement().attribute(QStringLiteral("SelloCFD")) != sello) {
-        motivo = QStringLiteral("el timbre no corresponde al sello del documento");
-        return false;
-    }
-    return true;
-}
-
 QString Motivo(const ErrorBD &error)
 {
     return error.descripcion();
@@ -75,7 +51,7 @@ bool BytesDe(const ComprobanteCfdi40::Lectura &lectura, QByteArray &bytes, QStri
 {
     const QString texto = ArbolCfdi::TextoXml(lectura.raiz);
     QString motivo;
-    if (!lectura.uuid.isEmpty() && !TimbreValido(texto, lectura.sello, motivo)) {
+    if (!lectura.uuid.isEmpty() && !ComprobanteCfdi40::TimbreValido(texto, lectura.sello, QStringLiteral("SelloCFD"), motivo)) {
         error = ErrorBD::Rechazo(motivo);
         return false;
     }
@@ -264,6 +240,12 @@ bool GenerarXml(Lector leer, const QString &serie, int folio, const QString &arc
 }
 
 } // namespace
+
+bool EscribirXml(const QString &serie, int folio, const QString &archivo, const QString &carpeta,
+                 const QByteArray &bytes, QString *ruta, ErrorBD &error)
+{
+    return Escribir(serie, folio, archivo, carpeta, bytes, ruta, error);
+}
 
 bool CopiaEnviada(const QString &serie, int folio, const QString &sello, QByteArray &copia, ErrorBD &error)
 {

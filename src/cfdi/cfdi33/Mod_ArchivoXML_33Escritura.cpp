@@ -1,0 +1,86 @@
+#include "Mod_ArchivoXML_33Escritura.h"
+
+#include "ComprobanteCfdi33.h"
+#include "ReciboCfdi33.h"
+
+#include "cfdi/cfdi40/Mod_ArchivoXML_40.h"
+
+namespace Mod_ArchivoXML_33 {
+
+namespace {
+
+using Lector = bool (*)(const QString &, int, ComprobanteCfdi40::Lectura &, ErrorBD &);
+
+bool Xml(Lector leer, const QString &serie, int folio, QByteArray &bytes, QString &carpeta, ErrorBD &error)
+{
+    ComprobanteCfdi40::Lectura lectura;
+    if (!leer(serie, folio, lectura, error))
+        return false;
+    const QString texto = ArbolCfdi::TextoXml(lectura.raiz);
+    QString motivo;
+    if (!lectura.uuid.isEmpty() &&
+        !ComprobanteCfdi40::TimbreValido(texto, lectura.sello, QStringLiteral("SelloCFD"), motivo)) {
+        error = ErrorBD::Rechazo(motivo);
+        return false;
+    }
+    bytes = ArbolCfdi::BytesXml(texto);
+    carpeta = lectura.tipo.carpeta;
+    return true;
+}
+
+bool Cadena(Lector leer, const QString &serie, int folio, QString &cadena, ErrorBD &error)
+{
+    ComprobanteCfdi40::Lectura lectura;
+    if (!leer(serie, folio, lectura, error))
+        return false;
+    cadena = ArbolCfdi::CadenaOriginal(lectura.raiz);
+    return true;
+}
+
+bool Escribir(Lector leer, const QString &serie, int folio, const QString &archivo, QString *ruta, ErrorBD *error)
+{
+    Anotar(error, {});
+    QByteArray bytes;
+    QString carpeta;
+    ErrorBD fallo;
+    if (!Xml(leer, serie, folio, bytes, carpeta, fallo) ||
+        !Mod_ArchivoXML_40::EscribirXml(serie, folio, archivo, carpeta, bytes, ruta, fallo)) {
+        Anotar(error, fallo);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool XMLCFDI33(const QString &serie, int folio, QByteArray &bytes, QString &carpeta, ErrorBD &error)
+{
+    return Xml(&ComprobanteCfdi33::Leer, serie, folio, bytes, carpeta, error);
+}
+
+bool XMLPagoCFDI33(const QString &serie, int folio, QByteArray &bytes, QString &carpeta, ErrorBD &error)
+{
+    return Xml(&ReciboCfdi33::Leer, serie, folio, bytes, carpeta, error);
+}
+
+bool CadenaOriginal33(const QString &serie, int folio, QString &cadena, ErrorBD &error)
+{
+    return Cadena(&ComprobanteCfdi33::Leer, serie, folio, cadena, error);
+}
+
+bool CadenaOriginalPago33(const QString &serie, int folio, QString &cadena, ErrorBD &error)
+{
+    return Cadena(&ReciboCfdi33::Leer, serie, folio, cadena, error);
+}
+
+bool EscribirXMLCFDI33(const QString &serie, int folio, const QString &archivo, QString *ruta, ErrorBD *error)
+{
+    return Escribir(&ComprobanteCfdi33::Leer, serie, folio, archivo, ruta, error);
+}
+
+bool EscribirXMLPagoCFDI33(const QString &serie, int folio, const QString &archivo, QString *ruta, ErrorBD *error)
+{
+    return Escribir(&ReciboCfdi33::Leer, serie, folio, archivo, ruta, error);
+}
+
+} // namespace Mod_ArchivoXML_33
