@@ -214,6 +214,11 @@ bool Insertar(const Documento &d, bool alReves)
     return ok;
 }
 
+QString Texto(const QByteArray &bytes)
+{
+    return QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
+}
+
 QByteArray CadenaXslt(const QString &ruta)
 {
     QByteArray salida, errores;

@@ -135,6 +135,9 @@ bool Sellar(const Documento &d, const Sellado &como = {});
 // for the tools' files. esquema false: no xmllint.
 QString FalloCfdi33(const QString &ruta, const QString &cadena, const QString &carpeta, bool esquema = true);
 
+// A file's UTF-8 bytes as text, without the byte-order mark.
+QString Texto(const QByteArray &bytes);
+
 // The authority's original string of a file (xsltproc, 3.3 XSLT).
 QByteArray CadenaXslt(const QString &ruta);
 

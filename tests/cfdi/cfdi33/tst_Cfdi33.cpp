@@ -9,8 +9,6 @@
 
 #include "cfdi/cfdi33/Mod_ArchivoXML_33Escritura.h"
 #include "core/base/ModEstandarTexto.h"
-#include "cfdi/cfdi40/Mod_Cadena_33.h"
-#include "cfdi/cfdi33/ARCHIVOXML.h"
 #include "core/db/SeriesDocumentos.h"
 
 #include <QDir>
@@ -37,11 +35,6 @@ Impuesto Exento(const QString &base)
 Impuesto Retencion(const QString &base, const QString &impuesto, const QString &tasa, const QVariant &importe)
 {
     return {u"Retencion"_s, base, impuesto, u"Tasa"_s, tasa, importe};
-}
-
-QString Texto(const QByteArray &bytes)
-{
-    return QString::fromUtf8(bytes.startsWith("\xEF\xBB\xBF") ? bytes.mid(3) : bytes);
 }
 
 } // namespace
@@ -279,7 +272,7 @@ void tst_Cfdi33::documentos()
     QCOMPARE(QFileInfo(ruta).fileName(), d.serie + QString::number(d.folio) + u".xml"_s);
     const QString fallo = FabricaCfdi33::FalloCfdi33(ruta, cadena, m_salida->path());
     QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
-    const QString xml = Texto(FabricaTimbres::LeerArchivo(ruta));
+    const QString xml = FabricaCfdi33::Texto(FabricaTimbres::LeerArchivo(ruta));
     for (const QString &pieza : enCadena)
         QVERIFY2(cadena.contains(pieza), qPrintable(cadena + u"\nno tiene\n"_s + pieza));
     for (const QString &pieza : enXml)
@@ -373,7 +366,7 @@ void tst_Cfdi33::ordenInverso()
     QString carpeta;
     ErrorBD error;
     QVERIFY2(Mod_ArchivoXML_33::XMLCFDI33(d.serie, d.folio, despues, carpeta, error), qPrintable(error.descripcion()));
-    QCOMPARE(Texto(despues), Texto(antes));
+    QCOMPARE(FabricaCfdi33::Texto(despues), FabricaCfdi33::Texto(antes));
 }
 
 void tst_Cfdi33::rechazos_data()
@@ -542,7 +535,7 @@ void tst_Cfdi33::apostrofoDuplicado()
     QVERIFY(cadena.contains(u"|T''1|"_s));
     const QString fallo = FabricaCfdi33::FalloCfdi33(ruta, cadena, m_salida->path());
     QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
-    QVERIFY(Texto(FabricaTimbres::LeerArchivo(ruta)).contains(u"Nombre=\"O&apos;&apos;NEIL Y ASOCIADOS\""_s));
+    QVERIFY(FabricaCfdi33::Texto(FabricaTimbres::LeerArchivo(ruta)).contains(u"Nombre=\"O&apos;&apos;NEIL Y ASOCIADOS\""_s));
 }
 
 KANTELO_PRUEBA(tst_Cfdi33)
