@@ -146,9 +146,11 @@ Documento Recibo()
 
 bool PrepararCaso(BaseDePrueba &base, const QString &motor, std::unique_ptr<QTemporaryDir> &salida)
 {
-    if (!FabricaCfdi::PrepararCaso(base, motor, salida))
-        return false;
-    const QString carpeta = salida->path() + u"/"_s;
+    return FabricaCfdi::PrepararCaso(base, motor, salida) && Entorno(salida->path() + u"/"_s);
+}
+
+bool Entorno(const QString &carpeta)
+{
     return Ejecutar(u"UPDATE SUCURSALES SET SERIENOTACARGO = 'NA', SERIENOTADESCUENTO = 'ND', SERIEPAGO = 'P', "
                     u"RUTANCA = ?, RUTANDC = ?, RUTAPAG = ?"_s,
                     {carpeta, carpeta, carpeta}) &&

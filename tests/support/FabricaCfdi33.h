@@ -107,6 +107,11 @@ Documento NotaCargo();
 Documento NotaDescuento();
 Documento Recibo();      // series P, "CRPagos", one payment of one document
 
+// On a database FabricaCfdi::Entorno set up: the branch declares the NA, ND
+// and P series too, writing into carpeta, and the catalogs hold the
+// descriptions the documents store.
+bool Entorno(const QString &carpeta);
+
 // On top of FabricaCfdi::PrepararCaso: the branch declares every kind's
 // series (NA, ND and P too) in the same folder, and the catalogs hold the
 // descriptions the documents store.
