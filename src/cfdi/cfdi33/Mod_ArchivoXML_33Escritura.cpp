@@ -13,6 +13,13 @@ using Lector = bool (*)(const QString &, int, ComprobanteCfdi40::Lectura &, Erro
 
 bool Xml(Lector leer, const QString &serie, int folio, QByteArray &bytes, QString &carpeta, ErrorBD &error)
 {
+    // A stamped document kept as issued is those bytes, whatever its rows
+    // say now.
+    bool hay = false;
+    if (!Mod_ArchivoXML_40::CopiaEmitida(serie, folio, bytes, carpeta, hay, error))
+        return false;
+    if (hay)
+        return true;
     ComprobanteCfdi40::Lectura lectura;
     if (!leer(serie, folio, lectura, error))
         return false;

@@ -10,8 +10,10 @@
 namespace Mod_ArchivoXML_33 {
 
 // The bytes of the file of a 3.3 invoice or note (UTF-8 with byte-order
-// mark, CR LF after every line) and the series' output folder. False with
-// the reason when the document cannot be written as it was sealed.
+// mark, CR LF after every line) and the series' output folder: a stamped
+// document's copy kept as issued when there is one, else the file built from
+// its rows. False with the reason when it cannot be written as it was
+// sealed.
 [[nodiscard]] bool XMLCFDI33(const QString &serie, int folio, QByteArray &bytes, QString &carpeta, ErrorBD &error);
 // The same for a 3.3 payment receipt, with its Pagos 1.0 complement.
 [[nodiscard]] bool XMLPagoCFDI33(const QString &serie, int folio, QByteArray &bytes, QString &carpeta,

@@ -148,22 +148,11 @@ bool Xml(Lector leer, const QString &serie, int folio, QByteArray &bytes, QStrin
             *delArbol = true;
         return BytesDe(*arbol, bytes, carpeta, error);
     }
-    Consulta emitido(QStringLiteral("SELECT COALESCE(UUID, ''), XMLEMITIDO FROM DATOSELECTRONICA "
-                                    "WHERE SERIE = ? AND FOLIO = ?"));
-    emitido.Reutilizable();
-    emitido << serie << folio;
-    if (!emitido.Ejecutar()) {
-        error = emitido.Error();
+    bool hay = false;
+    if (!CopiaEmitida(serie, folio, bytes, carpeta, hay, error))
         return false;
-    }
-    if (emitido.Siguiente() && !emitido.Valor(0).toString().trimmed().isEmpty() && !emitido.Valor(1).isNull()) {
-        ComprobanteCfdi40::TipoSerie tipo;
-        if (!ComprobanteCfdi40::TipoDeSerie(serie, tipo, error))
-            return false;
-        bytes = emitido.Valor(1).toByteArray();
-        carpeta = tipo.carpeta;
+    if (hay)
         return true;
-    }
 
     ComprobanteCfdi40::Lectura lectura;
     if (!leer(serie, folio, ComprobanteCfdi40::Para::Archivo, lectura, error))
@@ -240,6 +229,28 @@ bool GenerarXml(Lector leer, const QString &serie, int folio, const QString &arc
 }
 
 } // namespace
+
+bool CopiaEmitida(const QString &serie, int folio, QByteArray &bytes, QString &carpeta, bool &hay, ErrorBD &error)
+{
+    hay = false;
+    Consulta emitido(QStringLiteral("SELECT COALESCE(UUID, ''), XMLEMITIDO FROM DATOSELECTRONICA "
+                                    "WHERE SERIE = ? AND FOLIO = ?"));
+    emitido.Reutilizable();
+    emitido << serie << folio;
+    if (!emitido.Ejecutar()) {
+        error = emitido.Error();
+        return false;
+    }
+    if (!emitido.Siguiente() || emitido.Valor(0).toString().trimmed().isEmpty() || emitido.Valor(1).isNull())
+        return true;
+    ComprobanteCfdi40::TipoSerie tipo;
+    if (!ComprobanteCfdi40::TipoDeSerie(serie, tipo, error))
+        return false;
+    bytes = emitido.Valor(1).toByteArray();
+    carpeta = tipo.carpeta;
+    hay = true;
+    return true;
+}
 
 bool EscribirXml(const QString &serie, int folio, const QString &archivo, const QString &carpeta,
                  const QByteArray &bytes, QString *ruta, ErrorBD &error)

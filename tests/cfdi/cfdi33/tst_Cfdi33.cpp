@@ -58,6 +58,8 @@ private Q_SLOTS:
     void certificadoDeLaSerie();
     void apostrofoDuplicado_data();
     void apostrofoDuplicado();
+    void comoSeEmitio_data();
+    void comoSeEmitio();
 
 private:
     // The document's rows, its seal and the file written through the hook's
@@ -548,6 +550,27 @@ void tst_Cfdi33::apostrofoDuplicado()
     const QString fallo = FabricaCfdi33::FalloCfdi33(ruta, cadena, m_salida->path());
     QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
     QVERIFY(FabricaCfdi33::Texto(FabricaTimbres::LeerArchivo(ruta)).contains(u"Nombre=\"O&apos;&apos;NEIL Y ASOCIADOS\""_s));
+}
+
+void tst_Cfdi33::comoSeEmitio_data()
+{
+    AgregarMotores();
+}
+
+// A stamped document kept as issued is written as those bytes, even when its
+// rows changed since and would be refused.
+void tst_Cfdi33::comoSeEmitio()
+{
+    Documento d;
+    QVERIFY(FabricaCfdi33::Insertar(d) && FabricaCfdi33::Sellar(d));
+    const QByteArray emitido = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<cfdi:Comprobante/>\r\n";
+    QVERIFY(Ejecutar(u"UPDATE DATOSELECTRONICA SET XMLEMITIDO = ?"_s, {emitido}));
+    QVERIFY(Ejecutar(u"UPDATE DETFAC SET DESCRIPCION = 'OTRA COSA'"_s));
+    QString ruta;
+    ErrorBD error;
+    QVERIFY2(Mod_ArchivoXML_33::EscribirXMLCFDI33(d.serie, d.folio, QString(), &ruta, &error),
+             qPrintable(error.descripcion()));
+    QCOMPARE(FabricaTimbres::LeerArchivo(ruta), emitido);
 }
 
 KANTELO_PRUEBA(tst_Cfdi33)
