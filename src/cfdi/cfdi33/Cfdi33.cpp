@@ -128,7 +128,7 @@ bool Catalogos::Requerida(Catalogo catalogo, const QVariant &valor, const QStrin
         return false;
     clave = codigo.Clave(siNulo);
     if (clave.isEmpty())
-        return Rechazar(error, QStringLiteral("no se encontró la clave del SAT de ") + que + QStringLiteral(" \"") +
+        return Rechazar(error, QStringLiteral("no se encontró la clave del SAT ") + que + QStringLiteral(" \"") +
                                    valor.toString() + u'"');
     return true;
 }
@@ -320,7 +320,7 @@ bool Relacionados(const QString &serie, int folio, Catalogos &catalogos, Element
     if (uuids.isEmpty())
         return true;
     QString clave;
-    if (!catalogos.Requerida(Catalogo::TipoRelacion, tipo, QString(), QStringLiteral("el tipo de relación"), clave,
+    if (!catalogos.Requerida(Catalogo::TipoRelacion, tipo, QString(), QStringLiteral("del tipo de relación"), clave,
                              error))
         return false;
     // CFDI 3.3 holds one group: every related document goes under one type.

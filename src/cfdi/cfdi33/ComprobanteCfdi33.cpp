@@ -149,11 +149,11 @@ bool Leer(const QString &serie, int folio, Lectura &lectura, ErrorBD &error)
     Cfdi33::Codigo codigo;
     QString moneda, patron, comprobante, regimen, uso;
     if (!Cfdi33::Moneda(catalogos, d(6), moneda, patron, error) ||
-        !catalogos.Requerida(Catalogo::TipoDeComprobante, d(8), tipoPorClase, QStringLiteral("el tipo de comprobante"),
+        !catalogos.Requerida(Catalogo::TipoDeComprobante, d(8), tipoPorClase, QStringLiteral("del tipo de comprobante"),
                              comprobante, error) ||
-        !catalogos.Requerida(Catalogo::RegimenFiscal, d(11), QStringLiteral("601"), QStringLiteral("el régimen fiscal"),
+        !catalogos.Requerida(Catalogo::RegimenFiscal, d(11), QStringLiteral("601"), QStringLiteral("del régimen fiscal"),
                              regimen, error) ||
-        !catalogos.Requerida(Catalogo::UsoCfdi, d(14), QStringLiteral("P01"), QStringLiteral("el uso del CFDI"), uso,
+        !catalogos.Requerida(Catalogo::UsoCfdi, d(14), QStringLiteral("P01"), QStringLiteral("del uso del CFDI"), uso,
                              error))
         return false;
     if (!catalogos.Buscar(Catalogo::FormaPago, d(2), codigo, error))
@@ -239,7 +239,7 @@ bool Leer(const QString &serie, int folio, Lectura &lectura, ErrorBD &error)
             descripciones.append(imp.Valor(3));
         }
         for (qsizetype n = 0; n < impuestos.size(); ++n) {
-            if (!catalogos.Requerida(Catalogo::Impuesto, descripciones.at(n), QString(), QStringLiteral("el impuesto"),
+            if (!catalogos.Requerida(Catalogo::Impuesto, descripciones.at(n), QString(), QStringLiteral("del impuesto"),
                                      impuestos[n].clave, error))
                 return false;
             if (impuestos.at(n).conControl)
@@ -273,8 +273,8 @@ bool Leer(const QString &serie, int folio, Lectura &lectura, ErrorBD &error)
     for (const QVariantList &l : lineas) {
         QString producto, unidad;
         if (!catalogos.Requerida(Catalogo::ClaveProdServ, l.at(1), QString(),
-                                 QStringLiteral("el producto o servicio"), producto, error) ||
-            !catalogos.Requerida(Catalogo::ClaveUnidad, l.at(4), QString(), QStringLiteral("la unidad"), unidad,
+                                 QStringLiteral("del producto o servicio"), producto, error) ||
+            !catalogos.Requerida(Catalogo::ClaveUnidad, l.at(4), QString(), QStringLiteral("de la unidad"), unidad,
                                  error))
             return false;
         Elemento &k = conceptos.Hijo(QStringLiteral("cfdi:Concepto"), QStringLiteral("\t\t"));

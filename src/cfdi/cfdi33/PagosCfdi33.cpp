@@ -50,7 +50,7 @@ bool AgregarPago(const QVariantList &p, Cfdi33::Catalogos &catalogos, Elemento &
         return Rechazar(error, QStringLiteral("un pago del recibo no tiene fecha"));
     pago.Agregar(QStringLiteral("FechaPago"), ComprobanteCfdi40::TextoFecha(p.at(3)));
     QString forma;
-    if (!catalogos.Requerida(Catalogo::FormaPago, p.at(4), QStringLiteral("99"), QStringLiteral("la forma de pago"),
+    if (!catalogos.Requerida(Catalogo::FormaPago, p.at(4), QStringLiteral("99"), QStringLiteral("de la forma de pago"),
                              forma, error))
         return false;
     pago.Agregar(QStringLiteral("FormaDePagoP"), forma);
@@ -106,7 +106,7 @@ bool AgregarDocumento(const QVariantList &r, const QString &monedaP, Cfdi33::Cat
                     Formato(tipoCambio, TipoDeCambio));
     QString metodo;
     if (!catalogos.Requerida(Catalogo::MetodoPago, r.at(6), QStringLiteral("PPD"),
-                             QStringLiteral("el método de pago del documento ") + Recortado(r.at(1)), metodo, error))
+                             QStringLiteral("del método de pago del documento ") + Recortado(r.at(1)), metodo, error))
         return false;
     docto.Agregar(QStringLiteral("MetodoDePagoDR"), metodo);
     const qint64 parcialidad = r.at(7).toLongLong();

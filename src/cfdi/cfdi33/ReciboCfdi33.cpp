@@ -35,13 +35,13 @@ bool Leer(const QString &serie, int folio, Lectura &lectura, ErrorBD &error)
     Cfdi33::Catalogos catalogos;
     Cfdi33::Codigo codigo;
     QString moneda, comprobante, regimen, uso;
-    if (!catalogos.Requerida(Catalogo::Moneda, d(4), QStringLiteral("MXN"), QStringLiteral("la moneda"), moneda,
+    if (!catalogos.Requerida(Catalogo::Moneda, d(4), QStringLiteral("MXN"), QStringLiteral("de la moneda"), moneda,
                              error) ||
         !catalogos.Requerida(Catalogo::TipoDeComprobante, d(5), QStringLiteral("P"),
-                             QStringLiteral("el tipo de comprobante"), comprobante, error) ||
-        !catalogos.Requerida(Catalogo::RegimenFiscal, d(9), QStringLiteral("601"), QStringLiteral("el régimen fiscal"),
+                             QStringLiteral("del tipo de comprobante"), comprobante, error) ||
+        !catalogos.Requerida(Catalogo::RegimenFiscal, d(9), QStringLiteral("601"), QStringLiteral("del régimen fiscal"),
                              regimen, error) ||
-        !catalogos.Requerida(Catalogo::UsoCfdi, d(12), QStringLiteral("P01"), QStringLiteral("el uso del CFDI"), uso,
+        !catalogos.Requerida(Catalogo::UsoCfdi, d(12), QStringLiteral("P01"), QStringLiteral("del uso del CFDI"), uso,
                              error))
         return false;
     if (!catalogos.Buscar(Catalogo::MetodoPago, d(6), codigo, error))

@@ -255,7 +255,7 @@ void tst_Pagos33::rechazos_data()
         {"moneda del pago desconocida", nada, u"UPDATE RECEPCION_PAGOS SET MONEDAP = 'Doblones'"_s,
          u"no se encontró la clave del SAT de la moneda del pago \"Doblones\""_s},
         {"método del documento nulo", nada, u"UPDATE PAGOS_DETDR SET METODOPAGODR = NULL"_s,
-         u"no se encontró la clave del SAT de el método de pago del documento AAAAAAAA-"_s},
+         u"no se encontró la clave del SAT del método de pago del documento AAAAAAAA-"_s},
         {"monto cambiado tras el sello", nada, u"UPDATE RECEPCION_PAGOS SET MONTO = 117"_s,
          u"el sello guardado no corresponde a los datos del documento"_s},
     };
