@@ -25,6 +25,7 @@ void Registrar()
     RegistroCatalogosSAT::RegistrarVentanas();
     RegistroPac::RegistrarVentanas();
     RegistroCancelacion::RegistrarVentanas();
+    RegistroCfdi33::RegistrarVentanas();
     RegistroMantenimiento::RegistrarVentanas();
     RegistroEmpresa::RegistrarVentanas();
     RegistroCatalogos::RegistrarVentanas();
@@ -38,7 +39,6 @@ void Registrar()
     RegistroCotizaciones::RegistrarVentanas();
     RegistroSalida::RegistrarVentanas();
     RegistroImpresos40::RegistrarVentanas();
-    RegistroCfdi33::RegistrarVentanas();
 }
 
 } // namespace Subsistemas
