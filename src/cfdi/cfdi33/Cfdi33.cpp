@@ -230,7 +230,9 @@ bool CertificadoDelSello(const QString &serie, const QString &noCertificado,
     certificado.reset();
     QStringList archivos;
     QSqlDatabase db = ModEstandar::ConexionPrincipal();
-    const SondaTabla sonda = Dialecto::De(db).ProbarTabla(db, QStringLiteral("CLAFIEL"));
+    // A table of the series' certificates that some installations keep; it
+    // may be missing, or lack the certificate's column.
+    const SondaColumna sonda = Dialecto::De(db).ProbarColumna(db, QStringLiteral("CLAFIEL"), QStringLiteral("ARCHIVOCER"));
     if (!sonda.ok) {
         error = sonda.error;
         return false;

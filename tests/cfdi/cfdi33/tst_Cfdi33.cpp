@@ -480,9 +480,12 @@ void tst_Cfdi33::rechazos()
 void tst_Cfdi33::certificadoDeLaSerie_data()
 {
     QTest::addColumn<bool>("conClafiel");
+    QTest::addColumn<QString>("columna");
     for (const QString &motor : BaseDePrueba::Motores()) {
-        QTest::newRow(NombreFila(motor, "CLAFIEL nombra el del sello")) << true;
-        QTest::newRow(NombreFila(motor, "sin fila en CLAFIEL")) << false;
+        QTest::newRow(NombreFila(motor, "CLAFIEL nombra el del sello")) << true << QString();
+        QTest::newRow(NombreFila(motor, "sin fila en CLAFIEL")) << false << QString();
+        // The series' table of another installation: VARSIS's is the one.
+        QTest::newRow(NombreFila(motor, "CLAFIEL sin la columna del certificado")) << false << u"sin la columna"_s;
     }
 }
 
@@ -491,6 +494,7 @@ void tst_Cfdi33::certificadoDeLaSerie_data()
 void tst_Cfdi33::certificadoDeLaSerie()
 {
     QFETCH(bool, conClafiel);
+    QFETCH(QString, columna);
     FabricaCertificados::Opciones otro;
     otro.nombre = u"ESCUELA KEMPER URGATE SA DE CV"_s;
     otro.rfc = u"EKU9003173C9"_s;
@@ -499,14 +503,22 @@ void tst_Cfdi33::certificadoDeLaSerie()
     Documento d;
     QVERIFY(FabricaCfdi33::Insertar(d) && FabricaCfdi33::Sellar(d));
     QVERIFY(Ejecutar(u"UPDATE VARSIS SET ARCHCERTIFICADO = 'nuevo.cer'"_s));
+    // No step of the schema makes the certificate's column: the case makes
+    // the table or the column when they are missing.
     if (!Valor(u"SELECT COUNT(*) FROM CLAFIEL"_s).isValid())
-        QVERIFY(Ejecutar(u"CREATE TABLE CLAFIEL (SERIE VARCHAR(10), ARCHIVOCER VARCHAR(200), RUTA VARCHAR(200))"_s));
+        QVERIFY(Ejecutar(u"CREATE TABLE CLAFIEL (SERIE VARCHAR(20), RUTA VARCHAR(500))"_s));
+    if (columna == u"sin la columna"_s) {
+        QVERIFY(Ejecutar(u"UPDATE VARSIS SET ARCHCERTIFICADO = 'sat.cer'"_s));
+        QVERIFY(Ejecutar(u"INSERT INTO CLAFIEL (SERIE, RUTA) VALUES ('A', '')"_s));
+    } else if (!Valor(u"SELECT COUNT(ARCHIVOCER) FROM CLAFIEL"_s).isValid()) {
+        QVERIFY(Ejecutar(u"ALTER TABLE CLAFIEL ADD ARCHIVOCER VARCHAR(200)"_s));
+    }
     if (conClafiel)
         QVERIFY(Ejecutar(u"INSERT INTO CLAFIEL (SERIE, ARCHIVOCER, RUTA) VALUES ('A', 'sat.cer', '')"_s));
     QString ruta, cadena;
     ErrorBD error;
     const bool escrito = Mod_ArchivoXML_33::EscribirXMLCFDI33(d.serie, d.folio, QString(), &ruta, &error);
-    if (!conClafiel) {
+    if (!conClafiel && columna.isEmpty()) {
         QVERIFY(!escrito);
         QVERIFY2(error.descripcion().startsWith(u"no está el archivo del certificado 30001000000500003416"_s),
                  qPrintable(error.descripcion()));
