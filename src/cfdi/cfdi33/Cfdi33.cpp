@@ -306,8 +306,12 @@ bool Emisor(Elemento &c, const QString &regimen, ErrorBD &error)
 
 bool Relacionados(const QString &serie, int folio, Catalogos &catalogos, Elemento &c, ErrorBD &error)
 {
+    // The group's type is the first row's: the same on both engines.
+    const Dialecto &dialecto = Dialecto::De(ModEstandar::ConexionPrincipal());
     Consulta r(QStringLiteral("SELECT COALESCE(TIPORELACION, ''), COALESCE(UUID, '') FROM COMP_RELACIONADOS "
-                              "WHERE SERIE = ? AND FOLIO = ? ORDER BY 1, 2"));
+                              "WHERE SERIE = ? AND FOLIO = ? ORDER BY ") +
+               dialecto.OrdenTexto(QStringLiteral("COALESCE(TIPORELACION, '')")) + QStringLiteral(", ") +
+               dialecto.OrdenTexto(QStringLiteral("COALESCE(UUID, '')")));
     r.Reutilizable();
     r << serie << folio;
     if (!r.Ejecutar())
