@@ -11,6 +11,23 @@ namespace {
 
 using Lector = bool (*)(const QString &, int, ComprobanteCfdi40::Lectura &, ErrorBD &);
 
+// The stamp's raw lines as the file holds them, under the root's namespace
+// declarations: all the file lends it. The rest of the file is the tree's,
+// whose elements carry no stamp, so the stamp is judged without parsing the
+// whole document again.
+QString EnSuLugar(const ArbolCfdi::Elemento &raiz)
+{
+    QString texto = u'<' + raiz.nombre;
+    for (const ArbolCfdi::Atributo &a : raiz.atributos)
+        if (a.nombre.startsWith(QLatin1String("xmlns")))
+            texto += u' ' + a.nombre + QStringLiteral("=\"") + ArbolCfdi::EscaparAtributo(a.valor) + u'"';
+    texto += u'>';
+    for (const ArbolCfdi::Elemento &h : raiz.hijos)
+        if (h.nombre == QLatin1String("cfdi:Complemento"))
+            texto += h.lineasCrudas.join(QStringLiteral("\r\n"));
+    return texto + QStringLiteral("</") + raiz.nombre + u'>';
+}
+
 bool Xml(Lector leer, const QString &serie, int folio, QByteArray &bytes, QString &carpeta, ErrorBD &error)
 {
     // A stamped document kept as issued is those bytes, whatever its rows
@@ -23,14 +40,13 @@ bool Xml(Lector leer, const QString &serie, int folio, QByteArray &bytes, QStrin
     ComprobanteCfdi40::Lectura lectura;
     if (!leer(serie, folio, lectura, error))
         return false;
-    const QString texto = ArbolCfdi::TextoXml(lectura.raiz);
     QString motivo;
     if (!lectura.uuid.isEmpty() &&
-        !ComprobanteCfdi40::TimbreValido(texto, lectura.sello, QStringLiteral("SelloCFD"), motivo)) {
+        !ComprobanteCfdi40::TimbreValido(EnSuLugar(lectura.raiz), lectura.sello, QStringLiteral("SelloCFD"), motivo)) {
         error = ErrorBD::Rechazo(motivo);
         return false;
     }
-    bytes = ArbolCfdi::BytesXml(texto);
+    bytes = ArbolCfdi::BytesXml(ArbolCfdi::TextoXml(lectura.raiz));
     carpeta = lectura.tipo.carpeta;
     return true;
 }

@@ -413,6 +413,12 @@ void tst_Cfdi33::rechazos_data()
         {"timbre ilegible", nada,
          [](Documento &) { QVERIFY(Ejecutar(u"UPDATE DATOSELECTRONICA SET TIMBRADO = '<tfd:TimbreFiscalDigital'"_s)); },
          u"A"_s, u"el timbre no es XML válido"_s},
+        {"timbre que cierra el complemento", nada,
+         [](Documento &) {
+             QVERIFY(Ejecutar(u"UPDATE DATOSELECTRONICA SET TIMBRADO = TIMBRADO || "
+                              u"'</cfdi:Complemento><cfdi:Complemento>'"_s));
+         },
+         u"A"_s, u"el timbre no es XML válido"_s},
         {"timbre ajeno", nada,
          [](Documento &) {
              QVERIFY(Ejecutar(u"UPDATE DATOSELECTRONICA SET TIMBRADO = ?"_s,
