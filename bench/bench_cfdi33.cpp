@@ -51,7 +51,8 @@ struct Entorno {
             l.partida = i;
             l.control = i;
             l.descripcion = descripcion;
-            l.impuestos << FabricaCfdi33::Impuesto{u"Retencion"_s, u"100"_s, u"ISR"_s, u"Tasa"_s, u"0.1"_s, u"10"_s};
+            l.impuestos << FabricaCfdi33::Impuesto{u"Retencion"_s, u"100"_s, u"ISR"_s,
+                                                   u"Tasa"_s,      u"0.1"_s, u"10"_s};
             if (i % 10 == 0)
                 l.aduanas = {u"23  47  3807  3001234"_s};
             factura.lineas << l;
@@ -65,10 +66,11 @@ struct Entorno {
             p.folio = 100 + i;
             recibo.pagados << p;
         }
-        listo = salida.isValid() && FabricaCfdi::Entorno(salida.path() + u"/"_s, u"sat.cer"_s, u"sat.key"_s) &&
+        listo = salida.isValid() &&
+                FabricaCfdi::Entorno(salida.path() + u"/"_s, u"sat.cer"_s, u"sat.key"_s) &&
                 FabricaCfdi33::Entorno(salida.path() + u"/"_s) && FabricaCfdi33::Insertar(factura) &&
-                FabricaCfdi33::Sellar(factura) && FabricaCfdi33::Insertar(recibo) && FabricaCfdi33::Sellar(recibo) &&
-                Factura() && Recibo();
+                FabricaCfdi33::Sellar(factura) && FabricaCfdi33::Insertar(recibo) &&
+                FabricaCfdi33::Sellar(recibo) && Factura() && Recibo();
     }
 
     static bool Factura()

@@ -105,7 +105,7 @@ Documento NotaCredito(); // series NC, "Egreso", one related CFDI
 // Series NA and ND, their voucher type "Nota", a catalog row without a key.
 Documento NotaCargo();
 Documento NotaDescuento();
-Documento Recibo();      // series P, "CRPagos", one payment of one document
+Documento Recibo(); // series P, "CRPagos", one payment of one document
 
 // On a database FabricaCfdi::Entorno set up: the branch declares the NA, ND
 // and P series too, writing into carpeta, and the catalogs hold the

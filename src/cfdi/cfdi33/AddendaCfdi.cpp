@@ -30,8 +30,9 @@ bool EsNombreXml(const QString &nombre)
 
 bool Agregar(const QString &serie, int folio, ArbolCfdi::Elemento &raiz, ErrorBD &error)
 {
-    Consulta q(QStringLiteral("SELECT NOMBREADDENDA, NOMCAMPO, VALORCAMPO FROM ADDENDA WHERE SERIE = ? AND FOLIO = ? "
-                              "ORDER BY COALESCE(PARTIDA, 0), COALESCE(NOMCAMPO, ''), COALESCE(VALORCAMPO, '')"));
+    Consulta q(QStringLiteral(
+        "SELECT NOMBREADDENDA, NOMCAMPO, VALORCAMPO FROM ADDENDA WHERE SERIE = ? AND FOLIO = ? "
+        "ORDER BY COALESCE(PARTIDA, 0), COALESCE(NOMCAMPO, ''), COALESCE(VALORCAMPO, '')"));
     q.Reutilizable();
     q << serie << folio;
     if (!q.Ejecutar()) {
@@ -64,8 +65,8 @@ bool Agregar(const QString &serie, int folio, ArbolCfdi::Elemento &raiz, ErrorBD
     raiz.lineasCrudas << QStringLiteral("\t\t<cfdi:Addenda> ") << QStringLiteral("\t\t\t<cfdi:Documento>")
                       << QStringLiteral("\t\t\t\t<") + grupo + u'>';
     raiz.lineasCrudas += campos;
-    raiz.lineasCrudas << QStringLiteral("\t\t\t\t</") + grupo + u'>' << QStringLiteral("\t\t\t</cfdi:Documento>")
-                      << QStringLiteral("\t\t</cfdi:Addenda> ");
+    raiz.lineasCrudas << QStringLiteral("\t\t\t\t</") + grupo + u'>'
+                      << QStringLiteral("\t\t\t</cfdi:Documento>") << QStringLiteral("\t\t</cfdi:Addenda> ");
     return true;
 }
 

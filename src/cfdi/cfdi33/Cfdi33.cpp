@@ -53,9 +53,10 @@ constexpr std::array<DefCatalogo, 12> Definiciones = {{
 bool Fila(const DefCatalogo &d, const char *columna, const QString &valor, Codigo &codigo, ErrorBD &error)
 {
     const QString clave = QLatin1String(d.clave);
-    Consulta q(QStringLiteral("SELECT ") + clave + (d.conDecimales ? QStringLiteral(", DECIMALES") : QString()) +
-               QStringLiteral(" FROM ") + QLatin1String(d.tabla) + QStringLiteral(" WHERE ") +
-               QLatin1String(columna) + QStringLiteral(" = ? ORDER BY CASE WHEN ") + clave +
+    Consulta q(QStringLiteral("SELECT ") + clave +
+               (d.conDecimales ? QStringLiteral(", DECIMALES") : QString()) + QStringLiteral(" FROM ") +
+               QLatin1String(d.tabla) + QStringLiteral(" WHERE ") + QLatin1String(columna) +
+               QStringLiteral(" = ? ORDER BY CASE WHEN ") + clave +
                QStringLiteral(" IS NULL THEN 1 ELSE 0 END, ") + clave + QStringLiteral(" LIMIT 1"));
     q.Reutilizable();
     q << valor;
@@ -114,7 +115,8 @@ bool Catalogos::Buscar(Catalogo catalogo, const QVariant &valor, Codigo &codigo,
     const DefCatalogo &d = Definiciones.at(size_t(catalogo));
     // Older documents keep the description; a value that is itself a key
     // is taken as that key.
-    if (!Fila(d, d.texto, texto, codigo, error) || (!codigo.hallado && !Fila(d, d.clave, texto, codigo, error)))
+    if (!Fila(d, d.texto, texto, codigo, error) ||
+        (!codigo.hallado && !Fila(d, d.clave, texto, codigo, error)))
         return false;
     m_vistos.insert(llave, codigo);
     return true;
@@ -128,8 +130,8 @@ bool Catalogos::Requerida(Catalogo catalogo, const QVariant &valor, const QStrin
         return false;
     clave = codigo.Clave(siNulo);
     if (clave.isEmpty())
-        return Rechazar(error, QStringLiteral("no se encontró la clave del SAT ") + que + QStringLiteral(" \"") +
-                                   valor.toString() + u'"');
+        return Rechazar(error, QStringLiteral("no se encontró la clave del SAT ") + que +
+                                   QStringLiteral(" \"") + valor.toString() + u'"');
     return true;
 }
 
@@ -145,10 +147,11 @@ bool Moneda(Catalogos &catalogos, const QVariant &valor, QString &clave, QString
     }
     clave = codigo.Clave(QString());
     if (clave.isEmpty())
-        return Rechazar(error, QStringLiteral("no se encontró la clave del SAT de la moneda \"") + valor.toString() +
-                                   u'"');
+        return Rechazar(error, QStringLiteral("no se encontró la clave del SAT de la moneda \"") +
+                                   valor.toString() + u'"');
     if (codigo.decimales.isNull())
-        return Rechazar(error, QStringLiteral("la moneda ") + clave + QStringLiteral(" no tiene decimales en el catálogo"));
+        return Rechazar(error, QStringLiteral("la moneda ") + clave +
+                                   QStringLiteral(" no tiene decimales en el catálogo"));
     const int decimales = codigo.decimales.toInt();
     patron = QStringLiteral("#################0");
     if (decimales > 0)
@@ -161,7 +164,8 @@ QString Numero(const QVariant &v, const QString &patron)
     return Formato(ModEstandar::LeerImporte(v, 6), patron);
 }
 
-bool Filas(const QString &sql, const QVariantList &valores, int columnas, QList<QVariantList> &filas, ErrorBD &error)
+bool Filas(const QString &sql, const QVariantList &valores, int columnas, QList<QVariantList> &filas,
+           ErrorBD &error)
 {
     filas.clear();
     Consulta q(sql);
@@ -182,9 +186,10 @@ bool Filas(const QString &sql, const QVariantList &valores, int columnas, QList<
     return true;
 }
 
-bool LeerDocumento(const QString &serie, int folio, const QString &columnas, ComprobanteCfdi40::Lectura &lectura,
-                   QVariantList &fila, ComprobanteCfdi40::Electronicos &e,
-                   std::shared_ptr<const PKI::Certificado> &certificado, ErrorBD &error)
+bool LeerDocumento(const QString &serie, int folio, const QString &columnas,
+                   ComprobanteCfdi40::Lectura &lectura, QVariantList &fila,
+                   ComprobanteCfdi40::Electronicos &e, std::shared_ptr<const PKI::Certificado> &certificado,
+                   ErrorBD &error)
 {
     if (!ComprobanteCfdi40::SerieDeclarada(serie, lectura.tipo, error))
         return false;
@@ -198,8 +203,10 @@ bool LeerDocumento(const QString &serie, int folio, const QString &columnas, Com
         return Rechazar(error, QStringLiteral("No existe el documento ") + documento);
     fila = filas.first();
     if (fila.at(1).isNull())
-        return Rechazar(error, QStringLiteral("El documento ") + documento + QStringLiteral(" no tiene fecha"));
-    if (!LeerElectronicos(serie, folio, e, error) || !CertificadoDelSello(serie, e.noCertificado, certificado, error))
+        return Rechazar(error,
+                        QStringLiteral("El documento ") + documento + QStringLiteral(" no tiene fecha"));
+    if (!LeerElectronicos(serie, folio, e, error) ||
+        !CertificadoDelSello(serie, e.noCertificado, certificado, error))
         return false;
     lectura.sello = e.sello;
     lectura.uuid = e.uuid;
@@ -216,7 +223,8 @@ bool LeerElectronicos(const QString &serie, int folio, ComprobanteCfdi40::Electr
     if (!q.Ejecutar())
         return Fallar(error, q);
     if (!q.Siguiente())
-        return Rechazar(error, QStringLiteral("el documento no tiene sello ni número de certificado guardados"));
+        return Rechazar(error,
+                        QStringLiteral("el documento no tiene sello ni número de certificado guardados"));
     e.sello = q.Valor(0).toString();
     e.noCertificado = ModEstandar::SinBlancosAlrededor(q.Valor(1).toString());
     e.uuid = ModEstandar::SinBlancosAlrededor(q.Valor(2).toString());
@@ -232,7 +240,8 @@ bool CertificadoDelSello(const QString &serie, const QString &noCertificado,
     QSqlDatabase db = ModEstandar::ConexionPrincipal();
     // A table of the series' certificates that some installations keep; it
     // may be missing, or lack the certificate's column.
-    const SondaColumna sonda = Dialecto::De(db).ProbarColumna(db, QStringLiteral("CLAFIEL"), QStringLiteral("ARCHIVOCER"));
+    const SondaColumna sonda =
+        Dialecto::De(db).ProbarColumna(db, QStringLiteral("CLAFIEL"), QStringLiteral("ARCHIVOCER"));
     if (!sonda.ok) {
         error = sonda.error;
         return false;
@@ -262,21 +271,25 @@ bool CertificadoDelSello(const QString &serie, const QString &noCertificado,
             return true;
         }
     }
-    return Rechazar(error, QStringLiteral("no está el archivo del certificado ") + noCertificado +
-                               QStringLiteral(" con que se selló el documento (se buscó en ") +
-                               (archivos.isEmpty() ? QStringLiteral("ninguno") : archivos.join(QStringLiteral(", "))) +
-                               u')');
+    return Rechazar(
+        error, QStringLiteral("no está el archivo del certificado ") + noCertificado +
+                   QStringLiteral(" con que se selló el documento (se buscó en ") +
+                   (archivos.isEmpty() ? QStringLiteral("ninguno") : archivos.join(QStringLiteral(", "))) +
+                   u')');
 }
 
-void Raiz(Elemento &c, bool conPagos, const QVariant &serie, int folio, const QVariant &fecha, const QString &sello)
+void Raiz(Elemento &c, bool conPagos, const QVariant &serie, int folio, const QVariant &fecha,
+          const QString &sello)
 {
     c.nombre = QStringLiteral("cfdi:Comprobante");
     c.cierreAparte = true;
     c.Agregar(QStringLiteral("xmlns:cfdi"), NsCfdi, Marca::Ninguna);
-    c.Agregar(QStringLiteral("xmlns:xsi"), QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"), Marca::Ninguna);
+    c.Agregar(QStringLiteral("xmlns:xsi"), QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"),
+              Marca::Ninguna);
     QString ubicacion = NsCfdi + QStringLiteral(" http://www.sat.gob.mx/sitio_internet/cfd/3/cfdv33.xsd");
     if (conPagos) {
-        c.Agregar(QStringLiteral("xmlns:pago10"), QStringLiteral("http://www.sat.gob.mx/Pagos"), Marca::Ninguna);
+        c.Agregar(QStringLiteral("xmlns:pago10"), QStringLiteral("http://www.sat.gob.mx/Pagos"),
+                  Marca::Ninguna);
         ubicacion += QStringLiteral(" http://www.sat.gob.mx/Pagos "
                                     "http://www.sat.gob.mx/sitio_internet/cfd/Pagos/Pagos10.xsd");
     }
@@ -291,7 +304,8 @@ void Raiz(Elemento &c, bool conPagos, const QVariant &serie, int folio, const QV
 
 bool Emisor(Elemento &c, const QString &regimen, ErrorBD &error)
 {
-    Consulta q(QStringLiteral("SELECT COALESCE(RFC, ''), COALESCE(CONTRIBUYENTE, '') FROM VARSIS ORDER BY RFC LIMIT 1"));
+    Consulta q(QStringLiteral(
+        "SELECT COALESCE(RFC, ''), COALESCE(CONTRIBUYENTE, '') FROM VARSIS ORDER BY RFC LIMIT 1"));
     q.Reutilizable();
     if (!q.Ejecutar())
         return Fallar(error, q);
@@ -326,8 +340,8 @@ bool Relacionados(const QString &serie, int folio, Catalogos &catalogos, Element
     if (uuids.isEmpty())
         return true;
     QString clave;
-    if (!catalogos.Requerida(Catalogo::TipoRelacion, tipo, QString(), QStringLiteral("del tipo de relación"), clave,
-                             error))
+    if (!catalogos.Requerida(Catalogo::TipoRelacion, tipo, QString(), QStringLiteral("del tipo de relación"),
+                             clave, error))
         return false;
     // CFDI 3.3 holds one group: every related document goes under one type.
     Elemento &g = c.Hijo(QStringLiteral("cfdi:CfdiRelacionados"), QStringLiteral("\t "));
@@ -335,7 +349,8 @@ bool Relacionados(const QString &serie, int folio, Catalogos &catalogos, Element
     g.Agregar(QStringLiteral("TipoRelacion"), clave);
     std::sort(uuids.begin(), uuids.end());
     for (const QString &u : uuids)
-        g.Hijo(QStringLiteral("cfdi:CfdiRelacionado"), QStringLiteral("\t\t ")).Agregar(QStringLiteral("UUID"), u);
+        g.Hijo(QStringLiteral("cfdi:CfdiRelacionado"), QStringLiteral("\t\t "))
+            .Agregar(QStringLiteral("UUID"), u);
     return true;
 }
 
@@ -354,8 +369,9 @@ bool AjustarAlSello(ComprobanteCfdi40::Lectura &lectura, const PKI::Certificado 
                 for (Elemento &k : conceptos->hijos)
                     Duplicar(k, QStringLiteral("NoIdentificacion"));
             if (!Verifica(certificado, sellado, firma))
-                return Rechazar(error, QStringLiteral("el sello guardado no corresponde a los datos del documento, "
-                                                      "que cambiaron después de sellarlo"));
+                return Rechazar(error,
+                                QStringLiteral("el sello guardado no corresponde a los datos del documento, "
+                                               "que cambiaron después de sellarlo"));
             lectura.raiz = std::move(sellado);
         }
     }

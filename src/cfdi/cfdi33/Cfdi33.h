@@ -54,8 +54,8 @@ public:
     [[nodiscard]] bool Buscar(Catalogo catalogo, const QVariant &valor, Codigo &codigo, ErrorBD &error);
     // The key of a value that must resolve: refused, naming what and the
     // value, when it comes out empty.
-    [[nodiscard]] bool Requerida(Catalogo catalogo, const QVariant &valor, const QString &siNulo, const QString &que,
-                                 QString &clave, ErrorBD &error);
+    [[nodiscard]] bool Requerida(Catalogo catalogo, const QVariant &valor, const QString &siNulo,
+                                 const QString &que, QString &clave, ErrorBD &error);
 
 private:
     QHash<QString, Codigo> m_vistos;
@@ -72,8 +72,8 @@ QString Numero(const QVariant &v, const QString &patron);
 
 // The rows of a statement, its values bound in order, each row as its first
 // 'columnas' columns (all of them when 0 or less), numbers read exactly.
-[[nodiscard]] bool Filas(const QString &sql, const QVariantList &valores, int columnas, QList<QVariantList> &filas,
-                         ErrorBD &error);
+[[nodiscard]] bool Filas(const QString &sql, const QVariantList &valores, int columnas,
+                         QList<QVariantList> &filas, ErrorBD &error);
 
 // A stored document's header: the series' kind into lectura.tipo, the
 // columns asked of the kind's header row (FECHA the second) into fila, its

@@ -87,18 +87,21 @@ void ImpuestosDelDocumento(Elemento &raiz, const QList<Impuesto> &impuestos, con
         const QString factor = Recortado(i.factor);
         if (!EsTasaOCuota(factor))
             continue;
-        traslados[{clave, factor, ModEstandar::LeerImporte(i.tasa, 6)}] += ModEstandar::LeerImporte(i.importe, 6);
+        traslados[{clave, factor, ModEstandar::LeerImporte(i.tasa, 6)}] +=
+            ModEstandar::LeerImporte(i.importe, 6);
     }
     if (!retenciones.isEmpty()) {
         Elemento &r = doc.Hijo(QStringLiteral("cfdi:Retenciones"), QStringLiteral("\t\t"));
         for (auto it = retenciones.cbegin(); it != retenciones.cend(); ++it) {
             Elemento &e = r.Hijo(QStringLiteral("cfdi:Retencion"), QStringLiteral("\t\t"));
             e.Agregar(QStringLiteral("Impuesto"), it.key());
-            e.Agregar(QStringLiteral("Importe"), it.value() ? Formato(*it.value(), patron) : QStringLiteral("0.00"));
+            e.Agregar(QStringLiteral("Importe"),
+                      it.value() ? Formato(*it.value(), patron) : QStringLiteral("0.00"));
         }
     }
     if (hayRetencion) {
-        doc.Agregar(QStringLiteral("TotalImpuestosRetenidos"), Cfdi33::Numero(totalRetenido, patron), Marca::Opcional);
+        doc.Agregar(QStringLiteral("TotalImpuestosRetenidos"), Cfdi33::Numero(totalRetenido, patron),
+                    Marca::Opcional);
         doc.atributos.last().trasHijo = retenciones.isEmpty() ? -1 : 0;
     }
     if (!traslados.isEmpty()) {
@@ -126,14 +129,15 @@ bool Leer(const QString &serie, int folio, Lectura &lectura, ErrorBD &error)
     QVariantList fila;
     Electronicos e;
     std::shared_ptr<const PKI::Certificado> certificado;
-    if (!Cfdi33::LeerDocumento(serie, folio,
-                               QStringLiteral("SERIE, FECHA, FORMAPAGO, SUBTOTAL, DESCUENTO, TOTAL, MONEDA, TIPOCAMBIO, "
-                                              "TIPODECOMPROBANTE, METODOPAGO, CONFIRMACION, REGIMEN, RESIDENCIAFISCAL, "
-                                              "NUMREGIDTRIB, USOCFDI, COALESCE(COMP_RELACIONADOS, 0), "
-                                              "COALESCE(COMPLEMENTO, ''), COALESCE(INGRESOPOR, ''), "
-                                              "TOTALIMPUESTOSRETENIDOS, TOTALIMPUESTOSTRASLADADOS, LUGAREXPEDICION, "
-                                              "RFC, NOMBRE"),
-                               lectura, fila, e, certificado, error))
+    if (!Cfdi33::LeerDocumento(
+            serie, folio,
+            QStringLiteral("SERIE, FECHA, FORMAPAGO, SUBTOTAL, DESCUENTO, TOTAL, MONEDA, TIPOCAMBIO, "
+                           "TIPODECOMPROBANTE, METODOPAGO, CONFIRMACION, REGIMEN, RESIDENCIAFISCAL, "
+                           "NUMREGIDTRIB, USOCFDI, COALESCE(COMP_RELACIONADOS, 0), "
+                           "COALESCE(COMPLEMENTO, ''), COALESCE(INGRESOPOR, ''), "
+                           "TOTALIMPUESTOSRETENIDOS, TOTALIMPUESTOSTRASLADADOS, LUGAREXPEDICION, "
+                           "RFC, NOMBRE"),
+            lectura, fila, e, certificado, error))
         return false;
     const auto d = [&fila](int i) { return fila.at(i); };
     const TipoSerie &tipo = lectura.tipo;
@@ -149,12 +153,12 @@ bool Leer(const QString &serie, int folio, Lectura &lectura, ErrorBD &error)
     Cfdi33::Codigo codigo;
     QString moneda, patron, comprobante, regimen, uso;
     if (!Cfdi33::Moneda(catalogos, d(6), moneda, patron, error) ||
-        !catalogos.Requerida(Catalogo::TipoDeComprobante, d(8), tipoPorClase, QStringLiteral("del tipo de comprobante"),
-                             comprobante, error) ||
-        !catalogos.Requerida(Catalogo::RegimenFiscal, d(11), QStringLiteral("601"), QStringLiteral("del régimen fiscal"),
-                             regimen, error) ||
-        !catalogos.Requerida(Catalogo::UsoCfdi, d(14), QStringLiteral("P01"), QStringLiteral("del uso del CFDI"), uso,
-                             error))
+        !catalogos.Requerida(Catalogo::TipoDeComprobante, d(8), tipoPorClase,
+                             QStringLiteral("del tipo de comprobante"), comprobante, error) ||
+        !catalogos.Requerida(Catalogo::RegimenFiscal, d(11), QStringLiteral("601"),
+                             QStringLiteral("del régimen fiscal"), regimen, error) ||
+        !catalogos.Requerida(Catalogo::UsoCfdi, d(14), QStringLiteral("P01"),
+                             QStringLiteral("del uso del CFDI"), uso, error))
         return false;
     if (!catalogos.Buscar(Catalogo::FormaPago, d(2), codigo, error))
         return false;
@@ -182,8 +186,8 @@ bool Leer(const QString &serie, int folio, Lectura &lectura, ErrorBD &error)
     c.AgregarSi(noTP && ModEstandar::LeerImporte(d(4), 6) > Decimal(), QStringLiteral("Descuento"),
                 Cfdi33::Numero(d(4), patron));
     c.Agregar(QStringLiteral("Moneda"), moneda);
-    c.AgregarSi(moneda != QLatin1String("MXN") && moneda != QLatin1String("XXX"), QStringLiteral("TipoCambio"),
-                Cfdi33::Numero(d(7), patron));
+    c.AgregarSi(moneda != QLatin1String("MXN") && moneda != QLatin1String("XXX"),
+                QStringLiteral("TipoCambio"), Cfdi33::Numero(d(7), patron));
     c.Agregar(QStringLiteral("Total"), Cfdi33::Numero(noTP ? d(5) : QVariant(), patron));
     c.Agregar(QStringLiteral("TipoDeComprobante"), comprobante);
     c.AgregarSi(noTP && !metodo.isEmpty(), QStringLiteral("MetodoPago"), metodo);
@@ -197,12 +201,14 @@ bool Leer(const QString &serie, int folio, Lectura &lectura, ErrorBD &error)
         return false;
 
     Elemento &receptor = c.Hijo(QStringLiteral("cfdi:Receptor"), QStringLiteral("\t"));
-    receptor.Agregar(QStringLiteral("Rfc"), ModEstandar::SinBlancosAlrededor(
-                                                Mod_Cadena_33::NormalizarValorCadena(d(21).toString()).toUpper()));
-    receptor.AgregarSi(!ventaGlobal && !Recortado(d(22)).isEmpty(), QStringLiteral("Nombre"),
-                       ModEstandar::SinBlancosAlrededor(ModEstandar::NormalizarTextoConEnie(d(22).toString())));
-    const bool extranjero = complemento == QLatin1String("COMERCIO_EXTERIOR") && !ventaGlobal && !pais.isEmpty() &&
-                            !Recortado(d(13)).isEmpty();
+    receptor.Agregar(
+        QStringLiteral("Rfc"),
+        ModEstandar::SinBlancosAlrededor(Mod_Cadena_33::NormalizarValorCadena(d(21).toString()).toUpper()));
+    receptor.AgregarSi(
+        !ventaGlobal && !Recortado(d(22)).isEmpty(), QStringLiteral("Nombre"),
+        ModEstandar::SinBlancosAlrededor(ModEstandar::NormalizarTextoConEnie(d(22).toString())));
+    const bool extranjero = complemento == QLatin1String("COMERCIO_EXTERIOR") && !ventaGlobal &&
+                            !pais.isEmpty() && !Recortado(d(13)).isEmpty();
     receptor.AgregarSi(extranjero, QStringLiteral("ResidenciaFiscal"), Limpio(pais));
     receptor.AgregarSi(extranjero, QStringLiteral("NumRegIdTrib"), Limpio(d(13)));
     receptor.Agregar(QStringLiteral("UsoCFDI"), Limpio(uso));
@@ -213,7 +219,8 @@ bool Leer(const QString &serie, int folio, Lectura &lectura, ErrorBD &error)
     QHash<qint64, QList<qsizetype>> impuestosDe;
     {
         Consulta imp(QStringLiteral(
-            "SELECT CONTROL, RETENCIONOTRASLADO, BASE, IMPUESTO, TIPOFACTOR, TASAOCUOTA, IMPORTE FROM IMPUESTOS "
+            "SELECT CONTROL, RETENCIONOTRASLADO, BASE, IMPUESTO, TIPOFACTOR, TASAOCUOTA, IMPORTE FROM "
+            "IMPUESTOS "
             "WHERE SERIE = ? AND FOLIO = ? ORDER BY COALESCE(CONTROL, 0), COALESCE(PARTIDA, 0), "
             "COALESCE(RETENCIONOTRASLADO, ''), COALESCE(IMPUESTO, ''), COALESCE(TIPOFACTOR, ''), "
             "COALESCE(TASAOCUOTA, 0), COALESCE(BASE, 0), COALESCE(IMPORTE, 0)"));
@@ -239,8 +246,8 @@ bool Leer(const QString &serie, int folio, Lectura &lectura, ErrorBD &error)
             descripciones.append(imp.Valor(3));
         }
         for (qsizetype n = 0; n < impuestos.size(); ++n) {
-            if (!catalogos.Requerida(Catalogo::Impuesto, descripciones.at(n), QString(), QStringLiteral("del impuesto"),
-                                     impuestos[n].clave, error))
+            if (!catalogos.Requerida(Catalogo::Impuesto, descripciones.at(n), QString(),
+                                     QStringLiteral("del impuesto"), impuestos[n].clave, error))
                 return false;
             if (impuestos.at(n).conControl)
                 impuestosDe[impuestos.at(n).control].append(n);
@@ -248,8 +255,9 @@ bool Leer(const QString &serie, int folio, Lectura &lectura, ErrorBD &error)
     }
     QHash<qint64, QStringList> aduanasDe;
     {
-        Consulta adu(QStringLiteral("SELECT CONTROL, NOPEDIMENTOCONCATENADO FROM DATOSADUANALES WHERE SERIE = ? AND "
-                                    "FOLIO = ? ORDER BY COALESCE(CONTROL, 0), COALESCE(NOPEDIMENTOCONCATENADO, '')"));
+        Consulta adu(
+            QStringLiteral("SELECT CONTROL, NOPEDIMENTOCONCATENADO FROM DATOSADUANALES WHERE SERIE = ? AND "
+                           "FOLIO = ? ORDER BY COALESCE(CONTROL, 0), COALESCE(NOPEDIMENTOCONCATENADO, '')"));
         adu.Reutilizable();
         adu << ModEstandar::SinBlancosAlrededor(serie) << folio;
         if (!adu.Ejecutar())
@@ -260,13 +268,14 @@ bool Leer(const QString &serie, int folio, Lectura &lectura, ErrorBD &error)
     }
 
     QList<QVariantList> lineas;
-    if (!Cfdi33::Filas(QStringLiteral("SELECT CONTROL, CLAVEPRODSERV, ARTICULO, CANTIDAD, CLAVEUNIDAD, UNIDAD, "
-                                      "DESCRIPCION, PRECIO, IMPORTE, DESCUENTOART, CLAVEPREDIAL FROM ") +
-                           tipo.tablaLineas +
-                           QStringLiteral(" WHERE SERIE = ? AND FOLIO = ? ORDER BY COALESCE(PARTIDA, 0), "
-                                          "COALESCE(CONTROL, 0), COALESCE(ARTICULO, ''), COALESCE(DESCRIPCION, ''), "
-                                          "COALESCE(CANTIDAD, 0), COALESCE(PRECIO, 0), COALESCE(IMPORTE, 0)"),
-                       {serie, folio}, 11, lineas, error))
+    if (!Cfdi33::Filas(
+            QStringLiteral("SELECT CONTROL, CLAVEPRODSERV, ARTICULO, CANTIDAD, CLAVEUNIDAD, UNIDAD, "
+                           "DESCRIPCION, PRECIO, IMPORTE, DESCUENTOART, CLAVEPREDIAL FROM ") +
+                tipo.tablaLineas +
+                QStringLiteral(" WHERE SERIE = ? AND FOLIO = ? ORDER BY COALESCE(PARTIDA, 0), "
+                               "COALESCE(CONTROL, 0), COALESCE(ARTICULO, ''), COALESCE(DESCRIPCION, ''), "
+                               "COALESCE(CANTIDAD, 0), COALESCE(PRECIO, 0), COALESCE(IMPORTE, 0)"),
+            {serie, folio}, 11, lineas, error))
         return false;
     Elemento &conceptos = c.Hijo(QStringLiteral("cfdi:Conceptos"), QStringLiteral("\t"));
     conceptos.cierreAparte = true;
@@ -274,8 +283,8 @@ bool Leer(const QString &serie, int folio, Lectura &lectura, ErrorBD &error)
         QString producto, unidad;
         if (!catalogos.Requerida(Catalogo::ClaveProdServ, l.at(1), QString(),
                                  QStringLiteral("del producto o servicio"), producto, error) ||
-            !catalogos.Requerida(Catalogo::ClaveUnidad, l.at(4), QString(), QStringLiteral("de la unidad"), unidad,
-                                 error))
+            !catalogos.Requerida(Catalogo::ClaveUnidad, l.at(4), QString(), QStringLiteral("de la unidad"),
+                                 unidad, error))
             return false;
         Elemento &k = conceptos.Hijo(QStringLiteral("cfdi:Concepto"), QStringLiteral("\t\t"));
         k.cierreAparte = true;
@@ -301,12 +310,14 @@ bool Leer(const QString &serie, int folio, Lectura &lectura, ErrorBD &error)
             if (!traslados.isEmpty()) {
                 Elemento &t = ki.Hijo(QStringLiteral("cfdi:Traslados"), QStringLiteral("\t\t\t\t"));
                 for (const Impuesto *i : traslados)
-                    AtributosImpuesto(t.Hijo(QStringLiteral("cfdi:Traslado"), QStringLiteral("\t\t\t\t\t")), *i);
+                    AtributosImpuesto(t.Hijo(QStringLiteral("cfdi:Traslado"), QStringLiteral("\t\t\t\t\t")),
+                                      *i);
             }
             if (!retenciones.isEmpty()) {
                 Elemento &r = ki.Hijo(QStringLiteral("cfdi:Retenciones"), QStringLiteral("\t\t\t\t"));
                 for (const Impuesto *i : retenciones)
-                    AtributosImpuesto(r.Hijo(QStringLiteral("cfdi:Retencion"), QStringLiteral("\t\t\t\t\t")), *i);
+                    AtributosImpuesto(r.Hijo(QStringLiteral("cfdi:Retencion"), QStringLiteral("\t\t\t\t\t")),
+                                      *i);
             }
         }
         if (complemento != QLatin1String("COMERCIO_EXTERIOR") && control)
@@ -323,7 +334,8 @@ bool Leer(const QString &serie, int folio, Lectura &lectura, ErrorBD &error)
         ImpuestosDelDocumento(c, impuestos, d(18), d(19), patron);
 
     lectura.lugarTimbre = LugarTimbre::Propio;
-    return AddendaCfdi::Agregar(serie, folio, c, error) && Cfdi33::AjustarAlSello(lectura, *certificado, e.timbrado, error);
+    return AddendaCfdi::Agregar(serie, folio, c, error) &&
+           Cfdi33::AjustarAlSello(lectura, *certificado, e.timbrado, error);
 }
 
 } // namespace ComprobanteCfdi33

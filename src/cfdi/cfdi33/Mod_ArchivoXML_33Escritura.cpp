@@ -41,8 +41,8 @@ bool Xml(Lector leer, const QString &serie, int folio, QByteArray &bytes, QStrin
     if (!leer(serie, folio, lectura, error))
         return false;
     QString motivo;
-    if (!lectura.uuid.isEmpty() &&
-        !ComprobanteCfdi40::TimbreValido(EnSuLugar(lectura.raiz), lectura.sello, QStringLiteral("SelloCFD"), motivo)) {
+    if (!lectura.uuid.isEmpty() && !ComprobanteCfdi40::TimbreValido(EnSuLugar(lectura.raiz), lectura.sello,
+                                                                    QStringLiteral("SelloCFD"), motivo)) {
         error = ErrorBD::Rechazo(motivo);
         return false;
     }
@@ -60,7 +60,8 @@ bool Cadena(Lector leer, const QString &serie, int folio, QString &cadena, Error
     return true;
 }
 
-bool Escribir(Lector leer, const QString &serie, int folio, const QString &archivo, QString *ruta, ErrorBD *error)
+bool Escribir(Lector leer, const QString &serie, int folio, const QString &archivo, QString *ruta,
+              ErrorBD *error)
 {
     Anotar(error, {});
     QByteArray bytes;
@@ -101,7 +102,8 @@ bool EscribirXMLCFDI33(const QString &serie, int folio, const QString &archivo, 
     return Escribir(&ComprobanteCfdi33::Leer, serie, folio, archivo, ruta, error);
 }
 
-bool EscribirXMLPagoCFDI33(const QString &serie, int folio, const QString &archivo, QString *ruta, ErrorBD *error)
+bool EscribirXMLPagoCFDI33(const QString &serie, int folio, const QString &archivo, QString *ruta,
+                           ErrorBD *error)
 {
     return Escribir(&ReciboCfdi33::Leer, serie, folio, archivo, ruta, error);
 }

@@ -14,7 +14,8 @@ namespace Mod_ArchivoXML_33 {
 // document's copy kept as issued when there is one, else the file built from
 // its rows. False with the reason when it cannot be written as it was
 // sealed.
-[[nodiscard]] bool XMLCFDI33(const QString &serie, int folio, QByteArray &bytes, QString &carpeta, ErrorBD &error);
+[[nodiscard]] bool XMLCFDI33(const QString &serie, int folio, QByteArray &bytes, QString &carpeta,
+                             ErrorBD &error);
 // The same for a 3.3 payment receipt, with its Pagos 1.0 complement.
 [[nodiscard]] bool XMLPagoCFDI33(const QString &serie, int folio, QByteArray &bytes, QString &carpeta,
                                  ErrorBD &error);
@@ -26,7 +27,9 @@ namespace Mod_ArchivoXML_33 {
 // The hooks' writers: the file into archivo (trimmed) or, when blank, into
 // the series' folder as series + folio + ".xml", written whole; the path to
 // *ruta. False with the reason in *error, and nothing written.
-bool EscribirXMLCFDI33(const QString &serie, int folio, const QString &archivo, QString *ruta, ErrorBD *error);
-bool EscribirXMLPagoCFDI33(const QString &serie, int folio, const QString &archivo, QString *ruta, ErrorBD *error);
+bool EscribirXMLCFDI33(const QString &serie, int folio, const QString &archivo, QString *ruta,
+                       ErrorBD *error);
+bool EscribirXMLPagoCFDI33(const QString &serie, int folio, const QString &archivo, QString *ruta,
+                           ErrorBD *error);
 
 } // namespace Mod_ArchivoXML_33

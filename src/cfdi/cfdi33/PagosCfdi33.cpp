@@ -26,8 +26,8 @@ Decimal Importe(const QVariant &v)
 
 // A payment's or document's currency: its key and the pattern of its
 // amounts; a NULL key is "MXN" with two decimals.
-bool Moneda(Cfdi33::Catalogos &catalogos, const QVariant &valor, const QString &que, QString &clave, QString &patron,
-            ErrorBD &error)
+bool Moneda(Cfdi33::Catalogos &catalogos, const QVariant &valor, const QString &que, QString &clave,
+            QString &patron, ErrorBD &error)
 {
     Cfdi33::Codigo codigo;
     if (!catalogos.Buscar(Catalogo::Moneda, valor, codigo, error))
@@ -50,8 +50,8 @@ bool AgregarPago(const QVariantList &p, Cfdi33::Catalogos &catalogos, Elemento &
         return Rechazar(error, QStringLiteral("un pago del recibo no tiene fecha"));
     pago.Agregar(QStringLiteral("FechaPago"), ComprobanteCfdi40::TextoFecha(p.at(3)));
     QString forma;
-    if (!catalogos.Requerida(Catalogo::FormaPago, p.at(4), QStringLiteral("99"), QStringLiteral("de la forma de pago"),
-                             forma, error))
+    if (!catalogos.Requerida(Catalogo::FormaPago, p.at(4), QStringLiteral("99"),
+                             QStringLiteral("de la forma de pago"), forma, error))
         return false;
     pago.Agregar(QStringLiteral("FormaDePagoP"), forma);
     QString patron;
@@ -59,7 +59,8 @@ bool AgregarPago(const QVariantList &p, Cfdi33::Catalogos &catalogos, Elemento &
         return false;
     pago.Agregar(QStringLiteral("MonedaP"), monedaP);
     const Decimal tipoCambio = Importe(p.at(6));
-    pago.AgregarSi(monedaP != QLatin1String("MXN") && monedaP != QLatin1String("XXX") && tipoCambio > Decimal(),
+    pago.AgregarSi(monedaP != QLatin1String("MXN") && monedaP != QLatin1String("XXX") &&
+                       tipoCambio > Decimal(),
                    QStringLiteral("TipoCambioP"), Formato(tipoCambio, TipoDeCambio));
     pago.Agregar(QStringLiteral("Monto"), Formato(Importe(p.at(7)), patron));
     static const char *const Cuentas[] = {"NumOperacion", "RfcEmisorCtaOrd", "NomBancoOrdExt",
@@ -90,15 +91,16 @@ bool AgregarPago(const QVariantList &p, Cfdi33::Catalogos &catalogos, Elemento &
     return true;
 }
 
-bool AgregarDocumento(const QVariantList &r, const QString &monedaP, Cfdi33::Catalogos &catalogos, Elemento &docto,
-                      ErrorBD &error)
+bool AgregarDocumento(const QVariantList &r, const QString &monedaP, Cfdi33::Catalogos &catalogos,
+                      Elemento &docto, ErrorBD &error)
 {
     docto.Agregar(QStringLiteral("IdDocumento"), ComprobanteCfdi40::Limpio(r.at(1)));
     const QString serieF = Recortado(r.at(2));
     docto.AgregarSi(!serieF.isEmpty(), QStringLiteral("Serie"), serieF);
     docto.AgregarSi(!r.at(3).isNull(), QStringLiteral("Folio"), QString::number(r.at(3).toLongLong()));
     QString moneda, patron;
-    if (!Moneda(catalogos, r.at(4), QStringLiteral("del documento ") + Recortado(r.at(1)), moneda, patron, error))
+    if (!Moneda(catalogos, r.at(4), QStringLiteral("del documento ") + Recortado(r.at(1)), moneda, patron,
+                error))
         return false;
     docto.Agregar(QStringLiteral("MonedaDR"), moneda);
     const Decimal tipoCambio = Importe(r.at(5));
@@ -106,7 +108,8 @@ bool AgregarDocumento(const QVariantList &r, const QString &monedaP, Cfdi33::Cat
                     Formato(tipoCambio, TipoDeCambio));
     QString metodo;
     if (!catalogos.Requerida(Catalogo::MetodoPago, r.at(6), QStringLiteral("PPD"),
-                             QStringLiteral("del método de pago del documento ") + Recortado(r.at(1)), metodo, error))
+                             QStringLiteral("del método de pago del documento ") + Recortado(r.at(1)), metodo,
+                             error))
         return false;
     docto.Agregar(QStringLiteral("MetodoDePagoDR"), metodo);
     const qint64 parcialidad = r.at(7).toLongLong();
@@ -123,24 +126,27 @@ bool AgregarDocumento(const QVariantList &r, const QString &monedaP, Cfdi33::Cat
 
 } // namespace
 
-bool Agregar(const QString &serie, int folio, Cfdi33::Catalogos &catalogos, Elemento &complemento, ErrorBD &error)
+bool Agregar(const QString &serie, int folio, Cfdi33::Catalogos &catalogos, Elemento &complemento,
+             ErrorBD &error)
 {
     QList<QVariantList> pagos, documentos;
-    if (!Cfdi33::Filas(QStringLiteral("SELECT PARTIDA, CONTROL_RP, VERSION, FECHAPAGO, FORMADEPAGOP, MONEDAP, "
-                                      "TIPOCAMBIOP, MONTO, NUMOPERACION, RFCEMISORCTAORD, NOMBANEXTORD, CTAORDENANTE, "
-                                      "RFCEMISORCTABEN, CTABENEFICIARIO, TIPOCADPAGO, CERTPAGO, CADPAGO, SELLOPAGO "
-                                      "FROM RECEPCION_PAGOS WHERE SERIE = ? AND FOLIO = ? ORDER BY "
-                                      "COALESCE(PARTIDA, 0), COALESCE(CONTROL_RP, 0), COALESCE(MONTO, 0), "
-                                      "COALESCE(NUMOPERACION, '')"),
-                       {serie, folio}, 18, pagos, error))
+    if (!Cfdi33::Filas(
+            QStringLiteral("SELECT PARTIDA, CONTROL_RP, VERSION, FECHAPAGO, FORMADEPAGOP, MONEDAP, "
+                           "TIPOCAMBIOP, MONTO, NUMOPERACION, RFCEMISORCTAORD, NOMBANEXTORD, CTAORDENANTE, "
+                           "RFCEMISORCTABEN, CTABENEFICIARIO, TIPOCADPAGO, CERTPAGO, CADPAGO, SELLOPAGO "
+                           "FROM RECEPCION_PAGOS WHERE SERIE = ? AND FOLIO = ? ORDER BY "
+                           "COALESCE(PARTIDA, 0), COALESCE(CONTROL_RP, 0), COALESCE(MONTO, 0), "
+                           "COALESCE(NUMOPERACION, '')"),
+            {serie, folio}, 18, pagos, error))
         return false;
     if (pagos.isEmpty())
         return Rechazar(error, QStringLiteral("el recibo no tiene guardado ningún pago"));
-    if (!Cfdi33::Filas(QStringLiteral("SELECT CONTROL_RP, IDDOCUMENTO, SERIEF, FOLIOF, MONEDADR, TIPOCAMBIODR, "
-                                      "METODOPAGODR, NUMPARCIALIDAD, IMPSALDOANT, IMPPAGADO, IMPSALDOINSOLUTO "
-                                      "FROM PAGOS_DETDR WHERE SERIE = ? AND FOLIO = ? ORDER BY COALESCE(PARTIDA, 0), "
-                                      "COALESCE(IDDOCUMENTO, ''), COALESCE(FOLIOF, 0)"),
-                       {serie, folio}, 11, documentos, error))
+    if (!Cfdi33::Filas(
+            QStringLiteral("SELECT CONTROL_RP, IDDOCUMENTO, SERIEF, FOLIOF, MONEDADR, TIPOCAMBIODR, "
+                           "METODOPAGODR, NUMPARCIALIDAD, IMPSALDOANT, IMPPAGADO, IMPSALDOINSOLUTO "
+                           "FROM PAGOS_DETDR WHERE SERIE = ? AND FOLIO = ? ORDER BY COALESCE(PARTIDA, 0), "
+                           "COALESCE(IDDOCUMENTO, ''), COALESCE(FOLIOF, 0)"),
+            {serie, folio}, 11, documentos, error))
         return false;
     // Each document under its payment; with one payment, older receipts
     // that link none go under it.
@@ -158,7 +164,8 @@ bool Agregar(const QString &serie, int folio, Cfdi33::Catalogos &catalogos, Elem
                 break;
             }
         if (suyo < 0)
-            return Rechazar(error, QStringLiteral("el documento relacionado ") + Recortado(documentos.at(n).at(1)) +
+            return Rechazar(error, QStringLiteral("el documento relacionado ") +
+                                       Recortado(documentos.at(n).at(1)) +
                                        QStringLiteral(" no dice a cuál de los pagos del recibo pertenece"));
         dePago[suyo].append(n);
     }
@@ -175,7 +182,8 @@ bool Agregar(const QString &serie, int folio, Cfdi33::Catalogos &catalogos, Elem
             return false;
         for (const qsizetype n : dePago.at(p))
             if (!AgregarDocumento(documentos.at(n), monedaP, catalogos,
-                                  pago.Hijo(QStringLiteral("pago10:DoctoRelacionado"), QStringLiteral("\t")), error))
+                                  pago.Hijo(QStringLiteral("pago10:DoctoRelacionado"), QStringLiteral("\t")),
+                                  error))
                 return false;
     }
     return true;

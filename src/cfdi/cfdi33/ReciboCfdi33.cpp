@@ -23,26 +23,27 @@ bool Leer(const QString &serie, int folio, Lectura &lectura, ErrorBD &error)
     QVariantList fila;
     Electronicos e;
     std::shared_ptr<const PKI::Certificado> certificado;
-    if (!Cfdi33::LeerDocumento(serie, folio,
-                               QStringLiteral("SERIE, FECHA, SUBTOTAL, TOTAL, MONEDA, TIPODECOMPROBANTE, METODOPAGO, "
-                                              "LUGAREXPEDICION, CONFIRMACION, REGIMEN, RESIDENCIAFISCAL, NUMREGIDTRIB, "
-                                              "USOCFDI, COALESCE(COMP_RELACIONADOS, 0), COALESCE(COMPLEMENTO, ''), "
-                                              "RFC, NOMBRE"),
-                               lectura, fila, e, certificado, error))
+    if (!Cfdi33::LeerDocumento(
+            serie, folio,
+            QStringLiteral("SERIE, FECHA, SUBTOTAL, TOTAL, MONEDA, TIPODECOMPROBANTE, METODOPAGO, "
+                           "LUGAREXPEDICION, CONFIRMACION, REGIMEN, RESIDENCIAFISCAL, NUMREGIDTRIB, "
+                           "USOCFDI, COALESCE(COMP_RELACIONADOS, 0), COALESCE(COMPLEMENTO, ''), "
+                           "RFC, NOMBRE"),
+            lectura, fila, e, certificado, error))
         return false;
     const auto d = [&fila](int i) { return fila.at(i); };
 
     Cfdi33::Catalogos catalogos;
     Cfdi33::Codigo codigo;
     QString moneda, comprobante, regimen, uso;
-    if (!catalogos.Requerida(Catalogo::Moneda, d(4), QStringLiteral("MXN"), QStringLiteral("de la moneda"), moneda,
-                             error) ||
+    if (!catalogos.Requerida(Catalogo::Moneda, d(4), QStringLiteral("MXN"), QStringLiteral("de la moneda"),
+                             moneda, error) ||
         !catalogos.Requerida(Catalogo::TipoDeComprobante, d(5), QStringLiteral("P"),
                              QStringLiteral("del tipo de comprobante"), comprobante, error) ||
-        !catalogos.Requerida(Catalogo::RegimenFiscal, d(9), QStringLiteral("601"), QStringLiteral("del régimen fiscal"),
-                             regimen, error) ||
-        !catalogos.Requerida(Catalogo::UsoCfdi, d(12), QStringLiteral("P01"), QStringLiteral("del uso del CFDI"), uso,
-                             error))
+        !catalogos.Requerida(Catalogo::RegimenFiscal, d(9), QStringLiteral("601"),
+                             QStringLiteral("del régimen fiscal"), regimen, error) ||
+        !catalogos.Requerida(Catalogo::UsoCfdi, d(12), QStringLiteral("P01"),
+                             QStringLiteral("del uso del CFDI"), uso, error))
         return false;
     if (!catalogos.Buscar(Catalogo::MetodoPago, d(6), codigo, error))
         return false;
@@ -72,8 +73,9 @@ bool Leer(const QString &serie, int folio, Lectura &lectura, ErrorBD &error)
     if (!Cfdi33::Emisor(c, regimen, error))
         return false;
     Elemento &receptor = c.Hijo(QStringLiteral("cfdi:Receptor"), QStringLiteral("\t"));
-    receptor.Agregar(QStringLiteral("Rfc"), ModEstandar::SinBlancosAlrededor(
-                                                Mod_Cadena_33::NormalizarValorCadena(d(15).toString()).toUpper()));
+    receptor.Agregar(
+        QStringLiteral("Rfc"),
+        ModEstandar::SinBlancosAlrededor(Mod_Cadena_33::NormalizarValorCadena(d(15).toString()).toUpper()));
     receptor.AgregarSi(!Recortado(d(16)).isEmpty(), QStringLiteral("Nombre"), Limpio(d(16)));
     const bool extranjero =
         complemento == QLatin1String("COMERCIO_EXTERIOR") && !pais.isEmpty() && !Recortado(d(11)).isEmpty();
@@ -84,9 +86,9 @@ bool Leer(const QString &serie, int folio, Lectura &lectura, ErrorBD &error)
     Elemento &conceptos = c.Hijo(QStringLiteral("cfdi:Conceptos"), QStringLiteral("\t"));
     Elemento &concepto = conceptos.Hijo(QStringLiteral("cfdi:Concepto"), QStringLiteral("\t\t"));
     concepto.cierreAparte = true;
-    for (const auto &[nombre, valor] : {std::pair{"ClaveProdServ", "84111506"}, std::pair{"Cantidad", "1"},
-                                        std::pair{"ClaveUnidad", "ACT"}, std::pair{"Descripcion", "Pago"},
-                                        std::pair{"ValorUnitario", "0"}, std::pair{"Importe", "0"}})
+    for (const auto &[nombre, valor] :
+         {std::pair{"ClaveProdServ", "84111506"}, std::pair{"Cantidad", "1"}, std::pair{"ClaveUnidad", "ACT"},
+          std::pair{"Descripcion", "Pago"}, std::pair{"ValorUnitario", "0"}, std::pair{"Importe", "0"}})
         concepto.Agregar(QLatin1String(nombre), QLatin1String(valor));
 
     // A receipt without the complement keeps its stamp in one of its own.
@@ -99,7 +101,8 @@ bool Leer(const QString &serie, int folio, Lectura &lectura, ErrorBD &error)
             return false;
         lectura.lugarTimbre = LugarTimbre::EnComplemento;
     }
-    return AddendaCfdi::Agregar(serie, folio, c, error) && Cfdi33::AjustarAlSello(lectura, *certificado, e.timbrado, error);
+    return AddendaCfdi::Agregar(serie, folio, c, error) &&
+           Cfdi33::AjustarAlSello(lectura, *certificado, e.timbrado, error);
 }
 
 } // namespace ReciboCfdi33

@@ -51,7 +51,8 @@ bool BytesDe(const ComprobanteCfdi40::Lectura &lectura, QByteArray &bytes, QStri
 {
     const QString texto = ArbolCfdi::TextoXml(lectura.raiz);
     QString motivo;
-    if (!lectura.uuid.isEmpty() && !ComprobanteCfdi40::TimbreValido(texto, lectura.sello, QStringLiteral("SelloCFD"), motivo)) {
+    if (!lectura.uuid.isEmpty() &&
+        !ComprobanteCfdi40::TimbreValido(texto, lectura.sello, QStringLiteral("SelloCFD"), motivo)) {
         error = ErrorBD::Rechazo(motivo);
         return false;
     }

@@ -93,7 +93,8 @@ void tst_Cfdi33::cleanup()
     FabricaCfdi::TerminarCaso();
 }
 
-bool tst_Cfdi33::Escribir(const Documento &d, const FabricaCfdi33::Sellado &como, QString &ruta, QString &cadena)
+bool tst_Cfdi33::Escribir(const Documento &d, const FabricaCfdi33::Sellado &como, QString &ruta,
+                          QString &cadena)
 {
     if (!FabricaCfdi33::Insertar(d) || !FabricaCfdi33::Sellar(d, como))
         return false;
@@ -121,78 +122,151 @@ void tst_Cfdi33::documentos_data()
         QStringList enCadena, enXml, fueraDeXml;
     };
     const QList<Caso> casos = {
-        {"factura", [](Documento &) {}, true,
+        {"factura",
+         [](Documento &) {},
+         true,
          {u"||3.3|A|125|2019-03-01T10:20:30|01|30001000000500003416|CONTADO|100.00|MXN|116.00|I|PUE|64000|"
-          u"EKU9003173C9|ESCUELA KEMPER URGATE|601|URE180429TM6|UNIVERSIDAD ROBOTICA ESPAÑOLA|G03|01010101|T-1|"
+          u"EKU9003173C9|ESCUELA KEMPER URGATE|601|URE180429TM6|UNIVERSIDAD ROBOTICA "
+          u"ESPAÑOLA|G03|01010101|T-1|"
           u"2.000000|H87|PIEZA|TORNILLO|50.000000|100.000000|100.000000|002|Tasa|0.160000|16.000000|002|Tasa|"
           u"0.160000|16.00|16.00||"_s},
          {u"<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<cfdi:Comprobante xmlns:cfdi=\"http://www.sat.gob.mx/cfd/3\""_s,
-          u"xsi:schemaLocation=\"http://www.sat.gob.mx/cfd/3 http://www.sat.gob.mx/sitio_internet/cfd/3/cfdv33.xsd\" "
+          u"xsi:schemaLocation=\"http://www.sat.gob.mx/cfd/3 "
+          u"http://www.sat.gob.mx/sitio_internet/cfd/3/cfdv33.xsd\" "
           u"Version=\"3.3\" Serie=\"A\" Folio=\"125\""_s,
           u"\t<cfdi:Impuestos TotalImpuestosTrasladados=\"16.00\">\r\n\t\t<cfdi:Traslados>\r\n"_s,
           u"\t<cfdi:Complemento>\r\n\t\t<tfd:TimbreFiscalDigital"_s, u"</cfdi:Comprobante>\r\n"_s},
          {u"Descuento="_s, u"xmlns:pago10"_s, u"Exportacion"_s, u"ObjetoImp"_s}},
-        {"nota de crédito", [](Documento &d) { d = FabricaCfdi33::NotaCredito(); }, true,
+        {"nota de crédito",
+         [](Documento &d) { d = FabricaCfdi33::NotaCredito(); },
+         true,
          {u"||3.3|NC|7|"_s, u"|116.00|E|PUE|64000|01|AAAAAAAA-1111-2222-3333-444444444444|EKU9003173C9|"_s},
-         {u"\t <cfdi:CfdiRelacionados TipoRelacion=\"01\">\r\n\t\t <cfdi:CfdiRelacionado "_s}, {}},
-        {"nota de cargo, tipo sin clave", [](Documento &d) { d = FabricaCfdi33::NotaCargo(); }, true,
-         {u"||3.3|NA|8|"_s, u"|116.00|I|PUE|"_s}, {}, {}},
-        {"nota de descuento, tipo sin clave", [](Documento &d) { d = FabricaCfdi33::NotaDescuento(); }, true,
-         {u"||3.3|ND|9|"_s, u"|116.00|E|PUE|"_s}, {}, {}},
+         {u"\t <cfdi:CfdiRelacionados TipoRelacion=\"01\">\r\n\t\t <cfdi:CfdiRelacionado "_s},
+         {}},
+        {"nota de cargo, tipo sin clave",
+         [](Documento &d) { d = FabricaCfdi33::NotaCargo(); },
+         true,
+         {u"||3.3|NA|8|"_s, u"|116.00|I|PUE|"_s},
+         {},
+         {}},
+        {"nota de descuento, tipo sin clave",
+         [](Documento &d) { d = FabricaCfdi33::NotaDescuento(); },
+         true,
+         {u"||3.3|ND|9|"_s, u"|116.00|E|PUE|"_s},
+         {},
+         {}},
         {"sin timbre", [](Documento &) {}, false, {}, {}, {u"cfdi:Complemento"_s}},
-        {"dólares", [](Documento &d) {
+        {"dólares",
+         [](Documento &d) {
              d.moneda = u"DOLAR AMERICANO"_s;
              d.tipoCambio = u"19.5"_s;
-         }, true, {u"|100.00|USD|19.50|116.00|"_s}, {u"Moneda=\"USD\" TipoCambio=\"19.50\""_s}, {}},
-        {"yenes sin decimales", [](Documento &d) {
+         },
+         true,
+         {u"|100.00|USD|19.50|116.00|"_s},
+         {u"Moneda=\"USD\" TipoCambio=\"19.50\""_s},
+         {}},
+        {"yenes sin decimales",
+         [](Documento &d) {
              d.moneda = u"Yen"_s;
              d.tipoCambio = u"7.4"_s;
-         }, true, {u"|100|JPY|7|116|"_s, u"|002|Tasa|0.160000|16|16||"_s}, {}, {}},
-        {"dinares de tres decimales", [](Documento &d) { d.moneda = u"Dinar de Bahrein"_s; d.tipoCambio = u"50"_s; },
-         true, {u"|100.000|BHD|50.000|116.000|"_s}, {}, {}},
-        {"sin moneda", [](Documento &d) {
+         },
+         true,
+         {u"|100|JPY|7|116|"_s, u"|002|Tasa|0.160000|16|16||"_s},
+         {},
+         {}},
+        {"dinares de tres decimales",
+         [](Documento &d) {
+             d.moneda = u"Dinar de Bahrein"_s;
+             d.tipoCambio = u"50"_s;
+         },
+         true,
+         {u"|100.000|BHD|50.000|116.000|"_s},
+         {},
+         {}},
+        {"sin moneda",
+         [](Documento &d) {
              d.moneda = u"Los códigos asignados para las transacciones en que intervenga ninguna moneda"_s;
              d.subtotal = u"0"_s;
              d.total = u"0"_s;
              d.lineas[0].impuestos.clear();
              d.totalTrasladados = QVariant();
-         }, true, {u"|0|XXX|0|I|"_s}, {}, {u"TipoCambio="_s}},
-        {"moneda con clave nula", [](Documento &d) {
-             QVERIFY(Ejecutar(u"INSERT INTO CAT_MONEDA (C_MONEDA, DESCRIPCION, DECIMALES) VALUES (NULL, 'Pesos', 4)"_s));
+         },
+         true,
+         {u"|0|XXX|0|I|"_s},
+         {},
+         {u"TipoCambio="_s}},
+        {"moneda con clave nula",
+         [](Documento &d) {
+             QVERIFY(Ejecutar(
+                 u"INSERT INTO CAT_MONEDA (C_MONEDA, DESCRIPCION, DECIMALES) VALUES (NULL, 'Pesos', 4)"_s));
              d.moneda = u"Pesos"_s;
-         }, true, {u"|100.00|MXN|116.00|"_s}, {}, {u"TipoCambio="_s}},
-        {"moneda guardada como clave", [](Documento &d) { d.moneda = u"MXN"_s; d.usoCfdi = u"G01"_s; }, true,
-         {u"|100.00|MXN|116.00|"_s, u"|G01|"_s}, {}, {}},
-        {"traslado T", [](Documento &d) { d.tipo = u"Traslado"_s; }, true,
-         {u"|30001000000500003416|0.00|MXN|0.00|T|64000|"_s}, {},
+         },
+         true,
+         {u"|100.00|MXN|116.00|"_s},
+         {},
+         {u"TipoCambio="_s}},
+        {"moneda guardada como clave",
+         [](Documento &d) {
+             d.moneda = u"MXN"_s;
+             d.usoCfdi = u"G01"_s;
+         },
+         true,
+         {u"|100.00|MXN|116.00|"_s, u"|G01|"_s},
+         {},
+         {}},
+        {"traslado T",
+         [](Documento &d) { d.tipo = u"Traslado"_s; },
+         true,
+         {u"|30001000000500003416|0.00|MXN|0.00|T|64000|"_s},
+         {},
          {u"FormaPago="_s, u"MetodoPago="_s, u"CondicionesDePago="_s, u"\r\n\t<cfdi:Impuestos"_s}},
-        {"recepción de pagos", [](Documento &d) { d.complemento = u"RECEPCION_DE_PAGOS"_s; }, true,
-         {u"|125|2019-03-01T10:20:30|30001000000500003416|CONTADO|"_s}, {}, {u"FormaPago="_s}},
-        {"venta global", [](Documento &d) {
+        {"recepción de pagos",
+         [](Documento &d) { d.complemento = u"RECEPCION_DE_PAGOS"_s; },
+         true,
+         {u"|125|2019-03-01T10:20:30|30001000000500003416|CONTADO|"_s},
+         {},
+         {u"FormaPago="_s}},
+        {"venta global",
+         [](Documento &d) {
              d.ingresoPor = u"VENTA GLOBAL"_s;
              d.rfc = u"XAXX010101000"_s;
-         }, true, {u"|30001000000500003416|100.00|"_s, u"|XAXX010101000|G03|01010101|T-1|2.000000|H87|TORNILLO|"_s}, {},
+         },
+         true,
+         {u"|30001000000500003416|100.00|"_s, u"|XAXX010101000|G03|01010101|T-1|2.000000|H87|TORNILLO|"_s},
+         {},
          {u"CondicionesDePago="_s, u" Unidad="_s, u"Nombre=\"UNIVERSIDAD"_s}},
-        {"forma y método sin fila", [](Documento &d) {
+        {"forma y método sin fila",
+         [](Documento &d) {
              d.formaPago = u"Trueque"_s;
              d.metodoPago = u"A plazos"_s;
-         }, true, {u"|2019-03-01T10:20:30|30001000000500003416|CREDITO|100.00|MXN|116.00|I|64000|"_s}, {},
+         },
+         true,
+         {u"|2019-03-01T10:20:30|30001000000500003416|CREDITO|100.00|MXN|116.00|I|64000|"_s},
+         {},
          {u"FormaPago="_s, u"MetodoPago="_s}},
-        {"descuento", [](Documento &d) {
+        {"descuento",
+         [](Documento &d) {
              d.descuento = u"5"_s;
              d.lineas[0].descuento = u"5"_s;
              d.total = u"111"_s;
-         }, true, {u"|100.00|5.00|MXN|111.00|"_s, u"|100.000000|5.000000|100.000000|002|"_s},
-         {u"Descuento=\"5.00\""_s, u"Descuento=\"5.000000\""_s}, {}},
-        {"solo exenta", [](Documento &d) {
+         },
+         true,
+         {u"|100.00|5.00|MXN|111.00|"_s, u"|100.000000|5.000000|100.000000|002|"_s},
+         {u"Descuento=\"5.00\""_s, u"Descuento=\"5.000000\""_s},
+         {}},
+        {"solo exenta",
+         [](Documento &d) {
              d.lineas[0].impuestos = {Exento(u"100"_s)};
              d.totalTrasladados = QVariant();
              d.total = u"100"_s;
-         }, true, {u"|100.000000|100.000000|002|Exento||"_s},
+         },
+         true,
+         {u"|100.000000|100.000000|002|Exento||"_s},
          {u"<cfdi:Traslado Base=\"100.000000\" Impuesto=\"002\" TipoFactor=\"Exento\"/>"_s,
           u"\t<cfdi:Impuestos>\r\n\t</cfdi:Impuestos>\r\n"_s},
          {u"TotalImpuestosTrasladados"_s}},
-        {"dos tasas", [](Documento &d) {
+        {"dos tasas",
+         [](Documento &d) {
              Linea otra;
              otra.partida = 2;
              otra.control = 2;
@@ -200,55 +274,92 @@ void tst_Cfdi33::documentos_data()
              d.lineas << otra;
              d.subtotal = u"200"_s;
              d.total = u"216"_s;
-         }, true, {u"|002|Tasa|0.000000|0.00|002|Tasa|0.160000|16.00|16.00||"_s}, {}, {}},
-        {"solo retenciones con total nulo", [](Documento &d) {
+         },
+         true,
+         {u"|002|Tasa|0.000000|0.00|002|Tasa|0.160000|16.00|16.00||"_s},
+         {},
+         {}},
+        {"solo retenciones con total nulo",
+         [](Documento &d) {
              d.lineas[0].impuestos = {Retencion(u"100"_s, u"ISR"_s, u"0.10"_s, u"10"_s),
                                       Retencion(u"100"_s, u"IVA"_s, u"0.106667"_s, u"10.67"_s)};
              d.totalTrasladados = QVariant();
              d.totalRetenidos = QVariant();
              d.total = u"79.33"_s;
-         }, true,
+         },
+         true,
          {u"|100.000000|001|Tasa|0.100000|10.000000|100.000000|002|Tasa|0.106667|10.670000|001|10.00|002|10.67|0.00||"_s},
          {u"<cfdi:Impuestos TotalImpuestosRetenidos=\"0.00\">\r\n\t\t<cfdi:Retenciones>"_s},
          {u"TotalImpuestosTrasladados"_s, u"<cfdi:Traslados>"_s}},
-        {"total distinto de la suma", [](Documento &d) { d.totalTrasladados = u"16.01"_s; }, true,
-         {u"|002|Tasa|0.160000|16.00|16.01||"_s}, {}, {}},
-        {"aduanas y predial", [](Documento &d) {
+        {"total distinto de la suma",
+         [](Documento &d) { d.totalTrasladados = u"16.01"_s; },
+         true,
+         {u"|002|Tasa|0.160000|16.00|16.01||"_s},
+         {},
+         {}},
+        {"aduanas y predial",
+         [](Documento &d) {
              d.lineas[0].aduanas = {u"21  47  3807  8003832"_s, u"10  47  3807  8003833"_s};
              d.lineas[0].predial = u"  15956011002  "_s;
-         }, true, {u"|16.000000|10 47 3807 8003833|21 47 3807 8003832|15956011002|"_s},
+         },
+         true,
+         {u"|16.000000|10 47 3807 8003833|21 47 3807 8003832|15956011002|"_s},
          {u"\t\t\t<cfdi:InformacionAduanera NumeroPedimento=\"10  47  3807  8003833\"/>\r\n"
           u"\t\t\t<cfdi:InformacionAduanera NumeroPedimento=\"21  47  3807  8003832\"/>\r\n"
-          u"\t\t\t<cfdi:CuentaPredial Numero=\"15956011002\"/>\r\n"_s}, {}},
-        {"comercio exterior", [](Documento &d) {
+          u"\t\t\t<cfdi:CuentaPredial Numero=\"15956011002\"/>\r\n"_s},
+         {}},
+        {"comercio exterior",
+         [](Documento &d) {
              d.complemento = u"COMERCIO_EXTERIOR"_s;
              d.residencia = u"Estados Unidos (los)"_s;
              d.numRegIdTrib = u"123456789"_s;
              d.rfc = u"XEXX010101000"_s;
              d.lineas[0].aduanas = {u"21  47  3807  8003832"_s};
-         }, true, {u"|XEXX010101000|UNIVERSIDAD ROBOTICA ESPAÑOLA|USA|123456789|G03|"_s},
-         {u"ResidenciaFiscal=\"USA\" NumRegIdTrib=\"123456789\""_s}, {u"InformacionAduanera"_s}},
-        {"comercio exterior sin número", [](Documento &d) {
+         },
+         true,
+         {u"|XEXX010101000|UNIVERSIDAD ROBOTICA ESPAÑOLA|USA|123456789|G03|"_s},
+         {u"ResidenciaFiscal=\"USA\" NumRegIdTrib=\"123456789\""_s},
+         {u"InformacionAduanera"_s}},
+        {"comercio exterior sin número",
+         [](Documento &d) {
              d.complemento = u"COMERCIO_EXTERIOR"_s;
              d.residencia = u"Estados Unidos (los)"_s;
-         }, true, {}, {}, {u"ResidenciaFiscal"_s, u"NumRegIdTrib"_s}},
-        {"relacionados de dos tipos", [](Documento &d) {
-             d.relacionados = {{u"Sustitución de los CFDI previos"_s, u"BBBBBBBB-1111-2222-3333-444444444444"_s},
-                               {u"Nota de crédito de los documentos relacionados"_s,
-                                u"AAAAAAAA-1111-2222-3333-444444444444"_s}};
-         }, true,
+         },
+         true,
+         {},
+         {},
+         {u"ResidenciaFiscal"_s, u"NumRegIdTrib"_s}},
+        {"relacionados de dos tipos",
+         [](Documento &d) {
+             d.relacionados = {
+                 {u"Sustitución de los CFDI previos"_s, u"BBBBBBBB-1111-2222-3333-444444444444"_s},
+                 {u"Nota de crédito de los documentos relacionados"_s,
+                  u"AAAAAAAA-1111-2222-3333-444444444444"_s}};
+         },
+         true,
          {u"|64000|01|AAAAAAAA-1111-2222-3333-444444444444|BBBBBBBB-1111-2222-3333-444444444444|EKU"_s},
-         {u"<cfdi:CfdiRelacionados TipoRelacion=\"01\">"_s}, {u"TipoRelacion=\"04\""_s}},
-        {"receptor en minúsculas", [](Documento &d) {
+         {u"<cfdi:CfdiRelacionados TipoRelacion=\"01\">"_s},
+         {u"TipoRelacion=\"04\""_s}},
+        {"receptor en minúsculas",
+         [](Documento &d) {
              d.rfc = u"ñaño800101ab1"_s;
              d.nombre = u"   "_s;
-         }, true, {u"|ÑAÑO800101AB1|G03|"_s}, {u"<cfdi:Receptor Rfc=\"ÑAÑO800101AB1\" UsoCFDI=\"G03\"/>"_s}, {}},
-        {"addenda", [](Documento &d) {
-             d.addenda = {{2, u"Pedido"_s, u"Fecha"_s, u"2019-03-01"_s}, {1, u"Pedido"_s, u"Numero"_s, u"4500012"_s},
+         },
+         true,
+         {u"|ÑAÑO800101AB1|G03|"_s},
+         {u"<cfdi:Receptor Rfc=\"ÑAÑO800101AB1\" UsoCFDI=\"G03\"/>"_s},
+         {}},
+        {"addenda",
+         [](Documento &d) {
+             d.addenda = {{2, u"Pedido"_s, u"Fecha"_s, u"2019-03-01"_s},
+                          {1, u"Pedido"_s, u"Numero"_s, u"4500012"_s},
                           {3, u"Otro"_s, u"Año"_s, QVariant()}};
-         }, true, {},
+         },
+         true,
+         {},
          {u"\t</cfdi:Complemento>\r\n\t\t<cfdi:Addenda> \r\n\t\t\t<cfdi:Documento>\r\n\t\t\t\t<Pedido>\r\n"
-          u"\t\t\t\t\t<Numero>4500012</Numero>\r\n\t\t\t\t\t<Fecha>2019-03-01</Fecha>\r\n\t\t\t\t\t<Año></Año>\r\n"
+          u"\t\t\t\t\t<Numero>4500012</Numero>\r\n\t\t\t\t\t<Fecha>2019-03-01</Fecha>\r\n\t\t\t\t\t<Año></"
+          u"Año>\r\n"
           u"\t\t\t\t</Pedido>\r\n\t\t\t</cfdi:Documento>\r\n\t\t</cfdi:Addenda> \r\n</cfdi:Comprobante>\r\n"_s},
          {u"<Otro>"_s}},
     };
@@ -311,8 +422,11 @@ void tst_Cfdi33::textosHostiles()
     QDomDocument doc;
     QVERIFY(doc.setContent(FabricaTimbres::LeerArchivo(ruta)));
     const QDomElement raiz = doc.documentElement();
-    const QDomElement concepto = raiz.firstChildElement(u"cfdi:Conceptos"_s).firstChildElement(u"cfdi:Concepto"_s);
-    const auto limpio = [](const QString &t) { return ModEstandar::SinBlancosAlrededor(ModEstandar::NormalizarTexto(t)); };
+    const QDomElement concepto =
+        raiz.firstChildElement(u"cfdi:Conceptos"_s).firstChildElement(u"cfdi:Concepto"_s);
+    const auto limpio = [](const QString &t) {
+        return ModEstandar::SinBlancosAlrededor(ModEstandar::NormalizarTexto(t));
+    };
     QCOMPARE(raiz.firstChildElement(u"cfdi:Emisor"_s).attribute(u"Nombre"_s), limpio(raro));
     QCOMPARE(raiz.firstChildElement(u"cfdi:Receptor"_s).attribute(u"Nombre"_s),
              ModEstandar::SinBlancosAlrededor(ModEstandar::NormalizarTextoConEnie(raro)));
@@ -352,8 +466,9 @@ void tst_Cfdi33::ordenInverso()
     d.totalTrasladados = u"48"_s;
     d.totalRetenidos = u"20"_s;
     d.total = u"328"_s;
-    d.relacionados = {{u"Nota de crédito de los documentos relacionados"_s, u"BBBBBBBB-1111-2222-3333-444444444444"_s},
-                      {u"Nota de crédito de los documentos relacionados"_s, u"AAAAAAAA-1111-2222-3333-444444444444"_s}};
+    d.relacionados = {
+        {u"Nota de crédito de los documentos relacionados"_s, u"BBBBBBBB-1111-2222-3333-444444444444"_s},
+        {u"Nota de crédito de los documentos relacionados"_s, u"AAAAAAAA-1111-2222-3333-444444444444"_s}};
     d.addenda = {{1, u"Pedido"_s, u"Numero"_s, u"1"_s}, {2, u"Pedido"_s, u"Fecha"_s, u"2"_s}};
     QString ruta, cadena;
     QVERIFY(Escribir(d, {}, ruta, cadena));
@@ -361,13 +476,15 @@ void tst_Cfdi33::ordenInverso()
     QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
     const QByteArray antes = FabricaTimbres::LeerArchivo(ruta);
 
-    for (const char *tabla : {"FACTURAS", "DETFAC", "IMPUESTOS", "DATOSADUANALES", "COMP_RELACIONADOS", "ADDENDA"})
+    for (const char *tabla :
+         {"FACTURAS", "DETFAC", "IMPUESTOS", "DATOSADUANALES", "COMP_RELACIONADOS", "ADDENDA"})
         QVERIFY(Ejecutar(u"DELETE FROM "_s + QLatin1String(tabla)));
     QVERIFY(FabricaCfdi33::Insertar(d, true));
     QByteArray despues;
     QString carpeta;
     ErrorBD error;
-    QVERIFY2(Mod_ArchivoXML_33::XMLCFDI33(d.serie, d.folio, despues, carpeta, error), qPrintable(error.descripcion()));
+    QVERIFY2(Mod_ArchivoXML_33::XMLCFDI33(d.serie, d.folio, despues, carpeta, error),
+             qPrintable(error.descripcion()));
     QCOMPARE(FabricaCfdi33::Texto(despues), FabricaCfdi33::Texto(antes));
 }
 
@@ -387,13 +504,15 @@ void tst_Cfdi33::rechazos_data()
     const QList<Caso> casos = {
         {"serie desconocida", nada, nada, u"Z"_s, u"Ninguna sucursal declara la serie Z"_s},
         {"producto desconocido", nada,
-         [](Documento &) { QVERIFY(Ejecutar(u"UPDATE DETFAC SET CLAVEPRODSERV = 'Tornillos sueltos'"_s)); }, u"A"_s,
-         u"no se encontró la clave del SAT del producto o servicio \"Tornillos sueltos\""_s},
+         [](Documento &) { QVERIFY(Ejecutar(u"UPDATE DETFAC SET CLAVEPRODSERV = 'Tornillos sueltos'"_s)); },
+         u"A"_s, u"no se encontró la clave del SAT del producto o servicio \"Tornillos sueltos\""_s},
         {"moneda sin fila en el catálogo", nada,
          [](Documento &) { QVERIFY(Ejecutar(u"UPDATE FACTURAS SET MONEDA = 'Doblones'"_s)); }, u"A"_s,
          u"no se encontró la clave del SAT de la moneda \"Doblones\""_s},
         {"moneda sin decimales en el catálogo", nada,
-         [](Documento &) { QVERIFY(Ejecutar(u"UPDATE CAT_MONEDA SET DECIMALES = NULL WHERE C_MONEDA = 'MXN'"_s)); },
+         [](Documento &) {
+             QVERIFY(Ejecutar(u"UPDATE CAT_MONEDA SET DECIMALES = NULL WHERE C_MONEDA = 'MXN'"_s));
+         },
          u"A"_s, u"la moneda MXN no tiene decimales en el catálogo"_s},
         {"uso del CFDI sin fila", nada,
          [](Documento &) { QVERIFY(Ejecutar(u"UPDATE FACTURAS SET USOCFDI = 'Gastos varios'"_s)); }, u"A"_s,
@@ -411,7 +530,9 @@ void tst_Cfdi33::rechazos_data()
          [](Documento &) { QVERIFY(Ejecutar(u"UPDATE DETFAC SET DESCRIPCION = 'OTRA COSA'"_s)); }, u"A"_s,
          u"el sello guardado no corresponde a los datos del documento, que cambiaron después de sellarlo"_s},
         {"timbre ilegible", nada,
-         [](Documento &) { QVERIFY(Ejecutar(u"UPDATE DATOSELECTRONICA SET TIMBRADO = '<tfd:TimbreFiscalDigital'"_s)); },
+         [](Documento &) {
+             QVERIFY(Ejecutar(u"UPDATE DATOSELECTRONICA SET TIMBRADO = '<tfd:TimbreFiscalDigital'"_s));
+         },
          u"A"_s, u"el timbre no es XML válido"_s},
         {"timbre que cierra el complemento", nada,
          [](Documento &) {
@@ -432,25 +553,26 @@ void tst_Cfdi33::rechazos_data()
          u"A"_s, u"no está el archivo del certificado 30001000000500009999"_s},
         {"nombre de addenda inválido", nada,
          [](Documento &) {
-             QVERIFY(Ejecutar(u"INSERT INTO ADDENDA (SERIE, FOLIO, PARTIDA, NOMBREADDENDA, NOMCAMPO, VALORCAMPO) "
-                              u"VALUES ('A', 125, 1, 'Pedido', 'Número de pedido', '1')"_s));
+             QVERIFY(
+                 Ejecutar(u"INSERT INTO ADDENDA (SERIE, FOLIO, PARTIDA, NOMBREADDENDA, NOMCAMPO, VALORCAMPO) "
+                          u"VALUES ('A', 125, 1, 'Pedido', 'Número de pedido', '1')"_s));
          },
-         u"A"_s,
-         u"el campo de la addenda \"Número de pedido\" no puede ser nombre de un elemento XML"_s},
+         u"A"_s, u"el campo de la addenda \"Número de pedido\" no puede ser nombre de un elemento XML"_s},
         {"grupo de addenda inválido", nada,
          [](Documento &) {
-             QVERIFY(Ejecutar(u"INSERT INTO ADDENDA (SERIE, FOLIO, PARTIDA, NOMBREADDENDA, NOMCAMPO, VALORCAMPO) "
-                              u"VALUES ('A', 125, 1, '1Pedido', 'Numero', '1')"_s));
+             QVERIFY(
+                 Ejecutar(u"INSERT INTO ADDENDA (SERIE, FOLIO, PARTIDA, NOMBREADDENDA, NOMCAMPO, VALORCAMPO) "
+                          u"VALUES ('A', 125, 1, '1Pedido', 'Numero', '1')"_s));
          },
-         u"A"_s,
-         u"la addenda \"1Pedido\" no puede ser nombre de un elemento XML"_s},
+         u"A"_s, u"la addenda \"1Pedido\" no puede ser nombre de un elemento XML"_s},
         {"sin carpeta de la serie", nada,
          [](Documento &) { QVERIFY(Ejecutar(u"UPDATE SUCURSALES SET RUTAFACT = '/no/existe/'"_s)); }, u"A"_s,
          SeriesDocumentos::MensajeSinCarpeta(u"A"_s)},
     };
     for (const QString &motor : BaseDePrueba::Motores())
         for (const Caso &c : casos)
-            QTest::newRow(NombreFila(motor, c.nombre.constData())) << c.antes << c.despues << c.serie << c.motivo;
+            QTest::newRow(NombreFila(motor, c.nombre.constData()))
+                << c.antes << c.despues << c.serie << c.motivo;
 }
 
 // Each refusal names its reason, and nothing is written: an earlier file of
@@ -491,7 +613,8 @@ void tst_Cfdi33::certificadoDeLaSerie_data()
         QTest::newRow(NombreFila(motor, "CLAFIEL nombra el del sello")) << true << QString();
         QTest::newRow(NombreFila(motor, "sin fila en CLAFIEL")) << false << QString();
         // The series' table of another installation: VARSIS's is the one.
-        QTest::newRow(NombreFila(motor, "CLAFIEL sin la columna del certificado")) << false << u"sin la columna"_s;
+        QTest::newRow(NombreFila(motor, "CLAFIEL sin la columna del certificado"))
+            << false << u"sin la columna"_s;
     }
 }
 
@@ -555,7 +678,9 @@ void tst_Cfdi33::apostrofoDuplicado()
     QVERIFY(FabricaCfdi33::Insertar(d));
     FabricaCfdi33::Sellado como;
     como.sellada = [](const QByteArray &cadena) {
-        return QByteArray(cadena).replace("|O'NEIL Y ASOCIADOS|", "|O''NEIL Y ASOCIADOS|").replace("|T'1|", "|T''1|");
+        return QByteArray(cadena)
+            .replace("|O'NEIL Y ASOCIADOS|", "|O''NEIL Y ASOCIADOS|")
+            .replace("|T'1|", "|T''1|");
     };
     QVERIFY(FabricaCfdi33::Sellar(d, como));
     QString ruta, cadena;
@@ -567,7 +692,8 @@ void tst_Cfdi33::apostrofoDuplicado()
     QVERIFY(cadena.contains(u"|T''1|"_s));
     const QString fallo = FabricaCfdi33::FalloCfdi33(ruta, cadena, m_salida->path());
     QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
-    QVERIFY(FabricaCfdi33::Texto(FabricaTimbres::LeerArchivo(ruta)).contains(u"Nombre=\"O&apos;&apos;NEIL Y ASOCIADOS\""_s));
+    QVERIFY(FabricaCfdi33::Texto(FabricaTimbres::LeerArchivo(ruta))
+                .contains(u"Nombre=\"O&apos;&apos;NEIL Y ASOCIADOS\""_s));
 }
 
 void tst_Cfdi33::comoSeEmitio_data()
@@ -581,7 +707,8 @@ void tst_Cfdi33::comoSeEmitio()
 {
     Documento d;
     QVERIFY(FabricaCfdi33::Insertar(d) && FabricaCfdi33::Sellar(d));
-    const QByteArray emitido = "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<cfdi:Comprobante/>\r\n";
+    const QByteArray emitido =
+        "\xEF\xBB\xBF<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<cfdi:Comprobante/>\r\n";
     QVERIFY(Ejecutar(u"UPDATE DATOSELECTRONICA SET XMLEMITIDO = ?"_s, {emitido}));
     QVERIFY(Ejecutar(u"UPDATE DETFAC SET DESCRIPCION = 'OTRA COSA'"_s));
     QString ruta;

@@ -113,80 +113,160 @@ void tst_Pagos33::recibos_data()
         bool valido = true;
     };
     const QList<Caso> casos = {
-        {"un pago", [](Documento &) {}, true,
-         {u"||3.3|P|15|2019-03-01T10:20:30|30001000000500003416|0|XXX|0|P|64000|EKU9003173C9|ESCUELA KEMPER URGATE|"
-          u"601|URE180429TM6|UNIVERSIDAD ROBOTICA ESPAñOLA|P01|84111506|1|ACT|Pago|0|0|1.0|2019-03-02T09:15:00|03|MXN|"
+        {"un pago",
+         [](Documento &) {},
+         true,
+         {u"||3.3|P|15|2019-03-01T10:20:30|30001000000500003416|0|XXX|0|P|64000|EKU9003173C9|ESCUELA KEMPER "
+          u"URGATE|"
+          u"601|URE180429TM6|UNIVERSIDAD ROBOTICA "
+          u"ESPAñOLA|P01|84111506|1|ACT|Pago|0|0|1.0|2019-03-02T09:15:00|03|MXN|"
           u"116.00|AAAAAAAA-1111-2222-3333-444444444444|A|125|MXN|PPD|1|116.00|116.00|0.00||"_s},
          {u"xmlns:pago10=\"http://www.sat.gob.mx/Pagos\""_s,
           u"http://www.sat.gob.mx/Pagos http://www.sat.gob.mx/sitio_internet/cfd/Pagos/Pagos10.xsd\""_s,
-          u"\t<cfdi:Conceptos>\r\n\t\t<cfdi:Concepto ClaveProdServ=\"84111506\" Cantidad=\"1\" ClaveUnidad=\"ACT\" "
-          u"Descripcion=\"Pago\" ValorUnitario=\"0\" Importe=\"0\">\r\n\t\t</cfdi:Concepto>\r\n\t</cfdi:Conceptos>\r\n"
-          u"<cfdi:Complemento>\r\n\t<pago10:Pagos Version=\"1.0\">\r\n<pago10:Pago FechaPago=\"2019-03-02T09:15:00\" "
+          u"\t<cfdi:Conceptos>\r\n\t\t<cfdi:Concepto ClaveProdServ=\"84111506\" Cantidad=\"1\" "
+          u"ClaveUnidad=\"ACT\" "
+          u"Descripcion=\"Pago\" ValorUnitario=\"0\" "
+          u"Importe=\"0\">\r\n\t\t</cfdi:Concepto>\r\n\t</cfdi:Conceptos>\r\n"
+          u"<cfdi:Complemento>\r\n\t<pago10:Pagos Version=\"1.0\">\r\n<pago10:Pago "
+          u"FechaPago=\"2019-03-02T09:15:00\" "
           u"FormaDePagoP=\"03\" MonedaP=\"MXN\" Monto=\"116.00\">\r\n\t<pago10:DoctoRelacionado "_s,
           u"</pago10:Pago>\r\n</pago10:Pagos>\r\n\t\t<tfd:TimbreFiscalDigital"_s,
           u"/>\r\n\t</cfdi:Complemento>\r\n</cfdi:Comprobante>\r\n"_s},
          {u"FormaPago="_s, u"MetodoPago="_s, u"TipoCambioP"_s, u"TipoCambioDR"_s, u"Descuento"_s}},
-        {"dos pagos", [](Documento &d) { DosPagos(d); }, true,
+        {"dos pagos",
+         [](Documento &d) { DosPagos(d); },
+         true,
          {u"|MXN|116.00|AAAAAAAA-1111-2222-3333-444444444444|A|125|MXN|PPD|1|116.00|116.00|0.00|"
-          u"2019-03-02T09:15:00|01|USD|19.500000|10.00|BBBBBBBB-1111-2222-3333-444444444444|A|126|MXN|19.500000|PPD|1|"
+          u"2019-03-02T09:15:00|01|USD|19.500000|10.00|BBBBBBBB-1111-2222-3333-444444444444|A|126|MXN|19."
+          u"500000|PPD|1|"
           u"195.00|195.00|0.00||"_s},
-         {}, {}},
-        {"dos pagos sin enlace", [](Documento &d) {
+         {},
+         {}},
+        {"dos pagos sin enlace",
+         [](Documento &d) {
              d.pagados[0].control = QVariant();
              d.pagados << d.pagados[0];
              d.pagados[1].partida = 2;
              d.pagados[1].folio = 126;
-         }, true, {u"|A|125|MXN|PPD|1|116.00|116.00|0.00|AAAAAAAA-1111-2222-3333-444444444444|A|126|"_s}, {}, {}},
-        {"documento de la misma moneda con tipo de cambio", [](Documento &d) { d.pagados[0].tipoCambio = u"1"_s; }, true,
-         {}, {}, {u"TipoCambioDR"_s}},
-        {"documento en otra moneda sin tipo de cambio", [](Documento &d) {
+         },
+         true,
+         {u"|A|125|MXN|PPD|1|116.00|116.00|0.00|AAAAAAAA-1111-2222-3333-444444444444|A|126|"_s},
+         {},
+         {}},
+        {"documento de la misma moneda con tipo de cambio",
+         [](Documento &d) { d.pagados[0].tipoCambio = u"1"_s; },
+         true,
+         {},
+         {},
+         {u"TipoCambioDR"_s}},
+        {"documento en otra moneda sin tipo de cambio",
+         [](Documento &d) {
              d.pagados[0].moneda = u"Dolar americano"_s;
              d.pagados[0].tipoCambio = u"0"_s;
-         }, true, {u"|A|125|USD|PPD|"_s}, {}, {u"TipoCambioDR"_s}},
-        {"pago en una exhibición", [](Documento &d) { d.pagados[0].metodo = u"Pago en una sola exhibición"_s; }, true,
-         {u"|A|125|MXN|PUE|116.00|"_s}, {}, {u"NumParcialidad"_s}},
-        {"pago inicial y parcialidades", [](Documento &d) {
+         },
+         true,
+         {u"|A|125|USD|PPD|"_s},
+         {},
+         {u"TipoCambioDR"_s}},
+        {"pago en una exhibición",
+         [](Documento &d) { d.pagados[0].metodo = u"Pago en una sola exhibición"_s; },
+         true,
+         {u"|A|125|MXN|PUE|116.00|"_s},
+         {},
+         {u"NumParcialidad"_s}},
+        {"pago inicial y parcialidades",
+         [](Documento &d) {
              d.pagados[0].metodo = u"Pago inicial y parcialidades"_s;
              d.pagados[0].parcialidad = 2;
-         }, true, {u"|A|125|MXN|PIP|2|116.00|"_s}, {}, {}, false}, // Pagos 1.0 knows only PUE and PPD
-        {"parcialidad cero", [](Documento &d) { d.pagados[0].parcialidad = 0; }, true, {u"|A|125|MXN|PPD|116.00|"_s},
-         {}, {u"NumParcialidad"_s}},
-        {"importes cero y negativo", [](Documento &d) {
+         },
+         true,
+         {u"|A|125|MXN|PIP|2|116.00|"_s},
+         {},
+         {},
+         false}, // Pagos 1.0 knows only PUE and PPD
+        {"parcialidad cero",
+         [](Documento &d) { d.pagados[0].parcialidad = 0; },
+         true,
+         {u"|A|125|MXN|PPD|116.00|"_s},
+         {},
+         {u"NumParcialidad"_s}},
+        {"importes cero y negativo",
+         [](Documento &d) {
              d.pagados[0].anterior = u"0"_s;
              d.pagados[0].pagado = u"0"_s;
              d.pagados[0].insoluto = u"-1"_s;
-         }, true, {u"|A|125|MXN|PPD|1||"_s}, {},
+         },
+         true,
+         {u"|A|125|MXN|PPD|1||"_s},
+         {},
          {u"ImpSaldoAnt"_s, u"ImpPagado"_s, u"ImpSaldoInsoluto"_s}},
-        {"serie en blanco y folio nulo", [](Documento &d) {
+        {"serie en blanco y folio nulo",
+         [](Documento &d) {
              d.pagados[0].serie = u"  "_s;
              d.pagados[0].folio = QVariant();
-         }, true, {u"|AAAAAAAA-1111-2222-3333-444444444444|MXN|PPD|"_s}, {}, {u" Serie=\"\""_s, u" Folio=\"\""_s}},
-        {"yenes", [](Documento &d) {
+         },
+         true,
+         {u"|AAAAAAAA-1111-2222-3333-444444444444|MXN|PPD|"_s},
+         {},
+         {u" Serie=\"\""_s, u" Folio=\"\""_s}},
+        {"yenes",
+         [](Documento &d) {
              d.pagos[0].moneda = u"Yen"_s;
              d.pagos[0].tipoCambio = u"0.14"_s;
              d.pagados[0].moneda = u"Yen"_s;
-         }, true, {u"|03|JPY|0.140000|116|AAAA"_s, u"|A|125|JPY|PPD|1|116|116|0||"_s}, {}, {}},
-        {"cadena de pago", [](Documento &d) {
+         },
+         true,
+         {u"|03|JPY|0.140000|116|AAAA"_s, u"|A|125|JPY|PPD|1|116|116|0||"_s},
+         {},
+         {}},
+        {"cadena de pago",
+         [](Documento &d) {
              d.pagos[0].numOperacion = u"  123"_s;
              d.pagos[0].tipoCadena = u" SPEI "_s;
              d.pagos[0].certificado = u"CERT"_s;
              d.pagos[0].cadena = u"cadena"_s;
              d.pagos[0].sello = u"c2VsbG8="_s;
-         }, true, {u"|116.00|123|01|Q0VSVA==|cadena|c2VsbG8=|"_s},
+         },
+         true,
+         {u"|116.00|123|01|Q0VSVA==|cadena|c2VsbG8=|"_s},
          {u"NumOperacion=\"  123\" TipoCadPago=\"01\" CertPago=\"Q0VSVA==\" CadPago=\"cadena\" SelloPago=\"c2VsbG8=\""_s},
          {}},
-        {"cadena de pago incompleta", [](Documento &d) {
+        {"cadena de pago incompleta",
+         [](Documento &d) {
              d.pagos[0].tipoCadena = u"SPEI"_s;
              d.pagos[0].certificado = u"CERT"_s;
              d.pagos[0].cadena = u"cadena"_s;
-         }, true, {}, {}, {u"TipoCadPago"_s, u"CertPago"_s, u"CadPago"_s}},
-        {"versión guardada", [](Documento &d) { d.pagos[0].version = u"1.0"_s; }, true, {u"|1.0|2019-03-02"_s}, {}, {}},
-        {"sin timbre", [](Documento &) {}, false, {}, {u"</pago10:Pagos>\r\n\t</cfdi:Complemento>"_s},
+         },
+         true,
+         {},
+         {},
+         {u"TipoCadPago"_s, u"CertPago"_s, u"CadPago"_s}},
+        {"versión guardada",
+         [](Documento &d) { d.pagos[0].version = u"1.0"_s; },
+         true,
+         {u"|1.0|2019-03-02"_s},
+         {},
+         {}},
+        {"sin timbre",
+         [](Documento &) {},
+         false,
+         {},
+         {u"</pago10:Pagos>\r\n\t</cfdi:Complemento>"_s},
          {u"tfd:TimbreFiscalDigital"_s}},
-        {"sin complemento de pagos", [](Documento &d) { d.complemento.clear(); }, true, {u"|Pago|0|0||"_s},
-         {u"\t</cfdi:Conceptos>\r\n\t<cfdi:Complemento>\r\n\t\t<tfd:TimbreFiscalDigital"_s}, {u"pago10:Pagos"_s}},
-        {"addenda", [](Documento &d) { d.addenda = {{1, u"Recibo"_s, u"Referencia"_s, u"R & Ñ"_s}}; }, true, {},
-         {u"\t\t\t\t<Recibo>\r\n\t\t\t\t\t<Referencia>R &amp; ñ</Referencia>\r\n"_s}, {}},
+        {"sin complemento de pagos",
+         [](Documento &d) { d.complemento.clear(); },
+         true,
+         {u"|Pago|0|0||"_s},
+         {u"\t</cfdi:Conceptos>\r\n\t<cfdi:Complemento>\r\n\t\t<tfd:TimbreFiscalDigital"_s},
+         {u"pago10:Pagos"_s}},
+        {"addenda",
+         [](Documento &d) {
+             d.addenda = {{1, u"Recibo"_s, u"Referencia"_s, u"R & Ñ"_s}};
+         },
+         true,
+         {},
+         {u"\t\t\t\t<Recibo>\r\n\t\t\t\t\t<Referencia>R &amp; ñ</Referencia>\r\n"_s},
+         {}},
     };
     for (const QString &motor : BaseDePrueba::Motores())
         for (const Caso &c : casos)
@@ -229,7 +309,8 @@ void tst_Pagos33::recibos()
     QVERIFY(FabricaCfdi33::Insertar(d, true));
     QByteArray bytes;
     QString carpeta;
-    QVERIFY2(Mod_ArchivoXML_33::XMLPagoCFDI33(d.serie, d.folio, bytes, carpeta, error), qPrintable(error.descripcion()));
+    QVERIFY2(Mod_ArchivoXML_33::XMLPagoCFDI33(d.serie, d.folio, bytes, carpeta, error),
+             qPrintable(error.descripcion()));
     QCOMPARE(FabricaCfdi33::Texto(bytes), xml);
 }
 
@@ -247,7 +328,8 @@ void tst_Pagos33::rechazos_data()
     const Cambio nada = [](Documento &) {};
     const QList<Caso> casos = {
         {"pagos sin enlace", nada, u"UPDATE PAGOS_DETDR SET CONTROL_RP = NULL"_s,
-         u"el documento relacionado AAAAAAAA-1111-2222-3333-444444444444 no dice a cuál de los pagos del recibo "
+         u"el documento relacionado AAAAAAAA-1111-2222-3333-444444444444 no dice a cuál de los pagos del "
+         u"recibo "
          u"pertenece"_s},
         {"sin pagos", nada, u"DELETE FROM RECEPCION_PAGOS"_s, u"el recibo no tiene guardado ningún pago"_s},
         {"forma de pago desconocida", nada, u"UPDATE RECEPCION_PAGOS SET FORMADEPAGOP = 'Trueque'"_s,
@@ -321,8 +403,9 @@ void tst_Pagos33::duplicado()
     Mod_Helper_CFDI40::GeneraDuplicadoXML(u"P"_s, 15, u"PAGO"_s);
     if (caso == u"sello que no verifica"_s) {
         QCOMPARE(grabadora.textos(),
-                 QStringList{u"No se pudo generar el XML del CFDI P15: el sello guardado no corresponde a los datos "
-                             u"del documento, que cambiaron después de sellarlo"_s});
+                 QStringList{
+                     u"No se pudo generar el XML del CFDI P15: el sello guardado no corresponde a los datos "
+                     u"del documento, que cambiaron después de sellarlo"_s});
         QCOMPARE(FabricaTimbres::LeerArchivo(dialogos.archivo), anterior);
         return;
     }
@@ -330,7 +413,8 @@ void tst_Pagos33::duplicado()
     if (caso == u"como se emitió"_s) {
         QCOMPARE(llamadas, 0);
         QVERIFY(FabricaTimbres::EscribirArchivo(destino.filePath(u"emitido.xml"_s), emitido));
-        QCOMPARE(FabricaTimbres::Herramienta(u"cmp"_s, {dialogos.archivo, destino.filePath(u"emitido.xml"_s)}), 0);
+        QCOMPARE(
+            FabricaTimbres::Herramienta(u"cmp"_s, {dialogos.archivo, destino.filePath(u"emitido.xml"_s)}), 0);
         return;
     }
     QCOMPARE(llamadas, 1);

@@ -22,7 +22,8 @@ void tst_TextoCfdi33::escaparTextoXML_data()
 {
     QTest::addColumn<QString>("texto");
     QTest::addColumn<QString>("escapado");
-    QTest::newRow("los cinco signos, & primero") << u"&amp; < > \" '"_s << u"&amp;amp; &lt; &gt; &quot; &apos;"_s;
+    QTest::newRow("los cinco signos, & primero")
+        << u"&amp; < > \" '"_s << u"&amp;amp; &lt; &gt; &quot; &apos;"_s;
     QTest::newRow("Ñ a ñ, acentos intactos") << u"AÑO Ñandú ñ é"_s << u"AñO ñandú ñ é"_s;
     QTest::newRow("vacío") << QString() << QString();
 }
