@@ -10,7 +10,6 @@
 #include "pki/PKI.h"
 #include "pki/VARIABLESPKI.h"
 
-#include <QMap>
 #include <QSqlRecord>
 
 #include <array>

@@ -7,7 +7,6 @@
 #include "cfdi/cfdi40/Mod_Cadena_33.h"
 #include "core/base/Formato.h"
 #include "core/base/ModEstandarTexto.h"
-#include "core/db/Consulta.h"
 #include "core/db/Importes.h"
 #include "pki/PKI.h"
 
