@@ -1,6 +1,7 @@
 #include "ArchivosSat.h"
 #include "BaseDePrueba.h"
 #include "CarpetaDatosPrueba.h"
+#include "DialogosGuion.h"
 #include "FabricaCertificados.h"
 #include "FabricaCfdi.h"
 #include "FabricaCfdi33.h"
@@ -8,11 +9,16 @@
 #include "Pruebas.h"
 
 #include "cfdi/cfdi33/Mod_ArchivoXML_33Escritura.h"
+#include "cfdi/cfdi33/RegistroCfdi33.h"
+#include "cfdi/cfdi40/Mod_ArchivoXML_33.h"
+#include "core/base/MensajesGrabadora.h"
 #include "core/base/ModEstandarTexto.h"
 #include "core/db/SeriesDocumentos.h"
+#include "printouts/cfdi40/Mod_Helper_CFDI40Visor.h"
 
 #include <QDir>
 #include <QDomDocument>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <functional>
@@ -60,6 +66,8 @@ private Q_SLOTS:
     void apostrofoDuplicado();
     void comoSeEmitio_data();
     void comoSeEmitio();
+    void duplicadoDeFactura_data();
+    void duplicadoDeFactura();
 
 private:
     // The document's rows, its seal and the file written through the hook's
@@ -716,6 +724,32 @@ void tst_Cfdi33::comoSeEmitio()
     QVERIFY2(Mod_ArchivoXML_33::EscribirXMLCFDI33(d.serie, d.folio, QString(), &ruta, &error),
              qPrintable(error.descripcion()));
     QCOMPARE(FabricaTimbres::LeerArchivo(ruta), emitido);
+}
+
+void tst_Cfdi33::duplicadoDeFactura_data()
+{
+    AgregarMotores();
+}
+
+// The browsers' command on a stored 3.3 invoice reaches this writer through
+// its hook and writes the file the user chose.
+void tst_Cfdi33::duplicadoDeFactura()
+{
+    Documento d;
+    QVERIFY(FabricaCfdi33::Insertar(d) && FabricaCfdi33::Sellar(d));
+    RegistroCfdi33::RegistrarVentanas();
+    const auto olvidar = qScopeGuard([] { Mod_ArchivoXML_33::GenerarXMLCFDI33 = nullptr; });
+    QTemporaryDir destino;
+    DialogosGuion dialogos;
+    dialogos.archivo = destino.filePath(u"DuplicadoA125.xml"_s);
+    MensajesGrabadora grabadora;
+    Mod_Helper_CFDI40::GeneraDuplicadoXML(u"A"_s, 125, u"FACTURA"_s);
+    QCOMPARE(grabadora.textos(), QStringList{u"Documento Generado DuplicadoA125.xml"_s});
+    QString cadena;
+    ErrorBD error;
+    QVERIFY(Mod_ArchivoXML_33::CadenaOriginal33(u"A"_s, 125, cadena, error));
+    const QString fallo = FabricaCfdi33::FalloCfdi33(dialogos.archivo, cadena, m_salida->path());
+    QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
 }
 
 KANTELO_PRUEBA(tst_Cfdi33)
