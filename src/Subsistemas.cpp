@@ -3,6 +3,7 @@
 #include "airtime/RegistroRecargas.h"
 #include "cancel/RegistroCancelacion.h"
 #include "catalogs/RegistroCatalogos.h"
+#include "cfdi/cfdi33/RegistroCfdi33.h"
 #include "company/RegistroEmpresa.h"
 #include "doclines/RegistroLineas.h"
 #include "maintenance/RegistroMantenimiento.h"
@@ -27,6 +28,7 @@ void Registrar()
     RegistroCatalogosSAT::RegistrarVentanas();
     RegistroPac::RegistrarVentanas();
     RegistroCancelacion::RegistrarVentanas();
+    RegistroCfdi33::RegistrarVentanas();
     RegistroMantenimiento::RegistrarVentanas();
     RegistroEmpresa::RegistrarVentanas();
     RegistroCatalogos::RegistrarVentanas();

@@ -12,6 +12,7 @@
 #include "pki/VARIABLESPKI.h"
 
 #include <QDateTime>
+#include <QDomDocument>
 #include <QFile>
 #include <QTimeZone>
 #include <QHash>
@@ -45,16 +46,6 @@ QString Numero(const QVariant &v, const QString &patron)
 QString Numero(const Decimal &d, const QString &patron)
 {
     return patron.isEmpty() ? d.Normalizado().Texto() : Formato(d, patron);
-}
-
-// "000": a stored key "2" is "002"; a key that is no number stays as it is.
-QString ClaveImpuesto(const QString &clave)
-{
-    // Three digits already are what the pattern would write.
-    if (clave.size() == 3 && std::all_of(clave.cbegin(), clave.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
-        return clave;
-    const auto numero = Decimal::Interpretar(clave);
-    return numero ? Formato(*numero, QStringLiteral("000")) : clave;
 }
 
 bool Igual(const QVariant &v, const char *texto)
@@ -189,6 +180,36 @@ QString CertificadoBase64(const QString &ruta)
 }
 
 } // namespace
+
+QString ClaveImpuesto(const QString &clave)
+{
+    // Three digits already are what the pattern would write.
+    if (clave.size() == 3 && std::all_of(clave.cbegin(), clave.cend(), [](QChar c) { return c >= u'0' && c <= u'9'; }))
+        return clave;
+    const auto numero = Decimal::Interpretar(clave);
+    return numero ? Formato(*numero, QStringLiteral("000")) : clave;
+}
+
+bool TimbreValido(const QString &texto, const QString &sello, const QString &atributoSello, QString &motivo)
+{
+    QDomDocument doc;
+    QString mensaje;
+    if (!doc.setContent(texto, true, &mensaje)) {
+        motivo = QStringLiteral("el timbre no es XML válido (") + mensaje + u')';
+        return false;
+    }
+    const QDomNodeList timbres = doc.elementsByTagNameNS(QStringLiteral("http://www.sat.gob.mx/TimbreFiscalDigital"),
+                                                         QStringLiteral("TimbreFiscalDigital"));
+    if (timbres.size() != 1) {
+        motivo = QStringLiteral("no hay un solo TimbreFiscalDigital");
+        return false;
+    }
+    if (timbres.at(0).toElement().attribute(atributoSello) != sello) {
+        motivo = QStringLiteral("el timbre no corresponde al sello del documento");
+        return false;
+    }
+    return true;
+}
 
 QString TextoTipoCambio(const QVariant &tipoCambio)
 {

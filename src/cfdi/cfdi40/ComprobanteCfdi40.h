@@ -58,6 +58,15 @@ struct Lectura {
 // currency would otherwise write a rate the schema refuses. NULL gives "".
 QString TextoTipoCambio(const QVariant &tipoCambio);
 
+// "000": a stored key "2" is "002"; a key that is no number stays as it is.
+QString ClaveImpuesto(const QString &clave);
+
+// The stamp is read where it stands, inside the document whose root binds
+// its prefixes: one TimbreFiscalDigital whose seal attribute (atributoSello:
+// "SelloCFD", or "selloCFD" in a CFDI 3.2) is this document's seal. False
+// with the reason in motivo.
+bool TimbreValido(const QString &textoXml, const QString &sello, const QString &atributoSello, QString &motivo);
+
 // A tree read for the string becomes the file's: the seal and the
 // certificate's text go where the root keeps room for them.
 void Sellar(Lectura &lectura, const QString &sello, const QString &certificado);

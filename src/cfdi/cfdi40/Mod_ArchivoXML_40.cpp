@@ -17,30 +17,6 @@ namespace Mod_ArchivoXML_40 {
 
 namespace {
 
-const QString NsTimbre = QStringLiteral("http://www.sat.gob.mx/TimbreFiscalDigital");
-
-// The stamp is read where it stands, inside the document whose root binds
-// its prefixes: one TimbreFiscalDigital, sealing this document's seal.
-bool TimbreValido(const QString &texto, const QString &sello, QString &motivo)
-{
-    QDomDocument doc;
-    QString mensaje;
-    if (!doc.setContent(texto, true, &mensaje)) {
-        motivo = QStringLiteral("el timbre no es XML válido (") + mensaje + u')';
-        return false;
-    }
-    const QDomNodeList timbres = doc.elementsByTagNameNS(NsTimbre, QStringLiteral("TimbreFiscalDigital"));
-    if (timbres.size() != 1) {
-        motivo = QStringLiteral("no hay un solo TimbreFiscalDigital");
-        return false;
-    }
-    if (timbres.at(0).toElement().attribute(QStringLiteral("SelloCFD")) != sello) {
-        motivo = QStringLiteral("el timbre no corresponde al sello del documento");
-        return false;
-    }
-    return true;
-}
-
 QString Motivo(const ErrorBD &error)
 {
     return error.descripcion();
@@ -75,7 +51,8 @@ bool BytesDe(const ComprobanteCfdi40::Lectura &lectura, QByteArray &bytes, QStri
 {
     const QString texto = ArbolCfdi::TextoXml(lectura.raiz);
     QString motivo;
-    if (!lectura.uuid.isEmpty() && !TimbreValido(texto, lectura.sello, motivo)) {
+    if (!lectura.uuid.isEmpty() &&
+        !ComprobanteCfdi40::TimbreValido(texto, lectura.sello, QStringLiteral("SelloCFD"), motivo)) {
         error = ErrorBD::Rechazo(motivo);
         return false;
     }
@@ -172,22 +149,11 @@ bool Xml(Lector leer, const QString &serie, int folio, QByteArray &bytes, QStrin
             *delArbol = true;
         return BytesDe(*arbol, bytes, carpeta, error);
     }
-    Consulta emitido(QStringLiteral("SELECT COALESCE(UUID, ''), XMLEMITIDO FROM DATOSELECTRONICA "
-                                    "WHERE SERIE = ? AND FOLIO = ?"));
-    emitido.Reutilizable();
-    emitido << serie << folio;
-    if (!emitido.Ejecutar()) {
-        error = emitido.Error();
+    bool hay = false;
+    if (!CopiaEmitida(serie, folio, bytes, carpeta, hay, error))
         return false;
-    }
-    if (emitido.Siguiente() && !emitido.Valor(0).toString().trimmed().isEmpty() && !emitido.Valor(1).isNull()) {
-        ComprobanteCfdi40::TipoSerie tipo;
-        if (!ComprobanteCfdi40::TipoDeSerie(serie, tipo, error))
-            return false;
-        bytes = emitido.Valor(1).toByteArray();
-        carpeta = tipo.carpeta;
+    if (hay)
         return true;
-    }
 
     ComprobanteCfdi40::Lectura lectura;
     if (!leer(serie, folio, ComprobanteCfdi40::Para::Archivo, lectura, error))
@@ -264,6 +230,34 @@ bool GenerarXml(Lector leer, const QString &serie, int folio, const QString &arc
 }
 
 } // namespace
+
+bool CopiaEmitida(const QString &serie, int folio, QByteArray &bytes, QString &carpeta, bool &hay, ErrorBD &error)
+{
+    hay = false;
+    Consulta emitido(QStringLiteral("SELECT COALESCE(UUID, ''), XMLEMITIDO FROM DATOSELECTRONICA "
+                                    "WHERE SERIE = ? AND FOLIO = ?"));
+    emitido.Reutilizable();
+    emitido << serie << folio;
+    if (!emitido.Ejecutar()) {
+        error = emitido.Error();
+        return false;
+    }
+    if (!emitido.Siguiente() || emitido.Valor(0).toString().trimmed().isEmpty() || emitido.Valor(1).isNull())
+        return true;
+    ComprobanteCfdi40::TipoSerie tipo;
+    if (!ComprobanteCfdi40::TipoDeSerie(serie, tipo, error))
+        return false;
+    bytes = emitido.Valor(1).toByteArray();
+    carpeta = tipo.carpeta;
+    hay = true;
+    return true;
+}
+
+bool EscribirXml(const QString &serie, int folio, const QString &archivo, const QString &carpeta,
+                 const QByteArray &bytes, QString *ruta, ErrorBD &error)
+{
+    return Escribir(serie, folio, archivo, carpeta, bytes, ruta, error);
+}
 
 bool CopiaEnviada(const QString &serie, int folio, const QString &sello, QByteArray &copia, ErrorBD &error)
 {

@@ -26,6 +26,17 @@ namespace Mod_ArchivoXML_40 {
 [[nodiscard]] bool GenerarXMLCFDI40(const QString &serie, int folio, const QString &archivo, QString *ruta,
                                     ErrorBD *error = nullptr, ComprobanteCfdi40::Lectura *arbol = nullptr);
 
+// The copy kept as issued of a stamped document (DATOSELECTRONICA.XMLEMITIDO)
+// and the series' output folder; hay false when there is none.
+[[nodiscard]] bool CopiaEmitida(const QString &serie, int folio, QByteArray &bytes, QString &carpeta, bool &hay,
+                                ErrorBD &error);
+
+// A document's bytes into archivo (trimmed) or, when it is blank, into the
+// series' output folder carpeta as series + folio + ".xml"; written whole, so
+// a failure leaves an earlier file as it was. The path goes to *ruta.
+[[nodiscard]] bool EscribirXml(const QString &serie, int folio, const QString &archivo, const QString &carpeta,
+                               const QByteArray &bytes, QString *ruta, ErrorBD &error);
+
 // The same for a saved, sealed payment receipt: the payment concept and,
 // for "CRPagos2.0", the Pagos 2.0 complement with the stamp after it.
 [[nodiscard]] bool XMLPagoCFDI40(const QString &serie, int folio, QByteArray &bytes, QString &carpeta,

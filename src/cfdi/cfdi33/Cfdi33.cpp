@@ -1,0 +1,382 @@
+#include "Cfdi33.h"
+
+#include "core/base/Formato.h"
+#include "core/base/ModEstandarTexto.h"
+#include "core/db/Conexion.h"
+#include "core/db/Consulta.h"
+#include "core/db/Dialecto.h"
+#include "core/db/Importes.h"
+#include "pki/LlaveEnMemoria.h"
+#include "pki/PKI.h"
+#include "pki/VARIABLESPKI.h"
+
+#include <QSqlRecord>
+
+#include <array>
+
+using ArbolCfdi::Elemento;
+using ArbolCfdi::Marca;
+using ComprobanteCfdi40::Fallar;
+using ComprobanteCfdi40::Rechazar;
+using ComprobanteCfdi40::Recortado;
+
+namespace Cfdi33 {
+
+namespace {
+
+struct DefCatalogo {
+    const char *tabla;
+    const char *clave;
+    const char *texto;
+    bool conDecimales;
+};
+
+// Fixed identifiers: the only names these statements are built from.
+constexpr std::array<DefCatalogo, 12> Definiciones = {{
+    {"CAT_FORMAPAGO", "C_FORMAPAGO", "DESCRIPCION", false},
+    {"CAT_MONEDA", "C_MONEDA", "DESCRIPCION", true},
+    {"CAT_TIPODECOMPROBANTE", "C_TIPODECOMPROBANTE", "DESCRIPCION", false},
+    {"CAT_METODOPAGO", "C_METODOPAGO", "DESCRIPCION", false},
+    {"CAT_REGIMENFISCAL", "C_REGIMENFISCAL", "DESCRIPCION", false},
+    {"CAT_PAIS", "C_PAIS", "DESCRIPCION", false},
+    {"CAT_USOCFDI", "C_USOCFDI", "DESCRIPCION", false},
+    {"CAT_TIPORELACION", "C_TIPORELACION", "DESCRIPCION", false},
+    {"CAT_CLAVEPRODSERV", "C_CLAVEPRODSERV", "DESCRIPCION", false},
+    {"CAT_CLAVEUNIDAD", "C_CLAVEUNIDAD", "NOMBRE", false},
+    {"CAT_IMPUESTO", "C_IMPUESTO", "DESCRIPCION", false},
+    {"CAT_TIPOCADENAPAGO", "C_TIPOCADENA", "DESCRIPCION", false},
+}};
+
+// The row whose column holds the value (the engines compare without letter
+// case); a row with a key wins over one without.
+bool Fila(const DefCatalogo &d, const char *columna, const QString &valor, Codigo &codigo, ErrorBD &error)
+{
+    const QString clave = QLatin1String(d.clave);
+    Consulta q(QStringLiteral("SELECT ") + clave +
+               (d.conDecimales ? QStringLiteral(", DECIMALES") : QString()) + QStringLiteral(" FROM ") +
+               QLatin1String(d.tabla) + QStringLiteral(" WHERE ") + QLatin1String(columna) +
+               QStringLiteral(" = ? ORDER BY CASE WHEN ") + clave +
+               QStringLiteral(" IS NULL THEN 1 ELSE 0 END, ") + clave + QStringLiteral(" LIMIT 1"));
+    q.Reutilizable();
+    q << valor;
+    if (!q.Ejecutar())
+        return Fallar(error, q);
+    if (q.Siguiente()) {
+        codigo.hallado = true;
+        codigo.clave = q.Valor(0);
+        if (d.conDecimales)
+            codigo.decimales = q.Valor(1);
+    }
+    return true;
+}
+
+Elemento *Hijo(Elemento &padre, const QString &nombre)
+{
+    for (Elemento &h : padre.hijos)
+        if (h.nombre == nombre)
+            return &h;
+    return nullptr;
+}
+
+void Duplicar(Elemento &e, const QString &atributo)
+{
+    for (ArbolCfdi::Atributo &a : e.atributos)
+        if (a.nombre == atributo)
+            a.valor.replace(u'\'', QStringLiteral("''"));
+}
+
+bool Verifica(const PKI::Certificado &certificado, const Elemento &raiz, const QByteArray &firma)
+{
+    return certificado.VerificarFirma(ArbolCfdi::CadenaOriginal(raiz).toUtf8(), firma, PKI::Resumen::Sha256);
+}
+
+} // namespace
+
+QString Codigo::Clave(const QString &siNulo) const
+{
+    if (!hallado)
+        return {};
+    return clave.isNull() ? siNulo : ModEstandar::SinBlancosAlrededor(clave.toString());
+}
+
+bool Catalogos::Buscar(Catalogo catalogo, const QVariant &valor, Codigo &codigo, ErrorBD &error)
+{
+    codigo = {};
+    const QString texto = ModEstandar::SinBlancosAlrededor(valor.toString());
+    if (texto.isEmpty())
+        return true;
+    const QString llave = QString::number(int(catalogo)) + u'\x1f' + texto;
+    const auto it = m_vistos.constFind(llave);
+    if (it != m_vistos.cend()) {
+        codigo = *it;
+        return true;
+    }
+    const DefCatalogo &d = Definiciones.at(size_t(catalogo));
+    // Older documents keep the description; a value that is itself a key
+    // is taken as that key.
+    if (!Fila(d, d.texto, texto, codigo, error) ||
+        (!codigo.hallado && !Fila(d, d.clave, texto, codigo, error)))
+        return false;
+    m_vistos.insert(llave, codigo);
+    return true;
+}
+
+bool Catalogos::Requerida(Catalogo catalogo, const QVariant &valor, const QString &siNulo, const QString &que,
+                          QString &clave, ErrorBD &error)
+{
+    Codigo codigo;
+    if (!Buscar(catalogo, valor, codigo, error))
+        return false;
+    clave = codigo.Clave(siNulo);
+    if (clave.isEmpty())
+        return Rechazar(error, QStringLiteral("no se encontró la clave del SAT ") + que +
+                                   QStringLiteral(" \"") + valor.toString() + u'"');
+    return true;
+}
+
+bool Moneda(Catalogos &catalogos, const QVariant &valor, QString &clave, QString &patron, ErrorBD &error)
+{
+    Codigo codigo;
+    if (!catalogos.Buscar(Catalogo::Moneda, valor, codigo, error))
+        return false;
+    if (codigo.hallado && codigo.clave.isNull()) {
+        clave = QStringLiteral("MXN");
+        patron = QStringLiteral("#################0.00");
+        return true;
+    }
+    clave = codigo.Clave(QString());
+    if (clave.isEmpty())
+        return Rechazar(error, QStringLiteral("no se encontró la clave del SAT de la moneda \"") +
+                                   valor.toString() + u'"');
+    if (codigo.decimales.isNull())
+        return Rechazar(error, QStringLiteral("la moneda ") + clave +
+                                   QStringLiteral(" no tiene decimales en el catálogo"));
+    const int decimales = codigo.decimales.toInt();
+    patron = QStringLiteral("#################0");
+    if (decimales > 0)
+        patron += u'.' + QString(decimales, u'0');
+    return true;
+}
+
+QString Numero(const QVariant &v, const QString &patron)
+{
+    return Formato(ModEstandar::LeerImporte(v, 6), patron);
+}
+
+bool Filas(const QString &sql, const QVariantList &valores, int columnas, QList<QVariantList> &filas,
+           ErrorBD &error)
+{
+    filas.clear();
+    Consulta q(sql);
+    q.Reutilizable();
+    for (const QVariant &v : valores)
+        q << v;
+    q.NumerosExactos();
+    if (!q.Ejecutar())
+        return Fallar(error, q);
+    const int n = columnas > 0 ? columnas : q.query().record().count();
+    while (q.Siguiente()) {
+        QVariantList fila;
+        fila.reserve(n);
+        for (int i = 0; i < n; ++i)
+            fila.append(q.Valor(i));
+        filas.append(fila);
+    }
+    return true;
+}
+
+bool LeerDocumento(const QString &serie, int folio, const QString &columnas,
+                   ComprobanteCfdi40::Lectura &lectura, QVariantList &fila,
+                   ComprobanteCfdi40::Electronicos &e, std::shared_ptr<const PKI::Certificado> &certificado,
+                   ErrorBD &error)
+{
+    if (!ComprobanteCfdi40::SerieDeclarada(serie, lectura.tipo, error))
+        return false;
+    QList<QVariantList> filas;
+    if (!Filas(QStringLiteral("SELECT ") + columnas + QStringLiteral(" FROM ") + lectura.tipo.tablaDocumento +
+                   QStringLiteral(" WHERE SERIE = ? AND FOLIO = ?"),
+               {serie, folio}, -1, filas, error))
+        return false;
+    const QString documento = serie + QString::number(folio);
+    if (filas.isEmpty())
+        return Rechazar(error, QStringLiteral("No existe el documento ") + documento);
+    fila = filas.first();
+    if (fila.at(1).isNull())
+        return Rechazar(error,
+                        QStringLiteral("El documento ") + documento + QStringLiteral(" no tiene fecha"));
+    if (!LeerElectronicos(serie, folio, e, error) ||
+        !CertificadoDelSello(serie, e.noCertificado, certificado, error))
+        return false;
+    lectura.sello = e.sello;
+    lectura.uuid = e.uuid;
+    lectura.noCertificado = e.noCertificado;
+    return true;
+}
+
+bool LeerElectronicos(const QString &serie, int folio, ComprobanteCfdi40::Electronicos &e, ErrorBD &error)
+{
+    Consulta q(QStringLiteral("SELECT COALESCE(SELLO, ''), COALESCE(NOCERTIFICADO, ''), COALESCE(UUID, ''), "
+                              "TIMBRADO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"));
+    q.Reutilizable();
+    q << serie << folio;
+    if (!q.Ejecutar())
+        return Fallar(error, q);
+    if (!q.Siguiente())
+        return Rechazar(error,
+                        QStringLiteral("el documento no tiene sello ni número de certificado guardados"));
+    e.sello = q.Valor(0).toString();
+    e.noCertificado = ModEstandar::SinBlancosAlrededor(q.Valor(1).toString());
+    e.uuid = ModEstandar::SinBlancosAlrededor(q.Valor(2).toString());
+    e.timbrado = q.Valor(3).toString();
+    return true;
+}
+
+bool CertificadoDelSello(const QString &serie, const QString &noCertificado,
+                         std::shared_ptr<const PKI::Certificado> &certificado, ErrorBD &error)
+{
+    certificado.reset();
+    QStringList archivos;
+    QSqlDatabase db = ModEstandar::ConexionPrincipal();
+    // A table of the series' certificates that some installations keep; it
+    // may be missing, or lack the certificate's column.
+    const SondaColumna sonda =
+        Dialecto::De(db).ProbarColumna(db, QStringLiteral("CLAFIEL"), QStringLiteral("ARCHIVOCER"));
+    if (!sonda.ok) {
+        error = sonda.error;
+        return false;
+    }
+    if (sonda.existe) {
+        Consulta q(QStringLiteral("SELECT ARCHIVOCER FROM CLAFIEL WHERE SERIE = ? AND ARCHIVOCER IS NOT NULL "
+                                  "ORDER BY ARCHIVOCER"));
+        q << ModEstandar::SinBlancosAlrededor(serie);
+        if (!q.Ejecutar())
+            return Fallar(error, q);
+        while (q.Siguiente())
+            archivos << q.Valor(0).toString();
+    }
+    Consulta v(QStringLiteral("SELECT ARCHCERTIFICADO FROM VARSIS WHERE ARCHCERTIFICADO IS NOT NULL "
+                              "ORDER BY ARCHCERTIFICADO"));
+    v.Reutilizable();
+    if (!v.Ejecutar())
+        return Fallar(error, v);
+    while (v.Siguiente())
+        archivos << v.Valor(0).toString();
+    for (const QString &archivo : archivos) {
+        if (ModEstandar::SinBlancosAlrededor(archivo).isEmpty())
+            continue;
+        auto leido = LlaveEnMemoria::LlavePublica(VARIABLESPKI::RutaArchivo(archivo));
+        if (leido && !noCertificado.isEmpty() && leido->NumeroCertificado() == noCertificado) {
+            certificado = std::move(leido);
+            return true;
+        }
+    }
+    return Rechazar(
+        error, QStringLiteral("no está el archivo del certificado ") + noCertificado +
+                   QStringLiteral(" con que se selló el documento (se buscó en ") +
+                   (archivos.isEmpty() ? QStringLiteral("ninguno") : archivos.join(QStringLiteral(", "))) +
+                   u')');
+}
+
+void Raiz(Elemento &c, bool conPagos, const QVariant &serie, int folio, const QVariant &fecha,
+          const QString &sello)
+{
+    c.nombre = QStringLiteral("cfdi:Comprobante");
+    c.cierreAparte = true;
+    c.Agregar(QStringLiteral("xmlns:cfdi"), NsCfdi, Marca::Ninguna);
+    c.Agregar(QStringLiteral("xmlns:xsi"), QStringLiteral("http://www.w3.org/2001/XMLSchema-instance"),
+              Marca::Ninguna);
+    QString ubicacion = NsCfdi + QStringLiteral(" http://www.sat.gob.mx/sitio_internet/cfd/3/cfdv33.xsd");
+    if (conPagos) {
+        c.Agregar(QStringLiteral("xmlns:pago10"), QStringLiteral("http://www.sat.gob.mx/Pagos"),
+                  Marca::Ninguna);
+        ubicacion += QStringLiteral(" http://www.sat.gob.mx/Pagos "
+                                    "http://www.sat.gob.mx/sitio_internet/cfd/Pagos/Pagos10.xsd");
+    }
+    c.Agregar(QStringLiteral("xsi:schemaLocation"), ubicacion, Marca::Ninguna);
+    c.Agregar(QStringLiteral("Version"), QStringLiteral("3.3"));
+    const QString serieRecortada = Recortado(serie);
+    c.AgregarSi(!serieRecortada.isEmpty(), QStringLiteral("Serie"), serieRecortada);
+    c.Agregar(QStringLiteral("Folio"), QString::number(folio), Marca::Opcional);
+    c.Agregar(QStringLiteral("Fecha"), ComprobanteCfdi40::TextoFecha(fecha));
+    c.Agregar(QStringLiteral("Sello"), sello, Marca::Ninguna);
+}
+
+bool Emisor(Elemento &c, const QString &regimen, ErrorBD &error)
+{
+    Consulta q(QStringLiteral(
+        "SELECT COALESCE(RFC, ''), COALESCE(CONTRIBUYENTE, '') FROM VARSIS ORDER BY RFC LIMIT 1"));
+    q.Reutilizable();
+    if (!q.Ejecutar())
+        return Fallar(error, q);
+    if (!q.Siguiente())
+        return Rechazar(error, QStringLiteral("No están los datos del emisor"));
+    Elemento &emisor = c.Hijo(QStringLiteral("cfdi:Emisor"), QStringLiteral("\t"));
+    emisor.Agregar(QStringLiteral("Rfc"), Recortado(q.Valor(0)));
+    emisor.Agregar(QStringLiteral("Nombre"), ComprobanteCfdi40::Limpio(q.Valor(1)), Marca::Opcional);
+    emisor.Agregar(QStringLiteral("RegimenFiscal"), regimen);
+    return true;
+}
+
+bool Relacionados(const QString &serie, int folio, Catalogos &catalogos, Elemento &c, ErrorBD &error)
+{
+    // The group's type is the first row's: the same on both engines.
+    const Dialecto &dialecto = Dialecto::De(ModEstandar::ConexionPrincipal());
+    Consulta r(QStringLiteral("SELECT COALESCE(TIPORELACION, ''), COALESCE(UUID, '') FROM COMP_RELACIONADOS "
+                              "WHERE SERIE = ? AND FOLIO = ? ORDER BY ") +
+               dialecto.OrdenTexto(QStringLiteral("COALESCE(TIPORELACION, '')")) + QStringLiteral(", ") +
+               dialecto.OrdenTexto(QStringLiteral("COALESCE(UUID, '')")));
+    r.Reutilizable();
+    r << serie << folio;
+    if (!r.Ejecutar())
+        return Fallar(error, r);
+    QString tipo;
+    QStringList uuids;
+    while (r.Siguiente()) {
+        if (uuids.isEmpty())
+            tipo = r.Valor(0).toString();
+        uuids << Recortado(r.Valor(1));
+    }
+    if (uuids.isEmpty())
+        return true;
+    QString clave;
+    if (!catalogos.Requerida(Catalogo::TipoRelacion, tipo, QString(), QStringLiteral("del tipo de relación"),
+                             clave, error))
+        return false;
+    // CFDI 3.3 holds one group: every related document goes under one type.
+    Elemento &g = c.Hijo(QStringLiteral("cfdi:CfdiRelacionados"), QStringLiteral("\t "));
+    g.sangriaCierre = QStringLiteral("\t");
+    g.Agregar(QStringLiteral("TipoRelacion"), clave);
+    std::sort(uuids.begin(), uuids.end());
+    for (const QString &u : uuids)
+        g.Hijo(QStringLiteral("cfdi:CfdiRelacionado"), QStringLiteral("\t\t "))
+            .Agregar(QStringLiteral("UUID"), u);
+    return true;
+}
+
+bool AjustarAlSello(ComprobanteCfdi40::Lectura &lectura, const PKI::Certificado &certificado,
+                    const QString &timbrado, ErrorBD &error)
+{
+    if (!lectura.sello.isEmpty()) {
+        const QByteArray firma = QByteArray::fromBase64(lectura.sello.toLatin1());
+        if (!Verifica(certificado, lectura.raiz, firma)) {
+            // Such documents were sealed with an SQL escape in these two
+            // values: the file must carry what was sealed.
+            Elemento sellado = lectura.raiz;
+            if (Elemento *emisor = Hijo(sellado, QStringLiteral("cfdi:Emisor")))
+                Duplicar(*emisor, QStringLiteral("Nombre"));
+            if (Elemento *conceptos = Hijo(sellado, QStringLiteral("cfdi:Conceptos")))
+                for (Elemento &k : conceptos->hijos)
+                    Duplicar(k, QStringLiteral("NoIdentificacion"));
+            if (!Verifica(certificado, sellado, firma))
+                return Rechazar(error,
+                                QStringLiteral("el sello guardado no corresponde a los datos del documento, "
+                                               "que cambiaron después de sellarlo"));
+            lectura.raiz = std::move(sellado);
+        }
+    }
+    if (!lectura.uuid.isEmpty())
+        ComprobanteCfdi40::Timbrar(lectura, timbrado);
+    return true;
+}
+
+} // namespace Cfdi33

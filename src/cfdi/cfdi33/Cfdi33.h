@@ -1,0 +1,121 @@
+#pragma once
+
+#include "cfdi/cfdi40/ComprobanteCfdi40.h"
+
+#include "core/base/ErrorBD.h"
+
+#include <QHash>
+#include <QString>
+#include <QVariant>
+
+#include <memory>
+
+namespace PKI {
+class Certificado;
+}
+
+// What the CFDI 3.3 readers share: the catalogs the documents name by
+// description, the stored seal and the certificate that made it, the root
+// element, and the check that the tree still gives the string the seal was
+// made over.
+namespace Cfdi33 {
+
+inline const QString NsCfdi = QStringLiteral("http://www.sat.gob.mx/cfd/3");
+
+// The SAT catalogs a 3.3 document names by description.
+enum class Catalogo {
+    FormaPago,
+    Moneda,
+    TipoDeComprobante,
+    MetodoPago,
+    RegimenFiscal,
+    Pais,
+    UsoCfdi,
+    TipoRelacion,
+    ClaveProdServ,
+    ClaveUnidad,
+    Impuesto,
+    TipoCadenaPago,
+};
+
+// One stored value looked up: whether a row has it (by its description, or
+// failing that as a key), and that row's key and, for currencies, decimals.
+struct Codigo {
+    bool hallado = false;
+    QVariant clave;
+    QVariant decimales;
+    // The key trimmed; siNulo when the row's key is NULL; empty when no row.
+    QString Clave(const QString &siNulo) const;
+};
+
+// The look-ups of one document: each distinct value once.
+class Catalogos {
+public:
+    [[nodiscard]] bool Buscar(Catalogo catalogo, const QVariant &valor, Codigo &codigo, ErrorBD &error);
+    // The key of a value that must resolve: refused, naming what and the
+    // value, when it comes out empty.
+    [[nodiscard]] bool Requerida(Catalogo catalogo, const QVariant &valor, const QString &siNulo,
+                                 const QString &que, QString &clave, ErrorBD &error);
+
+private:
+    QHash<QString, Codigo> m_vistos;
+};
+
+// A currency of the document: its key and the pattern of its amounts
+// ("#################0" and its decimals); a NULL key is "MXN" with two.
+// Refused when the currency has no catalog row or the row no decimals.
+[[nodiscard]] bool Moneda(Catalogos &catalogos, const QVariant &valor, QString &clave, QString &patron,
+                          ErrorBD &error);
+
+// An amount in a pattern; NULL as 0.
+QString Numero(const QVariant &v, const QString &patron);
+
+// The rows of a statement, its values bound in order, each row as its first
+// 'columnas' columns (all of them when 0 or less), numbers read exactly.
+[[nodiscard]] bool Filas(const QString &sql, const QVariantList &valores, int columnas,
+                         QList<QVariantList> &filas, ErrorBD &error);
+
+// A stored document's header: the series' kind into lectura.tipo, the
+// columns asked of the kind's header row (FECHA the second) into fila, its
+// stored seal, certificate number and stamp into lectura and e, and the
+// certificate that sealed it. Refused: an unknown series, no such document,
+// no date, no electronic data, no certificate of the stored number.
+[[nodiscard]] bool LeerDocumento(const QString &serie, int folio, const QString &columnas,
+                                 ComprobanteCfdi40::Lectura &lectura, QVariantList &fila,
+                                 ComprobanteCfdi40::Electronicos &e,
+                                 std::shared_ptr<const PKI::Certificado> &certificado, ErrorBD &error);
+
+// The seal, certificate number, UUID and stamp stored for the document;
+// refused when it has no electronic-data row.
+[[nodiscard]] bool LeerElectronicos(const QString &serie, int folio, ComprobanteCfdi40::Electronicos &e,
+                                    ErrorBD &error);
+
+// The certificate whose number is the stored one: the series' CLAFIEL
+// certificate, then VARSIS's, as files of the data folder. Refused when
+// neither is that certificate.
+[[nodiscard]] bool CertificadoDelSello(const QString &serie, const QString &noCertificado,
+                                       std::shared_ptr<const PKI::Certificado> &certificado, ErrorBD &error);
+
+// The root element up to its seal: namespaces (Pagos 1.0 with conPagos),
+// Version, Serie (the stored one, trimmed, when not blank), Folio, Fecha,
+// Sello.
+void Raiz(ArbolCfdi::Elemento &c, bool conPagos, const QVariant &serie, int folio, const QVariant &fecha,
+          const QString &sello);
+
+// The issuer from VARSIS: its RFC and cleaned name, with the regime given.
+[[nodiscard]] bool Emisor(ArbolCfdi::Elemento &c, const QString &regimen, ErrorBD &error);
+
+// The related CFDI in one group under the first row's type (types and
+// UUIDs ascending); refused when that type does not resolve.
+[[nodiscard]] bool Relacionados(const QString &serie, int folio, Catalogos &catalogos, ArbolCfdi::Elemento &c,
+                                ErrorBD &error);
+
+// The finished tree against its stored seal: a stored seal must verify over
+// the tree's string, or else over the string as such documents were sealed
+// (each apostrophe of the issuer's name and of the articles doubled), which
+// the tree then takes. Refused when neither verifies. The stamp goes in
+// last, checked against the seal.
+[[nodiscard]] bool AjustarAlSello(ComprobanteCfdi40::Lectura &lectura, const PKI::Certificado &certificado,
+                                  const QString &timbrado, ErrorBD &error);
+
+} // namespace Cfdi33

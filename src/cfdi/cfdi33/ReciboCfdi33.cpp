@@ -1,0 +1,107 @@
+#include "ReciboCfdi33.h"
+
+#include "AddendaCfdi.h"
+#include "Cfdi33.h"
+#include "PagosCfdi33.h"
+
+#include "cfdi/cfdi40/Mod_Cadena_33.h"
+#include "core/base/Formato.h"
+#include "core/base/ModEstandarTexto.h"
+#include "core/db/Importes.h"
+#include "pki/PKI.h"
+
+using ArbolCfdi::Elemento;
+using namespace ComprobanteCfdi40;
+using Cfdi33::Catalogo;
+
+namespace ReciboCfdi33 {
+
+bool Leer(const QString &serie, int folio, Lectura &lectura, ErrorBD &error)
+{
+    lectura = {};
+    QVariantList fila;
+    Electronicos e;
+    std::shared_ptr<const PKI::Certificado> certificado;
+    if (!Cfdi33::LeerDocumento(
+            serie, folio,
+            QStringLiteral("SERIE, FECHA, SUBTOTAL, TOTAL, MONEDA, TIPODECOMPROBANTE, METODOPAGO, "
+                           "LUGAREXPEDICION, CONFIRMACION, REGIMEN, RESIDENCIAFISCAL, NUMREGIDTRIB, "
+                           "USOCFDI, COALESCE(COMP_RELACIONADOS, 0), COALESCE(COMPLEMENTO, ''), "
+                           "RFC, NOMBRE"),
+            lectura, fila, e, certificado, error))
+        return false;
+    const auto d = [&fila](int i) { return fila.at(i); };
+
+    Cfdi33::Catalogos catalogos;
+    Cfdi33::Codigo codigo;
+    QString moneda, comprobante, regimen, uso;
+    if (!catalogos.Requerida(Catalogo::Moneda, d(4), QStringLiteral("MXN"), QStringLiteral("de la moneda"),
+                             moneda, error) ||
+        !catalogos.Requerida(Catalogo::TipoDeComprobante, d(5), QStringLiteral("P"),
+                             QStringLiteral("del tipo de comprobante"), comprobante, error) ||
+        !catalogos.Requerida(Catalogo::RegimenFiscal, d(9), QStringLiteral("601"),
+                             QStringLiteral("del régimen fiscal"), regimen, error) ||
+        !catalogos.Requerida(Catalogo::UsoCfdi, d(12), QStringLiteral("P01"),
+                             QStringLiteral("del uso del CFDI"), uso, error))
+        return false;
+    if (!catalogos.Buscar(Catalogo::MetodoPago, d(6), codigo, error))
+        return false;
+    const QString metodo = codigo.Clave(QStringLiteral("PPD"));
+    if (!catalogos.Buscar(Catalogo::Pais, d(10), codigo, error))
+        return false;
+    const QString pais = codigo.Clave(QString());
+    const QString complemento = Recortado(d(14));
+
+    Elemento &c = lectura.raiz;
+    Cfdi33::Raiz(c, true, d(0), folio, d(1), lectura.sello);
+    c.Agregar(QStringLiteral("NoCertificado"), e.noCertificado);
+    AgregarCertificado(c, Para::Archivo, certificado->Base64());
+    const QString entero = QStringLiteral("0");
+    c.Agregar(QStringLiteral("SubTotal"), Formato(ModEstandar::LeerImporte(d(2), 6), entero));
+    c.Agregar(QStringLiteral("Moneda"), moneda);
+    c.Agregar(QStringLiteral("Total"), Formato(ModEstandar::LeerImporte(d(3), 6), entero));
+    c.Agregar(QStringLiteral("TipoDeComprobante"), comprobante);
+    c.AgregarSi(comprobante != QLatin1String("T") && comprobante != QLatin1String("P") && !metodo.isEmpty(),
+                QStringLiteral("MetodoPago"), metodo);
+    c.Agregar(QStringLiteral("LugarExpedicion"), Recortado(d(7)));
+    const QString confirmacion = Recortado(d(8));
+    c.AgregarSi(!confirmacion.isEmpty(), QStringLiteral("Confirmacion"), confirmacion);
+
+    if (d(13).toInt() == 1 && !Cfdi33::Relacionados(serie, folio, catalogos, c, error))
+        return false;
+    if (!Cfdi33::Emisor(c, regimen, error))
+        return false;
+    Elemento &receptor = c.Hijo(QStringLiteral("cfdi:Receptor"), QStringLiteral("\t"));
+    receptor.Agregar(
+        QStringLiteral("Rfc"),
+        ModEstandar::SinBlancosAlrededor(Mod_Cadena_33::NormalizarValorCadena(d(15).toString()).toUpper()));
+    receptor.AgregarSi(!Recortado(d(16)).isEmpty(), QStringLiteral("Nombre"), Limpio(d(16)));
+    const bool extranjero =
+        complemento == QLatin1String("COMERCIO_EXTERIOR") && !pais.isEmpty() && !Recortado(d(11)).isEmpty();
+    receptor.AgregarSi(extranjero, QStringLiteral("ResidenciaFiscal"), Limpio(pais));
+    receptor.AgregarSi(extranjero, QStringLiteral("NumRegIdTrib"), Limpio(d(11)));
+    receptor.Agregar(QStringLiteral("UsoCFDI"), Limpio(uso));
+
+    Elemento &conceptos = c.Hijo(QStringLiteral("cfdi:Conceptos"), QStringLiteral("\t"));
+    Elemento &concepto = conceptos.Hijo(QStringLiteral("cfdi:Concepto"), QStringLiteral("\t\t"));
+    concepto.cierreAparte = true;
+    for (const auto &[nombre, valor] :
+         {std::pair{"ClaveProdServ", "84111506"}, std::pair{"Cantidad", "1"}, std::pair{"ClaveUnidad", "ACT"},
+          std::pair{"Descripcion", "Pago"}, std::pair{"ValorUnitario", "0"}, std::pair{"Importe", "0"}})
+        concepto.Agregar(QLatin1String(nombre), QLatin1String(valor));
+
+    // A receipt without the complement keeps its stamp in one of its own.
+    lectura.lugarTimbre = LugarTimbre::Propio;
+    if (complemento == PagosCfdi33::Marcador) {
+        Elemento &comp = c.Hijo(QStringLiteral("cfdi:Complemento"), QString());
+        comp.cierreAparte = true;
+        comp.sangriaCierre = QStringLiteral("\t");
+        if (!PagosCfdi33::Agregar(serie, folio, catalogos, comp, error))
+            return false;
+        lectura.lugarTimbre = LugarTimbre::EnComplemento;
+    }
+    return AddendaCfdi::Agregar(serie, folio, c, error) &&
+           Cfdi33::AjustarAlSello(lectura, *certificado, e.timbrado, error);
+}
+
+} // namespace ReciboCfdi33
