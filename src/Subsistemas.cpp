@@ -4,6 +4,7 @@
 #include "catalogs/RegistroCatalogos.h"
 #include "company/RegistroEmpresa.h"
 #include "doclines/RegistroLineas.h"
+#include "inventory/RegistroInventario.h"
 #include "maintenance/RegistroMantenimiento.h"
 #include "output/RegistroSalida.h"
 #include "pac/RegistroPac.h"
@@ -37,6 +38,7 @@ void Registrar()
     RegistroCotizaciones::RegistrarVentanas();
     RegistroSalida::RegistrarVentanas();
     RegistroImpresos40::RegistrarVentanas();
+    RegistroInventario::RegistrarVentanas();
 }
 
 } // namespace Subsistemas

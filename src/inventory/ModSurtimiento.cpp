@@ -97,7 +97,7 @@ bool SeriesFactura(QStringList &series, ErrorBD &error)
     return true;
 }
 
-bool LeerLineas(const Documento &d, QString &cliente, QList<Linea> &lineas, ErrorBD &error)
+bool LeerLineas(const DocumentoVendido &d, QString &cliente, QList<Linea> &lineas, ErrorBD &error)
 {
     cliente.clear();
     lineas.clear();
@@ -130,12 +130,12 @@ bool LeerLineas(const Documento &d, QString &cliente, QList<Linea> &lineas, Erro
     return true;
 }
 
-QString MensajeYaSurtido(const Documento &d)
+QString MensajeYaSurtido(const DocumentoVendido &d)
 {
     return u"El documento "_s + d.serie + u" "_s + QString::number(d.folio) + u" ya fue surtido o cancelado"_s;
 }
 
-bool EscribirSurtimiento(const QSqlDatabase &db, const Documento &d, const QList<SerieSurtida> &series,
+bool EscribirSurtimiento(const QSqlDatabase &db, const DocumentoVendido &d, const QList<SerieSurtida> &series,
                          ErrorBD &error)
 {
     // The header first, as every document save locks it; only a document
@@ -171,13 +171,13 @@ bool EscribirSurtimiento(const QSqlDatabase &db, const Documento &d, const QList
     return inserta.EjecutarFilas(filas) || inserta.Fallo(&error);
 }
 
-bool GuardarSurtimiento(const Documento &d, const QList<SerieSurtida> &series, ErrorBD &error)
+bool GuardarSurtimiento(const DocumentoVendido &d, const QList<SerieSurtida> &series, ErrorBD &error)
 {
     return Transaccion::EnUna(
         [&](ErrorBD &e) { return EscribirSurtimiento(ModEstandar::ConexionPrincipal(), d, series, e); }, error);
 }
 
-bool FilasNota(const Documento &d, FilasInforme &filas, ErrorBD &error)
+bool FilasNota(const DocumentoVendido &d, FilasInforme &filas, ErrorBD &error)
 {
     filas = {};
     filas.columnas = {u"ARTICULO"_s, u"DESCRIPCION"_s, u"Cantidad"_s, u"numSerie"_s};

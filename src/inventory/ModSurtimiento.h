@@ -33,7 +33,7 @@ inline const QString MovimientoFactura = QStringLiteral("FAC-");
 // A document by its key: a ticket is its warehouse and folio (the series
 // only shown), an invoice its branch, series and folio. The branch of a
 // ticket goes to the note's driver.
-struct Documento {
+struct DocumentoVendido {
     bool ticket = true;
     QString sucursal;
     QString serie;
@@ -58,7 +58,7 @@ struct Criterios {
 
 // A document the search found, as its grid shows it.
 struct Encontrado {
-    Documento documento;
+    DocumentoVendido documento;
     QString fecha; // "dd/mm/yyyy hh:mm:ss"
     bool surtido = false;
 };
@@ -81,26 +81,26 @@ struct Linea {
 
 // The customer's name and the document's lines in line order; a document
 // without lines gives none.
-[[nodiscard]] bool LeerLineas(const Documento &d, QString &cliente, QList<Linea> &lineas, ErrorBD &error);
+[[nodiscard]] bool LeerLineas(const DocumentoVendido &d, QString &cliente, QList<Linea> &lineas, ErrorBD &error);
 
 // What the delivery says when the document was delivered or cancelled
 // meanwhile.
-QString MensajeYaSurtido(const Documento &d);
+QString MensajeYaSurtido(const DocumentoVendido &d);
 
 // Stores the delivery in one transaction on the main connection: the
 // document marked delivered (only if it still is valid and undelivered),
 // then one row per serial record, in capture order. False with the reason
 // (the refusal above, or the database's) and nothing stored.
-[[nodiscard]] bool GuardarSurtimiento(const Documento &d, const QList<SerieSurtida> &series, ErrorBD &error);
+[[nodiscard]] bool GuardarSurtimiento(const DocumentoVendido &d, const QList<SerieSurtida> &series, ErrorBD &error);
 
 // The same statements on a connection whose transaction the caller holds.
-[[nodiscard]] bool EscribirSurtimiento(const QSqlDatabase &db, const Documento &d,
+[[nodiscard]] bool EscribirSurtimiento(const QSqlDatabase &db, const DocumentoVendido &d,
                                        const QList<SerieSurtida> &series, ErrorBD &error);
 
 // The delivery note's rows (ARTICULO, DESCRIPCION, Cantidad, numSerie): one
 // group per article in code order, its quantity the sum of the article's
 // delivered lines, its description the first line's, then its serials in
 // capture order. Each serial is joined to its own line.
-[[nodiscard]] bool FilasNota(const Documento &d, FilasInforme &filas, ErrorBD &error);
+[[nodiscard]] bool FilasNota(const DocumentoVendido &d, FilasInforme &filas, ErrorBD &error);
 
 } // namespace ModSurtimiento

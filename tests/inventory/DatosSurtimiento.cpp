@@ -99,9 +99,9 @@ bool Preparar(BaseDePrueba &base, const QString &motor)
     return ok;
 }
 
-ModSurtimiento::Documento Ticket(qint32 folio, qint32 almacen)
+ModSurtimiento::DocumentoVendido Ticket(qint32 folio, qint32 almacen)
 {
-    ModSurtimiento::Documento d;
+    ModSurtimiento::DocumentoVendido d;
     d.ticket = true;
     d.sucursal = almacen == 2 ? u"S2"_s : u"S1"_s;
     d.serie = u"A"_s;
@@ -110,15 +110,23 @@ ModSurtimiento::Documento Ticket(qint32 folio, qint32 almacen)
     return d;
 }
 
-ModSurtimiento::Documento Factura(const QString &serie, qint32 folio)
+ModSurtimiento::DocumentoVendido Factura(const QString &serie, qint32 folio)
 {
-    ModSurtimiento::Documento d;
+    ModSurtimiento::DocumentoVendido d;
     d.ticket = false;
     d.sucursal = serie == u"B"_s ? u"S2"_s : u"S1"_s;
     d.serie = serie;
     d.folio = folio;
     d.almacen = serie == u"B"_s ? 2 : 1;
     return d;
+}
+
+QList<SerieSurtida> Series(qint32 partida, const QString &articulo, const QStringList &series)
+{
+    QList<SerieSurtida> r;
+    for (const QString &s : series)
+        r.append({s, partida, articulo});
+    return r;
 }
 
 QStringList SeriesGuardadas()
@@ -135,7 +143,7 @@ QStringList SeriesGuardadas()
     return filas;
 }
 
-QString Surtido(const ModSurtimiento::Documento &d)
+QString Surtido(const ModSurtimiento::DocumentoVendido &d)
 {
     const QList<QStringList> filas =
         d.ticket ? FilasLeidas::Filas(u"SELECT SURTIDO FROM TICKET WHERE ALMACEN = ? AND FOLIO = ?"_s,

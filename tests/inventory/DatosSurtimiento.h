@@ -24,13 +24,16 @@ inline const QString Equipo = QStringLiteral("BODEGA1");
 
 bool Preparar(BaseDePrueba &base, const QString &motor);
 
-ModSurtimiento::Documento Ticket(qint32 folio, qint32 almacen = 1);
-ModSurtimiento::Documento Factura(const QString &serie, qint32 folio = 15);
+ModSurtimiento::DocumentoVendido Ticket(qint32 folio, qint32 almacen = 1);
+ModSurtimiento::DocumentoVendido Factura(const QString &serie, qint32 folio = 15);
+
+// A line's records, as its serial dialog gives them once accepted.
+QList<SerieSurtida> Series(qint32 partida, const QString &articulo, const QStringList &series);
 
 // The serial rows stored, in capture order, one text a row:
 // "Almacen|Concepto|Movimiento|SerieRef|Partida|NumSerie|Articulo|PartidaDetSer|QUIEN|QUE|DONDE".
 QStringList SeriesGuardadas();
 // SURTIDO of a ticket or an invoice ("<nulo>" for NULL).
-QString Surtido(const ModSurtimiento::Documento &d);
+QString Surtido(const ModSurtimiento::DocumentoVendido &d);
 
 } // namespace DatosSurtimiento

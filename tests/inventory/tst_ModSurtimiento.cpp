@@ -14,6 +14,7 @@
 using namespace Qt::StringLiterals;
 using namespace ModSurtimiento;
 using DatosSurtimiento::Factura;
+using DatosSurtimiento::Series;
 using DatosSurtimiento::SeriesGuardadas;
 using DatosSurtimiento::Surtido;
 using DatosSurtimiento::Ticket;
@@ -54,15 +55,6 @@ Criterios PorFecha(bool ticket, QDate desde, QDate hasta)
     return c;
 }
 
-// A line's records, as its serial dialog gives them once accepted.
-QList<SerieSurtida> Series(qint32 partida, const QString &articulo, const QStringList &series)
-{
-    QList<SerieSurtida> r;
-    for (const QString &s : series)
-        r.append({s, partida, articulo});
-    return r;
-}
-
 // The rows of the note as "ARTICULO|DESCRIPCION|Cantidad|numSerie".
 QStringList Nota(const FilasInforme &filas)
 {
@@ -80,7 +72,7 @@ QStringList Nota(const FilasInforme &filas)
 } // namespace
 
 Q_DECLARE_METATYPE(ModSurtimiento::Criterios)
-Q_DECLARE_METATYPE(ModSurtimiento::Documento)
+Q_DECLARE_METATYPE(ModSurtimiento::DocumentoVendido)
 
 class tst_ModSurtimiento : public QObject {
     Q_OBJECT
@@ -170,7 +162,7 @@ void tst_ModSurtimiento::buscar()
 void tst_ModSurtimiento::lineas_data()
 {
     QTest::addColumn<QString>("motor");
-    QTest::addColumn<Documento>("documento");
+    QTest::addColumn<DocumentoVendido>("documento");
     QTest::addColumn<QString>("cliente");
     QTest::addColumn<QStringList>("lineas");
     for (const QString &motor : BaseDePrueba::Motores()) {
@@ -194,7 +186,7 @@ void tst_ModSurtimiento::lineas_data()
 // A document's own lines, with the records each needs.
 void tst_ModSurtimiento::lineas()
 {
-    QFETCH(Documento, documento);
+    QFETCH(DocumentoVendido, documento);
     QFETCH(QString, cliente);
     QFETCH(QStringList, lineas);
     QString leido;
@@ -221,7 +213,7 @@ void tst_ModSurtimiento::seriesFactura()
 void tst_ModSurtimiento::guardar_data()
 {
     QTest::addColumn<QString>("motor");
-    QTest::addColumn<Documento>("documento");
+    QTest::addColumn<DocumentoVendido>("documento");
     QTest::addColumn<QStringList>("guardadas");
     for (const QString &motor : BaseDePrueba::Motores()) {
         QTest::newRow(NombreFila(motor, "ticket de 2 y 1 unidades"))
@@ -243,7 +235,7 @@ void tst_ModSurtimiento::guardar_data()
 // document delivered.
 void tst_ModSurtimiento::guardar()
 {
-    QFETCH(Documento, documento);
+    QFETCH(DocumentoVendido, documento);
     QFETCH(QStringList, guardadas);
     QList<SerieSurtida> series;
     for (const QString &g : guardadas) {
@@ -251,14 +243,14 @@ void tst_ModSurtimiento::guardar()
         series.append({c.at(5), c.at(7).toInt(), c.at(6)});
     }
     // The documents that share a folio or a series with it stay as they were.
-    QList<Documento> otros = {Ticket(7, 1), Ticket(7, 2), Ticket(1), Factura(u"A"_s), Factura(u"B"_s)};
-    otros.removeIf([&](const Documento &o) {
+    QList<DocumentoVendido> otros = {Ticket(7, 1), Ticket(7, 2), Ticket(1), Factura(u"A"_s), Factura(u"B"_s)};
+    otros.removeIf([&](const DocumentoVendido &o) {
         return o.ticket == documento.ticket && o.almacen == documento.almacen && o.folio == documento.folio &&
                o.serie == documento.serie;
     });
     const auto marcas = [&otros] {
         QStringList m;
-        for (const Documento &o : std::as_const(otros))
+        for (const DocumentoVendido &o : std::as_const(otros))
             m << Surtido(o);
         return m;
     };
@@ -279,7 +271,7 @@ void tst_ModSurtimiento::guardar()
 void tst_ModSurtimiento::rechazo_data()
 {
     QTest::addColumn<QString>("motor");
-    QTest::addColumn<Documento>("documento");
+    QTest::addColumn<DocumentoVendido>("documento");
     QTest::addColumn<QString>("cambio");
     QTest::addColumn<QString>("mensaje");
     for (const QString &motor : BaseDePrueba::Motores()) {
@@ -295,7 +287,7 @@ void tst_ModSurtimiento::rechazo_data()
 // A document that is no longer open stores nothing.
 void tst_ModSurtimiento::rechazo()
 {
-    QFETCH(Documento, documento);
+    QFETCH(DocumentoVendido, documento);
     QFETCH(QString, cambio);
     QFETCH(QString, mensaje);
     QVERIFY(Ejecutar(cambio));
@@ -322,7 +314,7 @@ void tst_ModSurtimiento::fallaEnInsercion()
 // is refused; only the first one's rows remain.
 void tst_ModSurtimiento::otraEstacion()
 {
-    const Documento d = Ticket(1);
+    const DocumentoVendido d = Ticket(1);
     const QList<SerieSurtida> suyas = Series(1, u"TV-32"_s, {u"O1"_s, u"O2"_s}) + Series(2, u"LAV-9"_s, {u"O3"_s});
     ErrorBD error;
     bool guardado = true;
@@ -354,7 +346,7 @@ void tst_ModSurtimiento::otraEstacion()
 void tst_ModSurtimiento::nota_data()
 {
     QTest::addColumn<QString>("motor");
-    QTest::addColumn<Documento>("documento");
+    QTest::addColumn<DocumentoVendido>("documento");
     QTest::addColumn<QStringList>("nota");
     for (const QString &motor : BaseDePrueba::Motores()) {
         QTest::newRow(NombreFila(motor, "un articulo en dos lineas"))
@@ -373,7 +365,7 @@ void tst_ModSurtimiento::nota_data()
 // article's delivered quantity summed.
 void tst_ModSurtimiento::nota()
 {
-    QFETCH(Documento, documento);
+    QFETCH(DocumentoVendido, documento);
     QFETCH(QStringList, nota);
     QString cliente;
     QList<Linea> lineas;
