@@ -7,6 +7,7 @@
 #include "core/db/Importes.h"
 #include "core/db/Sentencias.h"
 #include "core/db/Transaccion.h"
+#include "output/ImpresionSurtimiento.h"
 #include "output/OrigenDatos.h"
 
 #include <QDateTime>
@@ -242,6 +243,13 @@ bool FilasNota(const DocumentoVendido &d, FilasInforme &filas, ErrorBD &error)
         for (const QString &serie : g.series)
             filas.filas.append({g.articulo, g.descripcion, QVariant::fromValue(g.cantidad.Normalizado()), serie});
     return true;
+}
+
+bool ImprimirNota(const DocumentoVendido &d, ErrorBD &error)
+{
+    FilasInforme filas;
+    return FilasNota(d, filas, error) &&
+           Reporte::ImprimeSurtimiento(filas, d.serie, d.folio, d.Concepto(), d.sucursal, d.almacen, error);
 }
 
 } // namespace ModSurtimiento

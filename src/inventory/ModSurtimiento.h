@@ -103,4 +103,8 @@ QString MensajeYaSurtido(const DocumentoVendido &d);
 // capture order. Each serial is joined to its own line.
 [[nodiscard]] bool FilasNota(const DocumentoVendido &d, FilasInforme &filas, ErrorBD &error);
 
+// The note's rows through its driver, shown modally; returns when the
+// viewer closes. False with the reason.
+[[nodiscard]] bool ImprimirNota(const DocumentoVendido &d, ErrorBD &error);
+
 } // namespace ModSurtimiento

@@ -1,6 +1,7 @@
 #include "RegistroInventario.h"
 
 #include "ARSurtimiendoDeMercancia.h"
+#include "frmSurtimientoDeMercancia.h"
 
 #include "output/Reporte.h"
 
@@ -12,6 +13,7 @@ void RegistrarVentanas()
 {
     Reporte::RegistrarInforme(u"ARSurtimiendoDeMercancia"_s,
                               [] { return std::make_shared<ARSurtimiendoDeMercancia>(); });
+    RegistrarSurtimiento();
 }
 
 } // namespace RegistroInventario
