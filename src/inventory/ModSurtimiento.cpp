@@ -245,6 +245,18 @@ bool FilasNota(const DocumentoVendido &d, FilasInforme &filas, ErrorBD &error)
     return true;
 }
 
+ConsultaSeries ConsultaSeriesSurtidas(bool porFecha, const QDate &desde, const QDate &hasta)
+{
+    ConsultaSeries c;
+    c.sql = u"SELECT * FROM DetaMovtosSerie DMS"_s;
+    if (porFecha) {
+        c.sql += u" WHERE DMS.CUANDO >= ? AND DMS.CUANDO < ?"_s;
+        c.valores << QDateTime(desde, QTime(0, 0)) << QDateTime(hasta.addDays(1), QTime(0, 0));
+    }
+    c.sql += u" ORDER BY DMS.CUANDO, DMS.Concepto, DMS.Movimiento, DMS.Partida"_s;
+    return c;
+}
+
 bool ImprimirNota(const DocumentoVendido &d, ErrorBD &error)
 {
     FilasInforme filas;

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QSqlDatabase>
 #include <QString>
+#include <QVariantList>
 #include <QtGlobal>
 
 struct FilasInforme;
@@ -102,6 +103,15 @@ QString MensajeYaSurtido(const DocumentoVendido &d);
 // delivered lines, its description the first line's, then its serials in
 // capture order. Each serial is joined to its own line.
 [[nodiscard]] bool FilasNota(const DocumentoVendido &d, FilasInforme &filas, ErrorBD &error);
+
+// The delivered serials report's statement: every serial row, or those
+// captured from the first day's midnight up to, not including, the midnight
+// after the last; in order of capture.
+struct ConsultaSeries {
+    QString sql;
+    QVariantList valores;
+};
+ConsultaSeries ConsultaSeriesSurtidas(bool porFecha, const QDate &desde, const QDate &hasta);
 
 // The note's rows through its driver, shown modally; returns when the
 // viewer closes. False with the reason.

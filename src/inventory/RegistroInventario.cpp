@@ -1,6 +1,7 @@
 #include "RegistroInventario.h"
 
 #include "ARSurtimiendoDeMercancia.h"
+#include "frmReporteDeSeriesSurtidas.h"
 #include "frmSurtimientoDeMercancia.h"
 
 #include "output/Reporte.h"
@@ -14,6 +15,7 @@ void RegistrarVentanas()
     Reporte::RegistrarInforme(u"ARSurtimiendoDeMercancia"_s,
                               [] { return std::make_shared<ARSurtimiendoDeMercancia>(); });
     RegistrarSurtimiento();
+    RegistrarReporteSeriesSurtidas();
 }
 
 } // namespace RegistroInventario

@@ -5,8 +5,10 @@
 #include "FilasLeidas.h"
 
 #include "core/db/Conexion.h"
+#include "output/Exportar.h"
 
 #include <QDateTime>
+#include <QProcess>
 
 using namespace Qt::StringLiterals;
 
@@ -141,6 +143,21 @@ QStringList SeriesGuardadas()
         filas << valores.join(u'|');
     }
     return filas;
+}
+
+QStringList TextoPdf(const Documento &paginas, const QString &ruta)
+{
+    if (!Exportar::Pdf(paginas, ruta))
+        return {u"<no se exportó>"_s};
+    QProcess p;
+    p.start(u"pdftotext"_s, {u"-layout"_s, ruta, u"-"_s});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0)
+        return {u"<pdftotext falló>"_s};
+    QStringList renglones;
+    for (const QString &r : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n'))
+        if (const QString limpio = r.simplified(); !limpio.isEmpty())
+            renglones << limpio;
+    return renglones;
 }
 
 QString Surtido(const ModSurtimiento::DocumentoVendido &d)

@@ -3,6 +3,7 @@
 #include "BaseDePrueba.h"
 
 #include "inventory/ModSurtimiento.h"
+#include "output/Documento.h"
 
 #include <QString>
 
@@ -33,6 +34,10 @@ QList<SerieSurtida> Series(qint32 partida, const QString &articulo, const QStrin
 // The serial rows stored, in capture order, one text a row:
 // "Almacen|Concepto|Movimiento|SerieRef|Partida|NumSerie|Articulo|PartidaDetSer|QUIEN|QUE|DONDE".
 QStringList SeriesGuardadas();
+// What pdftotext -layout reads from the pages written as a PDF at 'ruta',
+// a printed line a line, the blanks in a line made one.
+QStringList TextoPdf(const Documento &paginas, const QString &ruta);
+
 // SURTIDO of a ticket or an invoice ("<nulo>" for NULL).
 QString Surtido(const ModSurtimiento::DocumentoVendido &d);
 

@@ -7,17 +7,16 @@
 #include "inventory/ARSurtimiendoDeMercancia.h"
 #include "inventory/ModSurtimiento.h"
 #include "inventory/RegistroInventario.h"
-#include "output/Exportar.h"
 #include "output/ImpresionSurtimiento.h"
 #include "output/Reporte.h"
 
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace ModSurtimiento;
 using DatosSurtimiento::Series;
+using DatosSurtimiento::TextoPdf;
 using DatosSurtimiento::Ticket;
 using VisoresPrueba::CerrarModalConEsc;
 using VisoresPrueba::CerrarVisores;
@@ -25,24 +24,6 @@ using VisoresPrueba::Visores;
 
 namespace {
 
-// The text pdftotext reads from the pages, one line per printed line, the
-// blanks between the pieces of a line made one.
-QStringList TextoPdf(const Documento &paginas, const QString &ruta)
-{
-    if (!Exportar::Pdf(paginas, ruta))
-        return {u"<no se exportó>"_s};
-    QProcess p;
-    p.start(u"pdftotext"_s, {u"-layout"_s, ruta, u"-"_s});
-    if (!p.waitForFinished(30000) || p.exitCode() != 0)
-        return {u"<pdftotext falló>"_s};
-    QStringList renglones;
-    for (const QString &r : QString::fromUtf8(p.readAllStandardOutput()).split(u'\n')) {
-        const QString limpio = r.simplified();
-        if (!limpio.isEmpty())
-            renglones << limpio;
-    }
-    return renglones;
-}
 
 } // namespace
 
