@@ -42,16 +42,15 @@ const QString UnionClienteFactura = u"CAST(C.ID AS VARCHAR(50)) = TRIM(F.CLIENTE
 
 } // namespace
 
-bool Buscar(const Criterios &c, QList<Encontrado> &encontrados, ErrorBD &error)
+QString SentenciaBusqueda(const Criterios &c, QVariantList &valores)
 {
-    encontrados.clear();
+    valores.clear();
     QString sql = c.ticket ? u"SELECT T.FECHA, T.SERIE, T.FOLIO, T.ALMACEN, T.SUCURSAL, "
                              u"COALESCE(T.SURTIDO, 0) AS SURTIDO FROM TICKET T "
                              u"INNER JOIN CLIENTES C ON C.ID = T.IDCLIENTE WHERE "_s
                            : u"SELECT T.FECHA, T.SERIE, T.FOLIO, T.ALMACEN, T.SUCURSAL, "
                              u"COALESCE(T.SURTIDO, 0) AS SURTIDO FROM FACTURAS T "
                              u"INNER JOIN CLIENTES C ON CAST(C.ID AS VARCHAR(50)) = TRIM(T.CLIENTE) WHERE "_s;
-    QVariantList valores;
     if (c.porFecha) {
         sql += u"T.FECHA >= ? AND T.FECHA < ?"_s;
         valores << QDateTime(c.desde, QTime(0, 0)) << QDateTime(c.hasta.addDays(1), QTime(0, 0));
@@ -64,7 +63,14 @@ bool Buscar(const Criterios &c, QList<Encontrado> &encontrados, ErrorBD &error)
         }
     }
     sql += u" AND T.CANCELADA = 0 ORDER BY T.FECHA, T.FOLIO"_s;
-    Consulta q(sql);
+    return sql;
+}
+
+bool Buscar(const Criterios &c, QList<Encontrado> &encontrados, ErrorBD &error)
+{
+    encontrados.clear();
+    QVariantList valores;
+    Consulta q(SentenciaBusqueda(c, valores));
     for (const QVariant &v : std::as_const(valores))
         q << v;
     if (!q.Ejecutar())

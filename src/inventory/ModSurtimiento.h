@@ -64,6 +64,9 @@ struct Encontrado {
     bool surtido = false;
 };
 
+// The search's statement and the values it binds, in their order.
+QString SentenciaBusqueda(const Criterios &c, QVariantList &valores);
+
 // Valid documents (CANCELADA 0) whose customer exists, by date and folio:
 // the days run from the first day's midnight up to, not including, the
 // midnight after the last day. False with the failure in 'error'.

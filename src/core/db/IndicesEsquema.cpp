@@ -91,6 +91,10 @@ void CrearIndicesArticulos()
          u"MOVTOS (FECHA, ALMACEN, CONCEPTO, MOVIMIENTO)"_s},
         {u"IX_DETAMOVTOS_ALMACEN_CONCEPTO_MOVIMIENTO"_s, u"DETAMOVTOS (ALMACEN, CONCEPTO, MOVIMIENTO)"_s,
          u"DETAMOVTOS (ALMACEN, CONCEPTO, MOVIMIENTO)"_s},
+        // The delivery of sold goods finds tickets and invoices by the days
+        // they were sold.
+        {u"IX_TICKET_FECHA"_s, u"TICKET (FECHA)"_s, u"TICKET (FECHA)"_s},
+        {u"IX_FACTURAS_FECHA"_s, u"FACTURAS (FECHA)"_s, u"FACTURAS (FECHA)"_s},
     });
 }
 
