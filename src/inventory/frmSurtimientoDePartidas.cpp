@@ -57,14 +57,14 @@ frmSurtimientoDePartidas::frmSurtimientoDePartidas(QWidget *parent)
     setFixedSize(Twips(8295), Twips(4440));
 
     auto *marco = Colocar<QGroupBox>(this, "fraDocumento", QString(), RectTwips(120, 120, 8055, 975));
-    Controles::Etiqueta(marco, "lblSerie", u"Serie:"_s, RectTwips(120, 150, 580, 285));
-    txtSerie = Caja(marco, "txtSerie", RectTwips(600, 120, 1300, 285));
-    Controles::Etiqueta(marco, "lblFolio", u"Folio:"_s, RectTwips(1800 + 200, 150, 400, 285));
-    txtFolio = Caja(marco, "txtFolio", RectTwips(2280, 120, 1500, 285));
-    Controles::Etiqueta(marco, "lblAlmacen", u"Almacen:"_s, RectTwips(5800, 150, 800, 285));
-    txtAlmacen = Caja(marco, "txtAlmacen", RectTwips(6600, 120, 1300, 285));
-    Controles::Etiqueta(marco, "lblCliente", u"Cliente"_s, RectTwips(120, 510, 580, 285));
-    txtCliente = Caja(marco, "txtCliente", RectTwips(600, 480, 5175, 285));
+    Controles::Etiqueta(marco, "lblSerie", u"Serie:"_s, RectTwips(120, 150, 600, 285));
+    txtSerie = Caja(marco, "txtSerie", RectTwips(760, 120, 1200, 285));
+    Controles::Etiqueta(marco, "lblFolio", u"Folio:"_s, RectTwips(2160, 150, 600, 285));
+    txtFolio = Caja(marco, "txtFolio", RectTwips(2760, 120, 1500, 285));
+    Controles::Etiqueta(marco, "lblAlmacen", u"Almacen:"_s, RectTwips(5700, 150, 900, 285));
+    txtAlmacen = Caja(marco, "txtAlmacen", RectTwips(6640, 120, 1260, 285));
+    Controles::Etiqueta(marco, "lblCliente", u"Cliente"_s, RectTwips(120, 510, 640, 285));
+    txtCliente = Caja(marco, "txtCliente", RectTwips(760, 480, 5175, 285));
 
     MSFGDetalle = RejillaTickets::Rejilla(this, "MSFGDetalle", RectTwips(120, 1200, 8055, 2535));
     MSFGDetalle->setToolTip(u"Haga  clic en el Chk para surtir la partida"_s);
