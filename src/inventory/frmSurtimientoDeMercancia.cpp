@@ -138,6 +138,7 @@ void frmSurtimientoDeMercancia::cmdBuscar_Click()
         return;
     }
     LimpiarMSFGDocumento();
+    m_tickets = c.ticket;
     if (encontrados.isEmpty()) {
         Mensajes::Mostrar(u"No existen partidas para el documento"_s, Mensajes::Icono::Exclamacion);
         tdbFolio->setFocus();
@@ -168,7 +169,7 @@ bool frmSurtimientoDeMercancia::HayDocumentos() const
 DocumentoVendido frmSurtimientoDeMercancia::DocumentoDe(int renglon) const
 {
     DocumentoVendido d;
-    d.ticket = cmbConcepto->currentText() == ConceptoTicket;
+    d.ticket = m_tickets;
     d.serie = Celda(MSFGDocumento, renglon, Serie);
     d.folio = qint32(NumeroCelda(MSFGDocumento, renglon, Folio).Entero().value_or(0));
     d.almacen = qint32(NumeroCelda(MSFGDocumento, renglon, Almacen).Entero().value_or(0));
@@ -186,7 +187,7 @@ void frmSurtimientoDeMercancia::MSFGDocumento_MouseDown(int renglon, int columna
     partidas.documento = DocumentoDe(renglon);
     partidas.folio = partidas.documento.folio;
     partidas.serie = partidas.documento.serie;
-    partidas.Concepto = cmbConcepto->currentText();
+    partidas.Concepto = partidas.documento.Concepto();
     partidas.MarcarDocumentoSurtido = [this, renglon] { PonerCelda(MSFGDocumento, renglon, Marca, MarcaPuesta); };
     if (partidas.CargarDocumento())
         partidas.exec();

@@ -54,6 +54,10 @@ private:
     bool HayDocumentos() const;
     // The document of a grid row, by its key.
     ModSurtimiento::DocumentoVendido DocumentoDe(int renglon) const;
+
+    // The kind of document the rows are: the concept may be changed after
+    // the search without changing what the rows name.
+    bool m_tickets = true;
 };
 
 // Registers "frmSurtimientoDeMercancia", a child of the main window's area.

@@ -240,6 +240,8 @@ void tst_frmSurtimientoDeMercancia::surtirYReimprimir()
             vistos << Filas(v.MSFGDocumento);
             Esc(visor);
         });
+    // The rows stay tickets whatever the concept says now.
+    v.cmbConcepto->setCurrentIndex(1);
     Presionar(v.MSFGDocumento, 2, 4);
     QCOMPARE(guion.Pendientes(), QStringList());
     QCOMPARE(vistos, (QStringList{u"1|LAV-9|LAVADORA 9 KG|2.00|q"_s, u"2|TV-32|TELEVISOR 32|1.00|q"_s,
@@ -268,6 +270,13 @@ void tst_frmSurtimientoDeMercancia::surtirYReimprimir()
     QTest::mouseClick(v.cmdReImprimir, Qt::LeftButton);
     QCOMPARE(reimpresion.Pendientes(), QStringList());
     QVERIFY(m_mensajes->textos().isEmpty());
+
+    // A note that cannot be shown is reported, naming why.
+    Reporte::RegistrarInforme(u"ARSurtimiendoDeMercancia"_s, nullptr);
+    QTest::mouseClick(v.cmdReImprimir, Qt::LeftButton);
+    QCOMPARE(m_mensajes->textos().size(), 1);
+    QVERIFY2(m_mensajes->textos().first().contains(Reporte::MensajeSinFormato(u"ARSurtimiendoDeMercancia"_s)),
+             qPrintable(m_mensajes->textos().first()));
 }
 
 void tst_frmSurtimientoDeMercancia::partidas_data()
