@@ -1,6 +1,7 @@
 // The delivery window's search over 200,000 tickets and 50,000 invoices: by
 // folio and by one day (about 500 tickets or 125 invoices), the statement
-// and the grid filled and coloured offscreen, as its "Buscar" runs them. On
+// and the grid filled and coloured offscreen, as its "Buscar" runs them
+// ("Buscar/…"), and the statement alone ("Leer/…"). On
 // the embedded database always, and on PostgreSQL when KANTELO_PG names a
 // server.
 #include "FabricaCfdi.h"
@@ -85,6 +86,29 @@ void Buscar(benchmark::State &estado, const QString &motor, bool ticket, bool po
         estado.SkipWithError(qPrintable(mensajes.textos().join(u'\n')));
 }
 
+// The statement alone, read to its end.
+void Leer(benchmark::State &estado, const QString &motor, bool ticket, bool porFecha)
+{
+    if (!MedicionMotores::Asegurar(motor, Llenar)) {
+        estado.SkipWithError("no se pudo preparar la base");
+        return;
+    }
+    ModSurtimiento::Criterios c;
+    c.ticket = ticket;
+    c.porFecha = porFecha;
+    c.desde = c.hasta = QDate(2026, 6, 15);
+    c.folio = ticket ? Tickets / 2 + 1 : Facturas / 2 + 1;
+    c.serie = u"F"_s;
+    QList<ModSurtimiento::Encontrado> encontrados;
+    ErrorBD error;
+    for (auto _ : estado)
+        if (!ModSurtimiento::Buscar(c, encontrados, error)) {
+            estado.SkipWithError(qPrintable(error.descripcion()));
+            break;
+        }
+    estado.counters["filas"] = double(encontrados.size());
+}
+
 void Registrar(const QString &motor)
 {
     for (const bool ticket : {true, false})
@@ -93,6 +117,11 @@ void Registrar(const QString &motor)
                                        (porFecha ? "/dia" : "/folio");
             benchmark::RegisterBenchmark(nombre.c_str(),
                                          [=](benchmark::State &s) { Buscar(s, motor, ticket, porFecha); })
+                ->Unit(benchmark::kMillisecond)
+                ->Repetitions(5)
+                ->ReportAggregatesOnly(true);
+            benchmark::RegisterBenchmark(("Leer" + nombre.substr(6)).c_str(),
+                                         [=](benchmark::State &s) { Leer(s, motor, ticket, porFecha); })
                 ->Unit(benchmark::kMillisecond)
                 ->Repetitions(5)
                 ->ReportAggregatesOnly(true);
