@@ -30,15 +30,16 @@ constexpr int Facturas = 50000;
 // The documents' days: 400 from the first of January 2026.
 constexpr int Dias = 400;
 
-// The date of document I, as each engine writes it: the saves bind a
-// QDateTime, which SQLite keeps as ISO text with a "T".
-QString Fecha()
+// The date of document I of n, as each engine writes it (the saves bind a
+// QDateTime, which SQLite keeps as ISO text with a "T"): folios grow with
+// the days, as a store issues them, n / Dias documents a day.
+QString Fecha(int n)
 {
+    const QString dia = u"((I - 1) * "_s + QString::number(Dias) + u" / "_s + QString::number(n) + u")"_s;
     return Dialecto::De(ModEstandar::ConexionPrincipal()).motor() == Motor::SQLite
-               ? u"strftime('%Y-%m-%dT%H:%M:%S.000', '2026-01-01', '+' || (I % "_s + QString::number(Dias) +
-                     u") || ' days', '+' || (I % 36000) || ' seconds')"_s
-               : u"TIMESTAMP '2026-01-01' + (I % "_s + QString::number(Dias) +
-                     u") * INTERVAL '1 day' + (I % 36000) * INTERVAL '1 second'"_s;
+               ? u"strftime('%Y-%m-%dT%H:%M:%S.000', '2026-01-01', '+' || "_s + dia +
+                     u" || ' days', '+' || ((I % 500) * 100) || ' seconds')"_s
+               : u"TIMESTAMP '2026-01-01' + "_s + dia + u" * INTERVAL '1 day' + (I % 500) * 100 * INTERVAL '1 second'"_s;
 }
 
 bool Llenar()
@@ -54,10 +55,10 @@ bool Llenar()
            Ejecutar(u"DELETE FROM SUCURSALES"_s) &&
            Ejecutar(u"INSERT INTO SUCURSALES (SUCURSAL, SERIEFACTURA) VALUES ('S1', 'F')"_s) &&
            Ejecutar(u"INSERT INTO TICKET (SUCURSAL, ALMACEN, FOLIO, SERIE, IDCLIENTE, FECHA, CANCELADA, SURTIDO) "_s +
-                    numeros(Tickets) + u"SELECT 'S1', 1 + I % 3, I, 'A', 1, "_s + Fecha() +
+                    numeros(Tickets) + u"SELECT 'S1', 1 + I % 3, I, 'A', 1, "_s + Fecha(Tickets) +
                     u", CASE WHEN I % 50 = 0 THEN 1 ELSE 0 END, I % 2 FROM N"_s) &&
            Ejecutar(u"INSERT INTO FACTURAS (SUCURSAL, SERIE, FOLIO, CLIENTE, ALMACEN, FECHA, CANCELADA, SURTIDO) "_s +
-                    numeros(Facturas) + u"SELECT 'S1', 'F', I, '1', 1, "_s + Fecha() +
+                    numeros(Facturas) + u"SELECT 'S1', 'F', I, '1', 1, "_s + Fecha(Facturas) +
                     u", CASE WHEN I % 50 = 0 THEN 1 ELSE 0 END, I % 2 FROM N"_s) &&
            Ejecutar(u"ANALYZE"_s);
 }
