@@ -6,6 +6,7 @@
 #include "cfdi/cfdi33/RegistroCfdi33.h"
 #include "company/RegistroEmpresa.h"
 #include "doclines/RegistroLineas.h"
+#include "inventory/RegistroInventario.h"
 #include "maintenance/RegistroMantenimiento.h"
 #include "output/RegistroSalida.h"
 #include "pac/RegistroPac.h"
@@ -45,6 +46,7 @@ void Registrar()
     RegistroRecargas::RegistrarVentanas();
     RegistroCompras::RegistrarVentanas();
     RegistroReportes::RegistrarVentanas();
+    RegistroInventario::RegistrarVentanas();
 }
 
 } // namespace Subsistemas

@@ -58,7 +58,7 @@ bool LeerTexto(Consulta &q, const char *columna, QString &texto, ErrorBD &error)
 }
 
 bool LeerDocumento(const QString &serie, qint32 folio, const QString &concepto, const QString &sucursal,
-                   CabeceraSurtimiento &c, ErrorBD &error)
+                   qint32 almacen, CabeceraSurtimiento &c, ErrorBD &error)
 {
     const bool ticket = concepto == u"Ticket"_s;
     const QString rama = sucursal.trimmed();
@@ -70,6 +70,8 @@ bool LeerDocumento(const QString &serie, qint32 folio, const QString &concepto, 
                            u"WHERE T.FOLIO = ? AND T.SERIE = ?"_s;
     if (!rama.isEmpty())
         sql += u" AND T.SUCURSAL = ?"_s;
+    if (ticket && almacen > 0)
+        sql += u" AND T.ALMACEN = ?"_s;
     sql += u" ORDER BY T.SUCURSAL, T.SERIE"_s;
     Consulta q(sql);
     q << folio;
@@ -77,6 +79,8 @@ bool LeerDocumento(const QString &serie, qint32 folio, const QString &concepto, 
         q << serie.trimmed();
     if (!rama.isEmpty())
         q << rama;
+    if (ticket && almacen > 0)
+        q << almacen;
     if (!q.Ejecutar()) {
         error = q.Error();
         return false;
@@ -99,12 +103,18 @@ bool LeerDocumento(const QString &serie, qint32 folio, const QString &concepto, 
 bool ImprimeSurtimiento(const FilasInforme &consulta, const QString &serie, qint32 folio,
                         const QString &concepto, const QString &sucursal, ErrorBD &error)
 {
+    return ImprimeSurtimiento(consulta, serie, folio, concepto, sucursal, 0, error);
+}
+
+bool ImprimeSurtimiento(const FilasInforme &consulta, const QString &serie, qint32 folio,
+                        const QString &concepto, const QString &sucursal, qint32 almacen, ErrorBD &error)
+{
     CabeceraSurtimiento c;
     Consulta empresa(u"SELECT EMPRESA FROM VARSIS"_s);
     Consulta usuario(u"SELECT NOMBRE FROM USUARIOS WHERE LOGIN = ?"_s);
     usuario << ModEstandar::UsuarioSesion;
     if (!LeerTexto(empresa, "EMPRESA", c.empresa, error) || !LeerTexto(usuario, "NOMBRE", c.entrego, error) ||
-        !LeerDocumento(serie, folio, concepto, sucursal, c, error))
+        !LeerDocumento(serie, folio, concepto, sucursal, almacen, c, error))
         return false;
 
     const QString formato = u"ARSurtimiendoDeMercancia"_s;

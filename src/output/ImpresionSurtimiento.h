@@ -23,6 +23,11 @@ namespace Reporte {
 // when the document, its customer or the layout is missing or a read fails.
 [[nodiscard]] bool ImprimeSurtimiento(const FilasInforme &consulta, const QString &serie, qint32 folio,
                                       const QString &concepto, const QString &sucursal, ErrorBD &error);
+// A ticket of older days shares its folio with tickets of other warehouses:
+// a warehouse above 0 takes the one of that warehouse.
+[[nodiscard]] bool ImprimeSurtimiento(const FilasInforme &consulta, const QString &serie, qint32 folio,
+                                      const QString &concepto, const QString &sucursal, qint32 almacen,
+                                      ErrorBD &error);
 [[nodiscard]] bool ImprimeSurtimiento(const FilasInforme &consulta, const QString &serie, qint32 folio,
                                       const QString &concepto, ErrorBD &error);
 

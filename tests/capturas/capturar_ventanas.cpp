@@ -18,6 +18,8 @@
 #include "core/shell/frmAlta.h"
 #include "core/shell/frmSplash.h"
 #include "doclines/ArticulosDocumento.h"
+#include "inventory/frmSurtimientoDePartidas.h"
+#include "inventory/frmSurtimientoDeSeries.h"
 #include "core/db/Consulta.h"
 #include "sales/invoice/GuardadoDocumento.h"
 #include "sales/creditnotes/RegistroNotasCredito.h"
@@ -39,6 +41,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTime>
 #include <QToolBar>
 #include <QDir>
 #include <QFile>
@@ -46,10 +49,13 @@
 #include <QLineEdit>
 #include <QScreen>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
 #include <QTimer>
+
+#include <functional>
 
 namespace {
 
@@ -353,6 +359,71 @@ bool CapturarCorreo(const QString &salida, MensajesGrabadora &mensajes)
     return ok;
 }
 
+// The delivery of a ticket of two lines: its dialog once the hammers' line
+// has its serials, and the pliers' serial dialog with one serial typed.
+bool CapturarSurtimiento(const QString &salida)
+{
+    const QVariant cliente = Valor(QStringLiteral("SELECT MIN(ID) FROM CLIENTES"));
+    if (!Ejecutar(QStringLiteral("INSERT INTO TICKET (SUCURSAL, ALMACEN, FOLIO, SERIE, IDCLIENTE, FECHA, CANCELADA, "
+                                 "SURTIDO) VALUES ('S1', 1, 90001, 'A', ?, ?, 0, 0)"),
+                  {cliente, QDateTime::currentDateTime()}) ||
+        !InsertarFilas(QStringLiteral("DETTICKET"),
+                       QStringLiteral("ALMACEN, FOLIO, SERIE, PARTIDA, ARTICULO, DESCRIPCION, CANTIDAD"),
+                       {{1, 90001, QStringLiteral("A"), 1, QStringLiteral("MART16"),
+                         QStringLiteral("MARTILLO DE UÑA 16 OZ"), 2},
+                        {1, 90001, QStringLiteral("A"), 2, QStringLiteral("PINZA8"),
+                         QStringLiteral("PINZA DE ELECTRICISTA 8\""), 1}})) {
+        QTextStream(stderr) << "No se sembró el ticket que se surte\n";
+        return false;
+    }
+    frmSurtimientoDePartidas partidas;
+    partidas.opcion = QStringLiteral("Surtir");
+    partidas.documento.ticket = true;
+    partidas.documento.sucursal = QStringLiteral("S1");
+    partidas.documento.serie = QStringLiteral("A");
+    partidas.documento.folio = 90001;
+    partidas.documento.almacen = 1;
+    partidas.folio = 90001;
+    partidas.serie = QStringLiteral("A");
+    partidas.Concepto = QStringLiteral("Ticket");
+    if (!partidas.CargarDocumento())
+        return false;
+    partidas.move(QApplication::primaryScreen()->availableGeometry().center() - partidas.rect().center());
+    const auto presionar = [&partidas](int renglon) {
+        const QRect celda = partidas.MSFGDetalle->visualRect(partidas.MSFGDetalle->model()->index(renglon - 1, 4));
+        QTest::mouseClick(partidas.MSFGDetalle->viewport(), Qt::LeftButton, {}, celda.center());
+    };
+    // Each serial dialog is worked from a timer, since it runs its own loop.
+    const auto enSeries = [](const std::function<void(frmSurtimientoDeSeries &)> &accion) {
+        QTimer::singleShot(300, [accion] {
+            if (auto *series = qobject_cast<frmSurtimientoDeSeries *>(QApplication::activeModalWidget()))
+                accion(*series);
+        });
+    };
+    bool ok = false;
+    QTimer::singleShot(0, &partidas, [&] {
+        enSeries([](frmSurtimientoDeSeries &series) {
+            for (const QString &serie : {QStringLiteral("TRU-16-0481"), QStringLiteral("TRU-16-0482")}) {
+                QTest::keyClicks(series.txtSerie, serie);
+                QTest::mouseClick(series.cmdAgregar, Qt::LeftButton);
+            }
+            QTest::mouseClick(series.cmdAceptar, Qt::LeftButton);
+        });
+        presionar(1);
+        ok = Capturar(QDir(salida).filePath(QStringLiteral("frmSurtimientoDePartidas.png")));
+        enSeries([&ok, &salida](frmSurtimientoDeSeries &series) {
+            QTest::keyClicks(series.txtSerie, QStringLiteral("URR-8-1177"));
+            QTest::mouseClick(series.cmdAgregar, Qt::LeftButton);
+            ok = Capturar(QDir(salida).filePath(QStringLiteral("frmSurtimientoDeSeries.png"))) && ok;
+            QTest::mouseClick(series.cmdSalir, Qt::LeftButton);
+        });
+        presionar(2);
+        partidas.reject();
+    });
+    partidas.exec();
+    return ok;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -418,6 +489,7 @@ int main(int argc, char *argv[])
     ok = CapturarFacturacion(salida) && ok;
     ok = CapturarNotaCredito(salida) && ok;
     ok = CapturarCotizacion(salida) && ok;
+    ok = CapturarSurtimiento(salida) && ok;
     delete ModEstandar::VentanaPrincipal.data();
     ok = CapturarVisor(salida) && ok;
     ok = CapturarCorreo(salida, mensajes) && ok;

@@ -97,6 +97,10 @@ void CrearIndicesArticulos()
         {u"IX_REGISTROS_FOLIO"_s, u"REGISTROS (FOLIO)"_s, u"REGISTROS (FOLIO)"_s},
         {u"IX_REGISTROS_PROVEEDOR"_s, u"REGISTROS (PROVEEDOR)"_s, u"REGISTROS (PROVEEDOR)"_s},
         {u"IX_DETREGISTROS_FOLIO_PARTIDA"_s, u"DETREGISTROS (FOLIO, PARTIDA)"_s, u"DETREGISTROS (FOLIO, PARTIDA)"_s},
+        // The delivery of sold goods finds tickets and invoices by the days
+        // they were sold.
+        {u"IX_TICKET_FECHA"_s, u"TICKET (FECHA)"_s, u"TICKET (FECHA)"_s},
+        {u"IX_FACTURAS_FECHA"_s, u"FACTURAS (FECHA)"_s, u"FACTURAS (FECHA)"_s},
     });
 }
 
