@@ -2,8 +2,12 @@
 
 #include "ExportaCatalogoExcel.h"
 #include "Mod_Actualizaciones.h"
+#include "frmImpExp.h"
+#include "core/shell/ModVentanas.h"
 #include "core/shell/frmSplash.h"
 #include "core/ui/RejillaCatalogo.h"
+
+using namespace Qt::StringLiterals;
 
 namespace RegistroMantenimiento {
 
@@ -11,6 +15,7 @@ void RegistrarVentanas()
 {
     frmSplash::VerificarActualizacion = Mod_Actualizaciones::VerificarActualizacion;
     RejillaEstandar::Exportar = ModEstandar::ExportarCatalogo;
+    ModVentanas::Registrar(u"frmImpExp"_s, [] { return new frmImpExp; }, true);
 }
 
 } // namespace RegistroMantenimiento
