@@ -1,9 +1,12 @@
 #include "RegistroMantenimiento.h"
 
 #include "ExportaCatalogoExcel.h"
+#include "FrmRespaldoZorvat.h"
+#include "ModRespaldo.h"
 #include "Mod_Actualizaciones.h"
 #include "frmImpExp.h"
 #include "core/shell/ModVentanas.h"
+#include "core/shell/frmAbout.h"
 #include "core/shell/frmSplash.h"
 #include "core/ui/RejillaCatalogo.h"
 
@@ -16,6 +19,8 @@ void RegistrarVentanas()
     frmSplash::VerificarActualizacion = Mod_Actualizaciones::VerificarActualizacion;
     RejillaEstandar::Exportar = ModEstandar::ExportarCatalogo;
     ModVentanas::Registrar(u"frmImpExp"_s, [] { return new frmImpExp; }, true);
+    ModVentanas::Registrar(u"FrmRespaldoZorvat"_s, [] { return new FrmRespaldoZorvat; }, true);
+    frmAbout::Restaurar = ModRespaldo::RestaurarDesdeAcerca;
 }
 
 } // namespace RegistroMantenimiento
