@@ -103,4 +103,14 @@ Restauracion Restaurar(const QString &origen, QString &error, QString *anterior)
                                     : Postgres::Restaurar(origen, error, anterior);
 }
 
+Eliminacion EliminarBase(QString &error)
+{
+    ::Motor motor;
+    if (!MotorEnServicio(motor)) {
+        error = u"El nombre de la base de datos no es válido"_s;
+        return Eliminacion::Fallo;
+    }
+    return motor == ::Motor::SQLite ? Sqlite::EliminarBase(error) : Postgres::EliminarBase(error);
+}
+
 } // namespace RespaldoBD

@@ -33,6 +33,14 @@ enum class Restauracion {
 };
 Restauracion Restaurar(const QString &origen, QString &error, QString *anterior = nullptr);
 
+enum class Eliminacion {
+    Hecha, // the database is gone and the main connection closed
+    EnUso, // other connections hold it: nothing dropped, the main connection open again
+    Fallo, // 'error' says why; nothing dropped
+};
+// Drops the database in service, and only it, when nobody else holds it.
+Eliminacion EliminarBase(QString &error);
+
 // Called as the copy takes the place of the database in service (a test
 // cuts the process there).
 inline std::function<void()> AlCambiar;
@@ -45,10 +53,12 @@ bool ReemplazarArchivo(const QString &temporal, const QString &destino, QString 
 namespace Sqlite {
 bool Respaldar(const QString &destino, QString &error);
 Restauracion Restaurar(const QString &origen, QString &error, QString *anterior);
+Eliminacion EliminarBase(QString &error);
 } // namespace Sqlite
 namespace Postgres {
 bool Respaldar(const QString &destino, QString &error);
 Restauracion Restaurar(const QString &origen, QString &error, QString *anterior);
+Eliminacion EliminarBase(QString &error);
 } // namespace Postgres
 
 } // namespace RespaldoBD

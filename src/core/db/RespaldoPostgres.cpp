@@ -319,4 +319,32 @@ Restauracion Restaurar(const QString &origen, QString &error, QString *anterior)
     return Restauracion::Hecha;
 }
 
+Eliminacion EliminarBase(QString &error)
+{
+    Ubicacion u;
+    if (!Leer(u)) {
+        error = u"El nombre de la base de datos no es válido"_s;
+        return Eliminacion::Fallo;
+    }
+    Otra mantenimiento(u, u"postgres"_s);
+    if (!mantenimiento.Abierta()) {
+        error = mantenimiento.Error();
+        return Eliminacion::Fallo;
+    }
+    Consulta::OlvidarSentencias();
+    QSqlDatabase principal = ModEstandar::ConexionPrincipal();
+    principal.close();
+    // Nobody is cut off: a database others hold stays.
+    if (OtrasConexiones(mantenimiento, u.lugar.nombreBase) > 0) {
+        (void)principal.open();
+        return Eliminacion::EnUso;
+    }
+    if (!mantenimiento.Ejecutar(u"DROP DATABASE "_s + u.lugar.nombreBase)) {
+        error = mantenimiento.Error();
+        (void)principal.open();
+        return OtrasConexiones(mantenimiento, u.lugar.nombreBase) > 0 ? Eliminacion::EnUso : Eliminacion::Fallo;
+    }
+    return Eliminacion::Hecha;
+}
+
 } // namespace RespaldoBD::Postgres

@@ -2,6 +2,7 @@
 
 #include "Conexion.h"
 #include "Consulta.h"
+#include "Dialecto.h"
 #include "TextoUnicode.h"
 
 #include <QDateTime>
@@ -223,6 +224,40 @@ Restauracion Restaurar(const QString &origen, QString &error, QString *anterior)
     if (anterior)
         *anterior = antes;
     return Restauracion::Hecha;
+}
+
+Eliminacion EliminarBase(QString &error)
+{
+    UbicacionBD ubicacion;
+    if (!UbicacionBD::Resolver(ModEstandar::ServidorBD, ModEstandar::BaseDatos, ubicacion) ||
+        ubicacion.archivo.isEmpty()) {
+        error = u"El nombre de la base de datos no es válido"_s;
+        return Eliminacion::Fallo;
+    }
+    QSqlDatabase db = ModEstandar::ConexionPrincipal();
+    Consulta::OlvidarSentencias();
+    // Leaving WAL mode needs the file to itself: it fails at once while
+    // another connection, of this or another program, has it open.
+    QSqlQuery q(db);
+    (void)q.exec(u"PRAGMA busy_timeout = 0"_s);
+    const bool sola = q.exec(u"PRAGMA journal_mode = DELETE"_s) && q.next() &&
+                      q.value(0).toString().compare(u"delete"_s, Qt::CaseInsensitive) == 0;
+    q.finish();
+    if (!sola) {
+        (void)q.exec(u"PRAGMA journal_mode = WAL"_s);
+        (void)q.exec(u"PRAGMA busy_timeout = 10000"_s);
+        return Eliminacion::EnUso;
+    }
+    db.close();
+    for (const QString &fin : {u""_s, u"-wal"_s, u"-shm"_s, u"-journal"_s}) {
+        const QString ruta = ubicacion.archivo + fin;
+        if (QFile::exists(ruta) && !QFile::remove(ruta) && fin.isEmpty()) {
+            error = u"No se pudo borrar "_s + QDir::toNativeSeparators(ruta);
+            (void)db.open();
+            return Eliminacion::Fallo;
+        }
+    }
+    return Eliminacion::Hecha;
 }
 
 } // namespace RespaldoBD::Sqlite
