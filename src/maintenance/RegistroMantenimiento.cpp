@@ -1,6 +1,7 @@
 #include "RegistroMantenimiento.h"
 
 #include "ExportaCatalogoExcel.h"
+#include "FrmReinicializarSistema.h"
 #include "FrmRespaldoZorvat.h"
 #include "ModRespaldo.h"
 #include "Mod_Actualizaciones.h"
@@ -20,6 +21,7 @@ void RegistrarVentanas()
     RejillaEstandar::Exportar = ModEstandar::ExportarCatalogo;
     ModVentanas::Registrar(u"frmImpExp"_s, [] { return new frmImpExp; }, true);
     ModVentanas::Registrar(u"FrmRespaldoZorvat"_s, [] { return new FrmRespaldoZorvat; }, true);
+    ModVentanas::Registrar(u"FrmReinicializarSistema"_s, [] { return new FrmReinicializarSistema; }, true);
     frmAbout::Restaurar = ModRespaldo::RestaurarDesdeAcerca;
 }
 
