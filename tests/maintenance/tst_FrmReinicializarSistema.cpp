@@ -1,5 +1,6 @@
 #include "BaseDePrueba.h"
 #include "CarpetaDatosPrueba.h"
+#include "MantenimientoPrueba.h"
 #include "Pruebas.h"
 
 #include "core/base/Ajustes.h"
@@ -45,8 +46,7 @@ void tst_FrmReinicializarSistema::init()
     m_datos = std::make_unique<CarpetaDatosPrueba>();
     USAR_BASE(m_base, motor, true);
     QVERIFY(m_base.Abrir());
-    QVERIFY(Ejecutar(u"DELETE FROM VARSIS"_s));
-    QVERIFY(Ejecutar(u"INSERT INTO VARSIS (CONTRIBUYENTE, RFC) VALUES ('ANTERIOR', 'AAA010101AAA')"_s));
+    QVERIFY(VarsisAnterior());
     m_mensajes = std::make_unique<MensajesGrabadora>();
     m_ventana = std::make_unique<FrmReinicializarSistema>();
     m_ventana->show();
@@ -57,9 +57,7 @@ void tst_FrmReinicializarSistema::cleanup()
     m_ventana.reset();
     m_mensajes.reset();
     ModEstandar::ProcesoTerminado = false;
-    if (!ModEstandar::ConexionAbierta())
-        (void)Zorvat::AbrirConexionBD(m_base.servidor, m_base.usuario, m_base.password,
-                                      m_base.motor == u"pg" ? u"master"_s : m_base.baseDatos);
+    ReabrirParaLimpiar(m_base);
     m_base.Limpiar();
     m_datos.reset();
 }

@@ -1,5 +1,6 @@
 #include "BaseDePrueba.h"
 #include "CarpetaDatosPrueba.h"
+#include "MantenimientoPrueba.h"
 #include "Pruebas.h"
 
 #include "core/base/Ajustes.h"
@@ -62,16 +63,13 @@ void tst_ModReinicializar::init()
     m_datos = std::make_unique<CarpetaDatosPrueba>();
     USAR_BASE(m_base, motor, true);
     QVERIFY(m_base.Abrir());
-    QVERIFY(Ejecutar(u"DELETE FROM VARSIS"_s));
-    QVERIFY(Ejecutar(u"INSERT INTO VARSIS (CONTRIBUYENTE, RFC) VALUES ('ANTERIOR', 'AAA010101AAA')"_s));
+    QVERIFY(VarsisAnterior());
     m_otra.clear();
 }
 
 void tst_ModReinicializar::cleanup()
 {
-    if (!ModEstandar::ConexionAbierta())
-        (void)Zorvat::AbrirConexionBD(m_base.servidor, m_base.usuario, m_base.password,
-                                      m_base.motor == u"pg" ? u"master"_s : m_base.baseDatos);
+    ReabrirParaLimpiar(m_base);
     if (m_base.motor == u"pg" && !m_otra.isEmpty())
         (void)Ejecutar(u"DROP DATABASE IF EXISTS "_s + m_otra);
     m_base.Limpiar();
