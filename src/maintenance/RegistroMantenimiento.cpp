@@ -1,6 +1,8 @@
 #include "RegistroMantenimiento.h"
 
+#include "DescargaActualizador.h"
 #include "ExportaCatalogoExcel.h"
+#include "FrmActualizacion.h"
 #include "FrmReinicializarSistema.h"
 #include "FrmRespaldoZorvat.h"
 #include "ModRespaldo.h"
@@ -23,6 +25,8 @@ void RegistrarVentanas()
     ModVentanas::Registrar(u"FrmRespaldoZorvat"_s, [] { return new FrmRespaldoZorvat; }, true);
     ModVentanas::Registrar(u"FrmReinicializarSistema"_s, [] { return new FrmReinicializarSistema; }, true);
     frmAbout::Restaurar = ModRespaldo::RestaurarDesdeAcerca;
+    Mod_Actualizaciones::VerificarArchivosActualizador = Mod_Actualizaciones::DescargarArchivosFaltantes;
+    Mod_Actualizaciones::MostrarFrmActualizacion = FrmActualizacion::Mostrar;
 }
 
 } // namespace RegistroMantenimiento
