@@ -153,6 +153,15 @@ QStringList Columnas(Catalogo catalogo)
 
 QString CONVERTIRMAY(const QString &texto)
 {
+    // Most texts need none of it: one look at every character first.
+    bool cambia = false;
+    for (qsizetype i = 0; i < texto.size() && !cambia; ++i) {
+        const char16_t c = texto[i].unicode();
+        cambia = c == u'á' || c == u'é' || c == u'í' || c == u'ó' || c == u'ú' || c == 0xA0 ||
+                 (c == u' ' && i + 1 < texto.size() && texto[i + 1] == u' ');
+    }
+    if (!cambia)
+        return texto;
     QString limpio = texto;
     static const QString minusculas = u"áéíóú"_s;
     static const QString mayusculas = u"ÁÉÍÓÚ"_s;
