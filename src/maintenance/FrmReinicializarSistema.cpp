@@ -1,5 +1,6 @@
 #include "FrmReinicializarSistema.h"
 
+#include "ModEmpresas.h"
 #include "ModReinicializar.h"
 
 #include "core/base/Colocar.h"
@@ -14,6 +15,8 @@
 #include "core/shell/Sesion.h"
 
 #include <QGroupBox>
+#include <QHeaderView>
+#include <QTableWidget>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -74,16 +77,63 @@ FrmReinicializarSistema::FrmReinicializarSistema(QWidget *parent) : QWidget(pare
     for (QWidget *w : fraPrincipal->findChildren<QWidget *>())
         w->setFont(font());
 
+    m_empresas = !ModEmpresas::EnLaBasePadre();
+    fraEmpresas = new QGroupBox(u"Modificar Datos de Razon Social de Empresas Registradas."_s, this);
+    fraEmpresas->setObjectName(u"fraEmpresas"_s);
+    fraEmpresas->setFont(negrita);
+    fraEmpresas->setGeometry(RectTwips(120, 2700, 8250, 2925));
+    DGEmpresas = new QTableWidget(0, 3, fraEmpresas);
+    DGEmpresas->setObjectName(u"DGEmpresas"_s);
+    DGEmpresas->setHorizontalHeaderLabels({u"CONTRIBUYENTE"_s, u"RFC"_s, u"BD"_s});
+    DGEmpresas->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    DGEmpresas->setSelectionBehavior(QAbstractItemView::SelectRows);
+    DGEmpresas->setGeometry(RectTwips(120, 300, 8010, 1200));
+    DGEmpresas->setColumnWidth(0, Twips(4700));
+    DGEmpresas->setColumnWidth(1, Twips(1500));
+    DGEmpresas->setColumnWidth(2, Twips(1300));
+    lblDobleClic = Etiqueta(fraEmpresas, "lblDobleClic", u"Presione doble clic en la Empresa a Modificar..."_s,
+                            RectTwips(120, 1540, 5000, 255));
+    lblContribuyenteMulti = Etiqueta(fraEmpresas, "lblContribuyenteMulti", u"*Contribuyente"_s,
+                                     RectTwips(120, 1860, 1400, 255));
+    txtContribuyenteMultiContribuyente = Caja(fraEmpresas, "txtContribuyenteMultiContribuyente",
+                                              RectTwips(1560, 1830, 6570, 315), {}, 0, FiltroTeclas::Mayusculas::Si,
+                                              ModEstandar::SoloCaracteresValidos);
+    lblRFCMulti = Etiqueta(fraEmpresas, "lblRFCMulti", u"*RFC"_s, RectTwips(120, 2280, 1400, 255));
+    txtRFCMultiContribuyente = Caja(fraEmpresas, "txtRFCMultiContribuyente", RectTwips(1560, 2250, 2400, 315), {},
+                                    0, FiltroTeclas::Mayusculas::Si);
+    LblDB = Etiqueta(fraEmpresas, "LblDB", u"DB"_s, RectTwips(4080, 2280, 400, 255));
+    TxtDB = Caja(fraEmpresas, "TxtDB", RectTwips(4500, 2250, 1500, 315));
+    LblDB->hide();
+    TxtDB->hide();
+    CmdActualizarMultiContribuyente =
+        Boton(fraEmpresas, "CmdActualizarMultiContribuyente", u"Actualizar"_s, RectTwips(6480, 2220, 1650, 495));
+    CmdActualizarMultiContribuyente->setToolTip(u"Actualiza los Datos de Razon Social de la Empresa Seleccionada"_s);
+    for (QWidget *w : fraEmpresas->findChildren<QWidget *>())
+        w->setFont(font());
+    fraEmpresas->setVisible(m_empresas);
+    setFixedSize(Twips(8490), Twips(m_empresas ? 5745 : 2760));
+
     connect(CmdReinicializar, &QPushButton::clicked, this, &FrmReinicializarSistema::CmdReinicializar_Click);
     connect(CmdActualizarContribuyente, &QPushButton::clicked, this,
             &FrmReinicializarSistema::CmdActualizarContribuyente_Click);
     connect(txtRFC, &QLineEdit::editingFinished, this, [this] { (void)ReglaRFC::ConfiguraRFC(txtRFC, txtRFC->text()); });
+    connect(txtRFCMultiContribuyente, &QLineEdit::editingFinished, this, [this] {
+        (void)ReglaRFC::ConfiguraRFC(txtRFCMultiContribuyente, txtRFCMultiContribuyente->text());
+    });
+    connect(DGEmpresas, &QTableWidget::cellDoubleClicked, this, [this](int fila, int) { DGEmpresas_DblClick(fila); });
+    connect(CmdActualizarMultiContribuyente, &QPushButton::clicked, this,
+            &FrmReinicializarSistema::CmdActualizarMultiContribuyente_Click);
 
     MostrarBD();
 }
 
 void FrmReinicializarSistema::MostrarBD()
 {
+    LimpiarEmpresa();
+    if (m_empresas) {
+        MostrarEmpresas();
+        return;
+    }
     Consulta q(u"SELECT CONTRIBUYENTE, RFC FROM VARSIS"_s);
     if (!q.Ejecutar()) {
         Avisar(u"MostrarBD Ocurrio un error: "_s + q.Error().descripcion() + u", intentelo nuevamente"_s, TituloVentana);
@@ -96,6 +146,101 @@ void FrmReinicializarSistema::MostrarBD()
     }
     txtContribuyente->setText(q.Valor(0).toString());
     txtRFC->setText(q.Valor(1).toString());
+}
+
+void FrmReinicializarSistema::LimpiarEmpresa()
+{
+    txtContribuyenteMultiContribuyente->clear();
+    txtRFCMultiContribuyente->clear();
+    TxtDB->clear();
+}
+
+// The parent's principal in the upper boxes and its companies in the grid.
+void FrmReinicializarSistema::MostrarEmpresas()
+{
+    ModEmpresas::Empresa principal;
+    QList<ModEmpresas::Empresa> empresas;
+    QString error;
+    if (!ModEmpresas::LeerPrincipal(principal, error) || !ModEmpresas::LeerEmpresas(empresas, error)) {
+        Avisar(u"MostrarBD Ocurrio un error: "_s + error + u", intentelo nuevamente"_s, TituloVentana);
+        return;
+    }
+    txtContribuyente->setText(principal.contribuyente);
+    txtRFC->setText(principal.rfc);
+    DGEmpresas->setRowCount(0);
+    for (const ModEmpresas::Empresa &e : std::as_const(empresas)) {
+        const int fila = DGEmpresas->rowCount();
+        DGEmpresas->insertRow(fila);
+        DGEmpresas->setItem(fila, 0, new QTableWidgetItem(e.contribuyente));
+        DGEmpresas->setItem(fila, 1, new QTableWidgetItem(e.rfc));
+        DGEmpresas->setItem(fila, 2, new QTableWidgetItem(e.base));
+    }
+}
+
+void FrmReinicializarSistema::DGEmpresas_DblClick(int fila)
+{
+    if (fila < 0 || fila >= DGEmpresas->rowCount())
+        return;
+    const ModEmpresas::Empresa empresa{DGEmpresas->item(fila, 0)->text(), DGEmpresas->item(fila, 1)->text(),
+                                       DGEmpresas->item(fila, 2)->text()};
+    // The principal is the row of the parent's own database, wherever the
+    // grid shows it.
+    if (ModEmpresas::EsPrincipal(empresa)) {
+        Mensajes::Mostrar(u"Para Modificar la Razon Social Principal Modifique los datos en la Parte Superior."_s,
+                          Mensajes::Icono::Exclamacion, Mensajes::Botones::Aceptar, TituloVentana);
+        LimpiarEmpresa();
+        return;
+    }
+    txtContribuyenteMultiContribuyente->setText(empresa.contribuyente);
+    txtRFCMultiContribuyente->setText(empresa.rfc);
+    TxtDB->setText(empresa.base);
+}
+
+void FrmReinicializarSistema::CmdActualizarMultiContribuyente_Click()
+{
+    if (ModEstandar::ValidarCampoRequerido(txtContribuyenteMultiContribuyente) ||
+        ModEstandar::ValidarCampoRequerido(txtRFCMultiContribuyente))
+        return;
+    if (ReglaRFC::ConfiguraRFC(txtRFCMultiContribuyente, txtRFCMultiContribuyente->text()))
+        return;
+    if (!Confirmar(u"¡ADVERTENCIA!: A elegido Actualizar los Datos de la Empresa "_s +
+                       txtContribuyenteMultiContribuyente->text() + u" en su base de datos "_s + TxtDB->text() +
+                       u" ¿Desea continuar?"_s,
+                   TituloVentana))
+        return;
+    const ModEmpresas::Empresa principal{txtContribuyente->text(), txtRFC->text(), ModEmpresas::BasePadre};
+    const ModEmpresas::Empresa empresa{txtContribuyenteMultiContribuyente->text(), txtRFCMultiContribuyente->text(),
+                                       TxtDB->text().trimmed()};
+    QString error;
+    if (empresa.base.isEmpty()) {
+        // No company chosen: the principal's data of the upper boxes.
+        if (!ModEmpresas::ActualizarPrincipal(principal, error)) {
+            Avisar(u"ActualizaBD: Ocurrio un error: "_s + error + u", intentelo nuevamente"_s, TituloVentana);
+            return;
+        }
+        Avisar(u"En este momento se cerrara el Sistema, ingrese nuevamente para ver los Cambios..."_s);
+        ModEstandar::TerminarAplicacion();
+        return;
+    }
+    ModEmpresas::Existente existe;
+    if (!ModEmpresas::ValidarContribuyenteExistente(empresa.base, empresa.contribuyente, empresa.rfc, existe, error)) {
+        Avisar(u"ActualizarMultiContribuyente: Ocurrio un error: "_s + error + u", intentelo nuevamente"_s,
+               TituloVentana);
+        return;
+    }
+    if (existe.nombre)
+        Mensajes::Mostrar(u"El nombre del contribuyente ya existe"_s, Mensajes::Icono::Critico);
+    if (existe.rfc)
+        Mensajes::Mostrar(u"El RFC del contribuyente ya existe"_s, Mensajes::Icono::Critico);
+    if (existe.nombre || existe.rfc)
+        return;
+    if (!ModEmpresas::ActualizarEmpresa(principal, empresa, error)) {
+        Avisar(u"ActualizaBD: Ocurrio un error: "_s + error + u", intentelo nuevamente"_s, TituloVentana);
+        MostrarBD();
+        return;
+    }
+    Avisar(u"Para trabajar con los cambios efectuados en ésta empresa, necesita Reiniciar el Sistema..."_s);
+    MostrarBD();
 }
 
 void FrmReinicializarSistema::CmdReinicializar_Click()
@@ -139,6 +284,19 @@ void FrmReinicializarSistema::CmdActualizarContribuyente_Click()
                    u"¿Desea continuar?"_s,
                    TituloVentana))
         return;
+    if (m_empresas) {
+        // The principal lives in the parent; the workstation's own settings
+        // name its company and stay as they are.
+        QString error;
+        if (!ModEmpresas::ActualizarPrincipal({txtContribuyente->text(), txtRFC->text(), ModEmpresas::BasePadre},
+                                              error)) {
+            Avisar(u"ActualizaBD: Ocurrio un error: "_s + error + u", intentelo nuevamente"_s, TituloVentana);
+            return;
+        }
+        Avisar(u"En este momento se cerrara el Sistema, ingrese nuevamente para ver los Cambios..."_s);
+        ModEstandar::TerminarAplicacion();
+        return;
+    }
     ErrorBD error;
     if (!ModReinicializar::ActualizarContribuyente(txtContribuyente->text(), txtRFC->text(), &error)) {
         Avisar(u"ActualizaBD: Ocurrio un error: "_s + error.descripcion() + u", intentelo nuevamente"_s, TituloVentana);

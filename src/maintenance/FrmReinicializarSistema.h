@@ -28,7 +28,26 @@ public:
     QLabel *lblSello;
     QPushButton *CmdActualizarContribuyente;
 
+    // The companies layout, shown when the workstation works on a company's
+    // database rather than on the parent.
+    QGroupBox *fraEmpresas;
+    QTableWidget *DGEmpresas;
+    QLabel *lblDobleClic;
+    QLabel *lblContribuyenteMulti;
+    QLabel *lblRFCMulti;
+    QLineEdit *txtContribuyenteMultiContribuyente;
+    QLineEdit *txtRFCMultiContribuyente;
+    QLabel *LblDB;
+    QLineEdit *TxtDB;
+    QPushButton *CmdActualizarMultiContribuyente;
+
 private:
     void CmdReinicializar_Click();
     void CmdActualizarContribuyente_Click();
+    void CmdActualizarMultiContribuyente_Click();
+    void DGEmpresas_DblClick(int fila);
+    void LimpiarEmpresa();
+    void MostrarEmpresas();
+
+    bool m_empresas = false; // the companies layout
 };

@@ -36,7 +36,7 @@ bool Ejecutar(const QSqlDatabase &db, const QString &sql, const QVariantList &va
 
 bool EnLaBasePadre()
 {
-    return ModEstandar::BaseDatosConfigurada.trimmed().left(9) == BasePadre;
+    return ModEstandar::BaseDatosConfigurada.trimmed().left(9) == u"VELDRANO"_s;
 }
 
 Conexion::Conexion(const QString &base) : m_nombre(u"empresa-"_s + QUuid::createUuid().toString(QUuid::Id128))
@@ -158,6 +158,17 @@ bool ValidarContribuyenteExistente(const QString &excluida, const QString &nombr
         *marca = q.Siguiente();
     }
     return true;
+}
+
+bool ActualizarPrincipal(const Empresa &principal, QString &error)
+{
+    Conexion padre(BasePadre);
+    if (!padre.Abierta()) {
+        error = padre.Error();
+        return false;
+    }
+    return Ejecutar(padre.db(), u"UPDATE VARSIS SET CONTRIBUYENTE = ?, RFC = ?"_s,
+                    {Limpio(principal.contribuyente), Limpio(principal.rfc)}, error);
 }
 
 bool ActualizarEmpresa(const Empresa &principal, const Empresa &empresa, QString &error)

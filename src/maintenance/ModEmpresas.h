@@ -10,7 +10,8 @@
 // rewrites their names and RFCs.
 namespace ModEmpresas {
 
-inline const QString BasePadre = QStringLiteral("VELDRANO");
+// The parent's name on the server; a test gives its own.
+inline QString BasePadre = QStringLiteral("VELDRANO");
 
 // Whether the workstation works on the parent itself (the one-company
 // layout): the configured name starts with VELDRANO.
@@ -56,6 +57,9 @@ struct Existente {
 };
 bool ValidarContribuyenteExistente(const QString &excluida, const QString &nombre, const QString &rfc,
                                    Existente &existente, QString &error);
+
+// The principal's name and RFC into the parent's VARSIS alone.
+bool ActualizarPrincipal(const Empresa &principal, QString &error);
 
 // The principal's name and RFC into the parent's VARSIS, and the company's
 // into the parent's EMPRESAS, in one transaction; then the company's into

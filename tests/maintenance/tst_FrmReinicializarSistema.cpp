@@ -4,6 +4,7 @@
 #include "Pruebas.h"
 
 #include "core/base/Ajustes.h"
+#include "core/base/Geometria.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
 #include "core/shell/ModVentanas.h"
@@ -11,7 +12,9 @@
 #include "maintenance/FrmReinicializarSistema.h"
 #include "maintenance/RegistroMantenimiento.h"
 
+#include <QGroupBox>
 #include <QLineEdit>
+#include <QTableWidget>
 #include <QPushButton>
 #include <QTest>
 
@@ -29,6 +32,8 @@ private Q_SLOTS:
     void contribuyente();
     void reinicializar_data() { AgregarMotores(); }
     void reinicializar();
+    void empresas_data() { AgregarMotores(); }
+    void empresas();
 
 private:
     QStringList Vistos() const { return ::Vistos(*m_mensajes, Mensajes::Icono::Ninguno, Mensajes::Botones::SiNo); }
@@ -48,6 +53,7 @@ void tst_FrmReinicializarSistema::init()
     QVERIFY(m_base.Abrir());
     QVERIFY(VarsisAnterior());
     m_mensajes = std::make_unique<MensajesGrabadora>();
+    ModEstandar::BaseDatosConfigurada = u"VELDRANO"_s;
     m_ventana = std::make_unique<FrmReinicializarSistema>();
     m_ventana->show();
 }
@@ -57,7 +63,9 @@ void tst_FrmReinicializarSistema::cleanup()
     m_ventana.reset();
     m_mensajes.reset();
     ModEstandar::ProcesoTerminado = false;
+    ModEstandar::BaseDatosConfigurada.clear();
     ReabrirParaLimpiar(m_base);
+    QuitarPadre(m_base);
     m_base.Limpiar();
     m_datos.reset();
 }
@@ -122,6 +130,53 @@ void tst_FrmReinicializarSistema::reinicializar()
                               Senas(Mensajes::Icono::Informacion)}));
     QVERIFY(ModEstandar::ProcesoTerminado);
     QVERIFY(!Ajustes::Almacen().contains(u"Kantelo/Server"_s));
+}
+
+void tst_FrmReinicializarSistema::empresas()
+{
+    QVERIFY(!m_ventana->fraEmpresas->isVisible());
+    QCOMPARE(m_ventana->height(), Twips(2760));
+    QVERIFY(CrearPadre(m_base));
+    ModEstandar::BaseDatosConfigurada = m_base.baseDatos;
+    FrmReinicializarSistema ventana;
+    ventana.show();
+    QCOMPARE(ventana.height(), Twips(5745));
+    QCOMPARE(ventana.txtContribuyente->text(), u"PRINCIPAL"_s);
+    QTableWidget *grid = ventana.DGEmpresas;
+    QCOMPARE(grid->rowCount(), 3);
+    QCOMPARE(grid->item(2, 0)->text(), u"PRINCIPAL"_s);
+
+    // The principal is found by its database, not by its place in the grid.
+    Q_EMIT grid->cellDoubleClicked(2, 0);
+    QCOMPARE(Vistos(), QStringList{u"Reinicilizar Sistema... | Para Modificar la Razon Social Principal Modifique los "
+                                   u"datos en la Parte Superior."_s +
+                                   Senas(Mensajes::Icono::Exclamacion)});
+    QCOMPARE(ventana.TxtDB->text(), QString());
+    Q_EMIT grid->cellDoubleClicked(1, 0);
+    QCOMPARE(ventana.TxtDB->text(), m_base.baseDatos);
+    QCOMPARE(ventana.txtContribuyenteMultiContribuyente->text(), u"EMPRESA UNO"_s);
+
+    // Another company's name is refused.
+    m_mensajes = std::make_unique<MensajesGrabadora>();
+    ventana.txtContribuyenteMultiContribuyente->setText(u"EMPRESA DOS"_s);
+    m_mensajes->Responder(Mensajes::Respuesta::Si);
+    QTest::mouseClick(ventana.CmdActualizarMultiContribuyente, Qt::LeftButton);
+    QCOMPARE(::Vistos(*m_mensajes, Mensajes::Icono::Critico).last(), u"Kantelo | El nombre del contribuyente ya existe"_s);
+    QCOMPARE(Textos(u"SELECT CONTRIBUYENTE FROM VARSIS"_s), QStringList{u"ANTERIOR"_s});
+
+    ventana.txtContribuyenteMultiContribuyente->setText(u"O'HARA UNO"_s);
+    ventana.txtRFCMultiContribuyente->setText(u"OHA010101AB1"_s);
+    m_mensajes->Responder(Mensajes::Respuesta::Si);
+    QTest::mouseClick(ventana.CmdActualizarMultiContribuyente, Qt::LeftButton);
+    QCOMPARE(::Vistos(*m_mensajes, Mensajes::Icono::Informacion).last(),
+             u"Kantelo | Para trabajar con los cambios efectuados en ésta empresa, necesita Reiniciar el Sistema..."_s);
+    QCOMPARE(Textos(u"SELECT CONTRIBUYENTE || '|' || RFC FROM VARSIS"_s), QStringList{u"O'HARA UNO|OHA010101AB1"_s});
+    QCOMPARE(EnPadre(u"SELECT CONTRIBUYENTE FROM EMPRESAS WHERE DBASE = '"_s + m_base.baseDatos + u"'"_s),
+             QStringList{u"O'HARA UNO"_s});
+    // Reloaded: the grid shows the new name, the company boxes are empty.
+    QCOMPARE(grid->item(1, 0)->text(), u"O'HARA UNO"_s);
+    QCOMPARE(ventana.TxtDB->text(), QString());
+    QVERIFY(ModEstandar::ConexionAbierta());
 }
 
 KANTELO_PRUEBA(tst_FrmReinicializarSistema)

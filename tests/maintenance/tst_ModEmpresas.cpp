@@ -1,4 +1,5 @@
 #include "BaseDePrueba.h"
+#include "MantenimientoPrueba.h"
 #include "Pruebas.h"
 
 #include "core/db/Conexion.h"
@@ -17,23 +18,6 @@ using namespace Qt::StringLiterals;
 using ModEmpresas::Empresa;
 
 namespace {
-
-// What a statement on the parent gives, each row "a|b|…", in order.
-QStringList EnPadre(const QString &sql)
-{
-    ModEmpresas::Conexion padre(ModEmpresas::BasePadre);
-    QSqlQuery q(padre.db());
-    QStringList filas;
-    if (!q.exec(sql))
-        return {u"<falló> "_s + q.lastError().text()};
-    while (q.next()) {
-        QStringList valores;
-        for (int i = 0; i < q.record().count(); ++i)
-            valores << q.value(i).toString();
-        filas << valores.join(u'|');
-    }
-    return filas;
-}
 
 } // namespace
 
@@ -66,34 +50,12 @@ void tst_ModEmpresas::init()
     QVERIFY(m_base.Abrir());
     QVERIFY(Ejecutar(u"DELETE FROM VARSIS"_s));
     QVERIFY(Ejecutar(u"INSERT INTO VARSIS (CONTRIBUYENTE, RFC) VALUES ('EMPRESA UNO', 'UNO010101AAA')"_s));
-    // The parent beside the test's own database.
-    if (motor == u"pg") {
-        (void)Ejecutar(u"DROP DATABASE IF EXISTS veldrano"_s);
-        QVERIFY(Ejecutar(u"CREATE DATABASE veldrano"_s));
-    } else {
-        QFile archivo(QDir(m_base.carpeta).filePath(u"VELDRANO.sqlite"_s));
-        QVERIFY(archivo.open(QIODevice::WriteOnly));
-    }
-    ModEmpresas::Conexion padre(ModEmpresas::BasePadre);
-    QVERIFY2(padre.Abierta(), qPrintable(padre.Error()));
-    QSqlQuery q(padre.db());
-    QVERIFY(q.exec(u"CREATE TABLE VARSIS (CONTRIBUYENTE VARCHAR(200), RFC VARCHAR(15))"_s));
-    QVERIFY(q.exec(u"INSERT INTO VARSIS VALUES ('PRINCIPAL', 'AAA010101AAA')"_s));
-    QVERIFY(q.exec(u"CREATE TABLE EMPRESAS (CONTRIBUYENTE VARCHAR(200), RFC VARCHAR(15), DBASE VARCHAR(50))"_s));
-    QVERIFY(q.prepare(u"INSERT INTO EMPRESAS VALUES (?, ?, ?)"_s));
-    for (const QStringList &fila : {QStringList{u"PRINCIPAL"_s, u"AAA010101AAA"_s, u"VELDRANO"_s},
-                                    QStringList{u"EMPRESA UNO"_s, u"UNO010101AAA"_s, m_base.baseDatos},
-                                    QStringList{u"EMPRESA DOS"_s, u"DOS010101AAA"_s, u"OTRA"_s}}) {
-        for (const QString &v : fila)
-            q.addBindValue(v);
-        QVERIFY(q.exec());
-    }
+    QVERIFY(CrearPadre(m_base));
 }
 
 void tst_ModEmpresas::cleanup()
 {
-    if (m_base.motor == u"pg")
-        (void)Ejecutar(u"DROP DATABASE IF EXISTS veldrano"_s);
+    QuitarPadre(m_base);
     m_base.Limpiar();
 }
 
@@ -109,7 +71,7 @@ void tst_ModEmpresas::leer()
     for (const Empresa &e : empresas)
         leidas << e.contribuyente + u'|' + e.base + (ModEmpresas::EsPrincipal(e) ? u"|principal"_s : QString());
     QCOMPARE(leidas, (QStringList{u"EMPRESA DOS|OTRA"_s, u"EMPRESA UNO|"_s + m_base.baseDatos,
-                                  u"PRINCIPAL|VELDRANO|principal"_s}));
+                                  QString(u"PRINCIPAL|"_s + ModEmpresas::BasePadre + u"|principal"_s)}));
 
     // A parent without EMPRESAS lists none.
     QCOMPARE(EnPadre(u"DROP TABLE EMPRESAS"_s), QStringList());
@@ -132,14 +94,14 @@ void tst_ModEmpresas::existente()
 void tst_ModEmpresas::actualizar()
 {
     QString error;
-    QVERIFY2(ModEmpresas::ActualizarEmpresa({u"PRINCIPAL SA"_s, u"AAA010101AAA"_s, u"VELDRANO"_s},
+    QVERIFY2(ModEmpresas::ActualizarEmpresa({u"PRINCIPAL SA"_s, u"AAA010101AAA"_s, ModEmpresas::BasePadre},
                                             {u" O'HARA  UNO "_s, u"OHA010101AB1"_s, m_base.baseDatos}, error),
              qPrintable(error));
     QCOMPARE(EnPadre(u"SELECT CONTRIBUYENTE, RFC FROM VARSIS"_s), QStringList{u"PRINCIPAL SA|AAA010101AAA"_s});
     QCOMPARE(EnPadre(u"SELECT CONTRIBUYENTE, RFC, DBASE FROM EMPRESAS ORDER BY CONTRIBUYENTE"_s),
              (QStringList{u"EMPRESA DOS|DOS010101AAA|OTRA"_s,
                           u"O'HARA UNO|OHA010101AB1|"_s + m_base.baseDatos,
-                          u"PRINCIPAL|AAA010101AAA|VELDRANO"_s}));
+                          QString(u"PRINCIPAL|AAA010101AAA|"_s + ModEmpresas::BasePadre)}));
     QCOMPARE(Textos(u"SELECT CONTRIBUYENTE || '|' || RFC FROM VARSIS"_s), QStringList{u"O'HARA UNO|OHA010101AB1"_s});
 }
 
@@ -147,14 +109,14 @@ void tst_ModEmpresas::baseDeLaEmpresaFalla()
 {
     QString error;
     // A name that is no plain identifier reaches no statement.
-    QVERIFY(!ModEmpresas::ActualizarEmpresa({u"P"_s, u"AAA010101AAA"_s, u"VELDRANO"_s},
+    QVERIFY(!ModEmpresas::ActualizarEmpresa({u"P"_s, u"AAA010101AAA"_s, ModEmpresas::BasePadre},
                                             {u"X"_s, u"XXX010101AAA"_s, u"OTRA; DROP TABLE EMPRESAS"_s}, error));
     QCOMPARE(EnPadre(u"SELECT COUNT(*) FROM EMPRESAS WHERE CONTRIBUYENTE = 'X'"_s), QStringList{u"0"_s});
     QCOMPARE(EnPadre(u"SELECT CONTRIBUYENTE FROM VARSIS"_s), QStringList{u"PRINCIPAL"_s});
 
     // A company whose database is gone: the parent is written, and the
     // message names the database left unchanged.
-    QVERIFY(!ModEmpresas::ActualizarEmpresa({u"PRINCIPAL"_s, u"AAA010101AAA"_s, u"VELDRANO"_s},
+    QVERIFY(!ModEmpresas::ActualizarEmpresa({u"PRINCIPAL"_s, u"AAA010101AAA"_s, ModEmpresas::BasePadre},
                                             {u"EMPRESA DOS SA"_s, u"DOS010101AAA"_s, u"OTRA"_s}, error));
     QVERIFY2(error.startsWith(u"La base de datos OTRA no se modificó"_s), qPrintable(error));
     QCOMPARE(EnPadre(u"SELECT CONTRIBUYENTE FROM EMPRESAS WHERE DBASE = 'OTRA'"_s), QStringList{u"EMPRESA DOS SA"_s});
