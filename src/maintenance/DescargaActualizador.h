@@ -29,9 +29,9 @@ QUrl DireccionArchivo(const QString &archivo);
 // Starts the download of each of the two files that is missing; returns at
 // once.
 void DescargarArchivosFaltantes();
-// Starts one asynchronous download into the data folder. False, after the
-// Part's message, when it could not start; an address that is neither
-// https nor loopback is never asked.
+// Starts one asynchronous download into the data folder. False, after
+// "Hubo Errores al Descargar Updater", when it could not start; an address
+// that is neither https nor loopback is never asked.
 bool DescargarArchivo(const QUrl &direccion, const QString &archivo);
 // Downloads still in flight.
 int DescargasEnCurso();
