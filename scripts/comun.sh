@@ -3,11 +3,13 @@
 
 KANTELO_RAIZ=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
-# Debian packages the program needs to build and run.
+# Debian packages the program needs to build and run (pg_dump and
+# pg_restore back up and restore a database on a PostgreSQL server).
 KANTELO_PAQUETES=(cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
     libssl-dev libbenchmark-dev libxlsxwriter-dev libtiff-dev libzint-dev libfreexl-dev libzip-dev libqrencode-dev libsqlite3-dev libcurl4-openssl-dev
-    fonts-liberation qt6-translations-l10n)
+    fonts-liberation qt6-translations-l10n
+    postgresql-client-15)
 # What the tests need on top; the tests' build (the ci preset) compiles with
 # clang and links with mold, several times quicker than g++ and gold here.
 KANTELO_PAQUETES_PRUEBAS=(clang mold postgresql-15 postgresql-contrib xmlsec1 unzip

@@ -13,9 +13,6 @@ using namespace Qt::StringLiterals;
 
 namespace ReglasArticulo {
 
-namespace {
-
-// The written columns in the order the insert and the update carry them.
 const QStringList &Columnas()
 {
     static const QStringList columnas = {
@@ -27,6 +24,8 @@ const QStringList &Columnas()
         u"OBJETOIMP"_s};
     return columnas;
 }
+
+namespace {
 
 void EnlazarColumnas(Consulta &q, const DatosArticulo &d)
 {

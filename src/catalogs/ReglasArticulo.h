@@ -4,6 +4,7 @@
 #include "core/base/ErrorBD.h"
 
 #include <QList>
+#include <QStringList>
 #include <QString>
 
 #include <array>
@@ -52,6 +53,10 @@ struct DatosArticulo {
     QString claveUnidad;
     QString objetoImp;
 };
+
+// The written columns of ARTICULOS in the order the insert and the update
+// carry them.
+const QStringList &Columnas();
 
 // The article with the ID, none when no row has it.
 bool Leer(qint32 id, std::optional<DatosArticulo> *articulo, ErrorBD *error = nullptr);

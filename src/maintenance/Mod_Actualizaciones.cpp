@@ -201,6 +201,7 @@ bool RegistrarOfertaActualizacion(const QString &texto)
     VersionActualizacion = version;
     DescripcionActualizacion = descripcion;
     URLActualizacion = direccion;
+    HashActualizador = campo(6).trimmed().toLower();
     Consulta oferta(u"UPDATE DATOS_ACTUALIZACION SET VERSION_ACTUALIZACION=?, DESCRIPCION_ACTUALIZACION=?, "
                     "URL_ACTUALIZACION=?"_s);
     oferta << version << descripcion << direccion;

@@ -17,6 +17,9 @@ inline int PosposicionesRestantes = -1;
 inline QString VersionActualizacion;
 inline QString DescripcionActualizacion;
 inline QString URLActualizacion;
+// Field 6 of the offer: the updater's SHA-256 in hex (lower case), empty
+// when the service sends none; the updater runs only when it matches.
+inline QString HashActualizador;
 // The trimmed text of the service's answer element.
 inline QString RespuestaConsulta;
 // Why the last check stopped short (a failed statement); the start-up goes

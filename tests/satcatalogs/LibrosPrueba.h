@@ -1,24 +1,11 @@
 #pragma once
 
+#include "HojasPrueba.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
-
-// A sheet of a workbook a test writes: its rows, the heading first. A
-// number is written as a number, a text as a text; an invalid value or an
-// empty text leaves the cell out, as spreadsheet programs do.
-struct HojaPrueba {
-    QString nombre;
-    QList<QVariantList> filas;
-};
-
-// A sheet of a heading and its rows.
-HojaPrueba Hoja(const QString &nombre, const QStringList &cabecera, const QList<QVariantList> &filas);
-
-// Writes an .xlsx with libxlsxwriter; memoriaConstante writes its texts
-// inline, as large workbooks are written.
-bool EscribirXlsx(const QString &ruta, const QList<HojaPrueba> &hojas, bool memoriaConstante = false);
 
 // Writes an .xlsx of one sheet from its <sheetData> rows as XML, for what
 // no writer would write (a row after the last, a cell after XFD); relleno
@@ -37,5 +24,3 @@ bool CrearTablasCatalogo();
 // The rows of a table as "value|value|...", sorted (the engines keep no
 // order); the columns listed in decimales are read as amounts of 6 decimals.
 QStringList FilasDeTabla(const QString &tabla, const QString &columnas, const QStringList &decimales = {});
-
-Q_DECLARE_METATYPE(HojaPrueba)

@@ -7,15 +7,21 @@
 #include <optional>
 
 // The dialogs answer from the script while it lives: the save dialog gives
-// 'archivo' (empty: a cancel) and notes what it proposed, the open and folder
-// choices are cancelled, the input box gives 'respuesta' (none: a cancel),
-// the printer dialog the next of 'impresoras' (none or empty: a cancel).
+// 'archivo' (empty: a cancel) and notes what it proposed, the open dialog
+// gives 'abrir' (empty: a cancel) and notes where it opened, the folder
+// choice is cancelled, the input box gives 'respuesta' (none: a cancel), the
+// printer dialog the next of 'impresoras' (none or empty: a cancel).
 class DialogosGuion : public Dialogos::Puerto {
 public:
     DialogosGuion() { Dialogos::Instalar(this); }
     ~DialogosGuion() override { Dialogos::Instalar(nullptr); }
 
-    QString AbrirArchivo(QWidget *, const QString &, const QString &, const QString &) override { return {}; }
+    QString AbrirArchivo(QWidget *, const QString &, const QString &carpeta, const QString &filtro) override
+    {
+        carpetaAbierta = carpeta;
+        filtroAbierto = filtro;
+        return abrir;
+    }
     QString GuardarArchivo(QWidget *, const QString &, const QString &ruta, const QString &filtro) override
     {
         propuesta = ruta;
@@ -40,6 +46,9 @@ public:
 
     QString archivo;
     QString propuesta;
+    QString abrir; // what the open dialog gives (empty: a cancel)
+    QString carpetaAbierta;
+    QString filtroAbierto;
     QString filtroPedido;
 
     std::optional<QString> respuesta;

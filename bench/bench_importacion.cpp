@@ -1,0 +1,170 @@
+// The article import end to end (open the workbook, read the sheet, check
+// every row, write them all in one transaction) of 100,000 articles of 24
+// columns from an .xlsx, into a database that already holds 100,000
+// others, on the embedded database and, when KANTELO_PG names a server, on
+// PostgreSQL. The reading alone (open, read, check) is measured beside it,
+// so the share of the reading shows.
+#include "CatalogoGrande.h"
+#include "FabricaArticulos.h"
+#include "MedicionMotores.h"
+
+#include "core/db/Consulta.h"
+#include "maintenance/ModImportacion.h"
+#include "satcatalogs/LibroExcel.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <xlsxwriter.h>
+
+using namespace Qt::StringLiterals;
+using ModImportacion::Catalogo;
+
+namespace {
+
+constexpr int Importados = 100000;
+constexpr int Guardados = 100000;
+
+QTemporaryDir &Carpeta()
+{
+    static QTemporaryDir carpeta;
+    return carpeta;
+}
+
+QString Libro()
+{
+    return Carpeta().filePath(u"articulos.xlsx"_s);
+}
+
+// Codes N1 .. N100000, none of them stored; numbers as numbers, texts as
+// texts, as a spreadsheet program writes them.
+bool EscribirLibro()
+{
+    if (QFile::exists(Libro()))
+        return true;
+    lxw_workbook_options opciones{};
+    opciones.constant_memory = LXW_TRUE;
+    lxw_workbook *libro = workbook_new_opt(QFile::encodeName(Libro()).constData(), &opciones);
+    if (!libro)
+        return false;
+    lxw_worksheet *hoja = workbook_add_worksheet(libro, "ARTICULOS");
+    const QStringList encabezados = ModImportacion::Encabezados(Catalogo::Articulos);
+    for (qsizetype c = 0; c < encabezados.size(); ++c)
+        worksheet_write_string(hoja, 0, lxw_col_t(c), encabezados[c].toUtf8().constData(), nullptr);
+    for (int i = 1; i <= Importados; ++i) {
+        const auto f = lxw_row_t(i);
+        const QByteArray codigo = "N" + QByteArray::number(i);
+        const QByteArray descripcion = "TORNILLO DE PRUEBA " + QByteArray::number(i);
+        worksheet_write_string(hoja, f, 0, codigo.constData(), nullptr);
+        worksheet_write_string(hoja, f, 1, descripcion.constData(), nullptr);
+        worksheet_write_string(hoja, f, 2, "PZA", nullptr);
+        worksheet_write_number(hoja, f, 3, (i % 1000) * 1.25, nullptr);
+        worksheet_write_number(hoja, f, 4, i % 2, nullptr);
+        worksheet_write_number(hoja, f, 5, 16, nullptr);
+        worksheet_write_string(hoja, f, 6, "DESCUENTO", nullptr);
+        worksheet_write_number(hoja, f, 7, i % 10, nullptr);
+        for (lxw_col_t c = 8; c <= 12; ++c)
+            worksheet_write_number(hoja, f, c, (i % 1000) * (1 + c / 100.0), nullptr);
+        for (lxw_col_t c = 13; c <= 15; ++c)
+            worksheet_write_number(hoja, f, c, 0, nullptr);
+        worksheet_write_number(hoja, f, 16, 1, nullptr);
+        worksheet_write_number(hoja, f, 17, i % 50, nullptr);
+        worksheet_write_number(hoja, f, 18, i % 20, nullptr);
+        worksheet_write_string(hoja, f, 19, "M", nullptr);
+        worksheet_write_number(hoja, f, 20, 0, nullptr);
+        worksheet_write_number(hoja, f, 21, 0, nullptr);
+        worksheet_write_string(hoja, f, 22, "31161500", nullptr);
+        worksheet_write_string(hoja, f, 23, "H87", nullptr);
+    }
+    return workbook_close(libro) == LXW_NO_ERROR;
+}
+
+bool Llenar()
+{
+    return PrepararArticulos() && CatalogoGrande::Llenar(Guardados) && EscribirLibro();
+}
+
+void Importar(benchmark::State &estado, const QString &motor)
+{
+    if (!MedicionMotores::Asegurar(motor, Llenar)) {
+        estado.SkipWithError("no se pudo preparar la base");
+        return;
+    }
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        Consulta borrar(u"DELETE FROM ARTICULOS WHERE ARTICULO LIKE 'N%'"_s);
+        if (!borrar.Ejecutar()) {
+            estado.SkipWithError(qPrintable(borrar.Error().descripcion()));
+            break;
+        }
+        estado.ResumeTiming();
+        const ModImportacion::Resultado r = ModImportacion::Importar(Catalogo::Articulos, Libro());
+        if (r.fin != ModImportacion::Resultado::Fin::Importado || r.totalRegistrados != Importados) {
+            estado.SkipWithError(qPrintable(u"importación: "_s + QString::number(int(r.fin)) + u' ' +
+                                            r.error.descripcion() + r.errores.value(0)));
+            break;
+        }
+    }
+    estado.counters["filas/s"] =
+        benchmark::Counter(double(Importados), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// Open, read and check: the import without its store step.
+void Leer(benchmark::State &estado)
+{
+    if (!EscribirLibro()) {
+        estado.SkipWithError("no se pudo escribir el libro");
+        return;
+    }
+    for (auto _ : estado) {
+        LibroExcel libro;
+        if (!libro.Abrir(Libro())) {
+            estado.SkipWithError("no se pudo abrir el libro");
+            break;
+        }
+        const auto hoja = libro.LeerHoja(u"ARTICULOS"_s, ModImportacion::Encabezados(Catalogo::Articulos));
+        const ModImportacion::Renglones renglones = ModImportacion::Convertir(Catalogo::Articulos, *hoja);
+        benchmark::DoNotOptimize(renglones.datos.size());
+    }
+    estado.counters["filas/s"] =
+        benchmark::Counter(double(Importados), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+// The check alone, over a sheet already read.
+void Revisar(benchmark::State &estado)
+{
+    LibroExcel libro;
+    if (!EscribirLibro() || !libro.Abrir(Libro())) {
+        estado.SkipWithError("no se pudo abrir el libro");
+        return;
+    }
+    const auto hoja = libro.LeerHoja(u"ARTICULOS"_s, ModImportacion::Encabezados(Catalogo::Articulos));
+    for (auto _ : estado) {
+        const ModImportacion::Renglones renglones = ModImportacion::Convertir(Catalogo::Articulos, *hoja);
+        benchmark::DoNotOptimize(renglones.datos.size());
+    }
+    estado.counters["filas/s"] =
+        benchmark::Counter(double(Importados), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void Registrar(const QString &motor)
+{
+    const std::string m = motor.toStdString();
+    if (motor == u"sqlite") {
+        benchmark::RegisterBenchmark("Leer", Leer)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+        benchmark::RegisterBenchmark("Revisar", Revisar)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+    }
+    benchmark::RegisterBenchmark(("Importar/" + m).c_str(), [motor](benchmark::State &s) { Importar(s, motor); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3)
+        ->UseRealTime();
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    return MedicionMotores::Correr(argc, argv, Registrar);
+}

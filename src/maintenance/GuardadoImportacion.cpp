@@ -1,0 +1,145 @@
+#include "GuardadoImportacion.h"
+
+#include "ImportacionCampos.h"
+
+#include "core/db/Conexion.h"
+#include "core/db/Consulta.h"
+#include "core/db/Dialecto.h"
+#include "core/db/Transaccion.h"
+
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace GuardadoImportacion {
+
+using namespace ImportacionCampos;
+using ModImportacion::Catalogo;
+using ModImportacion::Columnas;
+
+namespace {
+
+// Rows a statement carries on PostgreSQL: one statement a row would cost a
+// round trip each; this many stay well below its 65,535 values.
+constexpr qsizetype RenglonesPorSentencia = 1000;
+
+QString Tabla(Catalogo catalogo)
+{
+    return catalogo == Catalogo::Articulos ? u"ARTICULOS"_s : u"CLIENTES"_s;
+}
+
+// What makes two rows the same: the article's code; the customer's RFC and
+// address.
+QStringList Llave(Catalogo catalogo)
+{
+    return catalogo == Catalogo::Articulos ? QStringList{u"ARTICULO"_s} : QStringList{u"RFC"_s, u"DIRECCION"_s};
+}
+
+} // namespace
+
+// The rows' own table, typed as the target's columns so that it compares
+// them as the database compares the stored ones (letter case aside).
+bool CrearTemporal(const QSqlDatabase &db, Catalogo catalogo, ErrorBD &error)
+{
+    const Dialecto &dialecto = Dialecto::De(db);
+    QStringList columnas{u"FILA INTEGER"_s};
+    for (const Destino &destino : Destinos(catalogo))
+        columnas << destino.columna + u' ' + dialecto.TipoColumna(destino.tipo);
+    Consulta q(db, u"CREATE TEMPORARY TABLE "_s + Temporal + u" ("_s + columnas.join(u", "_s) + u')');
+    return q.Ejecutar() || q.Fallo(&error);
+}
+
+namespace {
+
+bool LlenarTemporal(const QSqlDatabase &db, Catalogo catalogo, const ModImportacion::Renglones &renglones,
+                    ErrorBD &error)
+{
+    const QStringList columnas = QStringList{u"FILA"_s} + Columnas(catalogo);
+    const QString insertar = u"INSERT INTO "_s + Temporal + u" ("_s + columnas.join(u", "_s) + u") VALUES "_s;
+    const QString marcas = u'(' + QStringList(columnas.size(), u"?"_s).join(u", "_s) + u')';
+    if (Dialecto::De(db).motor() == Motor::SQLite) {
+        QList<QVariantList> filas;
+        filas.reserve(renglones.datos.size());
+        for (qsizetype i = 0; i < renglones.datos.size(); ++i)
+            filas << (QVariantList{renglones.filas[i]} + renglones.datos[i]);
+        Consulta q(db, insertar + marcas);
+        return q.EjecutarFilas(filas) || q.Fallo(&error);
+    }
+    for (qsizetype desde = 0; desde < renglones.datos.size(); desde += RenglonesPorSentencia) {
+        const qsizetype cuantos = qMin(RenglonesPorSentencia, renglones.datos.size() - desde);
+        Consulta q(db, insertar + QStringList(cuantos, marcas).join(u", "_s));
+        for (qsizetype i = desde; i < desde + cuantos; ++i) {
+            q << renglones.filas[i];
+            for (const QVariant &valor : renglones.datos[i])
+                q << valor;
+        }
+        if (!q.Ejecutar())
+            return q.Fallo(&error);
+    }
+    return true;
+}
+
+bool InsertarNuevos(const QSqlDatabase &db, Catalogo catalogo, qint32 *registrados, ErrorBD &error)
+{
+    Consulta q(db, SentenciaNuevos(catalogo));
+    if (!q.Ejecutar())
+        return q.Fallo(&error);
+    *registrados = qint32(q.query().numRowsAffected());
+    return true;
+}
+
+bool QuitarTemporal(const QSqlDatabase &db, ErrorBD &error)
+{
+    Consulta q(db, u"DROP TABLE "_s + Temporal);
+    return q.Ejecutar() || q.Fallo(&error);
+}
+
+} // namespace
+
+QString SentenciaNuevos(Catalogo catalogo)
+{
+    const QStringList columnas = Columnas(catalogo);
+    QStringList elegidas, particion, igualdad;
+    for (const QString &columna : columnas)
+        elegidas << u"X."_s + columna;
+    for (const QString &columna : Llave(catalogo)) {
+        particion << u"T."_s + columna;
+        igualdad << u"S."_s + columna + u" = X."_s + columna;
+    }
+    const QString tabla = Tabla(catalogo);
+    return u"INSERT INTO "_s + tabla + u" ("_s + columnas.join(u", "_s) + u") SELECT "_s + elegidas.join(u", "_s) +
+           u" FROM (SELECT T.*, ROW_NUMBER() OVER (PARTITION BY "_s + particion.join(u", "_s) +
+           u" ORDER BY T.FILA) AS N FROM "_s + Temporal + u" T) X WHERE X.N = 1 AND NOT EXISTS (SELECT 1 FROM "_s +
+           tabla + u" S WHERE "_s + igualdad.join(u" AND "_s) + u") ORDER BY X.FILA"_s;
+}
+
+} // namespace GuardadoImportacion
+
+namespace ModImportacion {
+
+using namespace GuardadoImportacion;
+
+bool Guardar(Catalogo catalogo, const Renglones &renglones, qint32 *registrados, ErrorBD *error)
+{
+    *registrados = 0;
+    qint32 insertados = 0;
+    ErrorBD fallo;
+    const bool ok = Transaccion::EnUna(
+        [&](ErrorBD &e) {
+            const QSqlDatabase db = ModEstandar::ConexionPrincipal();
+            // Two imports, or an import and an editor, adding the same code:
+            // the second waits here and then finds the first one's rows.
+            return Transaccion::BloquearTabla(Tabla(catalogo), &e, db) && CrearTemporal(db, catalogo, e) &&
+                   LlenarTemporal(db, catalogo, renglones, e) && InsertarNuevos(db, catalogo, &insertados, e) &&
+                   QuitarTemporal(db, e);
+        },
+        fallo);
+    if (!ok) {
+        Anotar(error, fallo);
+        return false;
+    }
+    *registrados = insertados;
+    return true;
+}
+
+} // namespace ModImportacion

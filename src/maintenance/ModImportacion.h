@@ -1,0 +1,89 @@
+#pragma once
+
+#include "core/base/ErrorBD.h"
+#include "satcatalogs/LibroExcel.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+// The import of articles or customers from a workbook, apart from any
+// window: the sheet is read and every row checked before anything is
+// written, and the rows go into the database in one transaction or not at
+// all. A row whose code (or RFC and address) is already stored, or repeats
+// an earlier row's, is skipped, as the database compares them.
+namespace ModImportacion {
+
+enum class Catalogo { Articulos, Clientes };
+
+// The sheet each import reads ("ARTICULOS", "CLIENTES").
+QString Hoja(Catalogo catalogo);
+// The headings the sheet must carry, in the order the workbook template
+// lists them.
+QStringList Encabezados(Catalogo catalogo);
+
+// The import window's text clean-up: lower-case accented vowels to upper
+// case (no other letter changes case), the non-breaking space to a blank,
+// and every pair of blanks to one, four times over.
+QString CONVERTIRMAY(const QString &texto);
+
+// The rows of a sheet as they will be stored: the values of the target
+// table's columns in Columnas() order, each with its sheet row.
+struct Renglones {
+    QList<qint32> filas;       // the sheet row of each (the headings are row 1)
+    QList<QVariantList> datos; // bound as they are
+    qint32 procesados = 0;     // rows that were not wholly empty
+    QStringList errores;       // one line per refused row, in sheet order
+};
+
+// The columns of the target table the rows carry, in order.
+QStringList Columnas(Catalogo catalogo);
+
+// Checks and converts every row of the sheet; a refused row is named in
+// errores and adds nothing to datos. Wholly empty rows are passed over.
+Renglones Convertir(Catalogo catalogo, const LibroExcel::Hoja &hoja);
+
+// The headings of Encabezados that the sheet lacks (compared trimmed and
+// without regard to case), in that order.
+QStringList EncabezadosFaltantes(Catalogo catalogo, const LibroExcel::Hoja &hoja);
+
+// Writes the rows in one transaction on the main connection, under the
+// lock the editors' duplicate check takes, and gives the number inserted.
+// False, with the reason in *error, when anything failed and nothing was
+// kept.
+bool Guardar(Catalogo catalogo, const Renglones &renglones, qint32 *registrados, ErrorBD *error);
+
+struct Resultado {
+    enum class Fin {
+        Importado,      // the rows were written (perhaps none were new)
+        ConErrores,     // some rows were refused: nothing was written
+        SinArchivo,     // the path is missing or a folder
+        SinProveedor,   // not a workbook this program reads
+        SinHoja,        // the workbook lacks the sheet
+        SinEncabezados, // the sheet lacks headings (faltantes)
+        SinRegistros,   // no row below the headings
+        ErrorLectura,   // the sheet could not be read
+        ErrorBaseDatos, // the write failed (error): nothing was kept
+    };
+    Fin fin = Fin::Importado;
+    qint32 totalRegistros = 0;   // rows processed
+    qint32 totalRegistrados = 0; // rows inserted
+    QStringList errores;
+    QStringList faltantes;
+    ErrorBD error;
+};
+
+// The whole import of the workbook at 'ruta'.
+Resultado Importar(Catalogo catalogo, const QString &ruta);
+
+// What the summary carries after "Mensaje de error:": "No se encontraron
+// errores " and a carriage return when there are none; else the first
+// MaximoErrores lines, each ended by a carriage return, and a last line
+// that counts the refused rows left out.
+inline constexpr int MaximoErrores = 20;
+QString MensajeErrores(const QStringList &errores);
+// The summary shown after an import that reached its store step.
+QString Resumen(const Resultado &resultado);
+
+} // namespace ModImportacion

@@ -1,0 +1,202 @@
+#include "BaseDePrueba.h"
+#include "CarpetaDatosPrueba.h"
+#include "Pruebas.h"
+
+#include "core/db/Conexion.h"
+#include "core/db/RespaldoBD.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QSqlDatabase>
+#include <QSqlQuery>
+#include <QTest>
+#include <QUuid>
+
+using namespace Qt::StringLiterals;
+using RespaldoBD::Restauracion;
+
+namespace {
+
+bool Datos()
+{
+    return Ejecutar(u"DELETE FROM VARSIS"_s) &&
+           Ejecutar(u"INSERT INTO VARSIS (CONTRIBUYENTE, RFC) VALUES ('EMPRESA', 'AAA010101AAA')"_s) &&
+           Ejecutar(u"DELETE FROM CLIENTES"_s) && Ejecutar(u"DELETE FROM ARTICULOS"_s) &&
+           InsertarFilas(u"CLIENTES"_s, u"CONTRIBUYENTE, RFC"_s,
+                         {{u"UNO"_s, u"XAXX010101000"_s}, {u"DOS"_s, u"XAXX010101000"_s}}) &&
+           InsertarFilas(u"ARTICULOS"_s, u"ARTICULO, DESCRIPCION"_s, {{u"A1"_s, u"PRIMERO"_s}});
+}
+
+QStringList Estado()
+{
+    return Textos(u"SELECT CONTRIBUYENTE FROM CLIENTES ORDER BY ID"_s) +
+           Textos(u"SELECT ARTICULO FROM ARTICULOS ORDER BY ID"_s);
+}
+
+const QStringList EstadoInicial = {u"UNO"_s, u"DOS"_s, u"A1"_s};
+
+// What the real tool says of a backup file.
+QString Revisar(const QString &motor, const QString &archivo)
+{
+    QProcess p;
+    if (motor == u"sqlite")
+        p.start(u"sqlite3"_s, {archivo, u"PRAGMA integrity_check"_s});
+    else
+        p.start(u"pg_restore"_s, {u"--list"_s, archivo});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return u"<falló> "_s + QString::fromLocal8Bit(p.readAllStandardError());
+    const QString salida = QString::fromLocal8Bit(p.readAllStandardOutput()).trimmed();
+    return motor == u"sqlite" ? salida : (salida.contains(u"TABLE DATA public clientes"_s) ? u"ok"_s : salida);
+}
+
+// The PostgreSQL databases whose names start with the test's own.
+QStringList BasesDe(const QString &nombre)
+{
+    return Textos(u"SELECT datname FROM pg_database WHERE datname LIKE ? ORDER BY datname"_s,
+                  {QString(nombre.toLower() + u"%"_s)});
+}
+
+} // namespace
+
+// Backup and restore on either engine: a backup passes the engine's own
+// check, a restore brings back the rows as they were at the backup, a file
+// that is no backup of this engine changes nothing, and on PostgreSQL
+// nobody else's session is cut off.
+class tst_RespaldoBD : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init();
+    void cleanup();
+
+    void respaldarYRestaurar_data() { AgregarMotores(); }
+    void respaldarYRestaurar();
+    void noEsRespaldo_data();
+    void noEsRespaldo();
+    void otraConexionNoSeCorta_data();
+    void otraConexionNoSeCorta();
+
+private:
+    BaseDePrueba m_base;
+    std::unique_ptr<CarpetaDatosPrueba> m_datos;
+    QString m_anterior;
+};
+
+void tst_RespaldoBD::init()
+{
+    QFETCH(QString, motor);
+    m_datos = std::make_unique<CarpetaDatosPrueba>();
+    USAR_BASE(m_base, motor, true);
+    QVERIFY(m_base.Abrir());
+    QVERIFY(Datos());
+    m_anterior.clear();
+}
+
+void tst_RespaldoBD::cleanup()
+{
+    // The database a PostgreSQL restore replaced is kept by name: the test
+    // drops it.
+    if (m_base.motor == u"pg" && !m_anterior.isEmpty())
+        (void)Ejecutar(u"DROP DATABASE IF EXISTS "_s + m_anterior);
+    m_base.Limpiar();
+    m_datos.reset();
+}
+
+void tst_RespaldoBD::respaldarYRestaurar()
+{
+    QFETCH(QString, motor);
+    QString error;
+    const QString bak = RespaldoBD::ArchivoRespaldo();
+    QVERIFY2(RespaldoBD::Respaldar(bak, error), qPrintable(error));
+    QCOMPARE(Revisar(motor, bak), u"ok"_s);
+    // A second backup replaces the first one whole.
+    QVERIFY2(RespaldoBD::Respaldar(bak, error), qPrintable(error));
+    QCOMPARE(QDir(RespaldoBD::Carpeta()).entryList(QDir::Files), QStringList{QFileInfo(bak).fileName()});
+
+    QVERIFY(Ejecutar(u"DELETE FROM CLIENTES WHERE CONTRIBUYENTE = 'UNO'"_s));
+    QVERIFY(InsertarFilas(u"ARTICULOS"_s, u"ARTICULO, DESCRIPCION"_s, {{u"A2"_s, u"NUEVO"_s}}));
+    QCOMPARE(Estado(), (QStringList{u"DOS"_s, u"A1"_s, u"A2"_s}));
+
+    QCOMPARE(int(RespaldoBD::Restaurar(bak, error, &m_anterior)), int(Restauracion::Hecha));
+    QCOMPARE(Estado(), EstadoInicial);
+    // The replaced database is kept and named.
+    QVERIFY(!m_anterior.isEmpty());
+    if (motor == u"sqlite") {
+        QVERIFY(QFile::exists(m_anterior));
+        QCOMPARE(Revisar(motor, m_anterior), u"ok"_s);
+    } else {
+        QCOMPARE(BasesDe(m_base.baseDatos), (QStringList{m_base.baseDatos.toLower(), m_anterior}));
+    }
+}
+
+void tst_RespaldoBD::noEsRespaldo_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("caso");
+    for (const QString &motor : BaseDePrueba::Motores())
+        for (const char *caso : {"truncado", "texto", "del otro motor"})
+            QTest::newRow(NombreFila(motor, caso)) << motor << QString::fromLatin1(caso);
+}
+
+void tst_RespaldoBD::noEsRespaldo()
+{
+    QFETCH(QString, motor);
+    QFETCH(QString, caso);
+    QString error;
+    const QString bak = RespaldoBD::ArchivoRespaldo();
+    QVERIFY2(RespaldoBD::Respaldar(bak, error), qPrintable(error));
+    const QString archivo = QDir(m_datos->path()).filePath(u"ofrecido.bak"_s);
+    QFile f(archivo);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    if (caso == u"truncado") {
+        QFile completo(bak);
+        QVERIFY(completo.open(QIODevice::ReadOnly));
+        f.write(completo.read(completo.size() / 2));
+    } else if (caso == u"texto") {
+        f.write("respaldo de mentiras\n");
+    } else {
+        f.write(motor == u"sqlite" ? QByteArray("PGDMP\x01\x0e\x00", 8) : QByteArray("SQLite format 3\0", 16));
+        f.write(QByteArray(4096, '\0'));
+    }
+    f.close();
+    QVERIFY(Ejecutar(u"DELETE FROM CLIENTES WHERE CONTRIBUYENTE = 'UNO'"_s));
+    QCOMPARE(int(RespaldoBD::Restaurar(archivo, error)), int(Restauracion::NoEsRespaldo));
+    QCOMPARE(Estado(), (QStringList{u"DOS"_s, u"A1"_s}));
+    if (motor == u"pg")
+        QCOMPARE(BasesDe(m_base.baseDatos), QStringList{m_base.baseDatos.toLower()});
+}
+
+// SQLite writes the copy into the database in service, so its other
+// connections see it whole and nothing has to wait for them.
+void tst_RespaldoBD::otraConexionNoSeCorta_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::newRow("pg") << u"pg"_s;
+}
+
+void tst_RespaldoBD::otraConexionNoSeCorta()
+{
+    QString error;
+    const QString bak = RespaldoBD::ArchivoRespaldo();
+    QVERIFY2(RespaldoBD::Respaldar(bak, error), qPrintable(error));
+    QVERIFY(Ejecutar(u"DELETE FROM CLIENTES WHERE CONTRIBUYENTE = 'UNO'"_s));
+    const QString nombre = u"otra-"_s + QUuid::createUuid().toString(QUuid::Id128);
+    {
+        QSqlDatabase otra = QSqlDatabase::cloneDatabase(ModEstandar::ConexionPrincipal(), nombre);
+        QVERIFY(otra.open());
+        QCOMPARE(int(RespaldoBD::Restaurar(bak, error)), int(Restauracion::EnUso));
+        // The other session still works, and the main connection is back.
+        QSqlQuery q(otra);
+        QVERIFY(q.exec(u"SELECT COUNT(*) FROM CLIENTES"_s) && q.next());
+        QCOMPARE(q.value(0).toInt(), 1);
+        otra.close();
+    }
+    QSqlDatabase::removeDatabase(nombre);
+    QVERIFY(ModEstandar::ConexionAbierta());
+    QCOMPARE(Estado(), (QStringList{u"DOS"_s, u"A1"_s}));
+    QCOMPARE(BasesDe(m_base.baseDatos), QStringList{m_base.baseDatos.toLower()});
+}
+
+KANTELO_PRUEBA(tst_RespaldoBD)
+
+#include "tst_RespaldoBD.moc"
