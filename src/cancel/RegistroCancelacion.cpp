@@ -1,7 +1,9 @@
 #include "RegistroCancelacion.h"
 
 #include "ModCancelacion_Ateb.h"
+#include "Mod_Cancelacion_PostActions.h"
 #include "core/shell/PasosInicio.h"
+#include "pac/Mod_MultiPacCancelacion.h"
 
 namespace RegistroCancelacion {
 
@@ -9,6 +11,13 @@ void RegistrarVentanas()
 {
     PasosInicio::CrearTablasCancelacion = ModCancelacion_Ateb::CrearTablasCancelacion;
     PasosInicio::ActualizarTablasCancelacion = ModCancelacion_Ateb::ActualizarTablasCancelacion;
+    Mod_MultiPac::MarcarCancelado = [](const QString &serie, int folio, const QString &tabla,
+                                       const QString &codigo, ErrorBD &error) {
+        const Mod_Cancelacion_PostActions::ResultadoMarca r =
+            Mod_Cancelacion_PostActions::MarcarCancelado(serie, folio, tabla, codigo);
+        error = r.error;
+        return r.cancelado;
+    };
 }
 
 } // namespace RegistroCancelacion
