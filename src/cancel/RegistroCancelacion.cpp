@@ -2,6 +2,7 @@
 
 #include "ModCancelacion_Ateb.h"
 #include "Mod_Cancelacion_PostActions.h"
+#include "TablasServiciosCancelacion.h"
 #include "core/shell/PasosInicio.h"
 #include "pac/Mod_MultiPacCancelacion.h"
 
@@ -9,7 +10,10 @@ namespace RegistroCancelacion {
 
 void RegistrarVentanas()
 {
-    PasosInicio::CrearTablasCancelacion = ModCancelacion_Ateb::CrearTablasCancelacion;
+    PasosInicio::CrearTablasCancelacion = [] {
+        ModCancelacion_Ateb::CrearTablasCancelacion();
+        TablasServiciosCancelacion::CrearTablas();
+    };
     PasosInicio::ActualizarTablasCancelacion = ModCancelacion_Ateb::ActualizarTablasCancelacion;
     Mod_MultiPac::MarcarCancelado = [](const QString &serie, int folio, const QString &tabla,
                                        const QString &codigo, ErrorBD &error) {
