@@ -1,6 +1,7 @@
 #include "RegistroCancelacion.h"
 
 #include "ModCancelacion_Ateb.h"
+#include "ModConsultaCancelacionSAT.h"
 #include "Mod_Cancelacion_PostActions.h"
 #include "TablasServiciosCancelacion.h"
 #include "core/shell/PasosInicio.h"
@@ -15,6 +16,9 @@ void RegistrarVentanas()
         TablasServiciosCancelacion::CrearTablas();
     };
     PasosInicio::ActualizarTablasCancelacion = ModCancelacion_Ateb::ActualizarTablasCancelacion;
+    ModConsultaCancelacionSAT::ConsultaEstatusSAT = [](const QString &serie, int folio, const QString &modo) {
+        return ModConsultaCancelacionSAT::ConsultarEstatusSAT(serie, folio, modo);
+    };
     Mod_MultiPac::MarcarCancelado = [](const QString &serie, int folio, const QString &tabla,
                                        const QString &codigo, ErrorBD &error) {
         const Mod_Cancelacion_PostActions::ResultadoMarca r =
