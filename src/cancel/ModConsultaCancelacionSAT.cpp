@@ -1,5 +1,6 @@
 #include "ModConsultaCancelacionSAT.h"
 
+#include "EsperaReintento.h"
 #include "Mod_Cancelacion_PostActions.h"
 #include "core/base/Mensajes.h"
 #include "core/db/Consulta.h"
@@ -12,8 +13,6 @@
 #include "pac/ModTimbre.h"
 
 #include <QDomDocument>
-#include <QEventLoop>
-#include <QTimer>
 #include <QUrl>
 #include <QXmlStreamWriter>
 
@@ -28,16 +27,6 @@ const QString Resultado = u"/s:Envelope/s:Body/ConsultaResponse/ConsultaResult/"
 QString Campo(const QDomDocument &respuesta, const QString &nombre)
 {
     return RutaXml::Seleccionar(respuesta, Resultado + u"a:"_s + nombre).toElement().text();
-}
-
-void Pausa()
-{
-    const int ms = PausaConsultaSAT().valor();
-    if (ms <= 0)
-        return;
-    QEventLoop espera;
-    QTimer::singleShot(ms, &espera, &QEventLoop::quit);
-    espera.exec(QEventLoop::ExcludeUserInputEvents);
 }
 
 bool CambiarCodigo(const QString &serie, qint32 folio, const QString &codigo)
@@ -218,7 +207,7 @@ bool ConsultarEstatusSAT(const QString &serie, qint32 folio, const QString &modo
         if (EnviarConsultaSAT(sobre, AccionSoap(), serie, folio, uuid, modo, tabla))
             return true;
         if (intento < IntentosConsultaSAT)
-            Pausa();
+            EsperarReintento(PausaConsultaSAT().valor());
     }
     ModPAC::MensajePAC = TextoSinConexion;
     if (modo == u"PASIVA"_s)

@@ -16,6 +16,10 @@ void RegistrarVentanas()
         TablasServiciosCancelacion::CrearTablas();
     };
     PasosInicio::ActualizarTablasCancelacion = ModCancelacion_Ateb::ActualizarTablasCancelacion;
+    ModCancelacion_Ateb::CancelarCFDIAteb = [](const QString &rutaXML, const QString &serie, int folio,
+                                               const QString &urlSoap, const QString &url) {
+        return ModCancelacion_Ateb::EnviarCancelacion(rutaXML, serie, folio, urlSoap, url);
+    };
     ModConsultaCancelacionSAT::ConsultaEstatusSAT = [](const QString &serie, int folio, const QString &modo) {
         return ModConsultaCancelacionSAT::ConsultarEstatusSAT(serie, folio, modo);
     };
