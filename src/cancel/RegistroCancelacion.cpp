@@ -1,6 +1,7 @@
 #include "RegistroCancelacion.h"
 
 #include "ModCancelacion_Ateb.h"
+#include "ModCancelacion_Dfacture.h"
 #include "ModConsultaCancelacionSAT.h"
 #include "Mod_Cancelacion_PostActions.h"
 #include "TablasServiciosCancelacion.h"
@@ -20,6 +21,7 @@ void RegistrarVentanas()
                                                const QString &urlSoap, const QString &url) {
         return ModCancelacion_Ateb::EnviarCancelacion(rutaXML, serie, folio, urlSoap, url);
     };
+    ModCancelacion_Dfacture::CancelarCFDIDfacture = ModCancelacion_Dfacture::EnviarCancelacion;
     ModConsultaCancelacionSAT::ConsultaEstatusSAT = [](const QString &serie, int folio, const QString &modo) {
         return ModConsultaCancelacionSAT::ConsultarEstatusSAT(serie, folio, modo);
     };
