@@ -1,5 +1,6 @@
 #include "EsperaReintento.h"
 #include "ModCancelacion_Ateb.h"
+#include "ResultadoCancelacion.h"
 
 #include "core/base/Mensajes.h"
 #include "core/common/ErroresBD.h"
@@ -38,15 +39,9 @@ void ReportarFallo(const ErrorBD &error)
 
 void Guardar(const QString &serie, qint32 folio, const QString &codigo, const QString *acuse)
 {
-    Consulta q(acuse ? u"UPDATE DATOSELECTRONICA SET CODIGOCANCELACION = ?, ACUSECANCELACION = ? "
-                       u"WHERE SERIE = ? AND FOLIO = ?"_s
-                     : u"UPDATE DATOSELECTRONICA SET CODIGOCANCELACION = ? WHERE SERIE = ? AND FOLIO = ?"_s);
-    q << codigo;
-    if (acuse)
-        q << *acuse;
-    q << serie << folio;
-    if (!q.Ejecutar())
-        ReportarFallo(q.Error());
+    ErrorBD error;
+    if (!ResultadoCancelacion::GuardarCodigo(serie, folio, codigo, acuse, error))
+        ReportarFallo(error);
 }
 
 } // namespace
@@ -72,30 +67,21 @@ QString EspacioNombres(const QString &url)
 
 QByteArray Sobre(const QString &usuario, const QString &password, const QByteArray &xmlBytes, const QString &espacio)
 {
-    QByteArray sobre;
-    QXmlStreamWriter w(&sobre);
-    w.writeStartDocument();
-    const QString soap = u"http://schemas.xmlsoap.org/soap/envelope/"_s;
-    w.writeNamespace(u"http://www.w3.org/2001/XMLSchema-instance"_s, u"xsi"_s);
-    w.writeNamespace(u"http://www.w3.org/2001/XMLSchema"_s, u"xsd"_s);
-    w.writeNamespace(soap, u"soap"_s);
-    w.writeStartElement(soap, u"Envelope"_s);
-    w.writeStartElement(soap, u"Header"_s);
-    w.writeStartElement(u"AuthenticationHeader"_s);
-    w.writeDefaultNamespace(espacio);
-    w.writeTextElement(u"UserName"_s, usuario);
-    w.writeTextElement(u"Password"_s, password);
-    w.writeEndElement();
-    w.writeEndElement();
-    w.writeStartElement(soap, u"Body"_s);
-    w.writeStartElement(u"CancelaCFDIs"_s);
-    w.writeDefaultNamespace(espacio);
-    w.writeTextElement(u"xmlBytes"_s, QString::fromLatin1(xmlBytes.toBase64()));
-    w.writeEndElement();
-    w.writeEndElement();
-    w.writeEndElement();
-    w.writeEndDocument();
-    return sobre;
+    return ResultadoCancelacion::SobreSoap(
+        u"soap"_s,
+        [&](QXmlStreamWriter &w) {
+            w.writeStartElement(u"CancelaCFDIs"_s);
+            w.writeDefaultNamespace(espacio);
+            w.writeTextElement(u"xmlBytes"_s, QString::fromLatin1(xmlBytes.toBase64()));
+            w.writeEndElement();
+        },
+        [&](QXmlStreamWriter &w) {
+            w.writeStartElement(u"AuthenticationHeader"_s);
+            w.writeDefaultNamespace(espacio);
+            w.writeTextElement(u"UserName"_s, usuario);
+            w.writeTextElement(u"Password"_s, password);
+            w.writeEndElement();
+        });
 }
 
 QString DesescaparXML(QString texto)

@@ -1,6 +1,7 @@
 #include "ModCancelacion_Dfacture.h"
 
 #include "EsperaReintento.h"
+#include "ResultadoCancelacion.h"
 
 #include "core/base/BASE64.h"
 #include "core/base/Mensajes.h"
@@ -34,17 +35,11 @@ const QString Resultado = u"/s:Envelope/s:Body/CancelarCFDIResponse/CancelarCFDI
 
 void Guardar(const QString &serie, qint32 folio, const QString &codigo, const QString *acuse)
 {
-    Consulta q(acuse ? u"UPDATE DATOSELECTRONICA SET CODIGOCANCELACION = ?, ACUSECANCELACION = COALESCE(?, '') "
-                       u"WHERE SERIE = ? AND FOLIO = ?"_s
-                     : u"UPDATE DATOSELECTRONICA SET CODIGOCANCELACION = ? WHERE SERIE = ? AND FOLIO = ?"_s);
-    q << codigo;
-    if (acuse)
-        q << *acuse;
-    q << serie << folio;
     // Skipped without a word, as every step of the outcome: the status
     // query that follows reads the authority's view anyway.
-    if (!q.Ejecutar())
-        ModPAC::MensajePAC = q.Error().descripcion();
+    ErrorBD error;
+    if (!ResultadoCancelacion::GuardarCodigo(serie, folio, codigo, acuse, error))
+        ModPAC::MensajePAC = error.descripcion();
 }
 
 // The series' acknowledgement folder: CLAFIEL's, else the branch folder of
@@ -112,29 +107,20 @@ QString TotalLlano(const Decimal &total)
 
 QByteArray Sobre(const Solicitud &s)
 {
-    QByteArray sobre;
-    QXmlStreamWriter w(&sobre);
-    w.writeStartDocument();
-    const QString soap = u"http://schemas.xmlsoap.org/soap/envelope/"_s;
-    w.writeNamespace(soap, u"s"_s);
-    w.writeStartElement(soap, u"Envelope"_s);
-    w.writeStartElement(soap, u"Body"_s);
-    w.writeStartElement(u"CancelarCFDI"_s);
-    w.writeDefaultNamespace(ModDfacture::EspacioNombresDfacture().valor());
-    w.writeTextElement(u"user"_s, ModDfacture::UsuarioDfacture().valor());
-    w.writeTextElement(u"password"_s, ModDfacture::PasswordDfacture().valor());
-    w.writeTextElement(u"rfcEmisor"_s, s.rfcEmisor);
-    w.writeTextElement(u"rfcReceptor"_s, s.rfcReceptor);
-    w.writeTextElement(u"uuid"_s, s.uuid);
-    w.writeTextElement(u"total"_s, s.total);
-    w.writeTextElement(u"certificado"_s, QString::fromLatin1(s.certificado.toBase64()));
-    w.writeTextElement(u"llave"_s, QString::fromLatin1(s.llave.toBase64()));
-    w.writeTextElement(u"password_llave"_s, s.passwordLlave);
-    w.writeEndElement();
-    w.writeEndElement();
-    w.writeEndElement();
-    w.writeEndDocument();
-    return sobre;
+    return ResultadoCancelacion::SobreSoap(u"s"_s, [&](QXmlStreamWriter &w) {
+        w.writeStartElement(u"CancelarCFDI"_s);
+        w.writeDefaultNamespace(ModDfacture::EspacioNombresDfacture().valor());
+        w.writeTextElement(u"user"_s, ModDfacture::UsuarioDfacture().valor());
+        w.writeTextElement(u"password"_s, ModDfacture::PasswordDfacture().valor());
+        w.writeTextElement(u"rfcEmisor"_s, s.rfcEmisor);
+        w.writeTextElement(u"rfcReceptor"_s, s.rfcReceptor);
+        w.writeTextElement(u"uuid"_s, s.uuid);
+        w.writeTextElement(u"total"_s, s.total);
+        w.writeTextElement(u"certificado"_s, QString::fromLatin1(s.certificado.toBase64()));
+        w.writeTextElement(u"llave"_s, QString::fromLatin1(s.llave.toBase64()));
+        w.writeTextElement(u"password_llave"_s, s.passwordLlave);
+        w.writeEndElement();
+    });
 }
 
 QString MensajeError(const QString &codigo, const QString &mensaje)

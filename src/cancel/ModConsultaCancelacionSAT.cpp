@@ -2,6 +2,7 @@
 
 #include "EsperaReintento.h"
 #include "Mod_Cancelacion_PostActions.h"
+#include "ResultadoCancelacion.h"
 #include "core/base/Mensajes.h"
 #include "core/db/Consulta.h"
 #include "core/db/Importes.h"
@@ -96,22 +97,15 @@ QString Expresion(const QString &rfcEmisor, const QString &rfcReceptor, const De
 
 QByteArray Sobre(const QString &expresion)
 {
-    QByteArray sobre;
-    QXmlStreamWriter w(&sobre);
-    w.writeStartDocument();
-    const QString soap = u"http://schemas.xmlsoap.org/soap/envelope/"_s;
-    w.writeNamespace(soap, u"s"_s);
-    w.writeStartElement(soap, u"Envelope"_s);
-    w.writeEmptyElement(soap, u"Header"_s);
-    w.writeStartElement(soap, u"Body"_s);
-    w.writeStartElement(u"Consulta"_s);
-    w.writeDefaultNamespace(EspacioNombresConsultaSAT().valor());
-    w.writeTextElement(u"expresionImpresa"_s, expresion);
-    w.writeEndElement();
-    w.writeEndElement();
-    w.writeEndElement();
-    w.writeEndDocument();
-    return sobre;
+    return ResultadoCancelacion::SobreSoap(
+        u"s"_s,
+        [&](QXmlStreamWriter &w) {
+            w.writeStartElement(u"Consulta"_s);
+            w.writeDefaultNamespace(EspacioNombresConsultaSAT().valor());
+            w.writeTextElement(u"expresionImpresa"_s, expresion);
+            w.writeEndElement();
+        },
+        {}, true);
 }
 
 QString AccionSoap()

@@ -56,14 +56,7 @@ QByteArray Respuesta(const QString &codigoError, const QString &mensaje, const Q
 
 QStringList Guardado()
 {
-    QStringList fila;
-    for (const QString &c : FilasLeidas::Filas(
-                                u"SELECT CODIGOCANCELACION, ACUSECANCELACION FROM DATOSELECTRONICA WHERE SERIE = 'A' "
-                                u"AND FOLIO = ?"_s,
-                                {Folio})
-                                .value(0))
-        fila << c.section(u'=', 1);
-    return fila;
+    return FabricaCancelacion::CodigoYAcuse(u"A"_s, Folio);
 }
 
 } // namespace

@@ -52,13 +52,7 @@ QByteArray RespuestaAcuse(const QString &acuse)
 
 QStringList Guardado()
 {
-    QStringList fila;
-    for (const QString &c : FilasLeidas::Filas(u"SELECT CODIGOCANCELACION, ACUSECANCELACION FROM DATOSELECTRONICA "
-                                               u"WHERE SERIE = 'A' AND FOLIO = ?"_s,
-                                               {Folio})
-                                .value(0))
-        fila << c.section(u'=', 1);
-    return fila;
+    return FabricaCancelacion::CodigoYAcuse(u"A"_s, Folio);
 }
 
 } // namespace

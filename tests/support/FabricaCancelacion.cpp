@@ -4,6 +4,7 @@
 #include "CapturasFactura.h"
 #include "DatosFacturacion.h"
 #include "FabricaTickets.h"
+#include "FilasLeidas.h"
 
 #include "cfdi/cfdi40/TimbradoCfdi40.h"
 #include "core/base/MensajesGrabadora.h"
@@ -87,6 +88,17 @@ bool Preparar(BaseDePrueba &base, const QString &motor, std::unique_ptr<QTempora
 qint32 TicketContado()
 {
     return qint32(ValorEntero(u"SELECT FOLIOANTERIOR FROM FACTURAS WHERE SERIE = 'A' AND FOLIO = ?"_s, {Contado}));
+}
+
+QStringList CodigoYAcuse(const QString &serie, qint32 folio)
+{
+    QStringList fila;
+    for (const QString &c : FilasLeidas::Filas(u"SELECT CODIGOCANCELACION, ACUSECANCELACION FROM DATOSELECTRONICA "
+                                               u"WHERE SERIE = ? AND FOLIO = ?"_s,
+                                               {serie, folio})
+                                .value(0))
+        fila << c.section(u'=', 1);
+    return fila;
 }
 
 qint32 FacturarTickets(const QString &ticket1, const QString &ticket2, bool global, QString *motivo)

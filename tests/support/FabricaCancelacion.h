@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -31,6 +32,10 @@ bool Preparar(BaseDePrueba &base, const QString &motor, std::unique_ptr<QTempora
 
 // The cash ticket the cash invoice wrote.
 qint32 TicketContado();
+
+// The document's CODIGOCANCELACION and ACUSECANCELACION as text (NULL as
+// "<nulo>").
+QStringList CodigoYAcuse(const QString &serie, qint32 folio);
 
 // An invoice of series A made from those tickets, saved as the window saves
 // it: its folio, or 0 (the reason in 'motivo') when the save refused it.
