@@ -5,6 +5,7 @@
 #include "ModConsultaCancelacionSAT.h"
 #include "Mod_Cancelacion_PostActions.h"
 #include "TablasServiciosCancelacion.h"
+#include "frmCancelacionMotivoV20.h"
 #include "core/shell/PasosInicio.h"
 #include "pac/Mod_MultiPacCancelacion.h"
 
@@ -24,6 +25,9 @@ void RegistrarVentanas()
     ModCancelacion_Dfacture::CancelarCFDIDfacture = ModCancelacion_Dfacture::EnviarCancelacion;
     ModConsultaCancelacionSAT::ConsultaEstatusSAT = [](const QString &serie, int folio, const QString &modo) {
         return ModConsultaCancelacionSAT::ConsultarEstatusSAT(serie, folio, modo);
+    };
+    Mod_Tablas_CancelacionV20::AbrirMotivo = [](const Mod_Tablas_CancelacionV20::SolicitudMotivo &datos) {
+        frmCancelacionMotivoV20::Mostrar(datos);
     };
     Mod_MultiPac::MarcarCancelado = [](const QString &serie, int folio, const QString &tabla,
                                        const QString &codigo, ErrorBD &error) {

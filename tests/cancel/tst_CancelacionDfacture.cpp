@@ -7,7 +7,6 @@
 #include "ServidorFalso.h"
 
 #include "cancel/ModCancelacion_Dfacture.h"
-#include "cancel/TablasServiciosCancelacion.h"
 #include "core/base/MensajesGrabadora.h"
 #include "pac/ModPAC.h"
 #include "pac/ModPacDfacture.h"
@@ -103,8 +102,6 @@ void tst_CancelacionDfacture::init()
     if (motor == u"pg"_s && !BaseDePrueba::HayPostgres())
         QSKIP(qPrintable(BaseDePrueba::MotivoSinPostgres()));
     QVERIFY(FabricaCancelacion::Preparar(m_base, motor, m_salida));
-    MensajesGrabadora callada;
-    TablasServiciosCancelacion::CrearTablas();
     m_clafiel = std::make_unique<QTemporaryDir>();
     QVERIFY(Ejecutar(u"UPDATE DATOSELECTRONICA SET UUID = ?, CODIGOCANCELACION = '211', ACUSECANCELACION = 'previo' "
                      u"WHERE SERIE = 'A' AND FOLIO = ?"_s,

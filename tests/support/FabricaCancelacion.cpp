@@ -6,9 +6,12 @@
 #include "FabricaTickets.h"
 #include "FilasLeidas.h"
 
+#include "cancel/ModCancelacion_Ateb.h"
+#include "cancel/TablasServiciosCancelacion.h"
 #include "cfdi/cfdi40/TimbradoCfdi40.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
+#include "core/db/PasosEsquema.h"
 #include "pki/LlaveEnMemoria.h"
 #include "sales/invoice/GuardadoDocumento.h"
 
@@ -51,6 +54,15 @@ bool Pasos()
     if (!carpeta.isValid() || !DatosFacturacion::Pasos() || !CapturasFactura::PrepararEmision(carpeta.path()))
         return false;
     Firmar();
+    {
+        // The cancellation's tables, as the start-up makes them.
+        MensajesGrabadora callada;
+        Mod_Tablas_CancelacionV20::CrearTablaCancelacion();
+        ModCancelacion_Ateb::CrearTablasCancelacion();
+        TablasServiciosCancelacion::CrearTablas();
+        if (!callada.textos().isEmpty())
+            return false;
+    }
     if (!Ejecutar(u"INSERT INTO SUCURSALES (SUCURSAL, SERIEFACTURA, SERIEPAGO, REGIMEN, CP, CIUDAD, DIRECCION) "
                   u"VALUES ('S2', 'B', 'PB', '601', '64000', 'MONTERREY', 'AV. COLON 5')"_s) ||
         !Ejecutar(u"INSERT INTO EXISTENCIAS (ARTICULO, ALMACEN, EXISTENCIA) VALUES ('S1', '1', 10)"_s) ||
