@@ -10,6 +10,7 @@
 #include "cancel/TablasServiciosCancelacion.h"
 #include "cfdi/cfdi40/TimbradoCfdi40.h"
 #include "core/base/MensajesGrabadora.h"
+#include "pac/Mod_MultiPac.h"
 #include "core/db/Conexion.h"
 #include "core/db/PasosEsquema.h"
 #include "pki/LlaveEnMemoria.h"
@@ -60,6 +61,7 @@ bool Pasos()
         Mod_Tablas_CancelacionV20::CrearTablaCancelacion();
         ModCancelacion_Ateb::CrearTablasCancelacion();
         TablasServiciosCancelacion::CrearTablas();
+        Mod_MultiPac::CrearTablaMultiPac();
         if (!callada.textos().isEmpty())
             return false;
     }
