@@ -6,6 +6,8 @@
 #include "Mod_Cancelacion_PostActions.h"
 #include "TablasServiciosCancelacion.h"
 #include "frmCancelacionMotivoV20.h"
+#include "frmConsultaCancelacion.h"
+#include "core/shell/ModVentanas.h"
 #include "core/shell/PasosInicio.h"
 #include "pac/Mod_MultiPacCancelacion.h"
 
@@ -13,6 +15,8 @@ namespace RegistroCancelacion {
 
 void RegistrarVentanas()
 {
+    ModVentanas::Registrar(
+        QStringLiteral("frmConsultaCancelacion"), [] { return new frmConsultaCancelacion; }, false);
     PasosInicio::CrearTablasCancelacion = [] {
         ModCancelacion_Ateb::CrearTablasCancelacion();
         TablasServiciosCancelacion::CrearTablas();
