@@ -160,6 +160,11 @@ void tst_CancelacionAteb::desescapar()
 // which the authority's tool still verifies once decoded.
 void tst_CancelacionAteb::enviado()
 {
+    // An issuer whose RFC carries "Ñ": the signed request keeps it.
+    QVERIFY(Ejecutar(u"UPDATE VARSIS SET RFC = 'ÑAÑ950101AA1'"_s));
+    ErrorBD error;
+    QVERIFY2(XML_MakeSig::GenerarXMLCancelacion(u"A"_s, Folio, u"FACTURAS"_s, &error),
+             qPrintable(error.descripcion()));
     m_ateb.ResponderXml(200, Respuesta(u""_s, u""_s, Acuse(u"201"_s)));
     const QByteArray archivo = FabricaTimbres::LeerArchivo(Solicitud());
     const qsizetype antes = m_ateb.Peticiones().size();
@@ -183,6 +188,7 @@ void tst_CancelacionAteb::enviado()
     QVERIFY(!bytes.startsWith("\xEF\xBB\xBF"));
     QVERIFY(!bytes.contains('\n') && !bytes.contains('\r'));
     QCOMPARE(bytes, BytesSolicitud(archivo));
+    QVERIFY(QString::fromUtf8(bytes).contains(u"ÑAÑ950101AA1"_s));
     const QString recibido = m_salida->filePath(u"recibido.xml"_s);
     QVERIFY(FabricaTimbres::EscribirArchivo(recibido, bytes));
     QByteArray salida, errores;
