@@ -20,6 +20,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -166,6 +167,7 @@ frmConsultaCancelacion::frmConsultaCancelacion(QWidget *parent)
             MarcarPeticion(fila);
     });
     connect(cmdCerrar, &QPushButton::clicked, this, &QWidget::close);
+    MSFPeticiones->installEventFilter(this);
 
     dtpfecha->setDate(QDate::currentDate());
     dtpfechafin->setDate(QDate::currentDate());
@@ -181,6 +183,18 @@ void frmConsultaCancelacion::closeEvent(QCloseEvent *evento)
     Timer1->stop();
     Procesando->hide();
     QWidget::closeEvent(evento);
+}
+
+bool frmConsultaCancelacion::eventFilter(QObject *objeto, QEvent *evento)
+{
+    // The space bar marks or unmarks the request under the cursor, once.
+    if (objeto == MSFPeticiones && evento->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent *>(evento)->key() == Qt::Key_Space) {
+        if (MSFPeticiones->currentColumn() == 0 && !Texto(MSFPeticiones, 0, 1).isEmpty())
+            MarcarPeticion(MSFPeticiones->currentRow());
+        return true;
+    }
+    return QWidget::eventFilter(objeto, evento);
 }
 
 void frmConsultaCancelacion::Reportar(const QString &contexto, const ErrorBD &error)

@@ -62,6 +62,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent *evento) override;
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
     void CmbCon_Click();

@@ -174,7 +174,9 @@ void tst_frmConsultaCancelacion::pendientesYRespuestas()
     QTest::mouseClick(v.cmdAceptar, Qt::LeftButton);
     v.Opt2->setChecked(true);
     QTest::mouseClick(v.cmdAceptar, Qt::LeftButton);
-    v.MarcarPeticion(0);
+    v.MSFPeticiones->setCurrentCell(0, 0);
+    QTest::keyClick(v.MSFPeticiones, Qt::Key_Space);
+    QCOMPARE(v.MSFPeticiones->item(0, 0)->text(), u"\u00fe"_s);
     v.MarcarPeticion(1);
     QCOMPARE(v.MSFPeticiones->item(1, 0)->text(), u"\u00fe"_s);
     QTest::mouseClick(v.cmdAceptar, Qt::LeftButton);
