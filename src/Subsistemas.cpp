@@ -4,6 +4,7 @@
 #include "catalogs/RegistroCatalogos.h"
 #include "company/RegistroEmpresa.h"
 #include "doclines/RegistroLineas.h"
+#include "inventory/RegistroInventario.h"
 #include "maintenance/RegistroMantenimiento.h"
 #include "output/RegistroSalida.h"
 #include "pac/RegistroPac.h"
@@ -39,6 +40,7 @@ void Registrar()
     RegistroSalida::RegistrarVentanas();
     RegistroImpresos40::RegistrarVentanas();
     RegistroCompras::RegistrarVentanas();
+    RegistroInventario::RegistrarVentanas();
 }
 
 } // namespace Subsistemas
