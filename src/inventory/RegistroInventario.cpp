@@ -1,6 +1,7 @@
 #include "RegistroInventario.h"
 
 #include "FrmExistenciasArticulos.h"
+#include "frmMovimientosInv.h"
 
 #include "core/shell/ModVentanas.h"
 
@@ -8,6 +9,7 @@ namespace RegistroInventario {
 
 void RegistrarVentanas()
 {
+    ModVentanas::Registrar(QStringLiteral("frmMovimientosInv"), [] { return new frmMovimientosInv; }, true);
     ModVentanas::Registrar(QStringLiteral("FrmExistenciasArticulos"), [] { return new FrmExistenciasArticulos; }, true);
 }
 
