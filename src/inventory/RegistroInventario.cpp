@@ -1,6 +1,7 @@
 #include "RegistroInventario.h"
 
 #include "FrmExistenciasArticulos.h"
+#include "frmGridMovimientosInv.h"
 #include "frmMovimientosInv.h"
 
 #include "core/shell/ModVentanas.h"
@@ -9,6 +10,7 @@ namespace RegistroInventario {
 
 void RegistrarVentanas()
 {
+    ModVentanas::Registrar(QStringLiteral("frmGridMovimientosInv"), [] { return new frmGridMovimientosInv; }, true);
     ModVentanas::Registrar(QStringLiteral("frmMovimientosInv"), [] { return new frmMovimientosInv; }, true);
     ModVentanas::Registrar(QStringLiteral("FrmExistenciasArticulos"), [] { return new FrmExistenciasArticulos; }, true);
 }
