@@ -104,7 +104,7 @@ void frmMovimientosInv::Crear()
     lblRegDesc->hide();
     txtNombreDescripcion->hide();
     lbletiqueta = Etiqueta(this, "lbletiqueta", u"Para cambiar el tipo de busqueda. Presione F5."_s,
-                           RectTwips(6800, 2700, 3100, 255));
+                           RectTwips(5000, 2700, 4900, 255));
 
     MSFGMovimiento = Tab(new QTableWidget(this), 4);
     MSFGMovimiento->setObjectName("MSFGMovimiento");
