@@ -4,6 +4,7 @@
 #include "Pruebas.h"
 
 #include "core/db/Conexion.h"
+#include "core/db/Dialecto.h"
 #include "inventory/ModMovimientosInv.h"
 
 #include <QTest>
@@ -23,6 +24,10 @@ private Q_SLOTS:
     void dosSalidas();
     void dosEntradas_data() { AgregarMotores(); }
     void dosEntradas();
+    void contraTicket_data() { AgregarMotores(); }
+    void contraTicket();
+    void contraEditor_data() { AgregarMotores(); }
+    void contraEditor();
 
 private:
     // Saves 'm' while another workstation holds 'trabajo' and, once this one
@@ -99,6 +104,40 @@ void tst_MovimientosConcurrentes::dosEntradas()
     // 1010 + 20 over 101 + 1 units.
     QCOMPARE(CostosArticulo(u"T-1"_s), u"1030 10.098 20"_s);
     QCOMPARE(Valor(u"SELECT EXISTENCIA FROM EXISTENCIAS WHERE ALMACEN = '1' AND ARTICULO = 'T-1'"_s).toDouble(), 62.0);
+}
+
+// A ticket of Z1 then A1 takes its stock rows in article order, as every
+// save does: A1 held, then Z1 once this movement of Z1 then A1 waits. The
+// movement waits for A1 too, so neither is ended as a deadlock.
+void tst_MovimientosConcurrentes::contraTicket()
+{
+    Resultado r;
+    const QString falla = ContraOtraEstacion(
+        {u"2"_s, u"ENT"_s, TipoEntrada, {}, {{u"T-9"_s, Decimal(1), Decimal(10)}, {u"T-1"_s, Decimal(1), Decimal(10)}}},
+        {{u"UPDATE EXISTENCIAS SET EXISTENCIA = EXISTENCIA - 1 WHERE ALMACEN = '2' AND ARTICULO = 'T-1'"_s}},
+        {{u"UPDATE EXISTENCIAS SET EXISTENCIA = EXISTENCIA - 1 WHERE ALMACEN = '2' AND ARTICULO = 'T-9'"_s}}, &r);
+    QVERIFY2(falla.isEmpty(), qPrintable(falla));
+    QVERIFY2(r.Hecho(), qPrintable(r.rechazo));
+    QCOMPARE(Valor(u"SELECT EXISTENCIA FROM EXISTENCIAS WHERE ALMACEN = '2' AND ARTICULO = 'T-1'"_s).toDouble(), 40.0);
+    QCOMPARE(Valor(u"SELECT EXISTENCIA FROM EXISTENCIAS WHERE ALMACEN = '2' AND ARTICULO = 'T-9'"_s).toDouble(), 100.0);
+}
+
+// The article editor's save locks the article table, then, once this
+// movement waits, changes the article's description: both are stored, the
+// costs the movement's and the description the editor's.
+void tst_MovimientosConcurrentes::contraEditor()
+{
+    Resultado r;
+    const QString falla = ContraOtraEstacion(
+        {u"1"_s, u"ENT"_s, TipoEntrada, {}, {{u"T-1"_s, Decimal(1), Decimal(20)}}},
+        {{Dialecto::De(ModEstandar::ConexionPrincipal()).SentenciaBloquearTabla(u"ARTICULOS"_s)}},
+        {{u"UPDATE ARTICULOS SET DESCRIPCION = 'TORNILLO 3/8 GALVANIZADO' WHERE ARTICULO = 'T-1'"_s}}, &r);
+    QVERIFY2(falla.isEmpty(), qPrintable(falla));
+    QVERIFY2(r.Hecho(), qPrintable(r.rechazo));
+    QCOMPARE(Textos(u"SELECT DESCRIPCION FROM ARTICULOS WHERE ARTICULO = 'T-1'"_s),
+             QStringList{u"TORNILLO 3/8 GALVANIZADO"_s});
+    // 1000 + 20 over 100 + 1 units.
+    QCOMPARE(CostosArticulo(u"T-1"_s), u"1020 10.099 20"_s);
 }
 
 KANTELO_PRUEBA(tst_MovimientosConcurrentes)
