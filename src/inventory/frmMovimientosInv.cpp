@@ -260,9 +260,9 @@ void frmMovimientosInv::MostrarConcepto(const QString &concepto)
     if (!leido)
         return;
     lblDescConceptos->setText(leido->descripcion);
-    const QString tipo = ModMovimientosInv::TextoTipo(leido->tipo);
-    if (!tipo.isEmpty())
-        lblTipoConcepto->setText(tipo);
+    // A concept that is neither an entry nor an exit clears the type: the
+    // save reads it, and the previous concept's type would move the goods.
+    lblTipoConcepto->setText(ModMovimientosInv::TextoTipo(leido->tipo));
 }
 
 void frmMovimientosInv::cmbConceptos_Click(int indice)

@@ -133,7 +133,11 @@ void tst_frmMovimientosInv::guardar()
     for (int i = 0; i < v->cmbConceptos->count(); ++i)
         conceptos << v->cmbConceptos->itemText(i);
     QCOMPARE(conceptos, (QStringList{u"AJU"_s, u"ENT"_s, u"SAL"_s}));
+    // A concept of another type after an entry leaves no type behind.
     Encabezado(u"1"_s, u"ENT"_s);
+    Elegir(v->cmbConceptos, v->cmbConceptos->findText(u"AJU"_s));
+    QCOMPARE(v->lblTipoConcepto->text(), QString());
+    Elegir(v->cmbConceptos, v->cmbConceptos->findText(u"ENT"_s));
     QCOMPARE(v->lblDescConceptos->text(), u"ENTRADA POR AJUSTE"_s);
     QCOMPARE(v->lblTipoConcepto->text(), u"ENTRADA"_s);
     v->txtObservaciones->setFocus();
