@@ -160,6 +160,7 @@ void frmMovimientosInv::BorraPartidaMov()
 void frmMovimientosInv::Conectar()
 {
     connect(cmbConceptos, &QComboBox::activated, this, &frmMovimientosInv::cmbConceptos_Click);
+    connect(cmbNombreAlmacen, &QComboBox::activated, this, [this] { ModEstandar::MarcarCampo(cmbNombreAlmacen, false); });
     connect(txtObservaciones, &QPlainTextEdit::textChanged, this, [this] {
         const QString texto = txtObservaciones->toPlainText();
         if (texto.size() > LargoObservaciones)
@@ -182,8 +183,8 @@ void frmMovimientosInv::Conectar()
         if (Imprimir)
             Imprimir(this, VarAlmacen, VarConcepto, VarFolio);
     });
-    // The window sees F5 whichever control has the focus.
-    txtArticulo->installEventFilter(this);
+    // The window sees F5 whichever control has the focus; the code box's
+    // Enter adds its article.
     for (QWidget *hijo : findChildren<QWidget *>())
         hijo->installEventFilter(this);
 }

@@ -174,6 +174,8 @@ void tst_frmMovimientosInv::revisiones()
     v->CmdGuardar->click();
     QCOMPARE(Fondo(v->cmbNombreAlmacen), QColor(0xFF, 0xFF, 0x80));
     Elegir(v->cmbNombreAlmacen, v->cmbNombreAlmacen->findData(u"1"_s));
+    QCOMPARE(Fondo(v->cmbNombreAlmacen), QColor(Qt::white));
+    QCOMPARE(Fondo(v->cmbConceptos), QColor(Qt::white));
     v->CmdGuardar->click();
     Articulo(u"T-2"_s);
     Escribir(1, 2, u"2.9"_s);
