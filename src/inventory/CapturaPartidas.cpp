@@ -126,9 +126,18 @@ void CapturaPartidas::Confirmar()
         return;
     m_abierta = nullptr;
     PonerCelda(m_grid, m_renglon, m_columna, Formato(caja->Valor(), PatronLinea));
-    caja->hide();
+    Cerrar(caja);
     if (m_def.trasConfirmar)
         m_def.trasConfirmar(m_renglon);
+}
+
+void CapturaPartidas::Cerrar(CajaNumero *caja)
+{
+    // A box hidden while it has the focus hands it on as Tab would, and the
+    // grid would take that as a move to the next cell.
+    if (caja->hasFocus())
+        m_grid->setFocus();
+    caja->hide();
 }
 
 void CapturaPartidas::MarcarPartida(int renglon, int columna)
@@ -178,9 +187,10 @@ void CapturaPartidas::Colorear()
 
 void CapturaPartidas::Vaciar()
 {
-    if (m_abierta)
-        m_abierta->hide();
+    CajaNumero *abierta = m_abierta;
     m_abierta = nullptr;
+    if (abierta)
+        Cerrar(abierta);
     VaciarGrid(m_grid);
     *m_partidas = 0;
     Colorear();
@@ -220,7 +230,7 @@ bool CapturaPartidas::TeclaCaja(CajaNumero *caja, QKeyEvent *tecla)
     case Qt::Key_Escape:
         // Closed unwritten: the cell keeps its value.
         m_abierta = nullptr;
-        caja->hide();
+        Cerrar(caja);
         m_grid->setFocus();
         return true;
     case Qt::Key_Return:

@@ -75,6 +75,7 @@ private:
     bool TeclaCaja(CajaNumero *caja, QKeyEvent *tecla);
     bool Editable() const;
     CajaNumero *CajaDe(int columna) const;
+    void Cerrar(CajaNumero *caja);
 
     QTableWidget *m_grid;
     qint32 *m_partidas;

@@ -3,6 +3,7 @@
 #include "core/db/BusquedaLike.h"
 #include "core/db/Consulta.h"
 #include "core/db/Importes.h"
+#include "output/OrigenDatos.h"
 
 using namespace Qt::StringLiterals;
 
@@ -118,7 +119,7 @@ bool LeerRegistro(qint32 folio, std::optional<RegistroLeido> *leido, ErrorBD *er
     leido->reset();
     Consulta q(u"SELECT R.STATUS, R.FOLIO, R.PROVEEDOR, R.ALMACEN, R.FOLIOFACTURA, R.FECHA, R.FECHAFACTURA, "
                u"R.PLAZO, R.OBSERVACIONES, R.IMPORTE, R.TOTAL, R.VIMPUESTO, P.NOMBRE, A.DESCRIPCION, "
-               u"S.DESCRIPCION FROM REGISTROS R "
+               u"S.DESCRIPCION, P.DIRECCION, P.COLONIA, P.CIUDAD, P.ESTADO, P.PAIS, P.RFC FROM REGISTROS R "
                u"LEFT JOIN PROVEEDORES P ON CAST(P.PROVEEDOR AS VARCHAR(10)) = TRIM(R.PROVEEDOR) "
                u"LEFT JOIN ALMACENES A ON A.ALMACEN = R.ALMACEN "
                u"LEFT JOIN SUCURSALES S ON S.SUCURSAL = A.SUCURSAL "
@@ -144,6 +145,8 @@ bool LeerRegistro(qint32 folio, std::optional<RegistroLeido> *leido, ErrorBD *er
     r.nombreProveedor = q.Valor(12).toString();
     r.nombreAlmacen = q.Valor(13).toString();
     r.nombreSucursal = q.Valor(14).toString();
+    for (int c = 15; c <= 20; ++c)
+        r.domicilio << q.Valor(c).toString();
 
     Consulta lineas(u"SELECT ARTICULO, DESCRIPCION, CANTIDAD, COSTO, IMPORTE, IMPUESTO, IMPUESTOIEPS, IMPUESTOISR "
                     u"FROM DETREGISTROS WHERE FOLIO = ? ORDER BY PARTIDA"_s);
@@ -163,6 +166,35 @@ bool LeerRegistro(qint32 folio, std::optional<RegistroLeido> *leido, ErrorBD *er
     r.ieps = t.ieps;
     r.isr = t.isr;
     *leido = r;
+    return true;
+}
+
+bool FilasRegistro(qint32 folio, FilasInforme *filas, ErrorBD *error)
+{
+    *filas = {};
+    filas->columnas = {u"Folio"_s,     u"STATUS"_s,    u"ALMACEN"_s,     u"Proveedor"_s,    u"FECHA"_s,
+                       u"NOMBRE"_s,    u"Direccion"_s, u"Colonia"_s,     u"Ciudad"_s,       u"Estado"_s,
+                       u"Pais"_s,      u"RFC"_s,       u"Partida"_s,     u"Articulo"_s,     u"Descripcion"_s,
+                       u"Cantidad"_s,  u"Costo"_s,     u"Importe"_s,     u"IMPUESTOIVA"_s,  u"IMPUESTOIEPS"_s,
+                       u"IMPUESTOISR"_s, u"Plazo"_s,   u"Total"_s,       u"Observaciones"_s};
+    std::optional<RegistroLeido> leido;
+    if (!LeerRegistro(folio, &leido, error))
+        return false;
+    if (!leido)
+        return true;
+    const RegistroLeido &r = *leido;
+    const auto numero = [](const Decimal &d) { return QVariant::fromValue(d.Normalizado()); };
+    for (qsizetype i = 0; i < r.lineas.size(); ++i) {
+        const LineaCompra &l = r.lineas.at(i);
+        QVariantList fila{r.folio, r.status == u"A"_s ? u"GENERADA"_s : u"CANCELADA"_s, r.nombreAlmacen,
+                          r.proveedor, r.fecha, r.nombreProveedor};
+        for (const QString &dato : r.domicilio)
+            fila << dato;
+        fila << qint32(i + 1) << l.articulo << l.descripcion << numero(l.cantidad) << numero(l.costo)
+             << numero(l.importe) << numero(r.iva) << numero(r.ieps) << numero(r.isr) << r.plazo << numero(r.total)
+             << r.observaciones;
+        filas->filas.append(fila);
+    }
     return true;
 }
 

@@ -8,8 +8,11 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
+
+struct FilasInforme;
 
 // The rules of a purchase register (REGISTROS and DETREGISTROS) that need no
 // window: the lines' tax rates, the totals, the save with its "COM+"
@@ -122,6 +125,9 @@ struct RegistroLeido {
     qint32 folio = 0;
     QString proveedor; // REGISTROS.PROVEEDOR, the number as text
     QString nombreProveedor;
+    // The supplier's address as the printout shows it: DIRECCION, COLONIA,
+    // CIUDAD, ESTADO, PAIS and RFC.
+    QStringList domicilio;
     QString almacen;
     QString nombreAlmacen;
     QString nombreSucursal;
@@ -144,6 +150,12 @@ struct RegistroLeido {
 // Nothing in 'leido' when no register has the folio. False when the read
 // failed.
 bool LeerRegistro(qint32 folio, std::optional<RegistroLeido> *leido, ErrorBD *error = nullptr);
+
+// The printout's rows of the register: one a line by PARTIDA, each with the
+// register, its supplier and warehouse, and its three taxes summed in the
+// program (none for a register kept without taxes). No row for a folio no
+// register has. False when the read failed.
+bool FilasRegistro(qint32 folio, FilasInforme *filas, ErrorBD *error = nullptr);
 
 inline const QString TituloCancelar = QStringLiteral("Cancelar Registro de Compra");
 // The warning of a register that is no longer active.

@@ -1,5 +1,6 @@
 #include "RegistroCompras.h"
 
+#include "arRegistroCOM.h"
 #include "frmGridDevolucionesProveedor.h"
 #include "frmGridPagarProveedor.h"
 #include "frmGridRegistroCompra.h"
@@ -12,6 +13,7 @@ namespace RegistroCompras {
 void RegistrarVentanas()
 {
     ModVentanas::Registrar(QStringLiteral("frmRegistroCompra"), [] { return new frmRegistroCompra; }, true);
+    frmRegistroCompra::Imprimir = &arRegistroCOM::Visualizar;
     ModVentanas::Registrar(QStringLiteral("frmGridRegistroCompra"), [] { return new frmGridRegistroCompra; }, true);
     ModVentanas::Registrar(
         QStringLiteral("frmGridDevolucionesProveedor"), [] { return new frmGridDevolucionesProveedor; }, true);

@@ -131,16 +131,16 @@ void frmRegistroCompra::Crear()
     txtNombreDescripcion =
         new CajaCatalogo(this, "txtNombreDescripcion",
                          {u"ARTICULOS"_s, u"ID"_s, u"ARTICULO"_s, QString(), false, u"DESCRIPCION"_s}, &m_borrando);
-    txtNombreDescripcion->setGeometry(RectTwips(1700, 2870, 6000, 315));
+    txtNombreDescripcion->setGeometry(RectTwips(1700, 2870, 3000, 315));
     txtNombreDescripcion->setToolTip(u"Presione Enter para agregar el Artículo"_s);
     Tab(txtNombreDescripcion, 13);
     lblArticulo->hide();
     txtArticulo->hide();
     lblRegDesc->hide();
     txtNombreDescripcion->hide();
+    Etiqueta(this, "Label1", u"Presione Enter para agregar el Artículo"_s, RectTwips(4800, 2860, 4400, 210));
     lbletiqueta = Etiqueta(this, "lbletiqueta", u"Para cambiar el tipo de busqueda. Presione F5."_s,
-                           RectTwips(7800, 2900, 3300, 255));
-    Etiqueta(this, "Label1", u"Presione Enter para agregar el Artículo"_s, RectTwips(4800, 2900, 3000, 255));
+                           RectTwips(4800, 3070, 4400, 210));
 
     MSFGRegistro = Tab(new QTableWidget(this), 8);
     MSFGRegistro->setObjectName("MSFGRegistro");

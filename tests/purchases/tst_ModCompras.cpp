@@ -6,6 +6,7 @@
 
 #include "core/base/Decimal.h"
 #include "core/db/Conexion.h"
+#include "core/db/PasosEsquema.h"
 #include "purchases/ModCompras.h"
 
 #include <QTest>
@@ -88,6 +89,8 @@ private Q_SLOTS:
     void cancelar();
     void cancelarRechazada_data();
     void cancelarRechazada();
+    void indices_data();
+    void indices();
 
 private:
     BaseDePrueba m_base;
@@ -300,6 +303,38 @@ void tst_ModCompras::cancelarRechazada()
     QVERIFY(!r.error.hay());
     QCOMPARE(r.rechazo, rechazo);
     QCOMPARE(Instantanea(), antes);
+}
+
+void tst_ModCompras::indices_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QVariantList>("valores");
+    QTest::addColumn<QString>("indice");
+    for (const QString &m : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(m, "el folio siguiente"))
+            << m << u"SELECT COALESCE(MAX(FOLIO), 0) + 1 FROM REGISTROS"_s << QVariantList{}
+            << u"IX_REGISTROS_FOLIO"_s;
+        QTest::newRow(NombreFila(m, "las facturas del proveedor"))
+            << m << u"SELECT 1 FROM REGISTROS WHERE TRIM(FOLIOFACTURA) = ? AND PROVEEDOR = ? AND STATUS <> 'C'"_s
+            << QVariantList{u"F-5"_s, u"2"_s} << u"IX_REGISTROS_PROVEEDOR"_s;
+        QTest::newRow(NombreFila(m, "las lineas de un registro"))
+            << m << u"SELECT ARTICULO, CANTIDAD, COSTO FROM DETREGISTROS WHERE FOLIO = ? ORDER BY PARTIDA"_s
+            << QVariantList{5} << u"IX_DETREGISTROS_FOLIO_PARTIDA"_s;
+    }
+}
+
+// The save's folio, its duplicate check and the reading of a register's
+// lines go through an index, which a second start finds in place.
+void tst_ModCompras::indices()
+{
+    QFETCH(QString, sql);
+    QFETCH(QVariantList, valores);
+    QFETCH(QString, indice);
+    ModEstandar::CrearIndicesArticulos();
+    ModEstandar::CrearIndicesArticulos();
+    const QString plan = PlanConsulta(sql, valores);
+    QVERIFY2(plan.contains(indice, Qt::CaseInsensitive), qPrintable(sql + u"\n"_s + plan));
 }
 
 KANTELO_PRUEBA(tst_ModCompras)

@@ -35,7 +35,7 @@ QStringList &Pedidos()
 
 } // namespace
 
-// A document window of this tree or of another issue, as the browsers see
+// A document window this tree may lack (a return, a payment), as the browsers see
 // it: an Abrir called by name.
 class DocumentoSuplente : public QWidget {
     Q_OBJECT

@@ -209,6 +209,10 @@ void tst_frmRegistroCompra::modos()
     // The IVA box shows the lines' IVA, not the stored sum of the three taxes.
     QCOMPARE(v->tdbImpuesto->Valor(), Decimal::Leer(u"20.8"_s));
     QCOMPARE(v->tdbTotal->text(), u"$150.80"_s);
+    // F5 works in view too.
+    QTest::keyClick(v->DTPFecha, Qt::Key_F5);
+    QVERIFY(v->txtNombreDescripcion->isVisible());
+    QVERIFY(!v->txtArticulo->isVisible());
     // A later request for another mode or folio does not reload it.
     v->Abrir(3, 12);
     QCOMPARE(v->Action, 2);
@@ -390,6 +394,14 @@ void tst_frmRegistroCompra::cancelar()
     MensajesGrabadora mensajes;
     QVERIFY(Ejecutar(u"UPDATE PAGAR SET STATUS = 'C'"_s));
     frmRegistroCompra *v = Abrir(3, 5);
+    // Without its movement concept nothing is begun.
+    QVERIFY(Ejecutar(u"UPDATE CONCEPTOS SET CONCEPTO = 'XCOM-' WHERE CONCEPTO = 'COM-'"_s));
+    v->CmdGuardar->click();
+    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Ninguno),
+             QStringList{u"Kantelo | El concepto COM- no se encuentra registrado"_s});
+    QCOMPARE(Valor(u"SELECT STATUS FROM REGISTROS WHERE FOLIO = 5"_s).toString(), u"A"_s);
+    QVERIFY(Ejecutar(u"UPDATE CONCEPTOS SET CONCEPTO = 'COM-' WHERE CONCEPTO = 'XCOM-'"_s));
+    mensajes.limpiar();
     v->CmdGuardar->click();
     QCOMPARE(mensajes.textos(), QStringList{u"El Registro de Compra con Folio 5 fue Cancelado"_s});
     QCOMPARE(Valor(u"SELECT STATUS FROM REGISTROS WHERE FOLIO = 5"_s).toString(), u"C"_s);
