@@ -20,6 +20,7 @@
 #include "doclines/ArticulosDocumento.h"
 #include "inventory/frmSurtimientoDePartidas.h"
 #include "inventory/frmSurtimientoDeSeries.h"
+#include "inventory/frmMovimientosInv.h"
 #include "core/db/Consulta.h"
 #include "sales/invoice/GuardadoDocumento.h"
 #include "sales/creditnotes/RegistroNotasCredito.h"
@@ -323,6 +324,37 @@ bool CapturarCotizacion(const QString &salida)
     return ok;
 }
 
+// The inventory movement window with an entry of the sample invoice's two
+// articles, added by code as the clerk does.
+bool CapturarMovimiento(const QString &salida)
+{
+    if (!Ejecutar(QStringLiteral("INSERT INTO CONCEPTOS (CONCEPTO, DESCRIPCION, FOLIO, TIPO) "
+                                 "VALUES ('ENT', 'ENTRADA POR AJUSTE', 0, 'E')"))) {
+        QTextStream(stderr) << "No se pudo sembrar el concepto\n";
+        return false;
+    }
+    auto *ventana = qobject_cast<frmMovimientosInv *>(ModVentanas::Mostrar(QStringLiteral("frmMovimientosInv")));
+    if (!ventana) {
+        QTextStream(stderr) << "No se abrió frmMovimientosInv\n";
+        return false;
+    }
+    ventana->Abrir(1, {}, {}, 0);
+    ventana->cmbNombreAlmacen->setCurrentIndex(0);
+    ventana->cmbConceptos->setCurrentIndex(ventana->cmbConceptos->findText(QStringLiteral("ENT")));
+    Q_EMIT ventana->cmbConceptos->activated(ventana->cmbConceptos->currentIndex());
+    for (const QString &codigo : {QStringLiteral("DESARM"), QStringLiteral("TALAD1"), QStringLiteral("DESARM")}) {
+        ventana->txtArticulo->setFocus();
+        QTest::keyClicks(ventana->txtArticulo, codigo);
+        QTest::keyClick(ventana->txtArticulo, Qt::Key_Return);
+    }
+    bool ok = ventana->partidaMovimiento == 2;
+    if (!ok)
+        QTextStream(stderr) << "No se agregaron las partidas del movimiento\n";
+    ok = Capturar(QDir(salida).filePath(QStringLiteral("frmMovimientosInv_partidas.png"))) && ok;
+    delete ventana;
+    return ok;
+}
+
 // The e-mail window while it sends a document: a server that takes the
 // connection and keeps silent holds it there while the picture is taken;
 // the send then ends on the stall time, and its box is kept out of the
@@ -490,6 +522,7 @@ int main(int argc, char *argv[])
     ok = CapturarNotaCredito(salida) && ok;
     ok = CapturarCotizacion(salida) && ok;
     ok = CapturarSurtimiento(salida) && ok;
+    ok = CapturarMovimiento(salida) && ok;
     delete ModEstandar::VentanaPrincipal.data();
     ok = CapturarVisor(salida) && ok;
     ok = CapturarCorreo(salida, mensajes) && ok;

@@ -1,4 +1,5 @@
 #include "BaseDePrueba.h"
+#include "FabricaMovimientos.h"
 #include "Pruebas.h"
 
 #include "core/base/Decimal.h"
@@ -27,19 +28,6 @@ bool Mundo()
                           {u"SINCOSTO"_s, u"CABLE"_s, u"M"_s, QVariant(), 7, 7}}) &&
            InsertarFilas(u"EXISTENCIAS"_s, u"ALMACEN, ARTICULO, INICIAL, EXISTENCIA, APARTADO"_s,
                          {{u"1"_s, u"SINCOSTO"_s, 0, 4, 0}});
-}
-
-// "accumulated average last" of the article as stored.
-QString Costos(const QString &articulo)
-{
-    Consulta q(u"SELECT COSTOACUMULADO, COSTOPROMEDIO, COSTOULTIMO FROM ARTICULOS WHERE ARTICULO = ?"_s);
-    q.NumerosExactos() << articulo;
-    if (!q.Ejecutar() || !q.Siguiente())
-        return u"sin fila"_s;
-    QStringList cifras;
-    for (int i = 0; i < 3; ++i)
-        cifras << (q.Valor(i).isNull() ? u"NULL"_s : ModEstandar::LeerImporte(q.Valor(i), 4).Normalizado().Texto());
-    return cifras.join(u' ');
 }
 
 // A movement of A1 in warehouse 1: "E" in or "S" out, then its lines as
@@ -131,7 +119,7 @@ void tst_ModCostos::actualizar()
         const ModInventario::ResultadoExistencias r = Mover(paso);
         QVERIFY2(r.Hecho(), qPrintable(r.error.descripcion() + r.faltan.join(u',')));
         QVERIFY(guardado.Confirmar());
-        vistos << Costos(u"A1"_s);
+        vistos << CostosArticulo(u"A1"_s);
     }
     QCOMPARE(vistos, costos);
 }
@@ -158,7 +146,7 @@ void tst_ModCostos::rechazos()
     QFETCH(QString, articulo);
     QFETCH(bool, enGuardado);
     QFETCH(QString, error);
-    const QStringList antes{Costos(u"A1"_s), Costos(u"SINCOSTO"_s)};
+    const QStringList antes{CostosArticulo(u"A1"_s), CostosArticulo(u"SINCOSTO"_s)};
     ErrorBD e;
     {
         std::optional<Transaccion> guardado;
@@ -166,7 +154,7 @@ void tst_ModCostos::rechazos()
             guardado.emplace();
         QVERIFY(!ModCostos::ActualizarCostoPromedio(articulo, Decimal(5), Decimal(3), &e));
         // Nothing written, even before the save is undone.
-        QCOMPARE((QStringList{Costos(u"A1"_s), Costos(u"SINCOSTO"_s)}), antes);
+        QCOMPARE((QStringList{CostosArticulo(u"A1"_s), CostosArticulo(u"SINCOSTO"_s)}), antes);
     }
     QCOMPARE(e.descripcion(), error);
 }

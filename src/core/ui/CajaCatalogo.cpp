@@ -1,5 +1,7 @@
 #include "CajaCatalogo.h"
 
+#include "IndiceCompletado.h"
+
 #include "core/base/FiltroTeclas.h"
 #include "core/base/Mensajes.h"
 #include "core/base/ModEstandarFormularios.h"
@@ -57,15 +59,18 @@ bool CajaCatalogo::LlenarLista(ErrorBD *error)
     // Handed to the list in one block: an entry at a time, a list of every
     // article would redo the box's bookkeeping a hundred thousand times.
     QList<QStandardItem *> entradas;
+    QStringList textos;
     while (q.Siguiente()) {
         bool numero = false;
         const qint32 clave = q.Valor(0).toString().trimmed().toInt(&numero);
         if (!numero)
             continue;
-        auto *entrada = new QStandardItem(q.Valor(1).toString());
+        textos.append(q.Valor(1).toString());
+        auto *entrada = new QStandardItem(textos.last());
         entrada->setData(clave, Qt::UserRole);
         entradas.append(entrada);
     }
+    m_indice = std::make_shared<const IndiceCompletado>(textos);
     if (auto *modelo = qobject_cast<QStandardItemModel *>(model()); modelo && !entradas.isEmpty()) {
         // Emptied of its column too, so the entries become column 0.
         modelo->clear();
@@ -141,7 +146,7 @@ void CajaCatalogo::Mostrar(const QString &descripcion, qint32 clave)
 
 void CajaCatalogo::AutoCompletar()
 {
-    m_completada = Completar(this, m_borrando);
+    m_completada = Completar(this, m_borrando, m_indice && m_indice->Tamano() == count() ? m_indice.get() : nullptr);
 }
 
 std::optional<qint32> CajaCatalogo::ClaveElegida() const
@@ -154,7 +159,7 @@ std::optional<qint32> CajaCatalogo::ClaveElegida() const
     return itemData(elegida).toInt();
 }
 
-int CajaCatalogo::Completar(QComboBox *caja, bool *borrando)
+int CajaCatalogo::Completar(QComboBox *caja, bool *borrando, const IndiceCompletado *indice)
 {
     const QString texto = caja->currentText();
     if (texto.isEmpty() || *borrando) {
@@ -162,10 +167,13 @@ int CajaCatalogo::Completar(QComboBox *caja, bool *borrando)
         *borrando = false;
         return -1;
     }
-    for (int i = 0; i < caja->count(); ++i) {
+    for (int i = indice ? indice->Primera(texto) : 0; i >= 0 && i < caja->count(); ++i) {
         const QString entrada = caja->itemText(i);
-        if (!entrada.startsWith(texto, Qt::CaseInsensitive))
+        if (!entrada.startsWith(texto, Qt::CaseInsensitive)) {
+            if (indice)
+                break;
             continue;
+        }
         QLineEdit *linea = caja->lineEdit();
         const int cursor = linea->cursorPosition();
         linea->setText(entrada);

@@ -5,7 +5,10 @@
 #include <QComboBox>
 #include <QString>
 
+#include <memory>
 #include <optional>
+
+class IndiceCompletado;
 
 // An editable drop-down box that names a row of another catalog by its
 // description: it completes what is typed with the first description of its
@@ -56,7 +59,9 @@ public:
     // entry that begins with the text (case aside) replaces it, and what the
     // entry added stays selected so that typing goes on over it. The
     // entry's index, or -1 when none was written.
-    static int Completar(QComboBox *caja, bool *borrando);
+    // With an index of the box's entries, the first is found in it instead
+    // of by a walk down the list.
+    static int Completar(QComboBox *caja, bool *borrando, const IndiceCompletado *indice = nullptr);
     // Backspace or Delete in a box that holds text: the next completion of
     // any box sharing the flag is skipped, so a deletion is not undone.
     static void NotarBorrado(const QComboBox *caja, int tecla, bool *borrando);
@@ -77,4 +82,5 @@ private:
     qint32 m_clave = 0;
     int m_elegida = -1;
     int m_completada = -1; // the entry the completion wrote in
+    std::shared_ptr<const IndiceCompletado> m_indice; // of the entries LlenarLista put in
 };

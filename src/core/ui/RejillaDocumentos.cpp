@@ -54,6 +54,8 @@ RejillaDocumentos::RejillaDocumentos(Definicion definicion, QWidget *parent)
     connect(cmdEliminar, &QPushButton::clicked, this, &RejillaDocumentos::Cancelar);
     connect(cmdSalir, &QPushButton::clicked, this, &QWidget::close);
     VerTeclas();
+    cmdEliminar->setVisible(m_def.conCancelar);
+    Paginar(m_def.pagina);
 
     move(0, 0);
     AjustarColumnas();
@@ -99,7 +101,7 @@ void RejillaDocumentos::Buscar()
 
 qint32 RejillaDocumentos::FolioActual() const
 {
-    return TextoActual(1).trimmed().toInt();
+    return TextoActual(m_def.columnaFolio).trimmed().toInt();
 }
 
 void RejillaDocumentos::Agregar()
@@ -138,8 +140,8 @@ bool RejillaDocumentos::Tecla(int tecla)
     QPushButton *boton = tecla == Qt::Key_Escape ? cmdSalir
                          : tecla == Qt::Key_F2   ? cmdAgregar
                          : tecla == Qt::Key_F3   ? cmdModificar
-                         : tecla == Qt::Key_F4   ? cmdEliminar
-                                                 : nullptr;
+                         : tecla == Qt::Key_F4 && m_def.conCancelar ? cmdEliminar
+                                                                    : nullptr;
     if (!boton)
         return false;
     if (boton->isEnabled())

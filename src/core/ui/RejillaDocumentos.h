@@ -37,6 +37,9 @@ public:
         QString tituloYaCancelado;
         // The warning of a row that is no longer "GENERADA", for its folio.
         std::function<QString(const QString &folio)> yaCancelado;
+        int columnaFolio = 1;    // the column that holds the document's number
+        bool conCancelar = true; // without it, no Cancelar button and F4 does nothing
+        int pagina = 0;          // rows read at a time (RejillaCatalogo::Paginar); 0 all
     };
 
     QLabel *lblTitulo;
