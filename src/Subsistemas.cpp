@@ -8,6 +8,7 @@
 #include "maintenance/RegistroMantenimiento.h"
 #include "output/RegistroSalida.h"
 #include "pac/RegistroPac.h"
+#include "printouts/cfdi33/RegistroImpresos33.h"
 #include "printouts/cfdi40/RegistroImpresos40.h"
 #include "sales/cash/RegistroAbonos.h"
 #include "sales/cash/RegistroCaja.h"
@@ -38,6 +39,7 @@ void Registrar()
     RegistroCotizaciones::RegistrarVentanas();
     RegistroSalida::RegistrarVentanas();
     RegistroImpresos40::RegistrarVentanas();
+    RegistroImpresos33::RegistrarVentanas();
     RegistroCfdi33::RegistrarVentanas();
 }
 
