@@ -221,6 +221,9 @@ void tst_ImpresionDocumentos::formatoPorVersion()
     impresion.version = version;
     // Asked to stay open: only a 4.0 layout hears it.
     impresion.MustStateOpen = version != u"4.0"_s;
+    // A layout the program does not register: the driver says so.
+    if (formato.startsWith(u"No se"_s))
+        Reporte::RegistrarInforme(formato.section(u' ', -1), nullptr);
     ErrorBD error;
     const bool impreso = Imprimir(driver, {}, impresion, error);
     if (formato.startsWith(u"No se"_s)) {

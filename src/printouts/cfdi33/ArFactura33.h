@@ -2,12 +2,6 @@
 
 #include "Informe33.h"
 
-#include "printouts/cfdi40/ArDatosAduanales.h"
-#include "printouts/cfdi40/ArDocRelacionados.h"
-#include "printouts/cfdi40/ArImpuestosPartida.h"
-
-#include <memory>
-
 // The printed CFDI 3.3 invoice: issuer, title, fiscal identifiers and
 // receiver; one band per line with its keys, and with the detailed printout
 // its taxes and customs data; the related CFDI; the totals with the tax
@@ -19,7 +13,7 @@
 // GroupFooter3 (promissory note), GroupFooter4 (guarantee), GroupFooter5
 // (coupon), GroupFooter6 (service), GroupFooter7 (promotion), PageFooter,
 // ReportFooter (hidden).
-class ArFactura33 : public Informe33 {
+class ArFactura33 : public DocumentoLineas33 {
 public:
     explicit ArFactura33(const QString &titulo = QStringLiteral("FACTURA"));
 
@@ -30,7 +24,6 @@ public:
 
 private:
     void DetailFormat();
-    void GroupFooter1Format();
     void GroupFooter2Format();
     void PageFooterFormat();
     // The receiver is the generic one and the taxes are not broken down.
@@ -41,7 +34,4 @@ private:
     SeccionInforme *m_gf1 = nullptr;
     SeccionInforme *m_gf2 = nullptr;
     int m_lineasImpresas = 0;
-    std::unique_ptr<ArImpuestosPartida> m_arImpuestos;
-    std::unique_ptr<ArDatosAduanales> m_arAduanales;
-    std::unique_ptr<ArDocRelacionados> m_arRelacionados;
 };

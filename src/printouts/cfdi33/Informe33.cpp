@@ -1,7 +1,9 @@
 #include "Informe33.h"
 
 #include "core/db/Consulta.h"
+#include "output/Reporte.h"
 #include "printouts/cfdi40/PiezasImpreso.h"
+#include "printouts/cfdi40/TotalesCfdi.h"
 
 #include <cmath>
 
@@ -15,6 +17,58 @@ void Informe33::ReportEnd()
     InformeDocumento::ReportEnd();
 }
 
+Informe33::Informe33() : m_arRelacionados(std::make_unique<ArDocRelacionados>()) {}
+
+void Informe33::Relacionados(SeccionInforme &seccion, const QString &lugar, bool conMarca)
+{
+    auto *relacionados = Control<SubInforme>(lugar);
+    relacionados->Report = nullptr;
+    const FilasInforme *filas = Filas().Buscar(u"COMP_RELACIONADOS"_s);
+    if ((!conMarca || DRelacionados == 1) && filas && !filas->filas.isEmpty()) {
+        m_arRelacionados->DataSource = std::make_shared<OrigenFilas>(*filas);
+        relacionados->Report = m_arRelacionados.get();
+    }
+    // A place grows only from inside its section: an empty one takes no room.
+    seccion.Height = relacionados->Report ? 10 : 0;
+}
+
+bool Informe33::MonedaEuro(const QString &tabla) const
+{
+    const FilasInforme *cabecera = tabla.isEmpty() ? nullptr : Filas().Buscar(tabla);
+    return TotalesCfdi::EsEuro(cabecera && !cabecera->filas.isEmpty() ? cabecera->Valor(0, u"MONEDA"_s)
+                                                                      : Campo(u"MONEDA"_s));
+}
+
+DocumentoLineas33::DocumentoLineas33()
+    : m_arImpuestos(std::make_unique<ArImpuestosPartida>()),
+      m_arAduanales(std::make_unique<ArDatosAduanales>())
+{
+}
+
+void DocumentoLineas33::SubinformesDeLinea()
+{
+    const QVariant control = Campo(u"control"_s);
+    auto *lugarImpuestos = Control<SubInforme>(u"SubImpuestos"_s);
+    auto *lugarAduanas = Control<SubInforme>(u"SubAduanales"_s);
+    lugarImpuestos->Report = nullptr;
+    lugarAduanas->Report = nullptr;
+    if (Reporte::Detallado != 1)
+        return;
+    FilasInforme impuestos = Filtrar(u"IMPUESTOS"_s, u"CONTROL"_s, control);
+    OrdenarPor(impuestos, u"PARTIDA"_s);
+    if (!impuestos.filas.isEmpty()) {
+        m_arImpuestos->DataSource = std::make_shared<OrigenFilas>(std::move(impuestos));
+        lugarImpuestos->Report = m_arImpuestos.get();
+    }
+    if (DAduanales != 1)
+        return;
+    FilasInforme aduanas = Filtrar(u"DATOSADUANALES"_s, u"CONTROL"_s, control);
+    if (!aduanas.filas.isEmpty()) {
+        m_arAduanales->DataSource = std::make_shared<OrigenFilas>(std::move(aduanas));
+        lugarAduanas->Report = m_arAduanales.get();
+    }
+}
+
 namespace Impreso33 {
 
 double PaginasEstimadas(double registros)
@@ -22,8 +76,14 @@ double PaginasEstimadas(double registros)
     return registros > 16 ? std::ceil(registros / 16.0) : 1;
 }
 
-void Encabezado(SeccionInforme &s, const NombresEncabezado &n)
+void Encabezado(Informe &informe, const NombresEncabezado &n)
 {
+    SeccionInforme &s = informe.ReportHeader;
+    s.Format = [&informe] {
+        ErrorBD error;
+        if (!LugarExpedicion(informe, error))
+            informe.Cancelar(error);
+    };
     s.Height = 4300;
     s.Agregar<ImagenInforme>(u"Image2"_s, QRect(0, 0, 2300, 1300))->SizeMode = ImagenInforme::Ajuste::Zoom;
     Etiqueta(s, u"Label15"_s, QRect(2400, 0, 5500, 260), u"EMPRESA"_s, true)->Font.setPointSize(10);
@@ -84,6 +144,20 @@ void Encabezado(SeccionInforme &s, const NombresEncabezado &n)
     s.Agregar<LineaInforme>(u"Line12"_s, 0, 4200, 11520, 4200);
 }
 
+void BandaLinea(SeccionInforme &s, const QString &importe, const QString &rotuloProducto)
+{
+    s.Height = 420;
+    FilaLinea(s, importe);
+    Etiqueta(s, u"lblClaveUnidad"_s, QRect(950, 205, 1400, 180), u"CLAVE UNIDAD"_s, true);
+    CampoEn(s, u"Field42"_s, QRect(2400, 205, 3050, 180), u"CLAVEUNIDAD"_s);
+    Etiqueta(s, rotuloProducto, QRect(5500, 205, 1750, 180), u"CLAVE PROD SERV"_s, true);
+    CampoEn(s, u"Field43"_s, QRect(7300, 205, 4200, 180), u"CLAVEPRODSERV"_s);
+    // Empty places take no room; a filled one pushes what lies below it.
+    s.Agregar<SubInforme>(u"SubAduanales"_s, QRect(950, 405, 4500, 0));
+    s.Agregar<SubInforme>(u"SubImpuestos"_s, QRect(5500, 405, 6000, 0));
+    s.Agregar<LineaInforme>(u"Line13"_s, 0, 405, 11520, 405)->LineColor = QColor(160, 160, 160);
+}
+
 bool LugarExpedicion(Informe &informe, ErrorBD &error)
 {
     auto *expedido = informe.Control<CampoInforme>(u"txtExpedidoEn"_s);
@@ -99,6 +173,23 @@ bool LugarExpedicion(Informe &informe, ErrorBD &error)
     if (q.Siguiente())
         expedido->Text = q.Valor(0).toString() + u", "_s + q.Valor(1).toString();
     return true;
+}
+
+void TasaUnica(SeccionInforme &s, int left)
+{
+    const QList<std::tuple<QString, QString, QString, QString, QString>> antiguos = {
+        {u"Label5"_s, u"%:"_s, u"txtIva"_s, u"porcentajeiva"_s, u"##0"_s},
+        {u"Label19"_s, u"IVA"_s, u"Field17"_s, u"totalimpuesto"_s, u"$#,##0.00"_s},
+        {u"Label67"_s, u"RET. ISR:"_s, u"Field29"_s, u"RETISR"_s, u"$#,##0.00"_s},
+        {u"Label68"_s, QString(), u"Field30"_s, u"RETENCION1"_s, u"$#,##0.00"_s},
+        {u"Label69"_s, QString(), u"Field31"_s, u"RETENCION2"_s, u"$#,##0.00"_s},
+        {u"Label70"_s, u"IEPS:"_s, u"Field32"_s, u"IEPS"_s, u"$#,##0.00"_s}};
+    int top = 0;
+    for (const auto &[etiqueta, texto, campo, columna, patron] : antiguos) {
+        Etiqueta(s, etiqueta, QRect(left, top, 1000, 200), texto);
+        CampoEn(s, campo, QRect(left + 1000, top, 1500, 200), columna, patron);
+        top += 220;
+    }
 }
 
 void PiePagina(SeccionInforme &s)

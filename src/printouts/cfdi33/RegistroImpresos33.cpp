@@ -1,6 +1,8 @@
 #include "RegistroImpresos33.h"
 
 #include "ArFactura33.h"
+#include "ArNotas33.h"
+#include "ArPago33.h"
 
 #include "output/Reporte.h"
 
@@ -13,6 +15,11 @@ void RegistrarVentanas()
     Reporte::RegistrarInforme(u"ArFactura33"_s, [] { return std::make_shared<ArFactura33>(); });
     Reporte::RegistrarInforme(u"ArFactura33Preview"_s,
                               [] { return std::make_shared<ArFactura33>(u"VISTA PREVIA"_s); });
+    Reporte::RegistrarInforme(u"ArNotas33"_s, [] { return std::make_shared<ArNotas33>(); });
+    Reporte::RegistrarInforme(u"ArNotas33Preview"_s, [] { return std::make_shared<ArNotas33Preview>(); });
+    Reporte::RegistrarInforme(u"ArPago33"_s, [] { return std::make_shared<ArPago33>(); });
+    Reporte::RegistrarInforme(u"ArPago33Preview"_s,
+                              [] { return std::make_shared<ArPago33>(u"VISTA PREVIA"_s); });
 }
 
 } // namespace RegistroImpresos33

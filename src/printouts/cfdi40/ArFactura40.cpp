@@ -1,6 +1,5 @@
 #include "ArFactura40.h"
 
-#include "ImagenesImpreso.h"
 #include "PiezasImpreso.h"
 #include "TotalesCfdi.h"
 
@@ -20,8 +19,6 @@ namespace {
 
 const QString RfcNacional = u"XAXX010101000"_s;
 const QString RfcExtranjero = u"XEXX010101000"_s;
-const QString PatronPesos = u"$###,###,##0.00"_s;
-const QString PatronEuros = u"€###,###,##0.00"_s;
 
 bool Generico(const QString &rfc)
 {
@@ -413,24 +410,19 @@ void ArFactura40::GroupFooter2Format()
     if (salto->Enabled)
         PageHeader.Visible = false;
 
-    const bool euro = MonedaEuro();
-    if (euro)
-        for (const QString &nombre : {u"Field18"_s, u"Field21"_s, u"Field17"_s, u"Field29"_s, u"Field30"_s,
-                                      u"Field31"_s, u"Field32"_s, u"Field28"_s,
-                                      u"txtTotalImpuestosRetenidos"_s, u"txtTotalImpuestosTrasladados"_s}) {
-            auto *campo = C<CampoInforme>(nombre);
-            TotalesCfdi::Reformatear(campo, Campo(campo->DataField), PatronEuros);
-        }
-
     // The tax rows count when their tax is a catalog code or name.
-    QStringList conocidos;
+    const QString tablaQR = TipoDeComprobante == u"E"   ? u"NOTASCRED"_s
+                            : TipoDeComprobante == u"I" ? u"FACTURAS"_s
+                                                        : QString();
     ErrorBD error;
-    if (!TotalesCfdi::ImpuestosConocidos(conocidos, error)) {
+    if (!TotalesCfdi::Formatear(*this, *m_gf2, MonedaEuro(),
+                                {u"Field18"_s, u"Field21"_s, u"Field17"_s, u"Field29"_s, u"Field30"_s, u"Field31"_s,
+                                 u"Field32"_s, u"Field28"_s, u"txtTotalImpuestosRetenidos"_s,
+                                 u"txtTotalImpuestosTrasladados"_s},
+                                u"txtMetodoPago"_s, tablaQR, error)) {
         Cancelar(error);
         return;
     }
-    TotalesCfdi::Colocar(*this, *m_gf2, TotalesCfdi::Resumir(Filas().Buscar(u"IMPUESTOS"_s), conocidos),
-                         euro ? PatronEuros : PatronPesos, u"txtMetodoPago"_s);
 
     for (const auto &[campo, tabla] :
          {std::pair{u"txtFormaPago"_s, u"CAT_FORMAPAGO"_s},
@@ -441,18 +433,7 @@ void ArFactura40::GroupFooter2Format()
             c->Text = Catalogo(tabla, c->Text);
     }
 
-    ImagenQR();
     CerosSinDesglose();
-}
-
-void ArFactura40::ImagenQR()
-{
-    auto *imagen = C<ImagenInforme>(u"imgCBB"_s);
-    const QString tabla = TipoDeComprobante == u"E"   ? u"NOTASCRED"_s
-                          : TipoDeComprobante == u"I" ? u"FACTURAS"_s
-                                                      : QString();
-    imagen->Picture = ImagenesImpreso::ImagenCBB(Campo(u"IMGCBBPAC"_s), sSerie, lFolio, tabla,
-                                                 Campo(u"UUID"_s).toString(), imagen->Width);
 }
 
 void ArFactura40::CerosSinDesglose()

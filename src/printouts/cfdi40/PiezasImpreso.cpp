@@ -22,7 +22,7 @@ void Columnas(SeccionInforme &s, const QString &descuento)
         Etiqueta(s, nombre, QRect(left, 40, ancho, 200), texto, true);
 }
 
-void FilaLinea(SeccionInforme &s)
+void FilaLinea(SeccionInforme &s, const QString &importe)
 {
     Derecha(CampoEn(s, u"Field27"_s, QRect(0, 0, 900, 190), u"cantidad"_s));
     CampoEn(s, u"Field26"_s, QRect(950, 0, 900, 190), u"UNIDAD"_s);
@@ -30,7 +30,7 @@ void FilaLinea(SeccionInforme &s)
     CampoEn(s, u"Field15"_s, QRect(3150, 0, 4000, 190), u"DESCRIPCION"_s)->CanGrow = true;
     Derecha(CampoEn(s, u"txtPrecio"_s, QRect(7200, 0, 1400, 190), u"Precio"_s, u"#,##0.00##"_s));
     Derecha(CampoEn(s, u"txtDescuentoArt"_s, QRect(8650, 0, 1300, 190), u"descuentoart"_s));
-    Derecha(CampoEn(s, u"Field25"_s, QRect(10000, 0, 1500, 190), u"importe"_s, u"#,##0.00"_s));
+    Derecha(CampoEn(s, importe, QRect(10000, 0, 1500, 190), u"importe"_s, u"#,##0.00"_s));
 }
 
 void OrdenarPor(FilasInforme &filas, const QString &columna)
@@ -87,8 +87,9 @@ void RotulosDeLinea(Informe &informe)
     }
 }
 
-void Pagare(SeccionInforme &s)
+void Pagare(SeccionInforme &s, int desde)
 {
+    const size_t antes = s.Controles.size();
     CampoEn(s, u"Field19"_s, QRect(0, 0, 11520, 200), u"ADDENDA"_s)->Visible = false;
     CampoEn(s, u"Field34"_s, QRect(0, 0, 11520, 200))->Visible = false;
     s.Agregar<FiguraInforme>(u"Shape4"_s, QRect(0, 200, 11520, 2750));
@@ -131,6 +132,8 @@ void Pagare(SeccionInforme &s)
     Etiqueta(s, u"Label61"_s, QRect(6500, 2630, 2300, 200), u"ACEPTO (AMOS)"_s, true);
     s.Agregar<LineaInforme>(u"Line4"_s, 9000, 2600, 11300, 2600);
     Etiqueta(s, u"Label60"_s, QRect(9000, 2630, 2300, 200), u"F I R M A   A V A L"_s, true);
+    for (size_t i = antes; i < s.Controles.size(); ++i)
+        s.Controles[i]->Top += desde;
 }
 
 } // namespace PiezasImpreso

@@ -36,8 +36,8 @@ template <class T> T *Derecha(T *control)
 // caption takes the name given.
 void Columnas(SeccionInforme &s, const QString &descuento);
 // A line's first row: quantity, unit, article, description, unit price,
-// line discount and amount.
-void FilaLinea(SeccionInforme &s);
+// line discount and the amount, in the field named.
+void FilaLinea(SeccionInforme &s, const QString &importe = QStringLiteral("Field25"));
 
 // A table's rows in the order of a numeric column; rows without a number
 // keep their place after the others.
@@ -50,7 +50,8 @@ void OrdenarPor(FilasInforme &filas, const QString &columna);
 void RotulosDeLinea(Informe &informe);
 
 // The promissory note the drivers fill, in its two frames, under the hidden
-// addenda field (Field19) and an unbound field (Field34).
-void Pagare(SeccionInforme &s);
+// addenda field (Field19) and an unbound field (Field34), desde twips
+// down the section.
+void Pagare(SeccionInforme &s, int desde = 0);
 
 } // namespace PiezasImpreso

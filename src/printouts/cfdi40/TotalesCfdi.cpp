@@ -4,7 +4,9 @@
 #include "core/base/Formato.h"
 #include "core/db/Consulta.h"
 
-#include "output/Informe.h"
+#include "ImagenesImpreso.h"
+
+#include "output/InformeDocumento.h"
 
 #include <QMap>
 
@@ -306,6 +308,26 @@ void Colocar(Informe &informe, SeccionInforme &seccion, const Resumen &r, const 
     auto *marco = C(u"Shape6"_s);
     marco->Height = cadena->Top + cadena->Height + 200;
     seccion.Height = marco->Top + marco->Height + 30;
+}
+
+bool Formatear(InformeDocumento &informe, SeccionInforme &seccion, bool euro, const QStringList &camposEuro,
+               const QString &metodoPago, const QString &tablaQR, ErrorBD &error)
+{
+    const QString patron = euro ? u"€###,###,##0.00"_s : u"$###,###,##0.00"_s;
+    if (euro)
+        for (const QString &nombre : camposEuro) {
+            auto *campo = informe.Control<CampoInforme>(nombre);
+            Reformatear(campo, informe.Campo(campo->DataField), patron);
+        }
+    QStringList conocidos;
+    if (!ImpuestosConocidos(conocidos, error))
+        return false;
+    Colocar(informe, seccion, Resumir(informe.Filas().Buscar(u"IMPUESTOS"_s), conocidos), patron, metodoPago);
+    auto *imagen = informe.Control<ImagenInforme>(u"imgCBB"_s);
+    imagen->Picture =
+        ImagenesImpreso::ImagenCBB(informe.Campo(u"IMGCBBPAC"_s), informe.sSerie, informe.lFolio, tablaQR,
+                                   informe.Campo(u"UUID"_s).toString(), imagen->Width);
+    return true;
 }
 
 } // namespace TotalesCfdi

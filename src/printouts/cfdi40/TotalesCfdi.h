@@ -12,6 +12,7 @@
 
 class CampoInforme;
 class Informe;
+class InformeDocumento;
 class SeccionInforme;
 
 // The totals block the printed CFDI invoices and notes share: the tax
@@ -67,5 +68,13 @@ void Reformatear(CampoInforme *campo, const QVariant &valor, const QString &patr
 // metodoPago names the payment method's field beside Label78.
 void Colocar(Informe &informe, SeccionInforme &seccion, const Resumen &resumen, const QString &patron,
              const QString &metodoPago);
+
+// The totals' whole event: in euros, the amounts of
+// camposEuro take the euro's pattern; then the summary of the document's
+// IMPUESTOS rows, placed by Colocar; then the stamp's QR from the row (its
+// document's table tablaQR). False, with the failure, when a read failed.
+[[nodiscard]] bool Formatear(InformeDocumento &informe, SeccionInforme &seccion, bool euro,
+                             const QStringList &camposEuro, const QString &metodoPago, const QString &tablaQR,
+                             ErrorBD &error);
 
 } // namespace TotalesCfdi

@@ -4,8 +4,8 @@
 #include "FabricaCfdi33.h"
 #include "FabricaTimbres.h"
 #include "ImpresionRegistrada.h"
+#include "Impreso33Prueba.h"
 #include "Pruebas.h"
-#include "RutasFuentes.h"
 
 #include "printouts/cfdi33/ArFactura33.h"
 
@@ -55,31 +55,8 @@ FabricaCfdi33::Documento Detallada()
     return d;
 }
 
-// Seals and stamps the stored document, and keeps the stamp's values in
-// their columns as a stamped document has them.
-bool Timbrar(const FabricaCfdi33::Documento &d)
-{
-    if (!FabricaCfdi33::Sellar(d))
-        return false;
-    ModTimbre::Timbre t;
-    QString motivo;
-    if (!ModTimbre::LeerTimbre(Valor(u"SELECT TIMBRADO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s,
-                                     {d.serie, d.folio})
-                                   .toString(),
-                               t, motivo))
-        return false;
-    return Ejecutar(u"UPDATE DATOSELECTRONICA SET FECHATIMBRADO = ?, SELLOSAT = ?, CERTIFICADOSAT = ? "
-                    u"WHERE SERIE = ? AND FOLIO = ?"_s,
-                    {t.fechaTimbrado, t.selloSat, t.noCertificadoSat, d.serie, d.folio});
-}
-
 // A named layout the driver creates, kept for the test to look at.
 std::shared_ptr<InformeDocumento> g_creado;
-
-QString Referencia(const QString &nombre)
-{
-    return QDir(RutasFuentes::Pruebas()).filePath(u"printouts/cfdi33/referencias/"_s + nombre);
-}
 
 } // namespace
 
@@ -100,25 +77,15 @@ private Q_SLOTS:
 private:
     // Prints the stored invoice through the driver with its version.
     bool Imprimir(const FabricaCfdi33::Documento &d, qint16 opcion, ErrorBD &error);
-    QString Pdf(const FabricaCfdi33::Documento &d) const
-    {
-        return QDir(m_salida->path()).filePath(d.serie + QString::number(d.folio) + u".PDF"_s);
-    }
 
-    BaseDePrueba m_base;
-    std::unique_ptr<CarpetaDatosPrueba> m_datos;
-    std::unique_ptr<QTemporaryDir> m_salida;
-    QString m_motor;
+    Impreso33Prueba::Caso m_caso;
 };
 KANTELO_PRUEBA(tst_ArFactura33)
 
 void tst_ArFactura33::initTestCase()
 {
     USAR_ARCHIVOS_SAT();
-    m_datos = std::make_unique<CarpetaDatosPrueba>();
-    QVERIFY(m_datos->isValid());
-    QVERIFY(m_datos->ConSelloSAT());
-    ImpresionRegistrada::Instalar();
+    QVERIFY(m_caso.Iniciar());
     // The driver's layout stays here after its run.
     Reporte::RegistrarInforme(u"ArFactura33"_s, [] {
         g_creado = std::make_shared<ArFactura33>();
@@ -128,17 +95,18 @@ void tst_ArFactura33::initTestCase()
 
 void tst_ArFactura33::cleanupTestCase()
 {
-    ImpresionRegistrada::Quitar();
+    m_caso.Terminar();
     g_creado.reset();
-    m_datos.reset();
 }
 
 void tst_ArFactura33::init()
 {
-    m_motor = QString::fromLatin1(QTest::currentDataTag()).section(u':', 0, 0);
-    if (m_motor == u"pg"_s && !BaseDePrueba::HayPostgres())
+    const QString motor = Impreso33Prueba::Caso::Motor();
+    if (motor != u"sqlite"_s && motor != u"pg"_s)
+        return; // no database
+    if (motor == u"pg"_s && !BaseDePrueba::HayPostgres())
         QSKIP(qPrintable(BaseDePrueba::MotivoSinPostgres()));
-    QVERIFY(FabricaCfdi33::PrepararCaso(m_base, m_motor, m_salida));
+    QVERIFY(m_caso.Preparar());
     Reporte::Detallado = 0;
     g_creado.reset();
 }
@@ -147,8 +115,7 @@ void tst_ArFactura33::cleanup()
 {
     Reporte::Detallado = 0;
     g_creado.reset();
-    FabricaCfdi::TerminarCaso();
-    m_base.Limpiar();
+    m_caso.Limpiar();
 }
 
 bool tst_ArFactura33::Imprimir(const FabricaCfdi33::Documento &d, qint16 opcion, ErrorBD &error)
@@ -180,7 +147,7 @@ void tst_ArFactura33::impresoComoReferencia()
     FabricaCfdi33::Documento d = Detallada();
     d.version = version;
     QVERIFY(FabricaCfdi33::Insertar(d));
-    QVERIFY(Timbrar(d));
+    QVERIFY(Impreso33Prueba::Timbrar(d));
     Reporte::Detallado = 1;
     MensajesGrabadora mensajes;
     ErrorBD error;
@@ -190,31 +157,17 @@ void tst_ArFactura33::impresoComoReferencia()
     QCOMPARE(g_creado->Filas().impresion.columnas, Reporte::ColumnasImpresion(Reporte::VarianteImpresion::C));
     QCOMPARE(g_creado->Filas().impresion.columnas.size(), 77);
     QVERIFY(g_creado->Descargado());
-    QVERIFY(QFileInfo::exists(Pdf(d)));
+    QVERIFY(QFileInfo::exists(m_caso.Pdf(d)));
 
-    QByteArray texto;
-    QCOMPARE(FabricaTimbres::Herramienta(u"pdftotext"_s, {u"-layout"_s, Pdf(d), u"-"_s}, &texto), 0);
-    QFile referencia(Referencia(u"factura33.txt"_s));
-    if (qEnvironmentVariableIsSet("KANTELO_REGENERAR") && m_motor == u"sqlite"_s && !version.isNull()) {
-        QDir().mkpath(QFileInfo(referencia).absolutePath());
-        QVERIFY(referencia.open(QIODevice::WriteOnly));
-        referencia.write(texto);
-        referencia.close();
-    }
-    QVERIFY2(referencia.open(QIODevice::ReadOnly), qPrintable(referencia.fileName()));
-    QCOMPARE(QString::fromUtf8(texto).split(u'\n'), QString::fromUtf8(referencia.readAll()).split(u'\n'));
-
-    const QString png = QDir(m_salida->path()).filePath(u"pagina"_s);
-    QCOMPARE(FabricaTimbres::Herramienta(u"pdftoppm"_s, {u"-r"_s, u"300"_s, u"-png"_s, u"-f"_s, u"1"_s,
-                                                         u"-l"_s, u"1"_s, u"-singlefile"_s, Pdf(d), png}),
-             0);
-    QByteArray leido;
-    QCOMPARE(FabricaTimbres::Herramienta(u"zbarimg"_s, {u"--raw"_s, u"-q"_s, png + u".png"_s}, &leido), 0);
+    const QString diferencia = Impreso33Prueba::DiferenciaConReferencia(
+        m_caso.Pdf(d), u"factura33.txt"_s,
+        Impreso33Prueba::Caso::Motor() == u"sqlite"_s && !version.isNull());
+    QVERIFY2(diferencia.isEmpty(), qPrintable(diferencia));
     QString esperado, motivo;
     QVERIFY2(ModTimbre::TextoQRDocumento(d.serie, d.folio, d.tabla, FabricaTimbres::Opciones().uuid, esperado,
                                          motivo),
              qPrintable(motivo));
-    QCOMPARE(QString::fromUtf8(leido).trimmed(), esperado);
+    QCOMPARE(Impreso33Prueba::TextoQR(m_caso.Pdf(d), m_caso.Salida()), esperado);
 }
 
 void tst_ArFactura33::paginas_data()
@@ -238,7 +191,7 @@ void tst_ArFactura33::paginas()
     for (int i = 1; i <= lineas; ++i)
         d.lineas << Linea(i, u"ARTICULO "_s + QString::number(i));
     QVERIFY(FabricaCfdi33::Insertar(d));
-    QVERIFY(Timbrar(d));
+    QVERIFY(Impreso33Prueba::Timbrar(d));
     ErrorBD error;
     QVERIFY2(Imprimir(d, 1, error), qPrintable(error.descripcion()));
     auto *informe = dynamic_cast<ArFactura33 *>(g_creado.get());
