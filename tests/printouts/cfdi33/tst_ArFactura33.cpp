@@ -73,6 +73,8 @@ private Q_SLOTS:
     void impresoComoReferencia();
     void paginas_data();
     void paginas();
+    void marcaCancelada_data();
+    void marcaCancelada();
 
 private:
     // Prints the stored invoice through the driver with its version.
@@ -206,6 +208,31 @@ void tst_ArFactura33::paginas()
     for (const QString &visto : {u"SELLO DIGITAL DEL EMISOR"_s, u"SUBTOTAL:"_s, u"IVA:"_s, u"TOTAL:"_s,
                                  u"$116.00"_s, u"ESTE DOCUMENTO ES UNA REPRESENTACION IMPRESA DE UN CFDI"_s})
         QVERIFY2(ultima.contains(visto), qPrintable(visto + u"\n"_s + ultima.join(u'\n')));
+}
+
+void tst_ArFactura33::marcaCancelada_data()
+{
+    QTest::addColumn<int>("cancelada");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "cancelada")) << 1;
+        QTest::newRow(NombreFila(motor, "vigente")) << 0;
+    }
+}
+
+// Only a cancelled invoice prints across its pages the word CANCELADA.
+void tst_ArFactura33::marcaCancelada()
+{
+    QFETCH(int, cancelada);
+    const FabricaCfdi33::Documento d = FabricaCfdi33::Factura();
+    QVERIFY(FabricaCfdi33::Insertar(d));
+    QVERIFY(Impreso33Prueba::Timbrar(d));
+    QVERIFY(Ejecutar(u"UPDATE FACTURAS SET CANCELADA = ?"_s, {cancelada}));
+    ErrorBD error;
+    QVERIFY2(Imprimir(d, 1, error), qPrintable(error.descripcion()));
+    QVERIFY(g_creado && g_creado->Pages());
+    QCOMPARE(g_creado->Pages()->marcaDeAgua.isNull(), cancelada == 0);
+    if (cancelada)
+        QCOMPARE(g_creado->Pages()->marcaDeAgua, InformeDocumento::MarcaCancelada());
 }
 
 #include "tst_ArFactura33.moc"
