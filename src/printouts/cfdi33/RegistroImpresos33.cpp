@@ -1,5 +1,6 @@
 #include "RegistroImpresos33.h"
 
+#include "ArFactura32.h"
 #include "ArFactura33.h"
 #include "ArNotas33.h"
 #include "ArPago33.h"
@@ -15,6 +16,8 @@ void RegistrarVentanas()
     Reporte::RegistrarInforme(u"ArFactura33"_s, [] { return std::make_shared<ArFactura33>(); });
     Reporte::RegistrarInforme(u"ArFactura33Preview"_s,
                               [] { return std::make_shared<ArFactura33>(u"VISTA PREVIA"_s); });
+    Reporte::RegistrarInforme(u"ArFactura32"_s, [] { return std::make_shared<ArFactura32>(); });
+    Reporte::RegistrarInforme(u"ARFACTURAMODBDR"_s, [] { return std::make_shared<ARFACTURAMODBDR>(); });
     Reporte::RegistrarInforme(u"ArNotas33"_s, [] { return std::make_shared<ArNotas33>(); });
     Reporte::RegistrarInforme(u"ArNotas33Preview"_s, [] { return std::make_shared<ArNotas33Preview>(); });
     Reporte::RegistrarInforme(u"ArPago33"_s, [] { return std::make_shared<ArPago33>(); });
