@@ -43,25 +43,8 @@ ArFactura32::ArFactura32(bool modelo)
         ReportHeader.Format = {};
     } else {
         ReportHeader.Height = 3700;
-        ReportHeader.Agregar<ImagenInforme>(u"Image2"_s, QRect(0, 0, 2300, 1300))->SizeMode =
-            ImagenInforme::Ajuste::Zoom;
-        const QList<std::tuple<QString, QString, int>> emisor = {{u"Label15"_s, u"EMPRESA"_s, 0},
-                                                                 {u"Label39"_s, u"Label39"_s, 260},
-                                                                 {u"Label16"_s, u"DIRECCION"_s, 470},
-                                                                 {u"Label17"_s, u"RFC"_s, 680},
-                                                                 {u"Label33"_s, u"Almacén:"_s, 890}};
-        for (const auto &[nombre, texto, top] : emisor)
-            Etiqueta(ReportHeader, nombre, QRect(2400, top, 5400, 200), texto, nombre == u"Label15");
-        Etiqueta(ReportHeader, u"Label77"_s, QRect(0, 1400, 1400, 190), u"Regimen fiscal:"_s, true);
-        CampoEn(ReportHeader, u"txtRegimen"_s, QRect(1400, 1400, 6400, 190), u"Regimen"_s);
-        Etiqueta(ReportHeader, u"lblExpedidoen"_s, QRect(0, 1600, 1700, 190), u"Lugar de Expedicion:"_s,
-                 true);
-        CampoEn(ReportHeader, u"txtExpedidoEn"_s, QRect(1700, 1600, 6100, 190), u"LugarExpedicion"_s);
-        ReportHeader.Agregar<FiguraInforme>(u"Shape1"_s, QRect(7900, 0, 3620, 1800));
-        Derecha(Etiqueta(ReportHeader, u"Label6"_s, QRect(8000, 40, 3400, 280), u"FACTURA"_s, true))
-            ->Font.setPointSize(12);
+        Impreso33::Emisor32(ReportHeader, u"Label77"_s);
         const QList<std::tuple<QString, QString, QString, QString, int>> fiscales = {
-            {u"lblColonia"_s, u"Folio Fiscal"_s, u"txtFolio"_s, u"UUID"_s, 340},
             {u"Label7"_s, u"Fecha Emisión"_s, u"Field11"_s, u"FECHA"_s, 740},
             {u"Label74"_s, u"Certificación"_s, u"Field38"_s, u"FECHATIMBRADO"_s, 940},
             {u"Label76"_s, u"Folio"_s, u"Field3"_s, u"SERIE"_s, 1140},
@@ -71,9 +54,6 @@ ArFactura32::ArFactura32(bool modelo)
             Etiqueta(ReportHeader, etiqueta, QRect(8000, top, 1500, 190), texto, true);
             CampoEn(ReportHeader, campo, QRect(9500, top, 2000, 190), columna);
         }
-        Control<CampoInforme>(u"txtFolio"_s)->Top = 540;
-        Control<CampoInforme>(u"txtFolio"_s)->Left = 7950;
-        Control<CampoInforme>(u"txtFolio"_s)->Width = 3550;
         Control<CampoInforme>(u"Field11"_s)->OutputFormat = u"yyyy-mm-ddThh:mm:ss"_s;
         Control(u"Field3"_s)->Width = 600;
         CampoEn(ReportHeader, u"Field40"_s, QRect(10100, 1140, 1400, 190), u"Folio"_s);

@@ -175,6 +175,26 @@ bool LugarExpedicion(Informe &informe, ErrorBD &error)
     return true;
 }
 
+void Emisor32(SeccionInforme &s, const QString &rotuloRegimen)
+{
+    s.Agregar<ImagenInforme>(u"Image2"_s, QRect(0, 0, 2300, 1300))->SizeMode = ImagenInforme::Ajuste::Zoom;
+    const QList<std::tuple<QString, QString, int>> emisor = {{u"Label15"_s, u"EMPRESA"_s, 0},
+                                                             {u"Label39"_s, u"Label39"_s, 260},
+                                                             {u"Label16"_s, u"DIRECCION"_s, 470},
+                                                             {u"Label17"_s, u"RFC"_s, 680},
+                                                             {u"Label33"_s, u"Almacén:"_s, 890}};
+    for (const auto &[nombre, texto, top] : emisor)
+        Etiqueta(s, nombre, QRect(2400, top, 5400, 200), texto, nombre == u"Label15");
+    Etiqueta(s, rotuloRegimen, QRect(0, 1400, 1400, 190), u"Regimen fiscal:"_s, true);
+    CampoEn(s, u"txtRegimen"_s, QRect(1400, 1400, 6400, 190), u"Regimen"_s);
+    Etiqueta(s, u"lblExpedidoen"_s, QRect(0, 1600, 1700, 190), u"Lugar de Expedicion:"_s, true);
+    CampoEn(s, u"txtExpedidoEn"_s, QRect(1700, 1600, 6100, 190), u"LugarExpedicion"_s);
+    s.Agregar<FiguraInforme>(u"Shape1"_s, QRect(7900, 0, 3620, 1800));
+    Derecha(Etiqueta(s, u"Label6"_s, QRect(8000, 40, 3400, 280), u"FACTURA"_s, true))->Font.setPointSize(12);
+    Etiqueta(s, u"lblColonia"_s, QRect(8000, 340, 3400, 190), u"Folio Fiscal"_s, true);
+    CampoEn(s, u"txtFolio"_s, QRect(7950, 540, 3550, 190), u"UUID"_s);
+}
+
 void TasaUnica(SeccionInforme &s, int left)
 {
     const QList<std::tuple<QString, QString, QString, QString, QString>> antiguos = {

@@ -85,6 +85,11 @@ void BandaLinea(SeccionInforme &s, const QString &importe, const QString &rotulo
 // retentions, IEPS), left twips across the section: it never prints.
 void TasaUnica(SeccionInforme &s, int left);
 
+// The 3.2 report header's issuer (logo, design-time issuer texts, "Almacén:"),
+// regime (its caption named rotuloRegimen), place of issue, and the framed
+// fiscal box's title "FACTURA" with the folio fiscal.
+void Emisor32(SeccionInforme &s, const QString &rotuloRegimen);
+
 // The page footer with the legend and "n / N".
 void PiePagina(SeccionInforme &s);
 

@@ -2,6 +2,7 @@
 
 #include "ArFactura32.h"
 #include "ArFactura33.h"
+#include "ArNotas32.h"
 #include "ArNotas33.h"
 #include "ArPago33.h"
 
@@ -18,6 +19,7 @@ void RegistrarVentanas()
                               [] { return std::make_shared<ArFactura33>(u"VISTA PREVIA"_s); });
     Reporte::RegistrarInforme(u"ArFactura32"_s, [] { return std::make_shared<ArFactura32>(); });
     Reporte::RegistrarInforme(u"ARFACTURAMODBDR"_s, [] { return std::make_shared<ARFACTURAMODBDR>(); });
+    Reporte::RegistrarInforme(u"ArNotas32"_s, [] { return std::make_shared<ArNotas32>(); });
     Reporte::RegistrarInforme(u"ArNotas33"_s, [] { return std::make_shared<ArNotas33>(); });
     Reporte::RegistrarInforme(u"ArNotas33Preview"_s, [] { return std::make_shared<ArNotas33Preview>(); });
     Reporte::RegistrarInforme(u"ArPago33"_s, [] { return std::make_shared<ArPago33>(); });
