@@ -100,6 +100,8 @@ QString ArNotas33::TablaNota() const
 ArNotas33Preview::ArNotas33Preview() : NotaImpresa33(u"VISTA PREVIA"_s)
 {
     m_leyendaSoloPrimera = false;
+    // Its rows were never saved: it writes nothing, whatever opcion says.
+    IsPreview = true;
     // The preview has no addenda field.
     if (ControlInforme *addenda = Control(u"Field19"_s))
         addenda->Visible = false;
