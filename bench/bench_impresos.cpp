@@ -20,6 +20,7 @@
 #include "output/RegistroSalida.h"
 #include "pac/ModTimbre.h"
 #include "output/Reporte.h"
+#include "printouts/cfdi33/RegistroImpresos33.h"
 #include "printouts/cfdi40/RegistroImpresos40.h"
 
 #include <benchmark/benchmark.h>
@@ -43,6 +44,12 @@ struct Documento {
 
 const Documento Factura{u"A"_s, 125, u"FACTURAS"_s, u"DETFAC"_s, u"ArFactura40"_s};
 const Documento Recibo{u"P"_s, 15, u"PAGOS_FAC"_s, u"DETPAGOS_FAC"_s, u"ArPago40"_s};
+const Documento Factura33{u"A"_s, 125, u"FACTURAS"_s, u"DETFAC"_s, u"ArFactura33"_s};
+
+bool Version33(const Documento &d)
+{
+    return d.formato.endsWith(u"33"_s);
+}
 
 // Sealed, then stamped and stored as a provider's answer is (stamp, QR
 // picture and all).
@@ -116,6 +123,7 @@ bool Filas(const Documento &d, FilasDocumento &filas)
 {
     ErrorBD error;
     return Reporte::LeerFilasDocumento(d.serie, d.folio, d.tabla, d.detalle, filas, error) &&
+           (!Version33(d) || Reporte::ArmarImpresion(filas, Reporte::VarianteImpresion::C, error)) &&
            !filas.impresion.filas.isEmpty();
 }
 
@@ -187,6 +195,8 @@ void Completo(benchmark::State &estado, const Documento *d)
         impresion.serie = d->serie;
         impresion.folio = d->folio;
         impresion.opcion = 1;
+        if (Version33(*d))
+            impresion.version = u"3.3"_s;
         ErrorBD error;
         const auto &driver = d->tabla == u"FACTURAS"_s ? Reporte::ImprimeFactura : Reporte::ImprimeReciboPago;
         return driver(FilasDocumento(), impresion, error) && QFile::remove(pdf);
@@ -199,6 +209,10 @@ BENCHMARK_CAPTURE(LeerFilas, Factura50, &Factura)->Unit(benchmark::kMillisecond)
 BENCHMARK_CAPTURE(Formatear, Factura50, &Factura)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BytesPdf, Factura50, &Factura)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Completo, Factura50, &Factura)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(LeerFilas, Factura33_50, &Factura33)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Formatear, Factura33_50, &Factura33)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BytesPdf, Factura33_50, &Factura33)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Completo, Factura33_50, &Factura33)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(LeerFilas, Recibo20, &Recibo)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Formatear, Recibo20, &Recibo)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BytesPdf, Recibo20, &Recibo)->Unit(benchmark::kMillisecond);
@@ -220,6 +234,7 @@ int main(int argc, char *argv[])
     qputenv("KANTELO_DATOS", QFile::encodeName(datos.path()));
     RegistroSalida::RegistrarVentanas();
     RegistroImpresos40::RegistrarVentanas();
+    RegistroImpresos33::RegistrarVentanas();
     RegistrarConversionesDecimal();
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))

@@ -10,6 +10,7 @@
 #include "maintenance/RegistroMantenimiento.h"
 #include "output/RegistroSalida.h"
 #include "pac/RegistroPac.h"
+#include "printouts/cfdi33/RegistroImpresos33.h"
 #include "printouts/cfdi40/RegistroImpresos40.h"
 #include "purchases/RegistroCompras.h"
 #include "reports/RegistroReportes.h"
@@ -47,6 +48,8 @@ void Registrar()
     RegistroCompras::RegistrarVentanas();
     RegistroReportes::RegistrarVentanas();
     RegistroInventario::RegistrarVentanas();
+    RegistroImpresos33::RegistrarVentanas();
+    RegistroCfdi33::RegistrarVentanas();
 }
 
 } // namespace Subsistemas

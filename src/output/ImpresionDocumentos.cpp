@@ -1,5 +1,6 @@
 #include "ImpresionDocumentos.h"
 
+#include "ConsultaImpresion.h"
 #include "InformeDocumento.h"
 #include "MarcoDocumento.h"
 
@@ -43,6 +44,9 @@ bool Imprimir(const ClaseImpresion &clase, const FilasDocumento &filas, const Im
         }
         if (!TraeConsultaImpresion(impresion.serie.trimmed(), impresion.folio, clase.marco.tabla,
                                    clase.tablaLineas, leidas, error))
+            return false;
+        // A 3.x layout reads the print columns its documents had.
+        if (version33 && !ArmarImpresion(leidas, VarianteDe(clase.marco.tabla == u"PAGOS_FAC", false), error))
             return false;
         origen = &leidas;
     }

@@ -128,6 +128,10 @@ void tst_ImpresionDocumentos::init()
         filas = FilasPrueba::Documento(tabla, tablaDetalle, serie, folio, m_cabecera, m_lineas);
         if (m_sinCabecera)
             filas.Tabla(tabla).filas.clear();
+        // A stored document has its electronic data's row, stamped or not.
+        FilasInforme &electronica = filas.Tabla(u"DATOSELECTRONICA"_s);
+        electronica.columnas = {u"SERIE"_s, u"FOLIO"_s};
+        electronica.filas = {{serie, folio}};
         // A receipt counts the documents it pays, not its one line.
         if (tabla == u"PAGOS_FAC"_s) {
             FilasInforme &pagados = filas.Tabla(u"PAGOS_DETDR"_s);
@@ -217,6 +221,9 @@ void tst_ImpresionDocumentos::formatoPorVersion()
     impresion.version = version;
     // Asked to stay open: only a 4.0 layout hears it.
     impresion.MustStateOpen = version != u"4.0"_s;
+    // A layout the program does not register: the driver says so.
+    if (formato.startsWith(u"No se"_s))
+        Reporte::RegistrarInforme(formato.section(u' ', -1), nullptr);
     ErrorBD error;
     const bool impreso = Imprimir(driver, {}, impresion, error);
     if (formato.startsWith(u"No se"_s)) {

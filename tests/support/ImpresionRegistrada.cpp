@@ -2,6 +2,7 @@
 
 #include "output/RegistroSalida.h"
 #include "output/Reporte.h"
+#include "printouts/cfdi33/RegistroImpresos33.h"
 #include "printouts/cfdi40/RegistroImpresos40.h"
 
 namespace ImpresionRegistrada {
@@ -10,6 +11,7 @@ void Instalar()
 {
     RegistroSalida::RegistrarVentanas();
     RegistroImpresos40::RegistrarVentanas();
+    RegistroImpresos33::RegistrarVentanas();
 }
 
 void Quitar()

@@ -1,85 +1,28 @@
 #include "ArFactura40.h"
 
-#include "ImagenesImpreso.h"
+#include "PiezasImpreso.h"
+#include "TotalesCfdi.h"
 
 #include "core/base/Formato.h"
 #include "core/db/Consulta.h"
 #include "output/Reporte.h"
 #include "satcatalogs/Mod_Consulta_Catalogos_V40_PDF.h"
 
-#include <QMap>
-
 #include <algorithm>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
 
+using namespace PiezasImpreso;
+
 namespace {
 
 const QString RfcNacional = u"XAXX010101000"_s;
 const QString RfcExtranjero = u"XEXX010101000"_s;
-const QString PatronPesos = u"$###,###,##0.00"_s;
-const QString PatronEuros = u"€###,###,##0.00"_s;
-
-EtiquetaInforme *Etiqueta(SeccionInforme &s, const QString &nombre, const QRect &lugar, const QString &texto,
-                          bool negrita = false)
-{
-    auto *e = s.Agregar<EtiquetaInforme>(nombre, lugar, texto);
-    e->Font.setBold(negrita);
-    return e;
-}
-
-CampoInforme *CampoEn(SeccionInforme &s, const QString &nombre, const QRect &lugar,
-                      const QString &columna = {}, const QString &patron = {})
-{
-    return s.Agregar<CampoInforme>(nombre, lugar, columna, patron);
-}
-
-template <class T> T *Derecha(T *control)
-{
-    control->Alignment = Qt::AlignRight | Qt::AlignTop;
-    return control;
-}
 
 bool Generico(const QString &rfc)
 {
     return rfc == RfcNacional || rfc == RfcExtranjero;
-}
-
-// A table's rows in the order of a numeric column; rows without a number
-// keep their place after the others.
-void OrdenarPor(FilasInforme &filas, const QString &columna)
-{
-    const int i = filas.Indice(columna);
-    if (i < 0)
-        return;
-    std::stable_sort(filas.filas.begin(), filas.filas.end(),
-                     [i](const QVariantList &a, const QVariantList &b) {
-                         const std::optional<Decimal> x = NumeroDeValor(a.value(i));
-                         const std::optional<Decimal> y = NumeroDeValor(b.value(i));
-                         if (!x || !y)
-                             return x.has_value() && !y.has_value();
-                         return *x < *y;
-                     });
-}
-
-// B goes under A: below it when A shows, in its place when it does not.
-void Debajo(ControlInforme *b, const ControlInforme *a, bool aVisible)
-{
-    b->Top = aVisible ? a->Top + a->Height : a->Top;
-}
-
-// Reformats a field whose text is an amount; a text that is no number stays.
-void Reformatear(CampoInforme *campo, const QVariant &valor, const QString &patron)
-{
-    std::optional<Decimal> numero = NumeroDeValor(valor);
-    if (!numero) {
-        QString texto = campo->Text;
-        texto.remove(u'$').remove(u"€"_s).remove(u',').remove(u' ');
-        numero = Decimal::Interpretar(texto);
-    }
-    if (numero)
-        campo->Text = Formato(*numero, patron);
 }
 
 } // namespace
@@ -183,17 +126,7 @@ ArFactura40::ArFactura40()
     CampoEn(ReportHeader, u"txtAnio"_s, QRect(7900, 5150, 1200, 200), u"Periodicidad"_s);
     ReportHeader.Format = [this] { ReportHeaderFormat(); };
 
-    PageHeader.Height = 300;
-    auto *fondo =
-        Etiqueta(PageHeader, u"LblDatosFiscalesDelTrabajador"_s, QRect(0, 0, 11520, 280), QString());
-    fondo->BackColor = QColor(220, 220, 220);
-    const QList<std::tuple<QString, QString, int, int>> columnas = {
-        {u"Label8"_s, u"CANTIDAD"_s, 0, 900},          {u"Label66"_s, u"UNIDAD"_s, 950, 900},
-        {u"Label9"_s, u"CLAVE"_s, 1900, 1200},         {u"Label10"_s, u"DESCRIPCION"_s, 3150, 4000},
-        {u"Label11"_s, u"PRECIO UNIT."_s, 7200, 1400}, {u"lblDescuentoArt"_s, u"DESCUENTO"_s, 8650, 1300},
-        {u"Label12"_s, u"IMPORTE"_s, 10000, 1500}};
-    for (const auto &[nombre, texto, left, ancho] : columnas)
-        Etiqueta(PageHeader, nombre, QRect(left, 40, ancho, 200), texto, true);
+    Columnas(PageHeader, u"lblDescuentoArt"_s);
 
     // Eight groups without a column: each header once before the first
     // line, each footer once after the last, innermost first.
@@ -210,13 +143,7 @@ ArFactura40::ArFactura40()
 
     // One band per line.
     Detail.Height = 600;
-    Derecha(CampoEn(Detail, u"Field27"_s, QRect(0, 0, 900, 190), u"cantidad"_s));
-    CampoEn(Detail, u"Field26"_s, QRect(950, 0, 900, 190), u"UNIDAD"_s);
-    CampoEn(Detail, u"Field14"_s, QRect(1900, 0, 1200, 190), u"ARTICULO"_s);
-    CampoEn(Detail, u"Field15"_s, QRect(3150, 0, 4000, 190), u"DESCRIPCION"_s)->CanGrow = true;
-    Derecha(CampoEn(Detail, u"txtPrecio"_s, QRect(7200, 0, 1400, 190), u"Precio"_s, u"#,##0.00##"_s));
-    Derecha(CampoEn(Detail, u"txtDescuentoArt"_s, QRect(8650, 0, 1300, 190), u"descuentoart"_s));
-    Derecha(CampoEn(Detail, u"Field25"_s, QRect(10000, 0, 1500, 190), u"importe"_s, u"#,##0.00"_s));
+    FilaLinea(Detail);
     Etiqueta(Detail, u"Label99"_s, QRect(950, 205, 1400, 180), u"CLAVE UNIDAD"_s, true);
     CampoEn(Detail, u"txtClaveUnidad"_s, QRect(2400, 205, 3050, 180), u"CLAVEUNIDAD"_s);
     Etiqueta(Detail, u"Label100"_s, QRect(5500, 205, 1750, 180), u"CLAVE PROD SERV"_s, true);
@@ -239,162 +166,15 @@ ArFactura40::ArFactura40()
 
     // Totals, tax summary and the fiscal block.
     SeccionInforme &g2 = *m_gf2;
-    g2.Height = 7140;
-    g2.Agregar<LineaInforme>(u"Line5"_s, 75, 60, 11670, 60);
-    g2.Agregar<FiguraInforme>(u"Shape6"_s, QRect(60, 75, 11565, 6915));
-    Etiqueta(g2, u"Label28"_s, QRect(90, 120, 6855, 225), u" IMPORTE CON LETRA"_s, true);
-    Etiqueta(g2, u"lblLetra"_s, QRect(135, 330, 6855, 315), u"Cantidad con Letra"_s);
-    Etiqueta(g2, u"Label18"_s, QRect(8340, 135, 1440, 180), u"SUBTOTAL:"_s, true);
-    Derecha(CampoEn(g2, u"Field18"_s, QRect(9960, 135, 1620, 180), u"subtotal"_s, u"$#,##0.00"_s));
-    Etiqueta(g2, u"Label40"_s, QRect(8325, 345, 1455, 180), u"DESCUENTO:"_s, true);
-    Derecha(CampoEn(g2, u"Field21"_s, QRect(9960, 345, 1620, 180), u"descuento"_s, u"$ #,##0.00"_s));
-    Etiqueta(g2, u"Label20"_s, QRect(8325, 4500, 1440, 150), u"TOTAL:"_s, true);
-    Derecha(CampoEn(g2, u"Field28"_s, QRect(9960, 4500, 1620, 180), u"total"_s, u"$#,##0.00"_s))
-        ->Font.setBold(true);
-    Etiqueta(g2, u"lblComprobante"_s, QRect(150, 690, 1100, 180), u"Comprobante"_s, true);
-    CampoEn(g2, u"txtTipoDeComprobante"_s, QRect(1250, 690, 1100, 180), u"TipodeComprobante"_s);
-    Etiqueta(g2, u"lblMoneda"_s, QRect(2385, 690, 675, 180), u"Moneda"_s, true);
-    CampoEn(g2, u"txtMoneda"_s, QRect(3075, 690, 1815, 180), u"MONEDA"_s);
-    Etiqueta(g2, u"lblTipoCambio"_s, QRect(4965, 690, 975, 180), u"Tipo Cambio"_s, true);
-    CampoEn(g2, u"Field35"_s, QRect(6000, 705, 1110, 180), u"TipoCambio"_s);
-    Etiqueta(g2, u"lblMetodoPago"_s, QRect(150, 885, 1245, 195), u"Forma de pago:"_s, true);
-    CampoEn(g2, u"txtFormaPago"_s, QRect(1365, 900, 5760, 200), u"formapago"_s);
-    CampoEn(g2, u"Field33"_s, QRect(135, 1125, 7305, 840), u"OBSERVACIONES"_s);
-    Etiqueta(g2, u"Label98"_s, QRect(135, 1095, 945, 200), u"Num. Cta."_s)->Visible = false;
-    CampoEn(g2, u"Field56"_s, QRect(1065, 1095, 6180, 200), u"NumCtaPag"_s)->Visible = false;
-
-    Etiqueta(g2, u"lblImpuestosTrasladados"_s, QRect(7515, 630, 1215, 330), u"IMPUESTOS TRASLADADOS"_s, true);
-    const QList<std::tuple<QString, QString, QString, QRect, QRect>> impuestos = {
-        {u"lblTituloIvaTras"_s, u"IVA:"_s, u"txtIvaTras"_s, QRect(8775, 630, 1005, 210),
-         QRect(9975, 615, 1605, 210)},
-        {u"lblIvaExento"_s, u"IVA EXENTO:"_s, u"txtIvaExento"_s, QRect(8775, 855, 1005, 150),
-         QRect(9975, 840, 1605, 210)},
-        {u"lblTituloIepsTras"_s, u"IEPS:"_s, u"txtIepsTras"_s, QRect(8775, 1020, 1005, 225),
-         QRect(9975, 1005, 1605, 210)},
-        {u"lblIepsExento"_s, u"IEPS EXENTO:"_s, u"txtIepsExento"_s, QRect(8775, 1245, 1005, 180),
-         QRect(9975, 1230, 1605, 210)},
-        {u"lblTituloIsrTras"_s, u"ISR:"_s, u"txtIsrTras"_s, QRect(8775, 1470, 1005, 180),
-         QRect(9975, 1455, 1605, 210)},
-        {u"lblIsrExento"_s, u"ISR EXENTO:"_s, u"txtIsrExento"_s, QRect(8775, 1695, 1005, 270),
-         QRect(9975, 1680, 1605, 210)},
-        {u"lblTituloIvaRet"_s, u"IVA:"_s, u"txtIvaRet"_s, QRect(8775, 2025, 1005, 210),
-         QRect(9975, 2010, 1590, 210)},
-        {u"lblTituloIepsRet"_s, u"IEPS:"_s, u"txtIepsRet"_s, QRect(8775, 2220, 1005, 225),
-         QRect(9975, 2205, 1590, 210)},
-        {u"lblTituloIsrRet"_s, u"ISR:"_s, u"txtIsrRet"_s, QRect(8775, 2445, 1005, 270),
-         QRect(9975, 2430, 1590, 210)}};
-    for (const auto &[etiqueta, texto, campo, lugarEtiqueta, lugarCampo] : impuestos) {
-        Etiqueta(g2, etiqueta, lugarEtiqueta, texto, true);
-        auto *importe = Derecha(CampoEn(g2, campo, lugarCampo, {}, u"$#,##0.00"_s));
-        if (etiqueta.endsWith(u"Exento"))
-            importe->Text = u"0"_s;
-    }
-    Etiqueta(g2, u"lblImpuestosRetenidos"_s, QRect(7560, 2025, 1065, 360), u"IMPUESTOS RETENIDOS"_s, true);
-    Etiqueta(g2, u"Label81"_s, QRect(7230, 90, 540, 180), u"TOTAL IMPUESTOS TRASLADADOS:"_s)->Visible = false;
-    CampoEn(g2, u"txtTotalImpuestosTrasladados"_s, QRect(7815, 120, 390, 180), u"TotalImpuestosTrasladados"_s,
-            u"$#,##0.00"_s)
-        ->Visible = false;
-    Etiqueta(g2, u"Label82"_s, QRect(7230, 315, 540, 180), u"TOTAL IMPUESTOS RETENIDOS"_s)->Visible = false;
-    CampoEn(g2, u"txtTotalImpuestosRetenidos"_s, QRect(7815, 330, 360, 180), u"TotalImpuestosRetenidos"_s,
-            u"$#,##0.00"_s)
-        ->Visible = false;
-    // The rate tables nothing fills: only their first rows take part in
-    // closing up the summary.
-    const QList<int> topsTraslados = {2760, 3000, 3195, 3435};
-    const QList<int> topsRetenciones = {3645, 3840, 4035, 4230};
-    for (int i = 0; i < 4; ++i) {
-        const QString sufijo = i == 0 ? QString() : QString::number(i + 1);
-        const QString porc = i == 0 ? QString() : QString::number(i + 1);
-        const int t = topsTraslados[i];
-        CampoEn(g2, u"txtDescTraslados"_s + sufijo, QRect(7515, t, 1200, 195), u"DESCTRASLADADOS"_s)
-            ->Visible = false;
-        CampoEn(g2, u"txtTasaTraslado"_s + sufijo, QRect(8775, t, 600, 195), u"TASATRASLADADOS"_s,
-                u"#,##0.00"_s)
-            ->Visible = false;
-        Etiqueta(g2, u"lblporc1"_s + porc, QRect(9400, t, 200, 195), u"%"_s)->Visible = false;
-        CampoEn(g2, u"txtTotalTraslados"_s + sufijo, QRect(9975, t, 1605, 195), u"IMPORTETRASLADADOS"_s,
-                u"$#,##0.00"_s)
-            ->Visible = false;
-        const int r = topsRetenciones[i];
-        CampoEn(g2, u"txtDescRetenciones"_s + sufijo, QRect(7515, r, 1200, 195), u"DESCRETENCIONES"_s)
-            ->Visible = false;
-        CampoEn(g2, u"txtTasaRetenciones"_s + sufijo, QRect(8775, r, 600, 195), u"TASARETENCIONES"_s,
-                u"#,##0.00"_s)
-            ->Visible = false;
-        Etiqueta(g2, u"lblporc2"_s + porc, QRect(9400, r, 200, 195), u"%"_s)->Visible = false;
-        CampoEn(g2, u"txtRetenciones"_s + sufijo, QRect(9975, r, 1605, 195), u"IMPORTERETENCIONES"_s,
-                u"$#,##0.00"_s)
-            ->Visible = false;
-    }
-
-    Etiqueta(g2, u"Label78"_s, QRect(2040, 4875, 1665, 255), u"Metodo de Pago:"_s, true);
-    CampoEn(g2, u"txtMetodoPago"_s, QRect(3720, 4875, 5445, 255), u"MetodoPago"_s);
-    auto *qr = g2.Agregar<ImagenInforme>(u"imgCBB"_s, QRect(75, 4935, 1845, 1845));
-    qr->SizeMode = ImagenInforme::Ajuste::Estirar;
-    Etiqueta(g2, u"Label30"_s, QRect(2010, 5130, 5910, 180), u"SELLO DIGITAL DEL EMISOR"_s, true);
-    CampoEn(g2, u"Field9"_s, QRect(1980, 5310, 9615, 405), u"SELLO"_s);
-    Etiqueta(g2, u"LabelSelloSat"_s, QRect(1980, 5745, 5925, 180), u"SELLO DIGITAL DEL SAT"_s, true);
-    CampoEn(g2, u"FieldSelloSat"_s, QRect(1965, 5925, 9615, 405), u"SELLOSAT"_s);
-    Etiqueta(g2, u"Label35"_s, QRect(1965, 6345, 5910, 180),
-             u"CADENA ORIGINAL DEL COMPLEMENTO DE CERTIFICACION"_s, true);
-    CampoEn(g2, u"Field16"_s, QRect(1980, 6555, 9600, 405), u"CADENATIMBRE"_s);
-    for (const QString &sello : {u"Field9"_s, u"FieldSelloSat"_s, u"Field16"_s}) {
-        auto *campo = C<CampoInforme>(sello);
-        campo->Font.setPointSizeF(5.5);
-        campo->WrapAnywhere = true;
-    }
-    Etiqueta(g2, u"Label23"_s, QRect(11295, 4995, 120, 285), u"Pago en una sola exhibición"_s)->Visible =
-        false;
-    CampoEn(g2, u"Field41"_s, QRect(6210, 4665, 720, 195), u"NumCtaPag"_s)->Visible = false;
-    g2.Agregar<SaltoPagina>(u"PageBreak1"_s, 7020)->Enabled = false;
+    TotalesCfdi::Construir(g2, {u"txtTipoDeComprobante"_s, u"txtMoneda"_s, u"txtFormaPago"_s, u"formapago"_s,
+                                u"txtMetodoPago"_s});
     g2.Format = [this] { GroupFooter2Format(); };
 
     // The driver's optional footers, hidden until it shows them.
     SeccionInforme &g4 = *Seccion(u"GroupFooter4"_s);
     g4.Visible = false;
     g4.Height = 3000;
-    CampoEn(g4, u"Field19"_s, QRect(0, 0, 11520, 200), u"ADDENDA"_s)->Visible = false;
-    CampoEn(g4, u"Field34"_s, QRect(0, 0, 11520, 200))->Visible = false;
-    g4.Agregar<FiguraInforme>(u"Shape4"_s, QRect(0, 200, 11520, 2750));
-    g4.Agregar<FiguraInforme>(u"Shape5"_s, QRect(60, 260, 11400, 2630));
-    Etiqueta(g4, u"Label42"_s, QRect(150, 320, 1500, 260), u"PAGARÉ"_s, true)->Font.setPointSize(10);
-    Etiqueta(g4, u"Label44"_s, QRect(8000, 320, 1200, 200), u"BUENO POR"_s, true);
-    Etiqueta(g4, u"IMPPAGARE"_s, QRect(9200, 320, 2200, 200), {});
-    Etiqueta(g4, u"Label47"_s, QRect(150, 620, 300, 200), u"EN"_s, true);
-    Etiqueta(g4, u"Label43"_s, QRect(450, 620, 3000, 200), {});
-    Etiqueta(g4, u"Label48"_s, QRect(3500, 620, 300, 200), u"A"_s, true);
-    Etiqueta(g4, u"FECHAPAGA"_s, QRect(3800, 620, 1600, 200), {});
-    Etiqueta(g4, u"Label72"_s, QRect(5450, 620, 400, 200), u"DE"_s, true);
-    Etiqueta(g4, u"ANIPAGA"_s, QRect(5850, 620, 800, 200), {});
-    Etiqueta(g4, u"Label45"_s, QRect(150, 900, 6400, 200),
-             u"DEBO(EMOS) Y PAGARÉ(MOS) INCONDICIONALMENTE POR ESTE PAGARÉ A LA ORDEN DE"_s);
-    Etiqueta(g4, u"Label46"_s, QRect(6600, 900, 4800, 200), {});
-    Etiqueta(g4, u"Label73"_s, QRect(150, 1150, 3000, 200), {});
-    Etiqueta(g4, u"Label50"_s, QRect(3200, 1150, 700, 200), u"EL DÍA"_s, true);
-    Etiqueta(g4, u"DIAPAGARE"_s, QRect(3900, 1150, 2500, 200), {});
-    Etiqueta(g4, u"Label51"_s, QRect(150, 1400, 1500, 200), u"LA CANTIDAD DE:"_s, true);
-    Etiqueta(g4, u"IMPAGARE"_s, QRect(1650, 1400, 2000, 200), {});
-    Etiqueta(g4, u"Label49"_s, QRect(3700, 1400, 7700, 200), {});
-    Etiqueta(g4, u"Label52"_s, QRect(150, 1650, 8900, 400),
-             u"VALOR RECIBIDO A MI (NUESTRA) ENTERA SATISFACCIÓN. ESTE PAGARÉ ES MERCANTIL Y ESTÁ REGIDO POR "
-             u"LA LEY "
-             u"GENERAL DE TÍTULOS Y OPERACIONES DE CRÉDITO; DE NO PAGARSE A SU VENCIMIENTO CAUSARÁ INTERESES "
-             u"MORATORIOS AL"_s);
-    Etiqueta(g4, u"LBLPORINT"_s, QRect(9100, 1650, 900, 200), {});
-    Etiqueta(g4, u"Label62"_s, QRect(10000, 1650, 1400, 200), u"% MENSUAL"_s, true);
-    Etiqueta(g4, u"Label63"_s, QRect(9100, 1850, 900, 200), u"PLAZO:"_s, true);
-    Etiqueta(g4, u"LBLPPLAZO"_s, QRect(10000, 1850, 1400, 200), {});
-    Etiqueta(g4, u"Label53"_s, QRect(150, 2100, 1100, 200), u"NOMBRE:"_s, true);
-    Etiqueta(g4, u"Label54"_s, QRect(1250, 2100, 5000, 200), {});
-    Etiqueta(g4, u"Label55"_s, QRect(6300, 2100, 2000, 200), {});
-    Etiqueta(g4, u"Label56"_s, QRect(150, 2300, 1100, 200), u"DOMICILIO:"_s, true);
-    Etiqueta(g4, u"Label57"_s, QRect(1250, 2300, 5000, 200), {});
-    Etiqueta(g4, u"Label58"_s, QRect(150, 2500, 1100, 200), u"COLONIA:"_s, true);
-    Etiqueta(g4, u"Label59"_s, QRect(1250, 2500, 5000, 200), {});
-    g4.Agregar<LineaInforme>(u"Line3"_s, 6500, 2600, 8800, 2600);
-    Etiqueta(g4, u"Label61"_s, QRect(6500, 2630, 2300, 200), u"ACEPTO (AMOS)"_s, true);
-    g4.Agregar<LineaInforme>(u"Line4"_s, 9000, 2600, 11300, 2600);
-    Etiqueta(g4, u"Label60"_s, QRect(9000, 2630, 2300, 200), u"F I R M A   A V A L"_s, true);
+    PiezasImpreso::Pagare(g4);
 
     SeccionInforme &g5 = *Seccion(u"GroupFooter5"_s);
     g5.Visible = false;
@@ -554,38 +334,7 @@ void ArFactura40::DetailFormat()
 {
     paginas = registros > 16 ? std::ceil(registros / 16.0) : 1;
 
-    // The print rows carry no addenda: the fiscal block stays on its page.
-    auto *salto = C<SaltoPagina>(u"PageBreak1"_s);
-    const QVariant addenda = Campo(u"ADDENDA"_s);
-    const bool sinAddenda = addenda.isNull() || addenda.toString().isEmpty();
-    salto->Enabled = !sinAddenda;
-    if (sinAddenda) {
-        auto *campo = C(u"Field19"_s);
-        campo->Visible = false;
-        campo->Height = 0;
-    }
-
-    // A line of free text prints no quantity, price or amount.
-    const Decimal cantidad = CampoNumero(u"CANTIDAD"_s);
-    if (cantidad.EsCero() && CampoNumero(u"PRECIO"_s).EsCero()) {
-        C<CampoInforme>(u"Field27"_s)->Text.clear();
-        C<CampoInforme>(u"txtPrecio"_s)->Text.clear();
-        C<CampoInforme>(u"Field25"_s)->Text.clear();
-    }
-    if (cantidad.EsCero() && CampoNumero(u"importe"_s).EsCero()) {
-        C<CampoInforme>(u"Field27"_s)->Text.clear();
-        C<CampoInforme>(u"Field25"_s)->Text.clear();
-    }
-
-    const QVariant descuento = Campo(u"DESCRIPDESCUENTO"_s);
-    if (!descuento.isNull())
-        C<EtiquetaInforme>(u"Label40"_s)->Caption = descuento.toString();
-    const QVariant letra = Campo(u"LETRA"_s);
-    if (!letra.isNull()) {
-        C<EtiquetaInforme>(u"lblLetra"_s)->Caption = letra.toString();
-        if (C(u"ANIPAGA"_s)->Visible)
-            C<EtiquetaInforme>(u"Label49"_s)->Caption = letra.toString();
-    }
+    RotulosDeLinea(*this);
 
     // The property account has a place and no layout: it prints blank.
     const bool predial = HayColumna(u"clavepredial"_s);
@@ -652,9 +401,7 @@ bool ArFactura40::MonedaEuro() const
         moneda = cabecera->Valor(0, u"MONEDA"_s);
     else
         moneda = Campo(u"MONEDA"_s);
-    const QString m = moneda.toString().trimmed();
-    // The authority's code EUR is the euro too.
-    return m == u"Euro" || m == u"EUROS" || m == u"E" || m == u"EUR";
+    return TotalesCfdi::EsEuro(moneda);
 }
 
 void ArFactura40::GroupFooter2Format()
@@ -663,139 +410,19 @@ void ArFactura40::GroupFooter2Format()
     if (salto->Enabled)
         PageHeader.Visible = false;
 
-    const bool euro = MonedaEuro();
-    if (euro)
-        for (const QString &nombre : {u"Field18"_s, u"Field21"_s, u"Field17"_s, u"Field29"_s, u"Field30"_s,
-                                      u"Field31"_s, u"Field32"_s, u"Field28"_s,
-                                      u"txtTotalImpuestosRetenidos"_s, u"txtTotalImpuestosTrasladados"_s}) {
-            auto *campo = C<CampoInforme>(nombre);
-            Reformatear(campo, Campo(campo->DataField), PatronEuros);
-        }
-
     // The tax rows count when their tax is a catalog code or name.
-    QStringList conocidos;
-    {
-        Consulta q(u"SELECT C_IMPUESTO, DESCRIPCION FROM CAT_IMPUESTO"_s);
-        if (!q.Ejecutar()) {
-            Cancelar(q.Error());
-            return;
-        }
-        while (q.Siguiente())
-            conocidos << q.Valor(0).toString() << q.Valor(1).toString();
+    const QString tablaQR = TipoDeComprobante == u"E"   ? u"NOTASCRED"_s
+                            : TipoDeComprobante == u"I" ? u"FACTURAS"_s
+                                                        : QString();
+    ErrorBD error;
+    if (!TotalesCfdi::Formatear(*this, *m_gf2, MonedaEuro(),
+                                {u"Field18"_s, u"Field21"_s, u"Field17"_s, u"Field29"_s, u"Field30"_s, u"Field31"_s,
+                                 u"Field32"_s, u"Field28"_s, u"txtTotalImpuestosRetenidos"_s,
+                                 u"txtTotalImpuestosTrasladados"_s},
+                                u"txtMetodoPago"_s, tablaQR, error)) {
+        Cancelar(error);
+        return;
     }
-    enum { Iva, Ieps, Isr, Impuestos };
-    const auto cual = [](const QString &impuesto, bool contiene) {
-        if (contiene ? (impuesto.contains(u"IVA"_s) || impuesto.contains(u"002"_s))
-                     : (impuesto == u"IVA" || impuesto == u"002"))
-            return int(Iva);
-        if (impuesto == u"IEPS" || impuesto == u"003")
-            return int(Ieps);
-        if (impuesto == u"ISR" || impuesto == u"001")
-            return int(Isr);
-        return -1;
-    };
-    Decimal trasladado[Impuestos], retenido[Impuestos];
-    bool visto[Impuestos] = {}, exento[Impuestos] = {}, ceroRetenido[Impuestos] = {};
-    // Withheld amounts of one tax add up, whether stored by name or code.
-    QMap<QString, Decimal> retenciones;
-    if (const FilasInforme *filas = Filas().Buscar(u"IMPUESTOS"_s)) {
-        const int iTipo = filas->Indice(u"RETENCIONOTRASLADO"_s), iImpuesto = filas->Indice(u"IMPUESTO"_s),
-                  iFactor = filas->Indice(u"TIPOFACTOR"_s), iImporte = filas->Indice(u"IMPORTE"_s);
-        for (const QVariantList &fila : filas->filas) {
-            const QVariant impuesto = fila.value(iImpuesto);
-            if (impuesto.isNull() || !conocidos.contains(impuesto.toString()))
-                continue;
-            const QString tipo = fila.value(iTipo).toString();
-            const Decimal importe = NumeroDeValor(fila.value(iImporte)).value_or(Decimal());
-            if (tipo == u"Traslado") {
-                const QVariant factor = fila.value(iFactor);
-                const int i = cual(impuesto.toString(), true);
-                if (i < 0 || factor.isNull())
-                    continue;
-                if (factor.toString() == u"Exento") {
-                    exento[i] = true;
-                } else {
-                    trasladado[i] += importe;
-                    visto[i] = true;
-                }
-            } else if (tipo == u"Retencion") {
-                retenciones[impuesto.toString()] += importe;
-            }
-        }
-    }
-    for (auto it = retenciones.cbegin(); it != retenciones.cend(); ++it) {
-        const int i = cual(it.key(), false);
-        if (i < 0)
-            continue;
-        if (it.value().EsCero() && retenido[i].EsCero())
-            ceroRetenido[i] = true;
-        else
-            retenido[i] += it.value();
-    }
-
-    const QString patron = euro ? PatronEuros : PatronPesos;
-    const QStringList titulosTras = {u"lblTituloIvaTras"_s, u"lblTituloIepsTras"_s, u"lblTituloIsrTras"_s};
-    const QStringList camposTras = {u"txtIvaTras"_s, u"txtIepsTras"_s, u"txtIsrTras"_s};
-    const QStringList titulosRet = {u"lblTituloIvaRet"_s, u"lblTituloIepsRet"_s, u"lblTituloIsrRet"_s};
-    const QStringList camposRet = {u"txtIvaRet"_s, u"txtIepsRet"_s, u"txtIsrRet"_s};
-    const QStringList titulosExento = {u"lblIvaExento"_s, u"lblIepsExento"_s, u"lblIsrExento"_s};
-    const QStringList camposExento = {u"txtIvaExento"_s, u"txtIepsExento"_s, u"txtIsrExento"_s};
-    for (int i = 0; i < Impuestos; ++i) {
-        const bool tras = !trasladado[i].EsCero() || visto[i];
-        const bool ret = !retenido[i].EsCero() || ceroRetenido[i];
-        C(titulosTras[i])->Visible = tras;
-        C(camposTras[i])->Visible = tras;
-        C<CampoInforme>(camposTras[i])->Text = Formato(trasladado[i], patron);
-        C(titulosRet[i])->Visible = ret;
-        C(camposRet[i])->Visible = ret;
-        C<CampoInforme>(camposRet[i])->Text = Formato(retenido[i], patron);
-        C(titulosExento[i])->Visible = exento[i];
-        C(camposExento[i])->Visible = exento[i];
-        C<CampoInforme>(camposExento[i])->Text = Formato(Decimal(), patron);
-    }
-
-    // Close up the rows that show, one under the other.
-    const auto fila = [this](const QString &etiqueta, const QString &campo, const QString &etiquetaAnterior,
-                             const QString &campoAnterior) {
-        const ControlInforme *anterior = C(etiquetaAnterior);
-        Debajo(C(etiqueta), anterior, anterior->Visible);
-        Debajo(C(campo), C(campoAnterior), anterior->Visible);
-    };
-    fila(u"lblIvaExento"_s, u"txtIvaExento"_s, u"lblTituloIvaTras"_s, u"txtIvaTras"_s);
-    fila(u"lblTituloIepsTras"_s, u"txtIepsTras"_s, u"lblIvaExento"_s, u"txtIvaExento"_s);
-    fila(u"lblIepsExento"_s, u"txtIepsExento"_s, u"lblTituloIepsTras"_s, u"txtIepsTras"_s);
-    fila(u"lblTituloIsrTras"_s, u"txtIsrTras"_s, u"lblIepsExento"_s, u"txtIepsExento"_s);
-    fila(u"lblIsrExento"_s, u"txtIsrExento"_s, u"lblTituloIsrTras"_s, u"txtIsrTras"_s);
-    const ControlInforme *isrExento = C(u"lblIsrExento"_s);
-    for (const QString &nombre : {u"lblImpuestosRetenidos"_s, u"lblTituloIvaRet"_s, u"txtIvaRet"_s})
-        C(nombre)->Top = isrExento->Top + isrExento->Height;
-    C(u"lblImpuestosRetenidos"_s)->Visible = C(u"lblTituloIvaRet"_s)->Visible ||
-                                             C(u"lblTituloIepsRet"_s)->Visible ||
-                                             C(u"lblTituloIsrRet"_s)->Visible;
-    fila(u"lblTituloIepsRet"_s, u"txtIepsRet"_s, u"lblTituloIvaRet"_s, u"txtIvaRet"_s);
-    fila(u"lblTituloIsrRet"_s, u"txtIsrRet"_s, u"lblTituloIepsRet"_s, u"txtIepsRet"_s);
-    const ControlInforme *isrRet = C(u"lblTituloIsrRet"_s);
-    for (const QString &nombre :
-         {u"txtDescTraslados"_s, u"txtTasaTraslado"_s, u"lblporc1"_s, u"txtTotalTraslados"_s})
-        Debajo(C(nombre), isrRet, isrRet->Visible);
-    const ControlInforme *descTraslados = C(u"txtDescTraslados"_s);
-    for (const QString &nombre :
-         {u"txtDescRetenciones"_s, u"txtTasaRetenciones"_s, u"lblporc2"_s, u"txtRetenciones"_s})
-        Debajo(C(nombre), descTraslados, descTraslados->Visible);
-    const ControlInforme *descRetenciones = C(u"txtDescRetenciones"_s);
-    for (const QString &nombre : {u"Label20"_s, u"Field28"_s}) {
-        Debajo(C(nombre), descRetenciones, descRetenciones->Visible);
-        C(nombre)->Top += 50;
-    }
-
-    // The observations, when there are any, push the fiscal block down.
-    auto *observaciones = C<CampoInforme>(u"Field33"_s);
-    const bool conObservaciones = !observaciones->Text.trimmed().isEmpty();
-    observaciones->Height = conObservaciones ? 840 : 0;
-    const ControlInforme *total = C(u"Field28"_s);
-    int ancla = total->Top + total->Height;
-    if (conObservaciones)
-        ancla = qMax(ancla, observaciones->Top + observaciones->Height);
 
     for (const auto &[campo, tabla] :
          {std::pair{u"txtFormaPago"_s, u"CAT_FORMAPAGO"_s},
@@ -806,33 +433,7 @@ void ArFactura40::GroupFooter2Format()
             c->Text = Catalogo(tabla, c->Text);
     }
 
-    // The fiscal footer under the totals and the observations.
-    C(u"Label78"_s)->Top = ancla + 90;
-    C(u"txtMetodoPago"_s)->Top = ancla + 90;
-    const QStringList pila = {u"Label78"_s,       u"Label30"_s, u"Field9"_s, u"LabelSelloSat"_s,
-                              u"FieldSelloSat"_s, u"Label35"_s, u"Field16"_s};
-    for (int i = 1; i < pila.size(); ++i) {
-        const ControlInforme *anterior = C(pila[i - 1]);
-        C(pila[i])->Top = anterior->Top + anterior->Height;
-    }
-    C(u"imgCBB"_s)->Top = C(u"Label78"_s)->Top + 60;
-    const ControlInforme *cadena = C(u"Field16"_s);
-    auto *marco = C(u"Shape6"_s);
-    marco->Height = cadena->Top + cadena->Height + 200;
-    m_gf2->Height = marco->Top + marco->Height + 30;
-
-    ImagenQR();
     CerosSinDesglose();
-}
-
-void ArFactura40::ImagenQR()
-{
-    auto *imagen = C<ImagenInforme>(u"imgCBB"_s);
-    const QString tabla = TipoDeComprobante == u"E"   ? u"NOTASCRED"_s
-                          : TipoDeComprobante == u"I" ? u"FACTURAS"_s
-                                                      : QString();
-    imagen->Picture = ImagenesImpreso::ImagenCBB(Campo(u"IMGCBBPAC"_s), sSerie, lFolio, tabla,
-                                                 Campo(u"UUID"_s).toString(), imagen->Width);
 }
 
 void ArFactura40::CerosSinDesglose()

@@ -53,7 +53,6 @@ private:
     QString Catalogo(const QString &tabla, const QString &clave);
     // The header row's currency is the euro.
     bool MonedaEuro() const;
-    void ImagenQR();
 
     template <class T = ControlInforme> T *C(const QString &nombre) const { return Control<T>(nombre); }
 

@@ -5,7 +5,6 @@
 #include "ImpresoPagos40.h"
 
 #include "core/db/Consulta.h"
-#include "output/MedidaTexto.h"
 #include "output/Reporte.h"
 
 #include <cmath>
@@ -17,9 +16,6 @@ namespace {
 
 const QString Cantidad = u"#,##0.000000##"_s;
 constexpr int AltoPie = 2620;
-constexpr int AnchoQR = 1720;
-// The seal block's frame as designed.
-constexpr int AltoMarcoSellos = 1850;
 
 // A caption and its field in one row of the header.
 template <class Dentro>
@@ -173,26 +169,7 @@ ArPago40::ArPago40() : m_pagos(*this)
 
     // Fiscal footer: everything the receipt prints lies above AltoPie.
     ReportFooter.Height = 11010;
-    Dato(ReportFooter, u"Label124"_s, u"Observaciones:"_s, QRect(0, 75, 1500, 200), u"Field33"_s,
-         QRect(1550, 75, 9850, 550), u"OBSERVACIONES"_s);
-    ReportFooter.Agregar<LineaInforme>(u"Line5"_s, 0, 680, 11400, 680);
-    ReportFooter.Agregar<FiguraInforme>(u"Shape6"_s, QRect(0, 750, 11400, AltoMarcoSellos));
-    Valor(ReportFooter, u"Field43"_s, QRect(2100, 840, 9200, 200))->DataField = u"METODOPAGO"_s;
-    auto *qr = ReportFooter.Agregar<ImagenInforme>(u"imgCBB"_s, QRect(100, 870, AnchoQR, AnchoQR));
-    qr->SizeMode = ImagenInforme::Ajuste::Zoom;
-    const auto sello = [this](const QString &etiqueta, const QString &texto, int y, const QString &campo,
-                              const QString &columna, int yCampo, int alto) {
-        Rotulo(ReportFooter, etiqueta, QRect(2100, y, 9200, 150), texto)->Font = QFont(u"Arial"_s, 6, QFont::Bold);
-        auto *c = Valor(ReportFooter, campo, QRect(2100, yCampo, 9200, alto));
-        c->DataField = columna;
-        c->Font.setPointSize(6);
-        c->WrapAnywhere = true;
-        c->CanGrow = true;
-    };
-    sello(u"Label30"_s, u"SELLO DIGITAL DEL EMISOR"_s, 1140, u"Field9"_s, u"SELLO"_s, 1290, 420);
-    sello(u"LabelSelloSat"_s, u"SELLO DIGITAL DEL SAT"_s, 1720, u"FieldSelloSat"_s, u"SELLOSAT"_s, 1890, 480);
-    sello(u"Label35"_s, u"CADENA ORIGINAL DEL COMPLEMENTO DE CERTIFICACION"_s, 2380, u"Field16"_s, u"CADENATIMBRE"_s,
-          2550, 60);
+    BloqueFiscal(ReportFooter);
 
     // Below the cut: what the driver prepares on every printed document and
     // this receipt never prints.
@@ -299,13 +276,7 @@ void ArPago40::ReportFooter_Format()
     ReportFooter.Height = AltoPie;
     auto *metodo = Control<CampoInforme>(u"Field43"_s);
     metodo->Text = metodo->Text.toUpper();
-    // The stamp string grows below its place and the band with it: the seal
-    // block's frame reaches down to its last line, or its bottom edge would
-    // cross the text.
-    const auto *cadena = Control<CampoInforme>(u"Field16"_s);
-    auto *marco = Control<FiguraInforme>(u"Shape6"_s);
-    const int alto = qMax(cadena->Height, MedidaTexto::Alto(cadena->Text, cadena->Font, cadena->Width, true, true));
-    marco->Height = qMax(AltoMarcoSellos, cadena->Top + alto - marco->Top);
+    AjustarMarcoSellos(*this);
 }
 
 void RegistrarArPago40()

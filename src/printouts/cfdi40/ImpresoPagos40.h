@@ -5,6 +5,7 @@
 
 #include <QRect>
 
+class Informe;
 class InformeDocumento;
 #include <QString>
 #include <QVariant>
@@ -60,5 +61,16 @@ CampoInforme *Valor(Dentro &dentro, const QString &nombre, const QRect &lugar,
     c->Alignment = alineacion | Qt::AlignTop;
     return c;
 }
+
+// The QR's side in the receipts' fiscal block.
+constexpr int AnchoQR = 1720;
+
+// The receipt's fiscal block at the top of its report footer: the
+// observations (Field33), the frame (Shape6) with the payment method
+// (Field43), the QR (imgCBB), both seals and the stamp's string.
+void BloqueFiscal(SeccionInforme &s);
+// The frame reaches down to the stamp string's last line, or its bottom
+// edge would cross the text.
+void AjustarMarcoSellos(Informe &informe);
 
 } // namespace ImpresoPagos40
