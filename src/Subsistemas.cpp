@@ -49,7 +49,6 @@ void Registrar()
     RegistroReportes::RegistrarVentanas();
     RegistroInventario::RegistrarVentanas();
     RegistroImpresos33::RegistrarVentanas();
-    RegistroCfdi33::RegistrarVentanas();
 }
 
 } // namespace Subsistemas
