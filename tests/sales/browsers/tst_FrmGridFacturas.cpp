@@ -1,0 +1,390 @@
+#include "BaseDePrueba.h"
+#include "CarpetaDatosPrueba.h"
+#include "FabricaCancelacion.h"
+#include "Pruebas.h"
+#include "VentanaErrores.h"
+#include "VentanasPrueba.h"
+
+#include "cancel/ModConsultaCancelacionSAT.h"
+#include "core/base/MensajesGrabadora.h"
+#include "core/shell/ModVentanas.h"
+#include "doclines/GridDocumento.h"
+#include "output/Reporte.h"
+#include "pac/ModPAC.h"
+#include "sales/browsers/BusquedaDocumentos.h"
+#include "sales/browsers/FrmGridFacturas.h"
+#include "sales/browsers/PendientesCancelacion.h"
+#include "sales/browsers/RegistroConsultaDocumentos.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+using namespace ModMSFlexGrid;
+
+namespace {
+
+const QString Navegador = u"FrmGridFacturas"_s;
+const QString Consultas = u"frmConsultaCancelacion"_s;
+
+// Series and folio of each row, and its status.
+QStringList Lista(const QTableWidget *grid)
+{
+    QStringList filas;
+    for (int r = 1; r <= Renglones(grid); ++r)
+        filas << QString(Celda(grid, r, 0) + Celda(grid, r, 1) + u" "_s + Celda(grid, r, 5)).trimmed();
+    return filas;
+}
+
+bool Elegir(FrmGridDocumentos *f, const QString &documento)
+{
+    for (int r = 1; r <= Renglones(f->MSFGDocumentos); ++r)
+        if (Celda(f->MSFGDocumentos, r, 0) + Celda(f->MSFGDocumentos, r, 1) == documento) {
+            f->MSFGDocumentos->setCurrentCell(r - 1, 0);
+            return true;
+        }
+    return false;
+}
+
+} // namespace
+
+// The invoice browser over the cancellation world: every status, the table
+// a typed series names and the kind the commands pass, the permission a
+// cancellation needs, and the pass over the cancellations in process that
+// runs before the window shows. What it shares with the receipts' browser
+// is proved there.
+class tst_FrmGridFacturas : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void apertura_data() { AgregarMotores(); }
+    void apertura();
+    void estados_data() { AgregarMotores(); }
+    void estados();
+    void tablaDeSerie_data();
+    void tablaDeSerie();
+    void comandos_data();
+    void comandos();
+    void sinRenglones_data() { AgregarMotores(); }
+    void sinRenglones();
+    void cancelarConPermiso_data();
+    void cancelarConPermiso();
+    void consultas_data() { AgregarMotores(); }
+    void consultas();
+    void pasoSinRespuesta_data() { AgregarMotores(); }
+    void pasoSinRespuesta();
+
+private:
+    FrmGridFacturas *Abrir();
+
+    CarpetaDatosPrueba m_datos;
+    BaseDePrueba m_base;
+    std::unique_ptr<QTemporaryDir> m_salida;
+    std::unique_ptr<MensajesGrabadora> m_mensajes;
+    std::unique_ptr<CierreVentanaErrores> m_errores;
+    QStringList m_llamadas;
+    bool m_respuesta = true;
+};
+KANTELO_PRUEBA(tst_FrmGridFacturas)
+
+void tst_FrmGridFacturas::initTestCase()
+{
+    QVERIFY(m_datos.isValid() && m_datos.ConSelloSAT());
+}
+
+void tst_FrmGridFacturas::init()
+{
+    const QString motor = QString::fromLatin1(QTest::currentDataTag()).section(u':', 0, 0);
+    if (motor == u"pg"_s && !BaseDePrueba::HayPostgres())
+        QSKIP(qPrintable(BaseDePrueba::MotivoSinPostgres()));
+    QVERIFY(FabricaCancelacion::Preparar(m_base, motor, m_salida));
+    QVERIFY(Ejecutar(u"UPDATE USUARIOS SET PFACTURA = 1"_s));
+    // Every state: 127 stamped, 128 and the note in process, 129 cancelled
+    // with a NULL flag, 130 never stamped; 126 answered long ago.
+    QVERIFY(Ejecutar(u"UPDATE DATOSELECTRONICA SET UUID = NULL, CODIGOCANCELACION = NULL "
+                     u"WHERE SERIE = 'A' AND FOLIO BETWEEN 127 AND 130"_s));
+    QVERIFY(Ejecutar(
+        u"UPDATE DATOSELECTRONICA SET UUID = 'U-' || FOLIO WHERE SERIE = 'A' AND FOLIO IN (127, 128)"_s));
+    QVERIFY(Ejecutar(
+        u"UPDATE DATOSELECTRONICA SET CODIGOCANCELACION = '211' WHERE SERIE = 'A' AND FOLIO = 128"_s));
+    QVERIFY(Ejecutar(
+        u"UPDATE DATOSELECTRONICA SET CODIGOCANCELACION = '201' WHERE SERIE = 'A' AND FOLIO = 126"_s));
+    QVERIFY(Ejecutar(u"UPDATE FACTURAS SET CANCELADA = NULL WHERE SERIE = 'A' AND FOLIO = 129"_s));
+    QVERIFY(Ejecutar(u"INSERT INTO NOTASCRED (SUCURSAL, SERIE, FOLIO, CANCELADA, NOMBRE) "
+                     u"VALUES ('S1', 'NC', 1, 0, 'NOTA')"_s));
+    QVERIFY(Ejecutar(u"INSERT INTO DATOSELECTRONICA (SERIE, FOLIO, UUID, CODIGOCANCELACION) "
+                     u"VALUES ('NC', 1, 'U-NC1', '214')"_s));
+
+    RegistroConsultaDocumentos::RegistrarVentanas();
+    m_llamadas.clear();
+    m_respuesta = true;
+    const auto anotar = [this](const char *que) {
+        return [this, que](const QString &serie, qint32 folio, const QString &tipo, QWidget *) {
+            m_llamadas << QString::fromLatin1(que) + u" "_s + serie + u" "_s + QString::number(folio) +
+                              u" "_s + tipo;
+        };
+    };
+    FrmGridDocumentos::VisualizarCFDI = anotar("ver");
+    FrmGridDocumentos::GeneraDuplicadoXML = anotar("xml");
+    FrmGridDocumentos::CancelarDocumento = [this](const QString &serie, qint32 folio, const QString &tipo) {
+        m_llamadas << u"cancelar "_s + serie + u" "_s + QString::number(folio) + u" "_s + tipo;
+        Ejecutar(u"UPDATE FACTURAS SET CANCELADA = 1 WHERE SERIE = ? AND FOLIO = ?"_s, {serie, folio});
+        return m_respuesta;
+    };
+    FrmGridDocumentos::ConsultaEstatusSAT = [this](const QString &serie, int folio, const QString &modo) {
+        m_llamadas << u"estatus "_s + serie + u" "_s + QString::number(folio) + u" "_s + modo;
+        return m_respuesta;
+    };
+    m_mensajes = std::make_unique<MensajesGrabadora>();
+    m_errores = std::make_unique<CierreVentanaErrores>();
+}
+
+void tst_FrmGridFacturas::cleanup()
+{
+    const int errores = m_errores ? m_errores->veces : 0;
+    const QString descripcion = m_errores ? m_errores->descripcion : QString();
+    m_errores.reset();
+    CerrarYQuitar({Navegador, Consultas});
+    FrmGridDocumentos::VisualizarCFDI = nullptr;
+    FrmGridDocumentos::GeneraDuplicadoXML = nullptr;
+    FrmGridDocumentos::CancelarDocumento = nullptr;
+    FrmGridDocumentos::ConsultaEstatusSAT = nullptr;
+    m_mensajes.reset();
+    m_base.Limpiar();
+    m_salida.reset();
+    QVERIFY2(errores == 0, qPrintable(descripcion));
+}
+
+FrmGridFacturas *tst_FrmGridFacturas::Abrir()
+{
+    return qobject_cast<FrmGridFacturas *>(ModVentanas::Mostrar(Navegador));
+}
+
+// Opened: the invoice wording, the invoice series with the first chosen,
+// the detail switch off (and the printouts told so), and before anything
+// showed, every document in process queried silently, whatever its kind.
+void tst_FrmGridFacturas::apertura()
+{
+    Reporte::Detallado = 1;
+    FrmGridFacturas *f = Abrir();
+    QVERIFY(f);
+    QCOMPARE(m_llamadas, (QStringList{u"estatus A 128 MASIVO"_s, u"estatus NC 1 MASIVO"_s}));
+    QCOMPARE(f->Label3->text(), u"Módulo de Facturas"_s);
+    QCOMPARE(f->windowTitle(), u"  "_s);
+    QStringList series;
+    for (int i = 0; i < f->TxtSerie->count(); ++i)
+        series << f->TxtSerie->itemText(i);
+    QCOMPARE(series, (QStringList{u"A"_s, u"B"_s}));
+    QCOMPARE(f->TxtSerie->currentText(), u"A"_s);
+    QCOMPARE(Renglones(f->MSFGDocumentos), 1);
+    QCOMPARE(f->MSFGDocumentos->horizontalHeaderItem(5)->text(), u"ESTATUS"_s);
+    QVERIFY(f->chkReporteDetallado && !f->chkReporteDetallado->isChecked());
+    QCOMPARE(Reporte::Detallado, qint16(0));
+    f->chkReporteDetallado->click();
+    QCOMPARE(Reporte::Detallado, qint16(1));
+    f->chkReporteDetallado->click();
+    QCOMPARE(Reporte::Detallado, qint16(0));
+    QCOMPARE(f->cmdEstatusSAT->text(), u"Estatus SAT"_s);
+    QCOMPARE(f->CmdPeticiones->text(), u"Consultas"_s);
+    QCOMPARE(f->Tabla(), u"FACTURAS"_s);
+}
+
+// The untouched first search lists series A by folio, each in its status;
+// the rows are coloured.
+void tst_FrmGridFacturas::estados()
+{
+    FrmGridFacturas *f = Abrir();
+    QVERIFY(f);
+    QTest::mouseClick(f->cmdbuscar, Qt::LeftButton);
+    const QStringList lista = Lista(f->MSFGDocumentos);
+    QCOMPARE(lista.mid(lista.size() - 4),
+             (QStringList{u"A127 Timbrada"_s, u"A128 En Proceso De Cancelación"_s, u"A129 Cancelada"_s,
+                          u"A130 Sin Timbrar"_s}));
+    for (const QString &fila : lista)
+        QVERIFY2(fila.startsWith(u"A"_s), qPrintable(fila));
+    QCOMPARE(f->MSFGDocumentos->horizontalHeaderItem(5)->text(), u"STATUS"_s);
+    QCOMPARE(f->MSFGDocumentos->item(0, 0)->background().color(), ColorRenglonNon);
+    QCOMPARE(m_mensajes->textos(), QStringList());
+}
+
+void tst_FrmGridFacturas::tablaDeSerie_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("antes");
+    QTest::addColumn<QString>("serie");
+    QTest::addColumn<QString>("tabla");
+    for (const QString &m : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(m, "factura")) << m << u"NOTASCRED"_s << u"A"_s << u"FACTURAS"_s;
+        QTest::newRow(NombreFila(m, "otra sucursal")) << m << u"NOTASCRED"_s << u" B "_s << u"FACTURAS"_s;
+        QTest::newRow(NombreFila(m, "nota")) << m << u"FACTURAS"_s << u"NC"_s << u"NOTASCRED"_s;
+        QTest::newRow(NombreFila(m, "otra letra")) << m << u"FACTURAS"_s << u"nc"_s << u"FACTURAS"_s;
+        QTest::newRow(NombreFila(m, "recibo")) << m << u"NOTASCRED"_s << u"P"_s << u"NOTASCRED"_s;
+        QTest::newRow(NombreFila(m, "en blanco")) << m << u"NOTASCRED"_s << u"  "_s << u"NOTASCRED"_s;
+        QTest::newRow(NombreFila(m, "ninguna")) << m << u"FACTURAS"_s << u"ZZ"_s << u"FACTURAS"_s;
+    }
+}
+
+// A series the branches declare for invoices or credit notes names the
+// table; any other keeps it.
+void tst_FrmGridFacturas::tablaDeSerie()
+{
+    QFETCH(QString, antes);
+    QFETCH(QString, serie);
+    QFETCH(QString, tabla);
+    QString actual = antes;
+    ErrorBD error;
+    QVERIFY(BusquedaDocumentos::TablaDeSerie(serie, {u"FACTURAS"_s, u"NOTASCRED"_s}, actual, error));
+    QCOMPARE(actual, tabla);
+    QVERIFY(!error.hay());
+}
+
+void tst_FrmGridFacturas::comandos_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("boton");
+    QTest::addColumn<QString>("factura");
+    QTest::addColumn<QString>("nota");
+    for (const QString &m : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(m, "visualizar"))
+            << m << u"CmdVisualizar"_s << u"ver A 127 FACTURA"_s << u"ver NC 1 NOTA"_s;
+        QTest::newRow(NombreFila(m, "xml"))
+            << m << u"CmdXML"_s << u"xml A 127 FACTURA"_s << u"xml NC 1 NOTA"_s;
+        QTest::newRow(NombreFila(m, "cancelar"))
+            << m << u"CmdCancelar"_s << u"cancelar A 127 FACTURA"_s << u"cancelar NC 1 NOTA"_s;
+        QTest::newRow(NombreFila(m, "estatus"))
+            << m << u"cmdEstatusSAT"_s << u"estatus A 127 PASIVA"_s << u"estatus NC 1 PASIVA"_s;
+    }
+}
+
+// Each command hands on the chosen row with the kind of the table its rows
+// came from: a credit note listed here is never treated as an invoice.
+void tst_FrmGridFacturas::comandos()
+{
+    QFETCH(QString, boton);
+    QFETCH(QString, factura);
+    QFETCH(QString, nota);
+    FrmGridFacturas *f = Abrir();
+    QVERIFY(f);
+    QTest::mouseClick(f->cmdbuscar, Qt::LeftButton);
+    QVERIFY(Elegir(f, u"A127"_s));
+    m_llamadas.clear();
+    auto *comando = f->findChild<QPushButton *>(boton);
+    QVERIFY(comando);
+    QTest::mouseClick(comando, Qt::LeftButton);
+    QCOMPARE(m_llamadas, QStringList{factura});
+
+    f->TxtSerie->setCurrentText(u"NC"_s);
+    QTest::mouseClick(f->cmdbuscar, Qt::LeftButton);
+    QCOMPARE(Lista(f->MSFGDocumentos), QStringList{u"NC1 En Proceso De Cancelación"_s});
+    m_llamadas.clear();
+    QTest::mouseClick(comando, Qt::LeftButton);
+    QCOMPARE(m_llamadas, QStringList{nota});
+    QCOMPARE(m_mensajes->textos(), QStringList());
+}
+
+// A search without rows leaves one empty row, uncoloured; no command acts.
+void tst_FrmGridFacturas::sinRenglones()
+{
+    FrmGridFacturas *f = Abrir();
+    QVERIFY(f);
+    f->TxtSerie->setCurrentText(u"B"_s);
+    QTest::mouseClick(f->cmdbuscar, Qt::LeftButton);
+    QCOMPARE(Renglones(f->MSFGDocumentos), 1);
+    QCOMPARE(Celda(f->MSFGDocumentos, 1, 1), QString());
+    m_llamadas.clear();
+    for (QPushButton *b : {f->CmdVisualizar, f->CmdXML, f->CmdCancelar, f->CmdEnviar, f->cmdEstatusSAT})
+        QTest::mouseClick(b, Qt::LeftButton);
+    QCOMPARE(m_llamadas, QStringList());
+    QCOMPARE(m_mensajes->textos(), QStringList());
+}
+
+void tst_FrmGridFacturas::cancelarConPermiso_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QVariant>("permiso");
+    QTest::addColumn<bool>("permitido");
+    for (const QString &m : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(m, "1")) << m << QVariant(1) << true;
+        QTest::newRow(NombreFila(m, "0")) << m << QVariant(0) << false;
+        QTest::newRow(NombreFila(m, "nulo")) << m << QVariant() << false;
+    }
+}
+
+// A cancellation moves stock: the invoicing permission is read at the
+// click, and after a cancellation the list is read again.
+void tst_FrmGridFacturas::cancelarConPermiso()
+{
+    QFETCH(QVariant, permiso);
+    QFETCH(bool, permitido);
+    FrmGridFacturas *f = Abrir();
+    QVERIFY(f);
+    QTest::mouseClick(f->cmdbuscar, Qt::LeftButton);
+    QVERIFY(Elegir(f, u"A127"_s));
+    QVERIFY(Ejecutar(u"UPDATE USUARIOS SET PFACTURA = ?"_s, {permiso}));
+    m_llamadas.clear();
+    QTest::mouseClick(f->CmdCancelar, Qt::LeftButton);
+    if (permitido) {
+        QCOMPARE(m_llamadas, QStringList{u"cancelar A 127 FACTURA"_s});
+        QVERIFY(Lista(f->MSFGDocumentos).contains(u"A127 Cancelada"_s));
+        QCOMPARE(m_mensajes->textos(), QStringList());
+    } else {
+        QCOMPARE(m_llamadas, QStringList());
+        QCOMPARE(m_mensajes->textos(), QStringList{u"No tiene permiso para esta opción"_s});
+        QCOMPARE(m_mensajes->mensajes().at(0).titulo, u"Cancelación de Documentos"_s);
+    }
+}
+
+// "Consultas" opens the cancellation-services window, and is off while no
+// such window is registered.
+void tst_FrmGridFacturas::consultas()
+{
+    bool abierta = false;
+    RegistrarSuplente(Consultas, [&abierta] { abierta = true; });
+    FrmGridFacturas *f = Abrir();
+    QVERIFY(f);
+    QVERIFY(f->CmdPeticiones->isEnabled());
+    QTest::mouseClick(f->CmdPeticiones, Qt::LeftButton);
+    QVERIFY(abierta);
+    delete f;
+    CerrarYQuitar({Consultas});
+    f = Abrir();
+    QVERIFY(f);
+    QVERIFY(!f->CmdPeticiones->isEnabled());
+}
+
+// A document that got no answer at all ends the pass: the others wait for
+// the next opening. Any other failure goes on to the next document.
+void tst_FrmGridFacturas::pasoSinRespuesta()
+{
+    QStringList consultados;
+    const auto sinConexion = [&consultados](const QString &serie, int folio, const QString &modo) {
+        consultados << serie + QString::number(folio) + u" "_s + modo;
+        ModPAC::MensajePAC = ModConsultaCancelacionSAT::TextoSinConexion;
+        return false;
+    };
+    int veces = 0;
+    ErrorBD error;
+    QVERIFY(PendientesCancelacion::Actualizar(sinConexion, veces, error));
+    QCOMPARE(consultados, QStringList{u"A128 MASIVO"_s});
+    QCOMPARE(veces, 1);
+
+    consultados.clear();
+    const auto otroFallo = [&consultados](const QString &serie, int folio, const QString &) {
+        consultados << serie + QString::number(folio);
+        ModPAC::MensajePAC = u"Error: 500"_s;
+        return false;
+    };
+    QVERIFY(PendientesCancelacion::Actualizar(otroFallo, veces, error));
+    QCOMPARE(consultados, (QStringList{u"A128"_s, u"NC1"_s}));
+    QCOMPARE(veces, 2);
+}
+
+#include "tst_FrmGridFacturas.moc"
