@@ -48,6 +48,12 @@ bool SerieSegura(const QString &serie)
     return !serie.contains(u'/') && !serie.contains(u'\\') && !serie.contains(u".."_s);
 }
 
+bool CarpetaDocumentos(const QString &serie, QString &carpeta, ErrorBD &error)
+{
+    return SeriesDocumentos::CarpetaDeSerie(SeriesDocumentos::ListaCarpetas::Documentos, serie, carpeta,
+                                            error);
+}
+
 bool Preparar(const BuscarCarpeta &buscar, const QString &serie, qint32 folio, Adjuntos &adjuntos,
               QString &mensaje, ErrorBD &error)
 {

@@ -31,6 +31,10 @@ struct Adjuntos {
 // Where the branches put the series' output files; empty when none does.
 using BuscarCarpeta = std::function<bool(const QString &serie, QString &carpeta, ErrorBD &error)>;
 
+// The output folder of an invoice's or a note's series, the one the
+// printouts write the PDF to.
+[[nodiscard]] bool CarpetaDocumentos(const QString &serie, QString &carpeta, ErrorBD &error);
+
 // The document's files in the output folder 'carpeta' gives its series: the
 // PDF as the printout wrote it (".PDF", or a ".pdf"), and the XML: for a
 // stamped document the one issued (DATOSELECTRONICA.XMLEMITIDO), through a

@@ -36,15 +36,15 @@ FrmGridDocumentos::FrmGridDocumentos(Miembro miembro, QWidget *parent)
     : QWidget(parent), M(std::move(miembro)), TablaDocumento(M.tabla), TablaMostrada(M.tabla)
 {
     setObjectName(QString::fromLatin1(M.nombre));
-    setWindowTitle(u"  "_s);
+    setWindowTitle(M.caption);
     // A fixed frame without control box, minimise or maximise buttons.
     setWindowFlags(Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setFixedSize(Twips(10395), Twips(5895));
 
     Label3 = Controles::Etiqueta(this, "Label3", M.titulo, RectTwips(120, 60, 10155, 400),
                                  {.letra = Controles::LetraTitulo(this)});
-    LblBusquedaPor = Controles::Etiqueta(this, "LblBusquedaPor", u"Busqueda de Facturas por:"_s,
-                                         RectTwips(120, 480, 4000, 300));
+    LblBusquedaPor =
+        Controles::Etiqueta(this, "LblBusquedaPor", M.busquedaPor, RectTwips(120, 480, 4000, 300));
 
     Frame1 = Colocar<QGroupBox>(this, "Frame1", QString(), RectTwips(120, 780, 5600, 1260));
     Controles::Etiqueta(Frame1, "lblRFC", u"RFC:"_s, RectTwips(120, 200, 1800, 300));
@@ -243,6 +243,9 @@ void FrmGridDocumentos::BuscarDocumentos()
     QGuiApplication::restoreOverrideCursor();
     if (error.hay())
         Mensajes::Mostrar(error.descripcion(), Mensajes::Icono::Critico);
+    // The rows as they stand.
+    if (error.hay() && M.colorearSiempre)
+        ColoreaRenglonesGrid(MSFGDocumentos);
 }
 
 void FrmGridDocumentos::LlenarMSFGDocumentos(const QList<BusquedaDocumentos::Renglon> &renglones)

@@ -29,7 +29,10 @@ public:
     // What makes one browser.
     struct Miembro {
         const char *nombre;
+        // The window's own caption, blanks only.
+        QString caption = QStringLiteral("  ");
         QString titulo;
+        QString busquedaPor = QStringLiteral("Busqueda de Facturas por:");
         // The branch column of the series the list offers.
         QString columnaSeries;
         // The user's column that allows new documents and cancellations.

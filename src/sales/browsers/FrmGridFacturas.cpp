@@ -3,7 +3,6 @@
 #include "PendientesCancelacion.h"
 
 #include "core/common/ErroresBD.h"
-#include "core/db/SeriesDocumentos.h"
 
 using namespace Qt::StringLiterals;
 
@@ -18,11 +17,7 @@ FrmGridDocumentos::Miembro Facturas()
     m.columnaPermiso = u"PFACTURA"_s;
     m.tabla = u"FACTURAS"_s;
     m.tablasDeSerie = {u"FACTURAS"_s, u"NOTASCRED"_s};
-    // Where the printouts wrote the PDF.
-    m.carpeta = [](const QString &serie, QString &carpeta, ErrorBD &error) {
-        return SeriesDocumentos::CarpetaDeSerie(SeriesDocumentos::ListaCarpetas::Documentos, serie, carpeta,
-                                                error);
-    };
+    m.carpeta = &CorreoDocumento::CarpetaDocumentos;
     m.ventanaNueva = u"frmFacturacion"_s;
     m.documentoNuevo = u"Factura"_s;
     m.detallado = true;

@@ -1,6 +1,7 @@
 #include "RegistroConsultaDocumentos.h"
 
 #include "FrmGridFacturas.h"
+#include "FrmGridNotasDeCredito.h"
 
 #include "cancel/Mod_Tablas_CancelacionV20.h"
 #include "core/shell/ModVentanas.h"
@@ -16,6 +17,8 @@ void RegistrarVentanas()
 {
     ModVentanas::Registrar(
         u"FrmGridFacturas"_s, [] { return new FrmGridFacturas; }, true);
+    ModVentanas::Registrar(
+        u"FrmGridNotasDeCredito"_s, [] { return new FrmGridNotasDeCredito; }, true);
     FrmGridDocumentos::VisualizarCFDI = &Mod_Helper_CFDI40::VisualizarCFDI;
     FrmGridDocumentos::GeneraDuplicadoXML = &Mod_Helper_CFDI40::GeneraDuplicadoXML;
     FrmGridDocumentos::CargaConfiguracionCorreo = &ModEstandar::CargaConfiguracionCorreo;

@@ -1,6 +1,6 @@
 #include "BaseDePrueba.h"
 #include "CarpetaDatosPrueba.h"
-#include "FabricaCancelacion.h"
+#include "DatosNavegadores.h"
 #include "Pruebas.h"
 #include "VentanaErrores.h"
 #include "VentanasPrueba.h"
@@ -27,29 +27,12 @@
 using namespace Qt::StringLiterals;
 using namespace ModMSFlexGrid;
 
+using namespace DatosNavegadores;
+
 namespace {
 
 const QString Navegador = u"FrmGridFacturas"_s;
 const QString Consultas = u"frmConsultaCancelacion"_s;
-
-// Series and folio of each row, and its status.
-QStringList Lista(const QTableWidget *grid)
-{
-    QStringList filas;
-    for (int r = 1; r <= Renglones(grid); ++r)
-        filas << QString(Celda(grid, r, 0) + Celda(grid, r, 1) + u" "_s + Celda(grid, r, 5)).trimmed();
-    return filas;
-}
-
-bool Elegir(FrmGridDocumentos *f, const QString &documento)
-{
-    for (int r = 1; r <= Renglones(f->MSFGDocumentos); ++r)
-        if (Celda(f->MSFGDocumentos, r, 0) + Celda(f->MSFGDocumentos, r, 1) == documento) {
-            f->MSFGDocumentos->setCurrentCell(r - 1, 0);
-            return true;
-        }
-    return false;
-}
 
 } // namespace
 
@@ -105,44 +88,11 @@ void tst_FrmGridFacturas::init()
     const QString motor = QString::fromLatin1(QTest::currentDataTag()).section(u':', 0, 0);
     if (motor == u"pg"_s && !BaseDePrueba::HayPostgres())
         QSKIP(qPrintable(BaseDePrueba::MotivoSinPostgres()));
-    QVERIFY(FabricaCancelacion::Preparar(m_base, motor, m_salida));
-    QVERIFY(Ejecutar(u"UPDATE USUARIOS SET PFACTURA = 1"_s));
-    // Every state: 127 stamped, 128 and the note in process, 129 cancelled
-    // with a NULL flag, 130 never stamped; 126 answered long ago.
-    QVERIFY(Ejecutar(u"UPDATE DATOSELECTRONICA SET UUID = NULL, CODIGOCANCELACION = NULL "
-                     u"WHERE SERIE = 'A' AND FOLIO BETWEEN 127 AND 130"_s));
-    QVERIFY(Ejecutar(
-        u"UPDATE DATOSELECTRONICA SET UUID = 'U-' || FOLIO WHERE SERIE = 'A' AND FOLIO IN (127, 128)"_s));
-    QVERIFY(Ejecutar(
-        u"UPDATE DATOSELECTRONICA SET CODIGOCANCELACION = '211' WHERE SERIE = 'A' AND FOLIO = 128"_s));
-    QVERIFY(Ejecutar(
-        u"UPDATE DATOSELECTRONICA SET CODIGOCANCELACION = '201' WHERE SERIE = 'A' AND FOLIO = 126"_s));
-    QVERIFY(Ejecutar(u"UPDATE FACTURAS SET CANCELADA = NULL WHERE SERIE = 'A' AND FOLIO = 129"_s));
-    QVERIFY(Ejecutar(u"INSERT INTO NOTASCRED (SUCURSAL, SERIE, FOLIO, CANCELADA, NOMBRE) "
-                     u"VALUES ('S1', 'NC', 1, 0, 'NOTA')"_s));
-    QVERIFY(Ejecutar(u"INSERT INTO DATOSELECTRONICA (SERIE, FOLIO, UUID, CODIGOCANCELACION) "
-                     u"VALUES ('NC', 1, 'U-NC1', '214')"_s));
-
+    QVERIFY(DatosNavegadores::Preparar(m_base, motor, m_salida));
     RegistroConsultaDocumentos::RegistrarVentanas();
     m_llamadas.clear();
     m_respuesta = true;
-    const auto anotar = [this](const char *que) {
-        return [this, que](const QString &serie, qint32 folio, const QString &tipo, QWidget *) {
-            m_llamadas << QString::fromLatin1(que) + u" "_s + serie + u" "_s + QString::number(folio) +
-                              u" "_s + tipo;
-        };
-    };
-    FrmGridDocumentos::VisualizarCFDI = anotar("ver");
-    FrmGridDocumentos::GeneraDuplicadoXML = anotar("xml");
-    FrmGridDocumentos::CancelarDocumento = [this](const QString &serie, qint32 folio, const QString &tipo) {
-        m_llamadas << u"cancelar "_s + serie + u" "_s + QString::number(folio) + u" "_s + tipo;
-        Ejecutar(u"UPDATE FACTURAS SET CANCELADA = 1 WHERE SERIE = ? AND FOLIO = ?"_s, {serie, folio});
-        return m_respuesta;
-    };
-    FrmGridDocumentos::ConsultaEstatusSAT = [this](const QString &serie, int folio, const QString &modo) {
-        m_llamadas << u"estatus "_s + serie + u" "_s + QString::number(folio) + u" "_s + modo;
-        return m_respuesta;
-    };
+    Grabar(m_llamadas, m_respuesta);
     m_mensajes = std::make_unique<MensajesGrabadora>();
     m_errores = std::make_unique<CierreVentanaErrores>();
 }
@@ -153,10 +103,7 @@ void tst_FrmGridFacturas::cleanup()
     const QString descripcion = m_errores ? m_errores->descripcion : QString();
     m_errores.reset();
     CerrarYQuitar({Navegador, Consultas});
-    FrmGridDocumentos::VisualizarCFDI = nullptr;
-    FrmGridDocumentos::GeneraDuplicadoXML = nullptr;
-    FrmGridDocumentos::CancelarDocumento = nullptr;
-    FrmGridDocumentos::ConsultaEstatusSAT = nullptr;
+    Soltar();
     m_mensajes.reset();
     m_base.Limpiar();
     m_salida.reset();
