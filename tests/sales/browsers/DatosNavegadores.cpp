@@ -1,10 +1,11 @@
 #include "DatosNavegadores.h"
 
-#include "BaseDePrueba.h"
 #include "FabricaCancelacion.h"
+#include "VentanasPrueba.h"
 
 #include "doclines/GridDocumento.h"
 #include "sales/browsers/FrmGridDocumentos.h"
+#include "sales/browsers/RegistroConsultaDocumentos.h"
 
 #include <QTableWidget>
 
@@ -63,6 +64,33 @@ void Soltar()
     FrmGridDocumentos::GeneraDuplicadoXML = nullptr;
     FrmGridDocumentos::CancelarDocumento = nullptr;
     FrmGridDocumentos::ConsultaEstatusSAT = nullptr;
+}
+
+bool Escenario::Iniciar(const QString &motor)
+{
+    if (!Preparar(base, motor, salida))
+        return false;
+    RegistroConsultaDocumentos::RegistrarVentanas();
+    llamadas.clear();
+    respuesta = true;
+    Grabar(llamadas, respuesta);
+    mensajes = std::make_unique<MensajesGrabadora>();
+    errores = std::make_unique<CierreVentanaErrores>();
+    return true;
+}
+
+QString Escenario::Terminar(const QStringList &ventanas)
+{
+    QString descripcion;
+    if (errores && errores->veces > 0)
+        descripcion = errores->descripcion.isEmpty() ? u"error de base de datos"_s : errores->descripcion;
+    errores.reset();
+    CerrarYQuitar(ventanas);
+    Soltar();
+    mensajes.reset();
+    base.Limpiar();
+    salida.reset();
+    return descripcion;
 }
 
 QStringList Lista(const QTableWidget *grid)

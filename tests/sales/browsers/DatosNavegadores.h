@@ -3,12 +3,17 @@
 #include <QString>
 #include <QStringList>
 
+#include "BaseDePrueba.h"
+#include "VentanaErrores.h"
+
+#include "core/base/MensajesGrabadora.h"
+
+#include <QTemporaryDir>
+
 #include <memory>
 
-class BaseDePrueba;
 class FrmGridDocumentos;
 class QTableWidget;
-class QTemporaryDir;
 
 // The browsers' world: the cancellation world (FabricaCancelacion) with
 // invoice A-127 stamped, A-128 and credit note NC-1 in process ("211",
@@ -23,6 +28,23 @@ bool Preparar(BaseDePrueba &base, const QString &motor, std::unique_ptr<QTempora
 // document's row cancelled and answers 'respuesta'.
 void Grabar(QStringList &llamadas, const bool &respuesta);
 void Soltar();
+
+// One case of a browser's class: the world on the engine, the browsers
+// registered with recording hooks, messages recorded and database errors
+// counted.
+struct Escenario {
+    BaseDePrueba base;
+    std::unique_ptr<QTemporaryDir> salida;
+    std::unique_ptr<MensajesGrabadora> mensajes;
+    std::unique_ptr<CierreVentanaErrores> errores;
+    QStringList llamadas;
+    bool respuesta = true;
+
+    bool Iniciar(const QString &motor);
+    // Closes and forgets those windows; the description of the database
+    // errors shown meanwhile, empty when none was.
+    QString Terminar(const QStringList &ventanas);
+};
 
 // Series and folio of each row, and its status.
 QStringList Lista(const QTableWidget *grid);

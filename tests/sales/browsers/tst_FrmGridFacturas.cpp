@@ -69,12 +69,7 @@ private:
     FrmGridFacturas *Abrir();
 
     CarpetaDatosPrueba m_datos;
-    BaseDePrueba m_base;
-    std::unique_ptr<QTemporaryDir> m_salida;
-    std::unique_ptr<MensajesGrabadora> m_mensajes;
-    std::unique_ptr<CierreVentanaErrores> m_errores;
-    QStringList m_llamadas;
-    bool m_respuesta = true;
+    Escenario m_e;
 };
 KANTELO_PRUEBA(tst_FrmGridFacturas)
 
@@ -88,26 +83,13 @@ void tst_FrmGridFacturas::init()
     const QString motor = QString::fromLatin1(QTest::currentDataTag()).section(u':', 0, 0);
     if (motor == u"pg"_s && !BaseDePrueba::HayPostgres())
         QSKIP(qPrintable(BaseDePrueba::MotivoSinPostgres()));
-    QVERIFY(DatosNavegadores::Preparar(m_base, motor, m_salida));
-    RegistroConsultaDocumentos::RegistrarVentanas();
-    m_llamadas.clear();
-    m_respuesta = true;
-    Grabar(m_llamadas, m_respuesta);
-    m_mensajes = std::make_unique<MensajesGrabadora>();
-    m_errores = std::make_unique<CierreVentanaErrores>();
+    QVERIFY(m_e.Iniciar(motor));
 }
 
 void tst_FrmGridFacturas::cleanup()
 {
-    const int errores = m_errores ? m_errores->veces : 0;
-    const QString descripcion = m_errores ? m_errores->descripcion : QString();
-    m_errores.reset();
-    CerrarYQuitar({Navegador, Consultas});
-    Soltar();
-    m_mensajes.reset();
-    m_base.Limpiar();
-    m_salida.reset();
-    QVERIFY2(errores == 0, qPrintable(descripcion));
+    const QString errores = m_e.Terminar({Navegador, Consultas});
+    QVERIFY2(errores.isEmpty(), qPrintable(errores));
 }
 
 FrmGridFacturas *tst_FrmGridFacturas::Abrir()
@@ -123,7 +105,7 @@ void tst_FrmGridFacturas::apertura()
     Reporte::Detallado = 1;
     FrmGridFacturas *f = Abrir();
     QVERIFY(f);
-    QCOMPARE(m_llamadas, (QStringList{u"estatus A 128 MASIVO"_s, u"estatus NC 1 MASIVO"_s}));
+    QCOMPARE(m_e.llamadas, (QStringList{u"estatus A 128 MASIVO"_s, u"estatus NC 1 MASIVO"_s}));
     QCOMPARE(f->Label3->text(), u"Módulo de Facturas"_s);
     QCOMPARE(f->windowTitle(), u"  "_s);
     QStringList series;
@@ -159,7 +141,7 @@ void tst_FrmGridFacturas::estados()
         QVERIFY2(fila.startsWith(u"A"_s), qPrintable(fila));
     QCOMPARE(f->MSFGDocumentos->horizontalHeaderItem(5)->text(), u"STATUS"_s);
     QCOMPARE(f->MSFGDocumentos->item(0, 0)->background().color(), ColorRenglonNon);
-    QCOMPARE(m_mensajes->textos(), QStringList());
+    QCOMPARE(m_e.mensajes->textos(), QStringList());
 }
 
 void tst_FrmGridFacturas::tablaDeSerie_data()
@@ -222,19 +204,19 @@ void tst_FrmGridFacturas::comandos()
     QVERIFY(f);
     QTest::mouseClick(f->cmdbuscar, Qt::LeftButton);
     QVERIFY(Elegir(f, u"A127"_s));
-    m_llamadas.clear();
+    m_e.llamadas.clear();
     auto *comando = f->findChild<QPushButton *>(boton);
     QVERIFY(comando);
     QTest::mouseClick(comando, Qt::LeftButton);
-    QCOMPARE(m_llamadas, QStringList{factura});
+    QCOMPARE(m_e.llamadas, QStringList{factura});
 
     f->TxtSerie->setCurrentText(u"NC"_s);
     QTest::mouseClick(f->cmdbuscar, Qt::LeftButton);
     QCOMPARE(Lista(f->MSFGDocumentos), QStringList{u"NC1 En Proceso De Cancelación"_s});
-    m_llamadas.clear();
+    m_e.llamadas.clear();
     QTest::mouseClick(comando, Qt::LeftButton);
-    QCOMPARE(m_llamadas, QStringList{nota});
-    QCOMPARE(m_mensajes->textos(), QStringList());
+    QCOMPARE(m_e.llamadas, QStringList{nota});
+    QCOMPARE(m_e.mensajes->textos(), QStringList());
 }
 
 // A search without rows leaves one empty row, uncoloured; no command acts.
@@ -246,11 +228,11 @@ void tst_FrmGridFacturas::sinRenglones()
     QTest::mouseClick(f->cmdbuscar, Qt::LeftButton);
     QCOMPARE(Renglones(f->MSFGDocumentos), 1);
     QCOMPARE(Celda(f->MSFGDocumentos, 1, 1), QString());
-    m_llamadas.clear();
+    m_e.llamadas.clear();
     for (QPushButton *b : {f->CmdVisualizar, f->CmdXML, f->CmdCancelar, f->CmdEnviar, f->cmdEstatusSAT})
         QTest::mouseClick(b, Qt::LeftButton);
-    QCOMPARE(m_llamadas, QStringList());
-    QCOMPARE(m_mensajes->textos(), QStringList());
+    QCOMPARE(m_e.llamadas, QStringList());
+    QCOMPARE(m_e.mensajes->textos(), QStringList());
 }
 
 void tst_FrmGridFacturas::cancelarConPermiso_data()
@@ -276,16 +258,16 @@ void tst_FrmGridFacturas::cancelarConPermiso()
     QTest::mouseClick(f->cmdbuscar, Qt::LeftButton);
     QVERIFY(Elegir(f, u"A127"_s));
     QVERIFY(Ejecutar(u"UPDATE USUARIOS SET PFACTURA = ?"_s, {permiso}));
-    m_llamadas.clear();
+    m_e.llamadas.clear();
     QTest::mouseClick(f->CmdCancelar, Qt::LeftButton);
     if (permitido) {
-        QCOMPARE(m_llamadas, QStringList{u"cancelar A 127 FACTURA"_s});
+        QCOMPARE(m_e.llamadas, QStringList{u"cancelar A 127 FACTURA"_s});
         QVERIFY(Lista(f->MSFGDocumentos).contains(u"A127 Cancelada"_s));
-        QCOMPARE(m_mensajes->textos(), QStringList());
+        QCOMPARE(m_e.mensajes->textos(), QStringList());
     } else {
-        QCOMPARE(m_llamadas, QStringList());
-        QCOMPARE(m_mensajes->textos(), QStringList{u"No tiene permiso para esta opción"_s});
-        QCOMPARE(m_mensajes->mensajes().at(0).titulo, u"Cancelación de Documentos"_s);
+        QCOMPARE(m_e.llamadas, QStringList());
+        QCOMPARE(m_e.mensajes->textos(), QStringList{u"No tiene permiso para esta opción"_s});
+        QCOMPARE(m_e.mensajes->mensajes().at(0).titulo, u"Cancelación de Documentos"_s);
     }
 }
 

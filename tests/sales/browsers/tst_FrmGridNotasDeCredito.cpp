@@ -53,12 +53,7 @@ private:
     FrmGridNotasDeCredito *Abrir();
 
     CarpetaDatosPrueba m_datos;
-    BaseDePrueba m_base;
-    std::unique_ptr<QTemporaryDir> m_salida;
-    std::unique_ptr<MensajesGrabadora> m_mensajes;
-    std::unique_ptr<CierreVentanaErrores> m_errores;
-    QStringList m_llamadas;
-    bool m_respuesta = true;
+    Escenario m_e;
 };
 KANTELO_PRUEBA(tst_FrmGridNotasDeCredito)
 
@@ -72,27 +67,14 @@ void tst_FrmGridNotasDeCredito::init()
     const QString motor = QString::fromLatin1(QTest::currentDataTag()).section(u':', 0, 0);
     if (motor == u"pg"_s && !BaseDePrueba::HayPostgres())
         QSKIP(qPrintable(BaseDePrueba::MotivoSinPostgres()));
-    QVERIFY(DatosNavegadores::Preparar(m_base, motor, m_salida));
+    QVERIFY(m_e.Iniciar(motor));
     QVERIFY(Ejecutar(u"UPDATE USUARIOS SET PNOTACREDITO = 1"_s));
-    RegistroConsultaDocumentos::RegistrarVentanas();
-    m_llamadas.clear();
-    m_respuesta = true;
-    Grabar(m_llamadas, m_respuesta);
-    m_mensajes = std::make_unique<MensajesGrabadora>();
-    m_errores = std::make_unique<CierreVentanaErrores>();
 }
 
 void tst_FrmGridNotasDeCredito::cleanup()
 {
-    const int errores = m_errores ? m_errores->veces : 0;
-    const QString descripcion = m_errores ? m_errores->descripcion : QString();
-    m_errores.reset();
-    CerrarYQuitar({Navegador, NotaNueva});
-    Soltar();
-    m_mensajes.reset();
-    m_base.Limpiar();
-    m_salida.reset();
-    QVERIFY2(errores == 0, qPrintable(descripcion));
+    const QString errores = m_e.Terminar({Navegador, NotaNueva});
+    QVERIFY2(errores.isEmpty(), qPrintable(errores));
 }
 
 FrmGridNotasDeCredito *tst_FrmGridNotasDeCredito::Abrir()
@@ -106,7 +88,7 @@ void tst_FrmGridNotasDeCredito::apertura()
 {
     FrmGridNotasDeCredito *f = Abrir();
     QVERIFY(f);
-    QCOMPARE(m_llamadas, QStringList());
+    QCOMPARE(m_e.llamadas, QStringList());
     QCOMPARE(f->windowTitle(), u" "_s);
     QCOMPARE(f->Label3->text(), u"Módulo de Notas de Crédito"_s);
     QCOMPARE(f->LblBusquedaPor->text(), u"Busqueda de Notas de Credito por:"_s);
@@ -129,7 +111,7 @@ void tst_FrmGridNotasDeCredito::sinRenglonesColoreado()
     QCOMPARE(Renglones(f->MSFGDocumentos), 1);
     QVERIFY(f->MSFGDocumentos->item(0, 0));
     QCOMPARE(f->MSFGDocumentos->item(0, 0)->background().color(), ColorRenglonNon);
-    QCOMPARE(m_mensajes->textos(), QStringList());
+    QCOMPARE(m_e.mensajes->textos(), QStringList());
 }
 
 // An invoice series lists invoices, and the commands then hand them on as
@@ -143,7 +125,7 @@ void tst_FrmGridNotasDeCredito::tipoDeLaTabla()
     QVERIFY(Elegir(f, u"A128"_s));
     QTest::mouseClick(f->CmdVisualizar, Qt::LeftButton);
     QTest::mouseClick(f->CmdCancelar, Qt::LeftButton);
-    QCOMPARE(m_llamadas, (QStringList{u"ver A 128 FACTURA"_s, u"cancelar A 128 FACTURA"_s}));
+    QCOMPARE(m_e.llamadas, (QStringList{u"ver A 128 FACTURA"_s, u"cancelar A 128 FACTURA"_s}));
     QVERIFY(Lista(f->MSFGDocumentos).contains(u"A128 Cancelada"_s));
 }
 
@@ -176,16 +158,16 @@ void tst_FrmGridNotasDeCredito::permiso()
     QTest::mouseClick(f->CmdCancelar, Qt::LeftButton);
     if (permitido) {
         QCOMPARE(nuevas, 1);
-        QCOMPARE(m_llamadas, QStringList{u"cancelar NC 1 NOTA"_s});
+        QCOMPARE(m_e.llamadas, QStringList{u"cancelar NC 1 NOTA"_s});
         QCOMPARE(Lista(f->MSFGDocumentos), QStringList{u"NC1 Cancelada"_s});
-        QCOMPARE(m_mensajes->textos(), QStringList());
+        QCOMPARE(m_e.mensajes->textos(), QStringList());
     } else {
         QCOMPARE(nuevas, 0);
-        QCOMPARE(m_llamadas, QStringList());
-        QCOMPARE(m_mensajes->textos(), (QStringList{u"No tiene permiso para esta opción"_s,
-                                                    u"No tiene permiso para esta opción"_s}));
-        QCOMPARE(m_mensajes->mensajes().at(0).titulo, u"Generar Nuevo Documentos"_s);
-        QCOMPARE(m_mensajes->mensajes().at(1).titulo, u"Cancelación de Documentos"_s);
+        QCOMPARE(m_e.llamadas, QStringList());
+        QCOMPARE(m_e.mensajes->textos(), (QStringList{u"No tiene permiso para esta opción"_s,
+                                                      u"No tiene permiso para esta opción"_s}));
+        QCOMPARE(m_e.mensajes->mensajes().at(0).titulo, u"Generar Nuevo Documentos"_s);
+        QCOMPARE(m_e.mensajes->mensajes().at(1).titulo, u"Cancelación de Documentos"_s);
     }
 }
 
