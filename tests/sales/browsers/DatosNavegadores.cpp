@@ -64,6 +64,7 @@ void Soltar()
     FrmGridDocumentos::GeneraDuplicadoXML = nullptr;
     FrmGridDocumentos::CancelarDocumento = nullptr;
     FrmGridDocumentos::ConsultaEstatusSAT = nullptr;
+    FrmGridDocumentos::CargaConfiguracionCorreo = nullptr;
 }
 
 bool Escenario::Iniciar(const QString &motor)

@@ -6,7 +6,9 @@
 #include "VentanasPrueba.h"
 
 #include "cancel/ModConsultaCancelacionSAT.h"
+#include "core/base/CajaNumero.h"
 #include "core/base/MensajesGrabadora.h"
+#include "core/db/SeriesDocumentos.h"
 #include "core/shell/ModVentanas.h"
 #include "doclines/GridDocumento.h"
 #include "output/Reporte.h"
@@ -18,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
@@ -62,6 +65,8 @@ private Q_SLOTS:
     void cancelarConPermiso();
     void consultas_data() { AgregarMotores(); }
     void consultas();
+    void correo_data();
+    void correo();
     void pasoSinRespuesta_data() { AgregarMotores(); }
     void pasoSinRespuesta();
 
@@ -287,6 +292,63 @@ void tst_FrmGridFacturas::consultas()
     f = Abrir();
     QVERIFY(f);
     QVERIFY(!f->CmdPeticiones->isEnabled());
+}
+
+void tst_FrmGridFacturas::correo_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("cambio");
+    QTest::addColumn<QString>("carpeta");
+    for (const QString &m : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(m, "la de sus facturas")) << m << QString() << u"salida"_s;
+        // The last branch holding the series decides, by its column.
+        QTest::newRow(NombreFila(m, "nota de otra sucursal"))
+            << m << u"UPDATE SUCURSALES SET SERIENOTACREDITO = 'A', RUTANCR = ? WHERE SUCURSAL = 'S2'"_s
+            << u"otra"_s;
+        QTest::newRow(NombreFila(m, "otra letra"))
+            << m << u"UPDATE SUCURSALES SET SERIEFACTURA = 'a' WHERE SERIEFACTURA = 'A' AND '' <> ?"_s
+            << QString();
+    }
+}
+
+// The e-mail takes the files from the folder the printouts write the
+// series to; a series no branch gives a folder sends nothing and says so.
+void tst_FrmGridFacturas::correo()
+{
+    QFETCH(QString, cambio);
+    QFETCH(QString, carpeta);
+    QTemporaryDir otra;
+    QVERIFY(otra.isValid());
+    if (!cambio.isEmpty())
+        QVERIFY(Ejecutar(cambio, {otra.path()}));
+    QVERIFY(
+        Ejecutar(u"UPDATE FACTURAS SET CORREO = 'cliente@example.com' WHERE SERIE = 'A' AND FOLIO = 127"_s));
+    QStringList enviados;
+    FrmGridDocumentos::CargaConfiguracionCorreo = [&enviados](const QString &para, const QString &asunto,
+                                                              const QString &mensaje, const QString &pdf,
+                                                              const QString &xml, QWidget *) {
+        enviados << para << asunto << mensaje << QFileInfo(pdf).absolutePath() << QFileInfo(xml).fileName();
+        return true;
+    };
+    FrmGridFacturas *f = Abrir();
+    QVERIFY(f);
+    // By folio alone: a series that is also a note series would list notes.
+    f->TxtSerie->setCurrentText(QString());
+    f->TDBFOLIO->setValor(Decimal(127));
+    QTest::mouseClick(f->cmdbuscar, Qt::LeftButton);
+    QVERIFY(Elegir(f, u"A127"_s));
+    QTest::mouseClick(f->CmdEnviar, Qt::LeftButton);
+    if (carpeta.isEmpty()) {
+        QCOMPARE(enviados, QStringList());
+        QCOMPARE(m_e.mensajes->textos(), QStringList{SeriesDocumentos::MensajeSinCarpeta(u"A"_s)});
+        return;
+    }
+    const QString esperada = carpeta == u"otra"_s ? QFileInfo(otra.path()).absoluteFilePath()
+                                                  : QFileInfo(m_e.salida->path()).absoluteFilePath();
+    const QString nombre = Celda(f->MSFGDocumentos, f->MSFGDocumentos->currentRow() + 1, 4).trimmed();
+    QCOMPARE(enviados, (QStringList{u"cliente@example.com"_s, u"Documento CFDi/A127 "_s + nombre, QString(),
+                                    esperada, u"A127.xml"_s}));
+    QCOMPARE(ValorEntero(u"SELECT MORDAVI FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 127"_s), 2);
 }
 
 // A document that got no answer at all ends the pass: the others wait for
