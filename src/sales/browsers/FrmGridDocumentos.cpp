@@ -317,8 +317,8 @@ void FrmGridDocumentos::EjecutarOpcion(const QString &opcion)
         if (GeneraDuplicadoXML)
             GeneraDuplicadoXML(serie, folio, tipo, this);
     } else if (opcion == u"Cancelar"_s) {
-        // A fiscal cancellation at the authority: the invoicing permission,
-        // read now.
+        // A fiscal cancellation at the authority moves stock: the browser's
+        // own permission, read now.
         if (!CancelarDocumento || !Permitido(u"Cancelación de Documentos"_s))
             return;
         if (CancelarDocumento(serie, folio, tipo))
