@@ -20,6 +20,7 @@
 #include "sales/invoice/RegistroFacturacion.h"
 #include "sales/pos/RegistroMostrador.h"
 #include "sales/quotes/RegistroCotizaciones.h"
+#include "sales/browsers/RegistroConsultaDocumentos.h"
 #include "sales/receipts/RegistroRecibos.h"
 #include "satcatalogs/RegistroCatalogosSAT.h"
 
@@ -41,6 +42,7 @@ void Registrar()
     RegistrarCaja();
     RegistrarAbonos();
     RegistroRecibos::RegistrarVentanas();
+    RegistroConsultaDocumentos::RegistrarVentanas();
     RegistroCotizaciones::RegistrarVentanas();
     RegistroSalida::RegistrarVentanas();
     RegistroImpresos40::RegistrarVentanas();

@@ -1,136 +1,17 @@
 #include "BusquedaRecibos.h"
 
-#include "core/base/Formato.h"
-#include "core/db/Consulta.h"
-#include "core/db/Fechas.h"
-
-#include <QDateTime>
-
 using namespace Qt::StringLiterals;
 
 namespace BusquedaRecibos {
 
-namespace {
-
-// A NULL CANCELADA counts as cancelled, as it always showed; a blank UUID
-// is none, as the old server's comparison ignored trailing blanks.
-const QString Cabeza = u"SELECT F.SERIE, F.FOLIO, D.UUID, F.FECHA, F.NOMBRE, "
-                       u"CASE WHEN COALESCE(F.CANCELADA, 1) = 0 THEN "
-                       u"CASE WHEN COALESCE(TRIM(D.UUID), '') <> '' THEN "
-                       u"CASE WHEN COALESCE(D.CODIGOCANCELACION, '') IN ('211', '214') THEN '"_s +
-                       EnProcesoDeCancelacion + u"' ELSE '"_s + Timbrada + u"' END ELSE '"_s + SinTimbrar +
-                       u"' END ELSE '"_s + Cancelada + u"' END AS STATUS, F.CORREO FROM "_s + TablaDocumento +
-                       u" F LEFT JOIN DATOSELECTRONICA D ON F.SERIE = D.SERIE AND F.FOLIO = D.FOLIO"_s;
-// Folio first, as the list always came; series and branch make it one order
-// on both engines.
-const QString Orden = u" ORDER BY F.FOLIO, F.SERIE, F.SUCURSAL"_s;
-
-QString SinBlancosAlFinal(const QString &texto)
+Busqueda BuscarDocumentos(const Criterios &criterios)
 {
-    qsizetype fin = texto.size();
-    while (fin > 0 && texto.at(fin - 1).isSpace())
-        --fin;
-    return texto.left(fin);
-}
-
-struct Condiciones {
-    QStringList partes;
-    QVariantList valores;
-
-    void Agregar(const QString &parte, const QVariantList &v)
-    {
-        partes << parte;
-        valores << v;
-    }
-    void Fechas(const Criterios &c)
-    {
-        // The whole last day: up to the first moment of the next. Bare
-        // dates, so that SQLite's text compares the same whether a save
-        // wrote the time after a "T" or a blank.
-        Agregar(u"F.FECHA >= ? AND F.FECHA < ?"_s, {c.desde, c.hasta.addDays(1)});
-    }
-};
-
-// A date and time as the list shows it: PostgreSQL gives a timestamp,
-// SQLite the ISO text the saves bound.
-} // namespace
-
-Busqueda BuscarDocumentos(const Criterios &c)
-{
-    Busqueda b;
-    Condiciones w;
-    bool hay = false;
-    if (c.hayCliente) {
-        // A name that selects no entry has no customer to search by.
-        if (c.idCliente) {
-            if (c.porFecha)
-                w.Fechas(c);
-            const QString serie = c.serie.trimmed();
-            if (!serie.isEmpty())
-                w.Agregar(u"F.SERIE = ?"_s, {serie});
-            // CLIENTE is a text column that holds the customer's ID.
-            w.Agregar(u"F.CLIENTE = ?"_s, {QString::number(*c.idCliente)});
-            hay = true;
-        }
-    } else {
-        // A folio below 0, or none, fits no case.
-        const std::optional<qint64> folio =
-            c.folio && !c.folio->Negativo() ? c.folio->Entero() : std::optional<qint64>();
-        if (folio) {
-            if (c.porFecha)
-                w.Fechas(c);
-            if (*folio > 0)
-                w.Agregar(u"F.FOLIO = ?"_s, {*folio});
-            // Typed, not trimmed: only trailing blanks never counted.
-            if (!c.serie.isEmpty())
-                w.Agregar(u"F.SERIE = ?"_s, {SinBlancosAlFinal(c.serie)});
-            hay = !w.partes.isEmpty();
-            if (!hay)
-                b.mensajes << MensajeSinCriterio;
-        }
-    }
-    if (!hay) {
-        b.mensajes << MensajeSeleccione;
-        return b;
-    }
-    b.sql = Cabeza + u" WHERE "_s + w.partes.join(u" AND "_s) + Orden;
-    b.valores = w.valores;
-    return b;
-}
-
-bool LeerDocumentos(const Busqueda &busqueda, QList<Renglon> &renglones, ErrorBD &error)
-{
-    error = {};
-    renglones.clear();
-    Consulta q(busqueda.sql);
-    for (const QVariant &v : busqueda.valores)
-        q << v;
-    if (!q.Ejecutar())
-        return q.Fallo(&error);
-    const auto texto = [&q](int columna) {
-        const QVariant v = q.Valor(columna);
-        return v.isNull() ? QString() : v.toString();
-    };
-    while (q.Siguiente())
-        renglones.append(
-            {texto(0), texto(1), texto(2), ModEstandar::TextoFechaLista(q.Valor(3)), texto(4), texto(5), texto(6)});
-    return true;
+    return BusquedaDocumentos::BuscarDocumentos(TablaDocumento, criterios);
 }
 
 bool SeriesPago(QStringList &series, ErrorBD &error)
 {
-    error = {};
-    series.clear();
-    Consulta q(
-        u"SELECT SERIEPAGO FROM SUCURSALES WHERE SERIEPAGO IS NOT NULL ORDER BY SERIEPAGO, SUCURSAL"_s);
-    if (!q.Ejecutar())
-        return q.Fallo(&error);
-    while (q.Siguiente()) {
-        const QString serie = q.Valor(0).toString().trimmed();
-        if (!serie.isEmpty() && !series.contains(serie))
-            series << serie;
-    }
-    return true;
+    return BusquedaDocumentos::Series(u"SERIEPAGO"_s, series, error);
 }
 
 } // namespace BusquedaRecibos

@@ -1,43 +1,21 @@
 #pragma once
 
-#include "core/base/ErrorBD.h"
+#include "sales/browsers/CorreoDocumento.h"
 
-#include <QString>
-
-#include <memory>
-
-class QTemporaryDir;
-
-// The files a payment receipt's e-mail carries and the sent mark, without
-// the browser's window.
+// The files a payment receipt's e-mail carries and the sent mark.
 namespace CorreoRecibo {
 
-inline const QString MensajeSinCorreo =
-    QStringLiteral("No cuenta con correo electronico no se puede enviar archivo");
-inline const QString TituloCorreo = QStringLiteral("Envio Documento Electronico");
+inline const QString &MensajeSinCorreo = CorreoDocumento::MensajeSinCorreo;
+inline const QString &TituloCorreo = CorreoDocumento::TituloCorreo;
+using CorreoDocumento::Adjuntos;
+using CorreoDocumento::MarcarEnviado;
+using CorreoDocumento::SerieSegura;
 
-// A series that may become part of a file name: no folder separator and no
-// way up.
-bool SerieSegura(const QString &serie);
+// The output folder the branches give the series for receipts (RUTAPAG).
+[[nodiscard]] bool Carpeta(const QString &serie, QString &carpeta, ErrorBD &error);
 
-struct Adjuntos {
-    QString pdf;
-    QString xml;
-    // Holds the copy of the XML as issued while the message is sent.
-    std::shared_ptr<QTemporaryDir> temporal;
-};
-
-// The receipt's files in the output folder the branches give its series
-// for receipts (RUTAPAG): the PDF as the printout wrote it (".PDF", or a
-// ".pdf"), and the XML: for a stamped receipt the one issued
-// (DATOSELECTRONICA.XMLEMITIDO), through a temporary copy of the same name
-// when the folder's file is missing or differs; for an unstamped one the
-// folder's file. An unsafe series or one without a usable folder gives
-// 'mensaje' (for the user) and false; a failed read gives 'error'.
+// The receipt's files in that folder; see CorreoDocumento::Preparar.
 [[nodiscard]] bool Preparar(const QString &serie, qint32 folio, Adjuntos &adjuntos, QString &mensaje,
                             ErrorBD &error);
-
-// MORDAVI = 2: the receipt went out by e-mail.
-[[nodiscard]] bool MarcarEnviado(const QString &serie, qint32 folio, ErrorBD &error);
 
 } // namespace CorreoRecibo

@@ -1,0 +1,8 @@
+#pragma once
+
+namespace RegistroConsultaDocumentos {
+
+// The document browsers by name, and what their commands hand documents to.
+void RegistrarVentanas();
+
+} // namespace RegistroConsultaDocumentos
