@@ -1,6 +1,7 @@
 #include "ModPacProdigiaCancelacion.h"
 
 #include "ClsOnReadyStateHttp.h"
+#include "CodigosCancelacion.h"
 #include "FrmTimbrarStatus.h"
 #include "ModPAC.h"
 #include "ModPacProdigia.h"
@@ -34,7 +35,7 @@ namespace {
 
 const QString TituloEspera = u" Enviando petición, espere un momento... "_s;
 const QString TituloError = u"Error al Cancelar"_s;
-const QString NoCancelado = u"No se pudo cancelar"_s;
+const QString &NoCancelado = CodigosCancelacion::NoSePudoCancelar;
 const QString Tipo = u"CANCELACION"_s;
 
 enum class Desenlace { Aceptada, Fallida, Interrumpida };
@@ -168,13 +169,13 @@ Desenlace Aceptar(const QDomDocument &servicio, const QString &rutaXML, const QS
     IndentarNodoXML(*acuse->Raiz(), 0);
     QString error;
     const QString archivo =
-        CarpetaDeArchivo(rutaXML) + u"CancelXMLAcuse"_s + serie + QString::number(folio) + u".xml"_s;
+        CodigosCancelacion::ArchivoAcuse(CarpetaDeArchivo(rutaXML), serie, folio);
     if (!ModEstandar::EscribirArchivoEntero(archivo, acuse->Texto().toUtf8(), &error))
         return Interrumpir(error);
     // The authority's "cancelled" is taken for "in process" until its own
     // status query says otherwise.
-    if (codigo == u"201"_s)
-        codigo = u"211"_s;
+    if (codigo == CodigosCancelacion::Cancelado)
+        codigo = CodigosCancelacion::EnProceso;
     ErrorBD fallo;
     if (!GuardarAcuseCancelacion(serie, folio, codigo, guardado, &fallo))
         return Interrumpir(fallo.descripcion());

@@ -3,9 +3,7 @@
 #include "ModPAC.h"
 #include "Mod_MultiPac.h"
 
-#include "cancel/ModCancelacion_Ateb.h"
-#include "cancel/ModCancelacion_Dfacture.h"
-#include "cancel/ModConsultaCancelacionSAT.h"
+#include "CodigosCancelacion.h"
 #include "core/db/Consulta.h"
 #include "core/db/SeriesDocumentos.h"
 #include "pki/XML_MakeSig.h"
@@ -71,9 +69,13 @@ bool MarcarSiCancelado(const QString &serie, int folio, const QString &tabla)
         return Fallar(q.Error());
     if (!q.Siguiente())
         return false;
-    const QString codigo = q.Valor(0).toString().trimmed();
-    if (codigo != u"201"_s && codigo != u"202"_s)
+    if (!CodigosCancelacion::EsCancelado(q.Valor(0).toString()))
         return false;
+    q.query().finish();
+    if (MarcarCancelado) {
+        ErrorBD error;
+        return MarcarCancelado(serie, folio, tabla, QString(), error) || Fallar(error);
+    }
     // tabla is one of the five document tables, never the caller's text.
     Consulta u(u"UPDATE "_s + tabla + u" SET CANCELADA = ? WHERE SERIE = ? AND FOLIO = ?"_s);
     u << 1 << serie << folio;

@@ -5,9 +5,6 @@
 #include "Pruebas.h"
 #include "SobresAteb.h"
 
-#include "cancel/ModCancelacion_Ateb.h"
-#include "cancel/ModCancelacion_Dfacture.h"
-#include "cancel/ModConsultaCancelacionSAT.h"
 #include "core/base/MensajesGrabadora.h"
 #include "pac/ModPAC.h"
 #include "pac/Mod_MultiPacCancelacion.h"
@@ -71,6 +68,8 @@ private Q_SLOTS:
     void errorDeBaseDatos();
     void noReentrante_data() { AgregarMotores(); }
     void noReentrante();
+    void marcaPorElGancho_data();
+    void marcaPorElGancho();
 
 private:
     // The stand-ins of the clients and of the status query write down each
@@ -136,6 +135,7 @@ void tst_CancelacionMultiPac::cleanup()
     ModCancelacion_Ateb::CancelarCFDIAteb = nullptr;
     ModCancelacion_Dfacture::CancelarCFDIDfacture = nullptr;
     Mod_MultiPac::CancelarProdigia = nullptr;
+    Mod_MultiPac::MarcarCancelado = nullptr;
     ModConsultaCancelacionSAT::ConsultaEstatusSAT = nullptr;
     m_base.Limpiar();
     m_salida.reset();
@@ -485,6 +485,49 @@ void tst_CancelacionMultiPac::noReentrante()
     ModConsultaCancelacionSAT::ConsultaEstatusSAT = consulta;
     QVERIFY(Mod_MultiPac::CancelarMultiPac(Ruta(u"NC"_s), u"NC"_s, 17, u"NOTASCRED"_s));
     QCOMPARE(Cancelada(u"NOTASCRED"_s, u"NC"_s), 1);
+}
+
+void tst_CancelacionMultiPac::marcaPorElGancho_data()
+{
+    QTest::addColumn<QString>("codigoSat");
+    QTest::addColumn<bool>("marcado"); // what the marking answers
+    QTest::addColumn<QStringList>("marcas");
+    QTest::addColumn<bool>("resultado");
+    for (const QString &m : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(m, "201 marcado")) << u"201"_s << true << QStringList{u"A17 FACTURAS"_s} << true;
+        QTest::newRow(NombreFila(m, "202 con blancos")) << u" 202 "_s << true << QStringList{u"A17 FACTURAS"_s}
+                                                       << true;
+        QTest::newRow(NombreFila(m, "la marca falla")) << u"201"_s << false << QStringList{u"A17 FACTURAS"_s}
+                                                      << false;
+        QTest::newRow(NombreFila(m, "211 no se marca")) << u"211"_s << true << QStringList() << false;
+    }
+}
+
+// With the cancellation's marking registered, the dispatcher leaves the row
+// to it (which also puts back what a cancelled invoice took) and answers
+// what it answers; its failure's reason stays in MensajePAC.
+void tst_CancelacionMultiPac::marcaPorElGancho()
+{
+    QFETCH(QString, codigoSat);
+    QFETCH(bool, marcado);
+    QFETCH(QStringList, marcas);
+    QFETCH(bool, resultado);
+    QVERIFY(Activos({u"DFACTURE:1"_s}));
+    m_codigoSat = codigoSat;
+    QStringList vistas;
+    Mod_MultiPac::MarcarCancelado = [&](const QString &serie, int folio, const QString &tabla,
+                                        const QString &codigo, ErrorBD &error) {
+        vistas << serie + QString::number(folio) + u' ' + tabla + codigo;
+        if (!marcado)
+            error = ErrorBD::Rechazo(u"no se pudo marcar"_s);
+        return marcado;
+    };
+    QCOMPARE(Mod_MultiPac::CancelarMultiPac(Ruta(), u"A"_s, 17, u"FACTURAS"_s), resultado);
+    QCOMPARE(vistas, marcas);
+    // The dispatcher's own update did not run.
+    QCOMPARE(Cancelada(u"FACTURAS"_s, u"A"_s), 0);
+    if (!marcado)
+        QVERIFY2(ModPAC::MensajePAC.contains(u"no se pudo marcar"_s), qPrintable(ModPAC::MensajePAC));
 }
 
 KANTELO_PRUEBA(tst_CancelacionMultiPac)

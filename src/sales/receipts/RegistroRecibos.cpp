@@ -3,6 +3,7 @@
 #include "FrmGridRPagos.h"
 #include "frmDetPago.h"
 
+#include "cancel/Mod_Tablas_CancelacionV20.h"
 #include "core/shell/ModVentanas.h"
 #include "output/ModEstandarCorreo.h"
 #include "printouts/cfdi40/Mod_Helper_CFDI40Visor.h"
@@ -18,6 +19,7 @@ void RegistrarVentanas()
     FrmGridRPagos::VisualizarCFDI = &Mod_Helper_CFDI40::VisualizarCFDI;
     FrmGridRPagos::GeneraDuplicadoXML = &Mod_Helper_CFDI40::GeneraDuplicadoXML;
     FrmGridRPagos::CargaConfiguracionCorreo = &ModEstandar::CargaConfiguracionCorreo;
+    FrmGridRPagos::CancelarDocumento = &Mod_Tablas_CancelacionV20::CancelarDocumento;
     RegistrarDetPago();
 }
 

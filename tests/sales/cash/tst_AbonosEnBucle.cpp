@@ -1,6 +1,7 @@
 #include "BaseDePrueba.h"
 #include "DatosAbonos.h"
 #include "FabricaTerceros.h"
+#include "ProgramaEnBucle.h"
 #include "Pruebas.h"
 
 #include "core/db/Conexion.h"
@@ -22,72 +23,12 @@ namespace {
 constexpr int LimiteMs = 180000;
 
 // A payment workstation of abonar_en_bucle, and all it has said.
-class Estacion {
+class Estacion : public ProgramaEnBucle {
 public:
     Estacion(const BaseDePrueba &base, int numero, const QHash<QString, QString> &trabajo)
+        : ProgramaEnBucle(base, numero, QString::fromUtf8(KANTELO_ABONAR_EN_BUCLE), trabajo)
     {
-        QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
-        entorno.insert(u"KANTELO_BD_SERVIDOR"_s, base.servidor);
-        entorno.insert(u"KANTELO_BD_USUARIO"_s, base.usuario);
-        entorno.insert(u"KANTELO_BD_PASSWORD"_s, base.password);
-        entorno.insert(u"KANTELO_BD_BASE"_s, base.baseDatos);
-        entorno.insert(u"KANTELO_EQUIPO"_s, u"CAJA"_s + QString::number(numero));
-        for (auto it = trabajo.cbegin(); it != trabajo.cend(); ++it)
-            entorno.insert(it.key(), it.value());
-        m_proceso.setProcessEnvironment(entorno);
-        m_proceso.start(QString::fromUtf8(KANTELO_ABONAR_EN_BUCLE), {});
     }
-    ~Estacion()
-    {
-        if (m_proceso.state() != QProcess::NotRunning) {
-            m_proceso.kill();
-            m_proceso.waitForFinished();
-        }
-    }
-
-    // Waits until the workstation has said 'linea' (or stopped).
-    bool Esperar(const QString &linea)
-    {
-        while (!Lineas().contains(linea) && m_proceso.state() != QProcess::NotRunning && !m_limite.hasExpired())
-            if (m_proceso.waitForReadyRead(int(qMin<qint64>(m_limite.remainingTime(), 1000))))
-                m_leido += m_proceso.readAllStandardOutput();
-        m_leido += m_proceso.readAllStandardOutput();
-        return Lineas().contains(linea);
-    }
-    // What it has said so far, without waiting for more.
-    void Leer() { m_leido += m_proceso.readAllStandardOutput(); }
-    void Soltar()
-    {
-        m_proceso.write("ya\n");
-        m_proceso.waitForBytesWritten(int(qMax<qint64>(m_limite.remainingTime(), 1)));
-        m_proceso.closeWriteChannel();
-    }
-    // Its exit code once it has ended, -1 when it crashed or hung.
-    int Terminar()
-    {
-        if (!m_proceso.waitForFinished(int(qMax<qint64>(m_limite.remainingTime(), 1)))) {
-            m_proceso.kill();
-            m_proceso.waitForFinished();
-        }
-        m_leido += m_proceso.readAllStandardOutput();
-        return m_proceso.exitStatus() == QProcess::NormalExit ? m_proceso.exitCode() : -1;
-    }
-    QStringList Lineas() const { return QString::fromUtf8(m_leido).split(u'\n', Qt::SkipEmptyParts); }
-    // What it said after 'inicio n' lines, the results only.
-    QStringList Resultados() const
-    {
-        QStringList r;
-        for (const QString &l : Lineas())
-            if (l != u"listo"_s && !l.startsWith(u"inicio "_s))
-                r << l;
-        return r;
-    }
-    QString Todo() { return Lineas().join(u'\n') + QString::fromUtf8(m_proceso.readAllStandardError()); }
-
-private:
-    QProcess m_proceso;
-    QByteArray m_leido;
-    QDeadlineTimer m_limite{LimiteMs};
 };
 
 // The second workstation is still waiting for the first one's lock: the

@@ -339,19 +339,8 @@ void tst_GuardadoDocumento::porClase()
                     Linea(u"S1"_s, u"Instalación"_s, u"1"_s, u"50"_s, u"50.00"_s, 2, u"4"_s)};
         d.DocumentoDeTickets = clase == u"tickets"_s;
     }
-    if (clase == u"global"_s || clase == u"globalSinCasilla"_s) {
-        d.cmbDocumento = u"Factura Global"_s;
-        d.txtNombreCliente = u"PUBLICO EN GENERAL"_s;
-        d.txtRFC = u"XAXX010101000"_s;
-        d.txtRegimenFiscalReceptor = u"616 - Sin obligaciones fiscales"_s;
-        d.txtUsoCFDI = u"S01 - Sin efectos fiscales"_s;
-        d.txtPeriodicidad = u"04 - Mensual"_s;
-        d.txtMeses = u"12 - Diciembre"_s;
-        d.dtpAño = QDate(2026, 1, 1);
-        d.IdClienteSeleccionado = 0;
-        d.chkFGlobal = clase == u"global"_s;
-        d.FacturaGlobal = d.chkFGlobal ? 1 : 0;
-    }
+    if (clase == u"global"_s || clase == u"globalSinCasilla"_s)
+        CapturasFactura::HacerGlobal(d, clase == u"global"_s);
     d.chkTipoRelacion = true;
     d.txtTipoRelacion = u"04 - Sustitución de los CFDI previos"_s;
     d.relacionados = {u"5FB2822E-396D-4725-8521-CDC4BDD20CCA"_s};

@@ -20,6 +20,9 @@ namespace DatosFacturacion {
 inline const QString Login = QStringLiteral("CAJERO");
 
 bool Preparar(BaseDePrueba &base, const QString &motor);
+// The steps that make that world on an open database, for a fixture that
+// builds on it.
+bool Pasos();
 
 // Customers by name.
 qint32 Cliente(const QString &nombre);

@@ -96,6 +96,21 @@ DocumentoCapturado Factura(int plazo)
     return d;
 }
 
+void HacerGlobal(DocumentoCapturado &d, bool casilla)
+{
+    d.cmbDocumento = u"Factura Global"_s;
+    d.txtNombreCliente = u"PUBLICO EN GENERAL"_s;
+    d.txtRFC = u"XAXX010101000"_s;
+    d.txtRegimenFiscalReceptor = u"616 - Sin obligaciones fiscales"_s;
+    d.txtUsoCFDI = u"S01 - Sin efectos fiscales"_s;
+    d.txtPeriodicidad = u"04 - Mensual"_s;
+    d.txtMeses = u"12 - Diciembre"_s;
+    d.dtpAño = QDate(2026, 1, 1);
+    d.IdClienteSeleccionado = 0;
+    d.chkFGlobal = casilla;
+    d.FacturaGlobal = casilla ? 1 : 0;
+}
+
 DocumentoCapturado Recibo()
 {
     DocumentoCapturado d = Factura();

@@ -44,6 +44,10 @@ bool PrepararCaso(BaseDePrueba &base, const QString &motor, std::unique_ptr<QTem
 // given.
 ModFacturacion::DocumentoCapturado Factura(int plazo = 0);
 
+// The invoice made a "Factura Global" to PUBLICO EN GENERAL for December
+// 2026, monthly, its box ticked when 'casilla'.
+void HacerGlobal(ModFacturacion::DocumentoCapturado &d, bool casilla);
+
 // A payment of all of invoice A-126 (116 with its VAT) in series P.
 ModFacturacion::DocumentoCapturado Recibo();
 

@@ -160,12 +160,15 @@ bool Documentos()
 
 } // namespace
 
+bool Pasos()
+{
+    FabricaCfdi::EsquemaCfdi();
+    return PrepararDatosLineas() && Catalogos() && Empresa() && Clientes() && Articulos() && Documentos();
+}
+
 bool Preparar(BaseDePrueba &base, const QString &motor)
 {
-    const bool ok = base.PrepararConPasos(motor, u"facturacion"_s, [] {
-        FabricaCfdi::EsquemaCfdi();
-        return PrepararDatosLineas() && Catalogos() && Empresa() && Clientes() && Articulos() && Documentos();
-    });
+    const bool ok = base.PrepararConPasos(motor, u"facturacion"_s, Pasos);
     ModEstandar::UsuarioSesion = Login;
     ModEstandar::PartidasFactura = 0;
     ModEstandar::ControlFactura = 0;
