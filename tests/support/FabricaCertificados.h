@@ -43,7 +43,7 @@ bool EscribirLlavePublicaPem(const QString &rutaCer, const QString &rutaPem);
 // the certificate's public key; the files it needs go into the folder. The
 // tool's answer is logged when it refuses.
 bool SelloVerificaConOpenssl(const QString &sello, const QString &cadena, const QString &rutaCer,
-                             const QString &carpeta);
+                             const QString &carpeta, const QString &resumen = QStringLiteral("-sha256"));
 
 // Runs a tool; its exit code, or -1 when it could not start.
 int Ejecutar(const QString &programa, const QStringList &argumentos, QByteArray *salida = nullptr);
