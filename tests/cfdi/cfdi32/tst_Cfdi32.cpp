@@ -1,6 +1,7 @@
 #include "ArchivosSat.h"
 #include "BaseDePrueba.h"
 #include "CarpetaDatosPrueba.h"
+#include "DialogosGuion.h"
 #include "FabricaCertificados.h"
 #include "FabricaCfdi.h"
 #include "FabricaCfdi33.h"
@@ -9,12 +10,17 @@
 
 #include "cfdi/cfdi32/Comprobante32.h"
 #include "cfdi/cfdi32/Mod_ArchivoXML_32.h"
+#include "cfdi/cfdi32/RegistroCfdi32.h"
+#include "cfdi/cfdi40/Mod_ArchivoXML_33.h"
+#include "core/base/MensajesGrabadora.h"
+#include "printouts/cfdi40/Mod_Helper_CFDI40Visor.h"
 #include "core/base/ModEstandarTexto.h"
 #include "pki/LlaveEnMemoria.h"
 #include "pki/PKI.h"
 
 #include <QDir>
 #include <QDomDocument>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <functional>
@@ -34,6 +40,7 @@ struct Datos32 {
     QVariant metodo = u"01 Efectivo"_s;
     QVariant aduana = u"12 3456"_s;
     QVariant addenda;
+    QVariant version = u"3.3"_s; // as the version column held it
 };
 
 using Cambio = std::function<void(Datos32 &)>;
@@ -51,11 +58,11 @@ bool Guardar(const Datos32 &x, Documento &d)
     if (!x.addenda.isNull())
         d.addenda = {{1, u"Pedido"_s, u"Numero"_s, x.addenda}};
     return FabricaCfdi33::Insertar(d) &&
-           Ejecutar(u"UPDATE FACTURAS SET PLAZO = 0, NUMCTAPAG = ' 1234 ', PORCENTAJEIVA = 16, TOTALIMPUESTO = 16, "
+           Ejecutar(u"UPDATE "_s + d.tabla + u" SET PLAZO = 0, NUMCTAPAG = ' 1234 ', PORCENTAJEIVA = 16, TOTALIMPUESTO = 16, "
                     u"RETIVA = 0.004, RETISR = 0.004, DIRECCION = 'AV. JUÁREZ 10', COLONIA = 'CENTRO', "
                     u"CIUDAD = 'MONTERREY', DELEGACION = 'MONTERREY', ESTADO = 'NUEVO LEÓN', PAIS = 'MÉXICO', "
-                    u"CP = '64000' WHERE SERIE = ? AND FOLIO = ?"_s,
-                    {d.serie, d.folio}) &&
+                    u"CP = '64000', VERSIONCFDI = ? WHERE SERIE = ? AND FOLIO = ?"_s,
+                    {x.version, d.serie, d.folio}) &&
            Ejecutar(u"UPDATE VARSIS SET RFC = 'EKU9003173C9', DIRECCION = 'CALLE 1', COLONIA = 'ROMA', "
                     u"CIUDAD = 'CIUDAD DE MÉXICO', DELEGACION = 'CUAUHTÉMOC', ESTADO = 'CIUDAD DE MÉXICO', "
                     u"PAIS = 'MÉXICO', CP = '06700'"_s) &&
@@ -111,6 +118,8 @@ private Q_SLOTS:
     void facturas();
     void valores_data();
     void valores();
+    void duplicados_data();
+    void duplicados();
 
 private:
     BaseDePrueba m_base;
@@ -308,6 +317,95 @@ void tst_Cfdi32::valores()
         obtenido = Comprobante32::Texto(valor);
     }
     QCOMPARE(obtenido, esperado);
+}
+
+void tst_Cfdi32::duplicados_data()
+{
+    QTest::addColumn<bool>("nota");
+    QTest::addColumn<QString>("fecha");
+    QTest::addColumn<QVariant>("version");
+    QTest::addColumn<QVariant>("cadena"); // the stored string put in its place; invalid: the sealed one
+    QTest::addColumn<QString>("escritor");
+
+    const QVariant sellada;
+    const QVariant ninguna = QVariant(QMetaType::fromType<QString>());
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        const QByteArray m = motor.toLatin1();
+        QTest::addRow("%s:nota 3.2 de versión vacía", m.constData())
+            << true << u"2012-01-01 00:00:00"_s << QVariant(QString()) << sellada << u"NotaCredito32"_s;
+        QTest::addRow("%s:factura 3.0 de versión 3.3", m.constData())
+            << false << u"2011-12-31 23:59:59"_s << QVariant(u"3.3"_s) << sellada << u"Factura32"_s;
+        QTest::addRow("%s:factura 3.2", m.constData())
+            << false << u"2012-01-01 00:00:00"_s << QVariant(u"3.3"_s) << sellada << u"Factura32"_s;
+        QTest::addRow("%s:nota sellada en 3.3", m.constData())
+            << true << u"2018-01-01 00:00:00"_s << QVariant(u"3.3"_s)
+            << QVariant(u"||3.3|NC|7|2018-01-01T00:00:00|"_s) << u"CFDI33"_s;
+        QTest::addRow("%s:nota 3.3 sin cadena", m.constData())
+            << true << u"2012-01-01 00:00:00"_s << QVariant(u"3.3"_s) << ninguna << u"NotaCredito32"_s;
+        QTest::addRow("%s:factura 3.3 sin cadena", m.constData())
+            << false << u"2012-01-01 00:00:00"_s << QVariant(u"3.3"_s) << ninguna << u"CFDI33"_s;
+    }
+}
+
+// The browsers' command follows the family the stored string names; without
+// one, the version column's route stands.
+void tst_Cfdi32::duplicados()
+{
+    QFETCH(bool, nota);
+    QFETCH(QString, fecha);
+    QFETCH(QVariant, version);
+    QFETCH(QVariant, cadena);
+    QFETCH(QString, escritor);
+
+    Datos32 x;
+    x.fecha = fecha;
+    x.version = version;
+    Documento d = nota ? FabricaCfdi33::NotaCredito() : FabricaCfdi33::Factura();
+    QVERIFY(Guardar(x, d));
+    QByteArray sellada;
+    const QString dirXslt = fecha.startsWith(u"2011"_s) ? u"cadenaoriginal_3_0"_s : u"cadenaoriginal_3_2"_s;
+    QVERIFY(Sellar(d, ArchivosSat::Ruta(u"cfd/3/"_s + dirXslt + u"/"_s + dirXslt + u".xslt"_s), sellada));
+    if (cadena.isValid())
+        QVERIFY(Ejecutar(u"UPDATE DATOSELECTRONICA SET CADENAORIG = ? WHERE SERIE = ? AND FOLIO = ?"_s,
+                         {cadena, d.serie, d.folio}));
+
+    RegistroCfdi32::RegistrarVentanas();
+    QStringList llamados;
+    const auto anotar = [&llamados](const QString &nombre, Mod_ArchivoXML_33::EscritorXml escritor) {
+        return [&llamados, nombre, escritor](const QString &serie, int folio, const QString &archivo, QString *ruta,
+                                             ErrorBD *error) {
+            llamados << nombre;
+            return !escritor || escritor(serie, folio, archivo, ruta, error);
+        };
+    };
+    Mod_ArchivoXML_33::GenerarXMLFactura32 = anotar(u"Factura32"_s, Mod_ArchivoXML_33::GenerarXMLFactura32);
+    Mod_ArchivoXML_33::GenerarXMLNotaCredito32 =
+        anotar(u"NotaCredito32"_s, Mod_ArchivoXML_33::GenerarXMLNotaCredito32);
+    Mod_ArchivoXML_33::GenerarXMLCFDI33 = anotar(u"CFDI33"_s, nullptr);
+    const auto olvidar = qScopeGuard([] {
+        Mod_ArchivoXML_33::GenerarXMLFactura32 = nullptr;
+        Mod_ArchivoXML_33::GenerarXMLNotaCredito32 = nullptr;
+        Mod_ArchivoXML_33::GenerarXMLCFDI33 = nullptr;
+    });
+    QTemporaryDir destino;
+    DialogosGuion dialogos;
+    const QString nombre = u"Duplicado"_s + d.serie + QString::number(d.folio) + u".xml"_s;
+    dialogos.archivo = destino.filePath(nombre);
+    MensajesGrabadora grabadora;
+    Mod_Helper_CFDI40::GeneraDuplicadoXML(d.serie, d.folio, nota ? u"NOTA"_s : u"FACTURA"_s);
+    QCOMPARE(llamados, QStringList{escritor});
+    // Before it, the browser's own notice of an unstamped document.
+    QCOMPARE(grabadora.textos().value(grabadora.textos().size() - 1), u"Documento Generado "_s + nombre);
+    if (escritor == u"CFDI33"_s || !cadena.isValid())
+        return;
+    QByteArray esperado;
+    QString carpeta;
+    ErrorBD error;
+    QVERIFY2(Mod_ArchivoXML_32::XMLCFDI32(d.serie, d.folio, esperado, carpeta, error),
+             qPrintable(error.descripcion()));
+    QCOMPARE(FabricaTimbres::LeerArchivo(dialogos.archivo), esperado);
+    QVERIFY(FabricaCfdi33::Texto(esperado).contains(fecha.startsWith(u"2011"_s) ? u" version=\"3.0\""_s
+                                                                                 : u" version=\"3.2\""_s));
 }
 
 KANTELO_PRUEBA(tst_Cfdi32)
