@@ -120,6 +120,8 @@ private Q_SLOTS:
     void valores();
     void duplicados_data();
     void duplicados();
+    void rechazos_data();
+    void rechazos();
 
 private:
     BaseDePrueba m_base;
@@ -406,6 +408,66 @@ void tst_Cfdi32::duplicados()
     QCOMPARE(FabricaTimbres::LeerArchivo(dialogos.archivo), esperado);
     QVERIFY(FabricaCfdi33::Texto(esperado).contains(fecha.startsWith(u"2011"_s) ? u" version=\"3.0\""_s
                                                                                  : u" version=\"3.2\""_s));
+}
+
+void tst_Cfdi32::rechazos_data()
+{
+    QTest::addColumn<QString>("cambio"); // a statement on the sealed document A125
+    QTest::addColumn<QString>("motivo");
+    struct Caso {
+        const char *nombre, *cambio, *motivo;
+    };
+    const Caso casos[] = {
+        {"dos encabezados",
+         "INSERT INTO FACTURAS (SUCURSAL, SERIE, FOLIO, FECHA, RFC, NOMBRE) "
+         "VALUES ('S2', 'A', 125, '2012-01-01 00:00:00', 'XAXX010101000', 'OTRO')",
+         "hay más de un documento A125"},
+        {"sin método de pago", "UPDATE FACTURAS SET METODOPAGO = ' '", "el documento no tiene método de pago"},
+        {"sin lugar", "UPDATE FACTURAS SET LUGAREXPEDICION = NULL", "el documento no tiene lugar de expedición"},
+        {"sin régimen", "UPDATE FACTURAS SET REGIMEN = NULL", "el documento no tiene régimen fiscal"},
+        {"sin RFC del receptor", "UPDATE FACTURAS SET RFC = '  '", "el documento no tiene RFC del receptor"},
+        {"sin unidad", "UPDATE DETFAC SET UNIDAD = NULL", "el documento no tiene unidad en una línea"},
+        {"sin importe", "UPDATE DETFAC SET IMPORTE = NULL", "no tiene cantidad, precio o importe"},
+        {"fecha aduanal ilegible", "UPDATE DATOSADUANALES SET FECHAPEDIMENTO = 'mayo'",
+         "los datos aduanales del artículo \"T-1\" no tienen número o fecha que se pueda leer"},
+        {"addenda de nombre malo",
+         "INSERT INTO ADDENDA (SERIE, FOLIO, PARTIDA, NOMBREADDENDA, NOMCAMPO, VALORCAMPO) "
+         "VALUES ('A', 125, 1, '1Pedido', 'Numero', '1')",
+         "no puede ser nombre de un elemento XML"},
+        {"certificado de otro número", "UPDATE DATOSELECTRONICA SET NOCERTIFICADO = '00001000000000000001'",
+         "00001000000000000001"},
+        {"datos cambiados tras sellar", "UPDATE FACTURAS SET TOTAL = 117",
+         "el sello guardado no corresponde a los datos del documento"},
+    };
+    for (const QString &motor : BaseDePrueba::Motores())
+        for (const Caso &c : casos)
+            QTest::addRow("%s:%s", motor.toLatin1().constData(), c.nombre)
+                << QString::fromUtf8(c.cambio) << QString::fromUtf8(c.motivo);
+}
+
+// The first failure ends the writer with its reason, and the file written
+// before stays as it was.
+void tst_Cfdi32::rechazos()
+{
+    QFETCH(QString, cambio);
+    QFETCH(QString, motivo);
+    Datos32 x;
+    Documento d = FabricaCfdi33::Factura();
+    QVERIFY(Guardar(x, d));
+    QByteArray cadena;
+    QVERIFY(Sellar(d, ArchivosSat::Ruta(u"cfd/3/cadenaoriginal_3_2/cadenaoriginal_3_2.xslt"_s), cadena));
+    QString ruta;
+    ErrorBD error;
+    QVERIFY2(Mod_ArchivoXML_32::EscribirXMLCFDI32(d.serie, d.folio, QString(), &ruta, &error),
+             qPrintable(error.descripcion()));
+    const QByteArray antes = FabricaTimbres::LeerArchivo(ruta);
+    QVERIFY(!antes.isEmpty());
+
+    QVERIFY(Ejecutar(cambio));
+    QString otraRuta;
+    QVERIFY(!Mod_ArchivoXML_32::EscribirXMLCFDI32(d.serie, d.folio, QString(), &otraRuta, &error));
+    QVERIFY2(error.descripcion().contains(motivo), qPrintable(error.descripcion()));
+    QCOMPARE(FabricaTimbres::LeerArchivo(ruta), antes);
 }
 
 KANTELO_PRUEBA(tst_Cfdi32)
