@@ -6,6 +6,8 @@
 #include "core/base/Formato.h"
 #include "core/base/ModEstandarFormularios.h"
 #include "core/base/ModEstandarTexto.h"
+#include "core/db/Conexion.h"
+#include "core/db/Dialecto.h"
 #include "core/db/Importes.h"
 #include "pki/PKI.h"
 
@@ -57,6 +59,30 @@ void Domicilio(Elemento &e, const QVariantList &valores, Marca marcaCalle, Marca
 bool TienePais(const QVariantList &valores)
 {
     return !Texto(valores.at(5)).isEmpty();
+}
+
+// The series' own folder in CLAFIEL, which some installations keep, in
+// place of the branches' one; the table may be missing.
+bool CarpetaClafiel(const QString &serie, QString &carpeta, ErrorBD &error)
+{
+    QSqlDatabase db = ModEstandar::ConexionPrincipal();
+    const SondaColumna sonda = Dialecto::De(db).ProbarColumna(db, QStringLiteral("CLAFIEL"), QStringLiteral("RUTA"));
+    if (!sonda.ok) {
+        error = sonda.error;
+        return false;
+    }
+    if (!sonda.existe)
+        return true;
+    QList<QVariantList> rutas;
+    if (!Cfdi33::Filas(QStringLiteral("SELECT RUTA FROM CLAFIEL WHERE SERIE = ? AND RUTA IS NOT NULL ORDER BY RUTA"),
+                       {ModEstandar::SinBlancosAlrededor(serie)}, 1, rutas, error))
+        return false;
+    for (const QVariantList &r : rutas)
+        if (!ModEstandar::SinBlancosAlrededor(r.at(0).toString()).isEmpty()) {
+            carpeta = r.at(0).toString();
+            break;
+        }
+    return true;
 }
 
 } // namespace
@@ -149,6 +175,8 @@ bool Leer(const QString &serie, int folio, Lectura &lectura, ErrorBD &error)
         if (cuantos.value(0).value(0).toInt() > 1)
             return Rechazar(error, QStringLiteral("hay más de un documento ") + documento);
     }
+    if (!CarpetaClafiel(serie, lectura.tipo.carpeta, error))
+        return false;
     QList<QVariantList> filas;
     if (!Cfdi33::Filas(QStringLiteral("SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"),
                        {serie, folio}, 1, filas, error))

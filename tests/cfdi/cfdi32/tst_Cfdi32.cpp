@@ -122,6 +122,8 @@ private Q_SLOTS:
     void duplicados();
     void rechazos_data();
     void rechazos();
+    void carpetas_data();
+    void carpetas();
 
 private:
     BaseDePrueba m_base;
@@ -468,6 +470,52 @@ void tst_Cfdi32::rechazos()
     QVERIFY(!Mod_ArchivoXML_32::EscribirXMLCFDI32(d.serie, d.folio, QString(), &otraRuta, &error));
     QVERIFY2(error.descripcion().contains(motivo), qPrintable(error.descripcion()));
     QCOMPARE(FabricaTimbres::LeerArchivo(ruta), antes);
+}
+
+void tst_Cfdi32::carpetas_data()
+{
+    QTest::addColumn<QString>("clafiel"); // the series' RUTA there; "-": no row
+    QTest::addColumn<QString>("archivo");
+    QTest::addColumn<QString>("esperado"); // under the case's folder
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        const QByteArray m = motor.toLatin1();
+        QTest::addRow("%s:de la sucursal", m.constData()) << u"-"_s << QString() << u"A125.xml"_s;
+        QTest::addRow("%s:CLAFIEL en blanco", m.constData()) << u"  "_s << QString() << u"A125.xml"_s;
+        QTest::addRow("%s:de CLAFIEL", m.constData()) << u"clafiel"_s << QString() << u"clafiel/A125.xml"_s;
+        QTest::addRow("%s:archivo dado", m.constData()) << u"clafiel"_s << u" otro.xml "_s << u"otro.xml"_s;
+    }
+}
+
+// The series' folder in CLAFIEL wins over the branch's; a given file name
+// over both.
+void tst_Cfdi32::carpetas()
+{
+    QFETCH(QString, clafiel);
+    QFETCH(QString, archivo);
+    QFETCH(QString, esperado);
+    Datos32 x;
+    Documento d = FabricaCfdi33::Factura();
+    QVERIFY(Guardar(x, d));
+    QByteArray cadena;
+    QVERIFY(Sellar(d, ArchivosSat::Ruta(u"cfd/3/cadenaoriginal_3_2/cadenaoriginal_3_2.xslt"_s), cadena));
+    const QDir salida(m_salida->path());
+    if (!Valor(u"SELECT COUNT(*) FROM CLAFIEL"_s).isValid())
+        QVERIFY(Ejecutar(u"CREATE TABLE CLAFIEL (SERIE VARCHAR(20), RUTA VARCHAR(500))"_s));
+    QVERIFY(Ejecutar(u"DELETE FROM CLAFIEL"_s));
+    if (clafiel != u"-"_s) {
+        const bool carpeta = !clafiel.trimmed().isEmpty();
+        if (carpeta)
+            QVERIFY(salida.mkpath(clafiel));
+        QVERIFY(Ejecutar(u"INSERT INTO CLAFIEL (SERIE, RUTA) VALUES ('A', ?)"_s,
+                         {carpeta ? salida.filePath(clafiel) + u"/"_s : clafiel}));
+    }
+    const QString dado = archivo.isEmpty() ? QString() : u" "_s + salida.filePath(archivo.trimmed()) + u" "_s;
+    QString ruta;
+    ErrorBD error;
+    QVERIFY2(Mod_ArchivoXML_32::EscribirXMLCFDI32(d.serie, d.folio, dado, &ruta, &error),
+             qPrintable(error.descripcion()));
+    QCOMPARE(QDir::cleanPath(ruta), QDir::cleanPath(salida.filePath(esperado)));
+    QVERIFY(!FabricaTimbres::LeerArchivo(ruta).isEmpty());
 }
 
 KANTELO_PRUEBA(tst_Cfdi32)
