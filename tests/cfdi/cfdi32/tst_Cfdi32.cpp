@@ -103,6 +103,14 @@ bool Sellar(const Documento &d, const QString &xslt, QByteArray &cadena)
                     {sello, QString::fromUtf8(cadena), d.serie, d.folio});
 }
 
+// The base 3.2 invoice, stored and sealed.
+bool FacturaSellada(Documento d)
+{
+    QByteArray cadena;
+    return Guardar(Datos32(), d) &&
+           Sellar(d, ArchivosSat::Ruta(u"cfd/3/cadenaoriginal_3_2/cadenaoriginal_3_2.xslt"_s), cadena);
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(Cambio)
@@ -453,11 +461,8 @@ void tst_Cfdi32::rechazos()
 {
     QFETCH(QString, cambio);
     QFETCH(QString, motivo);
-    Datos32 x;
-    Documento d = FabricaCfdi33::Factura();
-    QVERIFY(Guardar(x, d));
-    QByteArray cadena;
-    QVERIFY(Sellar(d, ArchivosSat::Ruta(u"cfd/3/cadenaoriginal_3_2/cadenaoriginal_3_2.xslt"_s), cadena));
+    const Documento d = FabricaCfdi33::Factura();
+    QVERIFY(FacturaSellada(d));
     QString ruta;
     ErrorBD error;
     QVERIFY2(Mod_ArchivoXML_32::EscribirXMLCFDI32(d.serie, d.folio, QString(), &ruta, &error),
@@ -493,11 +498,8 @@ void tst_Cfdi32::carpetas()
     QFETCH(QString, clafiel);
     QFETCH(QString, archivo);
     QFETCH(QString, esperado);
-    Datos32 x;
-    Documento d = FabricaCfdi33::Factura();
-    QVERIFY(Guardar(x, d));
-    QByteArray cadena;
-    QVERIFY(Sellar(d, ArchivosSat::Ruta(u"cfd/3/cadenaoriginal_3_2/cadenaoriginal_3_2.xslt"_s), cadena));
+    const Documento d = FabricaCfdi33::Factura();
+    QVERIFY(FacturaSellada(d));
     const QDir salida(m_salida->path());
     if (!Valor(u"SELECT COUNT(*) FROM CLAFIEL"_s).isValid())
         QVERIFY(Ejecutar(u"CREATE TABLE CLAFIEL (SERIE VARCHAR(20), RUTA VARCHAR(500))"_s));
