@@ -41,6 +41,7 @@ struct Datos32 {
     QVariant aduana = u"12 3456"_s;
     QVariant addenda;
     QVariant version = u"3.3"_s; // as the version column held it
+    bool nota = false;           // a credit note instead of an invoice
 };
 
 using Cambio = std::function<void(Datos32 &)>;
@@ -200,6 +201,15 @@ void tst_Cfdi32::facturas_data()
              x.fecha = u"2011-12-31 23:59:59"_s;
          },
          u"3.0"_s, {u"rfc=\"Ñ&amp;A800101AB1\""_s}},
+        {"nota de crédito 3.2", [](Datos32 &x) { x.nota = true; }, u"3.2"_s,
+         {u" tipoDeComprobante=\"egreso\""_s}},
+        {"nota de crédito 3.0 hostil",
+         [hostil](Datos32 &x) {
+             hostil(x);
+             x.nota = true;
+             x.fecha = u"2011-12-31 23:59:59"_s;
+         },
+         u"3.0"_s, {u" tipoDeComprobante=\"egreso\""_s}},
     };
     for (const char *motor : {"sqlite", "pg"})
         for (const Caso &c : casos)
@@ -213,7 +223,7 @@ void tst_Cfdi32::facturas()
     QFETCH(QStringList, enXml);
     Datos32 x;
     cambio(x);
-    Documento d = FabricaCfdi33::Factura();
+    Documento d = x.nota ? FabricaCfdi33::NotaCredito() : FabricaCfdi33::Factura();
     QVERIFY(Guardar(x, d));
     const QString dirXslt = version == u"3.2"_s ? u"cadenaoriginal_3_2"_s : u"cadenaoriginal_3_0"_s;
     const QString xslt = ArchivosSat::Ruta(u"cfd/3/"_s + dirXslt + u"/"_s + dirXslt + u".xslt"_s);
@@ -224,7 +234,7 @@ void tst_Cfdi32::facturas()
     ErrorBD error;
     QVERIFY2(Mod_ArchivoXML_32::EscribirXMLCFDI32(d.serie, d.folio, QString(), &ruta, &error),
              qPrintable(error.descripcion()));
-    QCOMPARE(ruta, QDir(m_salida->path()).filePath(u"A125.xml"_s));
+    QCOMPARE(ruta, QDir(m_salida->path()).filePath(d.serie + QString::number(d.folio) + u".xml"_s));
     QVERIFY2(Mod_ArchivoXML_32::CadenaOriginal32(d.serie, d.folio, cadena, error), qPrintable(error.descripcion()));
     QCOMPARE(cadena, QString::fromUtf8(cadenaXslt));
 
