@@ -3,6 +3,7 @@
 #include "airtime/RegistroRecargas.h"
 #include "cancel/RegistroCancelacion.h"
 #include "catalogs/RegistroCatalogos.h"
+#include "cfdi/cfdi32/RegistroCfdi32.h"
 #include "cfdi/cfdi33/RegistroCfdi33.h"
 #include "company/RegistroEmpresa.h"
 #include "doclines/RegistroLineas.h"
@@ -32,6 +33,7 @@ void Registrar()
     RegistroPac::RegistrarVentanas();
     RegistroCancelacion::RegistrarVentanas();
     RegistroCfdi33::RegistrarVentanas();
+    RegistroCfdi32::RegistrarVentanas();
     RegistroMantenimiento::RegistrarVentanas();
     RegistroEmpresa::RegistrarVentanas();
     RegistroCatalogos::RegistrarVentanas();

@@ -138,7 +138,7 @@ bool EscribirLlavePublicaPem(const QString &rutaCer, const QString &rutaPem)
 }
 
 bool SelloVerificaConOpenssl(const QString &sello, const QString &cadena, const QString &rutaCer,
-                             const QString &carpeta)
+                             const QString &carpeta, const QString &resumen)
 {
     const QDir dir(carpeta);
     const QString pem = dir.filePath(QStringLiteral("verificar.pem"));
@@ -153,7 +153,7 @@ bool SelloVerificaConOpenssl(const QString &sello, const QString &cadena, const 
         return false;
     QByteArray salida;
     const int codigo = Ejecutar(QStringLiteral("openssl"),
-                                {QStringLiteral("dgst"), QStringLiteral("-sha256"), QStringLiteral("-verify"), pem,
+                                {QStringLiteral("dgst"), resumen, QStringLiteral("-verify"), pem,
                                  QStringLiteral("-signature"), rutaFirma, rutaCadena},
                                 &salida);
     if (codigo != 0)

@@ -39,11 +39,11 @@ bool Crear(const QString &base, const Opciones &opciones, const QByteArray &pass
 // The public key of a certificate as PEM, for `openssl dgst -verify`.
 bool EscribirLlavePublicaPem(const QString &rutaCer, const QString &rutaPem);
 
-// `openssl dgst -sha256 -verify` of a Base64 seal over the UTF-8 text with
+// `openssl dgst -verify` (SHA-256 unless resumen says otherwise) of a Base64 seal over the UTF-8 text with
 // the certificate's public key; the files it needs go into the folder. The
 // tool's answer is logged when it refuses.
 bool SelloVerificaConOpenssl(const QString &sello, const QString &cadena, const QString &rutaCer,
-                             const QString &carpeta);
+                             const QString &carpeta, const QString &resumen = QStringLiteral("-sha256"));
 
 // Runs a tool; its exit code, or -1 when it could not start.
 int Ejecutar(const QString &programa, const QStringList &argumentos, QByteArray *salida = nullptr);

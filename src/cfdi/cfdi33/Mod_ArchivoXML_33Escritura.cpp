@@ -9,7 +9,8 @@ namespace Mod_ArchivoXML_33 {
 
 namespace {
 
-using Lector = bool (*)(const QString &, int, ComprobanteCfdi40::Lectura &, ErrorBD &);
+// The stamp's attribute that repeats the seal, in the TFD 1.1 of a 3.3 document.
+const QString SelloCfd = QStringLiteral("SelloCFD");
 
 // The stamp's raw lines as the file holds them, under the root's namespace
 // declarations: all the file lends it. The rest of the file is the tree's,
@@ -28,7 +29,10 @@ QString EnSuLugar(const ArbolCfdi::Elemento &raiz)
     return texto + QStringLiteral("</") + raiz.nombre + u'>';
 }
 
-bool Xml(Lector leer, const QString &serie, int folio, QByteArray &bytes, QString &carpeta, ErrorBD &error)
+} // namespace
+
+bool XmlDe(Lector leer, const QString &atributoSello, const QString &serie, int folio, QByteArray &bytes,
+           QString &carpeta, ErrorBD &error)
 {
     // A stamped document kept as issued is those bytes, whatever its rows
     // say now.
@@ -42,7 +46,7 @@ bool Xml(Lector leer, const QString &serie, int folio, QByteArray &bytes, QStrin
         return false;
     QString motivo;
     if (!lectura.uuid.isEmpty() && !ComprobanteCfdi40::TimbreValido(EnSuLugar(lectura.raiz), lectura.sello,
-                                                                    QStringLiteral("SelloCFD"), motivo)) {
+                                                                    atributoSello, motivo)) {
         error = ErrorBD::Rechazo(motivo);
         return false;
     }
@@ -50,6 +54,8 @@ bool Xml(Lector leer, const QString &serie, int folio, QByteArray &bytes, QStrin
     carpeta = lectura.tipo.carpeta;
     return true;
 }
+
+namespace {
 
 bool Cadena(Lector leer, const QString &serie, int folio, QString &cadena, ErrorBD &error)
 {
@@ -60,14 +66,16 @@ bool Cadena(Lector leer, const QString &serie, int folio, QString &cadena, Error
     return true;
 }
 
-bool Escribir(Lector leer, const QString &serie, int folio, const QString &archivo, QString *ruta,
-              ErrorBD *error)
+} // namespace
+
+bool EscribirDe(Lector leer, const QString &atributoSello, const QString &serie, int folio,
+                const QString &archivo, QString *ruta, ErrorBD *error)
 {
     Anotar(error, {});
     QByteArray bytes;
     QString carpeta;
     ErrorBD fallo;
-    if (!Xml(leer, serie, folio, bytes, carpeta, fallo) ||
+    if (!XmlDe(leer, atributoSello, serie, folio, bytes, carpeta, fallo) ||
         !Mod_ArchivoXML_40::EscribirXml(serie, folio, archivo, carpeta, bytes, ruta, fallo)) {
         Anotar(error, fallo);
         return false;
@@ -75,16 +83,14 @@ bool Escribir(Lector leer, const QString &serie, int folio, const QString &archi
     return true;
 }
 
-} // namespace
-
 bool XMLCFDI33(const QString &serie, int folio, QByteArray &bytes, QString &carpeta, ErrorBD &error)
 {
-    return Xml(&ComprobanteCfdi33::Leer, serie, folio, bytes, carpeta, error);
+    return XmlDe(&ComprobanteCfdi33::Leer, SelloCfd, serie, folio, bytes, carpeta, error);
 }
 
 bool XMLPagoCFDI33(const QString &serie, int folio, QByteArray &bytes, QString &carpeta, ErrorBD &error)
 {
-    return Xml(&ReciboCfdi33::Leer, serie, folio, bytes, carpeta, error);
+    return XmlDe(&ReciboCfdi33::Leer, SelloCfd, serie, folio, bytes, carpeta, error);
 }
 
 bool CadenaOriginal33(const QString &serie, int folio, QString &cadena, ErrorBD &error)
@@ -99,13 +105,13 @@ bool CadenaOriginalPago33(const QString &serie, int folio, QString &cadena, Erro
 
 bool EscribirXMLCFDI33(const QString &serie, int folio, const QString &archivo, QString *ruta, ErrorBD *error)
 {
-    return Escribir(&ComprobanteCfdi33::Leer, serie, folio, archivo, ruta, error);
+    return EscribirDe(&ComprobanteCfdi33::Leer, SelloCfd, serie, folio, archivo, ruta, error);
 }
 
 bool EscribirXMLPagoCFDI33(const QString &serie, int folio, const QString &archivo, QString *ruta,
                            ErrorBD *error)
 {
-    return Escribir(&ReciboCfdi33::Leer, serie, folio, archivo, ruta, error);
+    return EscribirDe(&ReciboCfdi33::Leer, SelloCfd, serie, folio, archivo, ruta, error);
 }
 
 } // namespace Mod_ArchivoXML_33

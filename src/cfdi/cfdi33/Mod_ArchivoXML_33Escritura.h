@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cfdi/cfdi40/ComprobanteCfdi40.h"
 #include "core/base/ErrorBD.h"
 
 #include <QByteArray>
@@ -8,6 +9,18 @@
 // The CFDI 3.3 writers behind the duplicate-XML hooks of Mod_ArchivoXML_33:
 // a stored 3.3 document written again from its rows, as it was issued.
 namespace Mod_ArchivoXML_33 {
+
+// A reader of one stored document's tree, of whatever version.
+using Lector = bool (*)(const QString &, int, ComprobanteCfdi40::Lectura &, ErrorBD &);
+
+// The file of the document leer reads: its copy as issued when kept, else
+// its tree with the stored stamp, checked to repeat the seal in the stamp's
+// atributoSello. The 3.x writers of every version share it.
+[[nodiscard]] bool XmlDe(Lector leer, const QString &atributoSello, const QString &serie, int folio,
+                         QByteArray &bytes, QString &carpeta, ErrorBD &error);
+// The same written into archivo or the series' folder, as the hooks want it.
+bool EscribirDe(Lector leer, const QString &atributoSello, const QString &serie, int folio,
+                const QString &archivo, QString *ruta, ErrorBD *error);
 
 // The bytes of the file of a 3.3 invoice or note (UTF-8 with byte-order
 // mark, CR LF after every line) and the series' output folder: a stamped

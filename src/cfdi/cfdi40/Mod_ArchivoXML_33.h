@@ -34,5 +34,7 @@ using EscritorXml = std::function<bool(const QString &serie, int folio, const QS
 inline EscritorXml GenerarXMLCFDI33;
 inline EscritorXml GenerarXMLPagoCFDI33;
 inline EscritorXml GenerarXMLNotaCredito32;
+// A CFDI 3.2 or 3.0 invoice, which its stored original string names as such.
+inline EscritorXml GenerarXMLFactura32;
 
 } // namespace Mod_ArchivoXML_33

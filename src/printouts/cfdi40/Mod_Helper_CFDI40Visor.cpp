@@ -150,10 +150,28 @@ bool EscribirVersion(const Clase &clase, const QString &serie, qint32 folio, con
                    ? Mod_ArchivoXML_40::GenerarXMLPagoCFDI40(serie, folio, archivo, &ruta, &error)
                    : Mod_ArchivoXML_40::GenerarXMLCFDI40(serie, folio, archivo, &ruta, &error);
     const Mod_ArchivoXML_33::EscritorXml *escritor = nullptr;
-    if (version == u"3.3"_s)
+    if (version == u"3.3"_s || version.trimmed().isEmpty())
         escritor = tabla == u"FACTURAS"_s    ? &Mod_ArchivoXML_33::GenerarXMLCFDI33
                    : tabla == u"PAGOS_FAC"_s ? &Mod_ArchivoXML_33::GenerarXMLPagoCFDI33
                                              : &Mod_ArchivoXML_33::GenerarXMLNotaCredito32;
+    // The stored original string tells the family the document was sealed
+    // in, where the version column says otherwise: a 3.2 invoice must not be
+    // written as 3.3, nor a 3.3 credit note as 3.2.
+    Consulta cadena(u"SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s);
+    cadena << serie << folio;
+    if (!cadena.Ejecutar()) {
+        error = cadena.Error();
+        return false;
+    }
+    const QString cabeza = cadena.Siguiente() ? cadena.Valor(0).toString().left(6) : QString();
+    if (cabeza == u"||3.2|"_s || cabeza == u"||3.0|"_s) {
+        if (tabla == u"FACTURAS"_s)
+            escritor = &Mod_ArchivoXML_33::GenerarXMLFactura32;
+        else if (tabla == u"NOTASCRED"_s)
+            escritor = &Mod_ArchivoXML_33::GenerarXMLNotaCredito32;
+    } else if (cabeza == u"||3.3|"_s && tabla == u"NOTASCRED"_s) {
+        escritor = &Mod_ArchivoXML_33::GenerarXMLCFDI33;
+    }
     if (!escritor || !*escritor) {
         error = ErrorBD::Rechazo(u"no hay quien escriba la versión "_s +
                                  (version.isEmpty() ? u"(vacía)"_s : version));
