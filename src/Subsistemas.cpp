@@ -9,6 +9,7 @@
 #include "pac/RegistroPac.h"
 #include "printouts/cfdi40/RegistroImpresos40.h"
 #include "reports/RegistroReportes.h"
+#include "purchases/RegistroCompras.h"
 #include "sales/cash/RegistroAbonos.h"
 #include "sales/cash/RegistroCaja.h"
 #include "sales/creditnotes/RegistroNotasCredito.h"
@@ -39,6 +40,7 @@ void Registrar()
     RegistroSalida::RegistrarVentanas();
     RegistroImpresos40::RegistrarVentanas();
     RegistroReportes::RegistrarVentanas();
+    RegistroCompras::RegistrarVentanas();
 }
 
 } // namespace Subsistemas

@@ -143,6 +143,13 @@ void PonerMarca(QTableWidget *grid, int r, int c)
     }
 }
 
+void ColocarSobreCelda(QWidget *editor, const QTableWidget *grid, int renglon, int columna, bool alto)
+{
+    const QRect celda = grid->visualRect(grid->model()->index(renglon - 1, columna));
+    editor->move(celda.topLeft());
+    editor->resize(celda.width(), alto ? celda.height() : editor->height());
+}
+
 qint32 SiguienteControl(const QTableWidget *grid, qint32 contador)
 {
     qint32 mayor = std::max(contador, 0);

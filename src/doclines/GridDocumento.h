@@ -71,6 +71,9 @@ void ConfigurarGridImpuestos(QTableWidget *grid);
 void AnchoColumna(QTableWidget *grid, int columna, int twips);
 // Draws the mark texts of a column as boxes.
 void DibujarMarcasEnColumna(QTableWidget *grid, int columna);
+// A box or an editor, a child of the grid's viewport, laid over cell (r, c):
+// as wide as the cell, and as high when 'alto'.
+void ColocarSobreCelda(QWidget *editor, const QTableWidget *grid, int renglon, int columna, bool alto);
 
 // Columns of the line grids of the invoice, note and quote.
 namespace ColLinea {

@@ -91,6 +91,12 @@ void CrearIndicesArticulos()
          u"MOVTOS (FECHA, ALMACEN, CONCEPTO, MOVIMIENTO)"_s},
         {u"IX_DETAMOVTOS_ALMACEN_CONCEPTO_MOVIMIENTO"_s, u"DETAMOVTOS (ALMACEN, CONCEPTO, MOVIMIENTO)"_s,
          u"DETAMOVTOS (ALMACEN, CONCEPTO, MOVIMIENTO)"_s},
+        // Purchases: the save takes the largest folio and checks the
+        // supplier's invoice numbers, the balance adds the supplier's
+        // registers, a register and its lines are read by folio.
+        {u"IX_REGISTROS_FOLIO"_s, u"REGISTROS (FOLIO)"_s, u"REGISTROS (FOLIO)"_s},
+        {u"IX_REGISTROS_PROVEEDOR"_s, u"REGISTROS (PROVEEDOR)"_s, u"REGISTROS (PROVEEDOR)"_s},
+        {u"IX_DETREGISTROS_FOLIO_PARTIDA"_s, u"DETREGISTROS (FOLIO, PARTIDA)"_s, u"DETREGISTROS (FOLIO, PARTIDA)"_s},
     });
 }
 

@@ -9,6 +9,7 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QStandardItemModel>
 
 using namespace Qt::StringLiterals;
 
@@ -25,6 +26,7 @@ CajaCatalogo::CajaCatalogo(QWidget *padre, QAnyStringView nombre, Definicion def
     lineEdit()->installEventFilter(this);
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
         m_elegida = -1;
+        m_completada = -1;
         AutoCompletar();
     });
     connect(this, &QComboBox::activated, this, [this](int indice) {
@@ -44,18 +46,30 @@ bool CajaCatalogo::LlenarLista(ErrorBD *error)
 {
     clear();
     m_elegida = -1;
-    Consulta q(u"SELECT "_s + m_def.columnaClave + u", DESCRIPCION FROM "_s + m_def.tabla + u" ORDER BY "_s +
-               m_def.orden);
+    m_completada = -1;
+    Consulta q(u"SELECT "_s + m_def.columnaClave + u", "_s + m_def.columnaTexto + u" FROM "_s + m_def.tabla +
+               u" ORDER BY "_s + m_def.orden);
     if (!q.Ejecutar()) {
         if (error)
             *error = q.Error();
         return false;
     }
+    // Handed to the list in one block: an entry at a time, a list of every
+    // article would redo the box's bookkeeping a hundred thousand times.
+    QList<QStandardItem *> entradas;
     while (q.Siguiente()) {
         bool numero = false;
         const qint32 clave = q.Valor(0).toString().trimmed().toInt(&numero);
-        if (numero)
-            addItem(q.Valor(1).toString(), clave);
+        if (!numero)
+            continue;
+        auto *entrada = new QStandardItem(q.Valor(1).toString());
+        entrada->setData(clave, Qt::UserRole);
+        entradas.append(entrada);
+    }
+    if (auto *modelo = qobject_cast<QStandardItemModel *>(model()); modelo && !entradas.isEmpty()) {
+        // Emptied of its column too, so the entries become column 0.
+        modelo->clear();
+        modelo->appendColumn(entradas);
     }
     setCurrentIndex(-1);
     return true;
@@ -71,8 +85,8 @@ bool CajaCatalogo::Resolver(std::optional<qint32> *clave, ErrorBD *error) const
     clave->reset();
     const int elegida = Elegida();
     // Trimming the column loses its case-blind rule: both sides are upper-cased.
-    QString sql = u"SELECT "_s + m_def.columnaClave + u" FROM "_s + m_def.tabla +
-                  u" WHERE UPPER(TRIM(DESCRIPCION)) = UPPER(?)"_s;
+    QString sql = u"SELECT "_s + m_def.columnaClave + u" FROM "_s + m_def.tabla + u" WHERE UPPER(TRIM("_s +
+                  m_def.columnaTexto + u")) = UPPER(?)"_s;
     if (elegida >= 0)
         sql += u" AND "_s + m_def.columnaClave + u" = ?"_s;
     Consulta q(sql + u" ORDER BY "_s + m_def.columnaClave);
@@ -106,7 +120,8 @@ bool CajaCatalogo::LlenarCampos()
         return false;
     }
     if (!clave) {
-        Mensajes::Mostrar(m_def.noExiste, Mensajes::Icono::Ninguno);
+        if (!m_def.noExiste.isEmpty())
+            Mensajes::Mostrar(m_def.noExiste, Mensajes::Icono::Ninguno);
         return true;
     }
     m_clave = *clave;
@@ -126,7 +141,17 @@ void CajaCatalogo::Mostrar(const QString &descripcion, qint32 clave)
 
 void CajaCatalogo::AutoCompletar()
 {
-    Completar(this, m_borrando);
+    m_completada = Completar(this, m_borrando);
+}
+
+std::optional<qint32> CajaCatalogo::ClaveElegida() const
+{
+    int elegida = Elegida();
+    if (elegida < 0 && m_completada >= 0 && m_completada < count() && itemText(m_completada) == currentText())
+        elegida = m_completada;
+    if (elegida < 0)
+        return std::nullopt;
+    return itemData(elegida).toInt();
 }
 
 int CajaCatalogo::Completar(QComboBox *caja, bool *borrando)
@@ -165,6 +190,7 @@ bool CajaCatalogo::eventFilter(QObject *objeto, QEvent *evento)
             hidePopup();
             if (!currentText().trimmed().isEmpty())
                 LlenarCampos();
+            Q_EMIT Intro();
             return true;
         }
     }

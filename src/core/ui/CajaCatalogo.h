@@ -22,6 +22,7 @@ public:
         QString orden;       // the list's order: "DESCRIPCION" or the key
         QString noExiste;    // "No existe esa Marca"
         bool claveTexto = false; // the key column is text holding a number (ALMACENES)
+        QString columnaTexto = QStringLiteral("DESCRIPCION"); // what the list shows: "NOMBRE" of PROVEEDORES
     };
 
     // borrando is the deleting flag of the form: one flag for all its boxes.
@@ -31,14 +32,17 @@ public:
     // whose key is no number are left out (they cannot be stored).
     bool LlenarLista(ErrorBD *error = nullptr);
     // The look-up: the key of the row the text names, or the not-found
-    // message with the key left as it was. False when the read failed
-    // (reported).
+    // message (none when the definition has no text) with the key left as
+    // it was. False when the read failed (reported).
     bool LlenarCampos();
     void AutoCompletar();
 
     // The key of the row the box names; 0 before any look-up.
     qint32 Clave() const { return m_clave; }
     void setClave(qint32 clave) { m_clave = clave; }
+    // The key of the list entry the text still is, picked or completed
+    // (the look-up may name another row of the same text).
+    std::optional<qint32> ClaveElegida() const;
     // Shows the description and keeps the key, as when a stored row is shown.
     void Mostrar(const QString &descripcion, qint32 clave);
 
@@ -57,6 +61,11 @@ public:
     // any box sharing the flag is skipped, so a deletion is not undone.
     static void NotarBorrado(const QComboBox *caja, int tecla, bool *borrando);
 
+Q_SIGNALS:
+    // Enter, after the list closed and the look-up ran: what the window
+    // does next (add the article the box names, for one).
+    void Intro();
+
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
@@ -67,4 +76,5 @@ private:
     bool *m_borrando;
     qint32 m_clave = 0;
     int m_elegida = -1;
+    int m_completada = -1; // the entry the completion wrote in
 };

@@ -114,9 +114,7 @@ void LineasVenta::ConfiguraGrid()
 void LineasVenta::ColocarSobreCelda(QWidget *editor, const QTableWidget *grid, int renglon, int columna,
                                     bool alto)
 {
-    const QRect celda = grid->visualItemRect(grid->item(renglon - 1, columna));
-    editor->move(celda.topLeft());
-    editor->resize(celda.width(), alto ? celda.height() : editor->height());
+    ModMSFlexGrid::ColocarSobreCelda(editor, grid, renglon, columna, alto);
 }
 
 bool LineasVenta::eventFilter(QObject *objeto, QEvent *evento)

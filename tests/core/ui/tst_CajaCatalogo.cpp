@@ -33,6 +33,8 @@ private Q_SLOTS:
     void salirBusca();
     void almacenesConClaveDeTexto_data() { AgregarMotores(); }
     void almacenesConClaveDeTexto();
+    void proveedoresPorNombre_data() { AgregarMotores(); }
+    void proveedoresPorNombre();
 
 private:
     CajaCatalogo *Nueva(const CajaCatalogo::Definicion &def);
@@ -204,6 +206,40 @@ void tst_CajaCatalogo::almacenesConClaveDeTexto()
     caja->setCurrentIndex(2);
     Q_EMIT caja->activated(2);
     QCOMPARE(caja->Clave(), 2);
+}
+
+// A box over another text column, with no message of its own: the purchase
+// window's supplier box.
+void tst_CajaCatalogo::proveedoresPorNombre()
+{
+    MensajesGrabadora mensajes;
+    QVERIFY(Ejecutar(u"DELETE FROM PROVEEDORES"_s));
+    QVERIFY(InsertarFilas(u"PROVEEDORES"_s, u"NOMBRE"_s,
+                          {{u"ABC"_s}, {u"ABARROTES DEL NORTE"_s}, {u"O'BRIEN"_s}}));
+    const qint32 obrien = qint32(ValorEntero(u"SELECT PROVEEDOR FROM PROVEEDORES WHERE NOMBRE = 'O''BRIEN'"_s));
+    CajaCatalogo *caja =
+        Nueva({u"PROVEEDORES"_s, u"PROVEEDOR"_s, u"NOMBRE"_s, QString(), false, u"NOMBRE"_s});
+    int intros = 0;
+    connect(caja, &CajaCatalogo::Intro, this, [&intros] { ++intros; });
+    QVERIFY(caja->LlenarLista());
+    QCOMPARE(caja->count(), 3);
+    QCOMPARE(caja->itemText(0), u"ABARROTES DEL NORTE"_s);
+    Teclear(caja->lineEdit(), u"ab"_s);
+    QCOMPARE(caja->currentText(), u"ABARROTES DEL NORTE"_s);
+    QCOMPARE(caja->ClaveElegida(), std::optional<qint32>(caja->itemData(0).toInt()));
+    caja->lineEdit()->selectAll();
+    Teclear(caja->lineEdit(), u"o'b"_s);
+    QTest::keyClick(caja->lineEdit(), Qt::Key_Return);
+    QCOMPARE(caja->Clave(), obrien);
+    QCOMPARE(intros, 1);
+    // A name that names nobody: no message of the box's own, the key kept.
+    caja->lineEdit()->selectAll();
+    Teclear(caja->lineEdit(), u"zeta"_s);
+    QCOMPARE(caja->ClaveElegida(), std::nullopt);
+    QTest::keyClick(caja->lineEdit(), Qt::Key_Return);
+    QCOMPARE(mensajes.textos(), QStringList());
+    QCOMPARE(caja->Clave(), obrien);
+    QCOMPARE(intros, 2);
 }
 
 KANTELO_PRUEBA(tst_CajaCatalogo)

@@ -1,0 +1,23 @@
+#include "RegistroCompras.h"
+
+#include "arRegistroCOM.h"
+#include "frmGridDevolucionesProveedor.h"
+#include "frmGridPagarProveedor.h"
+#include "frmGridRegistroCompra.h"
+#include "frmRegistroCompra.h"
+
+#include "core/shell/ModVentanas.h"
+
+namespace RegistroCompras {
+
+void RegistrarVentanas()
+{
+    ModVentanas::Registrar(QStringLiteral("frmRegistroCompra"), [] { return new frmRegistroCompra; }, true);
+    frmRegistroCompra::Imprimir = &arRegistroCOM::Visualizar;
+    ModVentanas::Registrar(QStringLiteral("frmGridRegistroCompra"), [] { return new frmGridRegistroCompra; }, true);
+    ModVentanas::Registrar(
+        QStringLiteral("frmGridDevolucionesProveedor"), [] { return new frmGridDevolucionesProveedor; }, true);
+    ModVentanas::Registrar(QStringLiteral("frmGridPagarProveedor"), [] { return new frmGridPagarProveedor; }, true);
+}
+
+} // namespace RegistroCompras

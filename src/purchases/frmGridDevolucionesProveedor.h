@@ -1,0 +1,10 @@
+#pragma once
+
+#include "RejillaCompras.h"
+
+// The supplier returns, opened on frmDevoluciones.
+class frmGridDevolucionesProveedor : public RejillaCompras {
+    Q_OBJECT
+public:
+    explicit frmGridDevolucionesProveedor(QWidget *parent = nullptr);
+};

@@ -1,0 +1,297 @@
+// The lines, totals and commands of the purchase register window.
+#include "frmRegistroCompra.h"
+
+#include "ModCompras.h"
+
+#include "core/base/CajaNumero.h"
+#include "core/base/Formato.h"
+#include "core/base/Mensajes.h"
+#include "core/base/ModEstandarFormularios.h"
+#include "core/common/ErroresBD.h"
+#include "core/db/DatosCompartidos.h"
+#include "core/ui/CajaCatalogo.h"
+#include "doclines/GridDocumento.h"
+#include "inventory/CapturaPartidas.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QTableWidget>
+
+using namespace Qt::StringLiterals;
+using namespace ModMSFlexGrid;
+
+namespace {
+
+enum Col { Articulo = 0, Descripcion = 1, Cantidad = 2, Costo = 3, Importe = 4, Marca = 5, Iva = 6, Ieps = 7, Isr = 8 };
+
+QString TextoLinea(const Decimal &valor)
+{
+    return Formato(valor, CapturaPartidas::PatronLinea);
+}
+
+} // namespace
+
+void frmRegistroCompra::EscribirPartida(int renglon, const QString &articulo, const QString &codigo,
+                                        const QString &descripcion, const Decimal &cantidad,
+                                        const QString &textoCantidad, const Decimal &costo)
+{
+    ModCompras::Tasas tasas;
+    ErrorBD error;
+    if (!ModCompras::TasasArticulo(articulo, &tasas, &error)) {
+        FalloBaseDatos(u"AgregarArticuloRegistro"_s, error);
+        return;
+    }
+    if (!codigo.isNull())
+        PonerCelda(MSFGRegistro, renglon, Articulo, codigo);
+    if (!descripcion.isNull())
+        PonerCelda(MSFGRegistro, renglon, Descripcion, descripcion);
+    PonerCelda(MSFGRegistro, renglon, Cantidad, textoCantidad);
+    PonerCelda(MSFGRegistro, renglon, Costo, TextoLinea(costo));
+    PonerCelda(MSFGRegistro, renglon, Importe, TextoLinea(cantidad * costo));
+    PonerCelda(MSFGRegistro, renglon, Iva, TextoLinea(tasas.iva));
+    PonerCelda(MSFGRegistro, renglon, Ieps, TextoLinea(tasas.ieps));
+    PonerCelda(MSFGRegistro, renglon, Isr, TextoLinea(tasas.isr));
+}
+
+void frmRegistroCompra::AgregarArticuloRegistro()
+{
+    if (Action != 1)
+        return;
+    const QString codigo = txtArticulo->text().trimmed();
+    const QString descripcion = txtNombreDescripcion->currentText();
+    if (codigo.isEmpty() && descripcion.trimmed().isEmpty())
+        return;
+    std::optional<ModCompras::ArticuloCompra> hallado;
+    ErrorBD error;
+    if (!ModCompras::BuscarArticulo(codigo, codigo.isEmpty() ? txtNombreDescripcion->ClaveElegida() : std::nullopt,
+                                    descripcion, &hallado, &error)) {
+        FalloBaseDatos(u"AgregarArticuloRegistro"_s, error);
+        return;
+    }
+    if (!hallado)
+        return;
+    // Again: one unit more, the amount at the line's own unit cost.
+    for (int r = partidaRegistro; r >= 1 && partidaRegistro > 0; --r) {
+        const bool mismaDescripcion = !descripcion.trimmed().isEmpty() &&
+                                      Celda(MSFGRegistro, r, Descripcion).trimmed() == descripcion.trimmed();
+        const bool mismoCodigo = !codigo.isEmpty() && Celda(MSFGRegistro, r, Articulo).trimmed() == codigo;
+        if (!mismaDescripcion && !mismoCodigo)
+            continue;
+        const Decimal cantidad = NumeroCelda(MSFGRegistro, r, Cantidad) + Decimal(1);
+        EscribirPartida(r, hallado->articulo, QString(), QString(), cantidad, cantidad.Normalizado().Texto(),
+                        NumeroCelda(MSFGRegistro, r, Costo));
+        CalcularTotalesRegistro();
+        return;
+    }
+    const int renglon = captura->NuevaPartida();
+    EscribirPartida(renglon, hallado->articulo, codigo.isEmpty() ? hallado->articulo : codigo, hallado->descripcion,
+                    Decimal(1), u"1"_s, hallado->costoUltimo);
+    captura->Colorear();
+    CalcularTotalesRegistro();
+}
+
+bool frmRegistroCompra::ArticuloDeLinea(int renglon, const QString &donde)
+{
+    std::optional<ModCompras::ArticuloCompra> hallado;
+    ErrorBD error;
+    if (!ModCompras::BuscarArticulo(Celda(MSFGRegistro, renglon, Articulo), std::nullopt, QString(), &hallado,
+                                    &error)) {
+        FalloBaseDatos(donde, error);
+        return false;
+    }
+    // A line whose article left the catalog keeps what was typed.
+    return hallado.has_value();
+}
+
+void frmRegistroCompra::RecalcularPartidaRegistro(int renglon)
+{
+    if (!ArticuloDeLinea(renglon, u"RecalcularPartidaRegistro"_s))
+        return;
+    PonerCelda(MSFGRegistro, renglon, Importe,
+               TextoLinea(NumeroCelda(MSFGRegistro, renglon, Costo) * NumeroCelda(MSFGRegistro, renglon, Cantidad)));
+    CalcularTotalesRegistro();
+}
+
+void frmRegistroCompra::CambiarCantidad(int renglon, int unidades, const QString &donde)
+{
+    if (!ArticuloDeLinea(renglon, donde))
+        return;
+    // The amount follows the line's own unit cost, which the user may have
+    // edited, not the catalog's last cost.
+    const Decimal cantidad = NumeroCelda(MSFGRegistro, renglon, Cantidad) + Decimal(unidades);
+    PonerCelda(MSFGRegistro, renglon, Cantidad, TextoLinea(cantidad));
+    PonerCelda(MSFGRegistro, renglon, Importe, TextoLinea(cantidad * NumeroCelda(MSFGRegistro, renglon, Costo)));
+    CalcularTotalesRegistro();
+}
+
+void frmRegistroCompra::AumentarCantidadPartida(int renglon)
+{
+    CambiarCantidad(renglon, 1, u"AumentarCantidadPartida"_s);
+}
+
+void frmRegistroCompra::DisminuirCantidadPartida(int renglon)
+{
+    if (NumeroCelda(MSFGRegistro, renglon, Cantidad) > Decimal(1))
+        CambiarCantidad(renglon, -1, u"DisminuirCantidadPartida"_s);
+}
+
+QList<ModCompras::LineaCompra> frmRegistroCompra::Partidas() const
+{
+    QList<ModCompras::LineaCompra> lineas;
+    for (int r = 1; r <= partidaRegistro; ++r)
+        lineas.append({Celda(MSFGRegistro, r, Articulo).trimmed(), Celda(MSFGRegistro, r, Descripcion),
+                       NumeroCelda(MSFGRegistro, r, Cantidad), NumeroCelda(MSFGRegistro, r, Costo),
+                       NumeroCelda(MSFGRegistro, r, Importe),
+                       {NumeroCelda(MSFGRegistro, r, Iva), NumeroCelda(MSFGRegistro, r, Ieps),
+                        NumeroCelda(MSFGRegistro, r, Isr)}});
+    return lineas;
+}
+
+void frmRegistroCompra::CalcularTotalesRegistro()
+{
+    const ModCompras::Totales t = ModCompras::CalcularTotales(Partidas(), chckImpuesto->isChecked());
+    TdbSubtotal->setValor(t.subtotal);
+    tdbImpuesto->setValor(t.iva);
+    tdbIEPS->setValor(t.ieps);
+    tdbISR->setValor(t.isr);
+    tdbTotal->setValor(t.total);
+}
+
+void frmRegistroCompra::CmdGuardar_Click()
+{
+    captura->Confirmar();
+    switch (Action) {
+    case 1:
+        Guardar();
+        break;
+    case 3:
+        Cancelar();
+        break;
+    default:
+        close();
+        break;
+    }
+}
+
+bool frmRegistroCompra::Revisar()
+{
+    if (tdbTotal->Valor().EsCero()) {
+        Mensajes::Mostrar(u"El Total es $0.00. No es posible generar el Registro de Compra."_s,
+                          Mensajes::Icono::Informacion, Mensajes::Botones::Aceptar, u"Registro de Compra"_s);
+        return false;
+    }
+    if (cmbsucursal->currentText().isEmpty()) {
+        ModEstandar::RechazarCaja(cmbsucursal, u"El campo sucursal es requerido"_s,
+                                  u"Kantelo (Validando  el campo sucursal)"_s);
+        return false;
+    }
+    // A warehouse text that names none of the branch's warehouses is no warehouse.
+    if (cmbNombreAlmacen->currentText().isEmpty() || CodigoAlmacen.isEmpty()) {
+        ModEstandar::RechazarCaja(cmbNombreAlmacen, u"El campo NombreAlmacen es requerido"_s,
+                                  u"Kantelo (Validando  el campo NombreAlmacen)"_s);
+        return false;
+    }
+    if (txtNombreProveedor->currentText().trimmed().isEmpty()) {
+        ModEstandar::RechazarCaja(txtNombreProveedor, u"El Nombre es requerido,"_s);
+        return false;
+    }
+    if (CodigoProveedor().isEmpty()) {
+        Mensajes::Mostrar(u"Es necesario dar Primero de Alta al Proveedor"_s, Mensajes::Icono::Ninguno);
+        ModEstandar::EnfocarCaja(txtNombreProveedor);
+        return false;
+    }
+    if (ModEstandar::ValidarCampoRequerido(txtFacturaProveedor))
+        return false;
+    if (partidaRegistro < 1) {
+        Mensajes::Mostrar(u"Debe insertar partidas en el Registro"_s, Mensajes::Icono::Exclamacion,
+                          Mensajes::Botones::Aceptar, u"Kantelo (validando partidas)"_s);
+        return false;
+    }
+    ErrorBD error;
+    const QString duplicada = ModCompras::FacturaDuplicada(txtFacturaProveedor->text(), txtNombreProveedor->Clave(),
+                                                           txtNombreProveedor->currentText(), &error);
+    if (error.hay()) {
+        FalloBaseDatos(u"LlenarTabla"_s, error);
+        return false;
+    }
+    if (!duplicada.isEmpty()) {
+        Mensajes::Mostrar(duplicada, Mensajes::Icono::Ninguno);
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// The movement concept a command needs, told to the user before anything
+// is written when it is missing.
+bool ConceptoRegistrado(QWidget *ventana, const QString &concepto)
+{
+    ErrorBD error;
+    const QString falta = Zorvat::ConceptoNoRegistrado(concepto, &error);
+    if (error.hay()) {
+        ModEstandar::MostrarErrorBaseDatos(ventana, u"LlenarTabla"_s, ErrorManejado::De(error));
+        return false;
+    }
+    if (!falta.isEmpty()) {
+        Mensajes::Mostrar(falta, Mensajes::Icono::Ninguno);
+        return false;
+    }
+    return true;
+}
+
+// A refusal or a failure of the save or the cancellation, after its rollback.
+bool Hecho(QWidget *ventana, const ModCompras::Resultado &r)
+{
+    if (r.error.hay()) {
+        ModEstandar::MostrarErrorBaseDatos(ventana, u"LlenarTabla"_s, ErrorManejado::De(r.error));
+        return false;
+    }
+    if (!r.rechazo.isEmpty()) {
+        Mensajes::Mostrar(r.rechazo, r.icono, Mensajes::Botones::Aceptar,
+                          r.titulo.isEmpty() ? Mensajes::TituloAplicacion : r.titulo);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+void frmRegistroCompra::Guardar()
+{
+    if (!Revisar() || !ConceptoRegistrado(this, u"COM+"_s))
+        return;
+    ModCompras::Compra c;
+    c.almacen = CodigoAlmacen;
+    c.proveedor = txtNombreProveedor->Clave();
+    c.nombreProveedor = txtNombreProveedor->currentText();
+    c.folioFactura = txtFacturaProveedor->text();
+    c.fechaFactura = DTPFechaFacturaProveedor->date();
+    c.plazo = qint32(TDBPlazo->Valor().Entero().value_or(0));
+    c.observaciones = txtObservaciones->toPlainText();
+    c.conImpuestos = chckImpuesto->isChecked();
+    c.lineas = Partidas();
+    const ModCompras::Resultado r = ModCompras::Guardar(c);
+    if (!Hecho(this, r))
+        return;
+    TDBNFolio->setValor(Decimal(r.folio));
+    Mensajes::Mostrar(u"Se Genero el Registro de Compra "_s + QString::number(r.folio), Mensajes::Icono::Exclamacion);
+    // Saved: the window closes whatever the printout does.
+    if (Imprimir)
+        Imprimir(this, r.folio, TdbSubtotal->Valor());
+    close();
+}
+
+void frmRegistroCompra::Cancelar()
+{
+    if (!ConceptoRegistrado(this, u"COM-"_s))
+        return;
+    if (!Hecho(this, ModCompras::Cancelar(VarFolio)))
+        return;
+    Mensajes::Mostrar(u"El Registro de Compra con Folio "_s + QString::number(VarFolio) + u" fue Cancelado"_s,
+                      Mensajes::Icono::Ninguno);
+    close();
+}
