@@ -2,6 +2,7 @@
 
 #include "FrmReporteCobranza.h"
 #include "FrmReporteVentas.h"
+#include "frmRepCorteCaja.h"
 
 #include "core/shell/ModVentanas.h"
 
@@ -15,6 +16,8 @@ void RegistrarVentanas()
         u"FrmReporteVentas"_s, [] { return new FrmReporteVentas; }, true);
     ModVentanas::Registrar(
         u"FrmReporteCobranza"_s, [] { return new FrmReporteCobranza; }, true);
+    ModVentanas::Registrar(
+        u"frmRepCorteCaja"_s, [] { return new frmRepCorteCaja; }, true);
 }
 
 } // namespace RegistroReportes
