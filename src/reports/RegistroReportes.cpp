@@ -1,5 +1,6 @@
 #include "RegistroReportes.h"
 
+#include "FrmRepRCompras.h"
 #include "FrmReporteCobranza.h"
 #include "FrmReporteVentas.h"
 #include "frmRepCorteCaja.h"
@@ -18,6 +19,8 @@ void RegistrarVentanas()
         u"FrmReporteCobranza"_s, [] { return new FrmReporteCobranza; }, true);
     ModVentanas::Registrar(
         u"frmRepCorteCaja"_s, [] { return new frmRepCorteCaja; }, true);
+    ModVentanas::Registrar(
+        u"FrmRepRCompras"_s, [] { return new FrmRepRCompras; }, true);
 }
 
 } // namespace RegistroReportes

@@ -1,8 +1,8 @@
 #include "BaseDePrueba.h"
+#include "DatosRegistrosCompra.h"
 #include "FabricaCompras.h"
 #include "Pruebas.h"
 
-#include "purchases/ModCompras.h"
 #include "reports/RegistroCompras.h"
 
 #include <QTest>
@@ -11,43 +11,6 @@ using namespace Qt::StringLiterals;
 using namespace ModReportes;
 
 namespace {
-
-// A register saved as the purchase window saves it, then dated.
-bool Registro(const QString &proveedor, const QString &factura, const QDate &fechaFactura, qint32 plazo,
-              const QDateTime &fecha, qint32 folio)
-{
-    ModCompras::Compra c;
-    c.almacen = u"1"_s;
-    c.proveedor = ProveedorLlamado(proveedor);
-    c.nombreProveedor = proveedor;
-    c.folioFactura = factura;
-    c.fechaFactura = fechaFactura;
-    c.plazo = plazo;
-    ModCompras::LineaCompra l{u"E5"_s, u"LIMPIEZA"_s, Decimal(2), Decimal(5), Decimal(10), {}};
-    c.lineas = {l};
-    const ModCompras::Resultado r = ModCompras::Guardar(c);
-    if (!r.Hecho())
-        qWarning() << "registro no guardado:" << r.rechazo << r.error.descripcion();
-    return r.Hecho() && r.folio == folio && Ejecutar(u"UPDATE REGISTROS SET FECHA = ? WHERE FOLIO = ?"_s, {fecha, folio});
-}
-
-// FabricaCompras' registers 5 (ABC, 30 days) and 12 (ABC, cancelled) dated
-// 01/03/2024; saved: 13 ABARROTES DEL NORTE of 28/02/2024 at one day, 14
-// O'BRIEN of 01/03/2024 23:59:30 at 30 days, 15 ABC of 02/03/2024 without
-// PLAZO.
-bool Mundo()
-{
-    const QDateTime marzo1(QDate(2024, 3, 1), QTime(10, 0));
-    return PrepararCompras() &&
-           Ejecutar(u"UPDATE REGISTROS SET FECHA = ?, FECHAFACTURA = ? WHERE FOLIO IN (5, 12)"_s,
-                    {marzo1, QDate(2024, 2, 20)}) &&
-           Registro(u"ABARROTES DEL NORTE"_s, u"F-100"_s, QDate(2024, 2, 27), 1,
-                    QDateTime(QDate(2024, 2, 28), QTime(9, 0)), 13) &&
-           Registro(u"O'BRIEN"_s, u"F-200"_s, QDate(2024, 3, 1), 30, QDateTime(QDate(2024, 3, 1), QTime(23, 59, 30)),
-                    14) &&
-           Registro(u"ABC"_s, u"F-300"_s, QDate(2024, 3, 1), 5, QDateTime(QDate(2024, 3, 2), QTime(0, 0)), 15) &&
-           Ejecutar(u"UPDATE REGISTROS SET PLAZO = NULL WHERE FOLIO = 15"_s);
-}
 
 // "name folio status due", as the rows come.
 QStringList Renglones(const FilasInforme &f)
@@ -86,7 +49,7 @@ void tst_FilasCompras::init()
     QFETCH(QString, motor);
     if (motor == u"pg"_s && !BaseDePrueba::HayPostgres())
         QSKIP(qPrintable(BaseDePrueba::MotivoSinPostgres()));
-    QVERIFY(m_base.PrepararConPasos(motor, u"reportecompras"_s, Mundo));
+    QVERIFY(DatosRegistrosCompra::Preparar(m_base, motor));
 }
 
 void tst_FilasCompras::filtros_data()
