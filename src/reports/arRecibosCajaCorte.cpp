@@ -1,10 +1,13 @@
 #include "arRecibosCajaCorte.h"
 
+#include "PiezasInforme.h"
+
 #include "core/base/Formato.h"
 #include "core/db/Conexion.h"
 #include "output/ModEstandarVisor.h"
 
 using namespace Qt::StringLiterals;
+using PiezasInforme::Rotulo;
 
 namespace {
 
@@ -29,14 +32,6 @@ QRect Lugar(int columna, int y = 0)
     return QRect(Columnas[columna].x, y, Columnas[columna].ancho, Alto);
 }
 
-EtiquetaInforme *Rotulo(SeccionInforme &s, const QString &nombre, const QRect &lugar, const QString &texto,
-                        bool negrita = false, Qt::Alignment alineacion = Qt::AlignLeft)
-{
-    auto *e = s.Agregar<EtiquetaInforme>(nombre, lugar, texto);
-    e->Font = QFont(u"Arial"_s, 8, negrita ? QFont::Bold : QFont::Normal);
-    e->Alignment = alineacion | Qt::AlignTop;
-    return e;
-}
 
 CampoInforme *Enlazado(SeccionInforme &s, const QString &nombre, const QRect &lugar, const QString &columna,
                        const QString &patron = {}, Qt::Alignment alineacion = Qt::AlignLeft)
@@ -52,8 +47,7 @@ CampoInforme *Enlazado(SeccionInforme &s, const QString &nombre, const QRect &lu
 
 QString arRecibosCajaCorte::Titulo(const QDate &desde, const QDate &hasta)
 {
-    return u"Reporte de Corte de Caja del "_s + Formato(desde, u"dd/mm/yyyy"_s) + u"  al  "_s +
-           Formato(hasta, u"dd/mm/yyyy"_s);
+    return PiezasInforme::TituloRango(u"Reporte de Corte de Caja"_s, desde, hasta);
 }
 
 arRecibosCajaCorte::arRecibosCajaCorte(FilasInforme filas)
@@ -126,15 +120,7 @@ arRecibosCajaCorte::arRecibosCajaCorte(FilasInforme filas)
     lblTotalUsuario = Rotulo(pieUsuario, u"lblTotalUsuario"_s, Lugar(6, 80), QString(), true, Qt::AlignRight);
     pieUsuario.Format = [this] { lblTotalUsuario->Caption = Formato(SumaUsuario, PatronSuma); };
 
-    PageFooter.Height = 400;
-    PageFooter.Agregar<LineaInforme>(u"Line5"_s, 0, 40, Ancho, 40);
-    Rotulo(PageFooter, u"Label26"_s, QRect(0, 100, 700, Alto), u"Página"_s);
-    Enlazado(PageFooter, u"txtPage"_s, QRect(750, 100, 400, Alto), {}, {}, Qt::AlignRight)->SummaryType =
-        CampoInforme::Resumen::NumeroPagina;
-    Rotulo(PageFooter, u"Label27"_s, QRect(1200, 100, 300, Alto), u"de"_s);
-    Enlazado(PageFooter, u"txtPageCount"_s, QRect(1550, 100, 400, Alto), {})->SummaryType =
-        CampoInforme::Resumen::TotalPaginas;
-    lblNow = Rotulo(PageFooter, u"lblNow"_s, QRect(7800, 100, 3720, Alto), QString(), false, Qt::AlignRight);
+    lblNow = PiezasInforme::PieConHora(PageFooter, Ancho);
 
     ReportFooter.Height = 400;
     ReportFooter.Agregar<LineaInforme>(u"Line6"_s, 0, 40, Ancho, 40);
@@ -148,7 +134,7 @@ void arRecibosCajaCorte::ReportStart()
     SumaFormaPago = Decimal();
     SumaReporte = Decimal();
     ModEstandar::ConfiguraVisorReporte(*this);
-    lblNow->Caption = Formato(Ahora, u"dd/MMM/yyyy hh:mm:ss"_s);
+    lblNow->Caption = PiezasInforme::Hora(Ahora);
     Grupos[1]->Encabezado.Visible = detallado;
     Detail.Visible = documentos;
 }

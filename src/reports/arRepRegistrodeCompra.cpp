@@ -1,10 +1,12 @@
 #include "arRepRegistrodeCompra.h"
 
-#include "core/base/Formato.h"
+#include "PiezasInforme.h"
+
 #include "core/db/Conexion.h"
 #include "output/ModEstandarVisor.h"
 
 using namespace Qt::StringLiterals;
+using PiezasInforme::Rotulo;
 
 namespace {
 
@@ -29,21 +31,12 @@ constexpr Columna Columnas[] = {
     {u"Total", u"Field3", u"total", u"$#,##0.00", 8900, 2620},
 };
 
-EtiquetaInforme *Rotulo(SeccionInforme &s, const QString &nombre, const QRect &lugar, const QString &texto,
-                        bool negrita = false, Qt::Alignment alineacion = Qt::AlignLeft)
-{
-    auto *e = s.Agregar<EtiquetaInforme>(nombre, lugar, texto);
-    e->Font = QFont(u"Arial"_s, 8, negrita ? QFont::Bold : QFont::Normal);
-    e->Alignment = alineacion | Qt::AlignTop;
-    return e;
-}
 
 } // namespace
 
 QString arRepRegistrodeCompra::Titulo(const QDate &desde, const QDate &hasta)
 {
-    return u"Reporte de Registro de Compras del "_s + Formato(desde, u"dd/mm/yyyy"_s) + u"  al  "_s +
-           Formato(hasta, u"dd/mm/yyyy"_s);
+    return PiezasInforme::TituloRango(u"Reporte de Registro de Compras"_s, desde, hasta);
 }
 
 arRepRegistrodeCompra::arRepRegistrodeCompra(FilasInforme filas)
@@ -81,21 +74,12 @@ arRepRegistrodeCompra::arRepRegistrodeCompra(FilasInforme filas)
     g.Pie.Height = 120;
     g.Pie.Agregar<LineaInforme>(u"Line3"_s, 0, 40, Ancho, 40);
 
-    PageFooter.Height = 400;
-    PageFooter.Agregar<LineaInforme>(u"Line4"_s, 0, 40, Ancho, 40);
-    Rotulo(PageFooter, u"Label10"_s, QRect(0, 100, 700, Alto), u"Página"_s);
-    auto *pagina = PageFooter.Agregar<CampoInforme>(u"txtPage"_s, QRect(750, 100, 400, Alto));
-    pagina->Alignment = Qt::AlignRight | Qt::AlignTop;
-    pagina->SummaryType = CampoInforme::Resumen::NumeroPagina;
-    Rotulo(PageFooter, u"Label11"_s, QRect(1200, 100, 300, Alto), u"de"_s);
-    PageFooter.Agregar<CampoInforme>(u"txtPageCount"_s, QRect(1550, 100, 400, Alto))->SummaryType =
-        CampoInforme::Resumen::TotalPaginas;
-    lblNow = Rotulo(PageFooter, u"lblNow"_s, QRect(7800, 100, 3720, Alto), QString(), false, Qt::AlignRight);
+    lblNow = PiezasInforme::PieConHora(PageFooter, Ancho);
 }
 
 void arRepRegistrodeCompra::ReportStart()
 {
-    lblNow->Caption = Formato(Ahora, u"dd/MMM/yyyy hh:mm:ss"_s);
+    lblNow->Caption = PiezasInforme::Hora(Ahora);
     ModEstandar::ConfiguraVisorReporte(*this);
 }
 
