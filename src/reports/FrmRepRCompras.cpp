@@ -54,7 +54,11 @@ FrmRepRCompras::FrmRepRCompras(QWidget *parent) : QWidget(parent)
     Controles::Etiqueta(Frame1, "lblHasta", u"Hasta:"_s, RectTwips(3200, 420, 700, 240));
     DTPFechaHasta = Controles::Fecha(Frame1, "DTPFechaHasta", RectTwips(3920, 380, 1900, 315));
     for (QDateEdit *d : {DTPFechaDesde, DTPFechaHasta})
+    {
+        // The month's name in Spanish, whatever the system's language.
+        d->setLocale(QLocale(QLocale::Spanish, QLocale::Mexico));
         d->setDisplayFormat(u"dd/MMM/yyyy"_s);
+    }
     cmdvisualizar = Controles::Boton(this, "cmdvisualizar", u"Visualizar"_s, RectTwips(3680, 3300, 1600, 420));
     cmdSalir = Controles::Boton(this, "cmdSalir", u"Salir"_s, RectTwips(5480, 3300, 1600, 420));
 

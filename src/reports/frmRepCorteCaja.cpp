@@ -38,7 +38,11 @@ frmRepCorteCaja::frmRepCorteCaja(QWidget *parent) : QWidget(parent)
     Controles::Etiqueta(Frame1, "Label3", u"Hasta:"_s, RectTwips(3000, 420, 700, 240));
     DTPFechaHasta = Controles::Fecha(Frame1, "DTPFechaHasta", RectTwips(3720, 380, 1900, 315));
     for (QDateEdit *d : {DTPFechaDesde, DTPFechaHasta})
+    {
+        // The month's name in Spanish, whatever the system's language.
+        d->setLocale(QLocale(QLocale::Spanish, QLocale::Mexico));
         d->setDisplayFormat(u"dd/MMM/yyyy"_s);
+    }
     chckdetallado = Colocar<QCheckBox>(this, "chckdetallado", u"Detallado"_s, RectTwips(120, 1800, 1500, 260));
     chckdetallado->hide();
     cmdvisualizar = Controles::Boton(this, "cmdvisualizar", u"Visualizar"_s, RectTwips(2640, 1800, 1600, 420));
