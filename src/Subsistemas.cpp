@@ -13,8 +13,8 @@
 #include "pac/RegistroPac.h"
 #include "printouts/cfdi33/RegistroImpresos33.h"
 #include "printouts/cfdi40/RegistroImpresos40.h"
-#include "purchases/RegistroCompras.h"
 #include "reports/RegistroReportes.h"
+#include "purchases/RegistroCompras.h"
 #include "sales/cash/RegistroAbonos.h"
 #include "sales/cash/RegistroCaja.h"
 #include "sales/creditnotes/RegistroNotasCredito.h"
@@ -53,6 +53,8 @@ void Registrar()
     RegistroReportes::RegistrarVentanas();
     RegistroInventario::RegistrarVentanas();
     RegistroImpresos33::RegistrarVentanas();
+    RegistroReportes::RegistrarVentanas();
+    RegistroCompras::RegistrarVentanas();
 }
 
 } // namespace Subsistemas

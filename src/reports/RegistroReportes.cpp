@@ -1,7 +1,9 @@
 #include "RegistroReportes.h"
 
+#include "FrmRepRCompras.h"
 #include "FrmReporteCobranza.h"
 #include "FrmReporteVentas.h"
+#include "frmRepCorteCaja.h"
 
 #include "core/shell/ModVentanas.h"
 
@@ -15,6 +17,10 @@ void RegistrarVentanas()
         u"FrmReporteVentas"_s, [] { return new FrmReporteVentas; }, true);
     ModVentanas::Registrar(
         u"FrmReporteCobranza"_s, [] { return new FrmReporteCobranza; }, true);
+    ModVentanas::Registrar(
+        u"frmRepCorteCaja"_s, [] { return new frmRepCorteCaja; }, true);
+    ModVentanas::Registrar(
+        u"FrmRepRCompras"_s, [] { return new FrmRepRCompras; }, true);
 }
 
 } // namespace RegistroReportes

@@ -8,7 +8,7 @@ using namespace Qt::StringLiterals;
 
 namespace VentanaReporte {
 
-VisorReporte *Visualizar(QWidget *ventana, const QString &donde, const Lector &leer, const Creador &crear)
+VisorReporte *Visualizar(QWidget *ventana, const QString &donde, const Lector &leer, const Creador &crear, bool vacio)
 {
     FilasInforme filas;
     ErrorBD error;
@@ -19,7 +19,7 @@ VisorReporte *Visualizar(QWidget *ventana, const QString &donde, const Lector &l
         ModEstandar::MostrarErrorBaseDatos(ventana, donde, ErrorManejado::De(error));
         return nullptr;
     }
-    if (filas.filas.isEmpty())
+    if (filas.filas.isEmpty() && !vacio)
         return nullptr;
     return Informe::Mostrar(crear(std::move(filas)));
 }

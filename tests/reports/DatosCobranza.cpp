@@ -20,31 +20,6 @@ QDateTime Dia(int mes, int dia, int hora, int minuto = 0, int segundo = 0)
     return QDateTime(QDate(2026, mes, dia), QTime(hora, minuto, segundo));
 }
 
-// A payment through the cash box's own save, dated afterwards.
-bool Pago(qint32 cliente, const QList<std::pair<QString, QString>> &abonos, const QDateTime &fecha)
-{
-    ModAbonos::PagoCapturado p;
-    p.sucursal = u"S1"_s;
-    p.almacen = 1;
-    p.cliente = cliente;
-    p.formaPago = u"EFECTIVO"_s;
-    for (const auto &[documento, abono] : abonos) {
-        ModEstandar::FacturaAbono f;
-        f.serie = documento.section(u'-', 0, 0);
-        f.folio = documento.section(u'-', 1, 1).toInt();
-        f.sucursal = u"S1"_s;
-        f.saldo = ModEstandar::LeerImporte(
-            Valor(u"SELECT SALDO FROM FACTURAS WHERE SERIE = ? AND FOLIO = ?"_s, {f.serie, f.folio}), 4);
-        f.abono = Decimal::Leer(abono);
-        p.facturas.append(f);
-    }
-    ErrorBD error;
-    const qint32 folio = ModAbonos::GuardarPago(p, error);
-    if (folio <= 0)
-        qWarning() << "pago no guardado:" << error.descripcion();
-    return folio > 0 && Ejecutar(u"UPDATE PAGOS SET FECHA = ? WHERE FOLIOPAG = ?"_s, {fecha, folio});
-}
-
 FabricaPagos::Relacionado Documento(const QString &serie, int folio, const QString &antes, const QString &pagado,
                                     int control)
 {
@@ -128,6 +103,31 @@ bool Mundo()
 }
 
 } // namespace
+
+// A payment through the cash box's own save, dated afterwards.
+bool Pago(qint32 cliente, const QList<std::pair<QString, QString>> &abonos, const QDateTime &fecha)
+{
+    ModAbonos::PagoCapturado p;
+    p.sucursal = u"S1"_s;
+    p.almacen = 1;
+    p.cliente = cliente;
+    p.formaPago = u"EFECTIVO"_s;
+    for (const auto &[documento, abono] : abonos) {
+        ModEstandar::FacturaAbono f;
+        f.serie = documento.section(u'-', 0, 0);
+        f.folio = documento.section(u'-', 1, 1).toInt();
+        f.sucursal = u"S1"_s;
+        f.saldo = ModEstandar::LeerImporte(
+            Valor(u"SELECT SALDO FROM FACTURAS WHERE SERIE = ? AND FOLIO = ?"_s, {f.serie, f.folio}), 4);
+        f.abono = Decimal::Leer(abono);
+        p.facturas.append(f);
+    }
+    ErrorBD error;
+    const qint32 folio = ModAbonos::GuardarPago(p, error);
+    if (folio <= 0)
+        qWarning() << "pago no guardado:" << error.descripcion();
+    return folio > 0 && Ejecutar(u"UPDATE PAGOS SET FECHA = ? WHERE FOLIOPAG = ?"_s, {fecha, folio});
+}
 
 bool Preparar(BaseDePrueba &base, const QString &motor)
 {

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <QDateTime>
+#include <QList>
 #include <QString>
+
+#include <utility>
 
 class BaseDePrueba;
 
@@ -25,6 +29,11 @@ inline const QString Juan = QStringLiteral("JUAN PEREZ");
 inline const QString Maria = QStringLiteral("MARIA LOPEZ");
 
 bool Preparar(BaseDePrueba &base, const QString &motor);
+
+// A cash payment in branch S1 through the cash box's own save, of the
+// amounts given to the invoices named "SERIE-FOLIO" (each at its stored
+// balance), dated afterwards.
+bool Pago(qint32 cliente, const QList<std::pair<QString, QString>> &abonos, const QDateTime &fecha);
 
 // The customer's ID, or 0.
 qint32 Cliente(const QString &nombre);
