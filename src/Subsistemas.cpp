@@ -53,8 +53,6 @@ void Registrar()
     RegistroReportes::RegistrarVentanas();
     RegistroInventario::RegistrarVentanas();
     RegistroImpresos33::RegistrarVentanas();
-    RegistroReportes::RegistrarVentanas();
-    RegistroCompras::RegistrarVentanas();
 }
 
 } // namespace Subsistemas
