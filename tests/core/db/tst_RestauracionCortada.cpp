@@ -110,7 +110,10 @@ void tst_RestauracionCortada::enteraAntesODespues()
     // was quicker than the word).
     QTRY_VERIFY_WITH_TIMEOUT(otro.canReadLine() || otro.state() == QProcess::NotRunning, 120000);
     otro.kill();
-    QVERIFY(otro.waitForFinished(60000));
+    // A child that ended on its own is already finished: waiting on it again
+    // would only report that.
+    if (otro.state() != QProcess::NotRunning)
+        QVERIFY(otro.waitForFinished(60000));
 
     QCOMPARE(Valor(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
     const QString ahora = Contenido();
