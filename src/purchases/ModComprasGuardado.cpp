@@ -99,6 +99,23 @@ bool Terminar(Transaccion &guardado, Resultado &r)
     return false;
 }
 
+bool Iniciar(const Transaccion &guardado, Resultado &r)
+{
+    if (guardado.Valida())
+        return true;
+    r.error = guardado.Error();
+    return false;
+}
+
+bool SiguienteFolio(const QString &tabla, Resultado &r)
+{
+    Consulta siguiente(u"SELECT COALESCE(MAX(FOLIO), 0) + 1 FROM "_s + tabla);
+    if (!siguiente.Ejecutar() || !siguiente.Siguiente())
+        return siguiente.Fallo(&r.error);
+    r.folio = siguiente.Valor(0).toInt();
+    return true;
+}
+
 bool MarcarCancelado(const QString &sql, qint32 folio, const QString &yaCancelado, const QString &titulo,
                      Resultado &r)
 {
@@ -122,10 +139,8 @@ constexpr int EscalaTasa = 6;
 
 bool EscribirRegistro(const Compra &c, const QDateTime &ahora, Resultado &r)
 {
-    Consulta siguiente(u"SELECT COALESCE(MAX(FOLIO), 0) + 1 FROM REGISTROS"_s);
-    if (!siguiente.Ejecutar() || !siguiente.Siguiente())
-        return siguiente.Fallo(&r.error);
-    r.folio = siguiente.Valor(0).toInt();
+    if (!SiguienteFolio(u"REGISTROS"_s, r))
+        return false;
 
     const Totales t = CalcularTotales(c.lineas, c.conImpuestos);
     const QVariant total = Importe(t.total, EscalaDinero);
@@ -226,10 +241,8 @@ Resultado Guardar(const Compra &c)
     Resultado r;
     const QSqlDatabase db = ModEstandar::ConexionPrincipal();
     Transaccion guardado;
-    if (!guardado.Valida()) {
-        r.error = guardado.Error();
+    if (!Iniciar(guardado, r))
         return r;
-    }
     // Two workstations would otherwise read the same largest folio; the
     // duplicate invoice is checked again now that no other save can store it.
     if (!Transaccion::BloquearTabla(u"REGISTROS"_s, &r.error))
@@ -264,10 +277,8 @@ Resultado Cancelar(qint32 folio)
     r.folio = folio;
     const QSqlDatabase db = ModEstandar::ConexionPrincipal();
     Transaccion guardado;
-    if (!guardado.Valida()) {
-        r.error = guardado.Error();
+    if (!Iniciar(guardado, r))
         return r;
-    }
     if (!MarcarCancelado(u"UPDATE REGISTROS SET STATUS = 'C', SALDO = 0 WHERE FOLIO = ? AND STATUS = 'A'"_s, folio,
                          MensajeYaCancelado(folio), TituloCancelar, r))
         return r;

@@ -83,10 +83,8 @@ QList<ModInventario::LineaExistencia> LineasExistencia(const QList<LineaDevoluci
 bool EscribirDevolucion(const Devolucion &d, const QString &proveedor, const QString &almacen,
                         const QDateTime &ahora, Resultado &r)
 {
-    Consulta siguiente(u"SELECT COALESCE(MAX(FOLIO), 0) + 1 FROM DEVOLUCIONES"_s);
-    if (!siguiente.Ejecutar() || !siguiente.Siguiente())
-        return siguiente.Fallo(&r.error);
-    r.folio = siguiente.Valor(0).toInt();
+    if (!SiguienteFolio(u"DEVOLUCIONES"_s, r))
+        return false;
 
     QList<LineaDevolucion> lineas = d.lineas;
     for (LineaDevolucion &l : lineas)
@@ -282,10 +280,8 @@ Resultado Guardar(const Devolucion &d)
     Resultado r;
     const QSqlDatabase db = ModEstandar::ConexionPrincipal();
     Transaccion guardado;
-    if (!guardado.Valida()) {
-        r.error = guardado.Error();
+    if (!Iniciar(guardado, r))
         return r;
-    }
     // Two workstations would otherwise read the same largest folio, and
     // both return what only one of them may.
     if (!Transaccion::BloquearTabla(u"DEVOLUCIONES"_s, &r.error))
@@ -322,10 +318,8 @@ Resultado Cancelar(qint32 folio)
     r.folio = folio;
     const QSqlDatabase db = ModEstandar::ConexionPrincipal();
     Transaccion guardado;
-    if (!guardado.Valida()) {
-        r.error = guardado.Error();
+    if (!Iniciar(guardado, r))
         return r;
-    }
     if (!MarcarCancelado(u"UPDATE DEVOLUCIONES SET STATUS = 'C' WHERE FOLIO = ? AND STATUS = 'A'"_s, folio,
                          MensajeYaCancelada(folio), TituloCancelar, r))
         return r;

@@ -48,6 +48,12 @@ bool EscribirMovimiento(const Movto &m, const QList<ModInventario::LineaExistenc
 bool MoverConCosto(const QString &almacen, const QList<ModInventario::LineaExistencia> &lineas,
                    ModInventario::Sentido sentido, const QString &faltante, Resultado &r);
 
+// The save's transaction begun; false with its failure in 'r'.
+bool Iniciar(const Transaccion &guardado, Resultado &r);
+// The largest FOLIO of 'tabla' (a name from the code) plus one into
+// r.folio, for a save that has locked the table.
+bool SiguienteFolio(const QString &tabla, Resultado &r);
+
 bool Terminar(Transaccion &guardado, Resultado &r);
 
 // Marks the active document 'folio' cancelled with 'sql' (the folio its one

@@ -19,10 +19,7 @@ namespace {
 
 QString Fila(const QString &sql, const QVariantList &valores = {})
 {
-    QStringList textos;
-    for (const QStringList &f : FilasLeidas::Filas(sql, valores))
-        textos << f.join(u' ');
-    return textos.join(u" / "_s);
+    return FilasLeidas::Renglones(sql, valores);
 }
 
 // Everything a return or its cancellation may change, and what they must
