@@ -7,7 +7,9 @@
 // mode (its lists read whole); one keystroke of the description box's
 // completion over every article, one that finds an entry at once and one
 // that finds none. Besides the time of each, the median and the 95th
-// percentile.
+// percentile. Beside the purchase, a supplier return of 100 lines of a
+// purchase of 100, a payment of 300 open invoices, and the listing of a
+// supplier's 5,000 open invoices.
 #include "CatalogoGrande.h"
 #include "MedicionMotores.h"
 
@@ -18,6 +20,8 @@
 #include "core/db/Transaccion.h"
 #include "core/ui/CajaCatalogo.h"
 #include "purchases/ModCompras.h"
+#include "purchases/ModDevoluciones.h"
+#include "purchases/ModPagosProveedor.h"
 #include "purchases/frmRegistroCompra.h"
 
 #include <benchmark/benchmark.h>
@@ -46,6 +50,18 @@ bool Llenar()
                     u"SELECT 'PROVEEDOR ' || CAST(I AS TEXT), 0 FROM N"_s) &&
            Ejecutar(u"DELETE FROM ALMACENES"_s) &&
            Ejecutar(u"INSERT INTO ALMACENES (SUCURSAL, ALMACEN, DESCRIPCION) VALUES ('MATRIZ', '2', 'BODEGA')"_s) &&
+           Ejecutar(u"UPDATE EXISTENCIAS SET EXISTENCIA = 1000 WHERE ALMACEN = '2'"_s) &&
+           // Purchase 1 of supplier 1: 100 lines, returned by the return bench.
+           Ejecutar(u"INSERT INTO REGISTROS (STATUS, FOLIO, PROVEEDOR, ALMACEN, FOLIOFACTURA, SALDO) "
+                    u"VALUES ('A', 1, '1', '2', 'D-1', 0)"_s) &&
+           Ejecutar(u"INSERT INTO DETREGISTROS (FOLIO, PARTIDA, ARTICULO, DESCRIPCION, CANTIDAD, COSTO) "
+                    u"WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 100) "
+                    u"SELECT 1, I, 'C' || CAST(I * 7 AS TEXT), 'ARTICULO', 5, 10 FROM N"_s) &&
+           // Supplier 2: 300 open invoices; supplier 3: 5,000.
+           Ejecutar(u"INSERT INTO REGISTROS (STATUS, FOLIO, PROVEEDOR, ALMACEN, FOLIOFACTURA, FECHAFACTURA, SALDO) "
+                    u"WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 5300) "
+                    u"SELECT 'A', I + 1, CASE WHEN I <= 300 THEN '2' ELSE '3' END, '2', 'P-' || CAST(I AS TEXT), "
+                    u"CURRENT_TIMESTAMP, 100 FROM N"_s) &&
            Ejecutar(u"ANALYZE"_s);
 }
 
@@ -78,29 +94,6 @@ void Contar(benchmark::State &estado, const std::vector<double> &tiempos)
 {
     estado.counters["mediana_ms"] = MedicionMotores::Percentil(tiempos, 0.5);
     estado.counters["p95_ms"] = MedicionMotores::Percentil(tiempos, 0.95);
-}
-
-void Guardar(benchmark::State &estado, const QString &motor, int lineas)
-{
-    if (!Asegurar(estado, motor))
-        return;
-    const ModCompras::Compra compra = Registro(lineas);
-    std::vector<double> tiempos;
-    for (auto _ : estado) {
-        Transaccion deshecha;
-        QElapsedTimer reloj;
-        reloj.start();
-        const ModCompras::Resultado r = ModCompras::Guardar(compra);
-        const double segundos = double(reloj.nsecsElapsed()) / 1e9;
-        deshecha.Deshacer();
-        estado.SetIterationTime(segundos);
-        tiempos.push_back(segundos * 1000);
-        if (!r.Hecho()) {
-            estado.SkipWithError(qPrintable(u"falló el registro: "_s + r.error.descripcion() + r.rechazo));
-            return;
-        }
-    }
-    Contar(estado, tiempos);
 }
 
 void Abrir(benchmark::State &estado, const QString &motor)
@@ -143,6 +136,67 @@ void Teclear(benchmark::State &estado, const QString &motor, QChar tecla)
     Contar(estado, tiempos);
 }
 
+// One save timed, then undone untimed so every save finds the same tables.
+template <typename Hacer>
+void Medir(benchmark::State &estado, const QString &motor, Hacer hacer)
+{
+    if (!Asegurar(estado, motor))
+        return;
+    std::vector<double> tiempos;
+    for (auto _ : estado) {
+        Transaccion deshecha;
+        QElapsedTimer reloj;
+        reloj.start();
+        const ModCompras::Resultado r = hacer();
+        const double segundos = double(reloj.nsecsElapsed()) / 1e9;
+        deshecha.Deshacer();
+        estado.SetIterationTime(segundos);
+        tiempos.push_back(segundos * 1000);
+        if (!r.Hecho()) {
+            estado.SkipWithError(qPrintable(u"falló: "_s + r.error.descripcion() + r.rechazo));
+            return;
+        }
+    }
+    Contar(estado, tiempos);
+}
+
+ModDevoluciones::Devolucion Devolucion()
+{
+    ModDevoluciones::Devolucion d{1, u"BANCO"_s, true, {}};
+    for (int i = 1; i <= 100; ++i)
+        d.lineas.append({u"C"_s + QString::number(i * 7), {}, Decimal(1), Decimal(10), Decimal(10), Decimal(16)});
+    return d;
+}
+
+ModPagosProveedor::Pago Pago()
+{
+    ModPagosProveedor::Pago p{2, u"Cheque"_s, {}, {}};
+    for (int i = 1; i <= 300; ++i)
+        p.abonos.append({i, u"P-"_s + QString::number(i), Decimal(40)});
+    return p;
+}
+
+void Listar(benchmark::State &estado, const QString &motor)
+{
+    if (!Asegurar(estado, motor))
+        return;
+    std::vector<double> tiempos;
+    for (auto _ : estado) {
+        QList<ModPagosProveedor::Factura> facturas;
+        QElapsedTimer reloj;
+        reloj.start();
+        const bool bien = ModPagosProveedor::FacturasAbiertas(3, &facturas);
+        const double segundos = double(reloj.nsecsElapsed()) / 1e9;
+        estado.SetIterationTime(segundos);
+        tiempos.push_back(segundos * 1000);
+        if (!bien || facturas.size() != 5000) {
+            estado.SkipWithError("no se listaron las 5,000 facturas");
+            return;
+        }
+    }
+    Contar(estado, tiempos);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -151,9 +205,30 @@ int main(int argc, char *argv[])
         const std::string m = motor.toStdString();
         for (int lineas : {50, 200})
             benchmark::RegisterBenchmark(("Compras/" + m + "/Guardar" + std::to_string(lineas)).c_str(),
-                                         [motor, lineas](benchmark::State &e) { Guardar(e, motor, lineas); })
+                                         [motor, lineas](benchmark::State &e) {
+                                             const auto compra = Registro(lineas);
+                                             Medir(e, motor, [&compra] { return ModCompras::Guardar(compra); });
+                                         })
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Compras/" + m + "/Devolucion100").c_str(),
+                                     [motor](benchmark::State &e) {
+                                         const auto d = Devolucion();
+                                         Medir(e, motor, [&d] { return ModDevoluciones::Guardar(d); });
+                                     })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Compras/" + m + "/Pago300").c_str(),
+                                     [motor](benchmark::State &e) {
+                                         const auto p = Pago();
+                                         Medir(e, motor, [&p] { return ModPagosProveedor::Guardar(p); });
+                                     })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("Compras/" + m + "/Facturas5000").c_str(),
+                                     [motor](benchmark::State &e) { Listar(e, motor); })
+            ->UseManualTime()
+            ->Unit(benchmark::kMillisecond);
         benchmark::RegisterBenchmark(("Compras/" + m + "/AbrirVentana").c_str(),
                                      [motor](benchmark::State &e) { Abrir(e, motor); })
             ->UseManualTime()

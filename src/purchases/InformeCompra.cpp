@@ -3,30 +3,12 @@
 #include "core/base/Formato.h"
 #include "core/base/IniciaProyecto.h"
 #include "core/db/Conexion.h"
-#include "output/ModEstandarVisor.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 const QString PatronImporte = u"$#,##0.00"_s;
-
-EtiquetaInforme *Rotulo(SeccionInforme &seccion, const QString &nombre, const QRect &lugar, const QString &texto,
-                        bool negrita = false, Qt::Alignment alineacion = Qt::AlignLeft)
-{
-    auto *e = seccion.Agregar<EtiquetaInforme>(nombre, lugar, texto);
-    e->Font.setBold(negrita);
-    e->Alignment = alineacion | Qt::AlignTop;
-    return e;
-}
-
-CampoInforme *Enlazado(SeccionInforme &seccion, const QString &nombre, const QRect &lugar, const QString &columna,
-                       const QString &patron = {}, Qt::Alignment alineacion = Qt::AlignLeft)
-{
-    auto *c = seccion.Agregar<CampoInforme>(nombre, lugar, columna, patron);
-    c->Alignment = alineacion | Qt::AlignTop;
-    return c;
-}
 
 } // namespace
 
@@ -134,17 +116,3 @@ void InformeCompra::GroupFooter1_Format()
     lblLetra->Caption = IniciaProyecto::ConvertirImporteALetra(CampoNumero(u"Total"_s), u"P"_s);
 }
 
-void InformeCompra::ReportStart()
-{
-    ModEstandar::ConfiguraVisorReporte(*this);
-}
-
-void InformeCompra::ToolbarClick(VisorReporte &visor, HerramientaVisor &Tool)
-{
-    ModEstandar::AtenderHerramientaVisor(visor, Tool);
-}
-
-void InformeCompra::KeyPress(VisorReporte &visor, int &KeyAscii)
-{
-    ModEstandar::AtenderTeclaVisor(visor, KeyAscii);
-}

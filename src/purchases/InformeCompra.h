@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/base/Decimal.h"
-#include "output/Informe.h"
+#include "InformeProveedor.h"
 
 #include <memory>
 
@@ -9,7 +9,7 @@
 // document and its supplier in the group header, a line a row, and in the
 // group footer the total in words, the remarks, the subtotal the showing
 // window gives, the taxes and the total.
-class InformeCompra : public Informe {
+class InformeCompra : public InformeProveedor {
 public:
     struct Definicion {
         QString titulo;        // "Registro de Compra": caption and lblReporte
@@ -24,10 +24,6 @@ public:
     EtiquetaInforme *txtSubtotal;
     CampoInforme *txtTotal;
     EtiquetaInforme *lblLetra;
-
-    void ReportStart() override;
-    void ToolbarClick(VisorReporte &visor, HerramientaVisor &Tool) override;
-    void KeyPress(VisorReporte &visor, int &KeyAscii) override;
 
 protected:
     InformeCompra(const Definicion &definicion, std::shared_ptr<OrigenDatos> filas, const Decimal &subtotal);

@@ -1,5 +1,6 @@
 // The save and the cancellation of a purchase register (ModCompras.h).
 #include "ModCompras.h"
+#include "MovimientosCompras.h"
 
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
@@ -17,21 +18,14 @@ using namespace Qt::StringLiterals;
 
 namespace ModCompras {
 
-namespace {
-
-// DETREGISTROS: CANTIDAD decimal(18, 5), COSTO, IMPUESTO and IMPORTE money,
-// IMPUESTOIEPS and IMPUESTOISR decimal(19, 6); the header's amounts money.
-constexpr int EscalaCantidad = 5;
-constexpr int EscalaDinero = 4;
-constexpr int EscalaTasa = 6;
+namespace Comun {
 
 QVariant Importe(const Decimal &valor, int escala)
 {
     return ModEstandar::ValorSql(valor.Redondear(escala));
 }
 
-bool Rechazar(Resultado &r, const QString &texto, const QString &titulo = {},
-              Mensajes::Icono icono = Mensajes::Icono::Ninguno)
+bool Rechazar(Resultado &r, const QString &texto, const QString &titulo, Mensajes::Icono icono)
 {
     r.rechazo = texto;
     r.titulo = titulo;
@@ -39,8 +33,8 @@ bool Rechazar(Resultado &r, const QString &texto, const QString &titulo = {},
     return false;
 }
 
-// The movement's next number under the concept row's lock. A concept gone
-// since the window checked it is a failure, not a question to the user.
+// A concept gone since the window checked it is a failure, not a question
+// to the user.
 qint64 Movimiento(const QString &concepto, Resultado &r)
 {
     const qint64 numero = Zorvat::TraerFolioConcepto(concepto, &r.error);
@@ -49,16 +43,6 @@ qint64 Movimiento(const QString &concepto, Resultado &r)
     return numero;
 }
 
-struct Movto {
-    QString almacen;
-    QString concepto;
-    qint64 numero = 0;
-    qint32 referencia = 0;
-    QString observaciones;
-    bool conQuien = true;
-};
-
-// The movement's header and lines, and the concept's number stored.
 bool EscribirMovimiento(const Movto &m, const QList<ModInventario::LineaExistencia> &lineas, const QDateTime &ahora,
                         Resultado &r)
 {
@@ -89,7 +73,7 @@ bool EscribirMovimiento(const Movto &m, const QList<ModInventario::LineaExistenc
 }
 
 bool MoverConCosto(const QString &almacen, const QList<ModInventario::LineaExistencia> &lineas,
-                   ModInventario::Sentido sentido, Resultado &r)
+                   ModInventario::Sentido sentido, const QString &faltante, Resultado &r)
 {
     ModInventario::OpcionesExistencias opciones;
     opciones.pasoCosto = ModCostos::ActualizarCostoPromedio;
@@ -103,7 +87,7 @@ bool MoverConCosto(const QString &almacen, const QList<ModInventario::LineaExist
         return false;
     }
     if (!movido.faltan.isEmpty())
-        return Rechazar(r, u"No hay suficiente Existencia para cancelar el Registro de Compra"_s);
+        return Rechazar(r, faltante);
     return true;
 }
 
@@ -115,12 +99,48 @@ bool Terminar(Transaccion &guardado, Resultado &r)
     return false;
 }
 
-bool EscribirRegistro(const Compra &c, const QDateTime &ahora, Resultado &r)
+bool Iniciar(const Transaccion &guardado, Resultado &r)
 {
-    Consulta siguiente(u"SELECT COALESCE(MAX(FOLIO), 0) + 1 FROM REGISTROS"_s);
+    if (guardado.Valida())
+        return true;
+    r.error = guardado.Error();
+    return false;
+}
+
+bool SiguienteFolio(const QString &tabla, Resultado &r)
+{
+    Consulta siguiente(u"SELECT COALESCE(MAX(FOLIO), 0) + 1 FROM "_s + tabla);
     if (!siguiente.Ejecutar() || !siguiente.Siguiente())
         return siguiente.Fallo(&r.error);
     r.folio = siguiente.Valor(0).toInt();
+    return true;
+}
+
+bool MarcarCancelado(const QString &sql, qint32 folio, const QString &yaCancelado, const QString &titulo,
+                     Resultado &r)
+{
+    Consulta marcar(sql);
+    marcar << folio;
+    if (!marcar.Ejecutar())
+        return marcar.Fallo(&r.error);
+    if (marcar.query().numRowsAffected() < 1)
+        return Rechazar(r, yaCancelado, titulo, Mensajes::Icono::Exclamacion);
+    return true;
+}
+
+} // namespace Comun
+
+namespace {
+
+using namespace Comun;
+
+// IMPUESTOIEPS and IMPUESTOISR decimal(19, 6).
+constexpr int EscalaTasa = 6;
+
+bool EscribirRegistro(const Compra &c, const QDateTime &ahora, Resultado &r)
+{
+    if (!SiguienteFolio(u"REGISTROS"_s, r))
+        return false;
 
     const Totales t = CalcularTotales(c.lineas, c.conImpuestos);
     const QVariant total = Importe(t.total, EscalaDinero);
@@ -221,10 +241,8 @@ Resultado Guardar(const Compra &c)
     Resultado r;
     const QSqlDatabase db = ModEstandar::ConexionPrincipal();
     Transaccion guardado;
-    if (!guardado.Valida()) {
-        r.error = guardado.Error();
+    if (!Iniciar(guardado, r))
         return r;
-    }
     // Two workstations would otherwise read the same largest folio; the
     // duplicate invoice is checked again now that no other save can store it.
     if (!Transaccion::BloquearTabla(u"REGISTROS"_s, &r.error))
@@ -245,7 +263,7 @@ Resultado Guardar(const Compra &c)
         return r;
     if (!EscribirMovimiento({c.almacen, u"COM+"_s, numero, r.folio, c.observaciones, true}, lineas, ahora, r))
         return r;
-    if (!MoverConCosto(c.almacen, lineas, ModInventario::Sentido::Entrada, r))
+    if (!MoverConCosto(c.almacen, lineas, ModInventario::Sentido::Entrada, {}, r))
         return r;
     if (!Zorvat::ActualizarSaldoProveedor(QString::number(c.proveedor), &r.error))
         return r;
@@ -259,22 +277,11 @@ Resultado Cancelar(qint32 folio)
     r.folio = folio;
     const QSqlDatabase db = ModEstandar::ConexionPrincipal();
     Transaccion guardado;
-    if (!guardado.Valida()) {
-        r.error = guardado.Error();
+    if (!Iniciar(guardado, r))
         return r;
-    }
-    // The update locks the register first, so a second cancellation waits
-    // here and then finds it no longer active.
-    Consulta marcar(u"UPDATE REGISTROS SET STATUS = 'C', SALDO = 0 WHERE FOLIO = ? AND STATUS = 'A'"_s);
-    marcar << folio;
-    if (!marcar.Ejecutar()) {
-        marcar.Fallo(&r.error);
+    if (!MarcarCancelado(u"UPDATE REGISTROS SET STATUS = 'C', SALDO = 0 WHERE FOLIO = ? AND STATUS = 'A'"_s, folio,
+                         MensajeYaCancelado(folio), TituloCancelar, r))
         return r;
-    }
-    if (marcar.query().numRowsAffected() < 1) {
-        Rechazar(r, MensajeYaCancelado(folio), TituloCancelar, Mensajes::Icono::Exclamacion);
-        return r;
-    }
     Guardado g;
     if (!LeerGuardado(folio, g, r) || !SinPagosNiDevoluciones(folio, g, r))
         return r;
@@ -284,7 +291,8 @@ Resultado Cancelar(qint32 folio)
     if (!EscribirMovimiento({g.almacen, u"COM-"_s, numero, folio, g.observaciones, false}, g.lineas,
                             Dialecto::De(db).HoraServidor(db), r))
         return r;
-    if (!MoverConCosto(g.almacen, g.lineas, ModInventario::Sentido::Salida, r))
+    if (!MoverConCosto(g.almacen, g.lineas, ModInventario::Sentido::Salida,
+                       u"No hay suficiente Existencia para cancelar el Registro de Compra"_s, r))
         return r;
     if (!Zorvat::ActualizarSaldoProveedor(g.proveedor, &r.error))
         return r;

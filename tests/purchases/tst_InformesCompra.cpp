@@ -8,8 +8,10 @@
 #include "output/Exportar.h"
 #include "output/OrigenDatos.h"
 #include "purchases/ModCompras.h"
+#include "purchases/ModPagosProveedor.h"
 #include "purchases/arRegistroCOM.h"
 #include "purchases/arRepDevolucionesProv.h"
+#include "purchases/arRepPagosAlProv.h"
 
 #include <QAction>
 #include <QDir>
@@ -88,6 +90,8 @@ private Q_SLOTS:
     void variasPaginas();
     void visor_data() { AgregarMotores(); }
     void visor();
+    void pagoProveedor_data() { AgregarMotores(); }
+    void pagoProveedor();
 
 private:
     BaseDePrueba m_base;
@@ -178,6 +182,36 @@ void tst_InformesCompra::visor()
     QTest::keyClick(visor->findChild<QScrollArea *>(u"Hojas"_s), Qt::Key_Escape);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QVERIFY(vigilado.isNull() || !vigilado->isVisible());
+}
+
+// Payment 1 of ABC pays "F-5" (register 5, balance 150.8) and "F-12", whose
+// register is cancelled: that line does not print.
+void tst_InformesCompra::pagoProveedor()
+{
+    QVERIFY(Ejecutar(u"UPDATE PAGAR SET FECHA = ?, FORMADEPAGO = 'Transferencia', TOTAL = 1250.5, "
+                     u"OBSERVACIONES = 'ABONO DE O''BRIEN' WHERE FOLIO = 1"_s,
+                     {QDateTime(QDate(2026, 4, 9), QTime(10, 30))}));
+    QVERIFY(Ejecutar(u"UPDATE DETPAGAR SET FECHAFACTURA = ?, ABONO = 1250.5 WHERE FOLIO = 1"_s,
+                     {QDateTime(QDate(2026, 3, 15), QTime(0, 0))}));
+    QVERIFY(InsertarFilas(u"DETPAGAR"_s, u"FOLIO, PARTIDA, FOLIOFACTURA, ABONO"_s, {{1, 2, u"F-12"_s, 10}}));
+    FilasInforme filas;
+    QVERIFY(ModPagosProveedor::FilasPago(1, &filas));
+    QCOMPARE(filas.filas.size(), 1);
+    arRepPagosAlProv informe(std::make_shared<OrigenFilas>(filas));
+    const QString texto = Texto(informe);
+    Comparar(texto, u"pago_proveedor.txt"_s);
+    QCOMPARE(informe.lblLetra->Caption, u" UN MIL DOSCIENTOS CINCUENTA 50/100 P"_s);
+    QCOMPARE(texto.count(u"Total:"_s), 1);
+    QVERIFY(!texto.contains(u"F-12"_s));
+
+    QVERIFY(Ejecutar(u"UPDATE PAGAR SET STATUS = 'C' WHERE FOLIO = 1"_s));
+    QVERIFY(ModPagosProveedor::FilasPago(1, &filas));
+    arRepPagosAlProv cancelado(std::make_shared<OrigenFilas>(filas));
+    QVERIFY(Texto(cancelado).contains(u"CANCELADA"_s));
+
+    VisorReporte *visor = Informe::Mostrar(std::make_shared<arRepPagosAlProv>(std::make_shared<OrigenFilas>(filas)));
+    QVERIFY(visor);
+    QCOMPARE(visor->windowTitle(), u"Pagos Al Proveedor"_s);
 }
 
 KANTELO_PRUEBA(tst_InformesCompra)

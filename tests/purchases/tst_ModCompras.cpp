@@ -62,11 +62,7 @@ Compra CompraDe(const QString &proveedor, const QString &factura, const QList<Li
 
 QString Fila(const QString &sql, const QVariantList &valores = {})
 {
-    const QList<QStringList> filas = FilasLeidas::Filas(sql, valores);
-    QStringList textos;
-    for (const QStringList &f : filas)
-        textos << f.join(u' ');
-    return textos.join(u" / "_s);
+    return FilasLeidas::Renglones(sql, valores);
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 
 #include "core/db/PasosEsquema.h"
 
+#include <QDateTime>
 #include <QVariantMap>
 
 using namespace Qt::StringLiterals;
@@ -90,4 +91,28 @@ bool crearDevolucionProveedor(int folio, int folioRegistro, const QString &statu
 {
     return InsertarFilas(u"DEVOLUCIONES"_s, u"STATUS, FOLIO, ALMACEN, FOLIOREGISTRO"_s,
                          {{status, folio, u"1"_s, QString::number(folioRegistro)}});
+}
+
+bool PrepararDevolucionesYPagos()
+{
+    if (!PrepararCompras())
+        return false;
+    const QString abarrotes = QString::number(ProveedorLlamado(u"ABARROTES DEL NORTE"_s));
+    const QString obrien = QString::number(ProveedorLlamado(u"O'BRIEN"_s));
+    const QString columnas = u"STATUS, FOLIO, PROVEEDOR, ALMACEN, FOLIOFACTURA, FECHAFACTURA, PLAZO, IMPORTE, "
+                             u"IMPUESTO, TOTAL, SALDO, VIMPUESTO"_s;
+    const auto fecha = [](int dia) { return QDateTime(QDate(2026, 3, dia), QTime(0, 0)); };
+    return InsertarFilas(u"REGISTROS"_s, columnas,
+                         {{u"A"_s, 20, abarrotes, u"1"_s, u"F-20"_s, fecha(1), 0, 195, u"31.2"_s, u"226.2"_s, 0, 1},
+                          {u"A"_s, 30, obrien, u"1"_s, u"P-1"_s, fecha(1), 0, 500, 0, 500, 500, 0},
+                          {u"A"_s, 31, obrien, u"1"_s, u"P-2"_s, fecha(2), 0, 1200, 0, 1200, 1200, 0},
+                          {u"A"_s, 32, obrien, u"1"_s, u"P-3"_s, fecha(3), 0, 300, 0, 300, 300, 0}}) &&
+           InsertarFilas(u"DETREGISTROS"_s, u"FOLIO, PARTIDA, ARTICULO, DESCRIPCION, CANTIDAD, COSTO, IMPUESTO, IMPORTE"_s,
+                         {{20, 1, u"A1"_s, u"MONITOR"_s, 6, 13, 16, 78},
+                          {20, 2, u"B2"_s, u"GALLETAS"_s, 2, 20, 16, 40},
+                          {20, 3, u"A1"_s, u"MONITOR"_s, 4, 13, 16, 52},
+                          {20, 4, u"E5"_s, u"LIMPIEZA"_s, 5, 5, 0, 25}}) &&
+           InsertarFilas(u"EXISTENCIAS"_s, u"ALMACEN, ARTICULO, INICIAL, EXISTENCIA, APARTADO"_s,
+                         {{u"1"_s, u"E5"_s, 0, u"4.996"_s, 0}}) &&
+           Ejecutar(u"UPDATE PROVEEDORES SET SALDO = 2000 WHERE PROVEEDOR = ?"_s, {obrien.toInt()});
 }

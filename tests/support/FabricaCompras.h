@@ -23,3 +23,11 @@ qint32 ProveedorLlamado(const QString &nombre);
 
 // A supplier return that names the register, with its status.
 bool crearDevolucionProveedor(int folio, int folioRegistro, const QString &status);
+
+// The purchase world (PrepararCompras) and besides:
+// - register 20 of ABARROTES DEL NORTE ("F-20", warehouse "1", no balance
+//   left), active, lines A1 MONITOR 6 at 13, B2 GALLETAS 2 at 20, A1
+//   MONITOR 4 at 13, E5 LIMPIEZA 5 at 5; E5 stocked 4.996 in "1";
+// - O'BRIEN's open registers 30 "P-1" 500 (1 March 2026), 31 "P-2" 1200
+//   (2 March) and 32 "P-3" 300 (3 March), its balance 2000.
+bool PrepararDevolucionesYPagos();

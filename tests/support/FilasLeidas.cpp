@@ -32,4 +32,12 @@ QList<QStringList> Filas(const QString &sql, const QVariantList &valores)
     return resultado;
 }
 
+QString Renglones(const QString &sql, const QVariantList &valores)
+{
+    QStringList textos;
+    for (const QStringList &f : Filas(sql, valores))
+        textos << f.join(u' ');
+    return textos.join(QStringLiteral(" / "));
+}
+
 } // namespace FilasLeidas

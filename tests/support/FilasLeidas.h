@@ -17,4 +17,8 @@ QString Texto(const QVariant &valor);
 // upper case; one row with the error's text when it fails.
 QList<QStringList> Filas(const QString &sql, const QVariantList &valores = {});
 
+// The same rows in one line: the columns of a row joined by a blank, the
+// rows by " / ".
+QString Renglones(const QString &sql, const QVariantList &valores = {});
+
 } // namespace FilasLeidas

@@ -422,7 +422,7 @@ const QList<DefTabla> &EsquemaInicial::Tablas()
              {u"IMPORTE"_s, u"money"_s},
              {u"IMPUESTO"_s, u"money"_s},
              {u"TOTAL"_s, u"money"_s},
-             {u"OBSERVACIONES"_s, u"nchar(10)"_s},
+             {u"OBSERVACIONES"_s, u"varchar(1000)"_s},
              {u"QUIEN"_s, u"varchar(50)"_s},
              {u"CUANDO"_s, u"smalldatetime"_s},
              {u"VIMPUESTO"_s, u"varchar(1)"_s},

@@ -265,6 +265,12 @@ void ActualizarCamposRegistros()
         else
             bloque.AmpliarColumna(u"DETREGISTROS"_s, columna, u"DECIMAL(19,6)"_s);
     }
+    // A supplier return's remarks were ten characters: any real remark
+    // failed the save.
+    BloqueEsquema observaciones;
+    observaciones.ProbarColumna(u"DEVOLUCIONES"_s, u"OBSERVACIONES"_s);
+    if (observaciones.SondaOk() && !observaciones.Falta())
+        observaciones.AmpliarColumna(u"DEVOLUCIONES"_s, u"OBSERVACIONES"_s, u"VARCHAR(1000)"_s);
 }
 
 } // namespace Mod_Tablas_Catalogos_33
