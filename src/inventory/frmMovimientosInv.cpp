@@ -306,14 +306,15 @@ void frmMovimientosInv::CargarMovimiento()
     captura->Colorear();
 }
 
+BusquedaPartida::Cajas frmMovimientosInv::CajasBusqueda() const
+{
+    return {lblArticulo, txtArticulo, lblRegDesc, txtNombreDescripcion};
+}
+
 void frmMovimientosInv::keyPressEvent(QKeyEvent *evento)
 {
     if (evento->key() == Qt::Key_F5) {
-        const bool porDescripcion = txtNombreDescripcion->isVisible();
-        txtArticulo->setVisible(porDescripcion);
-        lblArticulo->setVisible(porDescripcion);
-        txtNombreDescripcion->setVisible(!porDescripcion);
-        lblRegDesc->setVisible(!porDescripcion);
+        BusquedaPartida::Alternar(CajasBusqueda());
         return;
     }
     QWidget::keyPressEvent(evento);
@@ -321,19 +322,7 @@ void frmMovimientosInv::keyPressEvent(QKeyEvent *evento)
 
 bool frmMovimientosInv::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (evento->type() != QEvent::KeyPress)
-        return QWidget::eventFilter(objeto, evento);
-    auto *tecla = static_cast<QKeyEvent *>(evento);
-    if (tecla->key() == Qt::Key_F5) {
-        keyPressEvent(tecla);
+    if (BusquedaPartida::Filtrar(objeto, evento, CajasBusqueda(), [this] { AgregarArticulo(); }))
         return true;
-    }
-    if (objeto == txtArticulo && (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)) {
-        if (!txtArticulo->text().trimmed().isEmpty())
-            AgregarArticulo();
-        txtArticulo->clear();
-        txtArticulo->setFocus();
-        return true;
-    }
     return QWidget::eventFilter(objeto, evento);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "BusquedaPartida.h"
 #include "core/base/ErrorBD.h"
 
 #include <QString>
@@ -85,6 +86,7 @@ public:
     QPushButton *cmdVisualizarMovimiento;
 
 protected:
+    BusquedaPartida::Cajas CajasBusqueda() const;
     void keyPressEvent(QKeyEvent *evento) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 

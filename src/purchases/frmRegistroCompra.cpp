@@ -394,14 +394,15 @@ void frmRegistroCompra::CargarRegistro()
     captura->Colorear();
 }
 
+BusquedaPartida::Cajas frmRegistroCompra::CajasBusqueda() const
+{
+    return {lblArticulo, txtArticulo, lblRegDesc, txtNombreDescripcion};
+}
+
 void frmRegistroCompra::keyPressEvent(QKeyEvent *evento)
 {
     if (evento->key() == Qt::Key_F5) {
-        const bool porDescripcion = txtNombreDescripcion->isVisible();
-        txtArticulo->setVisible(porDescripcion);
-        lblArticulo->setVisible(porDescripcion);
-        txtNombreDescripcion->setVisible(!porDescripcion);
-        lblRegDesc->setVisible(!porDescripcion);
+        BusquedaPartida::Alternar(CajasBusqueda());
         return;
     }
     QWidget::keyPressEvent(evento);
@@ -409,19 +410,7 @@ void frmRegistroCompra::keyPressEvent(QKeyEvent *evento)
 
 bool frmRegistroCompra::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if (evento->type() != QEvent::KeyPress)
-        return QWidget::eventFilter(objeto, evento);
-    auto *tecla = static_cast<QKeyEvent *>(evento);
-    if (tecla->key() == Qt::Key_F5) {
-        keyPressEvent(tecla);
+    if (BusquedaPartida::Filtrar(objeto, evento, CajasBusqueda(), [this] { AgregarArticuloRegistro(); }))
         return true;
-    }
-    if (objeto == txtArticulo && (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter)) {
-        if (!txtArticulo->text().trimmed().isEmpty())
-            AgregarArticuloRegistro();
-        txtArticulo->clear();
-        txtArticulo->setFocus();
-        return true;
-    }
     return QWidget::eventFilter(objeto, evento);
 }

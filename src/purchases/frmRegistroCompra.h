@@ -1,5 +1,6 @@
 #pragma once
 
+#include "inventory/BusquedaPartida.h"
 #include "core/base/Decimal.h"
 #include "core/base/ErrorBD.h"
 
@@ -92,6 +93,7 @@ public:
     QToolButton *PicBorrar;
 
 protected:
+    BusquedaPartida::Cajas CajasBusqueda() const;
     void keyPressEvent(QKeyEvent *evento) override;
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
