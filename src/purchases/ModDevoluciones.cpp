@@ -252,6 +252,20 @@ QString MensajeExcedeCaptura(const QString &articulo)
     return u"La cantidad del Articulo "_s + articulo + u" a devolver excede la cantidad Registrada"_s;
 }
 
+QString MensajeCantidadNoPositiva(const QString &articulo)
+{
+    return u"La cantidad del Articulo "_s + articulo + u" a devolver debe ser mayor a cero"_s;
+}
+
+QStringList NoPositivas(const QList<LineaDevolucion> &lineas)
+{
+    QStringList rechazos;
+    for (const LineaDevolucion &l : lineas)
+        if (l.cantidad <= Decimal())
+            rechazos << MensajeCantidadNoPositiva(l.articulo.trimmed());
+    return rechazos;
+}
+
 bool RevisarExistencias(const QString &almacen, const QList<LineaDevolucion> &lineas, bool suficiente,
                         QStringList *rechazos, ErrorBD *error)
 {
@@ -278,6 +292,10 @@ bool RevisarExistencias(const QString &almacen, const QList<LineaDevolucion> &li
 Resultado Guardar(const Devolucion &d)
 {
     Resultado r;
+    if (const QStringList noPositivas = NoPositivas(d.lineas); !noPositivas.isEmpty()) {
+        Rechazar(r, noPositivas.join(u'\n'));
+        return r;
+    }
     const QSqlDatabase db = ModEstandar::ConexionPrincipal();
     Transaccion guardado;
     if (!Iniciar(guardado, r))

@@ -91,6 +91,10 @@ bool Devolvibles(qint32 folioRegistro, qint32 excepto, Cantidades *devolvibles, 
 QStringList Excedidas(const Cantidades &devolvibles, const QList<LineaDevolucion> &lineas);
 // What the line editor says of a quantity above the limit.
 QString MensajeExcedeCaptura(const QString &articulo);
+// One refusal for each line whose quantity is not above 0: such a line
+// would bring goods in under "DEP-" and lower no stock.
+QStringList NoPositivas(const QList<LineaDevolucion> &lineas);
+QString MensajeCantidadNoPositiva(const QString &articulo);
 
 // The stock check before a save: one refusal for each article without a
 // stock row in the warehouse and, when 'suficiente', for each whose lines

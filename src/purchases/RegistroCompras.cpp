@@ -1,6 +1,8 @@
 #include "RegistroCompras.h"
 
 #include "arRegistroCOM.h"
+#include "arRepDevolucionesProv.h"
+#include "frmDevoluciones.h"
 #include "frmGridDevolucionesProveedor.h"
 #include "frmGridPagarProveedor.h"
 #include "frmGridRegistroCompra.h"
@@ -18,6 +20,8 @@ void RegistrarVentanas()
     ModVentanas::Registrar(
         QStringLiteral("frmGridDevolucionesProveedor"), [] { return new frmGridDevolucionesProveedor; }, true);
     ModVentanas::Registrar(QStringLiteral("frmGridPagarProveedor"), [] { return new frmGridPagarProveedor; }, true);
+    ModVentanas::Registrar(QStringLiteral("frmDevoluciones"), [] { return new frmDevoluciones; }, true);
+    frmDevoluciones::Imprimir = &arRepDevolucionesProv::Visualizar;
 }
 
 } // namespace RegistroCompras

@@ -1,5 +1,9 @@
 #include "arRepDevolucionesProv.h"
 
+#include "ModDevoluciones.h"
+
+#include "core/common/ErroresBD.h"
+
 using namespace Qt::StringLiterals;
 
 arRepDevolucionesProv::arRepDevolucionesProv(std::shared_ptr<OrigenDatos> filas, const Decimal &subtotal)
@@ -10,4 +14,16 @@ arRepDevolucionesProv::arRepDevolucionesProv(std::shared_ptr<OrigenDatos> filas,
                      {{u"IVA:"_s, u"Impuesto"_s}}},
                     std::move(filas), subtotal)
 {
+}
+
+void arRepDevolucionesProv::Visualizar(QWidget *ventana, qint32 folio, const Decimal &subtotal)
+{
+    FilasInforme filas;
+    ErrorBD error;
+    if (!ModDevoluciones::FilasDevolucion(folio, &filas, &error)) {
+        ModEstandar::MostrarErrorBaseDatos(ventana, u"Visualizar Devolución"_s, ErrorManejado::De(error));
+        return;
+    }
+    Informe::Mostrar(
+        std::make_shared<arRepDevolucionesProv>(std::make_shared<OrigenFilas>(std::move(filas)), subtotal));
 }

@@ -1,6 +1,7 @@
 #include "frmRegistroCompra.h"
 
 #include "ModCompras.h"
+#include "VentanasCompras.h"
 
 #include "core/base/CajaNumero.h"
 #include "core/base/Controles.h"
@@ -31,44 +32,12 @@
 using namespace Qt::StringLiterals;
 using namespace Controles;
 using namespace ModMSFlexGrid;
+using namespace VentanasCompras;
 
 namespace {
 
 // The grid's columns.
 enum Col { Articulo = 0, Descripcion = 1, Cantidad = 2, Costo = 3, Importe = 4, Marca = 5, Iva = 6, Ieps = 7, Isr = 8 };
-
-const QString PatronImporteCaja = u"$#,###,###,###,##0.00; -$#,###,###,###,##0.00"_s;
-
-template <class Control>
-Control *Tab(Control *control, int indice)
-{
-    control->setProperty(ModEstandar::PropiedadTabIndex, indice);
-    return control;
-}
-
-CajaNumero *Numero(QWidget *padre, QAnyStringView nombre, const QRect &lugar, const QString &patron, int tab)
-{
-    auto *caja = new CajaNumero(padre);
-    caja->setObjectName(nombre);
-    caja->setGeometry(lugar);
-    caja->setPatron(patron);
-    return Tab(caja, tab);
-}
-
-// An amount box: two decimals shown, the value kept whole (the taxes and
-// the total are not rounded).
-CajaNumero *ImporteCaja(QWidget *padre, QAnyStringView nombre, const QRect &lugar, int tab)
-{
-    CajaNumero *caja = Numero(padre, nombre, lugar, PatronImporteCaja, tab);
-    caja->setDecimales(Decimal::EscalaMaxima);
-    caja->setReadOnly(true);
-    return caja;
-}
-
-QString TextoLinea(const Decimal &valor)
-{
-    return Formato(valor, CapturaPartidas::PatronLinea);
-}
 
 } // namespace
 

@@ -2,6 +2,7 @@
 #include "frmRegistroCompra.h"
 
 #include "ModCompras.h"
+#include "VentanasCompras.h"
 
 #include "core/base/CajaNumero.h"
 #include "core/base/Formato.h"
@@ -22,15 +23,12 @@
 
 using namespace Qt::StringLiterals;
 using namespace ModMSFlexGrid;
+using VentanasCompras::TextoLinea;
 
 namespace {
 
 enum Col { Articulo = 0, Descripcion = 1, Cantidad = 2, Costo = 3, Importe = 4, Marca = 5, Iva = 6, Ieps = 7, Isr = 8 };
 
-QString TextoLinea(const Decimal &valor)
-{
-    return Formato(valor, CapturaPartidas::PatronLinea);
-}
 
 } // namespace
 
@@ -224,41 +222,8 @@ bool frmRegistroCompra::Revisar()
     return true;
 }
 
-namespace {
-
-// The movement concept a command needs, told to the user before anything
-// is written when it is missing.
-bool ConceptoRegistrado(QWidget *ventana, const QString &concepto)
-{
-    ErrorBD error;
-    const QString falta = Zorvat::ConceptoNoRegistrado(concepto, &error);
-    if (error.hay()) {
-        ModEstandar::MostrarErrorBaseDatos(ventana, u"LlenarTabla"_s, ErrorManejado::De(error));
-        return false;
-    }
-    if (!falta.isEmpty()) {
-        Mensajes::Mostrar(falta, Mensajes::Icono::Ninguno);
-        return false;
-    }
-    return true;
-}
-
-// A refusal or a failure of the save or the cancellation, after its rollback.
-bool Hecho(QWidget *ventana, const ModCompras::Resultado &r)
-{
-    if (r.error.hay()) {
-        ModEstandar::MostrarErrorBaseDatos(ventana, u"LlenarTabla"_s, ErrorManejado::De(r.error));
-        return false;
-    }
-    if (!r.rechazo.isEmpty()) {
-        Mensajes::Mostrar(r.rechazo, r.icono, Mensajes::Botones::Aceptar,
-                          r.titulo.isEmpty() ? Mensajes::TituloAplicacion : r.titulo);
-        return false;
-    }
-    return true;
-}
-
-} // namespace
+using VentanasCompras::ConceptoRegistrado;
+using VentanasCompras::Hecho;
 
 void frmRegistroCompra::Guardar()
 {

@@ -288,6 +288,10 @@ void tst_ModDevoluciones::guardarRechazada_data()
                                                            << ExistenciaInsuficiente;
         QTest::newRow(NombreFila(m, "compra cancelada")) << m << 12 << QStringList{u"E5 1"_s} << CompraCancelada;
         QTest::newRow(NombreFila(m, "compra que no existe")) << m << 999 << QStringList{u"E5 1"_s} << NoExisteCompra;
+        QTest::newRow(NombreFila(m, "cantidad 0")) << m << 20 << QStringList{u"A1 1"_s, u"E5 0"_s}
+                                                 << MensajeCantidadNoPositiva(u"E5"_s);
+        QTest::newRow(NombreFila(m, "cantidad negativa")) << m << 20 << QStringList{u"A1 -2"_s}
+                                                        << MensajeCantidadNoPositiva(u"A1"_s);
     }
 }
 

@@ -60,7 +60,7 @@ private Q_SLOTS:
     void miembros();
     void pagosPorProveedor_data() { AgregarMotores(); }
     void pagosPorProveedor();
-    void abreLaVentanaDeCompras_data() { AgregarMotores(); }
+    void abreLaVentanaDeCompras_data();
     void abreLaVentanaDeCompras();
 
 private:
@@ -220,24 +220,50 @@ void tst_RejillasCompras::pagosPorProveedor()
     QCOMPARE(FilasDe(r->DataGrid1, 1), (QStringList{u"2"_s, u"4"_s}));
 }
 
-// The purchase window itself, opened by the browser: a second command
-// while it is open only brings it forward with what it loaded.
+// The document windows themselves, opened by their browsers by name: a
+// second command while one is open only brings it forward with what it
+// loaded.
+void tst_RejillasCompras::abreLaVentanaDeCompras_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("rejilla");
+    QTest::addColumn<QString>("ventana");
+    QTest::addColumn<QString>("folio");
+    QTest::addColumn<QString>("titulo");
+    for (const QString &m : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(m, "compra")) << m << u"frmGridRegistroCompra"_s << u"frmRegistroCompra"_s
+                                               << u"5"_s << u"Visualiza un Registro de Compra"_s;
+        QTest::newRow(NombreFila(m, "devolucion"))
+            << m << u"frmGridDevolucionesProveedor"_s << u"frmDevoluciones"_s << u"3"_s
+            << u"Visualiza una Devolución al Proveedor"_s;
+    }
+}
+
 void tst_RejillasCompras::abreLaVentanaDeCompras()
 {
+    QFETCH(QString, rejilla);
+    QFETCH(QString, ventana);
+    QFETCH(QString, folio);
+    QFETCH(QString, titulo);
+    QVERIFY(crearDevolucionProveedor(3, 5, u"A"_s));
     RegistroCompras::RegistrarVentanas();
-    RejillaDocumentos *r = Abrir(u"frmGridRegistroCompra"_s);
+    RejillaDocumentos *r = Abrir(rejilla);
     QVERIFY(r->cmdModificar->isEnabled());
-    QVERIFY(ElegirFila(r->DataGrid1, 1, u"5"_s));
+    QVERIFY(ElegirFila(r->DataGrid1, 1, folio));
     QTest::keyClick(r->DataGrid1, Qt::Key_F3);
-    auto *compra = qobject_cast<frmRegistroCompra *>(ModVentanas::Abierta(u"frmRegistroCompra"_s));
-    QVERIFY(compra);
-    QCOMPARE(compra->Action, 2);
-    QCOMPARE(compra->VarFolio, 5);
-    QCOMPARE(compra->lbltitulos->text(), u"Visualiza un Registro de Compra"_s);
+    QWidget *abierta = ModVentanas::Abierta(ventana);
+    QVERIFY(abierta);
+    QCOMPARE(QString::fromLatin1(abierta->metaObject()->className()), ventana);
+    const QLabel *lbltitulos = abierta->findChild<QLabel *>(u"lbltitulos"_s);
+    QVERIFY(lbltitulos);
+    QCOMPARE(lbltitulos->text(), titulo);
     QTest::keyClick(r->DataGrid1, Qt::Key_F2);
-    QCOMPARE(ModVentanas::Abierta(u"frmRegistroCompra"_s), compra);
-    QCOMPARE(compra->Action, 2);
-    QCOMPARE(compra->VarFolio, 5);
+    QCOMPARE(ModVentanas::Abierta(ventana), abierta);
+    QCOMPARE(lbltitulos->text(), titulo);
+    if (auto *compra = qobject_cast<frmRegistroCompra *>(abierta)) {
+        QCOMPARE(compra->Action, 2);
+        QCOMPARE(compra->VarFolio, folio.toInt());
+    }
 }
 
 KANTELO_PRUEBA(tst_RejillasCompras)
