@@ -2,10 +2,12 @@
 
 #include "arRegistroCOM.h"
 #include "arRepDevolucionesProv.h"
+#include "arRepPagosAlProv.h"
 #include "frmDevoluciones.h"
 #include "frmGridDevolucionesProveedor.h"
 #include "frmGridPagarProveedor.h"
 #include "frmGridRegistroCompra.h"
+#include "frmPagarProveedor.h"
 #include "frmRegistroCompra.h"
 
 #include "core/shell/ModVentanas.h"
@@ -22,6 +24,8 @@ void RegistrarVentanas()
     ModVentanas::Registrar(QStringLiteral("frmGridPagarProveedor"), [] { return new frmGridPagarProveedor; }, true);
     ModVentanas::Registrar(QStringLiteral("frmDevoluciones"), [] { return new frmDevoluciones; }, true);
     frmDevoluciones::Imprimir = &arRepDevolucionesProv::Visualizar;
+    ModVentanas::Registrar(QStringLiteral("frmPagarProveedor"), [] { return new frmPagarProveedor; }, true);
+    frmPagarProveedor::Imprimir = &arRepPagosAlProv::Visualizar;
 }
 
 } // namespace RegistroCompras

@@ -7,6 +7,8 @@
 #include "core/db/DatosCompartidos.h"
 #include "inventory/CapturaPartidas.h"
 
+#include <QPlainTextEdit>
+
 using namespace Qt::StringLiterals;
 
 namespace VentanasCompras {
@@ -31,6 +33,27 @@ CajaNumero *ImporteCaja(QWidget *padre, QAnyStringView nombre, const QRect &luga
 QString TextoLinea(const Decimal &valor)
 {
     return Formato(valor, CapturaPartidas::PatronLinea);
+}
+
+void LimitarTexto(QPlainTextEdit *caja, int largo)
+{
+    QObject::connect(caja, &QPlainTextEdit::textChanged, caja, [caja, largo] {
+        const QString texto = caja->toPlainText();
+        if (texto.size() > largo)
+            caja->setPlainText(texto.left(largo));
+    });
+}
+
+void Aceptar(QWidget *ventana, CapturaPartidas *captura, int accion, const std::function<void()> &guardar,
+             const std::function<void()> &cancelar)
+{
+    captura->Confirmar();
+    if (accion == 1)
+        guardar();
+    else if (accion == 3)
+        cancelar();
+    else
+        ventana->close();
 }
 
 bool ConceptoRegistrado(QWidget *ventana, const QString &concepto)

@@ -8,7 +8,11 @@
 #include <QRect>
 #include <QString>
 
+#include <functional>
+
 class CajaNumero;
+class CapturaPartidas;
+class QPlainTextEdit;
 class QWidget;
 
 // What the purchase, return and payment windows do alike around a save.
@@ -31,6 +35,14 @@ CajaNumero *ImporteCaja(QWidget *padre, QAnyStringView nombre, const QRect &luga
 
 // A number as the line grids show it.
 QString TextoLinea(const Decimal &valor);
+
+// Keeps the box's text within what its column holds.
+void LimitarTexto(QPlainTextEdit *caja, int largo);
+
+// Aceptar: the open cell box written into its cell, then by mode the save
+// (1), the cancellation (3) or, viewing, the window closed.
+void Aceptar(QWidget *ventana, CapturaPartidas *captura, int accion, const std::function<void()> &guardar,
+             const std::function<void()> &cancelar);
 
 // The movement concept a command needs, told to the user before anything
 // is written when it is missing. False when it is missing or the read

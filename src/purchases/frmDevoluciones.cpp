@@ -169,11 +169,7 @@ void frmDevoluciones::InicializarGrid()
 
 void frmDevoluciones::Conectar()
 {
-    connect(txtObservaciones, &QPlainTextEdit::textChanged, this, [this] {
-        const QString texto = txtObservaciones->toPlainText();
-        if (texto.size() > LargoObservaciones)
-            txtObservaciones->setPlainText(texto.left(LargoObservaciones));
-    });
+    LimitarTexto(txtObservaciones, LargoObservaciones);
     for (CajaCatalogo *caja : {txtNombreProveedor, txtNombreDescripcion})
         connect(caja->lineEdit(), &QLineEdit::textEdited, caja, [caja](const QString &texto) {
             if (!texto.isEmpty() && texto.trimmed().isEmpty())

@@ -99,7 +99,7 @@ private:
     bool Devolvibles(qint32 folioRegistro, qint32 excepto, ModDevoluciones::Cantidades *devolvibles);
     // The quantity line r last passed the check with.
     Decimal Aceptada(int renglon) const;
-    void Aceptar(int renglon, const Decimal &cantidad);
+    void AceptarCantidad(int renglon, const Decimal &cantidad);
     void EscribirImporte(int renglon);
     void CmdGuardar_Click();
     bool Revisar(qint32 folioRegistro, qint32 excepto, const QList<ModDevoluciones::LineaDevolucion> &lineas,

@@ -22,6 +22,7 @@
 using namespace Qt::StringLiterals;
 using namespace ModMSFlexGrid;
 using namespace ModDevoluciones;
+using VentanasCompras::Aceptar;
 using VentanasCompras::TextoLinea;
 
 namespace {
@@ -124,7 +125,7 @@ void frmDevoluciones::AgregarArticulo(const QString &articulo)
     PonerCelda(MSFGDevoluciones, renglon, Costo, TextoLinea(hallado->costoUltimo));
     PonerCelda(MSFGDevoluciones, renglon, Importe, TextoLinea(cantidad * hallado->costoUltimo));
     PonerCelda(MSFGDevoluciones, renglon, Iva, TextoLinea(hallado->tasa));
-    Aceptar(renglon, cantidad);
+    AceptarCantidad(renglon, cantidad);
     captura->Colorear();
     CalcularImportePartida(renglon);
 }
@@ -135,7 +136,7 @@ Decimal frmDevoluciones::Aceptada(int renglon) const
     return item ? Decimal::Leer(item->data(Qt::UserRole).toString()) : Decimal();
 }
 
-void frmDevoluciones::Aceptar(int renglon, const Decimal &cantidad)
+void frmDevoluciones::AceptarCantidad(int renglon, const Decimal &cantidad)
 {
     if (QTableWidgetItem *item = MSFGDevoluciones->item(renglon - 1, Cantidad))
         item->setData(Qt::UserRole, cantidad.Texto());
@@ -177,7 +178,7 @@ void frmDevoluciones::CalcularImportePartida(int renglon)
             rechazo = MensajeExcedeCaptura(articulo);
     }
     if (rechazo.isEmpty()) {
-        Aceptar(renglon, cantidad);
+        AceptarCantidad(renglon, cantidad);
     } else {
         Mensajes::Mostrar(rechazo, Mensajes::Icono::Ninguno);
         PonerCelda(MSFGDevoluciones, renglon, Cantidad, TextoLinea(Aceptada(renglon)));
@@ -206,18 +207,7 @@ void frmDevoluciones::CalcularTotales()
 
 void frmDevoluciones::CmdGuardar_Click()
 {
-    captura->Confirmar();
-    switch (Action) {
-    case 1:
-        Guardar();
-        break;
-    case 3:
-        Cancelar();
-        break;
-    default:
-        close();
-        break;
-    }
+    Aceptar(this, captura, Action, [this] { Guardar(); }, [this] { Cancelar(); });
 }
 
 bool frmDevoluciones::Revisar(qint32 folioRegistro, qint32 excepto, const QList<LineaDevolucion> &lineas,

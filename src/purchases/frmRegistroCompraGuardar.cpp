@@ -23,6 +23,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace ModMSFlexGrid;
+using VentanasCompras::Aceptar;
 using VentanasCompras::TextoLinea;
 
 namespace {
@@ -160,18 +161,7 @@ void frmRegistroCompra::CalcularTotalesRegistro()
 
 void frmRegistroCompra::CmdGuardar_Click()
 {
-    captura->Confirmar();
-    switch (Action) {
-    case 1:
-        Guardar();
-        break;
-    case 3:
-        Cancelar();
-        break;
-    default:
-        close();
-        break;
-    }
+    Aceptar(this, captura, Action, [this] { Guardar(); }, [this] { Cancelar(); });
 }
 
 bool frmRegistroCompra::Revisar()

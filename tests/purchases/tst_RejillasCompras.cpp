@@ -236,6 +236,8 @@ void tst_RejillasCompras::abreLaVentanaDeCompras_data()
         QTest::newRow(NombreFila(m, "devolucion"))
             << m << u"frmGridDevolucionesProveedor"_s << u"frmDevoluciones"_s << u"3"_s
             << u"Visualiza una Devolución al Proveedor"_s;
+        QTest::newRow(NombreFila(m, "pago")) << m << u"frmGridPagarProveedor"_s << u"frmPagarProveedor"_s << u"1"_s
+                                             << u"Visualiza un Pago al Proveedor"_s;
     }
 }
 
