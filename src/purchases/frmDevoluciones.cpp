@@ -109,7 +109,7 @@ void frmDevoluciones::Crear()
     MSFGDevoluciones->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MSFGDevoluciones->setSelectionMode(QAbstractItemView::SingleSelection);
     InicializarGrid();
-    captura = new CapturaPartidas(this, MSFGDevoluciones, &partidaDevolucion,
+    captura = new CapturaPartidas(this, MSFGDevoluciones, &NumPartidasDevolucion,
                                   {Cantidad, Costo, Marca, true,
                                    [this](int r) { CalcularImportePartida(r); },
                                    [this] {
@@ -204,7 +204,7 @@ void frmDevoluciones::Abrir(int accion, int folio)
     Action = accion;
     VarFolio = folio;
     move(0, 0);
-    partidaDevolucion = 0;
+    NumPartidasDevolucion = 0;
     if (!LlenarListas())
         return;
     lblArticulo->show();
@@ -313,9 +313,14 @@ void frmDevoluciones::CargarDevolucion()
         const QSignalBlocker callado(chckImpuesto);
         chckImpuesto->setChecked(d.conImpuestos);
     }
-    for (const ModDevoluciones::LineaDevolucion &l : d.lineas) {
-        const int renglon = partidaDevolucion > 0 ? AgregarRenglon(MSFGDevoluciones) : 1;
-        ++partidaDevolucion;
+    CargarPartidas(d.lineas);
+}
+
+void frmDevoluciones::CargarPartidas(const QList<ModDevoluciones::LineaDevolucion> &lineas)
+{
+    for (const ModDevoluciones::LineaDevolucion &l : lineas) {
+        const int renglon = NumPartidasDevolucion > 0 ? AgregarRenglon(MSFGDevoluciones) : 1;
+        ++NumPartidasDevolucion;
         PonerCelda(MSFGDevoluciones, renglon, Articulo, l.articulo.trimmed());
         PonerCelda(MSFGDevoluciones, renglon, Descripcion, l.descripcion);
         PonerCelda(MSFGDevoluciones, renglon, Cantidad, TextoLinea(l.cantidad));
@@ -324,7 +329,7 @@ void frmDevoluciones::CargarDevolucion()
     }
     // The checks of a cancellation read the stored lines, not the grid's
     // rounded text.
-    m_leidas = d.lineas;
+    m_leidas = lineas;
     captura->Colorear();
 }
 

@@ -38,7 +38,7 @@ public:
 
     int Action = 0;
     qint32 VarFolio = 0;
-    qint32 partidaDevolucion = 0;
+    qint32 NumPartidasDevolucion = 0;
     // The purchase the return is made against, once its folio was taken
     // (0 before): every check and the save use it, not the box's text.
     qint32 FolioRegistro() const { return m_folioRegistro; }
@@ -91,6 +91,14 @@ private:
     void InicializarGrid();
     bool LlenarListas();
     void CargarDevolucion();
+    void CargarPartidas(const QList<ModDevoluciones::LineaDevolucion> &lineas);
+    // The checks of an entry against the purchase, by code and by
+    // description: true when refused (told to the user); else the purchase
+    // line's article in 'articulo'.
+    bool ValidaArticulo(qint32 folioRegistro, const QString &codigo, QString *articulo);
+    bool ValidaDescripcion(qint32 folioRegistro, const QString &descripcion, QString *articulo);
+    bool Rechazado(bool leido, const std::optional<QString> &hallado, const QString &texto, qint32 folioRegistro,
+                  const ErrorBD &error, QString *articulo);
     void Alternar();
     // Enter in a search box: the purchase required, the article checked
     // against it, then added.

@@ -61,22 +61,46 @@ void frmDevoluciones::Entrada(bool porCodigo)
         vaciar();
         return;
     }
-    std::optional<QString> articulo;
-    ErrorBD error;
-    const bool leido = porCodigo ? ArticuloPorCodigo(m_folioRegistro, texto, &articulo, &error)
-                                 : ArticuloPorDescripcion(m_folioRegistro, texto, &articulo, &error);
-    if (!leido) {
-        FalloBaseDatos(u"AgregarArticulo"_s, error);
-        return;
-    }
-    if (!articulo) {
-        Mensajes::Mostrar(MensajeNoCorresponde(texto, m_folioRegistro), Mensajes::Icono::Critico,
-                          Mensajes::Botones::Aceptar, TituloValidarArticulo);
+    QString articulo;
+    if (porCodigo ? ValidaArticulo(m_folioRegistro, texto, &articulo)
+                  : ValidaDescripcion(m_folioRegistro, texto, &articulo)) {
         caja->setFocus();
         return;
     }
-    AgregarArticulo(articulo->trimmed());
+    AgregarArticulo(articulo.trimmed());
     vaciar();
+}
+
+bool frmDevoluciones::ValidaArticulo(qint32 folioRegistro, const QString &codigo, QString *articulo)
+{
+    std::optional<QString> hallado;
+    ErrorBD error;
+    const bool leido = ArticuloPorCodigo(folioRegistro, codigo, &hallado, &error);
+    return Rechazado(leido, hallado, codigo, folioRegistro, error, articulo);
+}
+
+bool frmDevoluciones::ValidaDescripcion(qint32 folioRegistro, const QString &descripcion, QString *articulo)
+{
+    std::optional<QString> hallado;
+    ErrorBD error;
+    const bool leido = ArticuloPorDescripcion(folioRegistro, descripcion, &hallado, &error);
+    return Rechazado(leido, hallado, descripcion, folioRegistro, error, articulo);
+}
+
+bool frmDevoluciones::Rechazado(bool leido, const std::optional<QString> &hallado, const QString &texto,
+                               qint32 folioRegistro, const ErrorBD &error, QString *articulo)
+{
+    if (!leido) {
+        FalloBaseDatos(u"ValidaArticulo"_s, error);
+        return true;
+    }
+    if (!hallado) {
+        Mensajes::Mostrar(MensajeNoCorresponde(texto, folioRegistro), Mensajes::Icono::Critico,
+                          Mensajes::Botones::Aceptar, TituloValidarArticulo);
+        return true;
+    }
+    *articulo = *hallado;
+    return false;
 }
 
 bool frmDevoluciones::Devolvibles(qint32 folioRegistro, qint32 excepto, Cantidades *devolvibles)
@@ -101,7 +125,7 @@ void frmDevoluciones::AgregarArticulo(const QString &articulo)
     if (!hallado)
         return;
     // Again: one unit more on its line, through the quantity check.
-    for (int r = partidaDevolucion; r >= 1; --r) {
+    for (int r = NumPartidasDevolucion; r >= 1; --r) {
         if (Celda(MSFGDevoluciones, r, Articulo).trimmed() != articulo)
             continue;
         const Decimal cantidad = NumeroCelda(MSFGDevoluciones, r, Cantidad) + Decimal(1);
@@ -171,7 +195,7 @@ void frmDevoluciones::CalcularImportePartida(int renglon)
             return;
         // What the purchase still has of the article, less its other lines.
         Decimal limite = devolvibles.value(articulo);
-        for (int r = 1; r <= partidaDevolucion; ++r)
+        for (int r = 1; r <= NumPartidasDevolucion; ++r)
             if (r != renglon && Celda(MSFGDevoluciones, r, Articulo).trimmed() == articulo)
                 limite = limite - NumeroCelda(MSFGDevoluciones, r, Cantidad);
         if (cantidad > limite)
@@ -190,7 +214,7 @@ void frmDevoluciones::CalcularImportePartida(int renglon)
 QList<LineaDevolucion> frmDevoluciones::Partidas() const
 {
     QList<LineaDevolucion> lineas;
-    for (int r = 1; r <= partidaDevolucion; ++r)
+    for (int r = 1; r <= NumPartidasDevolucion; ++r)
         lineas.append({Celda(MSFGDevoluciones, r, Articulo).trimmed(), Celda(MSFGDevoluciones, r, Descripcion),
                        NumeroCelda(MSFGDevoluciones, r, Cantidad), NumeroCelda(MSFGDevoluciones, r, Costo),
                        NumeroCelda(MSFGDevoluciones, r, Importe), NumeroCelda(MSFGDevoluciones, r, Iva)});
@@ -243,7 +267,7 @@ void frmDevoluciones::Guardar()
                           Mensajes::Icono::Informacion, Mensajes::Botones::Aceptar, u"Registro de Compra"_s);
         return;
     }
-    if (partidaDevolucion < 1) {
+    if (NumPartidasDevolucion < 1) {
         Mensajes::Mostrar(u"Debe insertar partidas en el Registro"_s, Mensajes::Icono::Exclamacion,
                           Mensajes::Botones::Aceptar, u"Kantelo (validando partidas)"_s);
         return;

@@ -90,7 +90,7 @@ void frmPagarProveedor::Crear()
     MSFGPagarProv->setEditTriggers(QAbstractItemView::NoEditTriggers);
     MSFGPagarProv->setSelectionMode(QAbstractItemView::SingleSelection);
     InicializaGrid();
-    captura = new CapturaPartidas(this, MSFGPagarProv, &partidaPago,
+    captura = new CapturaPartidas(this, MSFGPagarProv, &NumPartidasPago,
                                   {Columna::Abono, -1, Columna::Marca, false,
                                    [this](int r) { ValidarAbono(r); },
                                    [this] {
@@ -174,7 +174,7 @@ void frmPagarProveedor::Abrir(int accion, int folio)
     Action = accion;
     VarFolio = folio;
     move(0, 0);
-    partidaPago = 0;
+    NumPartidasPago = 0;
     ErrorBD error;
     if (!txtNombreProveedor->LlenarLista(&error)) {
         FalloBaseDatos(u"LlenarProveedores"_s, error);
@@ -296,9 +296,14 @@ void frmPagarProveedor::CargarPago()
     cmbTipoPago->setEditText(p.formaDePago);
     txtObservaciones->setPlainText(p.observaciones);
     TdbAbono->setValor(p.total);
-    for (const LineaPago &l : p.lineas) {
-        const int renglon = partidaPago > 0 ? AgregarRenglon(MSFGPagarProv) : 1;
-        ++partidaPago;
+    CargarPartidasPago(p.lineas);
+}
+
+void frmPagarProveedor::CargarPartidasPago(const QList<LineaPago> &lineas)
+{
+    for (const LineaPago &l : lineas) {
+        const int renglon = NumPartidasPago > 0 ? AgregarRenglon(MSFGPagarProv) : 1;
+        ++NumPartidasPago;
         PonerCelda(MSFGPagarProv, renglon, Columna::Folio, l.folioFactura);
         PonerCelda(MSFGPagarProv, renglon, Columna::Fecha, TextoFecha(l.fechaFactura));
         PonerCelda(MSFGPagarProv, renglon, Columna::Saldo, TextoLinea(l.saldo));
@@ -309,7 +314,7 @@ void frmPagarProveedor::CargarPago()
 
 void frmPagarProveedor::ValidarAbono(int renglon)
 {
-    if (renglon < 1 || renglon > partidaPago)
+    if (renglon < 1 || renglon > NumPartidasPago)
         return;
     std::optional<Decimal> saldo;
     ErrorBD error;
@@ -333,17 +338,17 @@ void frmPagarProveedor::ValidarAbono(int renglon)
 void frmPagarProveedor::CalcularTotalAbono()
 {
     Decimal total;
-    for (int r = partidaPago; r >= 1; --r)
+    for (int r = NumPartidasPago; r >= 1; --r)
         total += NumeroCelda(MSFGPagarProv, r, Columna::Abono);
     TdbAbono->setValor(total);
 }
 
 void frmPagarProveedor::CmdGuardar_Click()
 {
-    Aceptar(this, captura, Action, [this] { Guardar(); }, [this] { Cancelar(); });
+    Aceptar(this, captura, Action, [this] { GuardarPago(); }, [this] { CancelarPago(); });
 }
 
-void frmPagarProveedor::Guardar()
+void frmPagarProveedor::GuardarPago()
 {
     if (TdbAbono->Valor().EsCero()) {
         Mensajes::Mostrar(u"El Abono es $0.00. No es posible generar el Pago al Proveedor."_s,
@@ -360,13 +365,13 @@ void frmPagarProveedor::Guardar()
     }
     if (ModEstandar::ValidarCampoRequerido(txtNProveedor))
         return;
-    if (partidaPago < 1) {
+    if (NumPartidasPago < 1) {
         Mensajes::Mostrar(u"Debe insertar partidas en el Registro"_s, Mensajes::Icono::Exclamacion,
                           Mensajes::Botones::Aceptar, u"Kantelo (validando partidas)"_s);
         return;
     }
     Pago pago{m_proveedor, cmbTipoPago->currentText(), txtObservaciones->toPlainText(), {}};
-    for (int r = 1; r <= partidaPago; ++r)
+    for (int r = 1; r <= NumPartidasPago; ++r)
         pago.abonos.append({r, Celda(MSFGPagarProv, r, Columna::Folio), NumeroCelda(MSFGPagarProv, r, Columna::Abono)});
     const Resultado r = ModPagosProveedor::Guardar(pago);
     if (!Hecho(this, r))
@@ -380,7 +385,7 @@ void frmPagarProveedor::Guardar()
     close();
 }
 
-void frmPagarProveedor::Cancelar()
+void frmPagarProveedor::CancelarPago()
 {
     if (!Hecho(this, ModPagosProveedor::Cancelar(VarFolio)))
         return;

@@ -37,7 +37,7 @@ public:
 
     int Action = 0;
     qint32 VarFolio = 0;
-    qint32 partidaPago = 0;
+    qint32 NumPartidasPago = 0;
     // The supplier whose invoices the grid lists; 0 while none.
     qint32 ProveedorElegido() const { return m_proveedor; }
 
@@ -82,9 +82,10 @@ private:
     // The supplier chosen (or none) and its open invoices in the grid.
     void Elegir(const std::optional<ModPagosProveedor::Proveedor> &proveedor);
     void CargarPago();
+    void CargarPartidasPago(const QList<ModPagosProveedor::LineaPago> &lineas);
     void CmdGuardar_Click();
-    void Guardar();
-    void Cancelar();
+    void GuardarPago();
+    void CancelarPago();
     void FalloBaseDatos(const QString &donde, const ErrorBD &error);
 
     bool m_cargada = false;

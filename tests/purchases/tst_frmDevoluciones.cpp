@@ -259,11 +259,11 @@ void tst_frmDevoluciones::entrada()
     if (fila.isEmpty()) {
         QCOMPARE(Vistos(mensajes, Mensajes::Icono::Critico),
                  QStringList{u"Validando Articulo | El Articulo "_s + texto + u" no corresponde al Folio de Registro 20"_s});
-        QCOMPARE(v->partidaDevolucion, 0);
+        QCOMPARE(v->NumPartidasDevolucion, 0);
         QCOMPARE(caja, texto);
     } else {
         QCOMPARE(mensajes.textos(), QStringList());
-        QCOMPARE(v->partidaDevolucion, 1);
+        QCOMPARE(v->NumPartidasDevolucion, 1);
         QCOMPARE(Fila(1), fila);
         QCOMPARE(caja, QString());
     }
@@ -296,7 +296,7 @@ void tst_frmDevoluciones::cantidades()
     QTest::keyClick(g, Qt::Key_Plus, Qt::KeypadModifier);
     QCOMPARE(Celda(g, 1, 2), u"10.00"_s);
     Articulo(u"A1"_s);
-    QCOMPARE(v->partidaDevolucion, 1);
+    QCOMPARE(v->NumPartidasDevolucion, 1);
     QCOMPARE(Celda(g, 1, 2), u"10.00"_s);
     // Minus stops at one unit; plus and the same article again raise it.
     Editar(1, 2, u"2"_s);
@@ -344,7 +344,7 @@ void tst_frmDevoluciones::totales()
         g->setCurrentCell(0, 0);
         QTest::keyClick(g, Qt::Key_Delete);
     }
-    QCOMPARE(v->partidaDevolucion, 0);
+    QCOMPARE(v->NumPartidasDevolucion, 0);
     QCOMPARE(v->lblsubtotal->text(), u"0"_s);
     QVERIFY(v->tdbTotal->Valor().EsCero());
     QCOMPARE(mensajes.textos(), QStringList());
@@ -393,7 +393,7 @@ void tst_frmDevoluciones::guardar()
     Articulo(u"A1"_s);
     QCOMPARE(Fila(1), u"A1|MONITOR|4.00|13.00|52.00|q|16.00"_s);
     Articulo(u"B2"_s);
-    QCOMPARE(v->partidaDevolucion, 1);
+    QCOMPARE(v->NumPartidasDevolucion, 1);
     QCOMPARE(Vistos(mensajes, Mensajes::Icono::Ninguno),
              QStringList{u"Kantelo | La cantidad del Articulo B2 a devolver excede la cantidad Registrada"_s});
 }
@@ -431,7 +431,7 @@ void tst_frmDevoluciones::guardarRechazada()
     frmDevoluciones *v = Abrir(1);
     Folio(u"20"_s);
     Articulo(articulo);
-    QCOMPARE(v->partidaDevolucion, 1);
+    QCOMPARE(v->NumPartidasDevolucion, 1);
     if (!entretanto.isEmpty())
         QVERIFY(Ejecutar(entretanto));
     const QString antes = Renglones(u"SELECT * FROM DEVOLUCIONES ORDER BY FOLIO"_s) +

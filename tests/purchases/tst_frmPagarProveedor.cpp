@@ -122,7 +122,7 @@ void tst_frmPagarProveedor::Abonar(int renglon, const QString &abono)
 QStringList tst_frmPagarProveedor::Filas() const
 {
     QStringList filas;
-    for (int r = 1; r <= m_ventana->partidaPago; ++r) {
+    for (int r = 1; r <= m_ventana->NumPartidasPago; ++r) {
         QStringList celdas;
         for (int c = 0; c < 5; ++c)
             celdas << Celda(m_ventana->MSFGPagarProv, r, c);
@@ -160,7 +160,7 @@ void tst_frmPagarProveedor::listar()
     Abonar(1, u"100"_s);
     PorNombre(u"ZETA"_s);
     QCOMPARE(v->ProveedorElegido(), 0);
-    QCOMPARE(v->partidaPago, 0);
+    QCOMPARE(v->NumPartidasPago, 0);
     QVERIFY(v->TdbAbono->Valor().EsCero());
     PorNumero(m_obrien);
     PorNumero(u"999"_s);
@@ -168,7 +168,7 @@ void tst_frmPagarProveedor::listar()
     QCOMPARE(Filas(), QStringList());
     // A supplier without open invoices: nothing to pay.
     PorNumero(QString::number(ProveedorLlamado(u"ABARROTES DEL NORTE"_s)));
-    QCOMPARE(v->partidaPago, 0);
+    QCOMPARE(v->NumPartidasPago, 0);
     QCOMPARE(v->MSFGPagarProv->rowCount(), 1);
     v->CmdGuardar->click();
     QCOMPARE(Vistos(mensajes, Mensajes::Icono::Informacion),
@@ -207,7 +207,7 @@ void tst_frmPagarProveedor::abonos()
     QTest::keyClick(g, Qt::Key_Space);
     QCOMPARE(Celda(g, 3, 4), MarcaPuesta);
     v->PicBorrar->click();
-    QCOMPARE(v->partidaPago, 2);
+    QCOMPARE(v->NumPartidasPago, 2);
     QCOMPARE(v->TdbAbono->Valor(), Decimal(305));
     g->setFocus();
     g->setCurrentCell(0, 0);
@@ -265,7 +265,7 @@ void tst_frmPagarProveedor::guardar()
                            {u"A"_s, 34, m_obrien, u"1"_s, u"P-5"_s, QDateTime(QDate(2026, 3, 5), QTime(0, 0)), 100}}));
     frmPagarProveedor *v = Abrir(1);
     PorNumero(m_obrien);
-    QCOMPARE(v->partidaPago, 5);
+    QCOMPARE(v->NumPartidasPago, 5);
     Abonar(2, u"1200"_s);
     Abonar(4, u"150.25"_s);
     v->cmbTipoPago->setCurrentIndex(0);
