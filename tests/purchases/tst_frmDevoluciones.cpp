@@ -311,10 +311,16 @@ void tst_frmDevoluciones::cantidades()
     QCOMPARE(Celda(g, 1, 2), u"3"_s);
     QCOMPARE(Celda(g, 1, 4), u"45.00"_s);
     QCOMPARE(v->lblsubtotal->text(), u"45"_s);
+    // Each line is put back to its own quantity.
+    Articulo(u"B2"_s);
+    Editar(2, 2, u"3"_s);
+    QCOMPARE(Celda(g, 2, 2), u"2.00"_s);
+    QCOMPARE(Celda(g, 1, 2), u"3"_s);
+    QCOMPARE(v->lblsubtotal->text(), u"85"_s);
     const QString excede = u"Kantelo | La cantidad del Articulo A1 a devolver excede la cantidad Registrada"_s;
     QCOMPARE(Vistos(mensajes, Mensajes::Icono::Ninguno),
              (QStringList{excede, u"Kantelo | La cantidad del Articulo A1 a devolver debe ser mayor a cero"_s, excede,
-                          excede}));
+                          excede, u"Kantelo | La cantidad del Articulo B2 a devolver excede la cantidad Registrada"_s}));
 }
 
 void tst_frmDevoluciones::totales()
