@@ -7,20 +7,22 @@
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
 #include "core/ui/CajaCatalogo.h"
+#include "core/ui/ListaDesplegable.h"
 #include "doclines/GridDocumento.h"
 #include "purchases/frmRegistroCompra.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
-#include <QPlainTextEdit>
-#include <QToolButton>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 using namespace ModMSFlexGrid;
@@ -33,6 +35,8 @@ private Q_SLOTS:
 
     void completa_data() { AgregarMotores(); }
     void completa();
+    void busquedaConElTeclado_data() { AgregarMotores(); }
+    void busquedaConElTeclado();
     void almacenSinSucursal_data() { AgregarMotores(); }
     void almacenSinSucursal();
     void modos_data() { AgregarMotores(); }
@@ -134,6 +138,48 @@ void tst_frmRegistroCompra::completa()
     v->txtNombreDescripcion->lineEdit()->selectAll();
     Teclear(v->txtNombreDescripcion->lineEdit(), u"  "_s);
     QCOMPARE(v->txtNombreDescripcion->currentText(), QString());
+}
+
+// The keys as the keyboard sends them, to the focused box: its list drops
+// open and follows, the box keeps every key, the arrows pick and Enter
+// confirms the supplier or adds the article.
+void tst_frmRegistroCompra::busquedaConElTeclado()
+{
+    frmRegistroCompra *v = Abrir(1);
+    QVERIFY(QTest::qWaitForWindowActive(v));
+    CajaCatalogo *proveedor = v->txtNombreProveedor;
+    proveedor->setFocus();
+    QCOMPARE(QApplication::focusWidget(), proveedor);
+    Teclear(proveedor, u"ab"_s);
+    ListaDesplegable *lista = proveedor->Lista();
+    QVERIFY(lista && lista->Abierta());
+    QCOMPARE(proveedor->currentText(), u"ABARROTES DEL NORTE"_s);
+    QCOMPARE(lista->Marcada(), proveedor->findText(u"ABARROTES DEL NORTE"_s));
+    QTest::keyClick(proveedor, Qt::Key_Down);
+    QCOMPARE(proveedor->currentText(), u"ABC"_s);
+    QCOMPARE(QApplication::focusWidget(), proveedor);
+    QTest::keyClick(proveedor, Qt::Key_Return);
+    QVERIFY(!lista->Abierta());
+    QCOMPARE(v->CodigoProveedor(), QString::number(ProveedorLlamado(u"ABC"_s)));
+
+    QTest::keyClick(proveedor, Qt::Key_F5);
+    CajaCatalogo *descripcion = v->txtNombreDescripcion;
+    QVERIFY(descripcion->isVisibleTo(v));
+    descripcion->setFocus();
+    Teclear(descripcion, u"ga"_s);
+    QVERIFY(descripcion->Lista()->Abierta());
+    QCOMPARE(descripcion->currentText(), u"GALLETAS"_s);
+    QTest::keyClick(descripcion, Qt::Key_Return);
+    QCOMPARE(Fila(1), u"B2|GALLETAS|1|20.00|20.00|q|16.00|26.50|0.00"_s);
+    QCOMPARE(descripcion->currentText(), QString());
+    QVERIFY(!descripcion->Lista()->Abierta());
+    QCOMPARE(QApplication::focusWidget(), descripcion);
+    // F5 hides the box, and its list with it.
+    Teclear(descripcion, u"m"_s);
+    QVERIFY(descripcion->Lista()->Abierta());
+    QTest::keyClick(descripcion, Qt::Key_F5);
+    QVERIFY(!descripcion->isVisibleTo(v));
+    QVERIFY(!descripcion->Lista()->Abierta());
 }
 
 void tst_frmRegistroCompra::almacenSinSucursal()
