@@ -171,9 +171,48 @@ void frmRegistroCompra::CmdGuardar_Click()
         Cancelar();
         break;
     default:
+        ReiniciarRegistro();
         close();
         break;
     }
+}
+
+void frmRegistroCompra::LimpiarCampos()
+{
+    for (QComboBox *lista : {cmbsucursal, cmbNombreAlmacen, static_cast<QComboBox *>(txtNombreProveedor),
+                             static_cast<QComboBox *>(txtNombreDescripcion)}) {
+        lista->setCurrentIndex(-1);
+        lista->setEditText(QString());
+    }
+    txtFacturaProveedor->clear();
+    txtArticulo->clear();
+    txtObservaciones->clear();
+    for (CajaNumero *numero : {TDBPlazo, TdbSubtotal, tdbImpuesto, tdbIEPS, tdbISR, tdbTotal, TDBNFolio})
+        numero->setValor(Decimal());
+}
+
+void frmRegistroCompra::BorraPartidaReg()
+{
+    for (int r = qMin(partidaRegistro, qint32(MSFGRegistro->rowCount())); r >= 2; --r)
+        MSFGRegistro->removeRow(r - 1);
+}
+
+void frmRegistroCompra::InicializarArregloPartidas()
+{
+    partidaRegistro = 0;
+}
+
+void frmRegistroCompra::ReiniciarRegistro()
+{
+    LimpiarCampos();
+    MSFGRegistro->clearContents();
+    BorraPartidaReg();
+    InicializarArregloPartidas();
+    InicializarGrid();
+    captura->Colorear();
+    CodigoAlmacen.clear();
+    txtNombreProveedor->setClave(0);
+    VarFolio = 0;
 }
 
 bool frmRegistroCompra::Revisar()
@@ -282,6 +321,7 @@ void frmRegistroCompra::Guardar()
     // Saved: the window closes whatever the printout does.
     if (Imprimir)
         Imprimir(this, r.folio, TdbSubtotal->Valor());
+    ReiniciarRegistro();
     close();
 }
 
@@ -293,5 +333,6 @@ void frmRegistroCompra::Cancelar()
         return;
     Mensajes::Mostrar(u"El Registro de Compra con Folio "_s + QString::number(VarFolio) + u" fue Cancelado"_s,
                       Mensajes::Icono::Ninguno);
+    ReiniciarRegistro();
     close();
 }
