@@ -1,6 +1,7 @@
 #include "ListaDesplegable.h"
 
 #include <QComboBox>
+#include <QEvent>
 #include <QListView>
 #include <QScrollBar>
 
@@ -48,10 +49,33 @@ void ListaDesplegable::Abrir(int fila)
         m_vista->setModel(m_caja->model());
     m_vista->setRootIndex(m_caja->rootModelIndex());
     m_vista->setModelColumn(m_caja->modelColumn());
+    VigilarAncestros();
     Colocar();
     m_vista->show();
     m_vista->raise();
     Seguir(fila);
+}
+
+void ListaDesplegable::VigilarAncestros()
+{
+    QList<QPointer<QWidget>> ancestros;
+    for (QWidget *w = m_caja; w && !w->isWindow(); w = w->parentWidget())
+        ancestros.append(w);
+    if (ancestros == m_vigilados)
+        return;
+    for (const QPointer<QWidget> &w : std::as_const(m_vigilados))
+        if (w)
+            w->removeEventFilter(this);
+    m_vigilados = ancestros;
+    for (const QPointer<QWidget> &w : std::as_const(m_vigilados))
+        w->installEventFilter(this);
+}
+
+bool ListaDesplegable::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if ((evento->type() == QEvent::Move || evento->type() == QEvent::Resize) && Abierta())
+        Cerrar();
+    return QObject::eventFilter(objeto, evento);
 }
 
 void ListaDesplegable::Colocar()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 
@@ -34,13 +35,20 @@ public:
 
     QListView *Vista() const;
 
+protected:
+    // The box moving within its window (an inner window dragged, say)
+    // would leave the list behind: it closes.
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
 Q_SIGNALS:
     // An entry picked with the mouse; the list is already closed.
     void Elegida(int fila);
 
 private:
     void Colocar();
+    void VigilarAncestros();
 
     QComboBox *m_caja;
-    QPointer<QListView> m_vista; // a child of the box's window, made when first shown
+    QPointer<QListView> m_vista;          // a child of the box's window, made when first shown
+    QList<QPointer<QWidget>> m_vigilados; // the box and its parents below the window
 };

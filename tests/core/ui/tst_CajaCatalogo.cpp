@@ -383,7 +383,7 @@ void tst_CajaCatalogo::listaAlEscribir()
 }
 
 // A click on an entry picks it and closes the list; the box keeps the focus.
-// The arrow button opens and closes the same list.
+// The arrow button opens and closes the same list, which follows the box.
 void tst_CajaCatalogo::listaConElRaton()
 {
     MensajesGrabadora mensajes;
@@ -413,6 +413,14 @@ void tst_CajaCatalogo::listaConElRaton()
     caja->showPopup();
     caja->hidePopup();
     QVERIFY(!lista->Abierta());
+    // The box moving within its window (an inner window dragged) would
+    // leave the list behind: it closes.
+    caja->showPopup();
+    QVERIFY(lista->Abierta());
+    caja->move(caja->x() + 10, caja->y());
+    QVERIFY(!lista->Abierta());
+    caja->showPopup();
+    QCOMPARE(lista->Vista()->geometry().topLeft(), caja->mapTo(m_ventana, QPoint(0, caja->height())));
 }
 
 KANTELO_PRUEBA(tst_CajaCatalogo)
