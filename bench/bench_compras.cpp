@@ -5,8 +5,9 @@
 // the supplier's balance), each in a transaction rolled back untimed so
 // every save finds the same tables; the window opened offscreen in add
 // mode (its lists read whole); one keystroke of the description box's
-// completion over every article, one that finds an entry at once and one
-// that finds none. Besides the time of each, the median and the 95th
+// completion over every article, sent to the box as the keyboard sends it
+// and timed until its drop-down list has repainted, one that finds an
+// entry at once and one that finds none. Besides the time of each, the median and the 95th
 // percentile. Beside the purchase, a supplier return of 100 lines of a
 // purchase of 100, a payment of 300 open invoices, and the listing of a
 // supplier's 5,000 open invoices.
@@ -26,6 +27,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QTest>
@@ -128,7 +130,8 @@ void Teclear(benchmark::State &estado, const QString &motor, QChar tecla)
         caja->setEditText(QString());
         QElapsedTimer reloj;
         reloj.start();
-        QTest::keyClick(caja->lineEdit(), tecla.toLatin1());
+        QTest::keyClick(caja, tecla.toLatin1());
+        QCoreApplication::processEvents();
         const double segundos = double(reloj.nsecsElapsed()) / 1e9;
         estado.SetIterationTime(segundos);
         tiempos.push_back(segundos * 1000);

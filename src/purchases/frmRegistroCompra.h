@@ -60,6 +60,14 @@ public:
     void RecalcularPartidaRegistro(int renglon);
     QList<ModCompras::LineaCompra> Partidas() const;
 
+    // The window emptied once a command is done with its register, before
+    // it closes: a window that outlives its closing holds nothing it could
+    // store or cancel again.
+    void LimpiarCampos();
+    void BorraPartidaReg();
+    void InicializarArregloPartidas();
+    void ReiniciarRegistro();
+
     QLabel *lbltitulos;
     QLabel *lblstatus;
     QComboBox *cmbsucursal;

@@ -23,7 +23,6 @@
 
 using namespace Qt::StringLiterals;
 using namespace ModMSFlexGrid;
-using VentanasCompras::Aceptar;
 using VentanasCompras::TextoLinea;
 
 namespace {
@@ -161,7 +160,57 @@ void frmRegistroCompra::CalcularTotalesRegistro()
 
 void frmRegistroCompra::CmdGuardar_Click()
 {
-    Aceptar(this, captura, Action, [this] { Guardar(); }, [this] { Cancelar(); });
+    captura->Confirmar();
+    switch (Action) {
+    case 1:
+        Guardar();
+        break;
+    case 3:
+        Cancelar();
+        break;
+    default:
+        ReiniciarRegistro();
+        close();
+        break;
+    }
+}
+
+void frmRegistroCompra::LimpiarCampos()
+{
+    for (QComboBox *lista : {cmbsucursal, cmbNombreAlmacen, static_cast<QComboBox *>(txtNombreProveedor),
+                             static_cast<QComboBox *>(txtNombreDescripcion)}) {
+        lista->setCurrentIndex(-1);
+        lista->setEditText(QString());
+    }
+    txtFacturaProveedor->clear();
+    txtArticulo->clear();
+    txtObservaciones->clear();
+    for (CajaNumero *numero : {TDBPlazo, TdbSubtotal, tdbImpuesto, tdbIEPS, tdbISR, tdbTotal, TDBNFolio})
+        numero->setValor(Decimal());
+}
+
+void frmRegistroCompra::BorraPartidaReg()
+{
+    for (int r = qMin(partidaRegistro, qint32(MSFGRegistro->rowCount())); r >= 2; --r)
+        MSFGRegistro->removeRow(r - 1);
+}
+
+void frmRegistroCompra::InicializarArregloPartidas()
+{
+    partidaRegistro = 0;
+}
+
+void frmRegistroCompra::ReiniciarRegistro()
+{
+    LimpiarCampos();
+    MSFGRegistro->clearContents();
+    BorraPartidaReg();
+    InicializarArregloPartidas();
+    InicializarGrid();
+    captura->Colorear();
+    CodigoAlmacen.clear();
+    txtNombreProveedor->setClave(0);
+    VarFolio = 0;
 }
 
 bool frmRegistroCompra::Revisar()
@@ -237,6 +286,7 @@ void frmRegistroCompra::Guardar()
     // Saved: the window closes whatever the printout does.
     if (Imprimir)
         Imprimir(this, r.folio, TdbSubtotal->Valor());
+    ReiniciarRegistro();
     close();
 }
 
@@ -248,5 +298,6 @@ void frmRegistroCompra::Cancelar()
         return;
     Mensajes::Mostrar(u"El Registro de Compra con Folio "_s + QString::number(VarFolio) + u" fue Cancelado"_s,
                       Mensajes::Icono::Ninguno);
+    ReiniciarRegistro();
     close();
 }

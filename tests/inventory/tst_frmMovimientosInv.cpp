@@ -7,9 +7,11 @@
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
 #include "core/ui/CajaCatalogo.h"
+#include "core/ui/ListaDesplegable.h"
 #include "doclines/GridDocumento.h"
 #include "inventory/frmMovimientosInv.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -37,6 +39,8 @@ private Q_SLOTS:
     void celdas();
     void busqueda_data() { AgregarMotores(); }
     void busqueda();
+    void busquedaConElTeclado_data() { AgregarMotores(); }
+    void busquedaConElTeclado();
     void visualizar_data() { AgregarMotores(); }
     void visualizar();
 
@@ -273,6 +277,39 @@ void tst_frmMovimientosInv::busqueda()
     QCOMPARE(Fila(2), u"SINCOSTO|CABLE|1|0.00|0.00|q"_s);
     QTest::keyClick(v, Qt::Key_F5);
     QVERIFY(v->txtArticulo->isVisibleTo(v));
+}
+
+// The keys as the keyboard sends them, to the focused box: the list drops
+// open under it and follows, the box keeps every key, Down walks onto the
+// next entry and Enter adds that entry's article.
+void tst_frmMovimientosInv::busquedaConElTeclado()
+{
+    frmMovimientosInv *v = Abrir(1);
+    QVERIFY(QTest::qWaitForWindowActive(v));
+    QTest::keyClick(v, Qt::Key_F5);
+    CajaCatalogo *caja = v->txtNombreDescripcion;
+    caja->setFocus();
+    QCOMPARE(QApplication::focusWidget(), caja);
+    ListaDesplegable *lista = caja->Lista();
+    QVERIFY(lista);
+    Teclear(caja, u"tor"_s);
+    QVERIFY(lista->Abierta());
+    QCOMPARE(caja->currentText(), u"TORNILLO 3/8"_s);
+    QCOMPARE(lista->Marcada(), caja->findText(u"TORNILLO 3/8"_s));
+    QTest::keyClick(caja, Qt::Key_Down);
+    QCOMPARE(caja->currentText(), u"TORNILLO 1/4"_s);
+    QCOMPARE(QApplication::focusWidget(), caja);
+    QTest::keyClick(caja, Qt::Key_Return);
+    QVERIFY(!lista->Abierta());
+    QCOMPARE(Fila(1), u"T-2|TORNILLO 1/4|1|2.00|2.00|q"_s);
+    QCOMPARE(caja->currentText(), QString());
+    QCOMPARE(QApplication::focusWidget(), caja);
+    // F5 hides the box, and its list with it.
+    Teclear(caja, u"c"_s);
+    QVERIFY(lista->Abierta());
+    QTest::keyClick(caja, Qt::Key_F5);
+    QVERIFY(!caja->isVisibleTo(v));
+    QVERIFY(!lista->Abierta());
 }
 
 void tst_frmMovimientosInv::visualizar()

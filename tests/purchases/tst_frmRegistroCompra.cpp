@@ -7,20 +7,22 @@
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
 #include "core/ui/CajaCatalogo.h"
+#include "core/ui/ListaDesplegable.h"
 #include "doclines/GridDocumento.h"
 #include "purchases/frmRegistroCompra.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QLabel>
-#include <QPlainTextEdit>
-#include <QToolButton>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <QToolButton>
 
 using namespace Qt::StringLiterals;
 using namespace ModMSFlexGrid;
@@ -33,6 +35,8 @@ private Q_SLOTS:
 
     void completa_data() { AgregarMotores(); }
     void completa();
+    void busquedaConElTeclado_data() { AgregarMotores(); }
+    void busquedaConElTeclado();
     void almacenSinSucursal_data() { AgregarMotores(); }
     void almacenSinSucursal();
     void modos_data() { AgregarMotores(); }
@@ -47,9 +51,13 @@ private Q_SLOTS:
     void revisiones();
     void cancelar_data() { AgregarMotores(); }
     void cancelar();
+    void reiniciar_data();
+    void reiniciar();
 
 private:
-    frmRegistroCompra *Abrir(int accion, int folio = 0);
+    // borrarAlCerrar false: the window outlives its closing, as one kept
+    // by its caller.
+    frmRegistroCompra *Abrir(int accion, int folio = 0, bool borrarAlCerrar = true);
     void Articulo(const QString &codigo);
     QString Fila(int renglon) const;
 
@@ -73,10 +81,10 @@ void tst_frmRegistroCompra::cleanup()
     m_base.Limpiar();
 }
 
-frmRegistroCompra *tst_frmRegistroCompra::Abrir(int accion, int folio)
+frmRegistroCompra *tst_frmRegistroCompra::Abrir(int accion, int folio, bool borrarAlCerrar)
 {
     m_ventana = new frmRegistroCompra;
-    m_ventana->setAttribute(Qt::WA_DeleteOnClose);
+    m_ventana->setAttribute(Qt::WA_DeleteOnClose, borrarAlCerrar);
     m_ventana->Abrir(accion, folio);
     m_ventana->show();
     m_ventana->activateWindow();
@@ -134,6 +142,48 @@ void tst_frmRegistroCompra::completa()
     v->txtNombreDescripcion->lineEdit()->selectAll();
     Teclear(v->txtNombreDescripcion->lineEdit(), u"  "_s);
     QCOMPARE(v->txtNombreDescripcion->currentText(), QString());
+}
+
+// The keys as the keyboard sends them, to the focused box: its list drops
+// open and follows, the box keeps every key, the arrows pick and Enter
+// confirms the supplier or adds the article.
+void tst_frmRegistroCompra::busquedaConElTeclado()
+{
+    frmRegistroCompra *v = Abrir(1);
+    QVERIFY(QTest::qWaitForWindowActive(v));
+    CajaCatalogo *proveedor = v->txtNombreProveedor;
+    proveedor->setFocus();
+    QCOMPARE(QApplication::focusWidget(), proveedor);
+    Teclear(proveedor, u"ab"_s);
+    ListaDesplegable *lista = proveedor->Lista();
+    QVERIFY(lista && lista->Abierta());
+    QCOMPARE(proveedor->currentText(), u"ABARROTES DEL NORTE"_s);
+    QCOMPARE(lista->Marcada(), proveedor->findText(u"ABARROTES DEL NORTE"_s));
+    QTest::keyClick(proveedor, Qt::Key_Down);
+    QCOMPARE(proveedor->currentText(), u"ABC"_s);
+    QCOMPARE(QApplication::focusWidget(), proveedor);
+    QTest::keyClick(proveedor, Qt::Key_Return);
+    QVERIFY(!lista->Abierta());
+    QCOMPARE(v->CodigoProveedor(), QString::number(ProveedorLlamado(u"ABC"_s)));
+
+    QTest::keyClick(proveedor, Qt::Key_F5);
+    CajaCatalogo *descripcion = v->txtNombreDescripcion;
+    QVERIFY(descripcion->isVisibleTo(v));
+    descripcion->setFocus();
+    Teclear(descripcion, u"ga"_s);
+    QVERIFY(descripcion->Lista()->Abierta());
+    QCOMPARE(descripcion->currentText(), u"GALLETAS"_s);
+    QTest::keyClick(descripcion, Qt::Key_Return);
+    QCOMPARE(Fila(1), u"B2|GALLETAS|1|20.00|20.00|q|16.00|26.50|0.00"_s);
+    QCOMPARE(descripcion->currentText(), QString());
+    QVERIFY(!descripcion->Lista()->Abierta());
+    QCOMPARE(QApplication::focusWidget(), descripcion);
+    // F5 hides the box, and its list with it.
+    Teclear(descripcion, u"m"_s);
+    QVERIFY(descripcion->Lista()->Abierta());
+    QTest::keyClick(descripcion, Qt::Key_F5);
+    QVERIFY(!descripcion->isVisibleTo(v));
+    QVERIFY(!descripcion->Lista()->Abierta());
 }
 
 void tst_frmRegistroCompra::almacenSinSucursal()
@@ -406,6 +456,82 @@ void tst_frmRegistroCompra::cancelar()
     QCOMPARE(mensajes.textos(), QStringList{u"El Registro de Compra con Folio 5 fue Cancelado"_s});
     QCOMPARE(Valor(u"SELECT STATUS FROM REGISTROS WHERE FOLIO = 5"_s).toString(), u"C"_s);
     QTRY_VERIFY(m_ventana.isNull());
+}
+
+void tst_frmRegistroCompra::reiniciar_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<int>("accion");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "guardado")) << motor << 1;
+        QTest::newRow(NombreFila(motor, "visualizado")) << motor << 2;
+        QTest::newRow(NombreFila(motor, "cancelado")) << motor << 3;
+    }
+}
+
+// Once its command is done the window is emptied, after the printout took
+// the subtotal and before it closes: a window that outlives its closing
+// shows nothing and stores nothing a second time.
+void tst_frmRegistroCompra::reiniciar()
+{
+    QFETCH(int, accion);
+    MensajesGrabadora mensajes;
+    QVERIFY(Ejecutar(u"UPDATE PAGAR SET STATUS = 'C'"_s));
+    Decimal impreso(-1);
+    frmRegistroCompra::Imprimir = [&impreso](QWidget *, qint32, const Decimal &subtotal) {
+        impreso = subtotal;
+    };
+    frmRegistroCompra *v = Abrir(accion, accion == 1 ? 0 : 5, false);
+    if (accion == 1) {
+        v->cmbsucursal->setCurrentIndex(0);
+        Q_EMIT v->cmbsucursal->activated(0);
+        v->cmbNombreAlmacen->setCurrentIndex(0);
+        Q_EMIT v->cmbNombreAlmacen->activated(0);
+        v->txtNombreProveedor->setFocus();
+        Teclear(v->txtNombreProveedor->lineEdit(), u"abc"_s);
+        QTest::keyClick(v->txtNombreProveedor->lineEdit(), Qt::Key_Return);
+        v->txtFacturaProveedor->setText(u"F-902"_s);
+        v->txtObservaciones->setPlainText(u"URGENTE"_s);
+        v->TDBPlazo->setValor(Decimal(30));
+        Articulo(u"A1"_s);
+        Articulo(u"B2"_s);
+    }
+    QCOMPARE(v->partidaRegistro, accion == 1 ? 2 : 1);
+    QVERIFY(!v->txtNombreProveedor->currentText().isEmpty());
+    const qint64 registros = ValorEntero(u"SELECT COUNT(*) FROM REGISTROS"_s);
+    v->CmdGuardar->click();
+    QVERIFY(!v->isVisible());
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM REGISTROS"_s), registros + (accion == 1 ? 1 : 0));
+    if (accion == 1)
+        QCOMPARE(impreso, Decimal(33));
+    if (accion == 3)
+        QCOMPARE(Valor(u"SELECT STATUS FROM REGISTROS WHERE FOLIO = 5"_s).toString(), u"C"_s);
+
+    for (QComboBox *lista :
+         {v->cmbsucursal, v->cmbNombreAlmacen, static_cast<QComboBox *>(v->txtNombreProveedor),
+          static_cast<QComboBox *>(v->txtNombreDescripcion)})
+        QCOMPARE(lista->currentText(), QString());
+    QCOMPARE(v->txtFacturaProveedor->text(), QString());
+    QCOMPARE(v->txtArticulo->text(), QString());
+    QCOMPARE(v->txtObservaciones->toPlainText(), QString());
+    for (CajaNumero *numero :
+         {v->TDBPlazo, v->TdbSubtotal, v->tdbImpuesto, v->tdbIEPS, v->tdbISR, v->tdbTotal, v->TDBNFolio})
+        QVERIFY2(numero->Valor().EsCero(), qPrintable(numero->objectName()));
+    QCOMPARE(v->partidaRegistro, 0);
+    QCOMPARE(v->MSFGRegistro->rowCount(), 1);
+    QCOMPARE(Fila(1), u"||||||||"_s);
+    QCOMPARE(v->CodigoAlmacen, QString());
+    QCOMPARE(v->CodigoProveedor(), QString());
+    QCOMPARE(v->VarFolio, 0);
+
+    if (accion == 1) {
+        // Aceptar again finds an empty register.
+        mensajes.limpiar();
+        v->CmdGuardar->click();
+        QCOMPARE(mensajes.textos(),
+                 QStringList{u"El Total es $0.00. No es posible generar el Registro de Compra."_s});
+        QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM REGISTROS"_s), registros + 1);
+    }
 }
 
 KANTELO_PRUEBA(tst_frmRegistroCompra)

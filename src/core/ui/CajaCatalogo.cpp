@@ -1,6 +1,7 @@
 #include "CajaCatalogo.h"
 
 #include "IndiceCompletado.h"
+#include "ListaDesplegable.h"
 
 #include "core/base/FiltroTeclas.h"
 #include "core/base/Mensajes.h"
@@ -25,7 +26,14 @@ CajaCatalogo::CajaCatalogo(QWidget *padre, QAnyStringView nombre, Definicion def
     setCompleter(nullptr);
     setInsertPolicy(QComboBox::NoInsert);
     FiltroTeclas::Instalar(this, ModEstandar::SoloCaracteresValidos, FiltroTeclas::Mayusculas::Si);
+    // Keys reach the box, which hands them to its line edit past the edit's
+    // filters; keys sent to the edit itself come by the edit.
+    installEventFilter(this);
     lineEdit()->installEventFilter(this);
+    if (m_def.listaAlEscribir) {
+        m_lista = new ListaDesplegable(this);
+        connect(m_lista, &ListaDesplegable::Elegida, this, &CajaCatalogo::Elegir);
+    }
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
         m_elegida = -1;
         m_completada = -1;
@@ -147,16 +155,55 @@ void CajaCatalogo::Mostrar(const QString &descripcion, qint32 clave)
 void CajaCatalogo::AutoCompletar()
 {
     m_completada = Completar(this, m_borrando, m_indice && m_indice->Tamano() == count() ? m_indice.get() : nullptr);
+    if (m_lista && m_lista->Abierta())
+        m_lista->Seguir(m_completada);
+}
+
+int CajaCatalogo::Entrada() const
+{
+    const int elegida = Elegida();
+    if (elegida < 0 && m_completada >= 0 && m_completada < count() && itemText(m_completada) == currentText())
+        return m_completada;
+    return elegida;
 }
 
 std::optional<qint32> CajaCatalogo::ClaveElegida() const
 {
-    int elegida = Elegida();
-    if (elegida < 0 && m_completada >= 0 && m_completada < count() && itemText(m_completada) == currentText())
-        elegida = m_completada;
+    const int elegida = Entrada();
     if (elegida < 0)
         return std::nullopt;
     return itemData(elegida).toInt();
+}
+
+void CajaCatalogo::showPopup()
+{
+    if (!m_lista) {
+        QComboBox::showPopup();
+        return;
+    }
+    // The arrow button and F4 open the list and close it again.
+    if (m_lista->Abierta())
+        m_lista->Cerrar();
+    else
+        m_lista->Abrir(Entrada());
+}
+
+void CajaCatalogo::hidePopup()
+{
+    if (m_lista)
+        m_lista->Cerrar();
+    QComboBox::hidePopup();
+}
+
+void CajaCatalogo::Elegir(int fila)
+{
+    if (fila < 0 || fila >= count())
+        return;
+    setCurrentIndex(fila);
+    setEditText(itemText(fila));
+    m_completada = -1;
+    Q_EMIT activated(fila);
+    Q_EMIT textActivated(itemText(fila));
 }
 
 int CajaCatalogo::Completar(QComboBox *caja, bool *borrando, const IndiceCompletado *indice)
@@ -189,18 +236,75 @@ void CajaCatalogo::NotarBorrado(const QComboBox *caja, int tecla, bool *borrando
         *borrando = true;
 }
 
-bool CajaCatalogo::eventFilter(QObject *objeto, QEvent *evento)
+bool CajaCatalogo::AtenderTecla(QKeyEvent *evento)
 {
-    if (objeto == lineEdit() && evento->type() == QEvent::KeyPress) {
-        const int tecla = static_cast<QKeyEvent *>(evento)->key();
-        NotarBorrado(this, tecla, m_borrando);
-        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
-            hidePopup();
-            if (!currentText().trimmed().isEmpty())
-                LlenarCampos();
-            Q_EMIT Intro();
+    const int tecla = evento->key();
+    NotarBorrado(this, tecla, m_borrando);
+    if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+        hidePopup();
+        if (!currentText().trimmed().isEmpty())
+            LlenarCampos();
+        Q_EMIT Intro();
+        return true;
+    }
+    if (!m_lista)
+        return false;
+    const bool abierta = m_lista->Abierta();
+    if (tecla == Qt::Key_Escape && abierta) {
+        m_lista->Cerrar();
+        return true;
+    }
+    if (abierta && !(evento->modifiers() & Qt::AltModifier)) {
+        int pasos = 0;
+        switch (tecla) {
+        case Qt::Key_Up:
+            pasos = -1;
+            break;
+        case Qt::Key_Down:
+            pasos = 1;
+            break;
+        case Qt::Key_PageUp:
+            pasos = -m_lista->Pagina();
+            break;
+        case Qt::Key_PageDown:
+            pasos = m_lista->Pagina();
+            break;
+        default:
+            break;
+        }
+        if (pasos != 0) {
+            const int fila = m_lista->Vecina(pasos);
+            Elegir(fila);
+            m_lista->Seguir(fila);
+            lineEdit()->selectAll();
             return true;
         }
+    }
+    // Every key that types, or would type had the filter let it through,
+    // drops the list open; Tab leaves the box, Escape is for closing.
+    const QString texto = evento->text();
+    if (!abierta && !texto.isEmpty() && tecla != Qt::Key_Tab && tecla != Qt::Key_Backtab &&
+        tecla != Qt::Key_Escape && tecla != Qt::Key_Delete)
+        m_lista->Abrir(Entrada());
+    return false;
+}
+
+bool CajaCatalogo::eventFilter(QObject *objeto, QEvent *evento)
+{
+    if (objeto != this && objeto != lineEdit())
+        return QComboBox::eventFilter(objeto, evento);
+    switch (evento->type()) {
+    case QEvent::KeyPress:
+        if (AtenderTecla(static_cast<QKeyEvent *>(evento)))
+            return true;
+        break;
+    case QEvent::FocusOut:
+    case QEvent::Hide:
+        if (m_lista && objeto == this)
+            m_lista->Cerrar();
+        break;
+    default:
+        break;
     }
     return QComboBox::eventFilter(objeto, evento);
 }

@@ -9,6 +9,8 @@
 #include <optional>
 
 class IndiceCompletado;
+class ListaDesplegable;
+class QKeyEvent;
 
 // An editable drop-down box that names a row of another catalog by its
 // description: it completes what is typed with the first description of its
@@ -26,6 +28,10 @@ public:
         QString noExiste;    // "No existe esa Marca"
         bool claveTexto = false; // the key column is text holding a number (ALMACENES)
         QString columnaTexto = QStringLiteral("DESCRIPCION"); // what the list shows: "NOMBRE" of PROVEEDORES
+        // The search boxes' list: it drops open as the user types, follows
+        // the completion and never takes the keys from the box (Escape
+        // closes it, the arrows walk it as a pick).
+        bool listaAlEscribir = false;
     };
 
     // borrando is the deleting flag of the form: one flag for all its boxes.
@@ -66,6 +72,12 @@ public:
     // any box sharing the flag is skipped, so a deletion is not undone.
     static void NotarBorrado(const QComboBox *caja, int tecla, bool *borrando);
 
+    // With listaAlEscribir, the list that opens as the user types (null
+    // without it); showPopup and hidePopup open and close it.
+    ListaDesplegable *Lista() const { return m_lista; }
+    void showPopup() override;
+    void hidePopup() override;
+
 Q_SIGNALS:
     // Enter, after the list closed and the look-up ran: what the window
     // does next (add the article the box names, for one).
@@ -76,6 +88,12 @@ protected:
 
 private:
     int Elegida() const;
+    int Entrada() const; // the picked or completed entry the text still is, or -1
+    // A key the box's key handling takes; false lets the key go on.
+    bool AtenderTecla(QKeyEvent *tecla);
+    // An entry picked from the open list, by mouse or arrow: into the box,
+    // then as a pick from a combo box's own list.
+    void Elegir(int fila);
 
     Definicion m_def;
     bool *m_borrando;
@@ -83,4 +101,5 @@ private:
     int m_elegida = -1;
     int m_completada = -1; // the entry the completion wrote in
     std::shared_ptr<const IndiceCompletado> m_indice; // of the entries LlenarLista put in
+    ListaDesplegable *m_lista = nullptr;
 };

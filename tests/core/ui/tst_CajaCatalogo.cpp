@@ -3,10 +3,13 @@
 #include "Pruebas.h"
 #include "Teclado.h"
 
-#include "core/ui/CajaCatalogo.h"
 #include "core/base/MensajesGrabadora.h"
+#include "core/ui/CajaCatalogo.h"
+#include "core/ui/ListaDesplegable.h"
 
+#include <QApplication>
 #include <QLineEdit>
+#include <QListView>
 #include <QPointer>
 #include <QTest>
 #include <QWidget>
@@ -35,9 +38,19 @@ private Q_SLOTS:
     void almacenesConClaveDeTexto();
     void proveedoresPorNombre_data() { AgregarMotores(); }
     void proveedoresPorNombre();
+    void teclado_data();
+    void teclado();
+    void listaAlEscribir_data() { AgregarMotores(); }
+    void listaAlEscribir();
+    void listaConElRaton_data() { AgregarMotores(); }
+    void listaConElRaton();
 
 private:
     CajaCatalogo *Nueva(const CajaCatalogo::Definicion &def);
+    // A key as the keyboard sends it: to the window, which hands it to
+    // the focused widget.
+    void Pulsar(Qt::Key tecla);
+    void Escribir(const QString &texto);
 
     BaseDePrueba m_base;
     QPointer<QWidget> m_ventana;
@@ -72,16 +85,32 @@ CajaCatalogo *tst_CajaCatalogo::Nueva(const CajaCatalogo::Definicion &def)
     caja->setGeometry(0, 0, 200, 24);
     m_otra = new QLineEdit(m_ventana);
     m_otra->setGeometry(0, 40, 200, 24);
+    m_ventana->resize(320, 240);
     m_ventana->show();
     m_ventana->activateWindow();
     caja->setFocus();
     return caja;
 }
 
+void tst_CajaCatalogo::Pulsar(Qt::Key tecla)
+{
+    QWidget *foco = QApplication::focusWidget();
+    QVERIFY(foco);
+    QTest::keyClick(foco, tecla);
+}
+
+void tst_CajaCatalogo::Escribir(const QString &texto)
+{
+    QWidget *foco = QApplication::focusWidget();
+    QVERIFY(foco);
+    Teclear(foco, texto);
+}
+
 namespace {
 
 const CajaCatalogo::Definicion Marcas = {u"MARCAS"_s, u"MARCA"_s, u"DESCRIPCION"_s, u"No existe esa Marca"_s};
-
+const CajaCatalogo::Definicion MarcasConLista = {
+    u"MARCAS"_s, u"MARCA"_s, u"DESCRIPCION"_s, u"No existe esa Marca"_s, false, u"DESCRIPCION"_s, true};
 }
 
 void tst_CajaCatalogo::completa()
@@ -240,6 +269,158 @@ void tst_CajaCatalogo::proveedoresPorNombre()
     QCOMPARE(mensajes.textos(), QStringList());
     QCOMPARE(caja->Clave(), obrien);
     QCOMPARE(intros, 2);
+}
+
+void tst_CajaCatalogo::teclado_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<bool>("conLista");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "caja de catalogo")) << motor << false;
+        QTest::newRow(NombreFila(motor, "caja de busqueda")) << motor << true;
+    }
+}
+
+// The keys as the keyboard delivers them reach the combo box, which hands
+// them to its line edit past the edit's own filters: the deleting flag,
+// the look-up on Enter and the window's turn must be seen there too.
+void tst_CajaCatalogo::teclado()
+{
+    QFETCH(bool, conLista);
+    MensajesGrabadora mensajes;
+    CajaCatalogo *caja = Nueva(conLista ? MarcasConLista : Marcas);
+    QVERIFY(QTest::qWaitForWindowActive(m_ventana));
+    QCOMPARE(QApplication::focusWidget(), caja);
+    int intros = 0;
+    connect(caja, &CajaCatalogo::Intro, this, [&intros] { ++intros; });
+    QVERIFY(caja->LlenarLista());
+    Escribir(u"al"_s);
+    QCOMPARE(caja->currentText(), u"ALFA ROJO"_s);
+    QCOMPARE(caja->lineEdit()->selectedText(), u"FA ROJO"_s);
+    Pulsar(Qt::Key_Backspace);
+    QCOMPARE(caja->currentText(), u"AL"_s);
+    Escribir(u"m"_s);
+    QCOMPARE(caja->currentText(), u"ALMA"_s);
+    Pulsar(Qt::Key_Return);
+    QCOMPARE(caja->Clave(), 7);
+    QCOMPARE(intros, 1);
+    QCOMPARE(mensajes.textos(), QStringList());
+    // The box's own popup never shows: it would take the keys that follow.
+    QVERIFY(!caja->view()->isVisible());
+    QCOMPARE(caja->Lista() != nullptr, conLista);
+}
+
+// The list drops open as the user types and follows the completion, while
+// every key goes on reaching the box.
+void tst_CajaCatalogo::listaAlEscribir()
+{
+    CajaCatalogo *caja = Nueva(MarcasConLista);
+    QVERIFY(QTest::qWaitForWindowActive(m_ventana));
+    QVERIFY(caja->LlenarLista());
+    ListaDesplegable *lista = caja->Lista();
+    QVERIFY(lista);
+    QVERIFY(!lista->Abierta());
+    Escribir(u"a"_s);
+    QVERIFY(lista->Abierta());
+    QCOMPARE(lista->Marcada(), 0);
+    QListView *vista = lista->Vista();
+    // Laid under the box inside its window, not a window of its own.
+    QVERIFY(!vista->isWindow());
+    QCOMPARE(vista->geometry().topLeft(), caja->mapTo(m_ventana, QPoint(0, caja->height())));
+    Escribir(u"lm"_s);
+    QCOMPARE(QApplication::focusWidget(), caja);
+    QCOMPARE(caja->currentText(), u"ALMA"_s);
+    QCOMPARE(caja->lineEdit()->selectedText(), u"A"_s);
+    QCOMPARE(lista->Marcada(), 1);
+    // Nothing begins with it: nothing marked, the list still open.
+    Escribir(u"z"_s);
+    QCOMPARE(caja->currentText(), u"ALMZ"_s);
+    QCOMPARE(lista->Marcada(), -1);
+    QVERIFY(lista->Abierta());
+    Pulsar(Qt::Key_Escape);
+    QVERIFY(!lista->Abierta());
+    QCOMPARE(caja->currentText(), u"ALMZ"_s);
+    // A key the filter drops opens the list all the same.
+    Escribir(u"!"_s);
+    QCOMPARE(caja->currentText(), u"ALMZ"_s);
+    QVERIFY(lista->Abierta());
+    // The arrows walk the list as picks: the entry's text and key.
+    Pulsar(Qt::Key_Down);
+    QCOMPARE(caja->currentText(), u"ALFA ROJO"_s);
+    QCOMPARE(caja->Clave(), 3);
+    Pulsar(Qt::Key_Down);
+    QCOMPARE(caja->currentText(), u"ALMA"_s);
+    QCOMPARE(caja->lineEdit()->selectedText(), u"ALMA"_s);
+    QCOMPARE(caja->Clave(), 7);
+    QCOMPARE(lista->Marcada(), 1);
+    Pulsar(Qt::Key_PageDown);
+    QCOMPARE(caja->currentText(), u"NO CLASIFICADO"_s);
+    QCOMPARE(caja->Clave(), 1);
+    // Of two entries alike, the one walked onto keeps its own key.
+    Pulsar(Qt::Key_Up);
+    QCOMPARE(caja->currentText(), u"BETA"_s);
+    QCOMPARE(lista->Marcada(), 3);
+    QCOMPARE(caja->Clave(), caja->itemData(3).toInt());
+    QCOMPARE(caja->ClaveElegida(), std::optional<qint32>(caja->itemData(3).toInt()));
+    QVERIFY(lista->Abierta());
+    Pulsar(Qt::Key_Return);
+    QVERIFY(!lista->Abierta());
+    QCOMPARE(caja->Clave(), caja->itemData(3).toInt());
+    // With the list closed the arrows are the box's again.
+    caja->lineEdit()->selectAll();
+    Escribir(u"n"_s);
+    QVERIFY(lista->Abierta());
+    QCOMPARE(lista->Marcada(), 4);
+    // Leaving the box closes it.
+    m_otra->setFocus();
+    QVERIFY(!lista->Abierta());
+    // An empty list does not open.
+    caja->setFocus();
+    caja->clear();
+    caja->setEditText(QString());
+    Escribir(u"a"_s);
+    QVERIFY(!lista->Abierta());
+}
+
+// A click on an entry picks it and closes the list; the box keeps the focus.
+// The arrow button opens and closes the same list, which follows the box.
+void tst_CajaCatalogo::listaConElRaton()
+{
+    MensajesGrabadora mensajes;
+    CajaCatalogo *caja = Nueva(MarcasConLista);
+    QVERIFY(QTest::qWaitForWindowActive(m_ventana));
+    QVERIFY(caja->LlenarLista());
+    Escribir(u"b"_s);
+    ListaDesplegable *lista = caja->Lista();
+    QVERIFY(lista->Abierta());
+    QCOMPARE(lista->Marcada(), 2);
+    QListView *vista = lista->Vista();
+    vista->scrollToTop();
+    const QRect alma = vista->visualRect(vista->model()->index(1, 0));
+    QVERIFY(alma.isValid());
+    QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, alma.center());
+    QVERIFY(!lista->Abierta());
+    QCOMPARE(caja->currentText(), u"ALMA"_s);
+    QCOMPARE(caja->Clave(), 7);
+    QCOMPARE(QApplication::focusWidget(), caja);
+    QCOMPARE(mensajes.textos(), QStringList());
+    caja->showPopup();
+    QVERIFY(lista->Abierta());
+    QCOMPARE(lista->Marcada(), 1);
+    QVERIFY(!caja->view()->isVisible());
+    caja->showPopup();
+    QVERIFY(!lista->Abierta());
+    caja->showPopup();
+    caja->hidePopup();
+    QVERIFY(!lista->Abierta());
+    // The box moving within its window (an inner window dragged) would
+    // leave the list behind: it closes.
+    caja->showPopup();
+    QVERIFY(lista->Abierta());
+    caja->move(caja->x() + 10, caja->y());
+    QVERIFY(!lista->Abierta());
+    caja->showPopup();
+    QCOMPARE(lista->Vista()->geometry().topLeft(), caja->mapTo(m_ventana, QPoint(0, caja->height())));
 }
 
 KANTELO_PRUEBA(tst_CajaCatalogo)
