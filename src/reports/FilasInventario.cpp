@@ -54,7 +54,7 @@ bool FilasInventario(const CriteriosInventario &c, FilasInforme &filas, ErrorBD 
                u"FROM EXISTENCIAS E "
                u"INNER JOIN ALMACENES M ON M.ALMACEN = E.ALMACEN "
                u"INNER JOIN ARTICULOS A ON A.ARTICULO = E.ARTICULO "
-               u"LEFT JOIN UBICACIONES U ON CAST(U.ALMACEN AS VARCHAR(10)) = TRIM(M.ALMACEN) "
+               u"LEFT JOIN UBICACIONES U ON CAST(U.ALMACEN AS VARCHAR(10)) = TRIM(E.ALMACEN) "
                u"AND U.UBICACION = A.UBICACION "
                u"LEFT JOIN MARCAS MC ON MC.MARCA = A.MARCA "
                u"LEFT JOIN SECCIONES S ON S.SECCION = A.SECCION"_s +
