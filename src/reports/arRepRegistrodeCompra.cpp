@@ -2,7 +2,6 @@
 
 #include "PiezasInforme.h"
 
-#include "core/db/Conexion.h"
 #include "output/ModEstandarVisor.h"
 
 using namespace Qt::StringLiterals;

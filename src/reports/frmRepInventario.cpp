@@ -17,6 +17,8 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 frmRepInventario::frmRepInventario(QWidget *parent) : QWidget(parent)
