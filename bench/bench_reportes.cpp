@@ -12,7 +12,9 @@
 #include "core/db/Transaccion.h"
 #include "output/Exportar.h"
 #include "reports/ARREPDOC.h"
+#include "reports/Inventario.h"
 #include "reports/ModReportes.h"
+#include "reports/arRepInventario.h"
 
 #include <benchmark/benchmark.h>
 
@@ -194,6 +196,120 @@ void Cadena(benchmark::State &estado, const QString &motor)
 
 } // namespace
 
+// The inventory report over 100,000 articles in three warehouses (300,000
+// stock rows, every one listed): its rows, its layout and the whole chain.
+// The rows go into the sales database the first time an engine needs them.
+namespace {
+
+constexpr int ArticulosInventario = 100000;
+const QStringList AlmacenesInventario = {u"71"_s, u"72"_s, u"73"_s};
+
+bool LlenarInventario()
+{
+    Transaccion t;
+    QList<QVariantList> almacenes, ubicaciones, articulos, existencias;
+    for (int a = 0; a < AlmacenesInventario.size(); ++a) {
+        almacenes.append({u"1"_s, AlmacenesInventario[a], u"ALMACEN %1"_s.arg(a + 1)});
+        for (int u = 1; u <= 50; ++u)
+            ubicaciones.append({u, u"PASILLO %1-%2"_s.arg(a + 1).arg(u), AlmacenesInventario[a].toInt()});
+    }
+    QList<QVariantList> marcas, secciones;
+    for (int i = 100; i < 150; ++i) {
+        marcas.append({i, u"MARCA %1"_s.arg(i)});
+        secciones.append({i, u"SECCION %1"_s.arg(i)});
+    }
+    for (int i = 0; i < ArticulosInventario; ++i) {
+        const QString codigo = u"INV-%1"_s.arg(i, 6, 10, QLatin1Char('0'));
+        articulos.append({codigo, u"ARTICULO DE INVENTARIO %1"_s.arg(i), u"%1.%2"_s.arg(i % 500).arg(i % 10000),
+                          1 + i % 50, 100 + i % 50, 100 + (i / 7) % 50});
+        for (int a = 0; a < AlmacenesInventario.size(); ++a)
+            existencias.append({AlmacenesInventario[a], codigo, 0, (i + a) % 40 - 5, 0});
+    }
+    return Insertar(u"INSERT INTO ALMACENES (SUCURSAL, ALMACEN, DESCRIPCION) VALUES (?, ?, ?)"_s, almacenes) &&
+           Insertar(u"INSERT INTO UBICACIONES (UBICACION, DESCRIPCION, ALMACEN) VALUES (?, ?, ?)"_s, ubicaciones) &&
+           Insertar(u"INSERT INTO MARCAS (MARCA, DESCRIPCION) VALUES (?, ?)"_s, marcas) &&
+           Insertar(u"INSERT INTO SECCIONES (SECCION, DESCRIPCION) VALUES (?, ?)"_s, secciones) &&
+           Insertar(u"INSERT INTO ARTICULOS (ARTICULO, DESCRIPCION, COSTOPROMEDIO, UBICACION, MARCA, SECCION) "
+                    u"VALUES (?, ?, ?, ?, ?, ?)"_s,
+                    articulos) &&
+           Insertar(u"INSERT INTO EXISTENCIAS (ALMACEN, ARTICULO, INICIAL, EXISTENCIA, APARTADO) "
+                    u"VALUES (?, ?, ?, ?, ?)"_s,
+                    existencias) &&
+           t.Confirmar();
+}
+
+bool AsegurarInventario(const QString &motor, benchmark::State &estado)
+{
+    static QString lleno;
+    if (!MedicionMotores::Asegurar(motor, Llenar)) {
+        estado.SkipWithError("no se pudo preparar la base");
+        return false;
+    }
+    if (lleno != motor) {
+        if (!LlenarInventario()) {
+            estado.SkipWithError("no se llenó el inventario");
+            return false;
+        }
+        lleno = motor;
+    }
+    return true;
+}
+
+bool FilasInventario(FilasInforme &filas, benchmark::State &estado)
+{
+    ErrorBD error;
+    if (!ModReportes::FilasInventario({}, filas, error)) {
+        estado.SkipWithError(qPrintable(error.descripcion()));
+        return false;
+    }
+    estado.counters["filas"] = double(filas.filas.size());
+    return true;
+}
+
+void InventarioFilas(benchmark::State &estado, const QString &motor)
+{
+    if (!AsegurarInventario(motor, estado))
+        return;
+    for (auto _ : estado) {
+        FilasInforme filas;
+        if (!FilasInventario(filas, estado))
+            return;
+    }
+}
+
+void InventarioInforme(benchmark::State &estado, const QString &motor)
+{
+    FilasInforme filas;
+    if (!AsegurarInventario(motor, estado) || !FilasInventario(filas, estado))
+        return;
+    for (auto _ : estado) {
+        arRepInventario informe(filas);
+        if (!informe.Ejecutar()) {
+            estado.SkipWithError("el informe no corrió");
+            return;
+        }
+        estado.counters["paginas"] = double(informe.Pages()->paginas.size());
+    }
+}
+
+void InventarioCadena(benchmark::State &estado, const QString &motor)
+{
+    if (!AsegurarInventario(motor, estado))
+        return;
+    for (auto _ : estado) {
+        FilasInforme filas;
+        if (!FilasInventario(filas, estado))
+            return;
+        arRepInventario informe(std::move(filas));
+        if (!informe.Ejecutar()) {
+            estado.SkipWithError("el informe no corrió");
+            return;
+        }
+    }
+}
+
+} // namespace
+
 int main(int argc, char *argv[])
 {
     return MedicionMotores::Correr(argc, argv, [](const QString &motor) {
@@ -210,5 +326,18 @@ int main(int argc, char *argv[])
         registrar("VentasInforme", Formar);
         registrar("VentasPdf", Pdf);
         registrar("VentasCadena", Cadena);
+        // Each run of the inventory reads 300,000 rows: once per repetition.
+        const auto registrarInventario = [&](const char *nombre,
+                                             void (*f)(benchmark::State &, const QString &)) {
+            benchmark::RegisterBenchmark((QString::fromLatin1(nombre) + u"/"_s + motor).toUtf8().constData(),
+                                         [motor, f](benchmark::State &e) { f(e, motor); })
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(1)
+                ->Repetitions(3)
+                ->ReportAggregatesOnly(true);
+        };
+        registrarInventario("InventarioFilas", InventarioFilas);
+        registrarInventario("InventarioInforme", InventarioInforme);
+        registrarInventario("InventarioCadena", InventarioCadena);
     });
 }

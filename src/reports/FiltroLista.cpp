@@ -1,8 +1,11 @@
 #include "FiltroLista.h"
 
+#include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
+#include "core/db/Dialecto.h"
 
 #include <QComboBox>
+#include <QStringListModel>
 
 using namespace Qt::StringLiterals;
 
@@ -18,6 +21,25 @@ bool Llenar(QComboBox *caja, const Catalogo &c, const QString &orden, ErrorBD &e
     while (q.Siguiente())
         caja->addItem(q.Valor(1).toString().trimmed(), q.Valor(0));
     caja->setCurrentIndex(0);
+    return true;
+}
+
+bool LlenarArticulos(QComboBox *inicial, QComboBox *final, ErrorBD &error)
+{
+    const QString orden = Dialecto::De(ModEstandar::ConexionPrincipal()).OrdenTexto(u"ARTICULO"_s);
+    Consulta q(u"SELECT ARTICULO FROM ARTICULOS ORDER BY "_s + orden + u", ARTICULO"_s);
+    if (!q.Ejecutar())
+        return q.Fallo(&error);
+    QStringList codigos{Todos};
+    while (q.Siguiente())
+        codigos << q.Valor(0).toString().trimmed();
+    // One block into one model: a hundred thousand codes added one by one
+    // to each box take seconds.
+    auto *modelo = new QStringListModel(codigos, inicial->parent() ? inicial->parent() : inicial);
+    for (QComboBox *caja : {inicial, final}) {
+        caja->setModel(modelo);
+        caja->setCurrentIndex(0);
+    }
     return true;
 }
 

@@ -26,6 +26,11 @@ struct Catalogo {
 // list); "TODOS" chosen. False with the error.
 bool Llenar(QComboBox *caja, const Catalogo &catalogo, const QString &orden, ErrorBD &error);
 
+// The two boxes of an article range: "TODOS", then every article code
+// (upper case, then by code point, alike on both engines), read once into
+// one model both boxes show; "TODOS" chosen in each. False with the error.
+bool LlenarArticulos(QComboBox *inicial, QComboBox *final, ErrorBD &error);
+
 enum class Estado { Todos, Clave, NoExiste, Fallo };
 struct Eleccion {
     Estado estado = Estado::Todos;

@@ -1,6 +1,7 @@
 #include "PiezasInforme.h"
 
 #include "core/base/Formato.h"
+#include "core/db/Conexion.h"
 
 using namespace Qt::StringLiterals;
 
@@ -15,24 +16,54 @@ EtiquetaInforme *Rotulo(SeccionInforme &s, const QString &nombre, const QRect &l
     return e;
 }
 
+void Columnas(SeccionInforme &encabezado, int y, SeccionInforme &detalle, std::span<const Columna> columnas)
+{
+    constexpr int Alto = 220;
+    detalle.Height = Alto + 20;
+    for (int i = 0; i < int(columnas.size()); ++i) {
+        const Columna &c = columnas[i];
+        const Qt::Alignment alineacion = c.derecha ? Qt::AlignRight : Qt::AlignLeft;
+        Rotulo(encabezado, u"Label"_s + QString::number(i + 3), QRect(c.x, y, c.ancho, Alto),
+               QString::fromUtf16(c.titulo), true, alineacion)
+            ->WordWrap = false;
+        auto *campo = detalle.Agregar<CampoInforme>(QString::fromUtf16(c.nombre), QRect(c.x, 0, c.ancho, Alto),
+                                                    QString::fromUtf16(c.dato), QString::fromUtf16(c.patron));
+        campo->WordWrap = false;
+        campo->Alignment = alineacion | Qt::AlignTop;
+    }
+}
+
 QString TituloRango(const QString &titulo, const QDate &desde, const QDate &hasta)
 {
     return titulo + u" del "_s + Formato(desde, u"dd/mm/yyyy"_s) + u"  al  "_s + Formato(hasta, u"dd/mm/yyyy"_s);
 }
 
-EtiquetaInforme *PieConHora(SeccionInforme &pie, int ancho)
+EtiquetaInforme *PieConHora(SeccionInforme &pie, int ancho, int arriba)
 {
     constexpr int Alto = 220;
-    pie.Height = 400;
-    pie.Agregar<LineaInforme>(u"LinePie"_s, 0, 40, ancho, 40);
-    Rotulo(pie, u"lblPagina"_s, QRect(0, 100, 700, Alto), u"Página"_s);
-    auto *pagina = pie.Agregar<CampoInforme>(u"txtPage"_s, QRect(750, 100, 400, Alto));
+    const int y = arriba + 100;
+    pie.Height = arriba + 400;
+    pie.Agregar<LineaInforme>(u"LinePie"_s, 0, arriba + 40, ancho, arriba + 40);
+    Rotulo(pie, u"lblPagina"_s, QRect(0, y, 700, Alto), u"Página"_s);
+    auto *pagina = pie.Agregar<CampoInforme>(u"txtPage"_s, QRect(750, y, 400, Alto));
     pagina->Alignment = Qt::AlignRight | Qt::AlignTop;
     pagina->SummaryType = CampoInforme::Resumen::NumeroPagina;
-    Rotulo(pie, u"lblDe"_s, QRect(1200, 100, 300, Alto), u"de"_s);
-    pie.Agregar<CampoInforme>(u"txtPageCount"_s, QRect(1550, 100, 400, Alto))->SummaryType =
+    Rotulo(pie, u"lblDe"_s, QRect(1200, y, 300, Alto), u"de"_s);
+    pie.Agregar<CampoInforme>(u"txtPageCount"_s, QRect(1550, y, 400, Alto))->SummaryType =
         CampoInforme::Resumen::TotalPaginas;
-    return Rotulo(pie, u"lblNow"_s, QRect(ancho - 3720, 100, 3720, Alto), QString(), false, Qt::AlignRight);
+    return Rotulo(pie, u"lblNow"_s, QRect(ancho - 3720, y, 3720, Alto), QString(), false, Qt::AlignRight);
+}
+
+EtiquetaInforme *EncabezadoEmpresa(SeccionInforme &encabezado, int ancho)
+{
+    encabezado.Height = 760;
+    EtiquetaInforme *empresa = Rotulo(encabezado, u"lblEmpresa"_s, QRect(0, 0, ancho, 300),
+                                      ModEstandar::NombreContribuyente, true, Qt::AlignHCenter);
+    empresa->Font.setPointSize(12);
+    encabezado.Agregar<LineaInforme>(u"Line1"_s, 0, 360, ancho, 360);
+    encabezado.Agregar<LineaInforme>(u"Line2"_s, 0, 420, ancho, 420);
+    encabezado.Format = [empresa] { empresa->Caption = ModEstandar::NombreContribuyente; };
+    return Rotulo(encabezado, u"lblReporte"_s, QRect(0, 480, ancho, 260), QString(), true, Qt::AlignHCenter);
 }
 
 QString Hora(const QDateTime &ahora)

@@ -4,6 +4,7 @@
 #include "FrmReporteCobranza.h"
 #include "FrmReporteVentas.h"
 #include "frmRepCorteCaja.h"
+#include "frmRepInventario.h"
 
 #include "core/shell/ModVentanas.h"
 
@@ -21,6 +22,8 @@ void RegistrarVentanas()
         u"frmRepCorteCaja"_s, [] { return new frmRepCorteCaja; }, true);
     ModVentanas::Registrar(
         u"FrmRepRCompras"_s, [] { return new FrmRepRCompras; }, true);
+    ModVentanas::Registrar(
+        u"frmRepInventario"_s, [] { return new frmRepInventario; }, true);
 }
 
 } // namespace RegistroReportes
