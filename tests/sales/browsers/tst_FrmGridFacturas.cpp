@@ -123,6 +123,8 @@ void tst_FrmGridFacturas::apertura()
     QCOMPARE(f->TxtSerie->currentText(), u"A"_s);
     QCOMPARE(Renglones(f->MSFGDocumentos), 1);
     QCOMPARE(f->MSFGDocumentos->horizontalHeaderItem(5)->text(), u"ESTATUS"_s);
+    const QString carga = DiferenciasDeCarga(f);
+    QVERIFY2(carga.isEmpty(), qPrintable(carga));
     QVERIFY(f->chkReporteDetallado && !f->chkReporteDetallado->isChecked());
     QCOMPARE(Reporte::Detallado, qint16(0));
     f->chkReporteDetallado->click();
