@@ -42,13 +42,14 @@ bool Documentos(const Reparto &r, int cuantos)
 {
     const QString numeros = u"WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < ?) "_s;
     const QString serie = u"CAST(CASE WHEN I % 2 = 0 THEN ? ELSE ? END AS VARCHAR(10))"_s;
-    return Ejecutar(u"INSERT INTO "_s + QLatin1String(r.tabla) +
-                        u" (SUCURSAL, SERIE, FOLIO, FECHA, NOMBRE, CLIENTE, CORREO, CANCELADA, SUBTOTAL, TOTAL) "_s +
-                        numeros + u"SELECT CASE WHEN I % 2 = 0 THEN 'S1' ELSE 'S2' END, "_s + serie +
-                        u", I, ?, 'CLIENTE ' || CAST(I % 500 AS VARCHAR(10)), CAST(I % 500 AS VARCHAR(10)), "
-                        u"'cliente@example.com', CASE WHEN "_s +
-                        QLatin1String(r.cancelada) + u" ELSE 0 END, 0, 0 FROM N"_s,
-                    {cuantos, QLatin1String(r.serieS1), QLatin1String(r.serieS2), u"2026-03-10 10:00:00"_s}) &&
+    return Ejecutar(
+               u"INSERT INTO "_s + QLatin1String(r.tabla) +
+                   u" (SUCURSAL, SERIE, FOLIO, FECHA, NOMBRE, CLIENTE, CORREO, CANCELADA, SUBTOTAL, TOTAL) "_s +
+                   numeros + u"SELECT CASE WHEN I % 2 = 0 THEN 'S1' ELSE 'S2' END, "_s + serie +
+                   u", I, ?, 'CLIENTE ' || CAST(I % 500 AS VARCHAR(10)), CAST(I % 500 AS VARCHAR(10)), "
+                   u"'cliente@example.com', CASE WHEN "_s +
+                   QLatin1String(r.cancelada) + u" ELSE 0 END, 0, 0 FROM N"_s,
+               {cuantos, QLatin1String(r.serieS1), QLatin1String(r.serieS2), u"2026-03-10 10:00:00"_s}) &&
            Ejecutar(u"INSERT INTO DATOSELECTRONICA (SERIE, FOLIO, UUID, CODIGOCANCELACION) "_s + numeros +
                         u"SELECT "_s + serie +
                         u", I, ? || CAST(100000000000 + I AS VARCHAR(20)), "
@@ -103,8 +104,7 @@ void Leer(benchmark::State &estado, const QString &motor)
 // The window's "Buscar" by dates over every document of its table: read,
 // grid filled, rows coloured. The invoice browser's opening pass has no
 // status query to run here.
-template <class Ventana>
-void Buscar(benchmark::State &estado, const QString &motor, int documentos)
+template <class Ventana> void Buscar(benchmark::State &estado, const QString &motor, int documentos)
 {
     if (!MedicionMotores::Asegurar(motor, Llenar)) {
         estado.SkipWithError("no se pudo preparar la base");
@@ -130,8 +130,9 @@ void Registrar(const QString &motor)
     benchmark::RegisterBenchmark(("buscarYLlenar10000/" + motor.toStdString()).c_str(),
                                  [motor](benchmark::State &e) { Buscar<FrmGridRPagos>(e, motor, Recibos); })
         ->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("facturasBuscarYLlenar10000/" + motor.toStdString()).c_str(),
-                                 [motor](benchmark::State &e) { Buscar<FrmGridFacturas>(e, motor, Facturas); })
+    benchmark::RegisterBenchmark(
+        ("facturasBuscarYLlenar10000/" + motor.toStdString()).c_str(),
+        [motor](benchmark::State &e) { Buscar<FrmGridFacturas>(e, motor, Facturas); })
         ->Unit(benchmark::kMillisecond);
 }
 

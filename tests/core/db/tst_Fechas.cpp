@@ -26,7 +26,8 @@ void tst_Fechas::textoFechaLista_data()
     QTest::newRow("texto con blanco") << QVariant(u"2026-03-10 10:00:00"_s) << u"10/03/2026 10:00:00"_s;
     QTest::newRow("texto con T") << QVariant(u"2026-03-11T23:59:59"_s) << u"11/03/2026 23:59:59"_s;
     QTest::newRow("fracciones") << QVariant(u"2026-03-10 10:00:00.123"_s) << u"10/03/2026 10:00:00"_s;
-    QTest::newRow("sin segundos, con blancos") << QVariant(u" 2026-03-10 10:05 "_s) << u"10/03/2026 10:05:00"_s;
+    QTest::newRow("sin segundos, con blancos")
+        << QVariant(u" 2026-03-10 10:05 "_s) << u"10/03/2026 10:05:00"_s;
     QTest::newRow("solo fecha") << QVariant(u"2026-03-10"_s) << u"10/03/2026 00:00:00"_s;
     QTest::newRow("día que no existe") << QVariant(u"2026-02-30 10:00:00"_s) << u"2026-02-30 10:00:00"_s;
     QTest::newRow("hora que no existe") << QVariant(u"2026-03-10 25:00:00"_s) << u"2026-03-10 25:00:00"_s;

@@ -102,14 +102,15 @@ QString Escenario::Terminar(const QStringList &ventanas)
 QString DiferenciasDeCarga(const FrmGridDocumentos *f)
 {
     QStringList diferencias;
-    const QList<QPair<QString, int>> columnas = {{u"SERIE"_s, 1000}, {u"FOLIO"_s, 1000},  {u"UUID"_s, 1000},
-                                                 {u"FECHA"_s, 1000}, {u"NOMBRE"_s, 3000}, {u"ESTATUS"_s, 1000},
-                                                 {u"CORREO"_s, 1000}};
+    const QList<QPair<QString, int>> columnas = {
+        {u"SERIE"_s, 1000},  {u"FOLIO"_s, 1000},   {u"UUID"_s, 1000},  {u"FECHA"_s, 1000},
+        {u"NOMBRE"_s, 3000}, {u"ESTATUS"_s, 1000}, {u"CORREO"_s, 1000}};
     const QTableWidget *grid = f->MSFGDocumentos;
     if (grid->columnCount() != columnas.size())
         diferencias << u"columnas: "_s + QString::number(grid->columnCount());
     for (int c = 0; c < qMin<int>(grid->columnCount(), columnas.size()); ++c) {
-        const QString titulo = grid->horizontalHeaderItem(c) ? grid->horizontalHeaderItem(c)->text() : QString();
+        const QString titulo =
+            grid->horizontalHeaderItem(c) ? grid->horizontalHeaderItem(c)->text() : QString();
         if (titulo != columnas.at(c).first || grid->columnWidth(c) != Twips(columnas.at(c).second))
             diferencias << u"columna %1: %2 %3"_s.arg(c).arg(titulo).arg(grid->columnWidth(c));
     }

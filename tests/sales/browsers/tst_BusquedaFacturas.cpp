@@ -42,10 +42,11 @@ bool Facturas()
         {127, "2026-03-13 10:00:00", Sol, 1},
     };
     for (const auto &f : filas)
-        if (!Ejecutar(u"INSERT INTO FACTURAS (SUCURSAL, SERIE, FOLIO, FECHA, NOMBRE, CLIENTE, CORREO, CANCELADA, "
-                      u"SUBTOTAL, TOTAL) VALUES ('S2', 'B', ?, ?, ?, ?, 'b@example.com', ?, 0, 0)"_s,
-                      {f.folio, QString::fromLatin1(f.fecha), f.cliente, QString::number(Cliente(f.cliente)),
-                       f.cancelada}))
+        if (!Ejecutar(
+                u"INSERT INTO FACTURAS (SUCURSAL, SERIE, FOLIO, FECHA, NOMBRE, CLIENTE, CORREO, CANCELADA, "
+                u"SUBTOTAL, TOTAL) VALUES ('S2', 'B', ?, ?, ?, ?, 'b@example.com', ?, 0, 0)"_s,
+                {f.folio, QString::fromLatin1(f.fecha), f.cliente, QString::number(Cliente(f.cliente)),
+                 f.cancelada}))
             return false;
     return Ejecutar(u"INSERT INTO DATOSELECTRONICA (SERIE, FOLIO, UUID, CODIGOCANCELACION) "
                     u"VALUES ('B', 1, 'U-B1', '211 '), ('B', 2, '', NULL)"_s);
@@ -137,8 +138,10 @@ void tst_BusquedaFacturas::filtros_data()
         QStringList mensajes;
     };
     const QList<Caso> casos = {
-        {"serie", {{}, {}, u"B"_s}, {u"B1 En Proceso De Cancelación"_s, u"B2 Sin Timbrar"_s, u"B3 Cancelada"_s,
-                                    u"B127 Cancelada"_s}, {}},
+        {"serie",
+         {{}, {}, u"B"_s},
+         {u"B1 En Proceso De Cancelación"_s, u"B2 Sin Timbrar"_s, u"B3 Cancelada"_s, u"B127 Cancelada"_s},
+         {}},
         {"cliente con apóstrofo", {Angelo}, {u"B1 En Proceso De Cancelación"_s, u"B3 Cancelada"_s}, {}},
         {"cliente y serie recortada, el folio no cuenta",
          {Sol, {}, u" B "_s, u"1"_s},

@@ -39,11 +39,12 @@ bool Desempacar(const QByteArray &crudo, const QString &carpeta)
 {
     QProcess python;
     python.start(ServidorSMTP::Python(),
-                 {u"-c"_s, u"import email, email.policy, os, sys\n"
-                           u"m = email.message_from_bytes(sys.stdin.buffer.read(), policy=email.policy.default)\n"
-                           u"for p in m.iter_attachments():\n"
-                           u"    open(os.path.join(sys.argv[1], p.get_filename()), 'wb').write(p.get_content() "
-                           u"if isinstance(p.get_content(), bytes) else p.get_payload(decode=True))\n"_s,
+                 {u"-c"_s,
+                  u"import email, email.policy, os, sys\n"
+                  u"m = email.message_from_bytes(sys.stdin.buffer.read(), policy=email.policy.default)\n"
+                  u"for p in m.iter_attachments():\n"
+                  u"    open(os.path.join(sys.argv[1], p.get_filename()), 'wb').write(p.get_content() "
+                  u"if isinstance(p.get_content(), bytes) else p.get_payload(decode=True))\n"_s,
                   carpeta});
     python.write(crudo);
     python.closeWriteChannel();
@@ -129,7 +130,8 @@ void tst_CorreoFacturas::entrega()
     QVERIFY(!emitido.isEmpty());
     const QDir salida(m_e.salida->path());
     QVERIFY(QFile::exists(salida.filePath(u"A127.xml"_s)));
-    QVERIFY(FabricaTimbres::EscribirArchivo(salida.filePath(u"A127.xml"_s), "<cfdi:Comprobante Rehecho=\"si\"/>"));
+    QVERIFY(FabricaTimbres::EscribirArchivo(salida.filePath(u"A127.xml"_s),
+                                            "<cfdi:Comprobante Rehecho=\"si\"/>"));
     const QByteArray pdf = "%PDF-1.4 factura A127";
     QVERIFY(FabricaTimbres::EscribirArchivo(salida.filePath(u"A127.PDF"_s), pdf));
     QVERIFY(Ejecutar(u"UPDATE FACTURAS SET CORREO = ? WHERE SERIE = 'A' AND FOLIO = 127"_s, {Correo}));
@@ -143,7 +145,8 @@ void tst_CorreoFacturas::entrega()
     QVERIFY(Elegir(f, u"A127"_s));
     const QString nombre = Celda(f->MSFGDocumentos, f->MSFGDocumentos->currentRow() + 1, 4).trimmed();
     QVERIFY(!nombre.isEmpty());
-    const QString leerMarca = u"SELECT COALESCE(MORDAVI, -1) FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 127"_s;
+    const QString leerMarca =
+        u"SELECT COALESCE(MORDAVI, -1) FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 127"_s;
     const qint64 sinEnviar = ValorEntero(leerMarca);
     QVERIFY(sinEnviar != 2);
     QTest::mouseClick(f->CmdEnviar, Qt::LeftButton);

@@ -168,16 +168,22 @@ void tst_FrmGridFacturas::tablaDeSerie_data()
         QTest::newRow(NombreFila(m, "recibo")) << m << u"NOTASCRED"_s << u"P"_s << u"NOTASCRED"_s;
         QTest::newRow(NombreFila(m, "en blanco")) << m << u"NOTASCRED"_s << u"  "_s << u"NOTASCRED"_s;
         QTest::newRow(NombreFila(m, "ninguna")) << m << u"FACTURAS"_s << u"ZZ"_s << u"FACTURAS"_s;
+        QTest::newRow(NombreFila(m, "nota de cargo")) << m << u"NOTASCRED"_s << u"ND"_s << u"NOTASCRED"_s;
+        QTest::newRow(NombreFila(m, "nota de descuento")) << m << u"FACTURAS"_s << u"DS"_s << u"FACTURAS"_s;
     }
 }
 
 // A series the branches declare for invoices or credit notes names the
-// table; any other keeps it.
+// table; any other (a payment, debit- or discount-note series, a blank or
+// unknown one) keeps it.
 void tst_FrmGridFacturas::tablaDeSerie()
 {
     QFETCH(QString, antes);
     QFETCH(QString, serie);
     QFETCH(QString, tabla);
+    // Debit- and discount-note series have no kind the commands know.
+    QVERIFY(Ejecutar(
+        u"UPDATE SUCURSALES SET SERIENOTACARGO = 'ND', SERIENOTADESCUENTO = 'DS' WHERE SUCURSAL = 'S2'"_s));
     QString actual = antes;
     ErrorBD error;
     QVERIFY(BusquedaDocumentos::TablaDeSerie(serie, {u"FACTURAS"_s, u"NOTASCRED"_s}, actual, error));

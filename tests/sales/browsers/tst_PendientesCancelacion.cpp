@@ -185,9 +185,9 @@ void tst_PendientesCancelacion::dosEstaciones()
     otra.Soltar();
     // The authority answers from this process: its events run while the
     // workstations ask.
-    QTRY_VERIFY_WITH_TIMEOUT((una.Leer(), otra.Leer(), una.Lineas().contains(u"fin"_s) &&
-                                                         otra.Lineas().contains(u"fin"_s)),
-                             120000);
+    QTRY_VERIFY_WITH_TIMEOUT(
+        (una.Leer(), otra.Leer(), una.Lineas().contains(u"fin"_s) && otra.Lineas().contains(u"fin"_s)),
+        120000);
     QStringList dichos;
     for (ProgramaEnBucle *e : {&una, &otra}) {
         QVERIFY2(e->Terminar() == 0, qPrintable(e->Todo()));
