@@ -1,11 +1,13 @@
 // The payment-receipt browser listing 10,000 receipts: the search read
 // alone, and the whole "Buscar" of the window (read, grid filled in one
 // block, rows coloured), offscreen. Half the receipts are stamped, a tenth
-// of those in cancellation. On the embedded database always, and on
-// PostgreSQL when KANTELO_PG names a server.
+// of those in cancellation. The invoice browser's "Buscar" over 10,000
+// invoices with electronic data in every status beside it. On the embedded
+// database always, and on PostgreSQL when KANTELO_PG names a server.
 #include "FabricaCfdi.h"
 #include "MedicionMotores.h"
 
+#include "sales/browsers/FrmGridFacturas.h"
 #include "sales/receipts/BusquedaRecibos.h"
 #include "sales/receipts/FrmGridRPagos.h"
 
@@ -22,27 +24,54 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int Recibos = 10000;
+constexpr int Facturas = 10000;
+
+// How one table's documents are spread: the series of S1 (even folios) and
+// of S2, and as conditions on the folio I which are cancelled, which have
+// electronic data (a UUID) and which of those are in cancellation.
+struct Reparto {
+    const char *tabla;
+    const char *serieS1;
+    const char *serieS2;
+    const char *cancelada;
+    const char *timbrado;
+    const char *enProceso;
+};
+
+bool Documentos(const Reparto &r, int cuantos)
+{
+    const QString numeros = u"WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < ?) "_s;
+    const QString serie = u"CAST(CASE WHEN I % 2 = 0 THEN ? ELSE ? END AS VARCHAR(10))"_s;
+    return Ejecutar(
+               u"INSERT INTO "_s + QLatin1String(r.tabla) +
+                   u" (SUCURSAL, SERIE, FOLIO, FECHA, NOMBRE, CLIENTE, CORREO, CANCELADA, SUBTOTAL, TOTAL) "_s +
+                   numeros + u"SELECT CASE WHEN I % 2 = 0 THEN 'S1' ELSE 'S2' END, "_s + serie +
+                   u", I, ?, 'CLIENTE ' || CAST(I % 500 AS VARCHAR(10)), CAST(I % 500 AS VARCHAR(10)), "
+                   u"'cliente@example.com', CASE WHEN "_s +
+                   QLatin1String(r.cancelada) + u" ELSE 0 END, 0, 0 FROM N"_s,
+               {cuantos, QLatin1String(r.serieS1), QLatin1String(r.serieS2), u"2026-03-10 10:00:00"_s}) &&
+           Ejecutar(u"INSERT INTO DATOSELECTRONICA (SERIE, FOLIO, UUID, CODIGOCANCELACION) "_s + numeros +
+                        u"SELECT "_s + serie +
+                        u", I, ? || CAST(100000000000 + I AS VARCHAR(20)), "
+                        u"CASE WHEN "_s +
+                        QLatin1String(r.enProceso) + u" THEN '211' ELSE NULL END FROM N WHERE "_s +
+                        QLatin1String(r.timbrado),
+                    {cuantos, QLatin1String(r.serieS1), QLatin1String(r.serieS2),
+                     QString(u"AAAAAAAA-1111-2222-"_s + QLatin1String(r.serieS1) + u"-"_s)});
+}
 
 bool Llenar()
 {
     FabricaCfdi::EsquemaCfdi();
-    const QString numeros = u"WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < ?) "_s;
     return Ejecutar(u"DELETE FROM SUCURSALES"_s) &&
-           Ejecutar(u"INSERT INTO SUCURSALES (SUCURSAL, SERIEPAGO) VALUES ('S1', 'P'), ('S2', 'Q')"_s) &&
-           Ejecutar(
-               u"INSERT INTO PAGOS_FAC (SUCURSAL, SERIE, FOLIO, FECHA, NOMBRE, CLIENTE, CORREO, CANCELADA, "
-               u"SUBTOTAL, TOTAL) "_s +
-                   numeros +
-                   u"SELECT CASE WHEN I % 2 = 0 THEN 'S1' ELSE 'S2' END, CASE WHEN I % 2 = 0 THEN 'P' ELSE "
-                   u"'Q' "
-                   u"END, I, ?, 'CLIENTE ' || CAST(I % 500 AS VARCHAR(10)), CAST(I % 500 AS VARCHAR(10)), "
-                   u"'cliente@example.com', CASE WHEN I % 50 = 0 THEN 1 ELSE 0 END, 0, 0 FROM N"_s,
-               {Recibos, u"2026-03-10 10:00:00"_s}) &&
-           Ejecutar(u"INSERT INTO DATOSELECTRONICA (SERIE, FOLIO, UUID, CODIGOCANCELACION) "_s + numeros +
-                        u"SELECT CASE WHEN I % 2 = 0 THEN 'P' ELSE 'Q' END, I, "
-                        u"'AAAAAAAA-1111-2222-3333-' || CAST(100000000000 + I AS VARCHAR(20)), "
-                        u"CASE WHEN I % 20 = 0 THEN '211' ELSE NULL END FROM N WHERE I % 4 < 2"_s,
-                    {Recibos});
+           Ejecutar(u"INSERT INTO SUCURSALES (SUCURSAL, SERIEPAGO, SERIEFACTURA) VALUES ('S1', 'P', 'A'), "
+                    u"('S2', 'Q', 'B')"_s) &&
+           Documentos({"PAGOS_FAC", "P", "Q", "I % 50 = 0 THEN 1", "I % 4 < 2", "I % 20 = 0"}, Recibos) &&
+           // A tenth never stamped, a tenth cancelled (some with the flag
+           // NULL), one in fifty in cancellation at the authority.
+           Documentos({"FACTURAS", "A", "B", "I % 10 = 3 THEN 1 WHEN I % 100 = 7 THEN NULL", "I % 10 <> 5",
+                       "I % 50 = 0"},
+                      Facturas);
 }
 
 BusquedaRecibos::Criterios Marzo()
@@ -72,13 +101,16 @@ void Leer(benchmark::State &estado, const QString &motor)
     }
 }
 
-void Buscar(benchmark::State &estado, const QString &motor)
+// The window's "Buscar" by dates over every document of its table: read,
+// grid filled, rows coloured. The invoice browser's opening pass has no
+// status query to run here.
+template <class Ventana> void Buscar(benchmark::State &estado, const QString &motor, int documentos)
 {
     if (!MedicionMotores::Asegurar(motor, Llenar)) {
         estado.SkipWithError("no se pudo preparar la base");
         return;
     }
-    FrmGridRPagos ventana;
+    Ventana ventana;
     ventana.show();
     ventana.TxtSerie->setCurrentText(QString());
     ventana.CHKFECHA->setChecked(true);
@@ -86,8 +118,8 @@ void Buscar(benchmark::State &estado, const QString &motor)
     ventana.dtpfechafin->setDate(QDate(2026, 3, 31));
     for (auto _ : estado)
         ventana.cmdbuscar->click();
-    if (ventana.MSFGDocumentos->rowCount() != Recibos)
-        estado.SkipWithError("la rejilla no mostró los recibos");
+    if (ventana.MSFGDocumentos->rowCount() != documentos)
+        estado.SkipWithError("la rejilla no mostró los documentos");
 }
 
 void Registrar(const QString &motor)
@@ -96,7 +128,11 @@ void Registrar(const QString &motor)
         Leer(e, motor);
     })->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("buscarYLlenar10000/" + motor.toStdString()).c_str(),
-                                 [motor](benchmark::State &e) { Buscar(e, motor); })
+                                 [motor](benchmark::State &e) { Buscar<FrmGridRPagos>(e, motor, Recibos); })
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(
+        ("facturasBuscarYLlenar10000/" + motor.toStdString()).c_str(),
+        [motor](benchmark::State &e) { Buscar<FrmGridFacturas>(e, motor, Facturas); })
         ->Unit(benchmark::kMillisecond);
 }
 

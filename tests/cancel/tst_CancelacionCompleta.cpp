@@ -35,21 +35,6 @@ QByteArray RespuestaAteb(const QString &estatus)
         .toUtf8();
 }
 
-QByteArray RespuestaSat(const QString &estado, const QString &estatus)
-{
-    return (u"<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><ConsultaResponse "
-            u"xmlns=\"http://tempuri.org/\"><ConsultaResult xmlns:a=\"urn:a\"><a:CodigoEstatus>"_s +
-            ModConsultaCancelacionSAT::CodigoSatisfactorio + u"</a:CodigoEstatus><a:EsCancelable>Cancelable sin "
-            u"aceptación</a:EsCancelable><a:Estado>"_s + estado + u"</a:Estado><a:EstatusCancelacion>"_s + estatus +
-            u"</a:EstatusCancelacion></ConsultaResult></ConsultaResponse></s:Body></s:Envelope>"_s)
-        .toUtf8();
-}
-
-qint64 Devoluciones()
-{
-    return ValorEntero(u"SELECT COUNT(*) FROM MOVTOS WHERE CONCEPTO = 'FAC+'"_s);
-}
-
 } // namespace
 
 // The cash invoice cancelled from the entry to the authority's answer, with
@@ -140,7 +125,7 @@ QStringList tst_CancelacionCompleta::Cancelar()
 void tst_CancelacionCompleta::aceptadaYCancelada()
 {
     m_ateb.ResponderXml(200, RespuestaAteb(u"201"_s));
-    m_sat.ResponderXml(200, RespuestaSat(u"Cancelado"_s, u"Cancelado sin aceptación"_s));
+    m_sat.ResponderXml(200, FabricaCancelacion::RespuestaSat(u"Cancelado"_s, u"Cancelado sin aceptación"_s));
     const qint32 ticket = FabricaCancelacion::TicketContado();
     QCOMPARE(Cancelar(),
              (QStringList{u"Kantelo | El Documento Electronico ha sido Cancelalado"_s,
@@ -149,7 +134,7 @@ void tst_CancelacionCompleta::aceptadaYCancelada()
                           u"Cancelación de FACTURAS | CFDI Cancelado"_s + Senas(Mensajes::Icono::Informacion)}));
     QCOMPARE(FabricaCancelacion::CodigoYAcuse(u"A"_s, Folio).value(0), u"201"_s);
     QCOMPARE(ValorEntero(u"SELECT CANCELADA FROM FACTURAS WHERE SERIE = 'A' AND FOLIO = ?"_s, {Folio}), 1);
-    QCOMPARE(Devoluciones(), 1);
+    QCOMPARE(FabricaCancelacion::Devoluciones(), 1);
     QCOMPARE(ValorEntero(u"SELECT CANCELADA FROM TICKET WHERE FOLIO = ?"_s, {ticket}), 1);
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM CANCELACION WHERE SERIE = 'A' AND FOLIO = ?"_s, {Folio}), 1);
 }
@@ -171,7 +156,7 @@ void tst_CancelacionCompleta::enProcesoYDespues()
     QFETCH(QString, estado);
     QFETCH(QString, estatus);
     m_ateb.ResponderXml(200, RespuestaAteb(u"201"_s));
-    m_sat.ResponderXml(200, RespuestaSat(estado, estatus));
+    m_sat.ResponderXml(200, FabricaCancelacion::RespuestaSat(estado, estatus));
     const QStringList vistos = Cancelar();
     QCOMPARE(vistos.value(0), u"Kantelo | El Documento Electronico ha sido Cancelalado"_s);
     if (estatus == u"En proceso"_s) {
@@ -186,15 +171,15 @@ void tst_CancelacionCompleta::enProcesoYDespues()
                          {Folio}));
     }
     QCOMPARE(ValorEntero(u"SELECT CANCELADA FROM FACTURAS WHERE SERIE = 'A' AND FOLIO = ?"_s, {Folio}), 0);
-    QCOMPARE(Devoluciones(), 0);
+    QCOMPARE(FabricaCancelacion::Devoluciones(), 0);
 
     MensajesGrabadora mensajes;
     for (int vez = 0; vez < 2; ++vez) {
-        m_sat.ResponderXml(200, RespuestaSat(u"Cancelado"_s, u"Cancelado sin aceptación"_s));
+        m_sat.ResponderXml(200, FabricaCancelacion::RespuestaSat(u"Cancelado"_s, u"Cancelado sin aceptación"_s));
         QVERIFY(ModConsultaCancelacionSAT::ConsultaEstatusSAT(u"A"_s, Folio, u"PASIVA"_s));
     }
     QCOMPARE(ValorEntero(u"SELECT CANCELADA FROM FACTURAS WHERE SERIE = 'A' AND FOLIO = ?"_s, {Folio}), 1);
-    QCOMPARE(Devoluciones(), 1);
+    QCOMPARE(FabricaCancelacion::Devoluciones(), 1);
     QCOMPARE(mensajes.textos().filter(u"será cancelado automaticamente"_s).size(), 1);
 }
 

@@ -25,6 +25,7 @@
 #include "sales/invoice/GuardadoDocumento.h"
 #include "sales/creditnotes/RegistroNotasCredito.h"
 #include "sales/creditnotes/frmNotasDeCredito.h"
+#include "sales/browsers/FrmGridFacturas.h"
 #include "sales/invoice/frmFacturacion.h"
 #include "sales/quotes/frmCotizaciones.h"
 #include "output/ModEstandarVisor.h"
@@ -57,6 +58,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -257,6 +259,55 @@ bool CapturarFacturacion(const QString &salida)
     ventana->txtTipoDeComprobante->setEditText(QStringLiteral("P - Pago"));
     ok = Capturar(QDir(salida).filePath(QStringLiteral("frmFacturacion_pago.png"))) && ok;
     // Deleted rather than closed: closing a window with lines asks first.
+    delete ventana;
+    return ok;
+}
+
+// The invoice browser listing the branch's series with a document in each
+// status a clerk meets: stamped, never stamped, in cancellation at the
+// authority, cancelled (one with its flag NULL). Its opening pass would
+// ask the authority about the one in cancellation: here nothing is asked.
+bool CapturarNavegadorFacturas(const QString &salida)
+{
+    const QString factura = QStringLiteral(
+        "INSERT INTO FACTURAS (SUCURSAL, SERIE, FOLIO, FECHA, NOMBRE, CLIENTE, CORREO, CANCELADA, SUBTOTAL, TOTAL) "
+        "VALUES ((SELECT MIN(SUCURSAL) FROM SUCURSALES), 'A', ?, ?, ?, '1', ?, ?, 0, 0)");
+    const QString datos =
+        QStringLiteral("INSERT INTO DATOSELECTRONICA (SERIE, FOLIO, UUID, CODIGOCANCELACION) VALUES ('A', ?, ?, ?)");
+    const auto dia = [](int antes) {
+        return QDateTime::currentDateTime().addDays(-antes).toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    };
+    const QString centro = QStringLiteral("FERRETERIA DEL CENTRO SA DE CV");
+    const QString bajio = QStringLiteral("CONSTRUCTORA DEL BAJIO SA DE CV");
+    const QString correoCentro = QStringLiteral("compras@ferreteriadelcentro.mx");
+    const QString correoBajio = QStringLiteral("pagos@constructorabajio.mx");
+    const QVariant nulo;
+    const bool sembradas =
+        Ejecutar(factura, {101, dia(3), centro, correoCentro, 0}) &&
+        Ejecutar(datos, {101, QStringLiteral("5FB2822E-396D-4725-8521-CDC4BDD20C01"), nulo}) &&
+        Ejecutar(factura, {102, dia(2), bajio, correoBajio, 0}) &&
+        Ejecutar(factura, {103, dia(2), centro, correoCentro, 0}) &&
+        Ejecutar(datos, {103, QStringLiteral("5FB2822E-396D-4725-8521-CDC4BDD20C03"), QStringLiteral("211")}) &&
+        Ejecutar(factura, {104, dia(1), bajio, correoBajio, 1}) &&
+        Ejecutar(datos, {104, QStringLiteral("5FB2822E-396D-4725-8521-CDC4BDD20C04"), QStringLiteral("201")}) &&
+        Ejecutar(factura, {105, dia(0), centro, correoCentro, nulo}) &&
+        Ejecutar(factura, {106, dia(0), bajio, correoBajio, 0}) &&
+        Ejecutar(datos, {106, QStringLiteral("5FB2822E-396D-4725-8521-CDC4BDD20C06"), nulo});
+    if (!sembradas) {
+        QTextStream(stderr) << "No se pudieron sembrar las facturas del navegador\n";
+        return false;
+    }
+    const auto consulta = std::exchange(FrmGridDocumentos::ConsultaEstatusSAT, nullptr);
+    auto *ventana = qobject_cast<FrmGridFacturas *>(ModVentanas::Mostrar(QStringLiteral("FrmGridFacturas")));
+    FrmGridDocumentos::ConsultaEstatusSAT = consulta;
+    if (!ventana) {
+        QTextStream(stderr) << "No se abrió FrmGridFacturas\n";
+        return false;
+    }
+    ventana->TxtSerie->setCurrentText(QStringLiteral("A"));
+    QTest::mouseClick(ventana->cmdbuscar, Qt::LeftButton);
+    ventana->MSFGDocumentos->setCurrentCell(2, 0);
+    const bool ok = Capturar(QDir(salida).filePath(QStringLiteral("FrmGridFacturas_estados.png")));
     delete ventana;
     return ok;
 }
@@ -523,6 +574,7 @@ int main(int argc, char *argv[])
     ok = CapturarCotizacion(salida) && ok;
     ok = CapturarSurtimiento(salida) && ok;
     ok = CapturarMovimiento(salida) && ok;
+    ok = CapturarNavegadorFacturas(salida) && ok;
     delete ModEstandar::VentanaPrincipal.data();
     ok = CapturarVisor(salida) && ok;
     ok = CapturarCorreo(salida, mensajes) && ok;

@@ -7,6 +7,7 @@
 #include "FilasLeidas.h"
 
 #include "cancel/ModCancelacion_Ateb.h"
+#include "cancel/ModConsultaCancelacionSAT.h"
 #include "cancel/TablasServiciosCancelacion.h"
 #include "cfdi/cfdi40/TimbradoCfdi40.h"
 #include "core/base/MensajesGrabadora.h"
@@ -113,6 +114,21 @@ QStringList CodigoYAcuse(const QString &serie, qint32 folio)
                                 .value(0))
         fila << c.section(u'=', 1);
     return fila;
+}
+
+QByteArray RespuestaSat(const QString &estado, const QString &estatus)
+{
+    return (u"<s:Envelope xmlns:s=\"http://schemas.xmlsoap.org/soap/envelope/\"><s:Body><ConsultaResponse "
+            u"xmlns=\"http://tempuri.org/\"><ConsultaResult xmlns:a=\"urn:a\"><a:CodigoEstatus>"_s +
+            ModConsultaCancelacionSAT::CodigoSatisfactorio + u"</a:CodigoEstatus><a:EsCancelable>Cancelable sin "
+            u"aceptación</a:EsCancelable><a:Estado>"_s + estado + u"</a:Estado><a:EstatusCancelacion>"_s + estatus +
+            u"</a:EstatusCancelacion></ConsultaResult></ConsultaResponse></s:Body></s:Envelope>"_s)
+        .toUtf8();
+}
+
+qint64 Devoluciones()
+{
+    return ValorEntero(u"SELECT COUNT(*) FROM MOVTOS WHERE CONCEPTO = 'FAC+'"_s);
 }
 
 qint32 FacturarTickets(const QString &ticket1, const QString &ticket2, bool global, QString *motivo)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -36,6 +37,13 @@ qint32 TicketContado();
 // The document's CODIGOCANCELACION and ACUSECANCELACION as text (NULL as
 // "<nulo>").
 QStringList CodigoYAcuse(const QString &serie, qint32 folio);
+
+// The authority's answer to a status query, satisfactory, with the
+// document's state ("Vigente", "Cancelado") and its cancellation's status.
+QByteArray RespuestaSat(const QString &estado, const QString &estatus);
+
+// The goods that came back from cancelled invoices: their "FAC+" movements.
+qint64 Devoluciones();
 
 // An invoice of series A made from those tickets, saved as the window saves
 // it: its folio, or 0 (the reason in 'motivo') when the save refused it.

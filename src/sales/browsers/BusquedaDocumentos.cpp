@@ -15,13 +15,15 @@ namespace BusquedaDocumentos {
 namespace {
 
 // A NULL CANCELADA counts as cancelled, as it always showed; a blank UUID
-// is none, as the old server's comparison ignored trailing blanks.
+// is none, as the old server's comparison ignored trailing blanks, and so
+// are blanks around the cancellation code: the opening pass queries such a
+// document as in process, and the list says so too.
 QString Cabeza(const QString &tabla)
 {
     return u"SELECT F.SERIE, F.FOLIO, D.UUID, F.FECHA, F.NOMBRE, "
            u"CASE WHEN COALESCE(F.CANCELADA, 1) = 0 THEN "
            u"CASE WHEN COALESCE(TRIM(D.UUID), '') <> '' THEN "
-           u"CASE WHEN COALESCE(D.CODIGOCANCELACION, '') IN ('211', '214') THEN '"_s +
+           u"CASE WHEN COALESCE(TRIM(D.CODIGOCANCELACION), '') IN ('211', '214') THEN '"_s +
            EnProcesoDeCancelacion + u"' ELSE '"_s + Timbrada + u"' END ELSE '"_s + SinTimbrar +
            u"' END ELSE '"_s + Cancelada + u"' END AS STATUS, F.CORREO FROM "_s + tabla +
            u" F LEFT JOIN DATOSELECTRONICA D ON F.SERIE = D.SERIE AND F.FOLIO = D.FOLIO"_s;

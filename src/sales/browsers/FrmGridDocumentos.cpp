@@ -237,13 +237,23 @@ void FrmGridDocumentos::LlenarMSFGDocumentos(const QList<BusquedaDocumentos::Ren
         for (int c = 0; c < columnas; ++c)
             MSFGDocumentos->horizontalHeaderItem(c)->setText(
                 QString::fromLatin1(BusquedaDocumentos::Columnas[c]));
-        for (qsizetype i = 0; i < renglones.size(); ++i)
-            for (int c = 0; c < columnas; ++c)
-                MSFGDocumentos->setItem(int(i), c, new QTableWidgetItem(renglones.at(i)[c]));
+        // Each item is made in its row's colour: colouring ten thousand rows
+        // afterwards changed every item once more.
+        for (qsizetype i = 0; i < renglones.size(); ++i) {
+            const QColor &color = i % 2 == 0 ? ColorRenglonNon : ColorRenglonPar;
+            for (int c = 0; c < columnas; ++c) {
+                auto *item = new QTableWidgetItem(renglones.at(i)[c]);
+                item->setBackground(color);
+                MSFGDocumentos->setItem(int(i), c, item);
+            }
+        }
+        QPalette paleta = MSFGDocumentos->palette();
+        paleta.setColor(QPalette::Base, ColorRenglonNon);
+        MSFGDocumentos->setPalette(paleta);
         MSFGDocumentos->setCurrentCell(0, 0);
     }
     MSFGDocumentos->setUpdatesEnabled(true);
-    if (M.colorearSiempre || !renglones.isEmpty())
+    if (M.colorearSiempre && renglones.isEmpty())
         ColoreaRenglonesGrid(MSFGDocumentos);
 }
 

@@ -3,10 +3,15 @@
 #include "FabricaCancelacion.h"
 #include "VentanasPrueba.h"
 
+#include "core/base/CajaNumero.h"
+#include "core/base/Geometria.h"
 #include "doclines/GridDocumento.h"
+#include "output/Reporte.h"
 #include "sales/browsers/FrmGridDocumentos.h"
 #include "sales/browsers/RegistroConsultaDocumentos.h"
 
+#include <QCheckBox>
+#include <QDateEdit>
 #include <QTableWidget>
 
 using namespace Qt::StringLiterals;
@@ -92,6 +97,35 @@ QString Escenario::Terminar(const QStringList &ventanas)
     base.Limpiar();
     salida.reset();
     return descripcion;
+}
+
+QString DiferenciasDeCarga(const FrmGridDocumentos *f)
+{
+    QStringList diferencias;
+    const QList<QPair<QString, int>> columnas = {
+        {u"SERIE"_s, 1000},  {u"FOLIO"_s, 1000},   {u"UUID"_s, 1000},  {u"FECHA"_s, 1000},
+        {u"NOMBRE"_s, 3000}, {u"ESTATUS"_s, 1000}, {u"CORREO"_s, 1000}};
+    const QTableWidget *grid = f->MSFGDocumentos;
+    if (grid->columnCount() != columnas.size())
+        diferencias << u"columnas: "_s + QString::number(grid->columnCount());
+    for (int c = 0; c < qMin<int>(grid->columnCount(), columnas.size()); ++c) {
+        const QString titulo =
+            grid->horizontalHeaderItem(c) ? grid->horizontalHeaderItem(c)->text() : QString();
+        if (titulo != columnas.at(c).first || grid->columnWidth(c) != Twips(columnas.at(c).second))
+            diferencias << u"columna %1: %2 %3"_s.arg(c).arg(titulo).arg(grid->columnWidth(c));
+    }
+    if (Renglones(grid) != 1 || !Celda(grid, 1, 0).isEmpty())
+        diferencias << u"renglones: "_s + QString::number(Renglones(grid));
+    if (f->dtpfecha->date() != QDate::currentDate() || f->dtpfechafin->date() != QDate::currentDate())
+        diferencias << u"fechas: "_s + f->dtpfecha->date().toString(Qt::ISODate) + u" "_s +
+                           f->dtpfechafin->date().toString(Qt::ISODate);
+    if (f->CHKFECHA->isChecked())
+        diferencias << u"fecha marcada"_s;
+    if (f->TDBFOLIO->Valor() != Decimal(0))
+        diferencias << u"folio: "_s + f->TDBFOLIO->Valor().Texto();
+    if (f->chkReporteDetallado && (f->chkReporteDetallado->isChecked() || Reporte::Detallado != 0))
+        diferencias << u"detalle"_s;
+    return diferencias.join(u"; "_s);
 }
 
 QStringList Lista(const QTableWidget *grid)

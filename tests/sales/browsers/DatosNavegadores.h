@@ -46,6 +46,11 @@ struct Escenario {
     QString Terminar(const QStringList &ventanas);
 };
 
+// What a freshly opened browser shows otherwise than every browser loads:
+// the start headers and widths over one empty row, today in both pickers,
+// the date switch off, folio 0, no printout detail. Empty when all is so.
+QString DiferenciasDeCarga(const FrmGridDocumentos *f);
+
 // Series and folio of each row, and its status.
 QStringList Lista(const QTableWidget *grid);
 // The row of that series and folio made current; false when not listed.

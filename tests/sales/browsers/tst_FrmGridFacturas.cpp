@@ -36,6 +36,7 @@ namespace {
 
 const QString Navegador = u"FrmGridFacturas"_s;
 const QString Consultas = u"frmConsultaCancelacion"_s;
+const QString Factura = u"frmFacturacion"_s;
 
 } // namespace
 
@@ -61,6 +62,8 @@ private Q_SLOTS:
     void comandos();
     void sinRenglones_data() { AgregarMotores(); }
     void sinRenglones();
+    void nuevo_data();
+    void nuevo();
     void cancelarConPermiso_data();
     void cancelarConPermiso();
     void consultas_data() { AgregarMotores(); }
@@ -93,7 +96,7 @@ void tst_FrmGridFacturas::init()
 
 void tst_FrmGridFacturas::cleanup()
 {
-    const QString errores = m_e.Terminar({Navegador, Consultas});
+    const QString errores = m_e.Terminar({Navegador, Consultas, Factura});
     QVERIFY2(errores.isEmpty(), qPrintable(errores));
 }
 
@@ -120,6 +123,8 @@ void tst_FrmGridFacturas::apertura()
     QCOMPARE(f->TxtSerie->currentText(), u"A"_s);
     QCOMPARE(Renglones(f->MSFGDocumentos), 1);
     QCOMPARE(f->MSFGDocumentos->horizontalHeaderItem(5)->text(), u"ESTATUS"_s);
+    const QString carga = DiferenciasDeCarga(f);
+    QVERIFY2(carga.isEmpty(), qPrintable(carga));
     QVERIFY(f->chkReporteDetallado && !f->chkReporteDetallado->isChecked());
     QCOMPARE(Reporte::Detallado, qint16(0));
     f->chkReporteDetallado->click();
@@ -163,16 +168,22 @@ void tst_FrmGridFacturas::tablaDeSerie_data()
         QTest::newRow(NombreFila(m, "recibo")) << m << u"NOTASCRED"_s << u"P"_s << u"NOTASCRED"_s;
         QTest::newRow(NombreFila(m, "en blanco")) << m << u"NOTASCRED"_s << u"  "_s << u"NOTASCRED"_s;
         QTest::newRow(NombreFila(m, "ninguna")) << m << u"FACTURAS"_s << u"ZZ"_s << u"FACTURAS"_s;
+        QTest::newRow(NombreFila(m, "nota de cargo")) << m << u"NOTASCRED"_s << u"ND"_s << u"NOTASCRED"_s;
+        QTest::newRow(NombreFila(m, "nota de descuento")) << m << u"FACTURAS"_s << u"DS"_s << u"FACTURAS"_s;
     }
 }
 
 // A series the branches declare for invoices or credit notes names the
-// table; any other keeps it.
+// table; any other (a payment, debit- or discount-note series, a blank or
+// unknown one) keeps it.
 void tst_FrmGridFacturas::tablaDeSerie()
 {
     QFETCH(QString, antes);
     QFETCH(QString, serie);
     QFETCH(QString, tabla);
+    // Debit- and discount-note series have no kind the commands know.
+    QVERIFY(Ejecutar(
+        u"UPDATE SUCURSALES SET SERIENOTACARGO = 'ND', SERIENOTADESCUENTO = 'DS' WHERE SUCURSAL = 'S2'"_s));
     QString actual = antes;
     ErrorBD error;
     QVERIFY(BusquedaDocumentos::TablaDeSerie(serie, {u"FACTURAS"_s, u"NOTASCRED"_s}, actual, error));
@@ -237,6 +248,51 @@ void tst_FrmGridFacturas::sinRenglones()
     for (QPushButton *b : {f->CmdVisualizar, f->CmdXML, f->CmdCancelar, f->CmdEnviar, f->cmdEstatusSAT})
         QTest::mouseClick(b, Qt::LeftButton);
     QCOMPARE(m_e.llamadas, QStringList());
+    QCOMPARE(m_e.mensajes->textos(), QStringList());
+}
+
+void tst_FrmGridFacturas::nuevo_data()
+{
+    cancelarConPermiso_data();
+}
+
+// "Nuevo" turns the invoice window, by its name, to an invoice, read with
+// the permission at the click; an open one is not made again.
+void tst_FrmGridFacturas::nuevo()
+{
+    QFETCH(QVariant, permiso);
+    QFETCH(bool, permitido);
+    int hechas = 0;
+    ModVentanas::Registrar(
+        Factura,
+        [&hechas] {
+            ++hechas;
+            auto *ventana = new QWidget;
+            auto *documento = new QComboBox(ventana);
+            documento->setObjectName(u"cmbDocumento"_s);
+            documento->addItems({u"Factura"_s, u"Recibo de Pago"_s, u"Factura Global"_s});
+            documento->setCurrentIndex(1);
+            return ventana;
+        },
+        false);
+    FrmGridFacturas *f = Abrir();
+    QVERIFY(f);
+    QVERIFY(Ejecutar(u"UPDATE USUARIOS SET PFACTURA = ?"_s, {permiso}));
+    QTest::mouseClick(f->CmdNuevo, Qt::LeftButton);
+    QWidget *factura = ModVentanas::Abierta(Factura);
+    QCOMPARE(factura != nullptr, permitido);
+    if (!permitido) {
+        QCOMPARE(m_e.mensajes->textos(), QStringList{u"No tiene permiso para esta opción"_s});
+        QCOMPARE(m_e.mensajes->mensajes().at(0).titulo, u"Generar Nuevo Documentos"_s);
+        QCOMPARE(m_e.mensajes->mensajes().at(0).icono, Mensajes::Icono::Informacion);
+        return;
+    }
+    auto *documento = factura->findChild<QComboBox *>(u"cmbDocumento"_s);
+    QCOMPARE(documento->currentText(), u"Factura"_s);
+    documento->setCurrentIndex(2);
+    QTest::mouseClick(f->CmdNuevo, Qt::LeftButton);
+    QCOMPARE(hechas, 1);
+    QCOMPARE(documento->currentText(), u"Factura"_s);
     QCOMPARE(m_e.mensajes->textos(), QStringList());
 }
 

@@ -9,6 +9,7 @@
 #include "core/base/MensajesGrabadora.h"
 #include "core/shell/ModVentanas.h"
 #include "doclines/GridDocumento.h"
+#include "output/Reporte.h"
 #include "sales/browsers/FrmGridNotasDeCredito.h"
 #include "sales/browsers/RegistroConsultaDocumentos.h"
 
@@ -86,6 +87,7 @@ FrmGridNotasDeCredito *tst_FrmGridNotasDeCredito::Abrir()
 // invoice are in process, and neither of the invoice browser's buttons.
 void tst_FrmGridNotasDeCredito::apertura()
 {
+    Reporte::Detallado = 1;
     FrmGridNotasDeCredito *f = Abrir();
     QVERIFY(f);
     QCOMPARE(m_e.llamadas, QStringList());
@@ -93,6 +95,8 @@ void tst_FrmGridNotasDeCredito::apertura()
     QCOMPARE(f->Label3->text(), u"Módulo de Notas de Crédito"_s);
     QCOMPARE(f->LblBusquedaPor->text(), u"Busqueda de Notas de Credito por:"_s);
     QCOMPARE(f->TxtSerie->currentText(), u"NC"_s);
+    const QString carga = DiferenciasDeCarga(f);
+    QVERIFY2(carga.isEmpty(), qPrintable(carga));
     QVERIFY(!f->CmdPeticiones && !f->cmdEstatusSAT);
     QVERIFY(!f->findChild<QPushButton *>(u"cmdEstatusSAT"_s));
     QVERIFY(f->chkReporteDetallado);

@@ -1,0 +1,67 @@
+#include "Pruebas.h"
+
+#include "core/db/Fechas.h"
+
+#include <QTest>
+
+#include <ctime>
+
+using namespace Qt::StringLiterals;
+
+// A date column as the lists show it, from what either engine gives back:
+// PostgreSQL's QDateTime or QDate, SQLite's stored text.
+class tst_Fechas : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void textoFechaLista_data();
+    void textoFechaLista();
+    void horaDeCambioDeHorario();
+};
+KANTELO_PRUEBA(tst_Fechas)
+
+void tst_Fechas::textoFechaLista_data()
+{
+    QTest::addColumn<QVariant>("valor");
+    QTest::addColumn<QString>("texto");
+    QTest::newRow("texto con blanco") << QVariant(u"2026-03-10 10:00:00"_s) << u"10/03/2026 10:00:00"_s;
+    QTest::newRow("texto con T") << QVariant(u"2026-03-11T23:59:59"_s) << u"11/03/2026 23:59:59"_s;
+    QTest::newRow("fracciones") << QVariant(u"2026-03-10 10:00:00.123"_s) << u"10/03/2026 10:00:00"_s;
+    QTest::newRow("sin segundos, con blancos")
+        << QVariant(u" 2026-03-10 10:05 "_s) << u"10/03/2026 10:05:00"_s;
+    QTest::newRow("solo fecha") << QVariant(u"2026-03-10"_s) << u"10/03/2026 00:00:00"_s;
+    QTest::newRow("día que no existe") << QVariant(u"2026-02-30 10:00:00"_s) << u"2026-02-30 10:00:00"_s;
+    QTest::newRow("hora que no existe") << QVariant(u"2026-03-10 25:00:00"_s) << u"2026-03-10 25:00:00"_s;
+    QTest::newRow("otro separador") << QVariant(u"2026-03-10x10:00:00"_s) << u"2026-03-10x10:00:00"_s;
+    QTest::newRow("no es fecha") << QVariant(u" ayer "_s) << u"ayer"_s;
+    QTest::newRow("nulo") << QVariant() << QString();
+    QTest::newRow("QDateTime") << QVariant(QDateTime(QDate(2026, 3, 10), QTime(9, 5, 7)))
+                               << u"10/03/2026 09:05:07"_s;
+    QTest::newRow("QDate") << QVariant(QDate(2026, 3, 10)) << u"10/03/2026 00:00:00"_s;
+}
+
+void tst_Fechas::textoFechaLista()
+{
+    QFETCH(QVariant, valor);
+    QFETCH(QString, texto);
+    QCOMPARE(ModEstandar::TextoFechaLista(valor), texto);
+}
+
+// An hour the change to summer time skipped on the workstation's zone is
+// listed as it was stored, not moved.
+void tst_Fechas::horaDeCambioDeHorario()
+{
+    const QByteArray antes = qgetenv("TZ");
+    const bool habia = qEnvironmentVariableIsSet("TZ");
+    qputenv("TZ", "America/Mexico_City");
+    tzset();
+    // Mexico City went from 02:00 to 03:00 on 5 April 2015.
+    const QString texto = ModEstandar::TextoFechaLista(u"2015-04-05 02:30:00"_s);
+    if (habia)
+        qputenv("TZ", antes);
+    else
+        qunsetenv("TZ");
+    tzset();
+    QCOMPARE(texto, u"05/04/2015 02:30:00"_s);
+}
+
+#include "tst_Fechas.moc"
