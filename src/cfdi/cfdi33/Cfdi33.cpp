@@ -264,6 +264,10 @@ bool CertificadoDelSello(const QString &serie, const QString &noCertificado,
     for (const QString &archivo : archivos) {
         if (ModEstandar::SinBlancosAlrededor(archivo).isEmpty())
             continue;
+        // Certificates are files of the data folder, never found elsewhere.
+        if (!SeriesDocumentos::NombreDentroDeCarpeta(archivo))
+            return Rechazar(error, QStringLiteral("el certificado \"") + archivo +
+                                       QStringLiteral("\" no es un archivo de la carpeta de datos"));
         auto leido = LlaveEnMemoria::LlavePublica(VARIABLESPKI::RutaArchivo(archivo));
         if (leido && !noCertificado.isEmpty() && leido->NumeroCertificado() == noCertificado) {
             certificado = std::move(leido);

@@ -20,8 +20,10 @@
 
 #include <QDir>
 #include <QDomDocument>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QTest>
+#include <QUrl>
 
 #include <functional>
 
@@ -104,6 +106,46 @@ bool Sellar(const Documento &d, const QString &xslt, QByteArray &cadena)
                     {sello, QString::fromUtf8(cadena), d.serie, d.folio});
 }
 
+// The schema's verdict on a written file less its addenda, whose strict
+// wildcard refuses any element: empty when it accepts it.
+QString FalloEsquema(const QByteArray &bytes, const QString &esquema, const QString &carpeta)
+{
+    QByteArray sinAddenda = bytes;
+    const qsizetype desde = sinAddenda.indexOf("\t<cfdi:Addenda>");
+    if (desde >= 0) {
+        const QByteArray fin = "</cfdi:Addenda> \r\n";
+        const qsizetype hasta = sinAddenda.indexOf(fin, desde);
+        if (hasta < 0)
+            return u"la addenda no cierra"_s;
+        sinAddenda.remove(desde, hasta + fin.size() - desde);
+    }
+    const QString copia = QDir(carpeta).filePath(u"esquema.xml"_s);
+    if (!FabricaTimbres::EscribirArchivo(copia, sinAddenda))
+        return u"no se pudo escribir "_s + copia;
+    QByteArray salida, errores;
+    if (FabricaTimbres::Herramienta(u"xmllint"_s, {u"--noout"_s, u"--schema"_s, esquema, copia}, &salida,
+                                    &errores) != 0)
+        return QString::fromUtf8(errores);
+    return {};
+}
+
+// A schema of the version with the stamp's (TFD 1.0) beside it, so that the
+// complement's strict wildcard judges the stamp too.
+QString EsquemaConTimbre(const QString &carpeta, const QString &esquemaVersion)
+{
+    const QString ruta = QDir(carpeta).filePath(u"con-timbre.xsd"_s);
+    const QByteArray texto =
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+        "<xs:schema xmlns:xs=\"http://www.w3.org/2001/XMLSchema\">\n"
+        "  <xs:import namespace=\"http://www.sat.gob.mx/cfd/3\" schemaLocation=\"" +
+        QUrl::fromLocalFile(esquemaVersion).toEncoded() +
+        "\"/>\n"
+        "  <xs:import namespace=\"http://www.sat.gob.mx/TimbreFiscalDigital\" schemaLocation=\"" +
+        QUrl::fromLocalFile(ArchivosSat::Ruta(u"cfd/TimbreFiscalDigital/TimbreFiscalDigital.xsd"_s)).toEncoded() +
+        "\"/>\n</xs:schema>\n";
+    return FabricaTimbres::EscribirArchivo(ruta, texto) ? ruta : QString();
+}
+
 // The base 3.2 invoice, stored and sealed.
 bool FacturaSellada(Documento d)
 {
@@ -133,6 +175,10 @@ private Q_SLOTS:
     void rechazos();
     void carpetas_data();
     void carpetas();
+    void timbrados_data();
+    void timbrados();
+    void nombres_data();
+    void nombres();
 
 private:
     BaseDePrueba m_base;
@@ -248,23 +294,11 @@ void tst_Cfdi32::facturas()
 
     // The authority's tools: the schema of the version on the file less its
     // addenda, the XSLT giving our very string, openssl the seal over it.
-    QByteArray sinAddenda = bytes;
-    const qsizetype desde = sinAddenda.indexOf("\t<cfdi:Addenda>");
-    if (desde >= 0) {
-        const QByteArray fin = "</cfdi:Addenda> \r\n";
-        const qsizetype hasta = sinAddenda.indexOf(fin, desde);
-        QVERIFY(hasta > 0);
-        sinAddenda.remove(desde, hasta + fin.size() - desde);
-    }
-    const QString copia = QDir(m_salida->path()).filePath(u"esquema.xml"_s);
-    QVERIFY(FabricaTimbres::EscribirArchivo(copia, sinAddenda));
     const QString esquema =
         ArchivosSat::Ruta(version == u"3.2"_s ? u"cfd/3/cfdv32.xsd"_s : u"cfd/3/cfdv3.xsd"_s);
-    QByteArray salida, errores;
-    QVERIFY2(FabricaTimbres::Herramienta(u"xmllint"_s, {u"--noout"_s, u"--schema"_s, esquema, copia}, &salida,
-                                         &errores) == 0,
-             errores.constData());
-    QByteArray deArchivo;
+    const QString fallo = FalloEsquema(bytes, esquema, m_salida->path());
+    QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
+    QByteArray deArchivo, errores;
     QCOMPARE(FabricaTimbres::Herramienta(u"xsltproc"_s, {xslt, ruta}, &deArchivo, &errores), 0);
     QCOMPARE(QString::fromUtf8(deArchivo), cadena);
     const QDomElement raiz = doc.documentElement();
@@ -458,6 +492,11 @@ void tst_Cfdi32::rechazos_data()
          "00001000000000000001"},
         {"datos cambiados tras sellar", "UPDATE FACTURAS SET TOTAL = 117",
          "el sello guardado no corresponde a los datos del documento"},
+        {"certificado fuera de la carpeta de datos", "UPDATE VARSIS SET ARCHCERTIFICADO = '../sat.cer'",
+         "el certificado \"../sat.cer\" no es un archivo de la carpeta de datos"},
+        {"sin carpeta", "UPDATE SUCURSALES SET RUTAFACT = NULL", "No existe la carpeta de salida de la serie A"},
+        {"carpeta que no existe", "UPDATE SUCURSALES SET RUTAFACT = '/no/existe/kantelo'",
+         "No existe la carpeta de salida de la serie A"},
     };
     for (const QString &motor : BaseDePrueba::Motores())
         for (const Caso &c : casos)
@@ -528,6 +567,134 @@ void tst_Cfdi32::carpetas()
              qPrintable(error.descripcion()));
     QCOMPARE(QDir::cleanPath(ruta), QDir::cleanPath(salida.filePath(esperado)));
     QVERIFY(!FabricaTimbres::LeerArchivo(ruta).isEmpty());
+}
+
+void tst_Cfdi32::timbrados_data()
+{
+    QTest::addColumn<QString>("caso");
+    for (const QString &motor : BaseDePrueba::Motores())
+        for (const char *caso : {"timbre 1.0", "copia emitida", "timbre de otro sello", "dos timbres"})
+            QTest::addRow("%s:%s", motor.toLatin1().constData(), caso) << QString::fromLatin1(caso);
+}
+
+// A stamped document through the browsers' command: its copy as issued when
+// kept; else written from its rows with its stored TFD 1.0, which must repeat
+// this document's seal, in the complement ahead of the addenda.
+void tst_Cfdi32::timbrados()
+{
+    QFETCH(QString, caso);
+    Datos32 x;
+    x.addenda = u"<&>"_s;
+    Documento d = FabricaCfdi33::Factura();
+    QVERIFY(Guardar(x, d));
+    const QString xslt = ArchivosSat::Ruta(u"cfd/3/cadenaoriginal_3_2/cadenaoriginal_3_2.xslt"_s);
+    QByteArray cadena;
+    QVERIFY(Sellar(d, xslt, cadena));
+    const QString sello =
+        Valor(u"SELECT SELLO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, {d.serie, d.folio}).toString();
+    FabricaTimbres::Opciones otro;
+    otro.selloCfd = u"QUJD"_s;
+    QString timbre = FabricaTimbres::Timbre10DeSello(caso == u"timbre de otro sello"_s ? QString() : sello,
+                                                     caso == u"timbre de otro sello"_s ? otro
+                                                                                       : FabricaTimbres::Opciones());
+    QVERIFY(!timbre.isEmpty());
+    if (caso == u"dos timbres"_s)
+        timbre = u"<tfd:Timbres xmlns:tfd=\"http://www.sat.gob.mx/TimbreFiscalDigital\">"_s + timbre + timbre +
+                 u"</tfd:Timbres>"_s;
+    const QByteArray emitido = "\xEF\xBB\xBF<cfdi:Comprobante version=\"3.2\" emitido=\"1\"/>\r\n";
+    QVERIFY(Ejecutar(u"UPDATE DATOSELECTRONICA SET UUID = ?, TIMBRADO = ?, XMLEMITIDO = ? WHERE SERIE = ? AND FOLIO = ?"_s,
+                     {FabricaTimbres::Opciones().uuid, timbre,
+                      caso == u"copia emitida"_s ? QVariant(emitido) : QVariant(QMetaType::fromType<QByteArray>()),
+                      d.serie, d.folio}));
+
+    RegistroCfdi32::RegistrarVentanas();
+    const auto olvidar = qScopeGuard([] {
+        Mod_ArchivoXML_33::GenerarXMLFactura32 = nullptr;
+        Mod_ArchivoXML_33::GenerarXMLNotaCredito32 = nullptr;
+    });
+    DialogosGuion dialogos;
+    dialogos.archivo = QDir(m_salida->path()).filePath(u"DuplicadoA125.xml"_s);
+    MensajesGrabadora grabadora;
+    Mod_Helper_CFDI40::GeneraDuplicadoXML(d.serie, d.folio, u"FACTURA"_s);
+    const QString ultimo = grabadora.textos().value(grabadora.textos().size() - 1);
+    const QByteArray bytes = FabricaTimbres::LeerArchivo(dialogos.archivo);
+    if (caso == u"timbre de otro sello"_s || caso == u"dos timbres"_s) {
+        QCOMPARE(ultimo, u"No se pudo generar el XML del CFDI A125: "_s +
+                             (caso == u"dos timbres"_s ? u"no hay un solo TimbreFiscalDigital"_s
+                                                       : u"el timbre no corresponde al sello del documento"_s));
+        QVERIFY(!QFileInfo::exists(dialogos.archivo));
+        return;
+    }
+    QCOMPARE(ultimo, u"Documento Generado DuplicadoA125.xml"_s);
+    if (caso == u"copia emitida"_s) {
+        QCOMPARE(bytes, emitido);
+        return;
+    }
+    const QString texto = FabricaCfdi33::Texto(bytes);
+    const qsizetype complemento = texto.indexOf(u"\t<cfdi:Complemento>\r\n\t\t<tfd:TimbreFiscalDigital "_s);
+    const qsizetype addenda = texto.indexOf(u"\t<cfdi:Addenda>"_s);
+    QVERIFY2(complemento > 0 && addenda > complemento, qPrintable(texto));
+    QDomDocument doc;
+    QVERIFY(doc.setContent(bytes, true));
+    const QDomElement tfd =
+        doc.documentElement().firstChildElement(u"Complemento"_s).firstChildElement(u"TimbreFiscalDigital"_s);
+    QCOMPARE(tfd.attribute(u"version"_s), u"1.0"_s);
+    QCOMPARE(tfd.attribute(u"selloCFD"_s), sello);
+    const QString fallo =
+        FalloEsquema(bytes, EsquemaConTimbre(m_salida->path(), ArchivosSat::Ruta(u"cfd/3/cfdv32.xsd"_s)),
+                     m_salida->path());
+    QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
+    // The stamp is no part of the string the seal covers.
+    QByteArray deArchivo, errores;
+    QCOMPARE(FabricaTimbres::Herramienta(u"xsltproc"_s, {xslt, dialogos.archivo}, &deArchivo, &errores), 0);
+    QCOMPARE(deArchivo, cadena);
+}
+
+void tst_Cfdi32::nombres_data()
+{
+    QTest::addColumn<QString>("serie");
+    QTest::addColumn<int>("folio");
+    QTest::addColumn<QString>("esperado"); // the file's name, or the reason it is refused
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        const QByteArray m = motor.toLatin1();
+        QTest::addRow("%s:folio negativo", m.constData()) << u"A"_s << -7 << u"A-7.xml"_s;
+        QTest::addRow("%s:serie con blancos", m.constData()) << u" B "_s << 3 << u"B3.xml"_s;
+        QTest::addRow("%s:serie que sube", m.constData())
+            << u"../A"_s << 125 << u"la serie \"../A\" no puede dar nombre a un archivo de su carpeta"_s;
+        QTest::addRow("%s:serie con barra", m.constData())
+            << u"X/A"_s << 125 << u"la serie \"X/A\" no puede dar nombre a un archivo de su carpeta"_s;
+        QTest::addRow("%s:serie con barra invertida", m.constData())
+            << u"..\\A"_s << 125 << u"la serie \"..\\A\" no puede dar nombre a un archivo de su carpeta"_s;
+    }
+}
+
+// The default name is the trimmed series and the folio; a series that
+// would put the file in another folder is refused and nothing is written.
+void tst_Cfdi32::nombres()
+{
+    QFETCH(QString, serie);
+    QFETCH(int, folio);
+    QFETCH(QString, esperado);
+    Documento d = FabricaCfdi33::Factura();
+    d.serie = serie;
+    d.folio = folio;
+    QVERIFY(Ejecutar(u"UPDATE SUCURSALES SET SERIEFACTURA = ?"_s, {serie}));
+    QVERIFY(FacturaSellada(d));
+    QString ruta;
+    ErrorBD error;
+    const bool escrito = Mod_ArchivoXML_32::EscribirXMLCFDI32(serie, folio, QString(), &ruta, &error);
+    const QDir salida(m_salida->path());
+    if (esperado.endsWith(u".xml"_s)) {
+        QVERIFY2(escrito, qPrintable(error.descripcion()));
+        QCOMPARE(ruta, salida.filePath(esperado));
+        QVERIFY(FabricaTimbres::LeerArchivo(ruta).startsWith("\xEF\xBB\xBF<?xml"));
+        return;
+    }
+    QVERIFY(!escrito);
+    QCOMPARE(error.descripcion(), esperado);
+    QVERIFY(ruta.isEmpty());
+    QVERIFY(!QFileInfo::exists(salida.filePath(serie + QString::number(folio) + u".xml"_s)));
+    QCOMPARE(QDir(salida.filePath(u".."_s)).entryList({u"*.xml"_s}), QStringList());
 }
 
 KANTELO_PRUEBA(tst_Cfdi32)
