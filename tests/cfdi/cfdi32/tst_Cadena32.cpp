@@ -121,6 +121,8 @@ private Q_SLOTS:
     void cruzada();
     void constructores_data();
     void constructores();
+    void monedas_data();
+    void monedas();
     void resumen_data();
     void resumen();
     void timbrar_data();
@@ -350,6 +352,56 @@ void tst_Cadena32::constructores()
     QVERIFY(ELECTRONICA::GenerarSelloDocumento(d.serie, d.folio, &error));
     QVERIFY2(Mod_ArchivoXML_32::CadenaOriginal32(d.serie, d.folio, delArbol, error), qPrintable(error.descripcion()));
     QCOMPARE(delArbol, cadena);
+}
+
+void tst_Cadena32::monedas_data()
+{
+    QTest::addColumn<Clase>("clase");
+    QTest::addColumn<QVariant>("moneda");
+    QTest::addColumn<QString>("tipoCambio");
+    QTest::addColumn<QString>("enCadena");
+    const struct {
+        const char *nombre;
+        Clase clase;
+    } clases[] = {{"factura", Clase::Factura},
+                  {"nota de crédito", Clase::NotaCredito},
+                  {"nota de descuento", Clase::NotaDescuento},
+                  {"nota de cargo", Clase::NotaCargo}};
+    const struct {
+        const char *nombre;
+        QVariant moneda;
+        const char *tipoCambio, *enCadena;
+    } monedas[] = {{"P", u"P"_s, "13.0512", "|100.00|0.00|1.00|MXN|116.00|"},
+                   {"PESOS", u"PESOS"_s, "1", "|100.00|0.00|1.00|MXN|116.00|"},
+                   {"U", u"U"_s, "13.0512", "|100.00|0.00|13.05|USD|116.00|"},
+                   {"EUROS", u"EUROS"_s, "20", "|100.00|0.00|20.00|EUR|116.00|"},
+                   {"otra", u" YEN "_s, "0.1", "|100.00|0.00|0.10|YEN|116.00|"},
+                   {"ninguna", QVariant(), "1", "|100.00|0.00|1.00|116.00|"}};
+    for (const QString &motor : BaseDePrueba::Motores())
+        for (const auto &c : clases)
+            for (const auto &m : monedas)
+                QTest::addRow("%s:%s %s", motor.toLatin1().constData(), c.nombre, m.nombre)
+                    << c.clase << m.moneda << QString::fromLatin1(m.tipoCambio) << QString::fromLatin1(m.enCadena);
+}
+
+// One currency table for every kind.
+void tst_Cadena32::monedas()
+{
+    QFETCH(Clase, clase);
+    QFETCH(QVariant, moneda);
+    QFETCH(QString, tipoCambio);
+    QFETCH(QString, enCadena);
+    Datos32 x;
+    x.clase = clase;
+    Documento d = DeClase(clase);
+    QVERIFY(Guardar(x, d));
+    QVERIFY(Aprobacion(d.serie, NoCertificado));
+    QVERIFY(Ejecutar(u"UPDATE "_s + d.tabla + u" SET MONEDA = ?, TIPOCAMBIO = ? WHERE SERIE = ? AND FOLIO = ?"_s,
+                     {moneda, tipoCambio, d.serie, d.folio}));
+    ErrorBD error;
+    QVERIFY2(Construir(clase, d.serie, d.folio, &error), qPrintable(error.descripcion()));
+    const QString cadena = Columna(d, u"CADENAORIG"_s).toString();
+    QVERIFY2(cadena.contains(enCadena), qPrintable(cadena));
 }
 
 void tst_Cadena32::resumen_data()

@@ -359,6 +359,8 @@ void tst_Cfdi32::rechazos_data()
          "00001000000000000001"},
         {"datos cambiados tras sellar", "UPDATE FACTURAS SET TOTAL = 117",
          "el sello guardado no corresponde a los datos del documento"},
+        {"certificado ilegible", "UPDATE VARSIS SET ARCHCERTIFICADO = 'sat.key'",
+         "no está el archivo del certificado 30001000000500003416 con que se selló el documento (se buscó en sat.key)"},
         {"certificado fuera de la carpeta de datos", "UPDATE VARSIS SET ARCHCERTIFICADO = '../sat.cer'",
          "el certificado \"../sat.cer\" no es un archivo de la carpeta de datos"},
         {"sin carpeta", "UPDATE SUCURSALES SET RUTAFACT = NULL", "No existe la carpeta de salida de la serie A"},
@@ -417,9 +419,7 @@ void tst_Cfdi32::carpetas()
     const Documento d = FabricaCfdi33::Factura();
     QVERIFY(Sellada(d));
     const QDir salida(m_salida->path());
-    if (!Valor(u"SELECT COUNT(*) FROM CLAFIEL"_s).isValid())
-        QVERIFY(Ejecutar(u"CREATE TABLE CLAFIEL (SERIE VARCHAR(20), RUTA VARCHAR(500))"_s));
-    QVERIFY(Ejecutar(u"DELETE FROM CLAFIEL"_s));
+    QVERIFY(ClafielVacio());
     if (clafiel != u"-"_s) {
         const bool carpeta = !clafiel.trimmed().isEmpty();
         if (carpeta)
