@@ -3,10 +3,11 @@
 // articles with a customs row each). Stages: the string built, stored and
 // sealed in one transaction (rolled back, so the commit's disk flush stays
 // apart); the file's bytes with its rows read again and its stored seal
-// verified; and the whole (string stored and sealed, committed, then the
-// file written whole). The seal's key is read before the loop, as the
-// program keeps it between saves. Compare the CPU column with bench_cfdi40's
-// Completo of the same run.
+// verified; and the whole as a save runs it (string stored and sealed in
+// hand, committed, the file written whole from the string's tree), beside
+// the whole that reads the string and the rows back. The seal's key is read
+// before the loop, as the program keeps it between saves. Compare the CPU
+// column with bench_cfdi40's Completo of the same run.
 #include "ArchivosSat.h"
 #include "BaseDePrueba.h"
 #include "FabricaCfdi.h"
@@ -101,7 +102,23 @@ struct Entorno {
         ErrorBD error;
         return Mod_ArchivoXML_32::XMLCFDI32(Serie, Folio, bytes, carpeta, error);
     }
+    // As a save runs it: the string sealed in hand, the file from the tree
+    // the string came from.
     static bool Completo()
+    {
+        ComprobanteCfdi40::Lectura arbol;
+        QString sello;
+        {
+            Transaccion t;
+            if (!BorrarCadena() || !ELECTRONICA::GenerarCadenaOriginal32(Serie, Folio, nullptr, &arbol) ||
+                !ELECTRONICA::SellarCadenaDocumento(Serie, Folio, arbol.cadena, &sello) || !t.Confirmar())
+                return false;
+        }
+        return Mod_ArchivoXML_32::EscribirDeArbol(Serie, Folio, QString(), arbol, sello, nullptr, nullptr);
+    }
+    // The same with the string read back for the seal and the file from the
+    // rows read again.
+    static bool CompletoLeyendoDeNuevo()
     {
         {
             Transaccion t;
@@ -136,6 +153,7 @@ void Medir(benchmark::State &estado, bool (*paso)())
 BENCHMARK_CAPTURE(Medir, CadenaYSello, &Entorno::Cadena)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Medir, ArchivoXml, &Entorno::Xml)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Medir, Completo, &Entorno::Completo)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Medir, CompletoLeyendoDeNuevo, &Entorno::CompletoLeyendoDeNuevo)->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char *argv[])
 {

@@ -13,8 +13,11 @@ namespace ELECTRONICA {
 
 namespace {
 
-bool Generar(const QString &tabla, const QString &serie, int folio, ErrorBD *error)
+bool Generar(const QString &tabla, const QString &serie, int folio, ErrorBD *error,
+             ComprobanteCfdi40::Lectura *arbol)
 {
+    if (arbol)
+        *arbol = {};
     ErrorBD fallo;
     const bool hecho = Transaccion::EnUna(
         [&](ErrorBD &e) {
@@ -30,8 +33,13 @@ bool Generar(const QString &tabla, const QString &serie, int folio, ErrorBD *err
                 !Comprobante32::Leer(serie, folio, ComprobanteCfdi40::Para::Cadena, lectura, e))
                 return false;
             const QSqlDatabase db = ModEstandar::ConexionPrincipal();
-            return Mod_Cadena_40::InsertarElectronicos(serie, folio, ArbolCfdi::CadenaOriginal(lectura.raiz),
-                                                       lectura.noCertificado, Dialecto::De(db).HoraServidor(db), e);
+            lectura.cadena = ArbolCfdi::CadenaOriginal(lectura.raiz);
+            if (!Mod_Cadena_40::InsertarElectronicos(serie, folio, lectura.cadena, lectura.noCertificado,
+                                                     Dialecto::De(db).HoraServidor(db), e))
+                return false;
+            if (arbol)
+                *arbol = std::move(lectura);
+            return true;
         },
         fallo);
     Anotar(error, hecho ? ErrorBD() : fallo);
@@ -40,24 +48,24 @@ bool Generar(const QString &tabla, const QString &serie, int folio, ErrorBD *err
 
 } // namespace
 
-bool GenerarCadenaOriginal32(const QString &serie, int folio, ErrorBD *error)
+bool GenerarCadenaOriginal32(const QString &serie, int folio, ErrorBD *error, ComprobanteCfdi40::Lectura *arbol)
 {
-    return Generar(QStringLiteral("FACTURAS"), serie, folio, error);
+    return Generar(QStringLiteral("FACTURAS"), serie, folio, error, arbol);
 }
 
-bool GenerarCadenaOriginalNotaCredito32(const QString &serie, int folio, ErrorBD *error)
+bool GenerarCadenaOriginalNotaCredito32(const QString &serie, int folio, ErrorBD *error, ComprobanteCfdi40::Lectura *arbol)
 {
-    return Generar(QStringLiteral("NOTASCRED"), serie, folio, error);
+    return Generar(QStringLiteral("NOTASCRED"), serie, folio, error, arbol);
 }
 
-bool GenerarCadenaOriginalNotaDescuento32(const QString &serie, int folio, ErrorBD *error)
+bool GenerarCadenaOriginalNotaDescuento32(const QString &serie, int folio, ErrorBD *error, ComprobanteCfdi40::Lectura *arbol)
 {
-    return Generar(QStringLiteral("NOTASDESC"), serie, folio, error);
+    return Generar(QStringLiteral("NOTASDESC"), serie, folio, error, arbol);
 }
 
-bool GenerarCadenaOriginalNotaCargo32(const QString &serie, int folio, ErrorBD *error)
+bool GenerarCadenaOriginalNotaCargo32(const QString &serie, int folio, ErrorBD *error, ComprobanteCfdi40::Lectura *arbol)
 {
-    return Generar(QStringLiteral("NOTASCARGO"), serie, folio, error);
+    return Generar(QStringLiteral("NOTASCARGO"), serie, folio, error, arbol);
 }
 
 } // namespace ELECTRONICA

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cfdi/cfdi40/ComprobanteCfdi40.h"
 #include "core/base/ErrorBD.h"
 
 #include <QString>
@@ -13,11 +14,18 @@
 // requires missing, no certificate number (VARSIS.CERTIFICADO, or the
 // series' active APROBACION row for discount and debit notes), a failed
 // statement.
+// With arbol, the tree and the string stored go there, for the file of the
+// same save (Mod_ArchivoXML_32::EscribirDeArbol); a document that kept its
+// row leaves arbol without a string.
 namespace ELECTRONICA {
 
-[[nodiscard]] bool GenerarCadenaOriginal32(const QString &serie, int folio, ErrorBD *error = nullptr);
-[[nodiscard]] bool GenerarCadenaOriginalNotaCredito32(const QString &serie, int folio, ErrorBD *error = nullptr);
-[[nodiscard]] bool GenerarCadenaOriginalNotaDescuento32(const QString &serie, int folio, ErrorBD *error = nullptr);
-[[nodiscard]] bool GenerarCadenaOriginalNotaCargo32(const QString &serie, int folio, ErrorBD *error = nullptr);
+[[nodiscard]] bool GenerarCadenaOriginal32(const QString &serie, int folio, ErrorBD *error = nullptr,
+                                           ComprobanteCfdi40::Lectura *arbol = nullptr);
+[[nodiscard]] bool GenerarCadenaOriginalNotaCredito32(const QString &serie, int folio, ErrorBD *error = nullptr,
+                                                      ComprobanteCfdi40::Lectura *arbol = nullptr);
+[[nodiscard]] bool GenerarCadenaOriginalNotaDescuento32(const QString &serie, int folio, ErrorBD *error = nullptr,
+                                                        ComprobanteCfdi40::Lectura *arbol = nullptr);
+[[nodiscard]] bool GenerarCadenaOriginalNotaCargo32(const QString &serie, int folio, ErrorBD *error = nullptr,
+                                                    ComprobanteCfdi40::Lectura *arbol = nullptr);
 
 } // namespace ELECTRONICA

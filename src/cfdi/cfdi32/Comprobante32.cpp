@@ -191,6 +191,21 @@ bool LeerArchivo(const QString &serie, int folio, Lectura &lectura, ErrorBD &err
     return Comprobante32::Leer(serie, folio, Para::Archivo, lectura, error);
 }
 
+bool Completar(const QString &serie, int folio, Lectura &lectura, const QString &sello, ErrorBD &error)
+{
+    std::shared_ptr<const PKI::Certificado> certificado;
+    if (!Cfdi33::CertificadoDelSello(serie, lectura.noCertificado, certificado, error) ||
+        !CarpetaClafiel(serie, lectura.tipo.carpeta, error) || !AddendaCfdi::Agregar(serie, folio, lectura.raiz, error))
+        return false;
+    for (ArbolCfdi::Atributo &a : lectura.raiz.atributos)
+        if (a.nombre == QLatin1String("sello") || a.nombre == QLatin1String("certificado")) {
+            a.valor = a.nombre == QLatin1String("sello") ? sello : certificado->Base64();
+            a.enXml = !a.valor.isEmpty();
+        }
+    lectura.sello = sello;
+    return true;
+}
+
 bool Leer(const QString &serie, int folio, Para para, Lectura &lectura, ErrorBD &error)
 {
     lectura = {};
@@ -247,12 +262,14 @@ bool Leer(const QString &serie, int folio, Para para, Lectura &lectura, ErrorBD 
               Marca::Ninguna);
     c.Agregar(QStringLiteral("version"), version);
     c.Agregar(QStringLiteral("fecha"), archivo ? FechaDelDocumento(cadenaGuardada, d(1)) : TextoFecha(d(1)));
-    c.AgregarSi(!lectura.sello.isEmpty(), QStringLiteral("sello"), lectura.sello, Marca::Ninguna);
+    // Room for the seal and the certificate, which only the file shows.
+    c.Agregar(QStringLiteral("sello"), lectura.sello, Marca::Ninguna);
+    c.atributos.last().enXml = !lectura.sello.isEmpty();
     c.Agregar(QStringLiteral("tipoDeComprobante"), egreso ? QStringLiteral("egreso") : QStringLiteral("ingreso"));
     c.Agregar(QStringLiteral("formaDePago"), QStringLiteral("Pago en una sola exhibicion"));
     c.Agregar(QStringLiteral("noCertificado"), archivo ? e.noCertificado : lectura.noCertificado, Marca::Ninguna);
-    c.AgregarSi(certificado != nullptr, QStringLiteral("certificado"), certificado ? certificado->Base64() : QString(),
-                Marca::Ninguna);
+    c.Agregar(QStringLiteral("certificado"), certificado ? certificado->Base64() : QString(), Marca::Ninguna);
+    c.atributos.last().enXml = certificado != nullptr;
     c.Agregar(QStringLiteral("condicionesDePago"),
               !d(2).isNull() && d(2).toLongLong() == 0 ? QStringLiteral("CONTADO") : QStringLiteral("CREDITO"),
               Marca::Opcional);

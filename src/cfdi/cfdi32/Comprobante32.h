@@ -50,6 +50,11 @@ bool CertificadoDeAprobacion(const QString &tablaDocumento);
 // active APROBACION row).
 [[nodiscard]] bool Leer(const QString &serie, int folio, ComprobanteCfdi40::Para para,
                         ComprobanteCfdi40::Lectura &lectura, ErrorBD &error);
+// A tree read for the string (Para::Cadena) and then sealed becomes the
+// file's without reading the rows again: the certificate of its number, the
+// seal, the addenda and the series' folder put in. False with the reason.
+[[nodiscard]] bool Completar(const QString &serie, int folio, ComprobanteCfdi40::Lectura &lectura,
+                             const QString &sello, ErrorBD &error);
 // Leer for the file, in the shape of the writers' readers.
 [[nodiscard]] bool LeerArchivo(const QString &serie, int folio, ComprobanteCfdi40::Lectura &lectura, ErrorBD &error);
 

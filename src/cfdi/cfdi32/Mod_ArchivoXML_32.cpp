@@ -3,6 +3,7 @@
 #include "Comprobante32.h"
 
 #include "cfdi/cfdi33/Mod_ArchivoXML_33Escritura.h"
+#include "cfdi/cfdi40/Mod_ArchivoXML_40.h"
 
 namespace Mod_ArchivoXML_32 {
 
@@ -30,6 +31,19 @@ bool CadenaOriginal32(const QString &serie, int folio, QString &cadena, ErrorBD 
 bool EscribirXMLCFDI32(const QString &serie, int folio, const QString &archivo, QString *ruta, ErrorBD *error)
 {
     return Mod_ArchivoXML_33::EscribirDe(&Comprobante32::LeerArchivo, SelloCfd, serie, folio, archivo, ruta, error);
+}
+
+bool EscribirDeArbol(const QString &serie, int folio, const QString &archivo, ComprobanteCfdi40::Lectura &arbol,
+                     const QString &sello, QString *ruta, ErrorBD *error)
+{
+    ErrorBD fallo;
+    if (!Comprobante32::Completar(serie, folio, arbol, sello, fallo) ||
+        !Mod_ArchivoXML_40::EscribirXml(serie, folio, archivo, arbol.tipo.carpeta,
+                                        ArbolCfdi::BytesXml(ArbolCfdi::TextoXml(arbol.raiz)), ruta, fallo)) {
+        Anotar(error, fallo);
+        return false;
+    }
+    return true;
 }
 
 bool SerieDeClase(const QString &tabla, const QString &serie, ErrorBD &error)

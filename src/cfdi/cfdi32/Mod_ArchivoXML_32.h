@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cfdi/cfdi40/ComprobanteCfdi40.h"
 #include "core/base/ErrorBD.h"
 
 #include <QByteArray>
@@ -21,6 +22,13 @@ namespace Mod_ArchivoXML_32 {
 // series' folder as series + folio + ".xml", written whole; the path to
 // *ruta. False with the reason in *error, and nothing written.
 bool EscribirXMLCFDI32(const QString &serie, int folio, const QString &archivo, QString *ruta, ErrorBD *error);
+
+// The file of a save from the tree its string came from, once sealed
+// (ELECTRONICA::GenerarCadenaOriginal32 and its kin with arbol, then
+// SellarCadenaDocumento of arbol.cadena): the rows are not read again.
+// Written as EscribirXMLCFDI32 writes it; false with the reason.
+bool EscribirDeArbol(const QString &serie, int folio, const QString &archivo, ComprobanteCfdi40::Lectura &arbol,
+                     const QString &sello, QString *ruta, ErrorBD *error);
 
 // A series of the kind whose header table is tabla; refused, saying so,
 // when it names another kind or none.

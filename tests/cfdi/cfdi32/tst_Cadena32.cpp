@@ -39,19 +39,20 @@ namespace {
 using Cambio = std::function<void(Datos32 &)>;
 using Preparar = std::function<bool(const Documento &)>;
 
-bool Construir(Clase clase, const QString &serie, int folio, ErrorBD *error)
+bool Construir(Clase clase, const QString &serie, int folio, ErrorBD *error,
+               ComprobanteCfdi40::Lectura *arbol = nullptr)
 {
     switch (clase) {
     case Clase::NotaCredito:
-        return ELECTRONICA::GenerarCadenaOriginalNotaCredito32(serie, folio, error);
+        return ELECTRONICA::GenerarCadenaOriginalNotaCredito32(serie, folio, error, arbol);
     case Clase::NotaDescuento:
-        return ELECTRONICA::GenerarCadenaOriginalNotaDescuento32(serie, folio, error);
+        return ELECTRONICA::GenerarCadenaOriginalNotaDescuento32(serie, folio, error, arbol);
     case Clase::NotaCargo:
-        return ELECTRONICA::GenerarCadenaOriginalNotaCargo32(serie, folio, error);
+        return ELECTRONICA::GenerarCadenaOriginalNotaCargo32(serie, folio, error, arbol);
     case Clase::Factura:
         break;
     }
-    return ELECTRONICA::GenerarCadenaOriginal32(serie, folio, error);
+    return ELECTRONICA::GenerarCadenaOriginal32(serie, folio, error, arbol);
 }
 
 // Each kind's own writer: the duplicate's hooks for invoices and credit
@@ -127,6 +128,8 @@ private Q_SLOTS:
     void resumen();
     void timbrar_data();
     void timbrar();
+    void arbol_data();
+    void arbol();
 
 private:
     BaseDePrueba m_base;
@@ -319,7 +322,8 @@ void tst_Cadena32::constructores()
     const QDateTime antes = Dialecto::De(db).HoraServidor(db);
 
     ErrorBD error;
-    const bool hecho = Construir(constructor, d.serie, d.folio, &error);
+    ComprobanteCfdi40::Lectura arbol;
+    const bool hecho = Construir(constructor, d.serie, d.folio, &error, &arbol);
     if (!motivo.isEmpty()) {
         QVERIFY(!hecho);
         QCOMPARE(error.descripcion(), motivo);
@@ -333,8 +337,10 @@ void tst_Cadena32::constructores()
     QCOMPARE(Columna(d, u"NOCERTIFICADO"_s).toString(), noCertificado);
     if (habia) {
         QCOMPARE(Columna(d, u"QUE"_s).toString(), u"X"_s);
+        QVERIFY(arbol.cadena.isEmpty());
         return;
     }
+    QCOMPARE(arbol.cadena, cadena);
     QVERIFY(!cadena.contains(u"''"_s));
     QCOMPARE(cadena.right(2), u"||"_s);
     QCOMPARE(Columna(d, u"QUE"_s).toString(), u"A"_s);
@@ -538,6 +544,52 @@ void tst_Cadena32::timbrar()
     QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
     // Nothing else was written beside it.
     QCOMPARE(QDir(m_salida->path()).entryList({u"*.xml"_s}).size(), 2); // the file and the schema's copy
+}
+
+void tst_Cadena32::arbol_data()
+{
+    QTest::addColumn<Clase>("clase");
+    QTest::addColumn<bool>("hostil");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        const QByteArray m = motor.toLatin1();
+        QTest::addRow("%s:factura", m.constData()) << Clase::Factura << false;
+        QTest::addRow("%s:factura hostil", m.constData()) << Clase::Factura << true;
+        QTest::addRow("%s:nota de crédito", m.constData()) << Clase::NotaCredito << false;
+        QTest::addRow("%s:nota de descuento hostil", m.constData()) << Clase::NotaDescuento << true;
+        QTest::addRow("%s:nota de cargo", m.constData()) << Clase::NotaCargo << false;
+    }
+}
+
+// A save's file from the tree its string came from, sealed in hand, is the
+// very file the rows give when read again.
+void tst_Cadena32::arbol()
+{
+    QFETCH(Clase, clase);
+    QFETCH(bool, hostil);
+    Datos32 x;
+    x.clase = clase;
+    if (hostil)
+        Hostil(x);
+    Documento d = DeClase(clase);
+    QVERIFY(Guardar(x, d));
+    QVERIFY(Aprobacion(d.serie, NoCertificado));
+    ComprobanteCfdi40::Lectura arbol;
+    ErrorBD error;
+    QString sello;
+    QVERIFY2(Construir(clase, d.serie, d.folio, &error, &arbol), qPrintable(error.descripcion()));
+    QVERIFY(!arbol.cadena.isEmpty());
+    QVERIFY(ELECTRONICA::SellarCadenaDocumento(d.serie, d.folio, arbol.cadena, &sello, &error));
+    QString ruta;
+    QVERIFY2(Mod_ArchivoXML_32::EscribirDeArbol(d.serie, d.folio, QString(), arbol, sello, &ruta, &error),
+             qPrintable(error.descripcion()));
+    const QString releida = QDir(m_salida->path()).filePath(u"releida.xml"_s);
+    QVERIFY2(Mod_ArchivoXML_32::EscribirXMLCFDI32(d.serie, d.folio, releida, nullptr, &error),
+             qPrintable(error.descripcion()));
+    const QByteArray bytes = FabricaTimbres::LeerArchivo(ruta);
+    const QByteArray conSello = " sello=\"" + sello.toLatin1() + "\"";
+    QVERIFY(bytes.contains(conSello));
+    QVERIFY(bytes.contains(" certificado=\"MII"));
+    QCOMPARE(bytes, FabricaTimbres::LeerArchivo(releida));
 }
 
 KANTELO_PRUEBA(tst_Cadena32)
