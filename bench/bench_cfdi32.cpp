@@ -76,14 +76,16 @@ struct Entorno {
             l.descripcion = descripcion;
             factura.lineas << l;
         }
-        bool ok = salida.isValid() && FabricaCfdi::Entorno(salida.path() + u"/"_s, u"sat.cer"_s, u"sat.key"_s) &&
+        bool ok = salida.isValid() &&
+                  FabricaCfdi::Entorno(salida.path() + u"/"_s, u"sat.cer"_s, u"sat.key"_s) &&
                   FabricaCfdi33::Entorno(salida.path() + u"/"_s) &&
                   FabricaCfdi32::Guardar(FabricaCfdi32::Datos32(), factura);
         // Guardar gives article T-1 its customs row; four more.
         for (int i = 10; ok && i <= 40; i += 10)
-            ok = Ejecutar(u"INSERT INTO DATOSADUANALES (SERIE, FOLIO, ARTICULO, NOPEDIMENTO, FECHAPEDIMENTO, "
-                          u"ADUANA) VALUES (?, ?, ?, '23  47  3807  3001234', '2011-05-07', 'NUEVO LAREDO')"_s,
-                          {Serie, Folio, u"T-%1"_s.arg(i)});
+            ok =
+                Ejecutar(u"INSERT INTO DATOSADUANALES (SERIE, FOLIO, ARTICULO, NOPEDIMENTO, FECHAPEDIMENTO, "
+                         u"ADUANA) VALUES (?, ?, ?, '23  47  3807  3001234', '2011-05-07', 'NUEVO LAREDO')"_s,
+                         {Serie, Folio, u"T-%1"_s.arg(i)});
         listo = ok && Completo();
     }
 
@@ -153,7 +155,8 @@ void Medir(benchmark::State &estado, bool (*paso)())
 BENCHMARK_CAPTURE(Medir, CadenaYSello, &Entorno::Cadena)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Medir, ArchivoXml, &Entorno::Xml)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(Medir, Completo, &Entorno::Completo)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(Medir, CompletoLeyendoDeNuevo, &Entorno::CompletoLeyendoDeNuevo)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(Medir, CompletoLeyendoDeNuevo, &Entorno::CompletoLeyendoDeNuevo)
+    ->Unit(benchmark::kMicrosecond);
 
 int main(int argc, char *argv[])
 {

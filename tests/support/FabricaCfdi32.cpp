@@ -63,19 +63,22 @@ bool Guardar(const Datos32 &x, Documento &d)
     if (!x.addenda.isNull())
         d.addenda = {{1, u"Pedido"_s, u"Numero"_s, x.addenda}};
     return FabricaCfdi33::Insertar(d) &&
-           Ejecutar(u"UPDATE "_s + d.tabla +
-                        u" SET PLAZO = 0, NUMCTAPAG = ' 1234 ', PORCENTAJEIVA = 16, TOTALIMPUESTO = 16, "
-                        u"RETIVA = 0.004, RETISR = 0.004, DIRECCION = ?, COLONIA = 'CENTRO', "
-                        u"CIUDAD = 'MONTERREY', DELEGACION = 'MONTERREY', ESTADO = 'NUEVO LEÓN', PAIS = 'MÉXICO', "
-                        u"CP = '64000', VERSIONCFDI = ? WHERE SERIE = ? AND FOLIO = ?"_s,
-                    {x.direccion, x.version, d.serie, d.folio}) &&
+           Ejecutar(
+               u"UPDATE "_s + d.tabla +
+                   u" SET PLAZO = 0, NUMCTAPAG = ' 1234 ', PORCENTAJEIVA = 16, TOTALIMPUESTO = 16, "
+                   u"RETIVA = 0.004, RETISR = 0.004, DIRECCION = ?, COLONIA = 'CENTRO', "
+                   u"CIUDAD = 'MONTERREY', DELEGACION = 'MONTERREY', ESTADO = 'NUEVO LEÓN', PAIS = 'MÉXICO', "
+                   u"CP = '64000', VERSIONCFDI = ? WHERE SERIE = ? AND FOLIO = ?"_s,
+               {x.direccion, x.version, d.serie, d.folio}) &&
            Ejecutar(u"UPDATE VARSIS SET RFC = 'EKU9003173C9', DIRECCION = 'CALLE 1', COLONIA = 'ROMA', "
                     u"CIUDAD = 'CIUDAD DE MÉXICO', DELEGACION = 'CUAUHTÉMOC', ESTADO = 'CIUDAD DE MÉXICO', "
                     u"PAIS = 'MÉXICO', CP = '06700'"_s) &&
-           Ejecutar(u"UPDATE SUCURSALES SET DIRECCION = 'AV. 2', PAIS = 'MÉXICO', CP = '64000' WHERE SUCURSAL = 'S1'"_s) &&
-           Ejecutar(u"INSERT INTO DATOSADUANALES (SERIE, FOLIO, ARTICULO, NOPEDIMENTO, FECHAPEDIMENTO, ADUANA) "
-                    u"VALUES (?, ?, 'T-1 ', ?, '07/05/2011', 'NUEVO LAREDO')"_s,
-                    {d.serie, d.folio, x.aduana});
+           Ejecutar(
+               u"UPDATE SUCURSALES SET DIRECCION = 'AV. 2', PAIS = 'MÉXICO', CP = '64000' WHERE SUCURSAL = 'S1'"_s) &&
+           Ejecutar(
+               u"INSERT INTO DATOSADUANALES (SERIE, FOLIO, ARTICULO, NOPEDIMENTO, FECHAPEDIMENTO, ADUANA) "
+               u"VALUES (?, ?, 'T-1 ', ?, '07/05/2011', 'NUEVO LAREDO')"_s,
+               {d.serie, d.folio, x.aduana});
 }
 
 bool Aprobacion(const QString &serie, const QVariant &certificado, int activo)
@@ -86,8 +89,9 @@ bool Aprobacion(const QString &serie, const QVariant &certificado, int activo)
     if (!Valor(u"SELECT COUNT(CERTIFICADO) FROM APROBACION"_s).isValid() &&
         !Ejecutar(u"ALTER TABLE APROBACION ADD CERTIFICADO VARCHAR(50)"_s))
         return false;
-    return Ejecutar(u"INSERT INTO APROBACION (SERIE, ACTIVO, CERTIFICADO) VALUES (?, 0, '00001000000000000000')"_s,
-                    {serie}) &&
+    return Ejecutar(
+               u"INSERT INTO APROBACION (SERIE, ACTIVO, CERTIFICADO) VALUES (?, 0, '00001000000000000000')"_s,
+               {serie}) &&
            Ejecutar(u"INSERT INTO APROBACION (SERIE, ACTIVO, CERTIFICADO) VALUES (?, ?, ?)"_s,
                     {serie, activo, certificado});
 }
@@ -179,12 +183,14 @@ QString EsquemaConTimbre(const QString &carpeta, const QString &esquemaVersion)
         QUrl::fromLocalFile(esquemaVersion).toEncoded() +
         "\"/>\n"
         "  <xs:import namespace=\"http://www.sat.gob.mx/TimbreFiscalDigital\" schemaLocation=\"" +
-        QUrl::fromLocalFile(ArchivosSat::Ruta(u"cfd/TimbreFiscalDigital/TimbreFiscalDigital.xsd"_s)).toEncoded() +
+        QUrl::fromLocalFile(ArchivosSat::Ruta(u"cfd/TimbreFiscalDigital/TimbreFiscalDigital.xsd"_s))
+            .toEncoded() +
         "\"/>\n</xs:schema>\n";
     return FabricaTimbres::EscribirArchivo(ruta, texto) ? ruta : QString();
 }
 
-QString FalloHerramientas(const QString &ruta, const QString &version, const QString &cadena, const QString &carpeta)
+QString FalloHerramientas(const QString &ruta, const QString &version, const QString &cadena,
+                          const QString &carpeta)
 {
     const QByteArray bytes = FabricaTimbres::LeerArchivo(ruta);
     if (!bytes.startsWith("\xEF\xBB\xBF"))
@@ -199,12 +205,15 @@ QString FalloHerramientas(const QString &ruta, const QString &version, const QSt
     if (FabricaTimbres::Herramienta(u"xsltproc"_s, {Xslt(version), ruta}, &deArchivo, &errores) != 0)
         return u"xsltproc: "_s + QString::fromUtf8(errores);
     if (QString::fromUtf8(deArchivo) != cadena)
-        return u"la cadena del XSLT es otra:\n"_s + QString::fromUtf8(deArchivo) + u"\nguardada:\n"_s + cadena;
+        return u"la cadena del XSLT es otra:\n"_s + QString::fromUtf8(deArchivo) + u"\nguardada:\n"_s +
+               cadena;
     const QDomElement raiz = doc.documentElement();
     const QString cer = QDir(carpeta).filePath(u"delarchivo.cer"_s);
-    if (!FabricaTimbres::EscribirArchivo(cer, QByteArray::fromBase64(raiz.attribute(u"certificado"_s).toLatin1())))
+    if (!FabricaTimbres::EscribirArchivo(cer,
+                                         QByteArray::fromBase64(raiz.attribute(u"certificado"_s).toLatin1())))
         return u"no se pudo escribir el certificado"_s;
-    if (!FabricaCertificados::SelloVerificaConOpenssl(raiz.attribute(u"sello"_s), cadena, cer, carpeta, u"-sha1"_s))
+    if (!FabricaCertificados::SelloVerificaConOpenssl(raiz.attribute(u"sello"_s), cadena, cer, carpeta,
+                                                      u"-sha1"_s))
         return u"openssl no verifica el sello con SHA-1"_s;
     return {};
 }

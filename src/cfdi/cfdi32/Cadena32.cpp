@@ -22,8 +22,9 @@ bool Generar(const QString &tabla, const QString &serie, int folio, ErrorBD *err
     const bool hecho = Transaccion::EnUna(
         [&](ErrorBD &e) {
             QList<QVariantList> filas;
-            if (!Cfdi33::Filas(QStringLiteral("SELECT COUNT(*) FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"),
-                               {serie, folio}, 1, filas, e))
+            if (!Cfdi33::Filas(
+                    QStringLiteral("SELECT COUNT(*) FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"),
+                    {serie, folio}, 1, filas, e))
                 return false;
             // The string of a document is built once.
             if (filas.value(0).value(0).toLongLong() > 0)
@@ -48,22 +49,26 @@ bool Generar(const QString &tabla, const QString &serie, int folio, ErrorBD *err
 
 } // namespace
 
-bool GenerarCadenaOriginal32(const QString &serie, int folio, ErrorBD *error, ComprobanteCfdi40::Lectura *arbol)
+bool GenerarCadenaOriginal32(const QString &serie, int folio, ErrorBD *error,
+                             ComprobanteCfdi40::Lectura *arbol)
 {
     return Generar(QStringLiteral("FACTURAS"), serie, folio, error, arbol);
 }
 
-bool GenerarCadenaOriginalNotaCredito32(const QString &serie, int folio, ErrorBD *error, ComprobanteCfdi40::Lectura *arbol)
+bool GenerarCadenaOriginalNotaCredito32(const QString &serie, int folio, ErrorBD *error,
+                                        ComprobanteCfdi40::Lectura *arbol)
 {
     return Generar(QStringLiteral("NOTASCRED"), serie, folio, error, arbol);
 }
 
-bool GenerarCadenaOriginalNotaDescuento32(const QString &serie, int folio, ErrorBD *error, ComprobanteCfdi40::Lectura *arbol)
+bool GenerarCadenaOriginalNotaDescuento32(const QString &serie, int folio, ErrorBD *error,
+                                          ComprobanteCfdi40::Lectura *arbol)
 {
     return Generar(QStringLiteral("NOTASDESC"), serie, folio, error, arbol);
 }
 
-bool GenerarCadenaOriginalNotaCargo32(const QString &serie, int folio, ErrorBD *error, ComprobanteCfdi40::Lectura *arbol)
+bool GenerarCadenaOriginalNotaCargo32(const QString &serie, int folio, ErrorBD *error,
+                                      ComprobanteCfdi40::Lectura *arbol)
 {
     return Generar(QStringLiteral("NOTASCARGO"), serie, folio, error, arbol);
 }

@@ -21,9 +21,11 @@ namespace ELECTRONICA {
 
 [[nodiscard]] bool GenerarCadenaOriginal32(const QString &serie, int folio, ErrorBD *error = nullptr,
                                            ComprobanteCfdi40::Lectura *arbol = nullptr);
-[[nodiscard]] bool GenerarCadenaOriginalNotaCredito32(const QString &serie, int folio, ErrorBD *error = nullptr,
+[[nodiscard]] bool GenerarCadenaOriginalNotaCredito32(const QString &serie, int folio,
+                                                      ErrorBD *error = nullptr,
                                                       ComprobanteCfdi40::Lectura *arbol = nullptr);
-[[nodiscard]] bool GenerarCadenaOriginalNotaDescuento32(const QString &serie, int folio, ErrorBD *error = nullptr,
+[[nodiscard]] bool GenerarCadenaOriginalNotaDescuento32(const QString &serie, int folio,
+                                                        ErrorBD *error = nullptr,
                                                         ComprobanteCfdi40::Lectura *arbol = nullptr);
 [[nodiscard]] bool GenerarCadenaOriginalNotaCargo32(const QString &serie, int folio, ErrorBD *error = nullptr,
                                                     ComprobanteCfdi40::Lectura *arbol = nullptr);

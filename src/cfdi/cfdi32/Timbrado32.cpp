@@ -11,8 +11,8 @@ Timbrador Timbrar32;
 
 namespace {
 
-bool GenerarYTimbrar(const QString &tabla, const QString &serie, int folio, const QString &archivo, QString *ruta,
-                     ErrorBD *error)
+bool GenerarYTimbrar(const QString &tabla, const QString &serie, int folio, const QString &archivo,
+                     QString *ruta, ErrorBD *error)
 {
     QString escrita;
     if (!Mod_ArchivoXML_32::EscribirXMLDeClase(tabla, serie, folio, archivo, &escrita, error))
@@ -31,7 +31,8 @@ bool GenerarYTimbrar(const QString &tabla, const QString &serie, int folio, cons
     // The stamped document is the same file with its stamp: the copy kept
     // as issued first, so that a file that cannot be written is written
     // again from it.
-    Consulta timbre(QStringLiteral("SELECT COALESCE(UUID, '') FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"));
+    Consulta timbre(
+        QStringLiteral("SELECT COALESCE(UUID, '') FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"));
     timbre << serie << folio;
     if (!timbre.Ejecutar()) {
         Anotar(error, timbre.Error());
@@ -64,7 +65,8 @@ bool GenerarYTimbrar(const QString &tabla, const QString &serie, int folio, cons
 
 } // namespace
 
-bool GenerarYTimbrarFactura32(const QString &serie, int folio, const QString &archivo, QString *ruta, ErrorBD *error)
+bool GenerarYTimbrarFactura32(const QString &serie, int folio, const QString &archivo, QString *ruta,
+                              ErrorBD *error)
 {
     return GenerarYTimbrar(QStringLiteral("FACTURAS"), serie, folio, archivo, ruta, error);
 }

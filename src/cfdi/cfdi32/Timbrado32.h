@@ -23,13 +23,13 @@ extern Timbrador Timbrar32;
 // series' folder, then the stamping. False with the reason in *error: the
 // file could not be written (nothing is), it was not stamped (the file
 // stays unstamped), or the stamped copy could not be kept or written.
-bool GenerarYTimbrarFactura32(const QString &serie, int folio, const QString &archivo, QString *ruta = nullptr,
-                              ErrorBD *error = nullptr);
-bool GenerarYTimbrarNotaCredito32(const QString &serie, int folio, const QString &archivo, QString *ruta = nullptr,
-                                  ErrorBD *error = nullptr);
+bool GenerarYTimbrarFactura32(const QString &serie, int folio, const QString &archivo,
+                              QString *ruta = nullptr, ErrorBD *error = nullptr);
+bool GenerarYTimbrarNotaCredito32(const QString &serie, int folio, const QString &archivo,
+                                  QString *ruta = nullptr, ErrorBD *error = nullptr);
 bool GenerarYTimbrarNotaDescuento32(const QString &serie, int folio, const QString &archivo,
                                     QString *ruta = nullptr, ErrorBD *error = nullptr);
-bool GenerarYTimbrarNotaCargo32(const QString &serie, int folio, const QString &archivo, QString *ruta = nullptr,
-                                ErrorBD *error = nullptr);
+bool GenerarYTimbrarNotaCargo32(const QString &serie, int folio, const QString &archivo,
+                                QString *ruta = nullptr, ErrorBD *error = nullptr);
 
 } // namespace ARCHIVOXML

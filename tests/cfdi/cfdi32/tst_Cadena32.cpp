@@ -208,8 +208,8 @@ void tst_Cadena32::cruzada()
     QVERIFY(Aprobacion(d.serie, NoCertificado));
     QVERIFY(ConstruirYSellar(clase, d));
     const QString cadena = Columna(d, u"CADENAORIG"_s).toString();
-    QVERIFY2(cadena.startsWith(u"||"_s + version + u'|' + x.fecha.left(10) + u'T' + x.fecha.mid(11) + u'|' + tipo +
-                               u'|'),
+    QVERIFY2(cadena.startsWith(u"||"_s + version + u'|' + x.fecha.left(10) + u'T' + x.fecha.mid(11) + u'|' +
+                               tipo + u'|'),
              qPrintable(cadena));
 
     QString ruta;
@@ -228,10 +228,12 @@ void tst_Cadena32::cruzada()
     const QDomElement receptor = raiz.firstChildElement(u"Receptor"_s);
     QCOMPARE(receptor.attribute(u"rfc"_s), ModEstandar::SinBlancosAlrededor(x.rfc.toString()));
     QCOMPARE(receptor.attribute(u"nombre"_s), Comprobante32::Texto(x.nombre));
-    QCOMPARE(receptor.firstChildElement(u"Domicilio"_s).attribute(u"calle"_s), Comprobante32::Texto(x.direccion));
+    QCOMPARE(receptor.firstChildElement(u"Domicilio"_s).attribute(u"calle"_s),
+             Comprobante32::Texto(x.direccion));
     const QDomElement concepto = raiz.firstChildElement(u"Conceptos"_s).firstChildElement(u"Concepto"_s);
     QCOMPARE(concepto.attribute(u"descripcion"_s), Comprobante32::Texto(x.descripcion));
-    QCOMPARE(concepto.firstChildElement(u"InformacionAduanera"_s).attribute(u"numero"_s), x.aduana.toString());
+    QCOMPARE(concepto.firstChildElement(u"InformacionAduanera"_s).attribute(u"numero"_s),
+             x.aduana.toString());
     if (hostil) {
         QVERIFY(receptor.attribute(u"rfc"_s).contains(u'Ñ'));
         const QDomElement campo = raiz.firstChildElement(u"Addenda"_s)
@@ -254,7 +256,9 @@ void tst_Cadena32::constructores_data()
 
     const Cambio nada = [](Datos32 &) {};
     const Preparar listo = [](const Documento &) { return true; };
-    const Preparar aprobada = [](const Documento &d) { return Aprobacion(d.serie, u"00001000000000000009"_s); };
+    const Preparar aprobada = [](const Documento &d) {
+        return Aprobacion(d.serie, u"00001000000000000009"_s);
+    };
     const Preparar inactiva = [](const Documento &d) {
         return Aprobacion(d.serie, u"00001000000000000009"_s, 0);
     };
@@ -268,19 +272,19 @@ void tst_Cadena32::constructores_data()
             << Cambio([](Datos32 &x) { x.fecha = u"2011-12-31 23:59:59"_s; }) << listo << QString()
             << NoCertificado << u"||3.0|2011-12-31T23:59:59|egreso|"_s;
         QTest::addRow("%s:ya tiene su fila", m.constData())
-            << Clase::Factura << Clase::Factura << nada
-            << Preparar([](const Documento &d) {
-                   return Ejecutar(u"INSERT INTO DATOSELECTRONICA (SERIE, FOLIO, CADENAORIG, NOCERTIFICADO, QUE) "
-                                   u"VALUES (?, ?, 'guardada', '1', 'X')"_s,
-                                   {d.serie, d.folio});
+            << Clase::Factura << Clase::Factura << nada << Preparar([](const Documento &d) {
+                   return Ejecutar(
+                       u"INSERT INTO DATOSELECTRONICA (SERIE, FOLIO, CADENAORIG, NOCERTIFICADO, QUE) "
+                       u"VALUES (?, ?, 'guardada', '1', 'X')"_s,
+                       {d.serie, d.folio});
                })
             << QString() << u"1"_s << u"guardada"_s;
         QTest::addRow("%s:nota de descuento aprobada", m.constData())
             << Clase::NotaDescuento << Clase::NotaDescuento << nada << aprobada << QString()
             << u"00001000000000000009"_s << u"||3.2|2012-01-01T00:00:00|egreso|"_s;
         QTest::addRow("%s:nota de cargo aprobada", m.constData())
-            << Clase::NotaCargo << Clase::NotaCargo << nada << aprobada << QString() << u"00001000000000000009"_s
-            << u"||3.2|2012-01-01T00:00:00|ingreso|"_s;
+            << Clase::NotaCargo << Clase::NotaCargo << nada << aprobada << QString()
+            << u"00001000000000000009"_s << u"||3.2|2012-01-01T00:00:00|ingreso|"_s;
         QTest::addRow("%s:nota de cargo sin aprobación activa", m.constData())
             << Clase::NotaCargo << Clase::NotaCargo << nada << inactiva
             << u"no hay un certificado aprobado activo de la serie NA"_s << QString() << QString();
@@ -288,8 +292,8 @@ void tst_Cadena32::constructores_data()
             << Clase::NotaDescuento << Clase::NotaDescuento << nada << listo
             << u"no hay un certificado aprobado activo de la serie ND"_s << QString() << QString();
         QTest::addRow("%s:serie de otra clase", m.constData())
-            << Clase::Factura << Clase::NotaCredito << nada << listo << u"la serie A es de FACTURAS, no de NOTASCRED"_s
-            << QString() << QString();
+            << Clase::Factura << Clase::NotaCredito << nada << listo
+            << u"la serie A es de FACTURAS, no de NOTASCRED"_s << QString() << QString();
         QTest::addRow("%s:sin método de pago", m.constData())
             << Clase::Factura << Clase::Factura << Cambio([](Datos32 &x) { x.metodo = u"  "_s; }) << listo
             << u"el documento no tiene método de pago"_s << QString() << QString();
@@ -356,7 +360,8 @@ void tst_Cadena32::constructores()
         return;
     QString delArbol;
     QVERIFY(ELECTRONICA::GenerarSelloDocumento(d.serie, d.folio, &error));
-    QVERIFY2(Mod_ArchivoXML_32::CadenaOriginal32(d.serie, d.folio, delArbol, error), qPrintable(error.descripcion()));
+    QVERIFY2(Mod_ArchivoXML_32::CadenaOriginal32(d.serie, d.folio, delArbol, error),
+             qPrintable(error.descripcion()));
     QCOMPARE(delArbol, cadena);
 }
 
@@ -387,7 +392,8 @@ void tst_Cadena32::monedas_data()
         for (const auto &c : clases)
             for (const auto &m : monedas)
                 QTest::addRow("%s:%s %s", motor.toLatin1().constData(), c.nombre, m.nombre)
-                    << c.clase << m.moneda << QString::fromLatin1(m.tipoCambio) << QString::fromLatin1(m.enCadena);
+                    << c.clase << m.moneda << QString::fromLatin1(m.tipoCambio)
+                    << QString::fromLatin1(m.enCadena);
 }
 
 // One currency table for every kind.
@@ -402,8 +408,9 @@ void tst_Cadena32::monedas()
     Documento d = DeClase(clase);
     QVERIFY(Guardar(x, d));
     QVERIFY(Aprobacion(d.serie, NoCertificado));
-    QVERIFY(Ejecutar(u"UPDATE "_s + d.tabla + u" SET MONEDA = ?, TIPOCAMBIO = ? WHERE SERIE = ? AND FOLIO = ?"_s,
-                     {moneda, tipoCambio, d.serie, d.folio}));
+    QVERIFY(
+        Ejecutar(u"UPDATE "_s + d.tabla + u" SET MONEDA = ?, TIPOCAMBIO = ? WHERE SERIE = ? AND FOLIO = ?"_s,
+                 {moneda, tipoCambio, d.serie, d.folio}));
     ErrorBD error;
     QVERIFY2(Construir(clase, d.serie, d.folio, &error), qPrintable(error.descripcion()));
     const QString cadena = Columna(d, u"CADENAORIG"_s).toString();
@@ -416,11 +423,13 @@ void tst_Cadena32::resumen_data()
     QTest::addColumn<QString>("resumen"); // openssl's option
     for (const QString &motor : BaseDePrueba::Motores()) {
         const QByteArray m = motor.toLatin1();
-        QTest::addRow("%s:3.2", m.constData()) << u"||3.2|2012-01-01T00:00:00|ingreso|ÑANDÚ||"_s << u"-sha1"_s;
+        QTest::addRow("%s:3.2", m.constData())
+            << u"||3.2|2012-01-01T00:00:00|ingreso|ÑANDÚ||"_s << u"-sha1"_s;
         QTest::addRow("%s:3.0", m.constData()) << u"||3.0|2011-12-31T23:59:59|egreso||"_s << u"-sha1"_s;
         QTest::addRow("%s:3.3", m.constData()) << u"||3.3|A|1|2018-01-01T00:00:00||"_s << u"-sha256"_s;
         QTest::addRow("%s:4.0", m.constData()) << u"||4.0|A|1|2023-01-01T00:00:00||"_s << u"-sha256"_s;
-        QTest::addRow("%s:3.2 sin sus barras", m.constData()) << u"|3.2|2012-01-01T00:00:00||"_s << u"-sha256"_s;
+        QTest::addRow("%s:3.2 sin sus barras", m.constData())
+            << u"|3.2|2012-01-01T00:00:00||"_s << u"-sha256"_s;
     }
 }
 
@@ -430,7 +439,8 @@ void tst_Cadena32::resumen()
 {
     QFETCH(QString, cadena);
     QFETCH(QString, resumen);
-    QVERIFY(Ejecutar(u"INSERT INTO DATOSELECTRONICA (SERIE, FOLIO, CADENAORIG) VALUES ('A', 125, ?)"_s, {cadena}));
+    QVERIFY(Ejecutar(u"INSERT INTO DATOSELECTRONICA (SERIE, FOLIO, CADENAORIG) VALUES ('A', 125, ?)"_s,
+                     {cadena}));
     ErrorBD error;
     QVERIFY2(ELECTRONICA::GenerarSelloDocumento(u"A"_s, 125, &error), qPrintable(error.descripcion()));
     const QString sello =
@@ -508,13 +518,16 @@ void tst_Cadena32::timbrar()
                 return false;
             const QString sello = doc.documentElement().attribute(u"sello"_s);
             return !sello.isEmpty() &&
-                   Ejecutar(u"UPDATE DATOSELECTRONICA SET UUID = ?, TIMBRADO = ? WHERE SERIE = ? AND FOLIO = ?"_s,
-                            {FabricaTimbres::Opciones().uuid, FabricaTimbres::Timbre10DeSello(sello), serie, folio});
+                   Ejecutar(
+                       u"UPDATE DATOSELECTRONICA SET UUID = ?, TIMBRADO = ? WHERE SERIE = ? AND FOLIO = ?"_s,
+                       {FabricaTimbres::Opciones().uuid, FabricaTimbres::Timbre10DeSello(sello), serie,
+                        folio});
         };
     }
     const QString dado = archivo.isEmpty() ? QString() : QDir(m_salida->path()).filePath(archivo);
     const QString esperada =
-        dado.isEmpty() ? QDir(m_salida->path()).filePath(d.serie + QString::number(d.folio) + u".xml"_s) : dado;
+        dado.isEmpty() ? QDir(m_salida->path()).filePath(d.serie + QString::number(d.folio) + u".xml"_s)
+                       : dado;
     QString ruta;
     ErrorBD error;
     MensajesGrabadora grabadora;
@@ -540,7 +553,8 @@ void tst_Cadena32::timbrar()
     const QString texto = QString::fromUtf8(bytes);
     const qsizetype complemento = texto.indexOf(u"\t<cfdi:Complemento>\r\n\t\t<tfd:TimbreFiscalDigital "_s);
     QVERIFY2(complemento > 0 && texto.indexOf(u"\t<cfdi:Addenda>"_s) > complemento, qPrintable(texto));
-    const QString fallo = FalloEsquema(bytes, EsquemaConTimbre(m_salida->path(), Esquema(u"3.2"_s)), m_salida->path());
+    const QString fallo =
+        FalloEsquema(bytes, EsquemaConTimbre(m_salida->path(), Esquema(u"3.2"_s)), m_salida->path());
     QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
     // Nothing else was written beside it.
     QCOMPARE(QDir(m_salida->path()).entryList({u"*.xml"_s}).size(), 2); // the file and the schema's copy
