@@ -684,6 +684,12 @@ void tst_Cfdi32::addenda()
     QVERIFY2(texto.contains(u"\t</cfdi:Impuestos>\r\n"_s + bloque + u"</cfdi:Comprobante>\r\n"_s), qPrintable(texto));
     const QString fallo = FalloHerramientas(ruta, u"3.2"_s, QString::fromUtf8(cadena), m_salida->path());
     QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
+    // Whole, the schema's strict wildcard refuses the addenda's own element,
+    // which is why the tools judge the file less its addenda.
+    QByteArray salida, errores;
+    QVERIFY(FabricaTimbres::Herramienta(u"xmllint"_s, {u"--noout"_s, u"--schema"_s, Esquema(u"3.2"_s), ruta}, &salida,
+                                        &errores) != 0);
+    QVERIFY2(errores.contains("strict wildcard"), errores.constData());
 }
 
 KANTELO_PRUEBA(tst_Cfdi32)
