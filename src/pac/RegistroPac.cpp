@@ -14,6 +14,7 @@
 #include "frmManifiestoDfacture.h"
 #include "frmPacs.h"
 #include "frmUsuariosPacs.h"
+#include "cfdi/cfdi32/Timbrado32.h"
 #include "core/shell/ModValidaAltaAtebInicio.h"
 #include "core/shell/ModVentanas.h"
 #include "core/shell/PasosInicio.h"
@@ -44,6 +45,14 @@ void RegistrarVentanas()
     Mod_MultiPac::Clientes()[QStringLiteral("PRODIGIA")] = ModPacProdigia::TimbrarProdigia;
     Mod_MultiPac::CancelarProdigia = ModPacProdigia::CancelarProdigia;
     ModPAC::ProcesarRespuestaTimbre = ModPAC::ProcesarRespuestaAteb;
+    // The 3.0 and 3.2 documents were sent to ATEB with neither action nor
+    // address, so that none leaves.
+    ARCHIVOXML::Timbrar32 = [](const QString &ruta, const QString &serie, int folio, QString &motivo) {
+        ModPAC::MensajePAC.clear();
+        const bool timbrado = ModPAC::TimbrarAteb(ruta, serie, folio, QString(), QString());
+        motivo = ModPAC::MensajePAC;
+        return timbrado;
+    };
     ModValidaAltaAteb::AltaClienteTimbrado = [](QString *motivo) {
         if (ModValidaAltaAteb::AltaClienteAteb(ModValidaAltaAteb::UsuarioRevendedor(),
                                                ModValidaAltaAteb::PasswordRevendedor()))

@@ -12,26 +12,36 @@ namespace {
 
 const QString TituloSello = QStringLiteral("Generador de Sello");
 
+// The 3.0 and 3.2 standards seal over SHA-1, the later ones over SHA-256;
+// the string's head says which it is.
+PKI::Resumen TipoResumen(const QString &cadena)
+{
+    return cadena.startsWith(QLatin1String("||3.0|")) || cadena.startsWith(QLatin1String("||3.2|"))
+               ? PKI::Resumen::Sha1
+               : PKI::Resumen::Sha256;
+}
+
 // The seal signs the digest of the string's UTF-8 bytes.
 QByteArray ResumenDe(const QString &cadena)
 {
-    return PKI::Sha256(cadena.toUtf8());
+    return TipoResumen(cadena) == PKI::Resumen::Sha1 ? PKI::Sha1(cadena.toUtf8()) : PKI::Sha256(cadena.toUtf8());
 }
 
 // A key that did not open (a missing file or another password) is the
 // user's certificate fault.
-QString Sellar(const QByteArray &resumen, const PKI::LlavePrivada *llave)
+QString Sellar(const QByteArray &resumen, PKI::Resumen tipo, const PKI::LlavePrivada *llave)
 {
     if (llave == nullptr) {
         Mensajes::Mostrar(QStringLiteral("La contraseña no corresponde al archivo key"), Mensajes::Icono::Informacion,
                           Mensajes::Botones::Aceptar, TituloSello);
         return {};
     }
-    return VARIABLESPKI::Base64DesdeBytes(llave->FirmarResumen(resumen, PKI::Resumen::Sha256));
+    return VARIABLESPKI::Base64DesdeBytes(llave->FirmarResumen(resumen, tipo));
 }
 
 // A certificate that could not be read comes as nullptr.
-QString Verificar(const QString &sello, const PKI::Certificado *certificado, const QByteArray &resumenCadena)
+QString Verificar(const QString &sello, const PKI::Certificado *certificado, const QByteArray &resumenCadena,
+                  PKI::Resumen tipo)
 {
     const QByteArray bytes = VARIABLESPKI::BytesDesdeBase64(sello);
     if (sello.isEmpty()) {
@@ -51,7 +61,7 @@ QString Verificar(const QString &sello, const PKI::Certificado *certificado, con
     }
     // Recovering the digest alone would accept any seal the key ever made;
     // it must be the digest of this string.
-    const QByteArray resumen = certificado->RecuperarResumen(bytes, PKI::Resumen::Sha256);
+    const QByteArray resumen = certificado->RecuperarResumen(bytes, tipo);
     if (resumen.isEmpty() || resumen != resumenCadena) {
         Mensajes::Mostrar(QStringLiteral("A ocurrido un error en su certificado,archivo key o contraseña"),
                           Mensajes::Icono::Ninguno);
@@ -97,7 +107,7 @@ QString GenerarSello(const QString &cadena, ErrorBD *error)
     Anotar(error, {});
     bool leida = false;
     const auto llave = LlaveDeVarsis(leida, error);
-    return leida ? Sellar(ResumenDe(cadena), llave.get()) : QString();
+    return leida ? Sellar(ResumenDe(cadena), TipoResumen(cadena), llave.get()) : QString();
 }
 
 QString GenerarSelloConLlave(const QString &cadena, const QString &password, const QString &archivoLlave)
@@ -105,7 +115,7 @@ QString GenerarSelloConLlave(const QString &cadena, const QString &password, con
     // Files being tried out before they are stored: read once, never kept.
     const PKI::BufferSeguro bytes(VARIABLESPKI::BytesDeClave(password));
     const auto llave = VARIABLESPKI::LeerLlavePrivada(VARIABLESPKI::RutaArchivo(archivoLlave), bytes.datos());
-    return Sellar(ResumenDe(cadena), llave ? &*llave : nullptr);
+    return Sellar(ResumenDe(cadena), TipoResumen(cadena), llave ? &*llave : nullptr);
 }
 
 QString VerificarSello(const QString &sello, const QString &cadena, ErrorBD *error)
@@ -113,14 +123,14 @@ QString VerificarSello(const QString &sello, const QString &cadena, ErrorBD *err
     Anotar(error, {});
     bool leido = false;
     const auto certificado = CertificadoDeVarsis(leido, error);
-    return leido ? Verificar(sello, certificado.get(), ResumenDe(cadena)) : QString();
+    return leido ? Verificar(sello, certificado.get(), ResumenDe(cadena), TipoResumen(cadena)) : QString();
 }
 
 QString VerificarSelloConCertificado(const QString &sello, const QString &archivoCertificado, const QString &cadena)
 {
     // Files being tried out before they are stored: read once, never kept.
     const auto certificado = VARIABLESPKI::LlavePublicaDeCertificado(VARIABLESPKI::RutaArchivo(archivoCertificado));
-    return Verificar(sello, certificado ? &*certificado : nullptr, ResumenDe(cadena));
+    return Verificar(sello, certificado ? &*certificado : nullptr, ResumenDe(cadena), TipoResumen(cadena));
 }
 
 void SellarYVerificar(const QString &cadena, QString &sello, QString &resumen, ErrorBD *error)
@@ -133,11 +143,11 @@ void SellarYVerificar(const QString &cadena, QString &sello, QString &resumen, E
     const auto llave = LlaveDeVarsis(leida, error);
     if (!leida)
         return;
-    sello = Sellar(resumenCadena, llave.get());
+    sello = Sellar(resumenCadena, TipoResumen(cadena), llave.get());
     bool leido = false;
     const auto certificado = CertificadoDeVarsis(leido, error);
     if (leido)
-        resumen = Verificar(sello, certificado.get(), resumenCadena);
+        resumen = Verificar(sello, certificado.get(), resumenCadena, TipoResumen(cadena));
 }
 
 } // namespace FUNCONVERT

@@ -4,11 +4,13 @@
 
 #include <QString>
 
-// The CFDI seal: RSASSA-PKCS1-v1_5 with SHA-256 over the UTF-8 bytes of the
-// original string, as Base64. Each routine shows its message and returns an
-// empty text when it cannot do its work. A failed read of VARSIS is no fault
-// of the certificate: it shows nothing and leaves the driver's error in
-// *error for the caller's error report.
+// The CFDI seal: RSASSA-PKCS1-v1_5 over the UTF-8 bytes of the original
+// string, as Base64: with SHA-1 for a string that opens "||3.0|" or
+// "||3.2|", as those versions were sealed, with SHA-256 otherwise. Each
+// routine shows its message and returns an empty text when it cannot do its
+// work. A failed read of VARSIS is no fault of the certificate: it shows
+// nothing and leaves the driver's error in *error for the caller's error
+// report.
 namespace FUNCONVERT {
 
 // With the key file and password of VARSIS. The opened key stays in memory
@@ -18,7 +20,7 @@ QString GenerarSello(const QString &cadena, ErrorBD *error = nullptr);
 // testing files before they are stored.
 QString GenerarSelloConLlave(const QString &cadena, const QString &password, const QString &archivoLlave);
 
-// The SHA-256 digest the seal carries, as hexadecimal text, only when the
+// The digest the seal carries, as hexadecimal text, only when the
 // seal is the certificate key's signature over this very string.
 QString VerificarSello(const QString &sello, const QString &cadena, ErrorBD *error = nullptr);
 QString VerificarSelloConCertificado(const QString &sello, const QString &archivoCertificado, const QString &cadena);

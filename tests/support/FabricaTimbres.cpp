@@ -42,7 +42,34 @@ QString Armar(const Opciones &o, const QString &selloCfd, const QString &selloSa
     return texto;
 }
 
+QString Armar10(const Opciones &o, const QString &selloCfd, const QString &selloSat)
+{
+    return QStringLiteral(
+               "<tfd:TimbreFiscalDigital xmlns:tfd=\"http://www.sat.gob.mx/TimbreFiscalDigital\" "
+               "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+               "xsi:schemaLocation=\"http://www.sat.gob.mx/TimbreFiscalDigital "
+               "http://www.sat.gob.mx/sitio_internet/TimbreFiscalDigital/TimbreFiscalDigital.xsd\"") +
+           Atributo(QStringLiteral("version"), QStringLiteral("1.0")) + Atributo(QStringLiteral("UUID"), o.uuid) +
+           Atributo(QStringLiteral("FechaTimbrado"), o.fechaTimbrado) + Atributo(QStringLiteral("selloCFD"), selloCfd) +
+           Atributo(QStringLiteral("noCertificadoSAT"), NoCertificadoSAT) +
+           Atributo(QStringLiteral("selloSAT"), selloSat) + QStringLiteral("/>");
+}
+
 } // namespace
+
+QString Timbre10DeSello(const QString &selloCfd, const Opciones &opciones)
+{
+    const QString sello = opciones.selloCfd.isEmpty() ? selloCfd : opciones.selloCfd;
+    const QString cadena = QStringLiteral("||1.0|") + opciones.uuid + u'|' + opciones.fechaTimbrado + u'|' + sello +
+                           u'|' + NoCertificadoSAT + QStringLiteral("||");
+    const auto llave = PKI::LlavePrivada::LeerArchivo(FabricaCertificados::KeySAT(), FabricaCertificados::PasswordSAT);
+    const QByteArray firma = llave ? llave->Firmar(cadena.toUtf8(), PKI::Resumen::Sha1) : QByteArray();
+    if (firma.isEmpty()) {
+        qWarning() << "No se pudo sellar el timbre 1.0 de prueba";
+        return {};
+    }
+    return Armar10(opciones, sello, QString::fromLatin1(firma.toBase64()));
+}
 
 QString FalloCfdi40(const QString &ruta, const QString &cadena)
 {

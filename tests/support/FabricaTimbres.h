@@ -33,6 +33,12 @@ QString Timbre(const QString &rutaCfdi, const Opciones &opciones = {});
 // The same over a given seal of the CFDI.
 QString TimbreDeSello(const QString &selloCfd, const Opciones &opciones = {});
 
+// The TimbreFiscalDigital 1.0 that stamped CFDI 3.0 and 3.2 documents over
+// their seal (selloCFD), its own seal made with SHA-1 over
+// "||1.0|UUID|FechaTimbrado|selloCFD|noCertificadoSAT||". The version of the
+// options is not read.
+QString Timbre10DeSello(const QString &selloCfd, const Opciones &opciones = {});
+
 // The stamp's original string as xsltproc gives it with
 // cadenaoriginal_TFD_1_1.xslt; empty when the tool failed.
 QByteArray CadenaTimbre(const QString &timbre);

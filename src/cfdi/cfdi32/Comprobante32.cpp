@@ -56,6 +56,38 @@ void Domicilio(Elemento &e, const QVariantList &valores, Marca marcaCalle, Marca
     }
 }
 
+// The certificate number a new electronic row takes: VARSIS's, or for
+// discount and debit notes the series' active APROBACION row's, with no
+// fallback to VARSIS (the table or its column may be missing).
+bool NumeroCertificado(const QString &serie, Lectura &lectura, ErrorBD &error)
+{
+    const QString documento = QStringLiteral(" de la serie ") + ModEstandar::SinBlancosAlrededor(serie);
+    QList<QVariantList> filas;
+    if (!CertificadoDeAprobacion(lectura.tipo.tablaDocumento)) {
+        if (!Cfdi33::Filas(QStringLiteral("SELECT CERTIFICADO FROM VARSIS"), {}, 1, filas, error))
+            return false;
+    } else {
+        QSqlDatabase db = ModEstandar::ConexionPrincipal();
+        const SondaColumna sonda =
+            Dialecto::De(db).ProbarColumna(db, QStringLiteral("APROBACION"), QStringLiteral("CERTIFICADO"));
+        if (!sonda.ok) {
+            error = sonda.error;
+            return false;
+        }
+        if (sonda.existe &&
+            !Cfdi33::Filas(QStringLiteral("SELECT CERTIFICADO FROM APROBACION WHERE SERIE = ? AND ACTIVO = 1 "
+                                          "AND CERTIFICADO IS NOT NULL ORDER BY CERTIFICADO LIMIT 1"),
+                           {serie}, 1, filas, error))
+            return false;
+        if (filas.isEmpty())
+            return Rechazar(error, QStringLiteral("no hay un certificado aprobado activo") + documento);
+    }
+    lectura.noCertificado = SinBlancos(filas.value(0).value(0));
+    if (lectura.noCertificado.isEmpty())
+        return Rechazar(error, QStringLiteral("no hay número de certificado") + documento);
+    return true;
+}
+
 bool TienePais(const QVariantList &valores)
 {
     return !Texto(valores.at(5)).isEmpty();
@@ -148,19 +180,45 @@ QString FechaAduana(const QVariant &fecha)
     return d.isValid() ? d.toString(QStringLiteral("yyyy-MM-dd")) : QString();
 }
 
-bool Leer(const QString &serie, int folio, Lectura &lectura, ErrorBD &error)
+bool CertificadoDeAprobacion(const QString &tablaDocumento)
+{
+    return tablaDocumento.compare(QLatin1String("NOTASDESC"), Qt::CaseInsensitive) == 0 ||
+           tablaDocumento.compare(QLatin1String("NOTASCARGO"), Qt::CaseInsensitive) == 0;
+}
+
+bool LeerArchivo(const QString &serie, int folio, Lectura &lectura, ErrorBD &error)
+{
+    return Comprobante32::Leer(serie, folio, Para::Archivo, lectura, error);
+}
+
+bool Completar(const QString &serie, int folio, Lectura &lectura, const QString &sello, ErrorBD &error)
+{
+    std::shared_ptr<const PKI::Certificado> certificado;
+    if (!Cfdi33::CertificadoDelSello(serie, lectura.noCertificado, certificado, error) ||
+        !CarpetaClafiel(serie, lectura.tipo.carpeta, error) || !AddendaCfdi::Agregar(serie, folio, lectura.raiz, error))
+        return false;
+    for (ArbolCfdi::Atributo &a : lectura.raiz.atributos)
+        if (a.nombre == QLatin1String("sello") || a.nombre == QLatin1String("certificado")) {
+            a.valor = a.nombre == QLatin1String("sello") ? sello : certificado->Base64();
+            a.enXml = !a.valor.isEmpty();
+        }
+    lectura.sello = sello;
+    return true;
+}
+
+bool Leer(const QString &serie, int folio, Para para, Lectura &lectura, ErrorBD &error)
 {
     lectura = {};
     QVariantList fila;
     Electronicos e;
     std::shared_ptr<const PKI::Certificado> certificado;
-    if (!Cfdi33::LeerDocumento(
-            serie, folio,
-            QStringLiteral("SERIE, FECHA, PLAZO, SUBTOTAL, DESCUENTO, MONEDA, TIPOCAMBIO, TOTAL, METODOPAGO, "
+    const bool archivo = para == Para::Archivo;
+    const QString columnas = QStringLiteral("SERIE, FECHA, PLAZO, SUBTOTAL, DESCUENTO, MONEDA, TIPOCAMBIO, TOTAL, METODOPAGO, "
                            "LUGAREXPEDICION, NUMCTAPAG, SUCURSAL, REGIMEN, RFC, NOMBRE, DIRECCION, COLONIA, "
                            "CIUDAD, DELEGACION, ESTADO, PAIS, CP, PORCENTAJEIVA, RETIVA, RETISR, TOTALIMPUESTO, "
-                           "IEPS, PORCENTAJEIEPS"),
-            lectura, fila, e, certificado, error))
+                           "IEPS, PORCENTAJEIEPS");
+    if (archivo ? !Cfdi33::LeerDocumento(serie, folio, columnas, lectura, fila, e, certificado, error)
+                : !Cfdi33::LeerEncabezado(serie, folio, columnas, lectura, fila, error))
         return false;
     const auto d = [&fila](int i) { return fila.at(i); };
     const QString documento = serie + QString::number(folio);
@@ -175,13 +233,18 @@ bool Leer(const QString &serie, int folio, Lectura &lectura, ErrorBD &error)
         if (cuantos.value(0).value(0).toInt() > 1)
             return Rechazar(error, QStringLiteral("hay más de un documento ") + documento);
     }
-    if (!CarpetaClafiel(serie, lectura.tipo.carpeta, error))
+    QString cadenaGuardada;
+    if (archivo) {
+        if (!CarpetaClafiel(serie, lectura.tipo.carpeta, error))
+            return false;
+        QList<QVariantList> filas;
+        if (!Cfdi33::Filas(QStringLiteral("SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"),
+                           {serie, folio}, 1, filas, error))
+            return false;
+        cadenaGuardada = filas.value(0).value(0).toString();
+    } else if (!NumeroCertificado(serie, lectura, error)) {
         return false;
-    QList<QVariantList> filas;
-    if (!Cfdi33::Filas(QStringLiteral("SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"),
-                       {serie, folio}, 1, filas, error))
-        return false;
-    const QString cadenaGuardada = filas.value(0).value(0).toString();
+    }
 
     const QString version = Version(d(1));
     const bool v32 = version == QLatin1String("3.2");
@@ -198,12 +261,15 @@ bool Leer(const QString &serie, int folio, Lectura &lectura, ErrorBD &error)
                         : QStringLiteral(" http://www.sat.gob.mx/sitio_internet/cfd/3/cfdv3.xsd")),
               Marca::Ninguna);
     c.Agregar(QStringLiteral("version"), version);
-    c.Agregar(QStringLiteral("fecha"), FechaDelDocumento(cadenaGuardada, d(1)));
-    c.AgregarSi(!lectura.sello.isEmpty(), QStringLiteral("sello"), lectura.sello, Marca::Ninguna);
+    c.Agregar(QStringLiteral("fecha"), archivo ? FechaDelDocumento(cadenaGuardada, d(1)) : TextoFecha(d(1)));
+    // Room for the seal and the certificate, which only the file shows.
+    c.Agregar(QStringLiteral("sello"), lectura.sello, Marca::Ninguna);
+    c.atributos.last().enXml = !lectura.sello.isEmpty();
     c.Agregar(QStringLiteral("tipoDeComprobante"), egreso ? QStringLiteral("egreso") : QStringLiteral("ingreso"));
     c.Agregar(QStringLiteral("formaDePago"), QStringLiteral("Pago en una sola exhibicion"));
-    c.Agregar(QStringLiteral("noCertificado"), e.noCertificado, Marca::Ninguna);
-    c.Agregar(QStringLiteral("certificado"), certificado->Base64(), Marca::Ninguna);
+    c.Agregar(QStringLiteral("noCertificado"), archivo ? e.noCertificado : lectura.noCertificado, Marca::Ninguna);
+    c.Agregar(QStringLiteral("certificado"), certificado ? certificado->Base64() : QString(), Marca::Ninguna);
+    c.atributos.last().enXml = certificado != nullptr;
     c.Agregar(QStringLiteral("condicionesDePago"),
               !d(2).isNull() && d(2).toLongLong() == 0 ? QStringLiteral("CONTADO") : QStringLiteral("CREDITO"),
               Marca::Opcional);
@@ -380,6 +446,9 @@ bool Leer(const QString &serie, int folio, Lectura &lectura, ErrorBD &error)
         .Agregar(QStringLiteral("tasa"), Cfdi33::Numero(d(27), PatronImporte))
         .Agregar(QStringLiteral("importe"), Formato(ieps, PatronImporte));
 
+    // The string ends here; the rest is the file's.
+    if (!archivo)
+        return true;
     if (!AddendaCfdi::Agregar(serie, folio, c, error))
         return false;
     if (!lectura.sello.isEmpty() &&

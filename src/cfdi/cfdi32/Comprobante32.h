@@ -33,10 +33,29 @@ QString FechaAduana(const QVariant &fecha);
 // blanks around it removed.
 QString Texto(const QVariant &v);
 
+// Discount and debit notes take their certificate number from the series'
+// active APROBACION row, the other kinds from VARSIS.
+bool CertificadoDeAprobacion(const QString &tablaDocumento);
+
+// For the file (Para::Archivo): the date of the stored string, the stored
+// seal checked against the tree's string, the certificate of the stored
+// number, the stored stamp and the addenda. For the string (Para::Cadena):
+// the document's own date, no seal, and the certificate number the new
+// electronic row takes into lectura.noCertificado (VARSIS.CERTIFICADO, or
+// the series' active APROBACION row for discount and debit notes).
 // False with the reason in error: a statement that failed, or a refusal
 // (unknown series, no such document or two of them, a required value
 // missing, a customs date that cannot be read, a bad addenda name, no
-// certificate of the stored number, a stored seal that does not verify).
-[[nodiscard]] bool Leer(const QString &serie, int folio, ComprobanteCfdi40::Lectura &lectura, ErrorBD &error);
+// certificate of the stored number, a stored seal that does not verify, no
+// active APROBACION row).
+[[nodiscard]] bool Leer(const QString &serie, int folio, ComprobanteCfdi40::Para para,
+                        ComprobanteCfdi40::Lectura &lectura, ErrorBD &error);
+// A tree read for the string (Para::Cadena) and then sealed becomes the
+// file's without reading the rows again: the certificate of its number, the
+// seal, the addenda and the series' folder put in. False with the reason.
+[[nodiscard]] bool Completar(const QString &serie, int folio, ComprobanteCfdi40::Lectura &lectura,
+                             const QString &sello, ErrorBD &error);
+// Leer for the file, in the shape of the writers' readers.
+[[nodiscard]] bool LeerArchivo(const QString &serie, int folio, ComprobanteCfdi40::Lectura &lectura, ErrorBD &error);
 
 } // namespace Comprobante32

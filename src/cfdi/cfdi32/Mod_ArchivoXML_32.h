@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cfdi/cfdi40/ComprobanteCfdi40.h"
 #include "core/base/ErrorBD.h"
 
 #include <QByteArray>
@@ -22,4 +23,30 @@ namespace Mod_ArchivoXML_32 {
 // *ruta. False with the reason in *error, and nothing written.
 bool EscribirXMLCFDI32(const QString &serie, int folio, const QString &archivo, QString *ruta, ErrorBD *error);
 
+// The file of a save from the tree its string came from, once sealed
+// (ELECTRONICA::GenerarCadenaOriginal32 and its kin with arbol, then
+// SellarCadenaDocumento of arbol.cadena): the rows are not read again.
+// Written as EscribirXMLCFDI32 writes it; false with the reason.
+bool EscribirDeArbol(const QString &serie, int folio, const QString &archivo, ComprobanteCfdi40::Lectura &arbol,
+                     const QString &sello, QString *ruta, ErrorBD *error);
+
+// A series of the kind whose header table is tabla; refused, saying so,
+// when it names another kind or none.
+[[nodiscard]] bool SerieDeClase(const QString &tabla, const QString &serie, ErrorBD &error);
+
+// EscribirXMLCFDI32 for a series of the kind whose header table is tabla
+// only.
+bool EscribirXMLDeClase(const QString &tabla, const QString &serie, int folio, const QString &archivo,
+                        QString *ruta, ErrorBD *error);
+
 } // namespace Mod_ArchivoXML_32
+
+// The discount- and debit-note writers beside the hooks of
+// Mod_ArchivoXML_33, in their shape; no command calls them yet.
+namespace Mod_ArchivoXML_33 {
+
+bool GenerarXMLNotaDescuento32(const QString &serie, int folio, const QString &archivo, QString *ruta,
+                               ErrorBD *error);
+bool GenerarXMLNotaCargo32(const QString &serie, int folio, const QString &archivo, QString *ruta, ErrorBD *error);
+
+} // namespace Mod_ArchivoXML_33

@@ -185,10 +185,8 @@ bool Filas(const QString &sql, const QVariantList &valores, int columnas, QList<
     return true;
 }
 
-bool LeerDocumento(const QString &serie, int folio, const QString &columnas,
-                   ComprobanteCfdi40::Lectura &lectura, QVariantList &fila,
-                   ComprobanteCfdi40::Electronicos &e, std::shared_ptr<const PKI::Certificado> &certificado,
-                   ErrorBD &error)
+bool LeerEncabezado(const QString &serie, int folio, const QString &columnas, ComprobanteCfdi40::Lectura &lectura,
+                    QVariantList &fila, ErrorBD &error)
 {
     if (!ComprobanteCfdi40::SerieDeclarada(serie, lectura.tipo, error))
         return false;
@@ -204,7 +202,15 @@ bool LeerDocumento(const QString &serie, int folio, const QString &columnas,
     if (fila.at(1).isNull())
         return Rechazar(error,
                         QStringLiteral("El documento ") + documento + QStringLiteral(" no tiene fecha"));
-    if (!LeerElectronicos(serie, folio, e, error) ||
+    return true;
+}
+
+bool LeerDocumento(const QString &serie, int folio, const QString &columnas,
+                   ComprobanteCfdi40::Lectura &lectura, QVariantList &fila,
+                   ComprobanteCfdi40::Electronicos &e, std::shared_ptr<const PKI::Certificado> &certificado,
+                   ErrorBD &error)
+{
+    if (!LeerEncabezado(serie, folio, columnas, lectura, fila, error) || !LeerElectronicos(serie, folio, e, error) ||
         !CertificadoDelSello(serie, e.noCertificado, certificado, error))
         return false;
     lectura.sello = e.sello;
@@ -264,6 +270,10 @@ bool CertificadoDelSello(const QString &serie, const QString &noCertificado,
     for (const QString &archivo : archivos) {
         if (ModEstandar::SinBlancosAlrededor(archivo).isEmpty())
             continue;
+        // Certificates are files of the data folder, never found elsewhere.
+        if (!SeriesDocumentos::NombreDentroDeCarpeta(archivo))
+            return Rechazar(error, QStringLiteral("el certificado \"") + archivo +
+                                       QStringLiteral("\" no es un archivo de la carpeta de datos"));
         auto leido = LlaveEnMemoria::LlavePublica(VARIABLESPKI::RutaArchivo(archivo));
         if (leido && !noCertificado.isEmpty() && leido->NumeroCertificado() == noCertificado) {
             certificado = std::move(leido);

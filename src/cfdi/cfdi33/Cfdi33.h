@@ -75,6 +75,12 @@ QString Numero(const QVariant &v, const QString &patron);
 [[nodiscard]] bool Filas(const QString &sql, const QVariantList &valores, int columnas,
                          QList<QVariantList> &filas, ErrorBD &error);
 
+// A stored document's header alone: the series' kind into lectura.tipo, the
+// columns asked of the kind's header row (FECHA the second) into fila.
+// Refused: an unknown series, no such document, no date.
+[[nodiscard]] bool LeerEncabezado(const QString &serie, int folio, const QString &columnas,
+                                  ComprobanteCfdi40::Lectura &lectura, QVariantList &fila, ErrorBD &error);
+
 // A stored document's header: the series' kind into lectura.tipo, the
 // columns asked of the kind's header row (FECHA the second) into fila, its
 // stored seal, certificate number and stamp into lectura and e, and the

@@ -32,6 +32,11 @@ bool Escribir(const QString &serie, int folio, const QString &archivo, const QSt
             error = ErrorBD::Rechazo(SeriesDocumentos::MensajeSinCarpeta(serie));
             return false;
         }
+        if (!SeriesDocumentos::NombreDentroDeCarpeta(serie.trimmed())) {
+            error = ErrorBD::Rechazo(QStringLiteral("la serie \"") + serie.trimmed() +
+                                     QStringLiteral("\" no puede dar nombre a un archivo de su carpeta"));
+            return false;
+        }
         destino = QDir(carpeta).filePath(serie.trimmed() + QString::number(folio) + QStringLiteral(".xml"));
     }
     QString motivo;

@@ -10,9 +10,6 @@
 
 namespace Mod_Cadena_40 {
 
-namespace {
-
-// The document's new row, with its string and nothing sealed or stamped yet.
 bool InsertarElectronicos(const QString &serie, int folio, const QString &cadena, const QString &noCertificado,
                           const QDateTime &ahora, ErrorBD &error)
 {
@@ -29,6 +26,8 @@ bool InsertarElectronicos(const QString &serie, int folio, const QString &cadena
     }
     return true;
 }
+
+namespace {
 
 // The document's DATOS_RESPONSE row, unless it has one.
 bool AgregarRespuesta(const QString &serie, int folio, ErrorBD &error)

@@ -4,6 +4,7 @@
 
 #include "core/base/ErrorBD.h"
 
+#include <QDateTime>
 #include <QString>
 
 namespace Mod_Cadena_40 {
@@ -17,6 +18,12 @@ namespace Mod_Cadena_40 {
 // there, for the XML file of the same save (GenerarYTimbrarCFDI40).
 [[nodiscard]] bool GenerarCadenaOriginal40(const QString &serie, int folio, ErrorBD *error = nullptr,
                                            ComprobanteCfdi40::Lectura *arbol = nullptr);
+
+// The document's new DATOSELECTRONICA row "A", with its string and
+// certificate number and nothing sealed or stamped yet; ahora is the
+// server's time.
+[[nodiscard]] bool InsertarElectronicos(const QString &serie, int folio, const QString &cadena,
+                                        const QString &noCertificado, const QDateTime &ahora, ErrorBD &error);
 
 // The string alone, as it would be stored.
 [[nodiscard]] bool CadenaOriginal40(const QString &serie, int folio, QString &cadena, ErrorBD &error);

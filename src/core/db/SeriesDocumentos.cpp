@@ -130,6 +130,11 @@ bool CarpetaUtilizable(const QString &carpeta)
     return !carpeta.trimmed().isEmpty() && QFileInfo(carpeta).isAbsolute() && QFileInfo(carpeta).isDir();
 }
 
+bool NombreDentroDeCarpeta(const QString &nombre)
+{
+    return !nombre.contains(u'/') && !nombre.contains(u'\\') && !nombre.contains(u".."_s);
+}
+
 QString MensajeSinCarpeta(const QString &serie)
 {
     return u"No existe la carpeta de salida de la serie "_s + serie;

@@ -50,6 +50,9 @@ enum class ListaCarpetas { Documentos, Recibos };
 // A branch's output folder that a document's file may go to: given,
 // absolute and there (never the current folder).
 bool CarpetaUtilizable(const QString &carpeta);
+// A name (series, certificate file) that names a file inside its folder:
+// no separator of either system and no "..".
+bool NombreDentroDeCarpeta(const QString &nombre);
 // What the user is told when the series has no such folder.
 QString MensajeSinCarpeta(const QString &serie);
 

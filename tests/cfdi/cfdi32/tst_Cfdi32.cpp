@@ -4,6 +4,7 @@
 #include "DialogosGuion.h"
 #include "FabricaCertificados.h"
 #include "FabricaCfdi.h"
+#include "FabricaCfdi32.h"
 #include "FabricaCfdi33.h"
 #include "FabricaTimbres.h"
 #include "Pruebas.h"
@@ -20,97 +21,22 @@
 
 #include <QDir>
 #include <QDomDocument>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QTest>
+#include <QUrl>
 
 #include <functional>
 
 using namespace Qt::StringLiterals;
-using FabricaCfdi33::Documento;
+using FabricaCfdi32::Clase;
+using FabricaCfdi32::Datos32;
+using FabricaCfdi32::Documento;
+using namespace FabricaCfdi32;
 
 namespace {
 
-// What a 3.x invoice stores beyond a 3.3 one, and its customs rows.
-struct Datos32 {
-    QString fecha = u"2012-01-01 00:00:00"_s;
-    QVariant nombre = u"UNIVERSIDAD ROBOTICA ESPAÑOLA"_s;
-    QVariant rfc = u"URE180429TM6"_s;
-    QVariant descripcion = u"TORNILLO"_s;
-    QVariant contribuyente = u"ESCUELA KEMPER URGATE"_s;
-    QVariant metodo = u"01 Efectivo"_s;
-    QVariant aduana = u"12 3456"_s;
-    QVariant addenda;
-    QVariant version = u"3.3"_s; // as the version column held it
-    bool nota = false;           // a credit note instead of an invoice
-};
-
 using Cambio = std::function<void(Datos32 &)>;
-
-bool Guardar(const Datos32 &x, Documento &d)
-{
-    d.fecha = x.fecha;
-    d.nombre = x.nombre;
-    d.rfc = x.rfc;
-    d.lineas[0].descripcion = x.descripcion.toString();
-    d.contribuyente = x.contribuyente.toString();
-    d.metodoPago = x.metodo;
-    d.regimen = u"Régimen General de Ley Personas Morales"_s;
-    d.lugar = u"Monterrey, Nuevo León"_s;
-    if (!x.addenda.isNull())
-        d.addenda = {{1, u"Pedido"_s, u"Numero"_s, x.addenda}};
-    return FabricaCfdi33::Insertar(d) &&
-           Ejecutar(u"UPDATE "_s + d.tabla + u" SET PLAZO = 0, NUMCTAPAG = ' 1234 ', PORCENTAJEIVA = 16, TOTALIMPUESTO = 16, "
-                    u"RETIVA = 0.004, RETISR = 0.004, DIRECCION = 'AV. JUÁREZ 10', COLONIA = 'CENTRO', "
-                    u"CIUDAD = 'MONTERREY', DELEGACION = 'MONTERREY', ESTADO = 'NUEVO LEÓN', PAIS = 'MÉXICO', "
-                    u"CP = '64000', VERSIONCFDI = ? WHERE SERIE = ? AND FOLIO = ?"_s,
-                    {x.version, d.serie, d.folio}) &&
-           Ejecutar(u"UPDATE VARSIS SET RFC = 'EKU9003173C9', DIRECCION = 'CALLE 1', COLONIA = 'ROMA', "
-                    u"CIUDAD = 'CIUDAD DE MÉXICO', DELEGACION = 'CUAUHTÉMOC', ESTADO = 'CIUDAD DE MÉXICO', "
-                    u"PAIS = 'MÉXICO', CP = '06700'"_s) &&
-           Ejecutar(u"UPDATE SUCURSALES SET DIRECCION = 'AV. 2', PAIS = 'MÉXICO', CP = '64000' WHERE SUCURSAL = 'S1'"_s) &&
-           Ejecutar(u"INSERT INTO DATOSADUANALES (SERIE, FOLIO, ARTICULO, NOPEDIMENTO, FECHAPEDIMENTO, ADUANA) "
-                    u"VALUES (?, ?, 'T-1 ', ?, '07/05/2011', 'NUEVO LAREDO')"_s,
-                    {d.serie, d.folio, x.aduana});
-}
-
-// The seal as such a document got it: the file written unsealed, its
-// string by the authority's XSLT of its version, signed over SHA-1 with the
-// authority's test key; string and seal stored.
-bool Sellar(const Documento &d, const QString &xslt, QByteArray &cadena)
-{
-    if (!Ejecutar(u"INSERT INTO DATOSELECTRONICA (SERIE, FOLIO, SELLO, NOCERTIFICADO) VALUES (?, ?, '', ?)"_s,
-                  {d.serie, d.folio, u"30001000000500003416"_s}))
-        return false;
-    QByteArray bytes;
-    QString carpeta;
-    ErrorBD error;
-    if (!Mod_ArchivoXML_32::XMLCFDI32(d.serie, d.folio, bytes, carpeta, error)) {
-        qWarning() << "sin sello:" << error.descripcion();
-        return false;
-    }
-    QTemporaryDir dir;
-    const QString ruta = dir.filePath(u"sinsello.xml"_s);
-    QByteArray errores;
-    if (!dir.isValid() || !FabricaTimbres::EscribirArchivo(ruta, bytes) ||
-        FabricaTimbres::Herramienta(u"xsltproc"_s, {xslt, ruta}, &cadena, &errores) != 0) {
-        qWarning() << "xsltproc:" << errores;
-        return false;
-    }
-    const auto llave = LlaveEnMemoria::Llave(FabricaCertificados::KeySAT(), FabricaCertificados::PasswordSAT);
-    if (!llave)
-        return false;
-    const QString sello = QString::fromLatin1(llave->Firmar(cadena, PKI::Resumen::Sha1).toBase64());
-    return Ejecutar(u"UPDATE DATOSELECTRONICA SET SELLO = ?, CADENAORIG = ? WHERE SERIE = ? AND FOLIO = ?"_s,
-                    {sello, QString::fromUtf8(cadena), d.serie, d.folio});
-}
-
-// The base 3.2 invoice, stored and sealed.
-bool FacturaSellada(Documento d)
-{
-    QByteArray cadena;
-    return Guardar(Datos32(), d) &&
-           Sellar(d, ArchivosSat::Ruta(u"cfd/3/cadenaoriginal_3_2/cadenaoriginal_3_2.xslt"_s), cadena);
-}
 
 } // namespace
 
@@ -133,6 +59,14 @@ private Q_SLOTS:
     void rechazos();
     void carpetas_data();
     void carpetas();
+    void timbrados_data();
+    void timbrados();
+    void nombres_data();
+    void nombres();
+    void patrones_data();
+    void patrones();
+    void addenda_data();
+    void addenda();
 
 private:
     BaseDePrueba m_base;
@@ -176,14 +110,7 @@ void tst_Cfdi32::facturas_data()
         QString version;
         QStringList enXml;
     };
-    const Cambio hostil = [](Datos32 &x) {
-        x.nombre = u"PEÑA & HIJOS O'Neil ´ ’"_s;
-        x.rfc = u"Ñ&A800101AB1"_s;
-        x.descripcion = u"5\" <x> CAMIÓN  ÑANDÚ"_s;
-        x.contribuyente = u"O'NEIL & PEÑA"_s;
-        x.aduana = u"12\t3456"_s;
-        x.addenda = u"<&>"_s;
-    };
+    const Cambio hostil = &Hostil;
     const QList<Caso> casos = {
         {"3.2", [](Datos32 &) {}, u"3.2"_s,
          {u"<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<cfdi:Comprobante xmlns:cfdi=\"http://www.sat.gob.mx/cfd/3\""_s,
@@ -201,12 +128,12 @@ void tst_Cfdi32::facturas_data()
              x.fecha = u"2011-12-31 23:59:59"_s;
          },
          u"3.0"_s, {u"rfc=\"Ñ&amp;A800101AB1\""_s}},
-        {"nota de crédito 3.2", [](Datos32 &x) { x.nota = true; }, u"3.2"_s,
+        {"nota de crédito 3.2", [](Datos32 &x) { x.clase = Clase::NotaCredito; }, u"3.2"_s,
          {u" tipoDeComprobante=\"egreso\""_s}},
         {"nota de crédito 3.0 hostil",
          [hostil](Datos32 &x) {
              hostil(x);
-             x.nota = true;
+             x.clase = Clase::NotaCredito;
              x.fecha = u"2011-12-31 23:59:59"_s;
          },
          u"3.0"_s, {u" tipoDeComprobante=\"egreso\""_s}},
@@ -223,12 +150,10 @@ void tst_Cfdi32::facturas()
     QFETCH(QStringList, enXml);
     Datos32 x;
     cambio(x);
-    Documento d = x.nota ? FabricaCfdi33::NotaCredito() : FabricaCfdi33::Factura();
+    Documento d = DeClase(x.clase);
     QVERIFY(Guardar(x, d));
-    const QString dirXslt = version == u"3.2"_s ? u"cadenaoriginal_3_2"_s : u"cadenaoriginal_3_0"_s;
-    const QString xslt = ArchivosSat::Ruta(u"cfd/3/"_s + dirXslt + u"/"_s + dirXslt + u".xslt"_s);
     QByteArray cadenaXslt;
-    QVERIFY(Sellar(d, xslt, cadenaXslt));
+    QVERIFY(Sellar(d, Xslt(version), cadenaXslt));
 
     QString ruta, cadena;
     ErrorBD error;
@@ -239,39 +164,16 @@ void tst_Cfdi32::facturas()
     QCOMPARE(cadena, QString::fromUtf8(cadenaXslt));
 
     const QByteArray bytes = FabricaTimbres::LeerArchivo(ruta);
-    QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
     const QString texto = FabricaCfdi33::Texto(bytes);
     for (const QString &t : enXml)
         QVERIFY2(texto.contains(t), qPrintable(t + u"\n"_s + texto));
-    QDomDocument doc;
-    QVERIFY(doc.setContent(bytes, true));
-
     // The authority's tools: the schema of the version on the file less its
     // addenda, the XSLT giving our very string, openssl the seal over it.
-    QByteArray sinAddenda = bytes;
-    const qsizetype desde = sinAddenda.indexOf("\t<cfdi:Addenda>");
-    if (desde >= 0) {
-        const QByteArray fin = "</cfdi:Addenda> \r\n";
-        const qsizetype hasta = sinAddenda.indexOf(fin, desde);
-        QVERIFY(hasta > 0);
-        sinAddenda.remove(desde, hasta + fin.size() - desde);
-    }
-    const QString copia = QDir(m_salida->path()).filePath(u"esquema.xml"_s);
-    QVERIFY(FabricaTimbres::EscribirArchivo(copia, sinAddenda));
-    const QString esquema =
-        ArchivosSat::Ruta(version == u"3.2"_s ? u"cfd/3/cfdv32.xsd"_s : u"cfd/3/cfdv3.xsd"_s);
-    QByteArray salida, errores;
-    QVERIFY2(FabricaTimbres::Herramienta(u"xmllint"_s, {u"--noout"_s, u"--schema"_s, esquema, copia}, &salida,
-                                         &errores) == 0,
-             errores.constData());
-    QByteArray deArchivo;
-    QCOMPARE(FabricaTimbres::Herramienta(u"xsltproc"_s, {xslt, ruta}, &deArchivo, &errores), 0);
-    QCOMPARE(QString::fromUtf8(deArchivo), cadena);
+    const QString fallo = FalloHerramientas(ruta, version, cadena, m_salida->path());
+    QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
+    QDomDocument doc;
+    QVERIFY(doc.setContent(bytes, true));
     const QDomElement raiz = doc.documentElement();
-    const QString cer = QDir(m_salida->path()).filePath(u"delarchivo.cer"_s);
-    QVERIFY(FabricaTimbres::EscribirArchivo(cer, QByteArray::fromBase64(raiz.attribute(u"certificado"_s).toLatin1())));
-    QVERIFY(FabricaCertificados::SelloVerificaConOpenssl(raiz.attribute(u"sello"_s), cadena, cer, m_salida->path(),
-                                                         u"-sha1"_s));
 
     // Read back by a parser, the hostile values are what the chains give.
     const QDomElement receptor = raiz.firstChildElement(u"Receptor"_s);
@@ -385,8 +287,7 @@ void tst_Cfdi32::duplicados()
     Documento d = nota ? FabricaCfdi33::NotaCredito() : FabricaCfdi33::Factura();
     QVERIFY(Guardar(x, d));
     QByteArray sellada;
-    const QString dirXslt = fecha.startsWith(u"2011"_s) ? u"cadenaoriginal_3_0"_s : u"cadenaoriginal_3_2"_s;
-    QVERIFY(Sellar(d, ArchivosSat::Ruta(u"cfd/3/"_s + dirXslt + u"/"_s + dirXslt + u".xslt"_s), sellada));
+    QVERIFY(Sellar(d, Xslt(fecha.startsWith(u"2011"_s) ? u"3.0"_s : u"3.2"_s), sellada));
     if (cadena.isValid())
         QVERIFY(Ejecutar(u"UPDATE DATOSELECTRONICA SET CADENAORIG = ? WHERE SERIE = ? AND FOLIO = ?"_s,
                          {cadena, d.serie, d.folio}));
@@ -458,6 +359,13 @@ void tst_Cfdi32::rechazos_data()
          "00001000000000000001"},
         {"datos cambiados tras sellar", "UPDATE FACTURAS SET TOTAL = 117",
          "el sello guardado no corresponde a los datos del documento"},
+        {"certificado ilegible", "UPDATE VARSIS SET ARCHCERTIFICADO = 'sat.key'",
+         "no está el archivo del certificado 30001000000500003416 con que se selló el documento (se buscó en sat.key)"},
+        {"certificado fuera de la carpeta de datos", "UPDATE VARSIS SET ARCHCERTIFICADO = '../sat.cer'",
+         "el certificado \"../sat.cer\" no es un archivo de la carpeta de datos"},
+        {"sin carpeta", "UPDATE SUCURSALES SET RUTAFACT = NULL", "No existe la carpeta de salida de la serie A"},
+        {"carpeta que no existe", "UPDATE SUCURSALES SET RUTAFACT = '/no/existe/kantelo'",
+         "No existe la carpeta de salida de la serie A"},
     };
     for (const QString &motor : BaseDePrueba::Motores())
         for (const Caso &c : casos)
@@ -472,7 +380,7 @@ void tst_Cfdi32::rechazos()
     QFETCH(QString, cambio);
     QFETCH(QString, motivo);
     const Documento d = FabricaCfdi33::Factura();
-    QVERIFY(FacturaSellada(d));
+    QVERIFY(Sellada(d));
     QString ruta;
     ErrorBD error;
     QVERIFY2(Mod_ArchivoXML_32::EscribirXMLCFDI32(d.serie, d.folio, QString(), &ruta, &error),
@@ -509,11 +417,9 @@ void tst_Cfdi32::carpetas()
     QFETCH(QString, archivo);
     QFETCH(QString, esperado);
     const Documento d = FabricaCfdi33::Factura();
-    QVERIFY(FacturaSellada(d));
+    QVERIFY(Sellada(d));
     const QDir salida(m_salida->path());
-    if (!Valor(u"SELECT COUNT(*) FROM CLAFIEL"_s).isValid())
-        QVERIFY(Ejecutar(u"CREATE TABLE CLAFIEL (SERIE VARCHAR(20), RUTA VARCHAR(500))"_s));
-    QVERIFY(Ejecutar(u"DELETE FROM CLAFIEL"_s));
+    QVERIFY(ClafielVacio());
     if (clafiel != u"-"_s) {
         const bool carpeta = !clafiel.trimmed().isEmpty();
         if (carpeta)
@@ -528,6 +434,262 @@ void tst_Cfdi32::carpetas()
              qPrintable(error.descripcion()));
     QCOMPARE(QDir::cleanPath(ruta), QDir::cleanPath(salida.filePath(esperado)));
     QVERIFY(!FabricaTimbres::LeerArchivo(ruta).isEmpty());
+}
+
+void tst_Cfdi32::timbrados_data()
+{
+    QTest::addColumn<QString>("caso");
+    for (const QString &motor : BaseDePrueba::Motores())
+        for (const char *caso : {"timbre 1.0", "copia emitida", "timbre de otro sello", "dos timbres"})
+            QTest::addRow("%s:%s", motor.toLatin1().constData(), caso) << QString::fromLatin1(caso);
+}
+
+// A stamped document through the browsers' command: its copy as issued when
+// kept; else written from its rows with its stored TFD 1.0, which must repeat
+// this document's seal, in the complement ahead of the addenda.
+void tst_Cfdi32::timbrados()
+{
+    QFETCH(QString, caso);
+    Datos32 x;
+    x.addenda = u"<&>"_s;
+    Documento d = FabricaCfdi33::Factura();
+    QVERIFY(Guardar(x, d));
+    const QString xslt = Xslt(u"3.2"_s);
+    QByteArray cadena;
+    QVERIFY(Sellar(d, xslt, cadena));
+    const QString sello =
+        Valor(u"SELECT SELLO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, {d.serie, d.folio}).toString();
+    FabricaTimbres::Opciones otro;
+    otro.selloCfd = u"QUJD"_s;
+    QString timbre = FabricaTimbres::Timbre10DeSello(caso == u"timbre de otro sello"_s ? QString() : sello,
+                                                     caso == u"timbre de otro sello"_s ? otro
+                                                                                       : FabricaTimbres::Opciones());
+    QVERIFY(!timbre.isEmpty());
+    if (caso == u"dos timbres"_s)
+        timbre = u"<tfd:Timbres xmlns:tfd=\"http://www.sat.gob.mx/TimbreFiscalDigital\">"_s + timbre + timbre +
+                 u"</tfd:Timbres>"_s;
+    const QByteArray emitido = "\xEF\xBB\xBF<cfdi:Comprobante version=\"3.2\" emitido=\"1\"/>\r\n";
+    QVERIFY(Ejecutar(u"UPDATE DATOSELECTRONICA SET UUID = ?, TIMBRADO = ?, XMLEMITIDO = ? WHERE SERIE = ? AND FOLIO = ?"_s,
+                     {FabricaTimbres::Opciones().uuid, timbre,
+                      caso == u"copia emitida"_s ? QVariant(emitido) : QVariant(QMetaType::fromType<QByteArray>()),
+                      d.serie, d.folio}));
+
+    RegistroCfdi32::RegistrarVentanas();
+    const auto olvidar = qScopeGuard([] {
+        Mod_ArchivoXML_33::GenerarXMLFactura32 = nullptr;
+        Mod_ArchivoXML_33::GenerarXMLNotaCredito32 = nullptr;
+    });
+    DialogosGuion dialogos;
+    dialogos.archivo = QDir(m_salida->path()).filePath(u"DuplicadoA125.xml"_s);
+    MensajesGrabadora grabadora;
+    Mod_Helper_CFDI40::GeneraDuplicadoXML(d.serie, d.folio, u"FACTURA"_s);
+    const QString ultimo = grabadora.textos().value(grabadora.textos().size() - 1);
+    const QByteArray bytes = FabricaTimbres::LeerArchivo(dialogos.archivo);
+    if (caso == u"timbre de otro sello"_s || caso == u"dos timbres"_s) {
+        QCOMPARE(ultimo, u"No se pudo generar el XML del CFDI A125: "_s +
+                             (caso == u"dos timbres"_s ? u"no hay un solo TimbreFiscalDigital"_s
+                                                       : u"el timbre no corresponde al sello del documento"_s));
+        QVERIFY(!QFileInfo::exists(dialogos.archivo));
+        return;
+    }
+    QCOMPARE(ultimo, u"Documento Generado DuplicadoA125.xml"_s);
+    if (caso == u"copia emitida"_s) {
+        QCOMPARE(bytes, emitido);
+        return;
+    }
+    const QString texto = FabricaCfdi33::Texto(bytes);
+    const qsizetype complemento = texto.indexOf(u"\t<cfdi:Complemento>\r\n\t\t<tfd:TimbreFiscalDigital "_s);
+    const qsizetype addenda = texto.indexOf(u"\t<cfdi:Addenda>"_s);
+    QVERIFY2(complemento > 0 && addenda > complemento, qPrintable(texto));
+    QDomDocument doc;
+    QVERIFY(doc.setContent(bytes, true));
+    const QDomElement tfd =
+        doc.documentElement().firstChildElement(u"Complemento"_s).firstChildElement(u"TimbreFiscalDigital"_s);
+    QCOMPARE(tfd.attribute(u"version"_s), u"1.0"_s);
+    QCOMPARE(tfd.attribute(u"selloCFD"_s), sello);
+    const QString fallo =
+        FalloEsquema(bytes, EsquemaConTimbre(m_salida->path(), Esquema(u"3.2"_s)),
+                     m_salida->path());
+    QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
+    // The stamp is no part of the string the seal covers.
+    QByteArray deArchivo, errores;
+    QCOMPARE(FabricaTimbres::Herramienta(u"xsltproc"_s, {xslt, dialogos.archivo}, &deArchivo, &errores), 0);
+    QCOMPARE(deArchivo, cadena);
+}
+
+void tst_Cfdi32::nombres_data()
+{
+    QTest::addColumn<QString>("serie");
+    QTest::addColumn<int>("folio");
+    QTest::addColumn<QString>("esperado"); // the file's name, or the reason it is refused
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        const QByteArray m = motor.toLatin1();
+        QTest::addRow("%s:folio negativo", m.constData()) << u"A"_s << -7 << u"A-7.xml"_s;
+        QTest::addRow("%s:serie con blancos", m.constData()) << u" B "_s << 3 << u"B3.xml"_s;
+        QTest::addRow("%s:serie que sube", m.constData())
+            << u"../A"_s << 125 << u"la serie \"../A\" no puede dar nombre a un archivo de su carpeta"_s;
+        QTest::addRow("%s:serie con barra", m.constData())
+            << u"X/A"_s << 125 << u"la serie \"X/A\" no puede dar nombre a un archivo de su carpeta"_s;
+        QTest::addRow("%s:serie con barra invertida", m.constData())
+            << u"..\\A"_s << 125 << u"la serie \"..\\A\" no puede dar nombre a un archivo de su carpeta"_s;
+    }
+}
+
+// The default name is the trimmed series and the folio; a series that
+// would put the file in another folder is refused and nothing is written.
+void tst_Cfdi32::nombres()
+{
+    QFETCH(QString, serie);
+    QFETCH(int, folio);
+    QFETCH(QString, esperado);
+    Documento d = FabricaCfdi33::Factura();
+    d.serie = serie;
+    d.folio = folio;
+    QVERIFY(Ejecutar(u"UPDATE SUCURSALES SET SERIEFACTURA = ?"_s, {serie}));
+    QVERIFY(Sellada(d));
+    QString ruta;
+    ErrorBD error;
+    const bool escrito = Mod_ArchivoXML_32::EscribirXMLCFDI32(serie, folio, QString(), &ruta, &error);
+    const QDir salida(m_salida->path());
+    if (esperado.endsWith(u".xml"_s)) {
+        QVERIFY2(escrito, qPrintable(error.descripcion()));
+        QCOMPARE(ruta, salida.filePath(esperado));
+        QVERIFY(FabricaTimbres::LeerArchivo(ruta).startsWith("\xEF\xBB\xBF<?xml"));
+        return;
+    }
+    QVERIFY(!escrito);
+    QCOMPARE(error.descripcion(), esperado);
+    QVERIFY(ruta.isEmpty());
+    QVERIFY(!QFileInfo::exists(salida.filePath(serie + QString::number(folio) + u".xml"_s)));
+    QCOMPARE(QDir(salida.filePath(u".."_s)).entryList({u"*.xml"_s}), QStringList());
+}
+
+void tst_Cfdi32::patrones_data()
+{
+    QTest::addColumn<QStringList>("cambios"); // statements on the stored invoice A125 before its seal
+    QTest::addColumn<QStringList>("enXml");
+    QTest::addColumn<QStringList>("fuera"); // texts the file must not hold
+    const QString otraLinea =
+        u"INSERT INTO DETFAC (SERIE, FOLIO, PARTIDA, CONTROL, ARTICULO, CANTIDAD, UNIDAD, DESCRIPCION, PRECIO, "
+        u"IMPORTE) VALUES ('A', 125, 2, 2, '%1', 1, 'PIEZA', 'OTRA', 5, 5)"_s;
+    struct Caso {
+        const char *nombre;
+        QStringList cambios, enXml, fuera;
+    };
+    const QList<Caso> casos = {
+        {"importe 2.675 en dos decimales",
+         {u"UPDATE DETFAC SET IMPORTE = 2.675, PRECIO = 2.675, CANTIDAD = 1"_s,
+          u"UPDATE FACTURAS SET SUBTOTAL = 2.675"_s},
+         {u" subTotal=\"2.68\""_s, u"valorUnitario=\"2.675\" importe=\"2.68\""_s},
+         {}},
+        {"cantidad con cuatro decimales", {u"UPDATE DETFAC SET CANTIDAD = 1.23456"_s}, {u"cantidad=\"1.2346\""_s}, {}},
+        {"retenciones que suman un centavo", {}, {u"totalImpuestosRetenidos=\"0.01\""_s,
+          u"<cfdi:Retencion impuesto=\"IVA\" importe=\"0.00\"/>"_s}, {}},
+        {"sin total de impuestos", {u"UPDATE FACTURAS SET TOTALIMPUESTO = NULL"_s},
+         {u"totalImpuestosTrasladados=\"0.00\""_s, u"impuesto=\"IVA\" tasa=\"16.00\" importe=\"0.00\""_s}, {}},
+        {"tasa de IVA entera", {u"UPDATE FACTURAS SET PORCENTAJEIVA = 16.4"_s}, {u"tasa=\"16.00\""_s}, {}},
+        {"dólares", {u"UPDATE FACTURAS SET MONEDA = ' D ', TIPOCAMBIO = 13.0512"_s},
+         {u" TipoCambio=\"13.05\" Moneda=\"USD\""_s}, {}},
+        {"cuenta de tres dígitos", {u"UPDATE FACTURAS SET NUMCTAPAG = ' 123 '"_s}, {}, {u"NumCtaPago"_s}},
+        {"método sin clave", {u"UPDATE FACTURAS SET METODOPAGO = 'Efectivo, cheque'"_s},
+         {u" metodoDePago=\"Efectivo, cheque\""_s}, {}},
+        {"misma mercancía en dos líneas", {otraLinea.arg(u"T-1"_s)},
+         {u"<cfdi:InformacionAduanera numero=\"12 3456\" fecha=\"2011-05-07\" aduana=\"NUEVO LAREDO\"/>\r\n"
+          u"\t\t</cfdi:Concepto>\r\n\t\t<cfdi:Concepto cantidad=\"1.00\" unidad=\"PIEZA\" noIdentificacion=\"T-1\""
+          u" descripcion=\"OTRA\" valorUnitario=\"5.00\" importe=\"5.00\">\r\n"
+          u"\t\t<cfdi:InformacionAduanera numero=\"12 3456\""_s},
+         {}},
+        {"otra mercancía sin aduana", {otraLinea.arg(u"T-2"_s)},
+         {u"noIdentificacion=\"T-2\" descripcion=\"OTRA\" valorUnitario=\"5.00\" importe=\"5.00\"/>"_s}, {}},
+        {"receptor sin país", {u"UPDATE FACTURAS SET PAIS = '\t'"_s}, {}, {u"<cfdi:Domicilio "_s}},
+    };
+    for (const QString &motor : BaseDePrueba::Motores())
+        for (const Caso &c : casos)
+            QTest::addRow("%s:%s", motor.toLatin1().constData(), c.nombre) << c.cambios << c.enXml << c.fuera;
+}
+
+// The numbers and texts as the version writes them, in file and string
+// alike: the authority's tools agree on every row.
+void tst_Cfdi32::patrones()
+{
+    QFETCH(QStringList, cambios);
+    QFETCH(QStringList, enXml);
+    QFETCH(QStringList, fuera);
+    Documento d = FabricaCfdi33::Factura();
+    QVERIFY(Guardar(Datos32(), d));
+    for (const QString &cambio : cambios)
+        QVERIFY(Ejecutar(cambio));
+    QByteArray cadena;
+    QVERIFY(Sellar(d, Xslt(u"3.2"_s), cadena));
+    QString ruta;
+    ErrorBD error;
+    QVERIFY2(Mod_ArchivoXML_32::EscribirXMLCFDI32(d.serie, d.folio, QString(), &ruta, &error),
+             qPrintable(error.descripcion()));
+    const QString texto = FabricaCfdi33::Texto(FabricaTimbres::LeerArchivo(ruta));
+    for (const QString &t : enXml)
+        QVERIFY2(texto.contains(t), qPrintable(t + u"\n"_s + texto));
+    for (const QString &t : fuera)
+        QVERIFY2(!texto.contains(t), qPrintable(t + u"\n"_s + texto));
+    const QString fallo = FalloHerramientas(ruta, u"3.2"_s, QString::fromUtf8(cadena), m_salida->path());
+    QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
+}
+
+void tst_Cfdi32::addenda_data()
+{
+    QTest::addColumn<QVariantList>("filas"); // PARTIDA, NOMBREADDENDA, NOMCAMPO, VALORCAMPO, one row after another
+    QTest::addColumn<QString>("bloque");     // the file's addenda lines; empty: refused
+    const QString comun = u"\t\t<cfdi:Addenda> \r\n\t\t\t<cfdi:Documento>\r\n\t\t\t\t<Pedido>\r\n"_s;
+    const QString cierre = u"\t\t\t\t</Pedido>\r\n\t\t\t</cfdi:Documento>\r\n\t\t</cfdi:Addenda> \r\n"_s;
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        const QByteArray m = motor.toLatin1();
+        QTest::addRow("%s:tres campos fuera de orden", m.constData())
+            << QVariantList{2, u"Pedido"_s, u"Fecha"_s, u"2013-05-01"_s, 1, u"Pedido"_s, u"Numero"_s, u"4500"_s,
+                            3, u"Pedido"_s, u"Planta"_s, u"Norte"_s}
+            << comun + u"\t\t\t\t\t<Numero>4500</Numero>\r\n\t\t\t\t\t<Fecha>2013-05-01</Fecha>\r\n"
+                       u"\t\t\t\t\t<Planta>Norte</Planta>\r\n"_s + cierre;
+        QTest::addRow("%s:solo el primer nombre", m.constData())
+            << QVariantList{1, u"Pedido"_s, u"Numero"_s, u"Ñ&<"_s, 2, u"Otro"_s, u"Vacio"_s, QVariant()}
+            << comun + u"\t\t\t\t\t<Numero>ñ&amp;&lt;</Numero>\r\n\t\t\t\t\t<Vacio></Vacio>\r\n"_s + cierre;
+        QTest::addRow("%s:campo con un blanco", m.constData())
+            << QVariantList{1, u"Pedido"_s, u"Planta Norte"_s, u"1"_s} << QString();
+    }
+}
+
+// The discount note's addenda: the first row's name around every field in
+// PARTIDA order, each escaped once; a name no element can carry is refused.
+void tst_Cfdi32::addenda()
+{
+    QFETCH(QVariantList, filas);
+    QFETCH(QString, bloque);
+    Datos32 x;
+    x.clase = Clase::NotaDescuento;
+    Documento d = DeClase(x.clase);
+    QVERIFY(Guardar(x, d));
+    QByteArray cadena;
+    QVERIFY(Sellar(d, Xslt(u"3.2"_s), cadena));
+    for (qsizetype i = 0; i + 3 < filas.size(); i += 4)
+        QVERIFY(Ejecutar(u"INSERT INTO ADDENDA (SERIE, FOLIO, PARTIDA, NOMBREADDENDA, NOMCAMPO, VALORCAMPO) "
+                         u"VALUES (?, ?, ?, ?, ?, ?)"_s,
+                         {d.serie, d.folio, filas.at(i), filas.at(i + 1), filas.at(i + 2), filas.at(i + 3)}));
+    QString ruta;
+    ErrorBD error;
+    const bool escrito = Mod_ArchivoXML_33::GenerarXMLNotaDescuento32(d.serie, d.folio, QString(), &ruta, &error);
+    if (bloque.isEmpty()) {
+        QVERIFY(!escrito);
+        QCOMPARE(error.descripcion(), u"el campo de la addenda \"Planta Norte\" no puede ser nombre de un elemento XML"_s);
+        return;
+    }
+    QVERIFY2(escrito, qPrintable(error.descripcion()));
+    const QString texto = FabricaCfdi33::Texto(FabricaTimbres::LeerArchivo(ruta));
+    QVERIFY2(texto.contains(u"\t</cfdi:Impuestos>\r\n"_s + bloque + u"</cfdi:Comprobante>\r\n"_s), qPrintable(texto));
+    const QString fallo = FalloHerramientas(ruta, u"3.2"_s, QString::fromUtf8(cadena), m_salida->path());
+    QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
+    // Whole, the schema's strict wildcard refuses the addenda's own element,
+    // which is why the tools judge the file less its addenda.
+    QByteArray salida, errores;
+    QVERIFY(FabricaTimbres::Herramienta(u"xmllint"_s, {u"--noout"_s, u"--schema"_s, Esquema(u"3.2"_s), ruta}, &salida,
+                                        &errores) != 0);
+    QVERIFY2(errores.contains("strict wildcard"), errores.constData());
 }
 
 KANTELO_PRUEBA(tst_Cfdi32)
