@@ -10,8 +10,10 @@
 #include "pki/PKI.h"
 #include "pki/VARIABLESPKI.h"
 
+#include <QSet>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <array>
 
 using ArbolCfdi::Elemento;
@@ -46,6 +48,7 @@ constexpr std::array<DefCatalogo, 12> Definiciones = {{
     {"CAT_IMPUESTO", "C_IMPUESTO", "DESCRIPCION", false},
     {"CAT_TIPOCADENAPAGO", "C_TIPOCADENA", "DESCRIPCION", false},
 }};
+static_assert(Definiciones.size() == size_t(Catalogo::TipoCadenaPago) + 1);
 
 // The row whose column holds the value (the engines compare without letter
 // case); a row with a key wins over one without.
@@ -70,6 +73,10 @@ bool Fila(const DefCatalogo &d, const char *columna, const QString &valor, Codig
     return true;
 }
 
+// Values looked up by one statement: each is two of its branches (by
+// description, as a key), and the engine limits a statement's branches.
+constexpr qsizetype ValoresPorSentencia = 40;
+
 Elemento *Hijo(Elemento &padre, const QString &nombre)
 {
     for (Elemento &h : padre.hijos)
@@ -90,6 +97,18 @@ bool Verifica(const PKI::Certificado &certificado, const Elemento &raiz, const Q
     return certificado.VerificarFirma(ArbolCfdi::CadenaOriginal(raiz).toUtf8(), firma, PKI::Resumen::Sha256);
 }
 
+// "#…#0.000000": optional digits, one digit, six decimals.
+bool SeisDecimales(const QString &patron)
+{
+    constexpr QLatin1StringView Final("0.000000");
+    if (!patron.endsWith(Final))
+        return false;
+    for (qsizetype i = 0; i < patron.size() - Final.size(); ++i)
+        if (patron.at(i) != u'#')
+            return false;
+    return true;
+}
+
 } // namespace
 
 QString Codigo::Clave(const QString &siNulo) const
@@ -105,9 +124,9 @@ bool Catalogos::Buscar(Catalogo catalogo, const QVariant &valor, Codigo &codigo,
     const QString texto = ModEstandar::SinBlancosAlrededor(valor.toString());
     if (texto.isEmpty())
         return true;
-    const QString llave = QString::number(int(catalogo)) + u'\x1f' + texto;
-    const auto it = m_vistos.constFind(llave);
-    if (it != m_vistos.cend()) {
+    QHash<QString, Codigo> &vistos = m_vistos.at(size_t(catalogo));
+    const auto it = vistos.constFind(texto);
+    if (it != vistos.cend()) {
         codigo = *it;
         return true;
     }
@@ -117,7 +136,76 @@ bool Catalogos::Buscar(Catalogo catalogo, const QVariant &valor, Codigo &codigo,
     if (!Fila(d, d.texto, texto, codigo, error) ||
         (!codigo.hallado && !Fila(d, d.clave, texto, codigo, error)))
         return false;
-    m_vistos.insert(llave, codigo);
+    vistos.insert(texto, codigo);
+    return true;
+}
+
+bool Catalogos::Anticipar(const QList<std::pair<Catalogo, QVariant>> &valores, ErrorBD &error)
+{
+    QList<std::pair<Catalogo, QString>> faltan;
+    std::array<QSet<QString>, Definiciones.size()> pedidas;
+    for (const auto &[catalogo, valor] : valores) {
+        const QString texto = ModEstandar::SinBlancosAlrededor(valor.toString());
+        if (texto.isEmpty() || m_vistos.at(size_t(catalogo)).contains(texto) ||
+            pedidas.at(size_t(catalogo)).contains(texto))
+            continue;
+        pedidas.at(size_t(catalogo)).insert(texto);
+        faltan.append({catalogo, texto});
+    }
+    for (qsizetype desde = 0; desde < faltan.size(); desde += ValoresPorSentencia) {
+        const qsizetype hasta = std::min(faltan.size(), desde + ValoresPorSentencia);
+        // Each value twice: by its description (0), then as a key (1), as
+        // Buscar asks. The smallest key is the row Buscar takes (one with a
+        // key before one without) and the count tells a row without a key
+        // from no row, with nothing for the engine to sort; a currency's
+        // decimals are its row's, so its branch takes that row itself.
+        QStringList ramas;
+        for (qsizetype i = desde; i < hasta; ++i) {
+            const DefCatalogo &d = Definiciones.at(size_t(faltan.at(i).first));
+            const QString clave = QLatin1String(d.clave);
+            for (const int como : {0, 1}) {
+                const QString donde = QStringLiteral(" FROM ") + QLatin1String(d.tabla) +
+                                      QStringLiteral(" WHERE ") +
+                                      QLatin1String(como == 0 ? d.texto : d.clave) + QStringLiteral(" = ?");
+                if (d.conDecimales)
+                    ramas << QStringLiteral("SELECT N, COMO, K, 1, D FROM (SELECT ") +
+                                 QString::number(i - desde) + QStringLiteral(" AS N, ") +
+                                 QString::number(como) + QStringLiteral(" AS COMO, ") + clave +
+                                 QStringLiteral(" AS K, DECIMALES AS D") + donde +
+                                 QStringLiteral(" ORDER BY CASE WHEN ") + clave +
+                                 QStringLiteral(" IS NULL THEN 1 ELSE 0 END, ") + clave +
+                                 QStringLiteral(" LIMIT 1) R") + QString::number(ramas.size());
+                else
+                    ramas << QStringLiteral("SELECT ") + QString::number(i - desde) + QStringLiteral(", ") +
+                                 QString::number(como) + QStringLiteral(", MIN(") + clave +
+                                 QStringLiteral("), COUNT(*), CAST(NULL AS INTEGER)") + donde;
+            }
+        }
+        Consulta q(ramas.join(QStringLiteral(" UNION ALL ")));
+        q.Reutilizable();
+        for (qsizetype i = desde; i < hasta; ++i)
+            q << faltan.at(i).second << faltan.at(i).second;
+        if (!q.Ejecutar())
+            return Fallar(error, q);
+        QList<std::array<Codigo, 2>> hallados(hasta - desde);
+        while (q.Siguiente()) {
+            const qsizetype i = q.Valor(0).toLongLong();
+            const int como = q.Valor(1).toInt();
+            if (i < 0 || i >= hallados.size() || (como != 0 && como != 1) || q.Valor(3).toLongLong() < 1)
+                continue;
+            Codigo &codigo = hallados[i][size_t(como)];
+            codigo.hallado = true;
+            codigo.clave = q.Valor(2);
+            if (Definiciones.at(size_t(faltan.at(desde + i).first)).conDecimales)
+                codigo.decimales = q.Valor(4);
+        }
+        for (qsizetype i = desde; i < hasta; ++i) {
+            const auto &[catalogo, texto] = faltan.at(i);
+            // A value that is itself a key counts only when no description is it.
+            const auto &[porTexto, comoClave] = hallados.at(i - desde);
+            m_vistos.at(size_t(catalogo)).insert(texto, porTexto.hallado ? porTexto : comoClave);
+        }
+    }
     return true;
 }
 
@@ -160,7 +248,13 @@ bool Moneda(Catalogos &catalogos, const QVariant &valor, QString &clave, QString
 
 QString Numero(const QVariant &v, const QString &patron)
 {
-    return Formato(ModEstandar::LeerImporte(v, 6), patron);
+    const Decimal d = ModEstandar::LeerImporte(v, 6);
+    // An amount read at six decimals under a six-decimal pattern shows as
+    // its own text ("#…0.000000" neither rounds nor groups it): the pattern
+    // need not be read again for each of a document's hundreds of amounts.
+    if (d.Valido() && d.Escala() == 6 && SeisDecimales(patron))
+        return d.Texto();
+    return Formato(d, patron);
 }
 
 bool Filas(const QString &sql, const QVariantList &valores, int columnas, QList<QVariantList> &filas,
@@ -241,7 +335,46 @@ bool CertificadoDelSello(const QString &serie, const QString &noCertificado,
                          std::shared_ptr<const PKI::Certificado> &certificado, ErrorBD &error)
 {
     certificado.reset();
-    QStringList archivos;
+    // The first file that holds the certificate of that number; a name
+    // leaving the data folder stops the search, to be refused.
+    QString fuera;
+    const auto buscar = [&](const QStringList &archivos) {
+        for (const QString &archivo : archivos) {
+            if (ModEstandar::SinBlancosAlrededor(archivo).isEmpty())
+                continue;
+            // Certificates are files of the data folder, never found elsewhere.
+            if (!SeriesDocumentos::NombreDentroDeCarpeta(archivo)) {
+                fuera = archivo;
+                return true;
+            }
+            auto leido = LlaveEnMemoria::LlavePublica(VARIABLESPKI::RutaArchivo(archivo));
+            if (leido && !noCertificado.isEmpty() && leido->NumeroCertificado() == noCertificado) {
+                certificado = std::move(leido);
+                return true;
+            }
+        }
+        return false;
+    };
+    const auto hallado = [&] {
+        return fuera.isEmpty() || Rechazar(error, QStringLiteral("el certificado \"") + fuera +
+                                                      QStringLiteral("\" no es un archivo de la carpeta de datos"));
+    };
+    // A certificate's number is the authority's serial: a series' file and
+    // VARSIS's that carry it are the same certificate. VARSIS's, the one
+    // today's seals read, is tried first; the series' table is looked at
+    // only when that is not the certificate.
+    QStringList deVarsis;
+    Consulta v(QStringLiteral("SELECT ARCHCERTIFICADO FROM VARSIS WHERE ARCHCERTIFICADO IS NOT NULL "
+                              "ORDER BY ARCHCERTIFICADO"));
+    v.Reutilizable();
+    if (!v.Ejecutar())
+        return Fallar(error, v);
+    while (v.Siguiente())
+        deVarsis << v.Valor(0).toString();
+    if (buscar(deVarsis))
+        return hallado();
+
+    QStringList deSerie;
     QSqlDatabase db = ModEstandar::ConexionPrincipal();
     // A table of the series' certificates that some installations keep; it
     // may be missing, or lack the certificate's column.
@@ -258,28 +391,11 @@ bool CertificadoDelSello(const QString &serie, const QString &noCertificado,
         if (!q.Ejecutar())
             return Fallar(error, q);
         while (q.Siguiente())
-            archivos << q.Valor(0).toString();
+            deSerie << q.Valor(0).toString();
     }
-    Consulta v(QStringLiteral("SELECT ARCHCERTIFICADO FROM VARSIS WHERE ARCHCERTIFICADO IS NOT NULL "
-                              "ORDER BY ARCHCERTIFICADO"));
-    v.Reutilizable();
-    if (!v.Ejecutar())
-        return Fallar(error, v);
-    while (v.Siguiente())
-        archivos << v.Valor(0).toString();
-    for (const QString &archivo : archivos) {
-        if (ModEstandar::SinBlancosAlrededor(archivo).isEmpty())
-            continue;
-        // Certificates are files of the data folder, never found elsewhere.
-        if (!SeriesDocumentos::NombreDentroDeCarpeta(archivo))
-            return Rechazar(error, QStringLiteral("el certificado \"") + archivo +
-                                       QStringLiteral("\" no es un archivo de la carpeta de datos"));
-        auto leido = LlaveEnMemoria::LlavePublica(VARIABLESPKI::RutaArchivo(archivo));
-        if (leido && !noCertificado.isEmpty() && leido->NumeroCertificado() == noCertificado) {
-            certificado = std::move(leido);
-            return true;
-        }
-    }
+    if (buscar(deSerie))
+        return hallado();
+    const QStringList archivos = deSerie + deVarsis;
     return Rechazar(
         error, QStringLiteral("no está el archivo del certificado ") + noCertificado +
                    QStringLiteral(" con que se selló el documento (se buscó en ") +

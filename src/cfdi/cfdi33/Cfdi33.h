@@ -8,7 +8,9 @@
 #include <QString>
 #include <QVariant>
 
+#include <array>
 #include <memory>
+#include <utility>
 
 namespace PKI {
 class Certificado;
@@ -57,8 +59,14 @@ public:
     [[nodiscard]] bool Requerida(Catalogo catalogo, const QVariant &valor, const QString &siNulo,
                                  const QString &que, QString &clave, ErrorBD &error);
 
+    // Every value a document will ask for, looked up at once, so that
+    // Buscar answers from what this read: one statement for a handful of
+    // values instead of one or two each. The same rows Buscar would find.
+    [[nodiscard]] bool Anticipar(const QList<std::pair<Catalogo, QVariant>> &valores, ErrorBD &error);
+
 private:
-    QHash<QString, Codigo> m_vistos;
+    // What each catalog gave, by the value trimmed.
+    std::array<QHash<QString, Codigo>, 12> m_vistos;
 };
 
 // A currency of the document: its key and the pattern of its amounts
@@ -96,9 +104,9 @@ QString Numero(const QVariant &v, const QString &patron);
 [[nodiscard]] bool LeerElectronicos(const QString &serie, int folio, ComprobanteCfdi40::Electronicos &e,
                                     ErrorBD &error);
 
-// The certificate whose number is the stored one: the series' CLAFIEL
-// certificate, then VARSIS's, as files of the data folder. Refused when
-// neither is that certificate.
+// The certificate whose number is the stored one: VARSIS's, else the
+// series' CLAFIEL certificate, as files of the data folder. Refused when
+// neither is that certificate, naming the files looked at.
 [[nodiscard]] bool CertificadoDelSello(const QString &serie, const QString &noCertificado,
                                        std::shared_ptr<const PKI::Certificado> &certificado, ErrorBD &error);
 

@@ -149,8 +149,78 @@ bool Leer(const QString &serie, int folio, Lectura &lectura, ErrorBD &error)
                                  : es("PAGOS_FAC")                  ? QString()
                                                                     : QStringLiteral("I");
 
+    // Every tax and customs row of the document at once, in a total order so
+    // that both engines give the same text.
+    QList<Impuesto> impuestos;
+    QList<QVariant> descripciones;
+    {
+        Consulta imp(QStringLiteral(
+            "SELECT CONTROL, RETENCIONOTRASLADO, BASE, IMPUESTO, TIPOFACTOR, TASAOCUOTA, IMPORTE FROM "
+            "IMPUESTOS "
+            "WHERE SERIE = ? AND FOLIO = ? ORDER BY COALESCE(CONTROL, 0), COALESCE(PARTIDA, 0), "
+            "COALESCE(RETENCIONOTRASLADO, ''), COALESCE(IMPUESTO, ''), COALESCE(TIPOFACTOR, ''), "
+            "COALESCE(TASAOCUOTA, 0), COALESCE(BASE, 0), COALESCE(IMPORTE, 0)"));
+        imp.Reutilizable();
+        imp << serie << folio;
+        imp.NumerosExactos();
+        if (!imp.Ejecutar())
+            return Fallar(error, imp);
+        while (imp.Siguiente()) {
+            const bool traslado = Igual(imp.Valor(1), "Traslado");
+            if (!traslado && !Igual(imp.Valor(1), "Retencion"))
+                continue;
+            Impuesto i;
+            i.conControl = !imp.Valor(0).isNull();
+            i.control = imp.Valor(0).toLongLong();
+            i.traslado = traslado;
+            i.base = imp.Valor(2);
+            i.factor = imp.Valor(4);
+            i.tasa = imp.Valor(5);
+            i.importe = imp.Valor(6);
+            impuestos.append(i);
+            descripciones.append(imp.Valor(3));
+        }
+    }
+    QHash<qint64, QStringList> aduanasDe;
+    {
+        Consulta adu(
+            QStringLiteral("SELECT CONTROL, NOPEDIMENTOCONCATENADO FROM DATOSADUANALES WHERE SERIE = ? AND "
+                           "FOLIO = ? ORDER BY COALESCE(CONTROL, 0), COALESCE(NOPEDIMENTOCONCATENADO, '')"));
+        adu.Reutilizable();
+        adu << ModEstandar::SinBlancosAlrededor(serie) << folio;
+        if (!adu.Ejecutar())
+            return Fallar(error, adu);
+        while (adu.Siguiente())
+            if (!adu.Valor(0).isNull())
+                aduanasDe[adu.Valor(0).toLongLong()].append(Recortado(adu.Valor(1)));
+    }
+
+    QList<QVariantList> lineas;
+    if (!Cfdi33::Filas(
+            QStringLiteral("SELECT CONTROL, CLAVEPRODSERV, ARTICULO, CANTIDAD, CLAVEUNIDAD, UNIDAD, "
+                           "DESCRIPCION, PRECIO, IMPORTE, DESCUENTOART, CLAVEPREDIAL FROM ") +
+                tipo.tablaLineas +
+                QStringLiteral(" WHERE SERIE = ? AND FOLIO = ? ORDER BY COALESCE(PARTIDA, 0), "
+                               "COALESCE(CONTROL, 0), COALESCE(ARTICULO, ''), COALESCE(DESCRIPCION, ''), "
+                               "COALESCE(CANTIDAD, 0), COALESCE(PRECIO, 0), COALESCE(IMPORTE, 0)"),
+            {serie, folio}, 11, lineas, error))
+        return false;
+    // The codes the header, the taxes and the lines name, looked up together.
     Cfdi33::Catalogos catalogos;
     Cfdi33::Codigo codigo;
+    QList<std::pair<Catalogo, QVariant>> pedidos = {
+        {Catalogo::Moneda, d(6)},   {Catalogo::TipoDeComprobante, d(8)}, {Catalogo::RegimenFiscal, d(11)},
+        {Catalogo::UsoCfdi, d(14)}, {Catalogo::FormaPago, d(2)},         {Catalogo::MetodoPago, d(9)},
+        {Catalogo::Pais, d(12)},
+    };
+    for (const QVariant &descripcion : descripciones)
+        pedidos.append({Catalogo::Impuesto, descripcion});
+    for (const QVariantList &l : lineas) {
+        pedidos.append({Catalogo::ClaveProdServ, l.at(1)});
+        pedidos.append({Catalogo::ClaveUnidad, l.at(4)});
+    }
+    if (!catalogos.Anticipar(pedidos, error))
+        return false;
     QString moneda, patron, comprobante, regimen, uso;
     if (!Cfdi33::Moneda(catalogos, d(6), moneda, patron, error) ||
         !catalogos.Requerida(Catalogo::TipoDeComprobante, d(8), tipoPorClase,
@@ -213,70 +283,14 @@ bool Leer(const QString &serie, int folio, Lectura &lectura, ErrorBD &error)
     receptor.AgregarSi(extranjero, QStringLiteral("NumRegIdTrib"), Limpio(d(13)));
     receptor.Agregar(QStringLiteral("UsoCFDI"), Limpio(uso));
 
-    // Every tax and customs row of the document at once, in a total order so
-    // that both engines give the same text.
-    QList<Impuesto> impuestos;
     QHash<qint64, QList<qsizetype>> impuestosDe;
-    {
-        Consulta imp(QStringLiteral(
-            "SELECT CONTROL, RETENCIONOTRASLADO, BASE, IMPUESTO, TIPOFACTOR, TASAOCUOTA, IMPORTE FROM "
-            "IMPUESTOS "
-            "WHERE SERIE = ? AND FOLIO = ? ORDER BY COALESCE(CONTROL, 0), COALESCE(PARTIDA, 0), "
-            "COALESCE(RETENCIONOTRASLADO, ''), COALESCE(IMPUESTO, ''), COALESCE(TIPOFACTOR, ''), "
-            "COALESCE(TASAOCUOTA, 0), COALESCE(BASE, 0), COALESCE(IMPORTE, 0)"));
-        imp.Reutilizable();
-        imp << serie << folio;
-        imp.NumerosExactos();
-        if (!imp.Ejecutar())
-            return Fallar(error, imp);
-        QList<QVariant> descripciones;
-        while (imp.Siguiente()) {
-            const bool traslado = Igual(imp.Valor(1), "Traslado");
-            if (!traslado && !Igual(imp.Valor(1), "Retencion"))
-                continue;
-            Impuesto i;
-            i.conControl = !imp.Valor(0).isNull();
-            i.control = imp.Valor(0).toLongLong();
-            i.traslado = traslado;
-            i.base = imp.Valor(2);
-            i.factor = imp.Valor(4);
-            i.tasa = imp.Valor(5);
-            i.importe = imp.Valor(6);
-            impuestos.append(i);
-            descripciones.append(imp.Valor(3));
-        }
-        for (qsizetype n = 0; n < impuestos.size(); ++n) {
-            if (!catalogos.Requerida(Catalogo::Impuesto, descripciones.at(n), QString(),
-                                     QStringLiteral("del impuesto"), impuestos[n].clave, error))
-                return false;
-            if (impuestos.at(n).conControl)
-                impuestosDe[impuestos.at(n).control].append(n);
-        }
+    for (qsizetype n = 0; n < impuestos.size(); ++n) {
+        if (!catalogos.Requerida(Catalogo::Impuesto, descripciones.at(n), QString(),
+                                 QStringLiteral("del impuesto"), impuestos[n].clave, error))
+            return false;
+        if (impuestos.at(n).conControl)
+            impuestosDe[impuestos.at(n).control].append(n);
     }
-    QHash<qint64, QStringList> aduanasDe;
-    {
-        Consulta adu(
-            QStringLiteral("SELECT CONTROL, NOPEDIMENTOCONCATENADO FROM DATOSADUANALES WHERE SERIE = ? AND "
-                           "FOLIO = ? ORDER BY COALESCE(CONTROL, 0), COALESCE(NOPEDIMENTOCONCATENADO, '')"));
-        adu.Reutilizable();
-        adu << ModEstandar::SinBlancosAlrededor(serie) << folio;
-        if (!adu.Ejecutar())
-            return Fallar(error, adu);
-        while (adu.Siguiente())
-            if (!adu.Valor(0).isNull())
-                aduanasDe[adu.Valor(0).toLongLong()].append(Recortado(adu.Valor(1)));
-    }
-
-    QList<QVariantList> lineas;
-    if (!Cfdi33::Filas(
-            QStringLiteral("SELECT CONTROL, CLAVEPRODSERV, ARTICULO, CANTIDAD, CLAVEUNIDAD, UNIDAD, "
-                           "DESCRIPCION, PRECIO, IMPORTE, DESCUENTOART, CLAVEPREDIAL FROM ") +
-                tipo.tablaLineas +
-                QStringLiteral(" WHERE SERIE = ? AND FOLIO = ? ORDER BY COALESCE(PARTIDA, 0), "
-                               "COALESCE(CONTROL, 0), COALESCE(ARTICULO, ''), COALESCE(DESCRIPCION, ''), "
-                               "COALESCE(CANTIDAD, 0), COALESCE(PRECIO, 0), COALESCE(IMPORTE, 0)"),
-            {serie, folio}, 11, lineas, error))
-        return false;
     Elemento &conceptos = c.Hijo(QStringLiteral("cfdi:Conceptos"), QStringLiteral("\t"));
     conceptos.cierreAparte = true;
     for (const QVariantList &l : lineas) {

@@ -169,6 +169,14 @@ bool Agregar(const QString &serie, int folio, Cfdi33::Catalogos &catalogos, Elem
                                        QStringLiteral(" no dice a cuál de los pagos del recibo pertenece"));
         dePago[suyo].append(n);
     }
+    QList<std::pair<Catalogo, QVariant>> pedidos;
+    for (const QVariantList &p : pagos)
+        pedidos << std::pair{Catalogo::FormaPago, p.at(4)} << std::pair{Catalogo::Moneda, p.at(5)}
+                << std::pair{Catalogo::TipoCadenaPago, p.at(14)};
+    for (const QVariantList &r : documentos)
+        pedidos << std::pair{Catalogo::Moneda, r.at(4)} << std::pair{Catalogo::MetodoPago, r.at(6)};
+    if (!catalogos.Anticipar(pedidos, error))
+        return false;
 
     Elemento &raiz = complemento.Hijo(QStringLiteral("pago10:Pagos"), QStringLiteral("\t"));
     raiz.sangriaCierre = QString();

@@ -34,6 +34,14 @@ bool Leer(const QString &serie, int folio, Lectura &lectura, ErrorBD &error)
 
     Cfdi33::Catalogos catalogos;
     Cfdi33::Codigo codigo;
+    if (!catalogos.Anticipar({{Catalogo::Moneda, d(4)},
+                              {Catalogo::TipoDeComprobante, d(5)},
+                              {Catalogo::RegimenFiscal, d(9)},
+                              {Catalogo::UsoCfdi, d(12)},
+                              {Catalogo::MetodoPago, d(6)},
+                              {Catalogo::Pais, d(10)}},
+                             error))
+        return false;
     QString moneda, comprobante, regimen, uso;
     if (!catalogos.Requerida(Catalogo::Moneda, d(4), QStringLiteral("MXN"), QStringLiteral("de la moneda"),
                              moneda, error) ||

@@ -12,12 +12,12 @@
 #include "pki/VARIABLESPKI.h"
 
 #include <QDateTime>
-#include <QDomDocument>
 #include <QFile>
 #include <QTimeZone>
 #include <QHash>
 #include <QMap>
 #include <QSqlRecord>
+#include <QXmlStreamReader>
 
 #include <algorithm>
 #include <array>
@@ -192,19 +192,26 @@ QString ClaveImpuesto(const QString &clave)
 
 bool TimbreValido(const QString &texto, const QString &sello, const QString &atributoSello, QString &motivo)
 {
-    QDomDocument doc;
-    QString mensaje;
-    if (!doc.setContent(texto, true, &mensaje)) {
-        motivo = QStringLiteral("el timbre no es XML válido (") + mensaje + u')';
+    // Read as it goes: one element decides, and a tree of the whole text
+    // would be built only to be searched once.
+    const QString espacio = QStringLiteral("http://www.sat.gob.mx/TimbreFiscalDigital");
+    QXmlStreamReader xml(texto);
+    int timbres = 0;
+    QString suSello;
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement &&
+            xml.name() == QLatin1String("TimbreFiscalDigital") && xml.namespaceUri() == espacio &&
+            ++timbres == 1)
+            suSello = xml.attributes().value(atributoSello).toString();
+    if (xml.hasError()) {
+        motivo = QStringLiteral("el timbre no es XML válido (") + xml.errorString() + u')';
         return false;
     }
-    const QDomNodeList timbres = doc.elementsByTagNameNS(QStringLiteral("http://www.sat.gob.mx/TimbreFiscalDigital"),
-                                                         QStringLiteral("TimbreFiscalDigital"));
-    if (timbres.size() != 1) {
+    if (timbres != 1) {
         motivo = QStringLiteral("no hay un solo TimbreFiscalDigital");
         return false;
     }
-    if (timbres.at(0).toElement().attribute(atributoSello) != sello) {
+    if (suSello != sello) {
         motivo = QStringLiteral("el timbre no corresponde al sello del documento");
         return false;
     }

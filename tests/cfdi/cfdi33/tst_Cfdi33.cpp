@@ -8,6 +8,7 @@
 #include "FabricaTimbres.h"
 #include "Pruebas.h"
 
+#include "cfdi/cfdi33/Cfdi33.h"
 #include "cfdi/cfdi33/Mod_ArchivoXML_33Escritura.h"
 #include "cfdi/cfdi33/RegistroCfdi33.h"
 #include "cfdi/cfdi40/Mod_ArchivoXML_33.h"
@@ -21,6 +22,7 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <algorithm>
 #include <functional>
 
 using namespace Qt::StringLiterals;
@@ -68,6 +70,8 @@ private Q_SLOTS:
     void comoSeEmitio();
     void duplicadoDeFactura_data();
     void duplicadoDeFactura();
+    void anticipadosComoBuscados_data();
+    void anticipadosComoBuscados();
 
 private:
     // The document's rows, its seal and the file written through the hook's
@@ -496,6 +500,22 @@ void tst_Cfdi33::ordenInverso()
     QCOMPARE(FabricaCfdi33::Texto(despues), FabricaCfdi33::Texto(antes));
 }
 
+namespace {
+
+// The stored invoice moved to another series, which the branch declares as
+// its invoices' series.
+Cambio EnSerie(const QString &serie)
+{
+    return [serie](Documento &) {
+        for (const char *tabla : {"FACTURAS", "DETFAC", "IMPUESTOS", "DATOSELECTRONICA", "DATOSADUANALES"})
+            QVERIFY(Ejecutar(u"UPDATE "_s + QLatin1String(tabla) + u" SET SERIE = ? WHERE SERIE = 'A'"_s,
+                             {serie}));
+        QVERIFY(Ejecutar(u"UPDATE SUCURSALES SET SERIEFACTURA = ? WHERE SERIEFACTURA = 'A'"_s, {serie}));
+    };
+}
+
+} // namespace
+
 void tst_Cfdi33::rechazos_data()
 {
     QTest::addColumn<Cambio>("antes");   // before the seal
@@ -511,6 +531,10 @@ void tst_Cfdi33::rechazos_data()
     const Cambio nada = [](Documento &) {};
     const QList<Caso> casos = {
         {"serie desconocida", nada, nada, u"Z"_s, u"Ninguna sucursal declara la serie Z"_s},
+        // A branch leaves blank the kinds it does not issue: a blank series
+        // names no kind, even where a branch's column holds those blanks.
+        {"serie vacía", nada, EnSerie(QString()), QString(), u"Ninguna sucursal declara la serie "_s},
+        {"serie de blancos", nada, EnSerie(u"   "_s), u"   "_s, u"Ninguna sucursal declara la serie    "_s},
         {"producto desconocido", nada,
          [](Documento &) { QVERIFY(Ejecutar(u"UPDATE DETFAC SET CLAVEPRODSERV = 'Tornillos sueltos'"_s)); },
          u"A"_s, u"no se encontró la clave del SAT del producto o servicio \"Tornillos sueltos\""_s},
@@ -750,6 +774,82 @@ void tst_Cfdi33::duplicadoDeFactura()
     QVERIFY(Mod_ArchivoXML_33::CadenaOriginal33(u"A"_s, 125, cadena, error));
     const QString fallo = FabricaCfdi33::FalloCfdi33(dialogos.archivo, cadena, m_salida->path());
     QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
+}
+
+void tst_Cfdi33::anticipadosComoBuscados_data()
+{
+    QTest::addColumn<int>("productos");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "pocos valores")) << 3;
+        QTest::newRow(NombreFila(motor, "más valores que una sentencia")) << 45;
+    }
+}
+
+// The codes a document's values are looked up to all at once are the ones
+// each gives looked up alone: past one statement's share of values, with
+// rows without a key, several rows of one description, a value that is a
+// key, letter case and blanks, a currency's decimals and no row at all.
+void tst_Cfdi33::anticipadosComoBuscados()
+{
+    QFETCH(int, productos);
+    using Cfdi33::Catalogo;
+    QList<std::pair<Catalogo, QVariant>> valores;
+    for (int i = 1; i <= std::max(productos, 9); ++i) {
+        QVERIFY(Ejecutar(u"INSERT INTO CAT_CLAVEPRODSERV (C_CLAVEPRODSERV, DESCRIPCION) VALUES (?, ?)"_s,
+                         {u"T%1"_s.arg(i, 2, 10, QLatin1Char('0')), u"Producto de prueba %1"_s.arg(i)}));
+        if (i <= productos)
+            valores.append({Catalogo::ClaveProdServ, u"Producto de prueba %1"_s.arg(i)});
+    }
+    for (const auto &[clave, descripcion] :
+         {std::pair{QVariant(), u"Prueba sin clave"_s}, std::pair{QVariant(u"Z2"_s), u"Prueba doble"_s},
+          std::pair{QVariant(u"Z1"_s), u"Prueba doble"_s}, std::pair{QVariant(), u"Prueba mixta"_s},
+          std::pair{QVariant(u"M1"_s), u"Prueba mixta"_s}})
+        QVERIFY(Ejecutar(u"INSERT INTO CAT_CLAVEPRODSERV (C_CLAVEPRODSERV, DESCRIPCION) VALUES (?, ?)"_s,
+                         {clave, descripcion}));
+    QVERIFY(Ejecutar(
+        u"INSERT INTO CAT_MONEDA (C_MONEDA, DESCRIPCION, DECIMALES) VALUES ('QQQ', 'Moneda de prueba', 3)"_s));
+    const QVariant nulo;
+    for (const QVariant &v :
+         {QVariant(u"T07"_s), QVariant(u"  producto DE prueba 9 "_s), QVariant(u"Prueba sin clave"_s),
+          QVariant(u"Prueba doble"_s), QVariant(u"Prueba mixta"_s),
+          QVariant(u"Descripción que ningún catálogo tiene"_s), QVariant(u""_s), nulo})
+        valores.append({Catalogo::ClaveProdServ, v});
+    valores.append({Catalogo::Moneda, u"moneda de prueba"_s});
+    valores.append({Catalogo::Moneda, u"QQQ"_s});
+    valores.append({Catalogo::Impuesto, u"IVA"_s});
+
+    Cfdi33::Catalogos juntos;
+    ErrorBD error;
+    QVERIFY2(juntos.Anticipar(valores, error), qPrintable(error.descripcion()));
+    for (const auto &[catalogo, valor] : valores) {
+        Cfdi33::Catalogos solo;
+        Cfdi33::Codigo esperado, obtenido;
+        QVERIFY(solo.Buscar(catalogo, valor, esperado, error));
+        QVERIFY(juntos.Buscar(catalogo, valor, obtenido, error));
+        const QByteArray que = valor.toString().toUtf8();
+        QVERIFY2(obtenido.hallado == esperado.hallado, que.constData());
+        QVERIFY2(obtenido.clave.isNull() == esperado.clave.isNull(), que.constData());
+        QVERIFY2(obtenido.Clave(u"nulo"_s) == esperado.Clave(u"nulo"_s), que.constData());
+        QVERIFY2(obtenido.decimales.toString() == esperado.decimales.toString(), que.constData());
+    }
+    // What the rows themselves say, so that both agreeing proves something.
+    Cfdi33::Codigo c;
+    QVERIFY(juntos.Buscar(Catalogo::ClaveProdServ, u"Prueba doble"_s, c, error));
+    QCOMPARE(c.Clave(u"nulo"_s), u"Z1"_s);
+    QVERIFY(juntos.Buscar(Catalogo::ClaveProdServ, u"Prueba mixta"_s, c, error));
+    QCOMPARE(c.Clave(u"nulo"_s), u"M1"_s);
+    QVERIFY(juntos.Buscar(Catalogo::ClaveProdServ, u"Prueba sin clave"_s, c, error));
+    QVERIFY(c.hallado);
+    QCOMPARE(c.Clave(u"nulo"_s), u"nulo"_s);
+    QVERIFY(juntos.Buscar(Catalogo::ClaveProdServ, u"T07"_s, c, error));
+    QCOMPARE(c.Clave(u"nulo"_s), u"T07"_s);
+    QVERIFY(juntos.Buscar(Catalogo::ClaveProdServ, u"  producto DE prueba 9 "_s, c, error));
+    QCOMPARE(c.Clave(u"nulo"_s), u"T09"_s);
+    QVERIFY(juntos.Buscar(Catalogo::ClaveProdServ, u"Descripción que ningún catálogo tiene"_s, c, error));
+    QVERIFY(!c.hallado);
+    QVERIFY(juntos.Buscar(Catalogo::Moneda, u"moneda de prueba"_s, c, error));
+    QCOMPARE(c.Clave(u"nulo"_s), u"QQQ"_s);
+    QCOMPARE(c.decimales.toInt(), 3);
 }
 
 KANTELO_PRUEBA(tst_Cfdi33)

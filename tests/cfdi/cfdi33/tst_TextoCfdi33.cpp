@@ -2,6 +2,7 @@
 
 #include "cfdi/cfdi33/ARCHIVOXML.h"
 #include "cfdi/cfdi33/AddendaCfdi.h"
+#include "cfdi/cfdi33/Cfdi33.h"
 
 #include <QTest>
 
@@ -16,6 +17,8 @@ private Q_SLOTS:
     void escaparTextoXML();
     void nombreXml_data();
     void nombreXml();
+    void numero_data();
+    void numero();
 };
 
 void tst_TextoCfdi33::escaparTextoXML_data()
@@ -61,3 +64,38 @@ void tst_TextoCfdi33::nombreXml()
 
 KANTELO_PRUEBA(tst_TextoCfdi33)
 #include "tst_TextoCfdi33.moc"
+
+void tst_TextoCfdi33::numero_data()
+{
+    QTest::addColumn<QVariant>("valor");
+    QTest::addColumn<QString>("patron");
+    QTest::addColumn<QString>("texto");
+    const QString seis = u"#################0.000000"_s;
+    const QString tasa = u"##0.000000"_s;
+    const QString dos = u"#################0.00"_s;
+    QTest::newRow("seis: texto exacto") << QVariant(u"1053.3"_s) << seis << u"1053.300000"_s;
+    QTest::newRow("seis: negativo menor que uno") << QVariant(u"-0.5"_s) << seis << u"-0.500000"_s;
+    QTest::newRow("seis: cero") << QVariant(u"0"_s) << seis << u"0.000000"_s;
+    QTest::newRow("seis: NULL es cero") << QVariant() << seis << u"0.000000"_s;
+    QTest::newRow("seis: séptimo decimal redondeado") << QVariant(u"2.6750005"_s) << seis << u"2.675001"_s;
+    QTest::newRow("seis: diminuto negativo") << QVariant(u"-0.0000004"_s) << seis << u"0.000000"_s;
+    QTest::newRow("seis: doble") << QVariant(0.1) << seis << u"0.100000"_s;
+    QTest::newRow("seis: muchos enteros")
+        << QVariant(u"123456789012.123456"_s) << seis << u"123456789012.123456"_s;
+    QTest::newRow("tasa") << QVariant(u"0.16"_s) << tasa << u"0.160000"_s;
+    QTest::newRow("tasa: entero largo") << QVariant(u"1234.5"_s) << tasa << u"1234.500000"_s;
+    QTest::newRow("dos: redondea lejos del cero") << QVariant(u"2.675"_s) << dos << u"2.68"_s;
+    QTest::newRow("dos: menos de medio centavo negativo") << QVariant(u"-0.001"_s) << dos << u"-0.00"_s;
+    QTest::newRow("sin decimales") << QVariant(u"19.5"_s) << u"#################0"_s << u"20"_s;
+    QTest::newRow("no es número") << QVariant(u"abc"_s) << seis << QString();
+}
+
+// An amount in a document's pattern, the same whether the pattern is read
+// or, for six decimals, skipped.
+void tst_TextoCfdi33::numero()
+{
+    QFETCH(QVariant, valor);
+    QFETCH(QString, patron);
+    QFETCH(QString, texto);
+    QCOMPARE(Cfdi33::Numero(valor, patron), texto);
+}
