@@ -18,7 +18,6 @@ namespace {
 
 constexpr int EscalaCantidad = 5;
 constexpr int EscalaDinero = 4;
-const QString Todos = u"TODOS"_s;
 
 QString Texto(const QVariant &valor)
 {
@@ -204,25 +203,6 @@ bool Lineas(const CriteriosKardex &c, Repetidos &repetidos, const QHash<QString,
 }
 
 } // namespace
-
-RangoArticulos ElegirRangoArticulos(const QString &inicial, const QString &final)
-{
-    const QString a = inicial.trimmed();
-    const QString b = final.trimmed();
-    RangoArticulos r;
-    if (a != Todos && b == Todos) {
-        r.estado = RangoArticulos::Estado::Rechazo;
-        r.mensaje = MensajeArticuloFinal;
-    } else if (b != Todos && a == Todos) {
-        r.estado = RangoArticulos::Estado::Rechazo;
-        r.mensaje = MensajeArticuloInicial;
-    } else if (a != Todos) {
-        r.estado = RangoArticulos::Estado::Rango;
-        r.inicial = a;
-        r.final = b == u"Todos"_s ? a : b;
-    }
-    return r;
-}
 
 int SignoTipo(const QString &tipo)
 {

@@ -4,6 +4,8 @@
 #include "core/base/ErrorBD.h"
 #include "output/OrigenDatos.h"
 
+#include "Inventario.h"
+
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -18,25 +20,6 @@ namespace ModReportes {
 // Movements before this day never count in an opening stock.
 inline const QDate InicioExistencias = QDate(2014, 1, 1);
 
-inline const QString MensajeArticuloFinal = QStringLiteral("El Articulo Final tiene que ser diferente a TODOS");
-inline const QString MensajeArticuloInicial = QStringLiteral("El Articulo Inicial tiene que ser diferente a TODOS");
-
-// What the two article boxes ask for: every article, a range of codes, or a
-// refusal with its message.
-struct RangoArticulos {
-    enum class Estado { Todos, Rango, Rechazo };
-    Estado estado = Estado::Todos;
-    QString inicial;
-    QString final;
-    QString mensaje;
-};
-
-// The boxes' trimmed texts: the first "TODOS" (exact) with the last
-// "TODOS" is every article; one "TODOS" without the other is refused; a
-// last box reading exactly "Todos" closes the range at the first code
-// (one article). A typed code serves as well as a picked one.
-RangoArticulos ElegirRangoArticulos(const QString &inicial, const QString &final);
-
 // +1 for an entry concept ("E"), -1 for an exit ("S"), trimmed and letter
 // case ignored; 0 for every other type, which moves no stock.
 int SignoTipo(const QString &tipo);
@@ -45,8 +28,8 @@ struct CriteriosKardex {
     // ALMACENES.ALMACEN in the order chosen; none for every warehouse,
     // those added after the list was filled among them.
     std::optional<QStringList> almacenes;
-    // The first and last article code, both or neither; compared upper-cased
-    // by code point on both engines.
+    // The first and last article code, both or neither, as RangoDeArticulos
+    // gives them; compared upper-cased by code point on both engines.
     std::optional<QString> articuloInicial;
     std::optional<QString> articuloFinal;
     QDate desde;

@@ -28,12 +28,10 @@ QStringList Renglones(const FilasInforme &f)
 
 // The kardex rows over DatosKardex: which lines each choice of warehouses,
 // articles and days lists, in which group, with which opening stock; and the
-// rules of the article boxes and the concept types.
+// rule of the concept types.
 class tst_FilasKardex : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void rango_data();
-    void rango();
     void signo_data();
     void signo();
 
@@ -48,40 +46,6 @@ private:
     BaseDePrueba m_base;
 };
 KANTELO_PRUEBA(tst_FilasKardex)
-
-void tst_FilasKardex::rango_data()
-{
-    QTest::addColumn<QString>("inicial");
-    QTest::addColumn<QString>("final");
-    QTest::addColumn<QString>("resultado"); // "todos", "first..last" or the message
-    QTest::newRow("ambos TODOS") << u"TODOS"_s << u"TODOS"_s << u"todos"_s;
-    QTest::newRow("un rango") << u"A1"_s << u"E5"_s << u"A1..E5"_s;
-    QTest::newRow("textos recortados") << u" a1 "_s << u"b2  "_s << u"a1..b2"_s;
-    QTest::newRow("final TODOS") << u"A1"_s << u"TODOS"_s << MensajeArticuloFinal;
-    QTest::newRow("inicial TODOS") << u"TODOS"_s << u"E5"_s << MensajeArticuloInicial;
-    QTest::newRow("final Todos es un artículo") << u"B2"_s << u"Todos"_s << u"B2..B2"_s;
-    QTest::newRow("inicial Todos es un código") << u"Todos"_s << u"E5"_s << u"Todos..E5"_s;
-    QTest::newRow("todos en minúsculas es un código") << u"A1"_s << u"todos"_s << u"A1..todos"_s;
-}
-
-void tst_FilasKardex::rango()
-{
-    QFETCH(QString, inicial);
-    QFETCH(QString, final);
-    QFETCH(QString, resultado);
-    const RangoArticulos r = ElegirRangoArticulos(inicial, final);
-    switch (r.estado) {
-    case RangoArticulos::Estado::Todos:
-        QCOMPARE(u"todos"_s, resultado);
-        break;
-    case RangoArticulos::Estado::Rango:
-        QCOMPARE(r.inicial + u".."_s + r.final, resultado);
-        break;
-    case RangoArticulos::Estado::Rechazo:
-        QCOMPARE(r.mensaje, resultado);
-        break;
-    }
-}
 
 void tst_FilasKardex::signo_data()
 {
@@ -106,7 +70,7 @@ void tst_FilasKardex::signo()
 void tst_FilasKardex::init()
 {
     const QByteArray prueba(QTest::currentTestFunction());
-    if (prueba.startsWith("rango") || prueba.startsWith("signo"))
+    if (prueba.startsWith("signo"))
         return;
     QFETCH(QString, motor);
     if (motor == u"pg"_s && !BaseDePrueba::HayPostgres())
