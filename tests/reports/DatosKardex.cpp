@@ -80,7 +80,8 @@ bool Mundo()
                     {ent10, ent7}) &&
            Repetido(u"VTA+"_s, 900, Dia(2025, 3, 10, 10), Dia(2025, 3, 11, 10),
                     {{u"B2"_s, 2}, {u"NOEXISTE"_s, 1}}) &&
-           Repetido(u"FAC+"_s, 901, Dia(2025, 3, 1, 10), Dia(2025, 3, 11, 10), {{u"B2"_s, 5}}) && Compra();
+           Repetido(u"FAC+"_s, 901, Dia(2025, 3, 1, 10), Dia(2025, 3, 11, 10), {{u"B2"_s, 5}}) &&
+           Repetido(u"DEP+"_s, 902, Dia(2025, 3, 12, 10), Dia(2025, 3, 12, 10), {{u"B2"_s, 1}}) && Compra();
 }
 
 } // namespace

@@ -16,7 +16,8 @@ class BaseDePrueba;
 //     with the number of warehouse 1's ENT 10;
 //   warehouse 1, B2: VTA+ 900 held by two headers (10/03 and 11/03), lines
 //     B2 2 and an article gone from the catalog; FAC+ 901 held by two
-//     headers (01/03 and 11/03), line B2 5 (opening 5);
+//     headers (01/03 and 11/03), line B2 5 (opening 5); DEP+ 902 held by two
+//     headers alike (12/03 10:00), line B2 1;
 //   warehouse 1, E5: the COM+ of a purchase of 2 on 11/03.
 namespace DatosKardex {
 

@@ -93,7 +93,7 @@ void tst_FilasKardex::filtros_data()
     QTest::addColumn<QStringList>("renglones");
     const QStringList a1 = {u"1|A1|ENT|10|100|10/03 08:00:00"_s, u"1|A1|SAL|4|100|11/03 12:00:00"_s,
                             u"1|A1|AJU|3|100|11/03 13:00:00"_s, u"1|A1|ENT|2|100|12/03 23:59:30"_s};
-    const QStringList b2 = {u"1|B2|VTA+|2|5|10/03 10:00:00"_s};
+    const QStringList b2 = {u"1|B2|VTA+|2|5|10/03 10:00:00"_s, u"1|B2|DEP+|1|5|12/03 10:00:00"_s};
     const QStringList e5 = {u"1|E5|COM+|2|0|11/03 14:00:00"_s};
     const QStringList a1en2 = {u"2|A1|ENT|7|30|11/03 09:00:00"_s};
     const QDate desde = DatosKardex::Desde;

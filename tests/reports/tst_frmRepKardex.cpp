@@ -240,7 +240,7 @@ void tst_frmRepKardex::visualizar_data()
     QTest::addColumn<int>("quedan"); // chosen rows left
     const QString seleccione = u"Seleccione un Almacen"_s;
     const QString a1 = u"BODEGA A1 ini 100.000 10.000 6.000 6.000 8.000 n=4"_s;
-    const QString b2 = u"BODEGA B2 ini 5.000 2.000 n=1"_s;
+    const QString b2 = u"BODEGA B2 ini 5.000 2.000 3.000 n=2"_s;
     struct Caso {
         const char *nombre;
         QStringList pasos;
