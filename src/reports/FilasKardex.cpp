@@ -84,12 +84,13 @@ public:
         return true;
     }
 
+    // No key is held twice: every line is taken, and no header need be read.
+    bool Vacio() const { return m_elegidas.isEmpty(); }
+
     // Whether the line read with this header is taken.
     bool Tomar(const QVariant &almacen, const QVariant &concepto, const QVariant &movimiento,
                const Cabecera &cabecera, const QVariant &partida, const QVariant &articulo, const QVariant &cantidad)
     {
-        if (m_elegidas.isEmpty())
-            return true;
         const QString clave = Clave(almacen, concepto, movimiento);
         const auto it = m_elegidas.constFind(clave);
         if (it == m_elegidas.cend())
@@ -155,9 +156,9 @@ bool Iniciales(const CriteriosKardex &c, Repetidos &repetidos, QHash<QString, De
         return false;
     while (q.Siguiente()) {
         const int signo = SignoTipo(Texto(q.Valor(3)));
-        if (signo == 0 || !repetidos.Tomar(q.Valor(0), q.Valor(4), q.Valor(5),
-                                           LeerCabecera(q.Valor(6), q.Valor(7), q.Valor(8)), q.Valor(9),
-                                           q.Valor(1), q.Valor(2)))
+        if (signo == 0 || (!repetidos.Vacio() && !repetidos.Tomar(q.Valor(0), q.Valor(4), q.Valor(5),
+                                                                  LeerCabecera(q.Valor(6), q.Valor(7), q.Valor(8)),
+                                                                  q.Valor(9), q.Valor(1), q.Valor(2))))
             continue;
         const Decimal cantidad = ModEstandar::LeerImporte(q.Valor(2), EscalaCantidad);
         Decimal &saldo = iniciales[ClaveArticulo(q.Valor(0), q.Valor(1))];
@@ -189,8 +190,9 @@ bool Lineas(const CriteriosKardex &c, Repetidos &repetidos, const QHash<QString,
     if (!CorrerReporte(q, w.Valores(), error))
         return false;
     while (q.Siguiente()) {
-        if (!repetidos.Tomar(q.Valor(11), q.Valor(5), q.Valor(6), LeerCabecera(q.Valor(2), q.Valor(7), q.Valor(1)),
-                             q.Valor(12), q.Valor(4), q.Valor(8)))
+        if (!repetidos.Vacio() && !repetidos.Tomar(q.Valor(11), q.Valor(5), q.Valor(6),
+                                                   LeerCabecera(q.Valor(2), q.Valor(7), q.Valor(1)), q.Valor(12),
+                                                   q.Valor(4), q.Valor(8)))
             continue;
         const QString clave = ClaveArticulo(q.Valor(11), q.Valor(4));
         filas.append({Texto(q.Valor(0)), Texto(q.Valor(1)), QVariant(ModEstandar::LeerFecha(q.Valor(2))),
