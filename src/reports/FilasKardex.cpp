@@ -5,7 +5,6 @@
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
 #include "core/db/Dialecto.h"
-#include "core/db/Fechas.h"
 #include "core/db/Importes.h"
 
 #include <QHash>
@@ -22,6 +21,23 @@ constexpr int EscalaDinero = 4;
 QString Texto(const QVariant &valor)
 {
     return valor.isNull() ? QString() : valor.toString().trimmed();
+}
+
+// A movement's date and time as stored, its clock read as is: a local time
+// looks the system's zone up once per value, which over tens of thousands
+// of lines costs more than the rest of the read.
+QDateTime Fecha(const QVariant &valor)
+{
+    if (valor.isNull())
+        return {};
+    if (valor.typeId() == QMetaType::QDateTime || valor.typeId() == QMetaType::QDate) {
+        const QDateTime d = valor.toDateTime();
+        return QDateTime(d.date(), d.time(), Qt::UTC);
+    }
+    const QString texto = valor.toString().trimmed();
+    const QDate dia = QDate::fromString(texto.left(10), Qt::ISODate);
+    const QTime hora = texto.size() > 11 ? QTime::fromString(texto.mid(11, 8), Qt::ISODate) : QTime(0, 0);
+    return dia.isValid() ? QDateTime(dia, hora.isValid() ? hora : QTime(0, 0), Qt::UTC) : QDateTime();
 }
 
 // A warehouse and an article as the opening stock and the groups key them.
@@ -53,7 +69,7 @@ struct Cabecera {
 
 Cabecera LeerCabecera(const QVariant &fecha, const QVariant &referencia, const QVariant &quien)
 {
-    return {ModEstandar::LeerFecha(fecha), referencia.toLongLong(), Texto(quien).toUpper()};
+    return {Fecha(fecha), referencia.toLongLong(), Texto(quien).toUpper()};
 }
 
 // The movement keys two or more headers hold. Their lines arrive once per
@@ -145,9 +161,10 @@ bool Iniciales(const CriteriosKardex &c, Repetidos &repetidos, QHash<QString, De
 {
     CondicionesSql w = Condiciones(c, u"M.ALMACEN"_s, u"DM.ARTICULO"_s);
     w.Agregar(u"M.FECHA >= ? AND M.FECHA < ?"_s, {InicioExistencias, c.desde});
-    Consulta q(u"SELECT M.ALMACEN, DM.ARTICULO, DM.CANTIDAD, CON.TIPO, M.CONCEPTO, M.MOVIMIENTO, M.FECHA, "
-               u"M.REFERENCIA, M.QUIEN, DM.PARTIDA "
-               u"FROM MOVTOS M "
+    // The header and the line's number only matter when a key is held twice.
+    Consulta q(u"SELECT M.ALMACEN, DM.ARTICULO, DM.CANTIDAD, CON.TIPO"_s +
+               (repetidos.Vacio() ? QString() : u", M.CONCEPTO, M.MOVIMIENTO, M.FECHA, M.REFERENCIA, M.QUIEN, DM.PARTIDA"_s) +
+               u" FROM MOVTOS M "
                u"INNER JOIN DETAMOVTOS DM ON DM.ALMACEN = M.ALMACEN AND DM.CONCEPTO = M.CONCEPTO "
                u"AND DM.MOVIMIENTO = M.MOVIMIENTO "
                u"INNER JOIN CONCEPTOS CON ON CON.CONCEPTO = M.CONCEPTO"_s +
@@ -195,7 +212,7 @@ bool Lineas(const CriteriosKardex &c, Repetidos &repetidos, const QHash<QString,
                                                    q.Valor(4), q.Valor(8)))
             continue;
         const QString clave = ClaveArticulo(q.Valor(11), q.Valor(4));
-        filas.append({Texto(q.Valor(0)), Texto(q.Valor(1)), QVariant(ModEstandar::LeerFecha(q.Valor(2))),
+        filas.append({Texto(q.Valor(0)), Texto(q.Valor(1)), QVariant(Fecha(q.Valor(2))),
                       Texto(q.Valor(3)), Texto(q.Valor(4)), Texto(q.Valor(5)), q.Valor(6), q.Valor(7),
                       QVariant::fromValue(ModEstandar::LeerImporte(q.Valor(8), EscalaCantidad)),
                       QVariant::fromValue(ModEstandar::LeerImporte(q.Valor(9), EscalaDinero)),
