@@ -5,6 +5,10 @@
 // chain, as "Visualizar" goes before the preview opens. On the embedded
 // database and, when KANTELO_PG names one, on PostgreSQL, right after the
 // load (before PostgreSQL has statistics of the tables).
+//
+// The kardex over 100,000 movement lines of 2,000 articles in three
+// warehouses across 2024 and 2025, on 2025: half the lines are listed and
+// half feed the opening stocks. The same four measurements.
 #include "FabricaCfdi.h"
 #include "MedicionMotores.h"
 
@@ -15,6 +19,10 @@
 #include "reports/Inventario.h"
 #include "reports/ModReportes.h"
 #include "reports/arRepInventario.h"
+
+#include "core/db/PasosEsquema.h"
+#include "reports/Kardex.h"
+#include "reports/arRepKardex.h"
 
 #include <benchmark/benchmark.h>
 
@@ -194,6 +202,147 @@ void Cadena(benchmark::State &estado, const QString &motor)
     }
 }
 
+
+// The kardex's movements, added to whichever database the engine has.
+namespace Kardex {
+
+constexpr int Articulos = 2000;
+constexpr int Almacenes = 3;
+constexpr int Movimientos = 20000;
+constexpr int LineasPorMovimiento = 5;
+
+bool Lleno()
+{
+    return Valor(u"SELECT COUNT(*) FROM DETAMOVTOS WHERE CONCEPTO IN ('KENT', 'KSAL')"_s).toInt() ==
+           Movimientos * LineasPorMovimiento;
+}
+
+bool Llenar()
+{
+    Transaccion t;
+    QList<QVariantList> articulos, almacenes, encabezados, lineas;
+    for (int a = 1; a <= Articulos; ++a)
+        articulos.append({u"K%1"_s.arg(a, 5, 10, QChar(u'0')), u"ARTICULO DE KARDEX %1"_s.arg(a)});
+    for (int w = 1; w <= Almacenes; ++w)
+        almacenes.append({u"S1"_s, u"K%1"_s.arg(w), u"ALMACEN %1"_s.arg(w)});
+    // Across 2024 and 2025, each movement in one warehouse, its five lines
+    // on five articles, so each article meets each warehouse about as often.
+    const QDateTime inicio(QDate(2024, 1, 1), QTime(8, 0));
+    const qint64 segundos = inicio.secsTo(QDateTime(QDate(2025, 12, 31), QTime(20, 0)));
+    for (int m = 1; m <= Movimientos; ++m) {
+        const QString almacen = u"K%1"_s.arg(1 + m % Almacenes);
+        const QString concepto = m % 3 == 0 ? u"KSAL"_s : u"KENT"_s;
+        encabezados.append({almacen, concepto, m, m, inicio.addSecs(segundos * (m - 1) / Movimientos), u"BENCH"_s});
+        for (int p = 1; p <= LineasPorMovimiento; ++p) {
+            const int articulo = 1 + (m * 7 + p * 401) % Articulos;
+            lineas.append({almacen, concepto, m, p, articulos[articulo - 1][0], u"3"_s, u"12.5"_s});
+        }
+    }
+    return Insertar(u"INSERT INTO ARTICULOS (ARTICULO, DESCRIPCION) VALUES (?, ?)"_s, articulos) &&
+           Insertar(u"INSERT INTO ALMACENES (SUCURSAL, ALMACEN, DESCRIPCION) VALUES (?, ?, ?)"_s, almacenes) &&
+           Insertar(u"INSERT INTO CONCEPTOS (CONCEPTO, DESCRIPCION, FOLIO, TIPO) VALUES (?, ?, 0, ?)"_s,
+                    {{u"KENT"_s, u"ENTRADA"_s, u"E"_s}, {u"KSAL"_s, u"SALIDA"_s, u"S"_s}}) &&
+           Insertar(u"INSERT INTO MOVTOS (ALMACEN, CONCEPTO, MOVIMIENTO, REFERENCIA, FECHA, QUIEN) "
+                    u"VALUES (?, ?, ?, ?, ?, ?)"_s,
+                    encabezados) &&
+           Insertar(u"INSERT INTO DETAMOVTOS (ALMACEN, CONCEPTO, MOVIMIENTO, PARTIDA, ARTICULO, CANTIDAD, COSTO) "
+                    u"VALUES (?, ?, ?, ?, ?, ?, ?)"_s,
+                    lineas) &&
+           t.Confirmar() && (ModEstandar::CrearIndicesArticulos(), true);
+}
+
+bool Asegurar(const QString &motor, benchmark::State &estado)
+{
+    if (MedicionMotores::Asegurar(motor, Llenar) && (Lleno() || Llenar()))
+        return true;
+    estado.SkipWithError("no se pudo preparar la base");
+    return false;
+}
+
+// The three warehouses, every article, 2025.
+const ModReportes::CriteriosKardex Criterios{.almacenes = QStringList{u"K1"_s, u"K2"_s, u"K3"_s},
+                                             .desde = QDate(2025, 1, 1),
+                                             .hasta = QDate(2025, 12, 31)};
+
+bool Filas(FilasInforme &filas, benchmark::State &estado)
+{
+    ErrorBD error;
+    if (!ModReportes::FilasKardex(Criterios, filas, error)) {
+        estado.SkipWithError(qPrintable(error.descripcion()));
+        return false;
+    }
+    return true;
+}
+
+bool Correr(arRepKardex &informe, benchmark::State &estado)
+{
+    informe.lblReporte->Caption = arRepKardex::Titulo(Criterios.desde, Criterios.hasta);
+    if (informe.Ejecutar())
+        return true;
+    estado.SkipWithError("el informe no corrió");
+    return false;
+}
+
+void LeerFilas(benchmark::State &estado, const QString &motor)
+{
+    if (!Asegurar(motor, estado))
+        return;
+    for (auto _ : estado) {
+        FilasInforme filas;
+        if (!Filas(filas, estado))
+            return;
+        estado.counters["filas"] = double(filas.filas.size());
+    }
+}
+
+void Formar(benchmark::State &estado, const QString &motor)
+{
+    FilasInforme filas;
+    if (!Asegurar(motor, estado) || !Filas(filas, estado))
+        return;
+    for (auto _ : estado) {
+        arRepKardex informe(filas);
+        if (!Correr(informe, estado))
+            return;
+        estado.counters["paginas"] = double(informe.Pages()->paginas.size());
+    }
+}
+
+void Pdf(benchmark::State &estado, const QString &motor)
+{
+    FilasInforme filas;
+    if (!Asegurar(motor, estado) || !Filas(filas, estado))
+        return;
+    arRepKardex informe(std::move(filas));
+    if (!Correr(informe, estado))
+        return;
+    QTemporaryDir carpeta;
+    for (auto _ : estado)
+        if (!Exportar::Pdf(*informe.Pages(), carpeta.filePath(u"kardex.pdf"_s))) {
+            estado.SkipWithError("no se escribió el PDF");
+            return;
+        }
+    estado.counters["paginas"] = double(informe.Pages()->paginas.size());
+}
+
+// What "Visualizar" does before the preview opens: rows, layout, pages.
+void Cadena(benchmark::State &estado, const QString &motor)
+{
+    if (!Asegurar(motor, estado))
+        return;
+    for (auto _ : estado) {
+        FilasInforme filas;
+        if (!Filas(filas, estado))
+            return;
+        arRepKardex informe(std::move(filas));
+        if (!Correr(informe, estado))
+            return;
+        estado.counters["paginas"] = double(informe.Pages()->paginas.size());
+    }
+}
+
+} // namespace Kardex
+
 } // namespace
 
 // The inventory report over 100,000 articles in three warehouses (300,000
@@ -339,5 +488,9 @@ int main(int argc, char *argv[])
         registrarInventario("InventarioFilas", InventarioFilas);
         registrarInventario("InventarioInforme", InventarioInforme);
         registrarInventario("InventarioCadena", InventarioCadena);
+        registrar("KardexFilas", Kardex::LeerFilas);
+        registrar("KardexInforme", Kardex::Formar);
+        registrar("KardexPdf", Kardex::Pdf);
+        registrar("KardexCadena", Kardex::Cadena);
     });
 }

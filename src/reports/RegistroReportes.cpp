@@ -5,6 +5,7 @@
 #include "FrmReporteVentas.h"
 #include "frmRepCorteCaja.h"
 #include "frmRepInventario.h"
+#include "frmRepKardex.h"
 
 #include "core/shell/ModVentanas.h"
 
@@ -24,6 +25,8 @@ void RegistrarVentanas()
         u"FrmRepRCompras"_s, [] { return new FrmRepRCompras; }, true);
     ModVentanas::Registrar(
         u"frmRepInventario"_s, [] { return new frmRepInventario; }, true);
+    ModVentanas::Registrar(
+        u"frmRepKardex"_s, [] { return new frmRepKardex; }, true);
 }
 
 } // namespace RegistroReportes
