@@ -132,6 +132,26 @@ void Leer(benchmark::State &estado)
         benchmark::Counter(double(Importados), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// Open and read the sheet: the workbook's share alone.
+void Abrir(benchmark::State &estado)
+{
+    if (!EscribirLibro()) {
+        estado.SkipWithError("no se pudo escribir el libro");
+        return;
+    }
+    for (auto _ : estado) {
+        LibroExcel libro;
+        if (!libro.Abrir(Libro())) {
+            estado.SkipWithError("no se pudo abrir el libro");
+            break;
+        }
+        const auto hoja = libro.LeerHoja(u"ARTICULOS"_s, ModImportacion::Encabezados(Catalogo::Articulos));
+        benchmark::DoNotOptimize(hoja->filas.size());
+    }
+    estado.counters["filas/s"] =
+        benchmark::Counter(double(Importados), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 // The check alone, over a sheet already read.
 void Revisar(benchmark::State &estado)
 {
@@ -153,6 +173,7 @@ void Registrar(const QString &motor)
 {
     const std::string m = motor.toStdString();
     if (motor == u"sqlite") {
+        benchmark::RegisterBenchmark("Abrir", Abrir)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
         benchmark::RegisterBenchmark("Leer", Leer)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
         benchmark::RegisterBenchmark("Revisar", Revisar)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
     }

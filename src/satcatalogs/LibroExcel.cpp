@@ -43,14 +43,24 @@ public:
 
 namespace {
 
+// A list at least that long; its room grows by halves and more, since a
+// list grown one item at a time is copied at every item.
+template <typename T>
+void Alargar(QList<T> &lista, qsizetype largo)
+{
+    if (lista.size() >= largo)
+        return;
+    if (lista.capacity() < largo)
+        lista.reserve(qMax(largo, qMax<qsizetype>(8, lista.capacity() * 3 / 2)));
+    lista.resize(largo);
+}
+
 // Writes one cell into the grid, widening it as needed (rows and columns from 0).
 void Poner(QList<QVariantList> &filas, int fila, int columna, const QVariant &valor)
 {
-    if (filas.size() <= fila)
-        filas.resize(fila + 1);
+    Alargar(filas, fila + 1);
     QVariantList &renglon = filas[fila];
-    if (renglon.size() <= columna)
-        renglon.resize(columna + 1);
+    Alargar(renglon, columna + 1);
     renglon[columna] = valor;
 }
 
@@ -336,8 +346,7 @@ private:
                     return false;
                 if (soloCabecera && fila > 0)
                     return true;
-                if (filas.size() <= fila)
-                    filas.resize(fila + 1);
+                Alargar(filas, fila + 1);
                 columna = -1;
             } else if (xml.name() == u"c") {
                 const QXmlStreamAttributes atributos = xml.attributes();
@@ -389,8 +398,7 @@ private:
                     return false;
                 if (soloCabecera && fila > 0)
                     return true;
-                if (filas.size() <= fila)
-                    filas.resize(fila + 1);
+                Alargar(filas, fila + 1);
                 columna = -1;
             } else if (xml.Nombre() == "c") {
                 const QByteArrayView r = xml.Atributo("r").value_or(QByteArrayView());
@@ -430,13 +438,13 @@ private:
             if (evento != EscanerXml::Evento::Inicio)
                 return false;
             if (xml.Nombre() == "v") {
-                texto.clear();
+                texto.truncate(0); // its room kept for the next cell
                 if (!TextoSimple(xml, texto))
                     return false;
                 hayValor = true;
                 enriquecido = false;
             } else if (xml.Nombre() == "is") {
-                texto.clear();
+                texto.truncate(0); // its room kept for the next cell
                 if (!Recorrer(xml, &texto))
                     return false;
                 hayValor = true;
@@ -526,7 +534,7 @@ private:
                 return true;
             case EscanerXml::Evento::Inicio:
                 if (xml.Nombre() == "si") {
-                    texto.clear();
+                    texto.truncate(0); // its room kept for the next cell
                     if (!Recorrer(xml, &texto)) {
                         m_cadenas.clear();
                         return false;
