@@ -111,8 +111,9 @@ void Importar(benchmark::State &estado, const QString &motor)
         benchmark::Counter(double(Importados), benchmark::Counter::kIsIterationInvariantRate);
 }
 
-// Open, read and check: the import without its store step.
-void Leer(benchmark::State &estado)
+// Open and read the sheet, then, with 'revisar', check it: the workbook's
+// share alone, or the import without its store step.
+void Leer(benchmark::State &estado, bool revisar)
 {
     if (!EscribirLibro()) {
         estado.SkipWithError("no se pudo escribir el libro");
@@ -125,6 +126,10 @@ void Leer(benchmark::State &estado)
             break;
         }
         const auto hoja = libro.LeerHoja(u"ARTICULOS"_s, ModImportacion::Encabezados(Catalogo::Articulos));
+        if (!revisar) {
+            benchmark::DoNotOptimize(hoja->filas.size());
+            continue;
+        }
         const ModImportacion::Renglones renglones = ModImportacion::Convertir(Catalogo::Articulos, *hoja);
         benchmark::DoNotOptimize(renglones.datos.size());
     }
@@ -153,7 +158,14 @@ void Registrar(const QString &motor)
 {
     const std::string m = motor.toStdString();
     if (motor == u"sqlite") {
-        benchmark::RegisterBenchmark("Leer", Leer)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
+        benchmark::RegisterBenchmark("Abrir", [](benchmark::State &s) { Leer(s, false); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark("Leer", [](benchmark::State &s) { Leer(s, true); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3)
+            ->UseRealTime();
         benchmark::RegisterBenchmark("Revisar", Revisar)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
     }
     benchmark::RegisterBenchmark(("Importar/" + m).c_str(), [motor](benchmark::State &s) { Importar(s, motor); })

@@ -2,6 +2,7 @@
 
 #include "ImportacionCampos.h"
 
+#include "core/db/CargaMasiva.h"
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
 #include "core/db/Dialecto.h"
@@ -18,10 +19,6 @@ using ModImportacion::Catalogo;
 using ModImportacion::Columnas;
 
 namespace {
-
-// Rows a statement carries on PostgreSQL: one statement a row would cost a
-// round trip each; this many stay well below its 65,535 values.
-constexpr qsizetype RenglonesPorSentencia = 1000;
 
 QString Tabla(Catalogo catalogo)
 {
@@ -54,29 +51,12 @@ namespace {
 bool LlenarTemporal(const QSqlDatabase &db, Catalogo catalogo, const ModImportacion::Renglones &renglones,
                     ErrorBD &error)
 {
-    const QStringList columnas = QStringList{u"FILA"_s} + Columnas(catalogo);
-    const QString insertar = u"INSERT INTO "_s + Temporal + u" ("_s + columnas.join(u", "_s) + u") VALUES "_s;
-    const QString marcas = u'(' + QStringList(columnas.size(), u"?"_s).join(u", "_s) + u')';
-    if (Dialecto::De(db).motor() == Motor::SQLite) {
-        QList<QVariantList> filas;
-        filas.reserve(renglones.datos.size());
-        for (qsizetype i = 0; i < renglones.datos.size(); ++i)
-            filas << (QVariantList{renglones.filas[i]} + renglones.datos[i]);
-        Consulta q(db, insertar + marcas);
-        return q.EjecutarFilas(filas) || q.Fallo(&error);
-    }
-    for (qsizetype desde = 0; desde < renglones.datos.size(); desde += RenglonesPorSentencia) {
-        const qsizetype cuantos = qMin(RenglonesPorSentencia, renglones.datos.size() - desde);
-        Consulta q(db, insertar + QStringList(cuantos, marcas).join(u", "_s));
-        for (qsizetype i = desde; i < desde + cuantos; ++i) {
-            q << renglones.filas[i];
-            for (const QVariant &valor : renglones.datos[i])
-                q << valor;
-        }
-        if (!q.Ejecutar())
-            return q.Fallo(&error);
-    }
-    return true;
+    return CargaMasiva::Insertar(
+        db, Temporal, QStringList{u"FILA"_s} + Columnas(catalogo), renglones.datos.size(),
+        [&](qsizetype fila, qsizetype columna) {
+            return columna == 0 ? QVariant(renglones.filas[fila]) : renglones.datos[fila][columna - 1];
+        },
+        error);
 }
 
 bool InsertarNuevos(const QSqlDatabase &db, Catalogo catalogo, qint32 *registrados, ErrorBD &error)

@@ -33,7 +33,19 @@ bool CeldaVacia(const QVariant &celda)
 {
     if (!celda.isValid() || celda.isNull())
         return true;
-    return celda.typeId() != QMetaType::Double && celda.toString().trimmed().isEmpty();
+    if (celda.typeId() == QMetaType::Double)
+        return false;
+    // A text cell is looked at in place: a workbook has millions of them.
+    if (celda.typeId() == QMetaType::QString)
+        return QStringView(*static_cast<const QString *>(celda.constData())).trimmed().isEmpty();
+    return celda.toString().trimmed().isEmpty();
+}
+
+// The cell at that column, or an empty one past the row's last cell.
+const QVariant &CeldaEn(const QVariantList &celdas, int columna)
+{
+    static const QVariant ninguna;
+    return columna >= 0 && columna < celdas.size() ? celdas[columna] : ninguna;
 }
 
 QString Rechazo(qint32 fila, const Campo &campo, const QString &motivo)
@@ -204,7 +216,7 @@ Renglones Convertir(Catalogo catalogo, const LibroExcel::Hoja &hoja)
         const QVariantList &celdas = hoja.filas[i];
         bool vacio = true;
         for (const int c : std::as_const(columnaHoja))
-            if (c >= 0 && !CeldaVacia(celdas.value(c))) {
+            if (c >= 0 && !CeldaVacia(CeldaEn(celdas, c))) {
                 vacio = false;
                 break;
             }
@@ -218,7 +230,7 @@ Renglones Convertir(Catalogo catalogo, const LibroExcel::Hoja &hoja)
         for (qsizetype c = 0; c < campos.size() && valida; ++c) {
             if (posicion[c] < 0)
                 continue;
-            valida = ConvertirCelda(campos[c], celdas.value(columnaHoja[c]), fila, datos[posicion[c]], error);
+            valida = ConvertirCelda(campos[c], CeldaEn(celdas, columnaHoja[c]), fila, datos[posicion[c]], error);
         }
         if (!valida) {
             renglones.errores << error;

@@ -118,6 +118,10 @@ bool Restaurar(QWidget *ventana, const TextosRestauracion &textos)
                  u"la información no ha sido modificada"_s,
                  textos.tituloFallo);
         return false;
+    case RespaldoBD::Restauracion::SinBase:
+        if (textos.terminaSinBase)
+            ModEstandar::TerminarProceso();
+        return false;
     case RespaldoBD::Restauracion::Fallo:
         break;
     }

@@ -22,20 +22,23 @@ struct TextosRestauracion {
     QString completa;    // after the switch, before the end
     QString tituloFallo; // a failure's title
     bool falloDelAcerca = false; // the About window's own failure text
+    bool terminaSinBase = false; // the database in service missing ends the program (else back to the window)
 };
 inline const TextosRestauracion DeRespaldo = {
     QStringLiteral("Archivo de Respaldo *.bak (*.bak)"),
     QStringLiteral("Restauracion completa, la aplicación se cerrará, Vuelva a Abrir la aplicacion y revise su "
                    "información"),
-    QStringLiteral("Kantelo"), false};
+    QStringLiteral("Kantelo"), false, true};
 inline const TextosRestauracion DeAcerca = {QStringLiteral("Archivo de Llave *.bak (*.bak)"),
                                             QStringLiteral("Restauracion completa, la aplicación se cerrará"),
-                                            QStringLiteral("Acerca de..."), true};
+                                            QStringLiteral("Acerca de..."), true, false};
 
 // Asks for the file and restores it: true when the database in service was
 // replaced, after which the program ends. A file that is no backup, a
 // database others hold or a failure is told and leaves the program running
-// on the unchanged database.
+// on the unchanged database. When the database in service is not there,
+// nothing is told: the backup window ends the program, the About window
+// goes back to itself.
 bool Restaurar(QWidget *ventana, const TextosRestauracion &textos);
 
 // The About window's restore: its three questions, then Restaurar.

@@ -1,5 +1,7 @@
 #include "LibroExcel.h"
 
+#include "EscanerXml.h"
+
 #include <QFile>
 #include <QHash>
 #include <QLocale>
@@ -7,6 +9,8 @@
 
 #include <freexl.h>
 #include <zip.h>
+
+#include <charconv>
 
 using namespace Qt::StringLiterals;
 
@@ -39,14 +43,24 @@ public:
 
 namespace {
 
+// A list at least that long; its room grows by halves and more, since a
+// list grown one item at a time is copied at every item.
+template <typename T>
+void Alargar(QList<T> &lista, qsizetype largo)
+{
+    if (lista.size() >= largo)
+        return;
+    if (lista.capacity() < largo)
+        lista.reserve(qMax(largo, qMax<qsizetype>(8, lista.capacity() * 3 / 2)));
+    lista.resize(largo);
+}
+
 // Writes one cell into the grid, widening it as needed (rows and columns from 0).
 void Poner(QList<QVariantList> &filas, int fila, int columna, const QVariant &valor)
 {
-    if (filas.size() <= fila)
-        filas.resize(fila + 1);
+    Alargar(filas, fila + 1);
     QVariantList &renglon = filas[fila];
-    if (renglon.size() <= columna)
-        renglon.resize(columna + 1);
+    Alargar(renglon, columna + 1);
     renglon[columna] = valor;
 }
 
@@ -161,6 +175,83 @@ bool Referencia(QStringView referencia, int &fila, int &columna)
     return i == referencia.size() || FilaDeNumero(referencia.mid(i), fila);
 }
 
+// The plain forms of a row number and a cell reference, read from the
+// bytes; anything else goes through FilaDeNumero and Referencia, which
+// decide.
+bool FilaDeBytes(QByteArrayView numero, int &fila)
+{
+    qint64 n = 0;
+    if (numero.isEmpty() || numero.size() > 9 || numero[0] < '1' || numero[0] > '9')
+        return FilaDeNumero(QString::fromUtf8(numero), fila);
+    for (const char c : numero) {
+        if (c < '0' || c > '9')
+            return FilaDeNumero(QString::fromUtf8(numero), fila);
+        n = n * 10 + (c - '0');
+    }
+    if (n > LibroExcel::FilasMaximas)
+        return false;
+    fila = int(n - 1);
+    return true;
+}
+
+bool ReferenciaDeBytes(QByteArrayView referencia, int &fila, int &columna)
+{
+    qsizetype i = 0;
+    int c = 0;
+    for (; i < referencia.size() && i < 3 && referencia[i] >= 'A' && referencia[i] <= 'Z'; ++i)
+        c = c * 26 + (referencia[i] - 'A' + 1);
+    const QByteArrayView cifras = referencia.sliced(i);
+    if (c > LibroExcel::ColumnasMaximas || cifras.isEmpty() || cifras.size() > 9 || cifras[0] < '1' ||
+        cifras[0] > '9')
+        return Referencia(QString::fromUtf8(referencia), fila, columna);
+    for (const char d : cifras)
+        if (d < '0' || d > '9')
+            return Referencia(QString::fromUtf8(referencia), fila, columna);
+    columna = c - 1;
+    return FilaDeBytes(cifras, fila);
+}
+
+// A non-negative whole number of a few digits, as QString::toInt reads it.
+std::optional<int> IndiceDeBytes(QByteArrayView texto)
+{
+    if (texto.isEmpty() || texto.size() > 9)
+        return std::nullopt;
+    int n = 0;
+    for (const char c : texto) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+// A plain decimal number ("-12", "0.125"), as QString::toDouble reads it;
+// other forms (blanks, exponents, "inf") go through QString.
+std::optional<double> NumeroDeBytes(QByteArrayView texto)
+{
+    if (texto.isEmpty() || texto.size() > 24)
+        return std::nullopt;
+    qsizetype i = texto[0] == '-' ? 1 : 0;
+    bool cifras = false;
+    bool punto = false;
+    for (qsizetype k = i; k < texto.size(); ++k) {
+        const char c = texto[k];
+        if (c >= '0' && c <= '9')
+            cifras = true;
+        else if (c == '.' && !punto)
+            punto = true;
+        else
+            return std::nullopt;
+    }
+    if (!cifras || texto[i] == '.' || texto.back() == '.')
+        return std::nullopt;
+    double numero = 0;
+    const auto [fin, error] = std::from_chars(texto.data(), texto.data() + texto.size(), numero);
+    if (error != std::errc() || fin != texto.data() + texto.size())
+        return std::nullopt;
+    return numero;
+}
+
 class FormatoXlsx : public LibroExcel::Formato {
 public:
     ~FormatoXlsx() override
@@ -235,6 +326,8 @@ private:
     bool Analizar(const QByteArray &datos, bool soloCabecera, const Seleccion &seleccion,
                   QList<QVariantList> &filas) const
     {
+        if (const std::optional<bool> leida = AnalizarSencilla(datos, soloCabecera, seleccion, filas))
+            return *leida;
         filas.clear();
         QXmlStreamReader xml(datos);
         int fila = -1;
@@ -253,8 +346,7 @@ private:
                     return false;
                 if (soloCabecera && fila > 0)
                     return true;
-                if (filas.size() <= fila)
-                    filas.resize(fila + 1);
+                Alargar(filas, fila + 1);
                 columna = -1;
             } else if (xml.name() == u"c") {
                 const QXmlStreamAttributes atributos = xml.attributes();
@@ -274,6 +366,186 @@ private:
             }
         }
         return !xml.hasError();
+    }
+
+    // Analizar over the plain XML EscanerXml reads, with no string made
+    // for what is not kept; nothing when the sheet is not of that kind.
+    std::optional<bool> AnalizarSencilla(const QByteArray &datos, bool soloCabecera, const Seleccion &seleccion,
+                                         QList<QVariantList> &filas) const
+    {
+        filas.clear();
+        EscanerXml xml(datos);
+        int fila = -1;
+        int columna = -1;
+        QByteArray texto;
+        for (;;) {
+            const EscanerXml::Evento evento = xml.Siguiente();
+            if (evento == EscanerXml::Evento::Desconocido)
+                return std::nullopt;
+            if (evento == EscanerXml::Evento::FinDocumento)
+                return true;
+            if (evento != EscanerXml::Evento::Inicio)
+                continue;
+            if (xml.Nombre() == "row") {
+                const QByteArrayView r = xml.Atributo("r").value_or(QByteArrayView());
+                if (r.contains('&'))
+                    return std::nullopt;
+                if (r.isEmpty())
+                    ++fila;
+                else if (!FilaDeBytes(r, fila))
+                    return false;
+                if (fila >= LibroExcel::FilasMaximas)
+                    return false;
+                if (soloCabecera && fila > 0)
+                    return true;
+                Alargar(filas, fila + 1);
+                columna = -1;
+            } else if (xml.Nombre() == "c") {
+                const QByteArrayView r = xml.Atributo("r").value_or(QByteArrayView());
+                const QByteArrayView tipo = xml.Atributo("t").value_or(QByteArrayView());
+                if (r.contains('&') || tipo.contains('&'))
+                    return std::nullopt;
+                int filaCelda = fila;
+                int c = -1;
+                if (!(r.isEmpty() ? Referencia(QStringView(), filaCelda, c) : ReferenciaDeBytes(r, filaCelda, c)))
+                    return false;
+                columna = c >= 0 ? c : columna + 1;
+                if (columna >= LibroExcel::ColumnasMaximas)
+                    return false;
+                const bool guardada = filaCelda >= 0 && seleccion.Guarda(filaCelda, columna);
+                QVariant valor;
+                if (!CeldaSencilla(xml, tipo, guardada, texto, valor))
+                    return std::nullopt;
+                if (valor.isValid() && guardada)
+                    Poner(filas, filaCelda, columna, valor);
+            }
+        }
+    }
+
+    // Celda over EscanerXml, from just after the cell's start tag to its
+    // end; the value is made only when 'guardada'. False when the reader
+    // stopped or the cell breaks what Celda accepts.
+    bool CeldaSencilla(EscanerXml &xml, QByteArrayView tipo, bool guardada, QByteArray &texto, QVariant &valor) const
+    {
+        bool hayValor = false;
+        bool enriquecido = false;
+        for (;;) {
+            const EscanerXml::Evento evento = xml.Siguiente();
+            if (evento == EscanerXml::Evento::Fin)
+                break;
+            if (evento == EscanerXml::Evento::Texto)
+                continue;
+            if (evento != EscanerXml::Evento::Inicio)
+                return false;
+            if (xml.Nombre() == "v") {
+                texto.truncate(0); // its room kept for the next cell
+                if (!TextoSimple(xml, texto))
+                    return false;
+                hayValor = true;
+                enriquecido = false;
+            } else if (xml.Nombre() == "is") {
+                texto.truncate(0); // its room kept for the next cell
+                if (!Recorrer(xml, &texto))
+                    return false;
+                hayValor = true;
+                enriquecido = true;
+            } else if (!Recorrer(xml, nullptr)) {
+                return false;
+            }
+        }
+        if (!hayValor || !guardada)
+            return true;
+        if (tipo == "s") {
+            if (const std::optional<int> indice = IndiceDeBytes(texto); indice && !enriquecido)
+                valor = m_cadenas.value(*indice);
+            else
+                valor = m_cadenas.value(QString::fromUtf8(texto).toInt());
+            return true;
+        }
+        if (tipo == "inlineStr" || tipo == "str" || tipo == "e" || tipo == "d") {
+            valor = QString::fromUtf8(texto);
+            return true;
+        }
+        if (const std::optional<double> numero = NumeroDeBytes(texto)) {
+            valor = *numero;
+            return true;
+        }
+        const QString cadena = QString::fromUtf8(texto);
+        bool ok = false;
+        const double numero = cadena.toDouble(&ok);
+        valor = ok ? QVariant(numero) : QVariant(cadena);
+        return true;
+    }
+
+    // An element's text up to its end, as readElementText reads it: an
+    // element inside is an error.
+    static bool TextoSimple(EscanerXml &xml, QByteArray &texto)
+    {
+        for (;;) {
+            const EscanerXml::Evento evento = xml.Siguiente();
+            if (evento == EscanerXml::Evento::Fin)
+                return true;
+            if (evento != EscanerXml::Evento::Texto)
+                return false;
+            EscanerXml::Resolver(xml.Texto(), texto);
+        }
+    }
+
+    // Past the end of the element just started; with 'texto', gathering
+    // the text of its runs as TextoEnriquecido does.
+    static bool Recorrer(EscanerXml &xml, QByteArray *texto)
+    {
+        for (int profundidad = 1; profundidad > 0;) {
+            switch (xml.Siguiente()) {
+            case EscanerXml::Evento::Inicio:
+                if (texto && xml.Nombre() == "rPh") {
+                    if (!Recorrer(xml, nullptr))
+                        return false;
+                } else if (texto && xml.Nombre() == "t") {
+                    if (!TextoSimple(xml, *texto))
+                        return false;
+                } else {
+                    ++profundidad;
+                }
+                break;
+            case EscanerXml::Evento::Fin:
+                --profundidad;
+                break;
+            case EscanerXml::Evento::Texto:
+                break;
+            default:
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The shared strings over EscanerXml; false when they are not of its kind.
+    bool CadenasSencillas(const QByteArray &datos) const
+    {
+        EscanerXml xml(datos);
+        QByteArray texto;
+        for (;;) {
+            switch (xml.Siguiente()) {
+            case EscanerXml::Evento::Desconocido:
+                m_cadenas.clear();
+                return false;
+            case EscanerXml::Evento::FinDocumento:
+                return true;
+            case EscanerXml::Evento::Inicio:
+                if (xml.Nombre() == "si") {
+                    texto.truncate(0); // its room kept for the next cell
+                    if (!Recorrer(xml, &texto)) {
+                        m_cadenas.clear();
+                        return false;
+                    }
+                    m_cadenas << QString::fromUtf8(texto);
+                }
+                break;
+            default:
+                break;
+            }
+        }
     }
 
     // Reads the cell's children up to its end.
@@ -333,6 +605,10 @@ private:
         if (zip_name_locate(m_zip, "xl/sharedStrings.xml", 0) >= 0) {
             if (!Entrada(u"xl/sharedStrings.xml"_s, datos))
                 return false;
+            if (CadenasSencillas(datos)) {
+                m_cadenasLeidas = true;
+                return true;
+            }
             QXmlStreamReader xml(datos);
             while (!xml.atEnd()) {
                 xml.readNext();

@@ -5,6 +5,7 @@
 
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
+#include "core/db/Dialecto.h"
 #include "core/db/RespaldoBD.h"
 #include "core/shell/ModVentanas.h"
 #include "core/shell/Sesion.h"
@@ -60,6 +61,8 @@ private Q_SLOTS:
     void restaurarRechazado();
     void restaurarDesdeAcerca_data() { AgregarMotores(); }
     void restaurarDesdeAcerca();
+    void restaurarSinBase_data();
+    void restaurarSinBase();
 
 private:
     QStringList Vistos(Mensajes::Icono icono) const { return ::Vistos(*m_mensajes, icono); }
@@ -221,6 +224,67 @@ void tst_FrmRespaldoZorvat::restaurarDesdeAcerca()
     QVERIFY(ModEstandar::ProcesoTerminado);
     QVERIFY(m_base.Abrir());
     QCOMPARE(Clientes(), (QStringList{u"UNO"_s, u"DOS"_s}));
+}
+
+// The database in service is not there (its file removed from under the
+// program, a name the server lacks): nothing is restored and nothing told;
+// the About window goes back to itself and the backup window ends the
+// program.
+void tst_FrmRespaldoZorvat::restaurarSinBase_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<bool>("acerca");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "acerca")) << motor << true;
+        QTest::newRow(NombreFila(motor, "ventana")) << motor << false;
+    }
+}
+
+void tst_FrmRespaldoZorvat::restaurarSinBase()
+{
+    QFETCH(QString, motor);
+    QFETCH(bool, acerca);
+    QString error;
+    QVERIFY2(RespaldoBD::Respaldar(Copia(), error), qPrintable(error));
+    QVERIFY(Ejecutar(u"DELETE FROM CLIENTES WHERE CONTRIBUYENTE = 'DOS'"_s));
+    UbicacionBD ubicacion;
+    QVERIFY(UbicacionBD::Resolver(ModEstandar::ServidorBD, ModEstandar::BaseDatos, ubicacion));
+    if (motor == u"sqlite") {
+        QVERIFY(QFile::remove(ubicacion.archivo));
+    } else {
+        ModEstandar::BaseDatos = m_base.baseDatos + u"_FALTA"_s;
+    }
+    m_dialogos->abrir = Copia();
+    if (acerca) {
+        m_mensajes->Responder(Mensajes::Respuesta::Si);
+        m_mensajes->Responder(Mensajes::Respuesta::Aceptar);
+        m_mensajes->Responder(Mensajes::Respuesta::Si);
+        ModRespaldo::RestaurarDesdeAcerca(m_ventana.get());
+    } else {
+        QTest::mouseClick(m_ventana->OptRestaurar, Qt::LeftButton);
+        m_ventana->ChkAcepto->setChecked(true);
+        QTest::mouseClick(m_ventana->CmdRestaurar, Qt::LeftButton);
+    }
+    ModEstandar::BaseDatos = m_base.baseDatos;
+
+    QVERIFY(!m_dialogos->filtroAbierto.isEmpty());
+    // Only the About window's three questions were shown.
+    QCOMPARE(m_mensajes->mensajes().size(), acerca ? 3 : 0);
+    QCOMPARE(ModEstandar::ProcesoTerminado, !acerca);
+    QCOMPARE(ModEstandar::ConexionAbierta(), acerca);
+    if (motor == u"sqlite") {
+        // Nothing was put in the removed file's place.
+        QVERIFY(!QFile::exists(ubicacion.archivo));
+        if (acerca)
+            QCOMPARE(Clientes(), QStringList{u"UNO"_s});
+    } else {
+        if (!acerca)
+            QVERIFY(m_base.Abrir());
+        QCOMPARE(Clientes(), QStringList{u"UNO"_s});
+        QCOMPARE(Textos(u"SELECT datname FROM pg_database WHERE datname LIKE ?"_s,
+                        {QString(m_base.baseDatos.toLower() + u"\\_falta%"_s)}),
+                 QStringList());
+    }
 }
 
 KANTELO_PRUEBA(tst_FrmRespaldoZorvat)

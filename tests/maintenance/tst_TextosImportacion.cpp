@@ -1,5 +1,7 @@
 #include "Pruebas.h"
 
+#include "core/base/Decimal.h"
+#include "core/db/Importes.h"
 #include "maintenance/ModImportacion.h"
 
 #include <QTest>
@@ -7,7 +9,8 @@
 using namespace Qt::StringLiterals;
 using namespace ModImportacion;
 
-// The import window's text clean-up and the summary's error lines.
+// The import window's text clean-up, the summary's error lines, and a
+// number cell stored as its shortest text reads, however it is read.
 class tst_TextosImportacion : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -15,6 +18,8 @@ private Q_SLOTS:
     void convertirMay();
     void mensajeErrores_data();
     void mensajeErrores();
+    void numeros_data();
+    void numeros();
 };
 
 void tst_TextosImportacion::convertirMay_data()
@@ -60,6 +65,48 @@ void tst_TextosImportacion::mensajeErrores()
     QCOMPARE(partes.last(), ultima);
     if (errores > 0)
         QCOMPARE(partes.first(), u"Renglón 2, PRECIO: \"x\" no es un número"_s);
+}
+
+void tst_TextosImportacion::numeros_data()
+{
+    QTest::addColumn<double>("numero");
+    for (const double numero : {0.0, -0.0, 0.1, 0.2 + 0.1, 1.25, -2.5, 100.0, 1234.5678, 0.00005, 0.00015, 1e-5,
+                                12.00005, 123456789.1234, 999999999.9999, 1e9, 1e15, -1e15, 2147483647.0,
+                                2147483648.0, 7.0, 1.0 / 3.0})
+        QTest::newRow(QByteArray::number(numero, 'g', 17).constData()) << numero;
+}
+
+void tst_TextosImportacion::numeros()
+{
+    QFETCH(double, numero);
+    LibroExcel::Hoja hoja;
+    hoja.cabecera = Encabezados(Catalogo::Articulos);
+    QVariantList fila(hoja.cabecera.size());
+    fila[hoja.Columna(u"ARTICULO"_s)] = u"A1"_s;
+    fila[hoja.Columna(u"PRECIO"_s)] = numero;
+    fila[hoja.Columna(u"MARCA"_s)] = numero;
+    hoja.filas = {fila};
+    const Renglones renglones = Convertir(Catalogo::Articulos, hoja);
+
+    // What the number's shortest text gives: an amount at four decimals,
+    // a whole number within 32 bits, else the row refused.
+    const QString texto = QString::number(numero, 'f', QLocale::FloatingPointShortest);
+    const std::optional<Decimal> leido = Decimal::Interpretar(texto);
+    QVERIFY(leido);
+    const std::optional<qint64> entero = leido->Entero();
+    if (!(*leido == leido->Redondear(0)) || !entero || *entero < std::numeric_limits<qint32>::min() ||
+        *entero > std::numeric_limits<qint32>::max()) {
+        QCOMPARE(renglones.errores, QStringList{u"Renglón 2, MARCA: \""_s + texto + u"\" no es un número entero"_s});
+        return;
+    }
+    QCOMPARE(renglones.errores, QStringList());
+    QCOMPARE(renglones.datos.size(), 1);
+    const QVariantList &datos = renglones.datos.first();
+    const QStringList columnas = Columnas(Catalogo::Articulos);
+    const QVariant precio = datos[columnas.indexOf(u"PRECIO"_s)];
+    QCOMPARE(precio.typeId(), int(QMetaType::QString));
+    QCOMPARE(precio.toString(), ModEstandar::ValorSql(leido->Redondear(4)).toString());
+    QCOMPARE(datos[columnas.indexOf(u"MARCA"_s)], QVariant(qint32(*entero)));
 }
 
 KANTELO_PRUEBA(tst_TextosImportacion)

@@ -69,6 +69,8 @@ private Q_SLOTS:
     void rechazados_data();
     void rechazados();
     void cabeceraLarga();
+    void xmlDeLaHoja_data();
+    void xmlDeLaHoja();
 
 private:
     QTemporaryDir m_dir;
@@ -200,6 +202,77 @@ void tst_LibroExcel::cabeceraLarga()
     const auto hoja = libro.LeerHoja(u"c_Larga"_s);
     QVERIFY(hoja);
     QCOMPARE(Filas(*hoja), QStringList{u"n:1|n:2|-|-|-|-"_s});
+}
+
+// What spreadsheet programs and hand-made files put in a sheet's XML, read
+// as an XML reader reads it, whichever way the reader goes through it:
+// references resolved, runs joined and phonetic hints left out, a carriage
+// return turned into a line break, a prefixed element by its local name;
+// a document that is not well formed is not read at all.
+void tst_LibroExcel::xmlDeLaHoja_data()
+{
+    QTest::addColumn<QByteArray>("fila");    // the sheet's second row
+    QTest::addColumn<QStringList>("filas"); // as Filas gives them; empty: the sheet is not read
+    const auto texto = [](const QByteArray &t) -> QByteArray {
+        return "<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is>" + t + "</is></c></row>";
+    };
+    QTest::newRow("referencias") << texto("<t>a&amp;b &lt;c&gt; &quot;d&quot; &apos;e&apos; &#241;&#xF1;</t>")
+                                 << QStringList{u"t:a&b <c> \"d\" 'e' ññ|-"_s};
+    QTest::newRow("texto enriquecido")
+        << texto("<r><rPr><b/></rPr><t>ja</t></r><r><t xml:space=\"preserve\">món </t></r>"
+                 "<rPh sb=\"0\" eb=\"1\"><t>X</t></rPh>")
+        << QStringList{u"t:jamón |-"_s};
+    QTest::newRow("retorno de carro") << texto("<t>a\r\nb\tc</t>") << QStringList{u"t:a\nb\tc|-"_s};
+    QTest::newRow("CDATA") << texto("<t><![CDATA[<x>&]]></t>") << QStringList{u"t:<x>&|-"_s};
+    QTest::newRow("sin referencia y en minúsculas")
+        << QByteArray("<row><c r=\"b2\"><v>7</v></c><c><v>8</v></c></row>") << QStringList{u"-|n:7|n:8"_s};
+    QTest::newRow("vacías") << QByteArray("<row r=\"2\"><c r=\"A2\"/><c r=\"B2\"><v/></c></row>")
+                            << QStringList{u"-|t:"_s};
+    QTest::newRow("números en otras formas")
+        << QByteArray("<row r=\"2\"><c r=\"A2\"><v>1E-05</v></c><c r=\"B2\"><v> 12 </v></c>"
+                      "<c r=\"C2\"><v>-0.125</v></c><c r=\"D2\"><v>12a</v></c></row>")
+        << QStringList{u"n:1e-05|n:12|n:-0.125|t:12a"_s};
+    QTest::newRow("prefijo declarado en la fila")
+        << QByteArray("<x:row r=\"2\" xmlns:x=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\">"
+                      "<x:c r=\"A2\" t=\"str\"><x:f>1+1</x:f><x:v>2</x:v></x:c></x:row>")
+        << QStringList{u"t:2|-"_s};
+    QTest::newRow("comentario e instrucción")
+        << QByteArray("<row r=\"2\"><c r=\"A2\"><v>4<!-- nota -->2</v></c><?algo x?></row>")
+        << QStringList{u"n:42|-"_s};
+    QTest::newRow("compartida sin tabla") << QByteArray("<row r=\"2\"><c r=\"A2\" t=\"s\"><v>3</v></c></row>")
+                                          << QStringList{u"t:|-"_s};
+    QTest::newRow("etiquetas cruzadas") << QByteArray("<row r=\"2\"><c r=\"A2\"><v>1</c></v></row>")
+                                        << QStringList();
+    QTest::newRow("prefijo sin declarar") << QByteArray("<row r=\"2\"><y:c r=\"A2\"><v>1</v></y:c></row>")
+                                          << QStringList();
+    QTest::newRow("elemento dentro del valor")
+        << QByteArray("<row r=\"2\"><c r=\"A2\"><v>1<b/></v></c></row>") << QStringList();
+    QTest::newRow("entidad desconocida") << QByteArray("<row r=\"2\"><c r=\"A2\"><v>&nbsp;</v></c></row>")
+                                         << QStringList();
+    QTest::newRow("carácter prohibido") << QByteArray("<row r=\"2\"><c r=\"A2\"><v>\x01</v></c></row>")
+                                        << QStringList();
+    QTest::newRow("atributo repetido") << QByteArray("<row r=\"2\"><c r=\"A2\" r=\"B2\"><v>1</v></c></row>")
+                                       << QStringList();
+    QTest::newRow("UTF-8 roto") << QByteArray("<row r=\"2\"><c r=\"A2\" t=\"str\"><v>\xC3(</v></c></row>")
+                                << QStringList();
+    QTest::newRow("fila 0") << QByteArray("<row r=\"0\"><c r=\"A1\"><v>1</v></c></row>") << QStringList();
+}
+
+void tst_LibroExcel::xmlDeLaHoja()
+{
+    QFETCH(QByteArray, fila);
+    QFETCH(QStringList, filas);
+    const QString ruta = m_dir.filePath(u"crudo.xlsx"_s);
+    QVERIFY(EscribirXlsxCrudo(ruta, u"Hoja"_s,
+                              "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>A</t></is></c>"
+                              "<c r=\"B1\" t=\"inlineStr\"><is><t>B</t></is></c></row>" + fila));
+    LibroExcel libro;
+    std::optional<LibroExcel::Hoja> hoja;
+    if (libro.Abrir(ruta))
+        hoja = libro.LeerHoja(u"Hoja"_s);
+    QCOMPARE(hoja ? Filas(*hoja) : QStringList(), filas);
+    if (hoja)
+        QCOMPARE(hoja->cabecera.mid(0, 2), (QStringList{u"A"_s, u"B"_s}));
 }
 
 KANTELO_PRUEBA(tst_LibroExcel)

@@ -90,6 +90,14 @@ Restauracion Restaurar(const QString &origen, QString &error, QString *anterior)
         error = u"El nombre de la base de datos no es válido"_s;
         return Restauracion::Fallo;
     }
+    // Removed from under the program (another workstation's reinitialisation,
+    // a file deleted by hand): a copy written into it would be lost, and one
+    // put in its place would bring back what someone meant to remove.
+    bool existe = false;
+    if (!(motor == ::Motor::SQLite ? Sqlite::Existe(existe, error) : Postgres::Existe(existe, error)))
+        return Restauracion::Fallo;
+    if (!existe)
+        return Restauracion::SinBase;
     // A live database is never a backup to restore from: reading it by hand
     // would miss its journal and drop the locks that guard it.
     const Clase clase = ClaseDeArchivo(origen);

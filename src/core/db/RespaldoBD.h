@@ -30,6 +30,7 @@ enum class Restauracion {
     NoEsRespaldo, // not a backup of this engine, or it did not check out: nothing touched
     EnUso,        // other connections hold the database: nothing touched
     Fallo,        // 'error' says why; the database in service is unchanged
+    SinBase,      // the database in service is not there (its file or the server's database): nothing touched
 };
 Restauracion Restaurar(const QString &origen, QString &error, QString *anterior = nullptr);
 
@@ -51,11 +52,13 @@ bool ReemplazarArchivo(const QString &temporal, const QString &destino, QString 
 
 // The engines' own parts.
 namespace Sqlite {
+bool Existe(bool &existe, QString &error);
 bool Respaldar(const QString &destino, QString &error);
 Restauracion Restaurar(const QString &origen, QString &error, QString *anterior);
 Eliminacion EliminarBase(QString &error);
 } // namespace Sqlite
 namespace Postgres {
+bool Existe(bool &existe, QString &error);
 bool Respaldar(const QString &destino, QString &error);
 Restauracion Restaurar(const QString &origen, QString &error, QString *anterior);
 Eliminacion EliminarBase(QString &error);

@@ -198,6 +198,28 @@ bool Sana(const Ubicacion &u, const QString &base)
 
 } // namespace
 
+bool Existe(bool &existe, QString &error)
+{
+    Ubicacion u;
+    if (!Leer(u)) {
+        error = u"El nombre de la base de datos no es válido"_s;
+        return false;
+    }
+    Otra mantenimiento(u, u"postgres"_s);
+    if (!mantenimiento.Abierta()) {
+        error = mantenimiento.Error();
+        return false;
+    }
+    const QVariant cuantas =
+        mantenimiento.Valor(u"SELECT COUNT(*) FROM pg_database WHERE datname = ?"_s, {u.lugar.nombreBase});
+    if (!cuantas.isValid()) {
+        error = mantenimiento.Error();
+        return false;
+    }
+    existe = cuantas.toInt() > 0;
+    return true;
+}
+
 bool Respaldar(const QString &destino, QString &error)
 {
     Ubicacion u;

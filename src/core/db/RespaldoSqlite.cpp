@@ -226,6 +226,18 @@ Restauracion Restaurar(const QString &origen, QString &error, QString *anterior)
     return Restauracion::Hecha;
 }
 
+bool Existe(bool &existe, QString &error)
+{
+    UbicacionBD ubicacion;
+    if (!UbicacionBD::Resolver(ModEstandar::ServidorBD, ModEstandar::BaseDatos, ubicacion) ||
+        ubicacion.archivo.isEmpty()) {
+        error = u"El nombre de la base de datos no es válido"_s;
+        return false;
+    }
+    existe = QFileInfo(ubicacion.archivo).isFile();
+    return true;
+}
+
 Eliminacion EliminarBase(QString &error)
 {
     UbicacionBD ubicacion;

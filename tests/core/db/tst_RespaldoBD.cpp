@@ -3,6 +3,7 @@
 #include "Pruebas.h"
 
 #include "core/db/Conexion.h"
+#include "core/db/Dialecto.h"
 #include "core/db/RespaldoBD.h"
 
 #include <QDir>
@@ -75,6 +76,8 @@ private Q_SLOTS:
     void noEsRespaldo();
     void otraConexionNoSeCorta_data();
     void otraConexionNoSeCorta();
+    void sinBase_data();
+    void sinBase();
 
 private:
     BaseDePrueba m_base;
@@ -195,6 +198,53 @@ void tst_RespaldoBD::otraConexionNoSeCorta()
     QVERIFY(ModEstandar::ConexionAbierta());
     QCOMPARE(Estado(), (QStringList{u"DOS"_s, u"A1"_s}));
     QCOMPARE(BasesDe(m_base.baseDatos), QStringList{m_base.baseDatos.toLower()});
+}
+
+// The database in service gone from under the program: its file removed
+// while the connection holds it, or a name configured that the server does
+// not have. Writing the copy would go into a removed file or into another
+// database than the one named, so nothing is written at all.
+void tst_RespaldoBD::sinBase_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<bool>("borrada");
+    QTest::newRow("sqlite:archivo borrado") << u"sqlite"_s << true;
+    for (const QString &motor : BaseDePrueba::Motores())
+        QTest::newRow(NombreFila(motor, "otro nombre")) << motor << false;
+}
+
+void tst_RespaldoBD::sinBase()
+{
+    QFETCH(QString, motor);
+    QFETCH(bool, borrada);
+    QString error;
+    const QString bak = RespaldoBD::ArchivoRespaldo();
+    QVERIFY2(RespaldoBD::Respaldar(bak, error), qPrintable(error));
+    QVERIFY(Ejecutar(u"DELETE FROM CLIENTES WHERE CONTRIBUYENTE = 'UNO'"_s));
+    if (borrada) {
+        UbicacionBD ubicacion;
+        QVERIFY(UbicacionBD::Resolver(ModEstandar::ServidorBD, ModEstandar::BaseDatos, ubicacion));
+        QVERIFY(QFile::remove(ubicacion.archivo));
+    } else {
+        ModEstandar::BaseDatos = m_base.baseDatos + u"_FALTA"_s;
+    }
+    const QStringList respaldos = QDir(RespaldoBD::Carpeta()).entryList(QDir::Files, QDir::Name);
+    const Restauracion resultado = RespaldoBD::Restaurar(bak, error);
+    const QString configurada = ModEstandar::BaseDatos;
+    ModEstandar::BaseDatos = m_base.baseDatos;
+    QCOMPARE(int(resultado), int(Restauracion::SinBase));
+
+    QVERIFY(ModEstandar::ConexionAbierta());
+    QCOMPARE(Estado(), (QStringList{u"DOS"_s, u"A1"_s}));
+    // The one in service is not saved aside, and the missing one is not made.
+    QCOMPARE(QDir(RespaldoBD::Carpeta()).entryList(QDir::Files, QDir::Name), respaldos);
+    if (motor == u"pg") {
+        QCOMPARE(BasesDe(m_base.baseDatos), QStringList{m_base.baseDatos.toLower()});
+    } else {
+        UbicacionBD ubicacion;
+        QVERIFY(UbicacionBD::Resolver(ModEstandar::ServidorBD, configurada, ubicacion));
+        QVERIFY(!QFile::exists(ubicacion.archivo));
+    }
 }
 
 KANTELO_PRUEBA(tst_RespaldoBD)

@@ -1,0 +1,135 @@
+#include "CargaMasiva.h"
+
+#include "Consulta.h"
+#include "Dialecto.h"
+
+#include <QSqlDriver>
+#include <QSqlError>
+
+#include <sqlite3.h>
+
+using namespace Qt::StringLiterals;
+
+namespace CargaMasiva {
+
+namespace {
+
+// Rows a statement carries on PostgreSQL: one statement a row would cost a
+// round trip each; this many stay well below its 65,535 values.
+constexpr qsizetype RenglonesPorSentencia = 1000;
+
+sqlite3 *Manejador(const QSqlDatabase &db)
+{
+    const QVariant manejador = db.driver() ? db.driver()->handle() : QVariant();
+    if (!manejador.isValid() || qstrcmp(manejador.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(manejador.constData());
+}
+
+QString Sentencia(const QString &tabla, const QStringList &columnas, qsizetype renglones)
+{
+    const QString marcas = u'(' + QStringList(columnas.size(), u"?"_s).join(u", "_s) + u')';
+    return u"INSERT INTO "_s + tabla + u" ("_s + columnas.join(u", "_s) + u") VALUES "_s +
+           QStringList(renglones, marcas).join(u", "_s);
+}
+
+// The statement prepared once, finalised when it goes.
+class SentenciaSqlite {
+public:
+    SentenciaSqlite(sqlite3 *db, const QString &sql)
+    {
+        const QByteArray texto = sql.toUtf8();
+        if (sqlite3_prepare_v2(db, texto.constData(), int(texto.size()), &m_sentencia, nullptr) != SQLITE_OK)
+            m_sentencia = nullptr;
+    }
+    ~SentenciaSqlite() { sqlite3_finalize(m_sentencia); }
+    SentenciaSqlite(const SentenciaSqlite &) = delete;
+    SentenciaSqlite &operator=(const SentenciaSqlite &) = delete;
+
+    sqlite3_stmt *get() const { return m_sentencia; }
+
+    bool Enlazar(int posicion, const QVariant &valor)
+    {
+        switch (valor.typeId()) {
+        case QMetaType::UnknownType:
+            return sqlite3_bind_null(m_sentencia, posicion) == SQLITE_OK;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::Bool:
+            return valor.isNull() ? sqlite3_bind_null(m_sentencia, posicion) == SQLITE_OK
+                                  : sqlite3_bind_int64(m_sentencia, posicion, valor.toLongLong()) == SQLITE_OK;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = valor.toByteArray();
+            return sqlite3_bind_blob(m_sentencia, posicion, bytes.constData(), int(bytes.size()),
+                                     SQLITE_TRANSIENT) == SQLITE_OK;
+        }
+        case QMetaType::Double:
+            return valor.isNull() ? sqlite3_bind_null(m_sentencia, posicion) == SQLITE_OK
+                                  : sqlite3_bind_double(m_sentencia, posicion, valor.toDouble()) == SQLITE_OK;
+        default: {
+            QString texto = valor.toString();
+            texto.remove(QChar::Null);
+            return sqlite3_bind_text16(m_sentencia, posicion, texto.utf16(), int(texto.size() * 2),
+                                       SQLITE_TRANSIENT) == SQLITE_OK;
+        }
+        }
+    }
+
+private:
+    sqlite3_stmt *m_sentencia = nullptr;
+};
+
+ErrorBD ErrorSqlite(sqlite3 *db, const QSqlDatabase &conexion, const QString &sql)
+{
+    const QSqlError error(QString(), QString::fromUtf8(sqlite3_errmsg(db)), QSqlError::StatementError,
+                          QString::number(sqlite3_extended_errcode(db)));
+    return ErrorBD::Desde(error, conexion.driverName(), sql);
+}
+
+bool InsertarSqlite(sqlite3 *manejador, const QSqlDatabase &db, const QString &sql, qsizetype columnas,
+                    qsizetype filas, const Valor &valor, ErrorBD &error)
+{
+    SentenciaSqlite sentencia(manejador, sql);
+    if (!sentencia.get()) {
+        error = ErrorSqlite(manejador, db, sql);
+        return false;
+    }
+    for (qsizetype f = 0; f < filas; ++f) {
+        for (qsizetype c = 0; c < columnas; ++c)
+            if (!sentencia.Enlazar(int(c + 1), valor(f, c))) {
+                error = ErrorSqlite(manejador, db, sql);
+                return false;
+            }
+        const int paso = sqlite3_step(sentencia.get());
+        sqlite3_reset(sentencia.get());
+        if (paso != SQLITE_DONE) {
+            error = ErrorSqlite(manejador, db, sql);
+            return false;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
+bool Insertar(const QSqlDatabase &db, const QString &tabla, const QStringList &columnas, qsizetype filas,
+              const Valor &valor, ErrorBD &error)
+{
+    if (Dialecto::De(db).motor() == Motor::SQLite) {
+        if (sqlite3 *manejador = Manejador(db))
+            return InsertarSqlite(manejador, db, Sentencia(tabla, columnas, 1), columnas.size(), filas, valor, error);
+    }
+    for (qsizetype desde = 0; desde < filas; desde += RenglonesPorSentencia) {
+        const qsizetype cuantos = qMin(RenglonesPorSentencia, filas - desde);
+        Consulta q(db, Sentencia(tabla, columnas, cuantos));
+        for (qsizetype f = desde; f < desde + cuantos; ++f)
+            for (qsizetype c = 0; c < columnas.size(); ++c)
+                q << valor(f, c);
+        if (!q.Ejecutar())
+            return q.Fallo(&error);
+    }
+    return true;
+}
+
+} // namespace CargaMasiva
