@@ -524,6 +524,10 @@ int main(int argc, char *argv[])
     qputenv("KANTELO_DATOS", lugar.path().toUtf8());
     Ajustes::UsarArchivo(lugar.filePath(QStringLiteral("ajustes.ini")));
     Ajustes::Almacen().setValue(QStringLiteral("Servicios/DireccionPruebaInternet"), QString());
+    // With a provider of top-ups the airtime entry is on, and pictured too;
+    // nothing is sent while the windows only open.
+    Ajustes::Almacen().setValue(QStringLiteral("Servicios/DireccionRecargas"),
+                                QStringLiteral("https://recargas.invalid"));
     // No one is there to answer a message box: each is printed and answered.
     MensajesGrabadora mensajes;
     // A new database has no tax catalogs and no denomination yet: the
