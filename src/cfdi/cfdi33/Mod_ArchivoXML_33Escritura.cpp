@@ -4,6 +4,7 @@
 #include "ReciboCfdi33.h"
 
 #include "cfdi/cfdi40/Mod_ArchivoXML_40.h"
+#include "core/db/Transaccion.h"
 
 namespace Mod_ArchivoXML_33 {
 
@@ -34,6 +35,8 @@ QString EnSuLugar(const ArbolCfdi::Elemento &raiz)
 bool XmlDe(Lector leer, const QString &atributoSello, const QString &serie, int folio, QByteArray &bytes,
            QString &carpeta, ErrorBD &error)
 {
+    // The document's rows and catalogs, read as one state of the database.
+    const LecturaFija fija;
     // A stamped document kept as issued is those bytes, whatever its rows
     // say now.
     bool hay = false;
@@ -59,6 +62,7 @@ namespace {
 
 bool Cadena(Lector leer, const QString &serie, int folio, QString &cadena, ErrorBD &error)
 {
+    const LecturaFija fija;
     ComprobanteCfdi40::Lectura lectura;
     if (!leer(serie, folio, lectura, error))
         return false;

@@ -240,3 +240,23 @@ bool Transaccion::BloquearTabla(const QString &tabla, ErrorBD *error, const QSql
     Consulta q(db, bloqueo);
     return q.Ejecutar() || q.Fallo(error);
 }
+
+LecturaFija::LecturaFija(const QSqlDatabase &db) : m_db(db)
+{
+    if (!m_db.isOpen() || Dialecto::De(m_db).motor() != Motor::SQLite || Transaccion::Profundidad(m_db) > 0)
+        return;
+    // Not BEGIN IMMEDIATE: a reader must not take the write lock from a save.
+    ErrorBD ignorado;
+    m_abierta = Ejecutar(m_db, QStringLiteral("BEGIN"), ignorado, false);
+}
+
+LecturaFija::~LecturaFija()
+{
+    if (!m_abierta)
+        return;
+    // A read holds nothing to keep; a failed end must not leave the
+    // connection inside a transaction that the next save's BEGIN would meet.
+    ErrorBD ignorado;
+    if (!Ejecutar(m_db, QStringLiteral("COMMIT"), ignorado, false))
+        Ejecutar(m_db, QStringLiteral("ROLLBACK"), ignorado, false);
+}

@@ -93,3 +93,24 @@ private:
     bool m_externa = false;
     bool m_fallidaAntes = false; // the save had a failed statement before the savepoint
 };
+
+// Reads that belong together see one state of the database. On SQLite each
+// statement otherwise begins and ends a read of its own (its locks taken and
+// dropped every time), and a save another workstation commits between two of
+// them would be seen half. Only for reads: on SQLite a save cannot begin on
+// the connection while it is alive. Inside a save, which already reads one
+// state, and on PostgreSQL it sends nothing.
+class LecturaFija {
+public:
+    explicit LecturaFija(const QSqlDatabase &db = ModEstandar::ConexionPrincipal());
+    ~LecturaFija();
+    LecturaFija(const LecturaFija &) = delete;
+    LecturaFija &operator=(const LecturaFija &) = delete;
+
+    // Whether it began a read of its own.
+    [[nodiscard]] bool Abierta() const { return m_abierta; }
+
+private:
+    QSqlDatabase m_db;
+    bool m_abierta = false;
+};
