@@ -67,7 +67,7 @@ bool InformeDocumento::esporto()
     if (!paginas || paginas->paginas.isEmpty())
         return true;
     // The series names the file: one that could leave the folder is no name.
-    const bool serieValida = !sSerie.contains(u'/') && !sSerie.contains(u'\\') && !sSerie.contains(u".."_s);
+    const bool serieValida = SeriesDocumentos::NombreDentroDeCarpeta(sSerie);
     if (!SeriesDocumentos::CarpetaUtilizable(RUTA) || !serieValida) {
         m_errorSalida = ErrorBD::Rechazo(SeriesDocumentos::MensajeSinCarpeta(sSerie));
         return false;

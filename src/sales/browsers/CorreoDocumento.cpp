@@ -45,7 +45,7 @@ bool Escribir(const QString &ruta, const QByteArray &bytes)
 
 bool SerieSegura(const QString &serie)
 {
-    return !serie.contains(u'/') && !serie.contains(u'\\') && !serie.contains(u".."_s);
+    return SeriesDocumentos::NombreDentroDeCarpeta(serie);
 }
 
 bool CarpetaDocumentos(const QString &serie, QString &carpeta, ErrorBD &error)

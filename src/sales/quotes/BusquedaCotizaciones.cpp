@@ -178,7 +178,7 @@ bool RutaPdfCotizacion(const QString &serie, qint32 folio, QString &ruta, QStrin
     ruta.clear();
     mensaje.clear();
     const QString limpia = serie.trimmed();
-    if (limpia.contains(u'/') || limpia.contains(u'\\') || limpia.contains(u".."_s)) {
+    if (!SeriesDocumentos::NombreDentroDeCarpeta(limpia)) {
         error = ErrorBD::Rechazo(u"La serie \""_s + limpia + u"\" no puede nombrar un archivo"_s);
         return false;
     }
