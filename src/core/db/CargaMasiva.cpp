@@ -2,6 +2,7 @@
 
 #include "Consulta.h"
 #include "Dialecto.h"
+#include "TextoUnicode.h"
 
 #include <QSqlDriver>
 #include <QSqlError>
@@ -17,14 +18,6 @@ namespace {
 // Rows a statement carries on PostgreSQL: one statement a row would cost a
 // round trip each; this many stay well below its 65,535 values.
 constexpr qsizetype RenglonesPorSentencia = 1000;
-
-sqlite3 *Manejador(const QSqlDatabase &db)
-{
-    const QVariant manejador = db.driver() ? db.driver()->handle() : QVariant();
-    if (!manejador.isValid() || qstrcmp(manejador.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(manejador.constData());
-}
 
 QString Sentencia(const QString &tabla, const QStringList &columnas, qsizetype renglones)
 {
@@ -117,7 +110,7 @@ bool Insertar(const QSqlDatabase &db, const QString &tabla, const QStringList &c
               const Valor &valor, ErrorBD &error)
 {
     if (Dialecto::De(db).motor() == Motor::SQLite) {
-        if (sqlite3 *manejador = Manejador(db))
+        if (sqlite3 *manejador = Zorvat::ManejadorSqlite(db))
             return InsertarSqlite(manejador, db, Sentencia(tabla, columnas, 1), columnas.size(), filas, valor, error);
     }
     for (qsizetype desde = 0; desde < filas; desde += RenglonesPorSentencia) {

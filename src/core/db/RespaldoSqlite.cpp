@@ -22,14 +22,6 @@ namespace RespaldoBD::Sqlite {
 
 namespace {
 
-sqlite3 *Manejador(const QSqlDatabase &db)
-{
-    const QVariant manejador = db.driver() ? db.driver()->handle() : QVariant();
-    if (!manejador.isValid() || qstrcmp(manejador.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(manejador.constData());
-}
-
 // What a database of this program holds from its first start.
 const QStringList TablasEsenciales = {u"VARSIS"_s, u"USUARIOS"_s, u"ARTICULOS"_s, u"CLIENTES"_s};
 
@@ -140,7 +132,7 @@ QString Temporal(const QString &cerca)
 
 bool Respaldar(const QString &destino, QString &error)
 {
-    sqlite3 *principal = Manejador(ModEstandar::ConexionPrincipal());
+    sqlite3 *principal = Zorvat::ManejadorSqlite(ModEstandar::ConexionPrincipal());
     if (!principal) {
         error = ModEstandar::TextoSinConexion;
         return false;
@@ -169,7 +161,7 @@ bool Respaldar(const QString &destino, QString &error)
 Restauracion Restaurar(const QString &origen, QString &error, QString *anterior)
 {
     const QSqlDatabase db = ModEstandar::ConexionPrincipal();
-    sqlite3 *principal = Manejador(db);
+    sqlite3 *principal = Zorvat::ManejadorSqlite(db);
     if (!principal) {
         error = ModEstandar::TextoSinConexion;
         return Restauracion::Fallo;

@@ -167,14 +167,6 @@ int CompararSinCaso(void *, int largoA, const void *a, int largoB, const void *b
     return Signo(qint64(restoA.size()) - restoB.size());
 }
 
-sqlite3 *Manejador(const QSqlDatabase &db)
-{
-    const QVariant manejador = db.driver() ? db.driver()->handle() : QVariant();
-    if (!manejador.isValid() || qstrcmp(manejador.typeName(), "sqlite3*") != 0)
-        return nullptr;
-    return *static_cast<sqlite3 *const *>(manejador.constData());
-}
-
 bool Registrar(sqlite3 *manejador)
 {
     struct Funcion {
@@ -233,11 +225,19 @@ void Reindexar(const QSqlDatabase &db)
 
 } // namespace
 
+sqlite3 *ManejadorSqlite(const QSqlDatabase &db)
+{
+    const QVariant manejador = db.driver() ? db.driver()->handle() : QVariant();
+    if (!manejador.isValid() || qstrcmp(manejador.typeName(), "sqlite3*") != 0)
+        return nullptr;
+    return *static_cast<sqlite3 *const *>(manejador.constData());
+}
+
 bool PrepararConexion(const QSqlDatabase &db, ErrorBD *error)
 {
     if (db.driverName() != QLatin1String("QSQLITE"))
         return true;
-    sqlite3 *manejador = db.isOpen() ? Manejador(db) : nullptr;
+    sqlite3 *manejador = db.isOpen() ? ManejadorSqlite(db) : nullptr;
     if (!manejador || !Registrar(manejador)) {
         const QString texto = manejador ? QString::fromUtf8(sqlite3_errmsg(manejador))
                                         : QStringLiteral("La conexión no da su manejador de SQLite");

@@ -4,6 +4,8 @@
 
 #include <QSqlDatabase>
 
+struct sqlite3;
+
 namespace Zorvat {
 
 // SQLite folds letter case of ASCII only, while PostgreSQL's citext folds
@@ -16,5 +18,10 @@ namespace Zorvat {
 // the error, when the functions cannot be put in place (the connection
 // should not be used then).
 [[nodiscard]] bool PrepararConexion(const QSqlDatabase &db, ErrorBD *error = nullptr);
+
+// The engine's own handle of an SQLite connection, for what Qt does not
+// reach (functions, collations, the backup and prepared statements of our
+// own); null on any other driver.
+sqlite3 *ManejadorSqlite(const QSqlDatabase &db);
 
 } // namespace Zorvat
