@@ -111,6 +111,36 @@ void Importar(benchmark::State &estado, const QString &motor)
         benchmark::Counter(double(Importados), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// The store step alone, over rows read and checked once.
+void Guardar(benchmark::State &estado, const QString &motor)
+{
+    LibroExcel libro;
+    if (!MedicionMotores::Asegurar(motor, Llenar) || !libro.Abrir(Libro())) {
+        estado.SkipWithError("no se pudo preparar la base");
+        return;
+    }
+    const auto hoja = libro.LeerHojaCompacta(u"ARTICULOS"_s, ModImportacion::Encabezados(Catalogo::Articulos));
+    const ModImportacion::Renglones renglones = ModImportacion::Convertir(Catalogo::Articulos, *hoja);
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        Consulta borrar(u"DELETE FROM ARTICULOS WHERE ARTICULO LIKE 'N%'"_s);
+        if (!borrar.Ejecutar()) {
+            estado.SkipWithError(qPrintable(borrar.Error().descripcion()));
+            break;
+        }
+        estado.ResumeTiming();
+        qint32 registrados = 0;
+        ErrorBD error;
+        if (!ModImportacion::Guardar(Catalogo::Articulos, renglones, &registrados, &error) ||
+            registrados != Importados) {
+            estado.SkipWithError(qPrintable(u"guardado: "_s + error.descripcion()));
+            break;
+        }
+    }
+    estado.counters["filas/s"] =
+        benchmark::Counter(double(Importados), benchmark::Counter::kIsIterationInvariantRate);
+}
+
 // Open and read the sheet, then, with 'revisar', check it: the workbook's
 // share alone, or the import without its store step.
 void Leer(benchmark::State &estado, bool revisar)
@@ -125,13 +155,13 @@ void Leer(benchmark::State &estado, bool revisar)
             estado.SkipWithError("no se pudo abrir el libro");
             break;
         }
-        const auto hoja = libro.LeerHoja(u"ARTICULOS"_s, ModImportacion::Encabezados(Catalogo::Articulos));
+        const auto hoja = libro.LeerHojaCompacta(u"ARTICULOS"_s, ModImportacion::Encabezados(Catalogo::Articulos));
         if (!revisar) {
-            benchmark::DoNotOptimize(hoja->filas.size());
+            benchmark::DoNotOptimize(hoja->Renglones());
             continue;
         }
         const ModImportacion::Renglones renglones = ModImportacion::Convertir(Catalogo::Articulos, *hoja);
-        benchmark::DoNotOptimize(renglones.datos.size());
+        benchmark::DoNotOptimize(renglones.Cuantos());
     }
     estado.counters["filas/s"] =
         benchmark::Counter(double(Importados), benchmark::Counter::kIsIterationInvariantRate);
@@ -145,10 +175,10 @@ void Revisar(benchmark::State &estado)
         estado.SkipWithError("no se pudo abrir el libro");
         return;
     }
-    const auto hoja = libro.LeerHoja(u"ARTICULOS"_s, ModImportacion::Encabezados(Catalogo::Articulos));
+    const auto hoja = libro.LeerHojaCompacta(u"ARTICULOS"_s, ModImportacion::Encabezados(Catalogo::Articulos));
     for (auto _ : estado) {
         const ModImportacion::Renglones renglones = ModImportacion::Convertir(Catalogo::Articulos, *hoja);
-        benchmark::DoNotOptimize(renglones.datos.size());
+        benchmark::DoNotOptimize(renglones.Cuantos());
     }
     estado.counters["filas/s"] =
         benchmark::Counter(double(Importados), benchmark::Counter::kIsIterationInvariantRate);
@@ -168,6 +198,10 @@ void Registrar(const QString &motor)
             ->UseRealTime();
         benchmark::RegisterBenchmark("Revisar", Revisar)->Unit(benchmark::kMillisecond)->Iterations(3)->UseRealTime();
     }
+    benchmark::RegisterBenchmark(("Guardar/" + m).c_str(), [motor](benchmark::State &s) { Guardar(s, motor); })
+        ->Unit(benchmark::kMillisecond)
+        ->Iterations(3)
+        ->UseRealTime();
     benchmark::RegisterBenchmark(("Importar/" + m).c_str(), [motor](benchmark::State &s) { Importar(s, motor); })
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3)

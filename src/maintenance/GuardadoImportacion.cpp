@@ -52,9 +52,9 @@ bool LlenarTemporal(const QSqlDatabase &db, Catalogo catalogo, const ModImportac
                     ErrorBD &error)
 {
     return CargaMasiva::Insertar(
-        db, Temporal, QStringList{u"FILA"_s} + Columnas(catalogo), renglones.datos.size(),
+        db, Temporal, QStringList{u"FILA"_s} + Columnas(catalogo), renglones.Cuantos(),
         [&](qsizetype fila, qsizetype columna) {
-            return columna == 0 ? QVariant(renglones.filas[fila]) : renglones.datos[fila][columna - 1];
+            return columna == 0 ? QVariant(renglones.filas[fila]) : renglones.Dato(fila, columna - 1);
         },
         error);
 }

@@ -41,13 +41,6 @@ bool CeldaVacia(const QVariant &celda)
     return celda.toString().trimmed().isEmpty();
 }
 
-// The cell at that column, or an empty one past the row's last cell.
-const QVariant &CeldaEn(const QVariantList &celdas, int columna)
-{
-    static const QVariant ninguna;
-    return columna >= 0 && columna < celdas.size() ? celdas[columna] : ninguna;
-}
-
 QString Rechazo(qint32 fila, const Campo &campo, const QString &motivo)
 {
     return u"Renglón "_s + QString::number(fila) + u", "_s + campo.encabezado + u": "_s + motivo;
@@ -194,52 +187,114 @@ QStringList EncabezadosFaltantes(Catalogo catalogo, const LibroExcel::Hoja &hoja
     return faltantes;
 }
 
-Renglones Convertir(Catalogo catalogo, const LibroExcel::Hoja &hoja)
+namespace {
+
+// Appends a checked value as the store step binds it.
+void Agregar(Renglones &renglones, const QVariant &valor)
+{
+    Renglones::Valor &v = renglones.valores.emplace_back();
+    if (!valor.isValid())
+        return;
+    if (valor.typeId() == QMetaType::Int) {
+        v.tipo = Renglones::Valor::Tipo::Entero;
+        v.entero = valor.toInt();
+        return;
+    }
+    QString texto = valor.toString();
+    texto.remove(QChar::Null);
+    const QByteArray bytes = texto.toUtf8();
+    v.tipo = Renglones::Valor::Tipo::Texto;
+    v.desde = renglones.textos.size();
+    v.largo = quint32(bytes.size());
+    renglones.textos.append(bytes.constData(), size_t(bytes.size()));
+}
+
+} // namespace
+
+QVariant Renglones::Dato(qsizetype renglon, qsizetype columna) const
+{
+    const Valor &valor = En(renglon, columna);
+    switch (valor.tipo) {
+    case Valor::Tipo::Entero:
+        return qint32(valor.entero);
+    case Valor::Tipo::Texto: {
+        const std::string_view texto = Texto(valor);
+        return QString::fromUtf8(texto.data(), qsizetype(texto.size()));
+    }
+    case Valor::Tipo::Nulo:
+        break;
+    }
+    return {};
+}
+
+QVariantList Renglones::Datos(qsizetype renglon) const
+{
+    QVariantList datos;
+    for (qsizetype c = 0; c < ancho; ++c)
+        datos << Dato(renglon, c);
+    return datos;
+}
+
+QStringList EncabezadosFaltantes(Catalogo catalogo, const LibroExcel::HojaCompacta &hoja)
+{
+    QStringList faltantes;
+    const QList<Campo> &campos = Campos(catalogo);
+    for (qsizetype c = 0; c < campos.size(); ++c)
+        if (hoja.columnas.value(c, -1) < 0)
+            faltantes << campos[c].encabezado;
+    return faltantes;
+}
+
+Renglones Convertir(Catalogo catalogo, const LibroExcel::HojaCompacta &hoja)
 {
     const QList<Campo> &campos = Campos(catalogo);
     const QList<Destino> &destinos = Destinos(catalogo);
-    // Where each sheet column and each stored column sit, found once.
-    QList<int> columnaHoja;
+    // Where each stored column takes its value from, found once.
     QList<int> posicion(campos.size(), -1);
-    for (qsizetype c = 0; c < campos.size(); ++c) {
-        columnaHoja << hoja.Columna(campos[c].encabezado);
+    for (qsizetype c = 0; c < campos.size(); ++c)
         for (qsizetype d = 0; d < destinos.size(); ++d)
             if (destinos[d].campo == c)
                 posicion[c] = int(d);
-    }
     QVariantList fijos;
     for (const Destino &destino : destinos)
         fijos << destino.fijo;
 
     Renglones renglones;
-    for (qsizetype i = 0; i < hoja.filas.size(); ++i) {
-        const QVariantList &celdas = hoja.filas[i];
+    renglones.ancho = destinos.size();
+    const qsizetype leidas = qMin(hoja.columnas.size(), campos.size());
+    for (qsizetype i = 0; i < hoja.Renglones(); ++i) {
+        QVariantList celdas(campos.size());
         bool vacio = true;
-        for (const int c : std::as_const(columnaHoja))
-            if (c >= 0 && !CeldaVacia(CeldaEn(celdas, c))) {
-                vacio = false;
-                break;
-            }
+        for (qsizetype c = 0; c < leidas; ++c) {
+            celdas[c] = hoja.Valor(hoja.En(i, c));
+            vacio = vacio && CeldaVacia(celdas[c]);
+        }
         if (vacio)
             continue;
         ++renglones.procesados;
-        const auto fila = qint32(i + 2);
+        const qint32 fila = hoja.filas[i];
         QVariantList datos = fijos;
         QString error;
         bool valida = true;
         for (qsizetype c = 0; c < campos.size() && valida; ++c) {
             if (posicion[c] < 0)
                 continue;
-            valida = ConvertirCelda(campos[c], CeldaEn(celdas, columnaHoja[c]), fila, datos[posicion[c]], error);
+            valida = ConvertirCelda(campos[c], celdas[c], fila, datos[posicion[c]], error);
         }
         if (!valida) {
             renglones.errores << error;
             continue;
         }
         renglones.filas << fila;
-        renglones.datos << datos;
+        for (const QVariant &dato : std::as_const(datos))
+            Agregar(renglones, dato);
     }
     return renglones;
+}
+
+Renglones Convertir(Catalogo catalogo, const LibroExcel::Hoja &hoja)
+{
+    return Convertir(catalogo, LibroExcel::Compactar(hoja, Encabezados(catalogo)));
 }
 
 Resultado Importar(Catalogo catalogo, const QString &ruta)
@@ -259,7 +314,7 @@ Resultado Importar(Catalogo catalogo, const QString &ruta)
         resultado.fin = Resultado::Fin::SinHoja;
         return resultado;
     }
-    const std::optional<LibroExcel::Hoja> hoja = libro.LeerHoja(Hoja(catalogo), Encabezados(catalogo));
+    const std::optional<LibroExcel::HojaCompacta> hoja = libro.LeerHojaCompacta(Hoja(catalogo), Encabezados(catalogo));
     if (!hoja) {
         resultado.fin = Resultado::Fin::ErrorLectura;
         return resultado;

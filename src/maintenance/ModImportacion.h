@@ -8,6 +8,10 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 // The import of articles or customers from a workbook, apart from any
 // window: the sheet is read and every row checked before anything is
 // written, and the rows go into the database in one transaction or not at
@@ -29,24 +33,50 @@ QStringList Encabezados(Catalogo catalogo);
 QString CONVERTIRMAY(const QString &texto);
 
 // The rows of a sheet as they will be stored: the values of the target
-// table's columns in Columnas() order, each with its sheet row.
+// table's columns in Columnas() order, each row with its sheet row. The
+// values are kept without an object each: a workbook brings millions.
 struct Renglones {
-    QList<qint32> filas;       // the sheet row of each (the headings are row 1)
-    QList<QVariantList> datos; // bound as they are
-    qint32 procesados = 0;     // rows that were not wholly empty
-    QStringList errores;       // one line per refused row, in sheet order
+    struct Valor {
+        enum class Tipo : quint8 { Nulo, Entero, Texto };
+        Tipo tipo = Tipo::Nulo;
+        quint32 largo = 0; // Texto: its bytes in textos
+        union {
+            qint64 entero = 0; // Entero
+            quint64 desde;     // Texto: where it starts in textos
+        };
+    };
+    QList<qint32> filas;         // the sheet row of each (the headings are row 1)
+    qsizetype ancho = 0;         // values a row carries
+    std::vector<Valor> valores;  // ancho per row
+    std::string textos;          // UTF-8, no NUL character
+    qint32 procesados = 0;       // rows that were not wholly empty
+    QStringList errores;         // one line per refused row, in sheet order
+
+    qsizetype Cuantos() const { return filas.size(); }
+    const Valor &En(qsizetype renglon, qsizetype columna) const { return valores[size_t(renglon * ancho + columna)]; }
+    std::string_view Texto(const Valor &valor) const
+    {
+        return std::string_view(textos.data() + valor.desde, valor.largo);
+    }
+    // A value as it is bound: invalid for Nulo, a qint32 or a QString.
+    QVariant Dato(qsizetype renglon, qsizetype columna) const;
+    QVariantList Datos(qsizetype renglon) const;
 };
 
 // The columns of the target table the rows carry, in order.
 QStringList Columnas(Catalogo catalogo);
 
 // Checks and converts every row of the sheet; a refused row is named in
-// errores and adds nothing to datos. Wholly empty rows are passed over.
+// errores and adds nothing to the values. Wholly empty rows are passed
+// over. The sheet was read under Encabezados(catalogo).
+Renglones Convertir(Catalogo catalogo, const LibroExcel::HojaCompacta &hoja);
+// The same over a sheet read whole.
 Renglones Convertir(Catalogo catalogo, const LibroExcel::Hoja &hoja);
 
 // The headings of Encabezados that the sheet lacks (compared trimmed and
 // without regard to case), in that order.
 QStringList EncabezadosFaltantes(Catalogo catalogo, const LibroExcel::Hoja &hoja);
+QStringList EncabezadosFaltantes(Catalogo catalogo, const LibroExcel::HojaCompacta &hoja);
 
 // Writes the rows in one transaction on the main connection, under the
 // lock the editors' duplicate check takes, and gives the number inserted.

@@ -762,3 +762,65 @@ std::optional<LibroExcel::Hoja> LibroExcel::LeerHoja(const QString &nombre, cons
         return std::nullopt;
     return ArmarHoja(Hojas().at(indice), std::move(filas));
 }
+
+QVariant LibroExcel::HojaCompacta::Valor(const Celda &celda) const
+{
+    switch (celda.tipo) {
+    case Celda::Tipo::Numero:
+        return celda.numero;
+    case Celda::Tipo::Texto: {
+        const std::string_view texto = Texto(celda);
+        return QString::fromUtf8(texto.data(), qsizetype(texto.size()));
+    }
+    case Celda::Tipo::Vacia:
+        break;
+    }
+    return {};
+}
+
+LibroExcel::HojaCompacta LibroExcel::Compactar(const Hoja &hoja, const QStringList &columnas)
+{
+    HojaCompacta compacta;
+    compacta.nombre = hoja.nombre;
+    compacta.cabecera = hoja.cabecera;
+    for (const QString &columna : columnas)
+        compacta.columnas << hoja.Columna(columna);
+    const auto ancho = size_t(compacta.columnas.size());
+    for (qsizetype i = 0; i < hoja.filas.size(); ++i) {
+        const QVariantList &renglon = hoja.filas[i];
+        const size_t inicio = compacta.celdas.size();
+        compacta.celdas.resize(inicio + ancho);
+        bool alguna = false;
+        for (size_t c = 0; c < ancho; ++c) {
+            const QVariant &valor = renglon.value(compacta.columnas[qsizetype(c)]);
+            HojaCompacta::Celda &celda = compacta.celdas[inicio + c];
+            if (!valor.isValid())
+                continue;
+            alguna = true;
+            if (valor.typeId() == QMetaType::Double) {
+                celda.tipo = HojaCompacta::Celda::Tipo::Numero;
+                celda.numero = valor.toDouble();
+                continue;
+            }
+            const QByteArray texto = valor.toString().toUtf8();
+            celda.tipo = HojaCompacta::Celda::Tipo::Texto;
+            celda.desde = compacta.textos.size();
+            celda.largo = quint32(texto.size());
+            compacta.textos.append(texto.constData(), size_t(texto.size()));
+        }
+        if (alguna)
+            compacta.filas << qint32(i + 2);
+        else
+            compacta.celdas.resize(inicio);
+    }
+    return compacta;
+}
+
+std::optional<LibroExcel::HojaCompacta> LibroExcel::LeerHojaCompacta(const QString &nombre,
+                                                                     const QStringList &columnas) const
+{
+    const std::optional<Hoja> hoja = LeerHoja(nombre, columnas);
+    if (!hoja)
+        return std::nullopt;
+    return Compactar(*hoja, columnas);
+}

@@ -7,6 +7,9 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
 
 // A spreadsheet workbook read for the catalog imports: the names of its
 // sheets, the names in the first row of every sheet and the typed cells of
@@ -36,6 +39,46 @@ public:
         int Columna(const QString &nombre) const;
     };
 
+    // A sheet read for a bulk import: below the first row only the cells
+    // under the chosen headings, row after row, with no object made for a
+    // cell. Its texts are UTF-8 in one buffer.
+    struct HojaCompacta {
+        struct Celda {
+            enum class Tipo : quint8 { Vacia, Numero, Texto };
+            Tipo tipo = Tipo::Vacia;
+            quint32 largo = 0; // Texto: its bytes in textos
+            union {
+                double numero = 0; // Numero
+                quint64 desde;     // Texto: where it starts in textos
+            };
+        };
+        QString nombre;
+        QStringList cabecera; // as Hoja's
+        // For each chosen heading, the sheet column found for it as
+        // Hoja::Columna finds it; -1 when missing (its cells stay empty).
+        QList<int> columnas;
+        // The sheet row of each row kept (the headings are row 1), rising.
+        // A row with no chosen cell may be left out.
+        QList<qint32> filas;
+        std::vector<Celda> celdas; // columnas.size() per row kept
+        std::string textos;
+
+        qsizetype Renglones() const { return filas.size(); }
+        const Celda &En(qsizetype renglon, qsizetype columna) const
+        {
+            return celdas[size_t(renglon * columnas.size() + columna)];
+        }
+        std::string_view Texto(const Celda &celda) const
+        {
+            return std::string_view(textos.data() + celda.desde, celda.largo);
+        }
+        // The cell as Hoja gives it: invalid, a double or a QString.
+        QVariant Valor(const Celda &celda) const;
+    };
+
+    // A read sheet's chosen cells, as LeerHojaCompacta gives them.
+    static HojaCompacta Compactar(const Hoja &hoja, const QStringList &columnas);
+
     LibroExcel();
     ~LibroExcel();
     LibroExcel(const LibroExcel &) = delete;
@@ -52,6 +95,10 @@ public:
     // only the cells under those headings are kept (compared as Columna
     // compares): a stray cell far to the right costs nothing.
     std::optional<Hoja> LeerHoja(const QString &nombre, const QStringList &columnas = {}) const;
+
+    // LeerHoja's reading for a bulk import: the same cells under those
+    // headings, in the same rows.
+    std::optional<HojaCompacta> LeerHojaCompacta(const QString &nombre, const QStringList &columnas) const;
 
     // The index of a sheet name, compared without regard to case; -1 when missing.
     int IndiceHoja(const QString &nombre) const;

@@ -100,8 +100,8 @@ void tst_TextosImportacion::numeros()
         return;
     }
     QCOMPARE(renglones.errores, QStringList());
-    QCOMPARE(renglones.datos.size(), 1);
-    const QVariantList &datos = renglones.datos.first();
+    QCOMPARE(renglones.Cuantos(), 1);
+    const QVariantList datos = renglones.Datos(0);
     const QStringList columnas = Columnas(Catalogo::Articulos);
     const QVariant precio = datos[columnas.indexOf(u"PRECIO"_s)];
     QCOMPARE(precio.typeId(), int(QMetaType::QString));
