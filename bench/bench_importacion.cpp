@@ -131,7 +131,8 @@ void Guardar(benchmark::State &estado, const QString &motor)
         estado.ResumeTiming();
         qint32 registrados = 0;
         ErrorBD error;
-        if (!ModImportacion::Guardar(Catalogo::Articulos, renglones, &registrados, &error) ||
+        const bool guardado = ModImportacion::Guardar(Catalogo::Articulos, renglones, &registrados, &error);
+        if (!guardado ||
             registrados != Importados) {
             estado.SkipWithError(qPrintable(u"guardado: "_s + error.descripcion()));
             break;

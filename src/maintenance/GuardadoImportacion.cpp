@@ -74,6 +74,46 @@ bool QuitarTemporal(const QSqlDatabase &db, ErrorBD &error)
     return q.Ejecutar() || q.Fallo(&error);
 }
 
+CargaMasiva::Crudo Crudo(const ModImportacion::Renglones &renglones, qsizetype fila, qsizetype columna)
+{
+    using Tipo = ModImportacion::Renglones::Valor::Tipo;
+    const ModImportacion::Renglones::Valor &v = renglones.En(fila, columna);
+    CargaMasiva::Crudo crudo;
+    switch (v.tipo) {
+    case Tipo::Entero:
+        crudo.tipo = CargaMasiva::Crudo::Tipo::Entero;
+        crudo.entero = v.entero;
+        break;
+    case Tipo::Texto:
+        crudo.tipo = CargaMasiva::Crudo::Tipo::Texto;
+        crudo.texto = renglones.Texto(v);
+        break;
+    case Tipo::Nulo:
+        break;
+    }
+    return crudo;
+}
+
+// On SQLite each row goes straight into the catalog, looked up in it as it
+// goes in (the rows before it included): one statement a row costs no round
+// trip there, and a table of the rows' own would only stage them.
+// Elsewhere, or with a key that is NULL, through that table.
+bool Escribir(const QSqlDatabase &db, Catalogo catalogo, const ModImportacion::Renglones &renglones,
+              qint32 *registrados, ErrorBD &error)
+{
+    const QStringList columnas = Columnas(catalogo);
+    QList<qsizetype> llave;
+    for (const QString &columna : Llave(catalogo))
+        llave << columnas.indexOf(columna);
+    const std::optional<bool> directo = CargaMasiva::InsertarNuevos(
+        db, Tabla(catalogo), columnas, llave, renglones.Cuantos(),
+        [&](qsizetype fila, qsizetype columna) { return Crudo(renglones, fila, columna); }, registrados, error);
+    if (directo)
+        return *directo;
+    return CrearTemporal(db, catalogo, error) && LlenarTemporal(db, catalogo, renglones, error) &&
+           InsertarNuevos(db, catalogo, registrados, error) && QuitarTemporal(db, error);
+}
+
 } // namespace
 
 QString SentenciaNuevos(Catalogo catalogo)
@@ -109,9 +149,8 @@ bool Guardar(Catalogo catalogo, const Renglones &renglones, qint32 *registrados,
             const QSqlDatabase db = ModEstandar::ConexionPrincipal();
             // Two imports, or an import and an editor, adding the same code:
             // the second waits here and then finds the first one's rows.
-            return Transaccion::BloquearTabla(Tabla(catalogo), &e, db) && CrearTemporal(db, catalogo, e) &&
-                   LlenarTemporal(db, catalogo, renglones, e) && InsertarNuevos(db, catalogo, &insertados, e) &&
-                   QuitarTemporal(db, e);
+            return Transaccion::BloquearTabla(Tabla(catalogo), &e, db) &&
+                   Escribir(db, catalogo, renglones, &insertados, e);
         },
         fallo);
     if (!ok) {

@@ -3,6 +3,7 @@
 #include "ImportacionPrueba.h"
 #include "Pruebas.h"
 
+#include "core/db/CargaMasiva.h"
 #include "core/db/Conexion.h"
 #include "core/db/Dialecto.h"
 #include "maintenance/GuardadoImportacion.h"
@@ -291,6 +292,12 @@ void tst_ImportacionArticulos::repetidosPorIndice()
     QFETCH(QString, motor);
     if (motor == u"sqlite") {
         QVERIFY2(plan.contains(u"SEARCH S USING COVERING INDEX IX_ARTICULOS_ARTICULO"_s), qPrintable(plan));
+        // SQLite writes each row straight in, its code looked up first.
+        const QStringList columnas = Columnas(Catalogo::Articulos);
+        const QString directo = PlanConsulta(
+            CargaMasiva::SentenciaBusqueda(u"ARTICULOS"_s, columnas, {columnas.indexOf(u"ARTICULO"_s)}), {u"X"_s});
+        QVERIFY2(directo.contains(u"SEARCH ARTICULOS USING COVERING INDEX IX_ARTICULOS_ARTICULO"_s),
+                 qPrintable(directo));
     } else {
         QVERIFY2(!plan.contains(u"Seq Scan on articulos"_s, Qt::CaseInsensitive), qPrintable(plan));
         QVERIFY2(plan.contains(u"Anti Join"_s) || plan.contains(u"Index"_s), qPrintable(plan));

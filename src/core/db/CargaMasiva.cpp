@@ -104,7 +104,78 @@ bool InsertarSqlite(sqlite3 *manejador, const QSqlDatabase &db, const QString &s
     return true;
 }
 
+bool EnlazarCrudo(sqlite3_stmt *sentencia, int posicion, const Crudo &valor)
+{
+    switch (valor.tipo) {
+    case Crudo::Tipo::Entero:
+        return sqlite3_bind_int64(sentencia, posicion, valor.entero) == SQLITE_OK;
+    case Crudo::Tipo::Texto:
+        // The text outlives the step: no copy.
+        return sqlite3_bind_text(sentencia, posicion, valor.texto.data(), int(valor.texto.size()), SQLITE_STATIC) ==
+               SQLITE_OK;
+    case Crudo::Tipo::Nulo:
+        break;
+    }
+    return sqlite3_bind_null(sentencia, posicion) == SQLITE_OK;
+}
+
 } // namespace
+
+QString SentenciaBusqueda(const QString &tabla, const QStringList &columnas, const QList<qsizetype> &llave)
+{
+    QStringList igualdad;
+    for (const qsizetype c : llave)
+        igualdad << columnas[c] + u" = ?"_s;
+    return u"SELECT 1 FROM "_s + tabla + u" WHERE "_s + igualdad.join(u" AND "_s) + u" LIMIT 1"_s;
+}
+
+std::optional<bool> InsertarNuevos(const QSqlDatabase &db, const QString &tabla, const QStringList &columnas,
+                                   const QList<qsizetype> &llave, qsizetype filas, const ValorCrudo &valor,
+                                   qint32 *insertados, ErrorBD &error)
+{
+    *insertados = 0;
+    sqlite3 *manejador = Dialecto::De(db).motor() == Motor::SQLite ? Zorvat::ManejadorSqlite(db) : nullptr;
+    if (!manejador || llave.isEmpty())
+        return std::nullopt;
+    for (qsizetype f = 0; f < filas; ++f)
+        for (const qsizetype c : llave)
+            if (valor(f, c).tipo == Crudo::Tipo::Nulo)
+                return std::nullopt;
+    // A lookup, then a plain insert: one INSERT … SELECT … WHERE NOT EXISTS
+    // over its own table makes SQLite stage every row in a table of its own.
+    const QString busqueda = SentenciaBusqueda(tabla, columnas, llave);
+    const QString insercion = Sentencia(tabla, columnas, 1);
+    SentenciaSqlite buscar(manejador, busqueda);
+    SentenciaSqlite insertar(manejador, insercion);
+    if (!buscar.get() || !insertar.get()) {
+        error = ErrorSqlite(manejador, db, buscar.get() ? insercion : busqueda);
+        return false;
+    }
+    const auto fallo = [&](const QString &sql) {
+        error = ErrorSqlite(manejador, db, sql);
+        return false;
+    };
+    for (qsizetype f = 0; f < filas; ++f) {
+        for (qsizetype k = 0; k < llave.size(); ++k)
+            if (!EnlazarCrudo(buscar.get(), int(k + 1), valor(f, llave[k])))
+                return fallo(busqueda);
+        const int hallado = sqlite3_step(buscar.get());
+        sqlite3_reset(buscar.get());
+        if (hallado == SQLITE_ROW)
+            continue;
+        if (hallado != SQLITE_DONE)
+            return fallo(busqueda);
+        for (qsizetype c = 0; c < columnas.size(); ++c)
+            if (!EnlazarCrudo(insertar.get(), int(c + 1), valor(f, c)))
+                return fallo(insercion);
+        const int paso = sqlite3_step(insertar.get());
+        sqlite3_reset(insertar.get());
+        if (paso != SQLITE_DONE)
+            return fallo(insercion);
+        ++*insertados;
+    }
+    return true;
+}
 
 bool Insertar(const QSqlDatabase &db, const QString &tabla, const QStringList &columnas, qsizetype filas,
               const Valor &valor, ErrorBD &error)

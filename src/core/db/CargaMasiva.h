@@ -8,6 +8,8 @@
 #include <QVariant>
 
 #include <functional>
+#include <optional>
+#include <string_view>
 
 // Many rows into one table in as few round trips as each engine allows,
 // bound as Consulta binds them (a null text as "", NUL characters left
@@ -23,5 +25,30 @@ using Valor = std::function<QVariant(qsizetype fila, qsizetype columna)>;
 // before it stay in the caller's transaction.
 bool Insertar(const QSqlDatabase &db, const QString &tabla, const QStringList &columnas, qsizetype filas,
               const Valor &valor, ErrorBD &error);
+
+// A value bound as it is, without a QVariant: a catalog import binds
+// millions. Its text is UTF-8 without NUL characters and outlives the call.
+struct Crudo {
+    enum class Tipo : quint8 { Nulo, Entero, Texto };
+    Tipo tipo = Tipo::Nulo;
+    qint64 entero = 0;
+    std::string_view texto;
+};
+using ValorCrudo = std::function<Crudo(qsizetype fila, qsizetype columna)>;
+
+// SQLite only: each row inserted unless the table already holds one whose
+// 'llave' columns (positions in columnas) equal the row's as the table's
+// columns compare them, the rows this call wrote included, so of repeated
+// rows the first is kept; *insertados counts the rows written. Nothing when
+// the connection is no SQLite one reachable this way, or when a key value
+// is NULL (a NULL equals no stored key, yet repeated rows with it are one
+// row to a grouping statement): the caller then takes its own path. False
+// with the reason in 'error' at the first row refused; the rows before it
+// stay in the caller's transaction.
+std::optional<bool> InsertarNuevos(const QSqlDatabase &db, const QString &tabla, const QStringList &columnas,
+                                   const QList<qsizetype> &llave, qsizetype filas, const ValorCrudo &valor,
+                                   qint32 *insertados, ErrorBD &error);
+// The lookup InsertarNuevos runs before each row, bound with its key.
+QString SentenciaBusqueda(const QString &tabla, const QStringList &columnas, const QList<qsizetype> &llave);
 
 } // namespace CargaMasiva

@@ -11,6 +11,8 @@
 
 #include <sqlite3.h>
 
+#include <cstring>
+
 #include <optional>
 
 namespace Zorvat {
@@ -150,11 +152,23 @@ int CompararSinCaso(void *, int largoA, const void *a, int largoB, const void *b
     const auto *y = static_cast<const unsigned char *>(b);
     const int comun = qMin(largoA, largoB);
     int i = 0;
-    for (; i < comun && x[i] < 0x80 && y[i] < 0x80; ++i) {
+    while (i < comun) {
+        // Equal ASCII bytes fold alike: an index's neighbours share long
+        // prefixes, passed over eight bytes at a time.
+        for (; i + 8 <= comun; i += 8) {
+            quint64 px, py;
+            std::memcpy(&px, x + i, 8);
+            std::memcpy(&py, y + i, 8);
+            if (px != py || ((px | py) & 0x8080808080808080ULL) != 0)
+                break;
+        }
+        if (i == comun || x[i] >= 0x80 || y[i] >= 0x80)
+            break;
         const int cx = (x[i] >= 'A' && x[i] <= 'Z') ? x[i] + ('a' - 'A') : x[i];
         const int cy = (y[i] >= 'A' && y[i] <= 'Z') ? y[i] + ('a' - 'A') : y[i];
         if (cx != cy)
             return cx < cy ? -1 : 1;
+        ++i;
     }
     if (i == comun)
         return Signo(qint64(largoA) - largoB);

@@ -59,6 +59,8 @@ private Q_SLOTS:
     void valores();
     void filaRechazada_data() { AgregarMotores(); }
     void filaRechazada();
+    void nuevos_data() { AgregarMotores(); }
+    void nuevos();
 
 private:
     BaseDePrueba m_base;
@@ -98,6 +100,117 @@ void tst_CargaMasiva::filaRechazada()
     QVERIFY(!hecho);
     QVERIFY(!fallo.descripcion().isEmpty());
     QCOMPARE(Filas(), QStringList());
+}
+
+namespace {
+
+// Rows given as QVariants (invalid: NULL, int, text), bound as CargaMasiva::Crudo.
+class FilasCrudas {
+public:
+    explicit FilasCrudas(const QList<QVariantList> &filas)
+    {
+        for (const QVariantList &fila : filas) {
+            QList<QByteArray> textos;
+            for (const QVariant &v : fila)
+                textos << v.toString().toUtf8();
+            m_textos << textos;
+        }
+        m_filas = filas;
+    }
+    qsizetype size() const { return m_filas.size(); }
+    CargaMasiva::ValorCrudo Valor() const
+    {
+        return [this](qsizetype f, qsizetype c) {
+            CargaMasiva::Crudo crudo;
+            const QVariant &v = m_filas[f][c];
+            if (v.typeId() == QMetaType::Int) {
+                crudo.tipo = CargaMasiva::Crudo::Tipo::Entero;
+                crudo.entero = v.toInt();
+            } else if (v.isValid()) {
+                crudo.tipo = CargaMasiva::Crudo::Tipo::Texto;
+                crudo.texto = std::string_view(m_textos[f][c].constData(), size_t(m_textos[f][c].size()));
+            }
+            return crudo;
+        };
+    }
+
+private:
+    QList<QVariantList> m_filas;
+    QList<QList<QByteArray>> m_textos;
+};
+
+} // namespace
+
+void tst_CargaMasiva::nuevos()
+{
+    // Only SQLite writes this way; PostgreSQL is left to the caller's path.
+    // The key is (CLAVE, LUGAR), compared as the columns compare: without
+    // regard to letter case on SQLite.
+    QFETCH(QString, motor);
+    const bool sqlite = motor == u"sqlite";
+    QVERIFY(Ejecutar(sqlite ? u"CREATE TABLE NUEVOS (ID INTEGER PRIMARY KEY, CLAVE VARCHAR(20) COLLATE NOCASE NOT NULL, "
+                              u"LUGAR VARCHAR(20) COLLATE NOCASE, VALOR INTEGER NOT NULL)"_s
+                            : u"CREATE TABLE NUEVOS (ID SERIAL PRIMARY KEY, CLAVE VARCHAR(20) NOT NULL, "
+                              u"LUGAR VARCHAR(20), VALOR INTEGER NOT NULL)"_s));
+    QVERIFY(Ejecutar(u"CREATE INDEX IX_NUEVOS ON NUEVOS (CLAVE, LUGAR)"_s));
+    QVERIFY(Ejecutar(u"INSERT INTO NUEVOS (CLAVE, LUGAR, VALOR) VALUES ('A1', 'NORTE', 0)"_s));
+    const QStringList columnas{u"CLAVE"_s, u"LUGAR"_s, u"VALOR"_s};
+    const QList<qsizetype> llave{0, 1};
+    const FilasCrudas filas({
+        {u"a1"_s, u"norte"_s, 1},        // stored
+        {u"A1"_s, u"SUR"_s, 2},          // another place
+        {u"B1"_s, u"NORTE"_s, 3},        //
+        {u"b1"_s, u"Norte"_s, 4},        // the row before
+        {u"B1"_s, u""_s, 5},             // "" is not NORTE
+        {u"ñandú"_s, u"x"_s, 6},         //
+        {u"ÑANDÚ"_s, u"X"_s, 7},         // the row before, beyond ASCII
+        {u"O'HARA"_s, u"x');--"_s, 8},   // bound, never read as SQL
+    });
+    const QSqlDatabase db = ModEstandar::ConexionPrincipal();
+    const QString leer = u"SELECT CLAVE || '|' || COALESCE(LUGAR, '') || '|' || CAST(VALOR AS VARCHAR(10)) FROM NUEVOS "
+                         u"ORDER BY ID"_s;
+    qint32 insertados = -1;
+    ErrorBD error;
+    const std::optional<bool> hecho =
+        CargaMasiva::InsertarNuevos(db, u"NUEVOS"_s, columnas, llave, filas.size(), filas.Valor(), &insertados, error);
+    QCOMPARE(insertados, sqlite ? 5 : 0);
+    QCOMPARE(hecho.has_value(), sqlite);
+    if (sqlite) {
+        QVERIFY2(*hecho, qPrintable(error.descripcion()));
+        QCOMPARE(Textos(leer), (QStringList{u"A1|NORTE|0"_s, u"A1|SUR|2"_s, u"B1|NORTE|3"_s, u"B1||5"_s,
+                                            u"ñandú|x|6"_s, u"O'HARA|x');--|8"_s}));
+        // Each row's key is looked up through the index, never by reading
+        // the table.
+        const QString plan = PlanConsulta(CargaMasiva::SentenciaBusqueda(u"NUEVOS"_s, columnas, llave),
+                                          {u"A1"_s, u"NORTE"_s});
+        QVERIFY2(plan.contains(u"USING COVERING INDEX IX_NUEVOS"_s), qPrintable(plan));
+    } else {
+        QCOMPARE(Textos(leer), QStringList{u"A1|NORTE|0"_s});
+    }
+    QVERIFY(Ejecutar(u"DELETE FROM NUEVOS WHERE VALOR > 0"_s));
+
+    // A key bound as NULL: left to the caller, nothing written.
+    const FilasCrudas conNulo({{u"D1"_s, u"NORTE"_s, 1}, {u"D2"_s, QVariant(), 2}});
+    QVERIFY(!CargaMasiva::InsertarNuevos(db, u"NUEVOS"_s, columnas, llave, conNulo.size(), conNulo.Valor(),
+                                         &insertados, error));
+    QCOMPARE(insertados, 0);
+    QCOMPARE(Textos(leer), QStringList{u"A1|NORTE|0"_s});
+
+    // A refused row: the reason, and the caller's transaction keeps nothing.
+    if (!sqlite)
+        return;
+    const FilasCrudas rechazada({{u"E1"_s, u"NORTE"_s, 1}, {u"E2"_s, u"NORTE"_s, QVariant()}});
+    ErrorBD fallo;
+    const bool escrito = Transaccion::EnUna(
+        [&](ErrorBD &e) {
+            return CargaMasiva::InsertarNuevos(db, u"NUEVOS"_s, columnas, llave, rechazada.size(), rechazada.Valor(),
+                                               &insertados, e)
+                .value_or(false);
+        },
+        fallo);
+    QVERIFY(!escrito);
+    QVERIFY2(fallo.descripcion().contains(u"NOT NULL"_s, Qt::CaseInsensitive), qPrintable(fallo.descripcion()));
+    QCOMPARE(Textos(leer), QStringList{u"A1|NORTE|0"_s});
 }
 
 KANTELO_PRUEBA(tst_CargaMasiva)

@@ -22,6 +22,8 @@ private Q_SLOTS:
 
     void busquedas_data();
     void busquedas();
+    void comparacionSqlite_data();
+    void comparacionSqlite();
     void orden_data() { AgregarMotores(); }
     void orden();
     void indicesDeUnaBaseAnterior_data() { AgregarMotores(); }
@@ -108,6 +110,40 @@ void tst_TextoUnicode::busquedas()
     QFETCH(QStringList, claves);
     QCOMPARE(Textos(u"SELECT SUCURSAL FROM SUCURSALES WHERE "_s + condicion + u" ORDER BY SUCURSAL"_s, {valor}),
              claves);
+}
+
+void tst_TextoUnicode::comparacionSqlite_data()
+{
+    // The program's NOCASE: equal ASCII runs are passed over by words, so
+    // the difference may sit anywhere against an eight-byte boundary.
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<int>("signo");
+    const auto fila = [](const char *nombre, const QString &a, const QString &b, int signo) {
+        QTest::newRow(nombre) << u"sqlite"_s << a << b << signo;
+    };
+    fila("iguales largos", u"TORNILLO DE PRUEBA 1"_s, u"tornillo de prueba 1"_s, 0);
+    fila("cifra tras 18 iguales", u"TORNILLO DE PRUEBA 10"_s, u"tornillo de prueba 9"_s, -1);
+    fila("caso en el octavo byte", u"abcdefgH"_s, u"ABCDEFGh"_s, 0);
+    fila("letra en el octavo byte", u"ABCDEFGA12"_s, u"abcdefgb12"_s, -1);
+    fila("letra en la segunda palabra", u"TORNILLO DE PRUEBA"_s, u"tornillo dE PRUEBB"_s, -1);
+    fila("Ñ tras ocho ASCII", u"ABCDEFGHÑ"_s, u"abcdefghñ"_s, 0);
+    fila("letra contra Ñ tras ocho", u"12345678a"_s, u"12345678Ñ"_s, -1);
+    fila("prefijo de dieciséis", u"ABCDEFGHIJKLMNOP"_s, u"abcdefghijklmnopq"_s, -1);
+    fila("se pliega a minúsculas", u"abcdefgh_"_s, u"ABCDEFGHa"_s, -1);
+    fila("acentos largos", u"ÁRBOL GRANDE DE MAYO"_s, u"árbol grande de mayo"_s, 0);
+    fila("diferencia al final", u"DESCUENTO GENERAL B"_s, u"descuento general a"_s, 1);
+}
+
+void tst_TextoUnicode::comparacionSqlite()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(int, signo);
+    const QString sql = u"SELECT CASE WHEN ? = ? COLLATE NOCASE THEN 0 WHEN ? < ? COLLATE NOCASE THEN -1 ELSE 1 END"_s;
+    QCOMPARE(ValorEntero(sql, {a, b, a, b}), signo);
+    QCOMPARE(ValorEntero(sql, {b, a, b, a}), -signo);
 }
 
 // Letters that differ only in case sort together, in the order of their
