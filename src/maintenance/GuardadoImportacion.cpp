@@ -48,11 +48,54 @@ bool CrearTemporal(const QSqlDatabase &db, Catalogo catalogo, ErrorBD &error)
 
 namespace {
 
+CargaMasiva::Crudo Crudo(const ModImportacion::Renglones &renglones, qsizetype fila, qsizetype columna)
+{
+    using Tipo = ModImportacion::Renglones::Valor::Tipo;
+    const ModImportacion::Renglones::Valor &v = renglones.En(fila, columna);
+    CargaMasiva::Crudo crudo;
+    switch (v.tipo) {
+    case Tipo::Entero:
+        crudo.tipo = CargaMasiva::Crudo::Tipo::Entero;
+        crudo.entero = v.entero;
+        break;
+    case Tipo::Texto:
+        crudo.tipo = CargaMasiva::Crudo::Tipo::Texto;
+        crudo.texto = renglones.Texto(v);
+        break;
+    case Tipo::Nulo:
+        break;
+    }
+    return crudo;
+}
+
+// PostgreSQL takes the rows by COPY; a connection that cannot, a
+// statement a thousand rows.
 bool LlenarTemporal(const QSqlDatabase &db, Catalogo catalogo, const ModImportacion::Renglones &renglones,
                     ErrorBD &error)
 {
+    const QStringList columnas = QStringList{u"FILA"_s} + Columnas(catalogo);
+    const std::optional<bool> copiado = CargaMasiva::Copiar(
+        db, Temporal, columnas, renglones.Cuantos(),
+        [&](qsizetype fila, qsizetype columna) {
+            if (columna > 0)
+                return Crudo(renglones, fila, columna - 1);
+            CargaMasiva::Crudo numero;
+            numero.tipo = CargaMasiva::Crudo::Tipo::Entero;
+            numero.entero = renglones.filas[fila];
+            return numero;
+        },
+        error);
+    if (copiado) {
+        if (!*copiado)
+            return false;
+        // What the planner knows of the rows decides how their keys are
+        // matched against the catalog's; sorting them fits in memory.
+        Consulta analizar(db, u"ANALYZE "_s + Temporal);
+        Consulta memoria(db, u"SET LOCAL work_mem = '64MB'"_s);
+        return (analizar.Ejecutar() || analizar.Fallo(&error)) && (memoria.Ejecutar() || memoria.Fallo(&error));
+    }
     return CargaMasiva::Insertar(
-        db, Temporal, QStringList{u"FILA"_s} + Columnas(catalogo), renglones.Cuantos(),
+        db, Temporal, columnas, renglones.Cuantos(),
         [&](qsizetype fila, qsizetype columna) {
             return columna == 0 ? QVariant(renglones.filas[fila]) : renglones.Dato(fila, columna - 1);
         },
@@ -72,26 +115,6 @@ bool QuitarTemporal(const QSqlDatabase &db, ErrorBD &error)
 {
     Consulta q(db, u"DROP TABLE "_s + Temporal);
     return q.Ejecutar() || q.Fallo(&error);
-}
-
-CargaMasiva::Crudo Crudo(const ModImportacion::Renglones &renglones, qsizetype fila, qsizetype columna)
-{
-    using Tipo = ModImportacion::Renglones::Valor::Tipo;
-    const ModImportacion::Renglones::Valor &v = renglones.En(fila, columna);
-    CargaMasiva::Crudo crudo;
-    switch (v.tipo) {
-    case Tipo::Entero:
-        crudo.tipo = CargaMasiva::Crudo::Tipo::Entero;
-        crudo.entero = v.entero;
-        break;
-    case Tipo::Texto:
-        crudo.tipo = CargaMasiva::Crudo::Tipo::Texto;
-        crudo.texto = renglones.Texto(v);
-        break;
-    case Tipo::Nulo:
-        break;
-    }
-    return crudo;
 }
 
 // On SQLite each row goes straight into the catalog, looked up in it as it

@@ -7,6 +7,10 @@
 #include <QSqlDriver>
 #include <QSqlError>
 
+#include <charconv>
+#include <string>
+
+#include <libpq-fe.h>
 #include <sqlite3.h>
 
 using namespace Qt::StringLiterals;
@@ -175,6 +179,113 @@ std::optional<bool> InsertarNuevos(const QSqlDatabase &db, const QString &tabla,
         ++*insertados;
     }
     return true;
+}
+
+namespace {
+
+PGconn *ConexionPostgres(const QSqlDatabase &db)
+{
+    if (Dialecto::De(db).motor() != Motor::PostgreSQL || !db.driver())
+        return nullptr;
+    const QVariant manejador = db.driver()->handle();
+    // The driver names the type by the structure's own tag.
+    if (!manejador.isValid() ||
+        (qstrcmp(manejador.typeName(), "pg_conn*") != 0 && qstrcmp(manejador.typeName(), "PGconn*") != 0))
+        return nullptr;
+    return *static_cast<PGconn *const *>(manejador.data());
+}
+
+// A value in COPY's text form: NULL as \N, a text with its backslashes,
+// tabs and line ends escaped.
+void AgregarCopia(std::string &destino, const Crudo &valor)
+{
+    switch (valor.tipo) {
+    case Crudo::Tipo::Nulo:
+        destino += "\\N";
+        return;
+    case Crudo::Tipo::Entero: {
+        char cifras[24];
+        const auto [fin, _] = std::to_chars(cifras, cifras + sizeof(cifras), valor.entero);
+        destino.append(cifras, fin);
+        return;
+    }
+    case Crudo::Tipo::Texto:
+        break;
+    }
+    for (const char c : valor.texto) {
+        switch (c) {
+        case '\\':
+            destino += "\\\\";
+            break;
+        case '\t':
+            destino += "\\t";
+            break;
+        case '\n':
+            destino += "\\n";
+            break;
+        case '\r':
+            destino += "\\r";
+            break;
+        default:
+            destino += c;
+        }
+    }
+}
+
+ErrorBD ErrorPostgres(PGconn *conexion, PGresult *resultado, const QSqlDatabase &db, const QString &sql)
+{
+    const char *estado = resultado ? PQresultErrorField(resultado, PG_DIAG_SQLSTATE) : nullptr;
+    const QString mensaje = QString::fromUtf8(resultado ? PQresultErrorMessage(resultado) : PQerrorMessage(conexion));
+    const QSqlError error(QString(), mensaje.trimmed(), QSqlError::StatementError,
+                          estado ? QString::fromLatin1(estado) : QString());
+    return ErrorBD::Desde(error, db.driverName(), sql);
+}
+
+} // namespace
+
+std::optional<bool> Copiar(const QSqlDatabase &db, const QString &tabla, const QStringList &columnas, qsizetype filas,
+                           const ValorCrudo &valor, ErrorBD &error)
+{
+    PGconn *conexion = ConexionPostgres(db);
+    if (!conexion)
+        return std::nullopt;
+    const QString sql = u"COPY "_s + tabla + u" ("_s + columnas.join(u", "_s) + u") FROM STDIN"_s;
+    PGresult *inicio = PQexec(conexion, sql.toUtf8().constData());
+    const bool listo = PQresultStatus(inicio) == PGRES_COPY_IN;
+    if (!listo)
+        error = ErrorPostgres(conexion, inicio, db, sql);
+    PQclear(inicio);
+    if (!listo)
+        return false;
+    // Sent a few hundred kilobytes at a time.
+    constexpr size_t Envio = 256 * 1024;
+    std::string bloque;
+    bloque.reserve(Envio + 4096);
+    bool enviado = true;
+    for (qsizetype f = 0; f < filas && enviado; ++f) {
+        for (qsizetype c = 0; c < columnas.size(); ++c) {
+            if (c > 0)
+                bloque += '\t';
+            AgregarCopia(bloque, valor(f, c));
+        }
+        bloque += '\n';
+        if (bloque.size() >= Envio || f + 1 == filas) {
+            enviado = PQputCopyData(conexion, bloque.data(), int(bloque.size())) == 1;
+            bloque.clear();
+        }
+    }
+    // A failed send ends the copy with a reason, which the server turns
+    // into the error read below.
+    PQputCopyEnd(conexion, enviado ? nullptr : "envío interrumpido");
+    bool ok = true;
+    while (PGresult *resultado = PQgetResult(conexion)) {
+        if (ok && PQresultStatus(resultado) != PGRES_COMMAND_OK) {
+            error = ErrorPostgres(conexion, resultado, db, sql);
+            ok = false;
+        }
+        PQclear(resultado);
+    }
+    return ok;
 }
 
 bool Insertar(const QSqlDatabase &db, const QString &tabla, const QStringList &columnas, qsizetype filas,

@@ -48,6 +48,14 @@ using ValorCrudo = std::function<Crudo(qsizetype fila, qsizetype columna)>;
 std::optional<bool> InsertarNuevos(const QSqlDatabase &db, const QString &tabla, const QStringList &columnas,
                                    const QList<qsizetype> &llave, qsizetype filas, const ValorCrudo &valor,
                                    qint32 *insertados, ErrorBD &error);
+// PostgreSQL only: the rows into the table by COPY on the driver's own
+// connection, the values sent as text (a round trip for all of them).
+// Nothing when the connection is no PostgreSQL one reachable this way.
+// False with the server's reason in 'error'; the caller's transaction is
+// then spoilt and must be undone.
+std::optional<bool> Copiar(const QSqlDatabase &db, const QString &tabla, const QStringList &columnas, qsizetype filas,
+                           const ValorCrudo &valor, ErrorBD &error);
+
 // The lookup InsertarNuevos runs before each row, bound with its key.
 QString SentenciaBusqueda(const QString &tabla, const QStringList &columnas, const QList<qsizetype> &llave);
 

@@ -61,6 +61,8 @@ private Q_SLOTS:
     void filaRechazada();
     void nuevos_data() { AgregarMotores(); }
     void nuevos();
+    void copia_data() { AgregarMotores(); }
+    void copia();
 
 private:
     BaseDePrueba m_base;
@@ -211,6 +213,54 @@ void tst_CargaMasiva::nuevos()
     QVERIFY(!escrito);
     QVERIFY2(fallo.descripcion().contains(u"NOT NULL"_s, Qt::CaseInsensitive), qPrintable(fallo.descripcion()));
     QCOMPARE(Textos(leer), QStringList{u"A1|NORTE|0"_s});
+}
+
+void tst_CargaMasiva::copia()
+{
+    // Only PostgreSQL copies; elsewhere the caller takes its own path. What
+    // COPY's text form would read as a separator, an escape or a NULL
+    // arrives as the text it was.
+    QFETCH(QString, motor);
+    QVERIFY(Ejecutar(u"CREATE TABLE COPIAS (N INTEGER NOT NULL, TEXTO VARCHAR(50), OTRO VARCHAR(50))"_s));
+    const QStringList columnas{u"N"_s, u"TEXTO"_s, u"OTRO"_s};
+    const FilasCrudas filas({
+        {1, u"tab\there"_s, u"línea\nnueva"_s},
+        {2, u"retorno\r"_s, u"barra \\ y \\N"_s},
+        {3, u"\\N"_s, QVariant()},
+        {4, u""_s, u"O'HARA');--"_s},
+        {-2147483647, u"ñandú"_s, u"\\."_s},
+    });
+    const QSqlDatabase db = ModEstandar::ConexionPrincipal();
+    ErrorBD error;
+    const std::optional<bool> copiado =
+        CargaMasiva::Copiar(db, u"COPIAS"_s, columnas, filas.size(), filas.Valor(), error);
+    const QString leer = u"SELECT CAST(N AS VARCHAR(12)) || '|' || COALESCE(TEXTO, '<nulo>') || '|' || "
+                         u"COALESCE(OTRO, '<nulo>') FROM COPIAS ORDER BY N"_s;
+    if (motor != u"pg") {
+        QVERIFY(!copiado);
+        QCOMPARE(Textos(leer), QStringList());
+        return;
+    }
+    QVERIFY(copiado);
+    QVERIFY2(*copiado, qPrintable(error.descripcion()));
+    QCOMPARE(Textos(leer), (QStringList{u"-2147483647|ñandú|\\."_s, u"1|tab\there|línea\nnueva"_s,
+                                        u"2|retorno\r|barra \\ y \\N"_s, u"3|\\N|<nulo>"_s,
+                                        u"4||O'HARA');--"_s}));
+
+    // A refused row: the server's reason, and the caller's transaction
+    // keeps nothing.
+    const FilasCrudas rechazada({{5, u"bien"_s, u"x"_s}, {QVariant(), u"sin número"_s, u"x"_s}});
+    ErrorBD fallo;
+    const bool escrito = Transaccion::EnUna(
+        [&](ErrorBD &e) {
+            return CargaMasiva::Copiar(db, u"COPIAS"_s, columnas, rechazada.size(), rechazada.Valor(), e)
+                .value_or(false);
+        },
+        fallo);
+    QVERIFY(!escrito);
+    QCOMPARE(fallo.entradas.value(0).estadoSQL, u"23502"_s);
+    QCOMPARE(fallo.clase, ErrorBD::Clase::Integridad);
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM COPIAS"_s), 5);
 }
 
 KANTELO_PRUEBA(tst_CargaMasiva)
