@@ -1,0 +1,407 @@
+// The check of a whole sheet at the pace of a bulk import: most cells are
+// plain ASCII texts that no rule changes and numbers of a few digits, and
+// those are judged on their bytes and their double. Anything else (accents,
+// blanks to trim or fold, odd numbers, every refusal) goes to the cell's
+// own check in RevisionCeldas, which stays the rule.
+#include "ModImportacion.h"
+
+#include "ImportacionCampos.h"
+#include "RevisionCeldas.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+
+namespace ModImportacion {
+
+namespace {
+
+using namespace ImportacionCampos;
+using Celda = LibroExcel::HojaCompacta::Celda;
+using Valor = Renglones::Valor;
+
+// A value of the row being checked: its bytes stay where they are (the
+// sheet's texts, the fixed values) or in the row's own buffer.
+struct Salida {
+    Valor::Tipo tipo = Valor::Tipo::Nulo;
+    quint32 largo = 0;
+    qint64 entero = 0;
+    const char *datos = nullptr; // null: at 'propio' in the row's buffer
+    size_t propio = 0;
+};
+
+// A value the reference gave, in the form the rows keep.
+Salida DeVariant(const QVariant &valor, std::string &propios)
+{
+    Salida s;
+    if (!valor.isValid())
+        return s;
+    if (valor.typeId() == QMetaType::Int) {
+        s.tipo = Valor::Tipo::Entero;
+        s.entero = valor.toInt();
+        return s;
+    }
+    QString texto = valor.toString();
+    texto.remove(QChar::Null);
+    const QByteArray bytes = texto.toUtf8();
+    s.tipo = Valor::Tipo::Texto;
+    s.propio = propios.size();
+    s.largo = quint32(bytes.size());
+    propios.append(bytes.constData(), size_t(bytes.size()));
+    return s;
+}
+
+// Fixed values and what an empty cell stores, worked out once through the
+// reference and kept with their bytes.
+struct Plan {
+    struct Columna {
+        const Campo *campo = nullptr;
+        int destino = -1;     // -1: required in the sheet, never stored
+        bool vacioHecho = false; // false: an empty cell is the reference's to judge
+        Salida vacio;
+    };
+    QList<Columna> columnas;
+    std::vector<Salida> fijos; // one per stored column
+    std::string bytes;         // the texts of both
+
+    explicit Plan(Catalogo catalogo)
+    {
+        const QList<Campo> &campos = Campos(catalogo);
+        const QList<Destino> &destinos = Destinos(catalogo);
+        for (const Destino &destino : destinos)
+            fijos.push_back(DeVariant(destino.fijo, bytes));
+        for (qsizetype c = 0; c < campos.size(); ++c) {
+            Columna columna;
+            columna.campo = &campos[c];
+            for (qsizetype d = 0; d < destinos.size(); ++d)
+                if (destinos[d].campo == c)
+                    columna.destino = int(d);
+            QVariant valor;
+            QString error;
+            columna.vacioHecho = RevisionCeldas::ConvertirCelda(campos[c], QVariant(), 0, valor, error);
+            if (columna.vacioHecho)
+                columna.vacio = DeVariant(valor, bytes);
+            columnas << columna;
+        }
+        // Only now are the bytes where they stay.
+        for (Salida &fijo : fijos)
+            Apuntar(fijo);
+        for (Columna &columna : columnas)
+            Apuntar(columna.vacio);
+    }
+
+    void Apuntar(Salida &salida) const
+    {
+        if (salida.tipo == Valor::Tipo::Texto)
+            salida.datos = bytes.data() + salida.propio;
+    }
+};
+
+enum class Llenado { Vacia, Llena, Dudosa };
+
+// Whether the cell counts as empty, when its bytes tell: blanks are the
+// ASCII ones the trimming removes, and any other byte below 0x80 fills it.
+Llenado Llenura(const LibroExcel::HojaCompacta &hoja, const Celda &celda)
+{
+    switch (celda.tipo) {
+    case Celda::Tipo::Vacia:
+        return Llenado::Vacia;
+    case Celda::Tipo::Numero:
+        return Llenado::Llena;
+    case Celda::Tipo::Texto:
+        break;
+    }
+    for (const char c : hoja.Texto(celda)) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b == ' ' || (b >= '\t' && b <= '\r'))
+            continue;
+        return b < 0x80 ? Llenado::Llena : Llenado::Dudosa;
+    }
+    return Llenado::Vacia;
+}
+
+// The shortest text of a number as the reference writes it; 0 when it is
+// left to the reference (past 10^15 a fixed text may spell digits the
+// double does not carry, and a negative zero).
+size_t TextoNumero(double d, char *texto, size_t cabe)
+{
+    if (!(std::fabs(d) < 1e15) || (d == 0 && std::signbit(d)))
+        return 0;
+    const std::to_chars_result r = std::to_chars(texto, texto + cabe, d, std::chars_format::fixed);
+    return r.ec == std::errc() ? size_t(r.ptr - texto) : 0;
+}
+
+constexpr qint64 Potencias10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000,
+                                  10000000000, 100000000000, 1000000000000, 10000000000000, 100000000000000,
+                                  1000000000000000, 10000000000000000, 100000000000000000,
+                                  1000000000000000000};
+
+// An amount at four decimals, as its text is bound; false when left to the
+// reference.
+bool Importe(double d, std::string &propios, Salida &salida)
+{
+    char texto[64];
+    const size_t largo = TextoNumero(d, texto, sizeof texto);
+    if (largo == 0)
+        return false;
+    const char *const fin = texto + largo;
+    const char *p = texto;
+    const bool negativo = *p == '-';
+    if (negativo)
+        ++p;
+    qint64 mantisa = 0;
+    int cifras = 0;
+    int escala = 0;
+    bool punto = false;
+    for (; p < fin; ++p) {
+        if (*p == '.') {
+            punto = true;
+            continue;
+        }
+        if ((mantisa != 0 || *p != '0') && ++cifras > 18)
+            return false;
+        mantisa = mantisa * 10 + (*p - '0');
+        escala += punto;
+    }
+    if (escala > 18)
+        return false; // refused: the reference says so
+    salida.tipo = Valor::Tipo::Texto;
+    salida.propio = propios.size();
+    if (escala <= EscalaImporte) {
+        propios.append(texto, largo);
+        salida.largo = quint32(largo);
+        return true;
+    }
+    // Half away from zero to four decimals, then every one of them written.
+    const qint64 divisor = Potencias10[escala - EscalaImporte];
+    qint64 redondeada = mantisa / divisor;
+    if ((mantisa % divisor) * 2 >= divisor)
+        ++redondeada;
+    char cifrasTexto[32];
+    char *q = cifrasTexto + sizeof cifrasTexto;
+    for (int k = 0; k < EscalaImporte; ++k) {
+        *--q = char('0' + redondeada % 10);
+        redondeada /= 10;
+    }
+    *--q = '.';
+    do {
+        *--q = char('0' + redondeada % 10);
+        redondeada /= 10;
+    } while (redondeada != 0);
+    // A value that rounds to zero is written without its sign.
+    const bool cero = std::all_of(q, cifrasTexto + sizeof cifrasTexto, [](char c) { return c == '0' || c == '.'; });
+    if (negativo && !cero)
+        *--q = '-';
+    salida.largo = quint32(cifrasTexto + sizeof cifrasTexto - q);
+    propios.append(q, salida.largo);
+    return true;
+}
+
+bool Entero(double d, Salida &salida)
+{
+    if (!(d >= std::numeric_limits<qint32>::min() && d <= std::numeric_limits<qint32>::max()) || std::trunc(d) != d)
+        return false;
+    salida.tipo = Valor::Tipo::Entero;
+    salida.entero = qint32(d);
+    return true;
+}
+
+bool Mayuscula(unsigned char c)
+{
+    return c >= 'A' && c <= 'Z';
+}
+
+bool Cifra(unsigned char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// The shape of an RFC in ASCII letters (the Ñ is the reference's).
+bool FormaRFC(std::string_view rfc)
+{
+    if (rfc.size() != 12 && rfc.size() != 13)
+        return false;
+    const size_t nombre = rfc.size() - 9;
+    for (size_t i = 0; i < rfc.size(); ++i) {
+        const auto c = static_cast<unsigned char>(rfc[i]);
+        const bool letra = Mayuscula(c) || c == '&';
+        if (!(i < nombre ? letra : i < nombre + 6 ? Cifra(c) : letra || Cifra(c)))
+            return false;
+    }
+    return true;
+}
+
+// A filled text cell in a text column that stores it as it is (or, for an
+// RFC, in capitals): printable ASCII that no trimming, clean-up or length
+// rule touches.
+bool Texto(const Campo &campo, std::string_view texto, std::string &propios, Salida &salida)
+{
+    bool dobles = false;
+    bool comilla = false;
+    unsigned char previo = 0;
+    for (const char c : texto) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b > 0x7E)
+            return false;
+        dobles |= b == ' ' && previo == ' ';
+        comilla |= b == '`';
+        previo = b;
+    }
+    const bool orillas = texto.front() == ' ' || texto.back() == ' ';
+    if (campo.largo > 0 && texto.size() > size_t(campo.largo))
+        return false;
+    if ((campo.normalizar && (dobles || comilla || orillas)) || (campo.mayusculas && dobles))
+        return false;
+    salida.tipo = Valor::Tipo::Texto;
+    salida.largo = quint32(texto.size());
+    switch (campo.regla) {
+    case Regla::Codigo:
+        if (orillas)
+            return false;
+        break;
+    case Regla::RFC: {
+        if (orillas)
+            return false;
+        const size_t desde = propios.size();
+        for (const char c : texto)
+            propios.push_back(c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c);
+        if (!FormaRFC(std::string_view(propios).substr(desde))) {
+            propios.resize(desde);
+            return false;
+        }
+        salida.propio = desde;
+        return true;
+    }
+    case Regla::CodigoPostal:
+    case Regla::Ninguna:
+        break;
+    }
+    salida.datos = texto.data();
+    return true;
+}
+
+// A number cell in a text column: its shortest text, or a postal code of
+// five digits.
+bool TextoDeNumero(const Campo &campo, double d, std::string &propios, Salida &salida)
+{
+    if (campo.regla == Regla::RFC)
+        return false; // digits alone are never an RFC
+    char texto[64];
+    size_t largo = TextoNumero(d, texto, sizeof texto);
+    if (largo == 0)
+        return false;
+    if (campo.regla == Regla::CodigoPostal && d >= 0 && d < 100000 && std::trunc(d) == d) {
+        auto cp = qint64(d);
+        for (int k = 4; k >= 0; --k, cp /= 10)
+            texto[k] = char('0' + cp % 10);
+        largo = 5;
+    }
+    if (campo.largo > 0 && largo > size_t(campo.largo))
+        return false;
+    salida.tipo = Valor::Tipo::Texto;
+    salida.largo = quint32(largo);
+    salida.propio = propios.size();
+    propios.append(texto, largo);
+    return true;
+}
+
+// The cell judged here when it can be; false leaves it to the reference.
+bool Rapida(const Plan::Columna &columna, const LibroExcel::HojaCompacta &hoja, const Celda &celda,
+            Llenado llenado, std::string &propios, Salida &salida)
+{
+    if (llenado == Llenado::Vacia) {
+        salida = columna.vacio;
+        return columna.vacioHecho;
+    }
+    if (llenado == Llenado::Dudosa)
+        return false;
+    salida = Salida();
+    const Campo &campo = *columna.campo;
+    const bool numero = celda.tipo == Celda::Tipo::Numero;
+    switch (campo.tipo) {
+    case Tipo::Importe:
+        return numero && Importe(celda.numero, propios, salida);
+    case Tipo::Entero:
+        return numero && Entero(celda.numero, salida);
+    case Tipo::Texto:
+        break;
+    }
+    if (numero)
+        return TextoDeNumero(campo, celda.numero, propios, salida);
+    return Texto(campo, hoja.Texto(celda), propios, salida);
+}
+
+} // namespace
+
+Renglones Convertir(Catalogo catalogo, const LibroExcel::HojaCompacta &hoja)
+{
+    static const Plan planArticulos(Catalogo::Articulos);
+    static const Plan planClientes(Catalogo::Clientes);
+    const Plan &plan = catalogo == Catalogo::Articulos ? planArticulos : planClientes;
+    const qsizetype campos = plan.columnas.size();
+    const qsizetype leidas = qMin(hoja.columnas.size(), campos);
+
+    Renglones renglones;
+    renglones.ancho = qsizetype(plan.fijos.size());
+    renglones.filas.reserve(hoja.Renglones());
+    renglones.valores.reserve(size_t(hoja.Renglones() * renglones.ancho));
+    // Nearly all of the sheet's text is kept, and a number's text is short.
+    renglones.textos.reserve(hoja.textos.size() + size_t(hoja.Renglones() * renglones.ancho) * 4);
+
+    static const Celda ausente{};
+    std::vector<Llenado> llenados(size_t(campos), Llenado::Vacia);
+    std::vector<Salida> datos;
+    std::string propios;
+    for (qsizetype i = 0; i < hoja.Renglones(); ++i) {
+        bool vacio = true;
+        for (qsizetype c = 0; c < leidas; ++c) {
+            const Celda &celda = hoja.En(i, c);
+            Llenado llenado = Llenura(hoja, celda);
+            if (llenado == Llenado::Dudosa && RevisionCeldas::CeldaVacia(hoja.Valor(celda)))
+                llenado = Llenado::Vacia;
+            llenados[size_t(c)] = llenado;
+            vacio = vacio && llenado == Llenado::Vacia;
+        }
+        if (vacio)
+            continue;
+        ++renglones.procesados;
+        const qint32 fila = hoja.filas[i];
+        datos = plan.fijos;
+        propios.clear();
+        bool valida = true;
+        for (qsizetype c = 0; c < campos && valida; ++c) {
+            const Plan::Columna &columna = plan.columnas[c];
+            if (columna.destino < 0)
+                continue;
+            const Celda &celda = c < leidas ? hoja.En(i, c) : ausente;
+            Salida &salida = datos[size_t(columna.destino)];
+            if (Rapida(columna, hoja, celda, llenados[size_t(c)], propios, salida))
+                continue;
+            QVariant valor;
+            QString error;
+            valida = RevisionCeldas::ConvertirCelda(*columna.campo, hoja.Valor(celda), fila, valor, error);
+            if (valida)
+                salida = DeVariant(valor, propios);
+            else
+                renglones.errores << error;
+        }
+        if (!valida)
+            continue;
+        renglones.filas << fila;
+        for (const Salida &salida : datos) {
+            Valor &v = renglones.valores.emplace_back();
+            v.tipo = salida.tipo;
+            if (salida.tipo == Valor::Tipo::Entero) {
+                v.entero = salida.entero;
+            } else if (salida.tipo == Valor::Tipo::Texto) {
+                v.desde = renglones.textos.size();
+                v.largo = salida.largo;
+                renglones.textos.append(salida.datos ? salida.datos : propios.data() + salida.propio, salida.largo);
+            }
+        }
+    }
+    return renglones;
+}
+
+} // namespace ModImportacion
