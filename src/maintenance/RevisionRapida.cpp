@@ -121,6 +121,33 @@ Llenado Llenura(const LibroExcel::HojaCompacta &hoja, const Celda &celda)
     return Llenado::Vacia;
 }
 
+constexpr qint64 Potencias10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000,
+                                  10000000000, 100000000000, 1000000000000, 10000000000000, 100000000000000,
+                                  1000000000000000, 10000000000000000, 100000000000000000,
+                                  1000000000000000000};
+
+// mantisa / 10^decimales written out, "-0.05" for -5 and 2.
+size_t Escribir(qint64 mantisa, int decimales, char *texto)
+{
+    char cifras[24];
+    char *q = cifras + sizeof cifras;
+    auto resto = quint64(mantisa < 0 ? -mantisa : mantisa);
+    int escritas = 0;
+    do {
+        *--q = char('0' + resto % 10);
+        resto /= 10;
+        if (++escritas == decimales)
+            *--q = '.';
+    } while (resto != 0 || escritas < decimales);
+    if (*q == '.')
+        *--q = '0';
+    if (mantisa < 0)
+        *--q = '-';
+    const auto largo = size_t(cifras + sizeof cifras - q);
+    std::copy(q, cifras + sizeof cifras, texto);
+    return largo;
+}
+
 // The shortest text of a number as the reference writes it; 0 when it is
 // left to the reference (past 10^15 a fixed text may spell digits the
 // double does not carry, and a negative zero).
@@ -128,14 +155,22 @@ size_t TextoNumero(double d, char *texto, size_t cabe)
 {
     if (!(std::fabs(d) < 1e15) || (d == 0 && std::signbit(d)))
         return 0;
+    // Whole numbers and amounts of a few decimals, the usual cells, without
+    // the general search: below 10^9 two numbers of six decimals lie further
+    // apart than neighbouring doubles, so the fewest decimals that give the
+    // double back are its shortest text.
+    if (std::fabs(d) < 1e9) {
+        for (int k = 0; k <= 6; ++k) {
+            const double mantisa = std::nearbyint(d * double(Potencias10[k]));
+            if (mantisa / double(Potencias10[k]) == d)
+                return Escribir(qint64(mantisa), k, texto);
+        }
+    } else if (std::trunc(d) == d) {
+        return Escribir(qint64(d), 0, texto);
+    }
     const std::to_chars_result r = std::to_chars(texto, texto + cabe, d, std::chars_format::fixed);
     return r.ec == std::errc() ? size_t(r.ptr - texto) : 0;
 }
-
-constexpr qint64 Potencias10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000,
-                                  10000000000, 100000000000, 1000000000000, 10000000000000, 100000000000000,
-                                  1000000000000000, 10000000000000000, 100000000000000000,
-                                  1000000000000000000};
 
 // An amount at four decimals, as its text is bound; false when left to the
 // reference.
