@@ -12,6 +12,7 @@
 #include <charconv>
 #include <cmath>
 #include <limits>
+#include <optional>
 
 namespace ModImportacion {
 
@@ -148,88 +149,106 @@ size_t Escribir(qint64 mantisa, int decimales, char *texto)
     return largo;
 }
 
-// The shortest text of a number as the reference writes it; 0 when it is
-// left to the reference (past 10^15 a fixed text may spell digits the
-// double does not carry, and a negative zero).
-size_t TextoNumero(double d, char *texto, size_t cabe)
+// A number's shortest text as whole digits and the decimals among them.
+struct Cifras {
+    qint64 mantisa = 0;
+    int decimales = 0;
+};
+
+// Whole numbers and amounts of a few decimals, the usual cells, without the
+// general search: below 10^9 two numbers of six decimals lie further apart
+// than neighbouring doubles, so the fewest decimals that give the double
+// back are its shortest text.
+std::optional<Cifras> CifrasCortas(double d)
 {
-    if (!(std::fabs(d) < 1e15) || (d == 0 && std::signbit(d)))
-        return 0;
-    // Whole numbers and amounts of a few decimals, the usual cells, without
-    // the general search: below 10^9 two numbers of six decimals lie further
-    // apart than neighbouring doubles, so the fewest decimals that give the
-    // double back are its shortest text.
     if (std::fabs(d) < 1e9) {
         for (int k = 0; k <= 6; ++k) {
             const double mantisa = std::nearbyint(d * double(Potencias10[k]));
             if (mantisa / double(Potencias10[k]) == d)
-                return Escribir(qint64(mantisa), k, texto);
+                return Cifras{qint64(mantisa), k};
         }
-    } else if (std::trunc(d) == d) {
-        return Escribir(qint64(d), 0, texto);
+    } else if (std::fabs(d) < 1e15 && std::trunc(d) == d) {
+        return Cifras{qint64(d), 0};
     }
+    return std::nullopt;
+}
+
+// Whether a number is left to the reference: past 10^15 a fixed text may
+// spell digits the double does not carry, and a negative zero.
+bool NumeroRaro(double d)
+{
+    return !(std::fabs(d) < 1e15) || (d == 0 && std::signbit(d));
+}
+
+// The shortest text of a number as the reference writes it; 0 when it is
+// left to the reference.
+size_t TextoNumero(double d, char *texto, size_t cabe)
+{
+    if (NumeroRaro(d))
+        return 0;
+    if (const std::optional<Cifras> cifras = CifrasCortas(d))
+        return Escribir(cifras->mantisa, cifras->decimales, texto);
     const std::to_chars_result r = std::to_chars(texto, texto + cabe, d, std::chars_format::fixed);
     return r.ec == std::errc() ? size_t(r.ptr - texto) : 0;
+}
+
+// The digits of a number's shortest text, through std::to_chars; nothing
+// past 18 digits or 18 decimals, which the reference refuses.
+std::optional<Cifras> CifrasLargas(double d)
+{
+    char texto[64];
+    const std::to_chars_result r = std::to_chars(texto, texto + sizeof texto, d, std::chars_format::fixed);
+    if (r.ec != std::errc())
+        return std::nullopt;
+    const char *p = texto;
+    const bool negativo = *p == '-';
+    if (negativo)
+        ++p;
+    Cifras cifras;
+    int significativas = 0;
+    bool punto = false;
+    for (; p < r.ptr; ++p) {
+        if (*p == '.') {
+            punto = true;
+            continue;
+        }
+        if ((cifras.mantisa != 0 || *p != '0') && ++significativas > 18)
+            return std::nullopt;
+        cifras.mantisa = cifras.mantisa * 10 + (*p - '0');
+        cifras.decimales += punto;
+    }
+    if (cifras.decimales > 18)
+        return std::nullopt;
+    if (negativo)
+        cifras.mantisa = -cifras.mantisa;
+    return cifras;
 }
 
 // An amount at four decimals, as its text is bound; false when left to the
 // reference.
 bool Importe(double d, std::string &propios, Salida &salida)
 {
-    char texto[64];
-    const size_t largo = TextoNumero(d, texto, sizeof texto);
-    if (largo == 0)
+    if (NumeroRaro(d))
         return false;
-    const char *const fin = texto + largo;
-    const char *p = texto;
-    const bool negativo = *p == '-';
-    if (negativo)
-        ++p;
-    qint64 mantisa = 0;
-    int cifras = 0;
-    int escala = 0;
-    bool punto = false;
-    for (; p < fin; ++p) {
-        if (*p == '.') {
-            punto = true;
-            continue;
-        }
-        if ((mantisa != 0 || *p != '0') && ++cifras > 18)
-            return false;
-        mantisa = mantisa * 10 + (*p - '0');
-        escala += punto;
+    std::optional<Cifras> cifras = CifrasCortas(d);
+    if (!cifras)
+        cifras = CifrasLargas(d);
+    if (!cifras)
+        return false;
+    if (cifras->decimales > EscalaImporte) {
+        // Half away from zero to four decimals, each of them then written.
+        const qint64 divisor = Potencias10[cifras->decimales - EscalaImporte];
+        const qint64 magnitud = cifras->mantisa < 0 ? -cifras->mantisa : cifras->mantisa;
+        qint64 redondeada = magnitud / divisor;
+        if ((magnitud % divisor) * 2 >= divisor)
+            ++redondeada;
+        cifras = Cifras{cifras->mantisa < 0 ? -redondeada : redondeada, EscalaImporte};
     }
-    if (escala > 18)
-        return false; // refused: the reference says so
+    char texto[32];
     salida.tipo = Valor::Tipo::Texto;
     salida.propio = propios.size();
-    if (escala <= EscalaImporte) {
-        propios.append(texto, largo);
-        salida.largo = quint32(largo);
-        return true;
-    }
-    // Half away from zero to four decimals, then every one of them written.
-    const qint64 divisor = Potencias10[escala - EscalaImporte];
-    qint64 redondeada = mantisa / divisor;
-    if ((mantisa % divisor) * 2 >= divisor)
-        ++redondeada;
-    char cifrasTexto[32];
-    char *q = cifrasTexto + sizeof cifrasTexto;
-    for (int k = 0; k < EscalaImporte; ++k) {
-        *--q = char('0' + redondeada % 10);
-        redondeada /= 10;
-    }
-    *--q = '.';
-    do {
-        *--q = char('0' + redondeada % 10);
-        redondeada /= 10;
-    } while (redondeada != 0);
-    // A value that rounds to zero is written without its sign.
-    const bool cero = std::all_of(q, cifrasTexto + sizeof cifrasTexto, [](char c) { return c == '0' || c == '.'; });
-    if (negativo && !cero)
-        *--q = '-';
-    salida.largo = quint32(cifrasTexto + sizeof cifrasTexto - q);
-    propios.append(q, salida.largo);
+    salida.largo = quint32(Escribir(cifras->mantisa, cifras->decimales, texto));
+    propios.append(texto, salida.largo);
     return true;
 }
 
