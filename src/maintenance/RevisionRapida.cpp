@@ -7,12 +7,15 @@
 
 #include "ImportacionCampos.h"
 #include "RevisionCeldas.h"
+#include "RevisionRapida.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <system_error>
+#include <thread>
 
 namespace ModImportacion {
 
@@ -386,28 +389,44 @@ bool Rapida(const Plan::Columna &columna, const LibroExcel::HojaCompacta &hoja, 
     return Texto(campo, hoja.Texto(celda), propios, salida);
 }
 
-} // namespace
-
-Renglones Convertir(Catalogo catalogo, const LibroExcel::HojaCompacta &hoja)
+const Plan &PlanDe(Catalogo catalogo)
 {
-    static const Plan planArticulos(Catalogo::Articulos);
-    static const Plan planClientes(Catalogo::Clientes);
-    const Plan &plan = catalogo == Catalogo::Articulos ? planArticulos : planClientes;
+    static const Plan articulos(Catalogo::Articulos);
+    static const Plan clientes(Catalogo::Clientes);
+    return catalogo == Catalogo::Articulos ? articulos : clientes;
+}
+
+// What a stretch of rows gives besides its values, which it writes in
+// place from its first row's slot on, and its texts, which start at 0.
+struct Tramo {
+    qsizetype desde = 0;
+    qsizetype hasta = 0;
+    qsizetype guardados = 0; // rows whose values were written
+    std::string textos;
+    QList<qint32> filas;
+    QStringList errores;
+    qint32 procesados = 0;
+};
+
+// The rows [tramo.desde, tramo.hasta) of the sheet, their values from
+// 'valores' on (room for every row).
+void ConvertirTramo(const Plan &plan, const LibroExcel::HojaCompacta &hoja, Tramo &tramo, Valor *valores)
+{
     const qsizetype campos = plan.columnas.size();
     const qsizetype leidas = qMin(hoja.columnas.size(), campos);
-
-    Renglones renglones;
-    renglones.ancho = qsizetype(plan.fijos.size());
-    renglones.filas.reserve(hoja.Renglones());
-    renglones.valores.reserve(size_t(hoja.Renglones() * renglones.ancho));
+    const qsizetype renglones = tramo.hasta - tramo.desde;
+    tramo.filas.reserve(renglones);
     // Nearly all of the sheet's text is kept, and a number's text is short.
-    renglones.textos.reserve(hoja.textos.size() + size_t(hoja.Renglones() * renglones.ancho) * 4);
+    tramo.textos.reserve(size_t(double(hoja.textos.size()) * double(renglones) /
+                                double(qMax<qsizetype>(1, hoja.Renglones()))) +
+                         plan.fijos.size() * size_t(renglones) * 4);
 
     static const Celda ausente{};
     std::vector<Llenado> llenados(size_t(campos), Llenado::Vacia);
     std::vector<Salida> datos;
     std::string propios;
-    for (qsizetype i = 0; i < hoja.Renglones(); ++i) {
+    Valor *v = valores;
+    for (qsizetype i = tramo.desde; i < tramo.hasta; ++i) {
         bool vacio = true;
         for (qsizetype c = 0; c < leidas; ++c) {
             const Celda &celda = hoja.En(i, c);
@@ -419,7 +438,7 @@ Renglones Convertir(Catalogo catalogo, const LibroExcel::HojaCompacta &hoja)
         }
         if (vacio)
             continue;
-        ++renglones.procesados;
+        ++tramo.procesados;
         const qint32 fila = hoja.filas[i];
         datos = plan.fijos;
         propios.clear();
@@ -438,24 +457,104 @@ Renglones Convertir(Catalogo catalogo, const LibroExcel::HojaCompacta &hoja)
             if (valida)
                 salida = DeVariant(valor, propios);
             else
-                renglones.errores << error;
+                tramo.errores << error;
         }
         if (!valida)
             continue;
-        renglones.filas << fila;
+        tramo.filas << fila;
+        ++tramo.guardados;
         for (const Salida &salida : datos) {
-            Valor &v = renglones.valores.emplace_back();
-            v.tipo = salida.tipo;
+            *v = Valor();
+            v->tipo = salida.tipo;
             if (salida.tipo == Valor::Tipo::Entero) {
-                v.entero = salida.entero;
+                v->entero = salida.entero;
             } else if (salida.tipo == Valor::Tipo::Texto) {
-                v.desde = renglones.textos.size();
-                v.largo = salida.largo;
-                renglones.textos.append(salida.datos ? salida.datos : propios.data() + salida.propio, salida.largo);
+                v->desde = tramo.textos.size();
+                v->largo = salida.largo;
+                tramo.textos.append(salida.datos ? salida.datos : propios.data() + salida.propio, salida.largo);
             }
+            ++v;
         }
     }
-    return renglones;
+}
+
+} // namespace
+
+Renglones Convertir(Catalogo catalogo, const LibroExcel::HojaCompacta &hoja)
+{
+    // A few threads pay once each has some thousands of rows.
+    constexpr qsizetype RenglonesPorHilo = 8192;
+    constexpr qsizetype MasHilos = 4;
+    const qsizetype hilos = qBound<qsizetype>(1, qsizetype(std::thread::hardware_concurrency()), MasHilos);
+    return RevisionRapida::ConvertirEnTramos(catalogo, hoja, qMin(hilos, hoja.Renglones() / RenglonesPorHilo));
 }
 
 } // namespace ModImportacion
+
+namespace RevisionRapida {
+
+ModImportacion::Renglones ConvertirEnTramos(ModImportacion::Catalogo catalogo, const LibroExcel::HojaCompacta &hoja,
+                                            qsizetype tramos)
+{
+    using namespace ModImportacion;
+    const Plan &plan = PlanDe(catalogo);
+    const qsizetype n = hoja.Renglones();
+    tramos = qBound<qsizetype>(1, tramos, qMax<qsizetype>(1, n));
+    Renglones renglones;
+    renglones.ancho = qsizetype(plan.fijos.size());
+    const auto ancho = size_t(renglones.ancho);
+    // Room for every row, so that each stretch writes its values in place.
+    renglones.valores.resize(size_t(n) * ancho);
+
+    std::vector<Tramo> partes(static_cast<size_t>(tramos));
+    for (qsizetype t = 0; t < tramos; ++t) {
+        partes[size_t(t)].desde = n * t / tramos;
+        partes[size_t(t)].hasta = n * (t + 1) / tramos;
+    }
+    const auto convertir = [&](Tramo &tramo) {
+        ConvertirTramo(plan, hoja, tramo, renglones.valores.data() + size_t(tramo.desde) * ancho);
+    };
+    // The first stretch on this thread, each other on its own; one that
+    // gets no thread is checked here too.
+    {
+        std::vector<std::jthread> hilos;
+        hilos.reserve(partes.size());
+        for (size_t t = 1; t < partes.size(); ++t) {
+            try {
+                hilos.emplace_back(convertir, std::ref(partes[t]));
+            } catch (const std::system_error &) {
+                convertir(partes[t]);
+            }
+        }
+        convertir(partes[0]);
+    }
+
+    // Joined in sheet order: each stretch's values moved up to the end of
+    // the previous ones, its texts after theirs.
+    size_t textos = 0;
+    for (const Tramo &tramo : partes)
+        textos += tramo.textos.size();
+    renglones.textos.reserve(textos);
+    size_t guardados = 0;
+    for (Tramo &tramo : partes) {
+        const quint64 corrimiento = renglones.textos.size();
+        renglones.textos += tramo.textos;
+        Renglones::Valor *origen = renglones.valores.data() + size_t(tramo.desde) * ancho;
+        Renglones::Valor *destino = renglones.valores.data() + guardados * ancho;
+        const size_t cuantos = size_t(tramo.guardados) * ancho;
+        for (size_t k = 0; k < cuantos && (origen != destino || corrimiento != 0); ++k) {
+            Renglones::Valor v = origen[k];
+            if (v.tipo == Renglones::Valor::Tipo::Texto)
+                v.desde += corrimiento;
+            destino[k] = v;
+        }
+        guardados += size_t(tramo.guardados);
+        renglones.filas += tramo.filas;
+        renglones.errores += tramo.errores;
+        renglones.procesados += tramo.procesados;
+    }
+    renglones.valores.resize(guardados * ancho);
+    return renglones;
+}
+
+} // namespace RevisionRapida

@@ -3,6 +3,7 @@
 #include "maintenance/ImportacionCampos.h"
 #include "maintenance/ModImportacion.h"
 #include "maintenance/RevisionCeldas.h"
+#include "maintenance/RevisionRapida.h"
 #include "satcatalogs/LibroExcel.h"
 
 #include <QRandomGenerator>
@@ -75,9 +76,17 @@ void Comparar(const Renglones &rapida, const Renglones &referencia)
     QCOMPARE(QByteArray::fromStdString(rapida.textos), QByteArray::fromStdString(referencia.textos));
 }
 
+// Also cut into stretches checked on threads of their own: their rows,
+// errors and counts joined in sheet order.
 void CompararHoja(Catalogo catalogo, const LibroExcel::HojaCompacta &hoja)
 {
-    Comparar(Convertir(catalogo, hoja), RevisionCeldas::ConvertirPorCelda(catalogo, hoja));
+    const Renglones referencia = RevisionCeldas::ConvertirPorCelda(catalogo, hoja);
+    Comparar(Convertir(catalogo, hoja), referencia);
+    for (const qsizetype tramos : {2, 3, 7}) {
+        if (QTest::currentTestFailed())
+            return;
+        Comparar(RevisionRapida::ConvertirEnTramos(catalogo, hoja, tramos), referencia);
+    }
 }
 
 } // namespace
