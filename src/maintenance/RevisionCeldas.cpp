@@ -124,35 +124,47 @@ bool ConvertirCelda(const Campo &campo, const QVariant &celda, qint32 fila, QVar
     if (campo.mayusculas)
         texto = ModImportacion::CONVERTIRMAY(texto);
     if (campo.largo > 0 && texto.size() > campo.largo) {
-        error = Rechazo(fila, campo, Citado(texto) + u" tiene más de "_s + QString::number(campo.largo) +
-                                         u" caracteres"_s);
+        error =
+            Rechazo(fila, campo,
+                    Citado(texto) + u" tiene más de "_s + QString::number(campo.largo) + u" caracteres"_s);
         return false;
     }
     valor = texto;
     return true;
 }
 
-void Agregar(ModImportacion::Renglones &renglones, const QVariant &valor)
+ModImportacion::Renglones::Valor::Tipo Guardado(const QVariant &valor, qint64 *entero, QByteArray *bytes)
 {
-    using Valor = ModImportacion::Renglones::Valor;
-    Valor &v = renglones.valores.emplace_back();
+    using Tipo = ModImportacion::Renglones::Valor::Tipo;
     if (!valor.isValid())
-        return;
+        return Tipo::Nulo;
     if (valor.typeId() == QMetaType::Int) {
-        v.tipo = Valor::Tipo::Entero;
-        v.entero = valor.toInt();
-        return;
+        *entero = valor.toInt();
+        return Tipo::Entero;
     }
     QString texto = valor.toString();
     texto.remove(QChar::Null);
-    const QByteArray bytes = texto.toUtf8();
-    v.tipo = Valor::Tipo::Texto;
+    *bytes = texto.toUtf8();
+    return Tipo::Texto;
+}
+
+void Agregar(ModImportacion::Renglones &renglones, const QVariant &valor)
+{
+    ModImportacion::Renglones::Valor &v = renglones.valores.emplace_back();
+    QByteArray bytes;
+    qint64 entero = 0;
+    v.tipo = Guardado(valor, &entero, &bytes);
+    if (v.tipo == ModImportacion::Renglones::Valor::Tipo::Entero)
+        v.entero = entero;
+    if (v.tipo != ModImportacion::Renglones::Valor::Tipo::Texto)
+        return;
     v.desde = renglones.textos.size();
     v.largo = quint32(bytes.size());
     renglones.textos.append(bytes.constData(), size_t(bytes.size()));
 }
 
-ModImportacion::Renglones ConvertirPorCelda(ModImportacion::Catalogo catalogo, const LibroExcel::HojaCompacta &hoja)
+ModImportacion::Renglones ConvertirPorCelda(ModImportacion::Catalogo catalogo,
+                                            const LibroExcel::HojaCompacta &hoja)
 {
     const QList<Campo> &campos = Campos(catalogo);
     const QList<Destino> &destinos = Destinos(catalogo);

@@ -17,8 +17,12 @@ namespace RevisionCeldas {
 bool CeldaVacia(const QVariant &celda);
 
 // The cell as the column stores it, or false with the row's error line.
-bool ConvertirCelda(const ImportacionCampos::Campo &campo, const QVariant &celda, qint32 fila, QVariant &valor,
-                    QString &error);
+bool ConvertirCelda(const ImportacionCampos::Campo &campo, const QVariant &celda, qint32 fila,
+                    QVariant &valor, QString &error);
+
+// A checked value as the store step binds it: nothing, a whole number in
+// *entero, or a text's UTF-8 bytes without NUL characters in *bytes.
+ModImportacion::Renglones::Valor::Tipo Guardado(const QVariant &valor, qint64 *entero, QByteArray *bytes);
 
 // Appends a checked value as the store step binds it.
 void Agregar(ModImportacion::Renglones &renglones, const QVariant &valor);

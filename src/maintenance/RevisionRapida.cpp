@@ -10,6 +10,7 @@
 #include "RevisionRapida.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -39,20 +40,13 @@ struct Salida {
 Salida DeVariant(const QVariant &valor, std::string &propios)
 {
     Salida s;
-    if (!valor.isValid())
-        return s;
-    if (valor.typeId() == QMetaType::Int) {
-        s.tipo = Valor::Tipo::Entero;
-        s.entero = valor.toInt();
-        return s;
+    QByteArray bytes;
+    s.tipo = RevisionCeldas::Guardado(valor, &s.entero, &bytes);
+    if (s.tipo == Valor::Tipo::Texto) {
+        s.propio = propios.size();
+        s.largo = quint32(bytes.size());
+        propios.append(bytes.constData(), size_t(bytes.size()));
     }
-    QString texto = valor.toString();
-    texto.remove(QChar::Null);
-    const QByteArray bytes = texto.toUtf8();
-    s.tipo = Valor::Tipo::Texto;
-    s.propio = propios.size();
-    s.largo = quint32(bytes.size());
-    propios.append(bytes.constData(), size_t(bytes.size()));
     return s;
 }
 
@@ -61,7 +55,7 @@ Salida DeVariant(const QVariant &valor, std::string &propios)
 struct Plan {
     struct Columna {
         const Campo *campo = nullptr;
-        int destino = -1;     // -1: required in the sheet, never stored
+        int destino = -1;        // -1: required in the sheet, never stored
         bool vacioHecho = false; // false: an empty cell is the reference's to judge
         Salida vacio;
     };
@@ -125,10 +119,14 @@ Llenado Llenura(const LibroExcel::HojaCompacta &hoja, const Celda &celda)
     return Llenado::Vacia;
 }
 
-constexpr qint64 Potencias10[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000,
-                                  10000000000, 100000000000, 1000000000000, 10000000000000, 100000000000000,
-                                  1000000000000000, 10000000000000000, 100000000000000000,
-                                  1000000000000000000};
+// 10^0 .. 10^18.
+constexpr std::array<qint64, 19> Potencias10 = [] {
+    std::array<qint64, 19> p{};
+    p[0] = 1;
+    for (size_t i = 1; i < p.size(); ++i)
+        p[i] = p[i - 1] * 10;
+    return p;
+}();
 
 // mantisa / 10^decimales written out, "-0.05" for -5 and 2.
 size_t Escribir(qint64 mantisa, int decimales, char *texto)
@@ -166,8 +164,8 @@ std::optional<Cifras> CifrasCortas(double d)
 {
     if (std::fabs(d) < 1e9) {
         for (int k = 0; k <= 6; ++k) {
-            const double mantisa = std::nearbyint(d * double(Potencias10[k]));
-            if (mantisa / double(Potencias10[k]) == d)
+            const double mantisa = std::nearbyint(d * double(Potencias10[size_t(k)]));
+            if (mantisa / double(Potencias10[size_t(k)]) == d)
                 return Cifras{qint64(mantisa), k};
         }
     } else if (std::fabs(d) < 1e15 && std::trunc(d) == d) {
@@ -240,7 +238,7 @@ bool Importe(double d, std::string &propios, Salida &salida)
         return false;
     if (cifras->decimales > EscalaImporte) {
         // Half away from zero to four decimals, each of them then written.
-        const qint64 divisor = Potencias10[cifras->decimales - EscalaImporte];
+        const qint64 divisor = Potencias10[size_t(cifras->decimales - EscalaImporte)];
         const qint64 magnitud = cifras->mantisa < 0 ? -cifras->mantisa : cifras->mantisa;
         qint64 redondeada = magnitud / divisor;
         if ((magnitud % divisor) * 2 >= divisor)
@@ -257,7 +255,8 @@ bool Importe(double d, std::string &propios, Salida &salida)
 
 bool Entero(double d, Salida &salida)
 {
-    if (!(d >= std::numeric_limits<qint32>::min() && d <= std::numeric_limits<qint32>::max()) || std::trunc(d) != d)
+    if (!(d >= std::numeric_limits<qint32>::min() && d <= std::numeric_limits<qint32>::max()) ||
+        std::trunc(d) != d)
         return false;
     salida.tipo = Valor::Tipo::Entero;
     salida.entero = qint32(d);
@@ -471,7 +470,8 @@ void ConvertirTramo(const Plan &plan, const LibroExcel::HojaCompacta &hoja, Tram
             } else if (salida.tipo == Valor::Tipo::Texto) {
                 v->desde = tramo.textos.size();
                 v->largo = salida.largo;
-                tramo.textos.append(salida.datos ? salida.datos : propios.data() + salida.propio, salida.largo);
+                tramo.textos.append(salida.datos ? salida.datos : propios.data() + salida.propio,
+                                    salida.largo);
             }
             ++v;
         }
@@ -486,15 +486,16 @@ Renglones Convertir(Catalogo catalogo, const LibroExcel::HojaCompacta &hoja)
     constexpr qsizetype RenglonesPorHilo = 8192;
     constexpr qsizetype MasHilos = 4;
     const qsizetype hilos = qBound<qsizetype>(1, qsizetype(std::thread::hardware_concurrency()), MasHilos);
-    return RevisionRapida::ConvertirEnTramos(catalogo, hoja, qMin(hilos, hoja.Renglones() / RenglonesPorHilo));
+    return RevisionRapida::ConvertirEnTramos(catalogo, hoja,
+                                             qMin(hilos, hoja.Renglones() / RenglonesPorHilo));
 }
 
 } // namespace ModImportacion
 
 namespace RevisionRapida {
 
-ModImportacion::Renglones ConvertirEnTramos(ModImportacion::Catalogo catalogo, const LibroExcel::HojaCompacta &hoja,
-                                            qsizetype tramos)
+ModImportacion::Renglones ConvertirEnTramos(ModImportacion::Catalogo catalogo,
+                                            const LibroExcel::HojaCompacta &hoja, qsizetype tramos)
 {
     using namespace ModImportacion;
     const Plan &plan = PlanDe(catalogo);

@@ -8,7 +8,7 @@
 // it all here. Convertir picks the number by the sheet's size.
 namespace RevisionRapida {
 
-ModImportacion::Renglones ConvertirEnTramos(ModImportacion::Catalogo catalogo, const LibroExcel::HojaCompacta &hoja,
-                                            qsizetype tramos);
+ModImportacion::Renglones ConvertirEnTramos(ModImportacion::Catalogo catalogo,
+                                            const LibroExcel::HojaCompacta &hoja, qsizetype tramos);
 
 } // namespace RevisionRapida

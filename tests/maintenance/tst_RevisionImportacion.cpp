@@ -61,15 +61,16 @@ void Comparar(const Renglones &rapida, const Renglones &referencia)
         for (qsizetype c = 0; c < referencia.ancho; ++c) {
             const Renglones::Valor &a = rapida.En(r, c);
             const Renglones::Valor &b = referencia.En(r, c);
-            const QByteArray donde = "renglón " + QByteArray::number(r) + ", columna " + QByteArray::number(c);
+            const QByteArray donde =
+                "renglón " + QByteArray::number(r) + ", columna " + QByteArray::number(c);
             QVERIFY2(a.tipo == b.tipo, donde.constData());
             if (b.tipo == Renglones::Valor::Tipo::Entero)
                 QVERIFY2(a.entero == b.entero, donde.constData());
             if (b.tipo == Renglones::Valor::Tipo::Texto) {
                 const std::string_view ta = rapida.Texto(a);
                 const std::string_view tb = referencia.Texto(b);
-                const QByteArray mensaje = donde + ": " + QByteArray(ta.data(), qsizetype(ta.size())) + " <> " +
-                                           QByteArray(tb.data(), qsizetype(tb.size()));
+                const QByteArray mensaje = donde + ": " + QByteArray(ta.data(), qsizetype(ta.size())) +
+                                           " <> " + QByteArray(tb.data(), qsizetype(tb.size()));
                 QVERIFY2(ta == tb, mensaje.constData());
             }
         }
@@ -295,8 +296,19 @@ void tst_RevisionImportacion::hojaMezclada()
         hoja.columnas << int(c);
     const auto ancho = size_t(hoja.columnas.size());
     using namespace std::string_view_literals;
-    const std::string_view textos[] = {""sv,  "  "sv,  "A1"sv,  "a  b"sv, "caf\xc3\xa9"sv,  "\xff\xfe"sv,   " \xc2\xa0"sv,
-                                       "X\0Y"sv, "XAXX010101000"sv, "12"sv, "1.5"sv, "abc"sv, "B\xe2\x80\x99s"sv};
+    const std::string_view textos[] = {""sv,
+                                       "  "sv,
+                                       "A1"sv,
+                                       "a  b"sv,
+                                       "caf\xc3\xa9"sv,
+                                       "\xff\xfe"sv,
+                                       " \xc2\xa0"sv,
+                                       "X\0Y"sv,
+                                       "XAXX010101000"sv,
+                                       "12"sv,
+                                       "1.5"sv,
+                                       "abc"sv,
+                                       "B\xe2\x80\x99s"sv};
     QRandomGenerator azar(59u);
     for (qint32 r = 0; r < 300; ++r) {
         hoja.filas << r + 2;
