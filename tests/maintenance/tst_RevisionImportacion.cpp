@@ -1,6 +1,5 @@
 #include "Pruebas.h"
 
-#include "maintenance/ImportacionCampos.h"
 #include "maintenance/ModImportacion.h"
 #include "maintenance/RevisionCeldas.h"
 #include "maintenance/RevisionRapida.h"
