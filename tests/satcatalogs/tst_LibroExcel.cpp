@@ -52,6 +52,34 @@ QStringList Filas(const LibroExcel::Hoja &hoja)
     return filas;
 }
 
+// Where the sheet read for a bulk import differs from the whole reading
+// compacted, cell by cell; empty when it does not.
+QString DiferenciaCompacta(const LibroExcel &libro, const QString &nombre, const QStringList &columnas)
+{
+    const std::optional<LibroExcel::HojaCompacta> directa = libro.LeerHojaCompacta(nombre, columnas);
+    const std::optional<LibroExcel::Hoja> hoja = libro.LeerHoja(nombre, columnas);
+    if (!hoja || !directa)
+        return hoja || directa ? u"leída solo por una lectura"_s : QString();
+    const LibroExcel::HojaCompacta esperada = LibroExcel::Compactar(*hoja, columnas);
+    if (directa->nombre != esperada.nombre || directa->cabecera != esperada.cabecera)
+        return u"nombre o cabecera: "_s + directa->cabecera.join(u',');
+    if (directa->columnas != esperada.columnas || directa->filas != esperada.filas ||
+        directa->celdas.size() != esperada.celdas.size())
+        return u"filas: "_s + QString::number(directa->Renglones()) + u" en vez de "_s +
+               QString::number(esperada.Renglones());
+    using Tipo = LibroExcel::HojaCompacta::Celda::Tipo;
+    for (qsizetype r = 0; r < esperada.Renglones(); ++r)
+        for (qsizetype c = 0; c < esperada.columnas.size(); ++c) {
+            const auto &a = directa->En(r, c);
+            const auto &b = esperada.En(r, c);
+            if (a.tipo != b.tipo || (a.tipo == Tipo::Numero && a.numero != b.numero) ||
+                (a.tipo == Tipo::Texto && directa->Texto(a) != esperada.Texto(b)))
+                return u"celda %1,%2: "_s.arg(r).arg(c) + directa->Valor(a).toString() + u" en vez de "_s +
+                       esperada.Valor(b).toString();
+        }
+    return {};
+}
+
 QString Fixture()
 {
     return RutasFuentes::Pruebas() + u"/satcatalogs/libros/muestra.xls"_s;
@@ -132,6 +160,14 @@ void tst_LibroExcel::mismoContenido()
     QVERIFY(vacia->filas.isEmpty());
 
     QVERIFY(!libro.LeerHoja(u"c_Pais"_s));
+
+    // The reading for a bulk import gives the same cells, a column asked
+    // twice or missing included.
+    const QStringList columnas{u"descripcion"_s, u"NoEsta"_s, u"c_formapago"_s, u"Descripcion"_s, u"notas"_s};
+    for (const QString &hoja : libro.Hojas())
+        QCOMPARE(DiferenciaCompacta(libro, hoja, columnas), QString());
+    QCOMPARE(DiferenciaCompacta(libro, u"c_moneda"_s, {u"DECIMALES"_s, u"C_MONEDA"_s}), QString());
+    QVERIFY(!libro.LeerHojaCompacta(u"c_Pais"_s, columnas));
 }
 
 void tst_LibroExcel::rechazados_data()
@@ -256,6 +292,45 @@ void tst_LibroExcel::xmlDeLaHoja_data()
     QTest::newRow("UTF-8 roto") << QByteArray("<row r=\"2\"><c r=\"A2\" t=\"str\"><v>\xC3(</v></c></row>")
                                 << QStringList();
     QTest::newRow("fila 0") << QByteArray("<row r=\"0\"><c r=\"A1\"><v>1</v></c></row>") << QStringList();
+    QTest::newRow("fila tras el límite")
+        << QByteArray("<row r=\"1048577\"><c r=\"A1048577\"><v>1</v></c></row>") << QStringList();
+    QTest::newRow("filas desordenadas")
+        << QByteArray("<row r=\"3\"><c r=\"A3\"><v>3</v></c></row><row r=\"2\"><c r=\"B2\"><v>2</v></c></row>")
+        << QStringList{u"-|n:2"_s, u"n:3|-"_s};
+    QTest::newRow("fila repetida")
+        << QByteArray("<row r=\"2\"><c r=\"A2\"><v>1</v></c></row><row r=\"2\"><c r=\"B2\"><v>2</v></c></row>")
+        << QStringList{u"n:1|n:2"_s};
+    QTest::newRow("celda de otra fila")
+        << QByteArray("<row r=\"2\"><c r=\"A2\"><v>1</v></c><c r=\"B3\"><v>2</v></c></row>")
+        << QStringList{u"n:1|-"_s, u"-|n:2"_s};
+    QTest::newRow("celda repetida, la última vale")
+        << QByteArray("<row r=\"2\"><c r=\"B2\"><v>1</v></c><c r=\"A2\"><v>2</v></c><c r=\"B2\"><v>3</v></c></row>")
+        << QStringList{u"n:2|n:3"_s};
+    QTest::newRow("fila vacía y fila sin referencia")
+        << QByteArray("<row r=\"2\"/><row><c><v>5</v></c><c t=\"inlineStr\"/></row>")
+        << QStringList{u"-|-"_s, u"n:5|-"_s};
+    QTest::newRow("comentario entre filas")
+        << QByteArray("<row r=\"2\"><c r=\"A2\"><v>1</v></c></row><!-- x --><row r=\"3\"><c r=\"B3\"><v>2</v></c></row>")
+        << QStringList{u"n:1|-"_s, u"-|n:2"_s};
+    QTest::newRow("texto entre celdas")
+        << QByteArray("<row r=\"2\"><c r=\"A2\"><v>1</v></c>x<c r=\"B2\"><v>2</v></c></row>")
+        << QStringList{u"n:1|n:2"_s};
+    QTest::newRow("acentos, referencias y varios textos")
+        << QByteArray("<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>Peña &amp; hijos</t> <t> y más</t></is></c>"
+                      "<c r=\"B2\" t=\"str\"><v>&#49;</v></c></row>")
+        << QStringList{u"t:Peña & hijos y más|t:1"_s};
+    QTest::newRow("fórmula, estilo y otros atributos")
+        << QByteArray("<row r=\"2\" spans=\"1:2\" ht=\"15\"><c r=\"A2\" s=\"1\"><f>B2*2</f><v>4</v></c>"
+                      "<c r=\"B2\" s=\"2\" t=\"n\"><f t=\"shared\" si=\"0\"/><v>2</v></c></row>")
+        << QStringList{u"n:4|n:2"_s};
+    QTest::newRow("blancos en las etiquetas")
+        << QByteArray("<row r = \"2\" >\n <c r='A2' ><v >1</v ></c\t></row >") << QStringList{u"n:1|-"_s};
+    QTest::newRow("valor dos veces") << QByteArray("<row r=\"2\"><c r=\"A2\"><v>1</v><v>x</v></c></row>")
+                                     << QStringList{u"t:x|-"_s};
+    QTest::newRow("columna más allá de XFD")
+        << QByteArray("<row r=\"2\"><c r=\"XFE2\"><v>1</v></c></row>") << QStringList();
+    QTest::newRow("fin de fila que no cierra")
+        << QByteArray("<row r=\"2\"><c r=\"A2\"><v>1</v></c></c></row>") << QStringList();
 }
 
 void tst_LibroExcel::xmlDeLaHoja()
@@ -273,6 +348,10 @@ void tst_LibroExcel::xmlDeLaHoja()
     QCOMPARE(hoja ? Filas(*hoja) : QStringList(), filas);
     if (hoja)
         QCOMPARE(hoja->cabecera.mid(0, 2), (QStringList{u"A"_s, u"B"_s}));
+    // The reading for a bulk import finds the same cells, whether it reads
+    // the document itself or leaves it to the whole reading.
+    for (const QStringList &columnas : {QStringList{u"A"_s, u"B"_s}, QStringList{u"b"_s, u"C"_s, u"a"_s, u"B"_s}})
+        QCOMPARE(DiferenciaCompacta(libro, u"Hoja"_s, columnas), QString());
 }
 
 KANTELO_PRUEBA(tst_LibroExcel)

@@ -1,0 +1,578 @@
+#include "CeldasXlsx.h"
+
+#include "EscanerXml.h"
+
+#include <QString>
+
+#include <charconv>
+#include <cstring>
+
+namespace CeldasXlsx {
+
+std::optional<int> IndiceDeBytes(QByteArrayView texto)
+{
+    if (texto.isEmpty() || texto.size() > 9)
+        return std::nullopt;
+    int n = 0;
+    for (const char c : texto) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        n = n * 10 + (c - '0');
+    }
+    return n;
+}
+
+std::optional<double> NumeroDeBytes(QByteArrayView texto)
+{
+    if (texto.isEmpty() || texto.size() > 24)
+        return std::nullopt;
+    qsizetype i = texto[0] == '-' ? 1 : 0;
+    bool cifras = false;
+    bool punto = false;
+    for (qsizetype k = i; k < texto.size(); ++k) {
+        const char c = texto[k];
+        if (c >= '0' && c <= '9')
+            cifras = true;
+        else if (c == '.' && !punto)
+            punto = true;
+        else
+            return std::nullopt;
+    }
+    if (!cifras || texto[i] == '.' || texto.back() == '.')
+        return std::nullopt;
+    double numero = 0;
+    const auto [fin, error] = std::from_chars(texto.data(), texto.data() + texto.size(), numero);
+    if (error != std::errc() || fin != texto.data() + texto.size())
+        return std::nullopt;
+    return numero;
+}
+
+} // namespace CeldasXlsx
+
+namespace {
+
+using Celda = LibroExcel::HojaCompacta::Celda;
+
+// What a byte is to this reader, looked up rather than compared.
+enum Clase : quint8 {
+    Otra = 0,
+    Sencilla = 1,  // taken in text as it is
+    DeNombre = 2,  // may go on a name
+    Inicial = 4,   // may start a name
+    Separador = 8, // a blank between a tag's parts
+};
+
+struct Clases {
+    quint8 de[256] = {};
+    constexpr Clases()
+    {
+        for (int c = 0x20; c < 0x7F; ++c)
+            if (c != '&' && c != '<' && c != '>')
+                de[c] |= Sencilla;
+        for (int c = 'A'; c <= 'Z'; ++c)
+            de[c] |= DeNombre | Inicial;
+        for (int c = 'a'; c <= 'z'; ++c)
+            de[c] |= DeNombre | Inicial;
+        de[int('_')] |= DeNombre | Inicial;
+        for (int c = '0'; c <= '9'; ++c)
+            de[c] |= DeNombre;
+        de[int('-')] |= DeNombre;
+        de[int('.')] |= DeNombre;
+        de[int(':')] |= DeNombre;
+        for (const char c : {' ', '\t', '\n', '\r'})
+            de[int(c)] |= Separador;
+    }
+    bool Es(char c, Clase clase) const { return de[static_cast<unsigned char>(c)] & clase; }
+};
+
+constexpr Clases Tabla;
+
+// A cell's value as its children give it: a view into the part when it is
+// one run that needs nothing resolved, else gathered here.
+class Valor {
+public:
+    void Reiniciar()
+    {
+        m_vista = {};
+        m_propio.truncate(0); // its room kept for the next cell
+        m_enPropio = false;
+        m_piezas = 0;
+    }
+
+    // False when the characters are not the plain kind this reader judges.
+    bool Agregar(QByteArrayView crudo, bool sencillo, bool guardar)
+    {
+        if (!sencillo && !EscanerXml::TextoLegible(crudo))
+            return false;
+        if (!guardar)
+            return true;
+        if (m_piezas++ == 0 && sencillo) {
+            m_vista = crudo;
+            return true;
+        }
+        if (!m_enPropio) {
+            m_propio.append(m_vista);
+            m_enPropio = true;
+        }
+        if (sencillo)
+            m_propio.append(crudo);
+        else
+            EscanerXml::Resolver(crudo, m_propio);
+        return true;
+    }
+
+    QByteArrayView Texto() const { return m_enPropio ? QByteArrayView(m_propio) : m_vista; }
+
+private:
+    QByteArrayView m_vista;
+    QByteArray m_propio;
+    bool m_enPropio = false;
+    int m_piezas = 0;
+};
+
+enum class Etiqueta { Abierta, Vacia, Rota };
+
+class Lector {
+public:
+    Lector(QByteArrayView filas, const EscanerXml &prefijos, std::span<const CeldasXlsx::Cadena> cadenas,
+           LibroExcel::HojaCompacta &hoja)
+        : m_inicio(filas.data()), m_p(filas.data()), m_fin(filas.data() + filas.size()), m_prefijos(prefijos),
+          m_cadenas(cadenas), m_hoja(hoja)
+    {
+        const QList<int> &columnas = hoja.columnas;
+        for (qsizetype j = 0; j < columnas.size(); ++j) {
+            const int c = columnas[j];
+            if (c < 0)
+                continue;
+            if (size_t(c) >= m_destinos.size())
+                m_destinos.resize(size_t(c) + 1, -1);
+            if (m_destinos[size_t(c)] < 0)
+                m_destinos[size_t(c)] = int(j);
+            else
+                m_copias.push_back({size_t(j), size_t(m_destinos[size_t(c)])});
+        }
+    }
+
+    // The rows up to the end tag of sheetData; where it starts, or nothing.
+    std::optional<qsizetype> Filas()
+    {
+        int fila = -1;
+        for (;;) {
+            if (!EntreEtiquetas() || m_fin - m_p < 2)
+                return std::nullopt;
+            if (m_p[1] == '/') {
+                const qsizetype cierre = m_p - m_inicio;
+                if (!Cerrar("sheetData"))
+                    return std::nullopt;
+                return cierre;
+            }
+            ++m_p;
+            if (Nombre() != "row")
+                return std::nullopt;
+            QByteArrayView r;
+            QByteArrayView nada;
+            const Etiqueta etiqueta = Atributos(r, nada);
+            if (etiqueta == Etiqueta::Rota)
+                return std::nullopt;
+            int siguiente = fila + 1;
+            if (!r.isEmpty() && !Numero(r, siguiente))
+                return std::nullopt;
+            // A row again or out of order is merged with its earlier cells:
+            // the general reading does that.
+            if (siguiente <= fila || siguiente >= LibroExcel::FilasMaximas)
+                return std::nullopt;
+            fila = siguiente;
+            if (etiqueta == Etiqueta::Abierta && !Celdas(fila))
+                return std::nullopt;
+        }
+    }
+
+private:
+    // Only blanks between elements; a comment, an instruction or other
+    // text is for the general reading.
+    bool EntreEtiquetas()
+    {
+        while (m_p < m_fin && (*m_p == ' ' || *m_p == '\n' || *m_p == '\t'))
+            ++m_p;
+        return m_p < m_fin && *m_p == '<';
+    }
+
+    bool Blancos()
+    {
+        const char *antes = m_p;
+        while (m_p < m_fin && Tabla.Es(*m_p, Separador))
+            ++m_p;
+        return m_p != antes;
+    }
+
+    // A name as XML has it, of at most one colon with text on both sides;
+    // empty when there is none.
+    QByteArrayView Nombre()
+    {
+        const char *inicio = m_p;
+        if (m_p >= m_fin || !Tabla.Es(*m_p, Inicial))
+            return {};
+        const char *dos = nullptr;
+        for (++m_p; m_p < m_fin && Tabla.Es(*m_p, DeNombre); ++m_p)
+            if (*m_p == ':') {
+                if (dos)
+                    return {};
+                dos = m_p;
+            }
+        if (dos && dos + 1 == m_p)
+            return {};
+        return QByteArrayView(inicio, m_p - inicio);
+    }
+
+    // At "</": the end tag of that name.
+    bool Cerrar(QByteArrayView nombre)
+    {
+        if (m_fin - m_p < 2 || m_p[0] != '<' || m_p[1] != '/')
+            return false;
+        m_p += 2;
+        if (Nombre() != nombre)
+            return false;
+        Blancos();
+        if (m_p >= m_fin || *m_p != '>')
+            return false;
+        ++m_p;
+        return true;
+    }
+
+    // The attributes after a start tag's name, up to its end; r and t when
+    // present. Declarations, references and characters past plain ASCII
+    // are for the general reading.
+    Etiqueta Atributos(QByteArrayView &r, QByteArrayView &t)
+    {
+        QByteArrayView vistos[8];
+        int cuantos = 0;
+        for (;;) {
+            const bool blanco = Blancos();
+            if (m_p >= m_fin)
+                return Etiqueta::Rota;
+            if (*m_p == '>') {
+                ++m_p;
+                return Etiqueta::Abierta;
+            }
+            if (*m_p == '/') {
+                if (m_fin - m_p < 2 || m_p[1] != '>')
+                    return Etiqueta::Rota;
+                m_p += 2;
+                return Etiqueta::Vacia;
+            }
+            const QByteArrayView nombre = Nombre();
+            if (!blanco || nombre.isEmpty() || cuantos == 8 || nombre.startsWith("xmlns") ||
+                !m_prefijos.PrefijoDeclarado(nombre))
+                return Etiqueta::Rota;
+            Blancos();
+            if (m_p >= m_fin || *m_p != '=')
+                return Etiqueta::Rota;
+            ++m_p;
+            Blancos();
+            if (m_p >= m_fin || (*m_p != '"' && *m_p != '\''))
+                return Etiqueta::Rota;
+            const char comilla = *m_p++;
+            const char *inicio = m_p;
+            while (m_p < m_fin && *m_p != comilla && Tabla.Es(*m_p, Sencilla))
+                ++m_p;
+            if (m_p >= m_fin || *m_p != comilla)
+                return Etiqueta::Rota;
+            const QByteArrayView valor(inicio, m_p - inicio);
+            ++m_p;
+            for (int i = 0; i < cuantos; ++i)
+                if (vistos[i] == nombre)
+                    return Etiqueta::Rota;
+            vistos[cuantos++] = nombre;
+            if (nombre == "r")
+                r = valor;
+            else if (nombre == "t")
+                t = valor;
+        }
+    }
+
+    // Character data up to the next tag; 'sencillo' when it is taken as it is.
+    bool Texto(QByteArrayView &crudo, bool &sencillo)
+    {
+        const char *inicio = m_p;
+        bool todo = true;
+        while (m_p < m_fin && *m_p != '<') {
+            todo &= Tabla.Es(*m_p, Sencilla);
+            ++m_p;
+        }
+        crudo = QByteArrayView(inicio, m_p - inicio);
+        sencillo = todo;
+        return m_p < m_fin;
+    }
+
+    // A row number of its plain form ("12"), from 0.
+    static bool Numero(QByteArrayView cifras, int &fila)
+    {
+        if (cifras.isEmpty() || cifras.size() > 7 || cifras[0] < '1' || cifras[0] > '9')
+            return false;
+        int n = 0;
+        for (const char c : cifras) {
+            if (c < '0' || c > '9')
+                return false;
+            n = n * 10 + (c - '0');
+        }
+        if (n > LibroExcel::FilasMaximas)
+            return false;
+        fila = n - 1;
+        return true;
+    }
+
+    // A reference of its plain form ("AB12") in that row; its column from 0.
+    static bool Referencia(QByteArrayView referencia, int fila, int &columna)
+    {
+        qsizetype i = 0;
+        int c = 0;
+        for (; i < referencia.size() && referencia[i] >= 'A' && referencia[i] <= 'Z'; ++i)
+            c = c * 26 + (referencia[i] - 'A' + 1);
+        int enFila = -1;
+        if (i == 0 || i > 3 || c > LibroExcel::ColumnasMaximas || !Numero(referencia.sliced(i), enFila) ||
+            enFila != fila)
+            return false;
+        columna = c - 1;
+        return true;
+    }
+
+    // An element of text only (<v>, <t>, <f>), just after its name.
+    bool ElementoDeTexto(QByteArrayView nombre, bool guardar)
+    {
+        QByteArrayView nada, tambien;
+        const Etiqueta etiqueta = Atributos(nada, tambien);
+        if (etiqueta != Etiqueta::Abierta)
+            return etiqueta == Etiqueta::Vacia && (!guardar || m_valor.Agregar({}, true, true));
+        QByteArrayView crudo;
+        bool sencillo = true;
+        return Texto(crudo, sencillo) && m_valor.Agregar(crudo, sencillo, guardar) && Cerrar(nombre);
+    }
+
+    // The cells of a row, up to its end tag.
+    bool Celdas(int fila)
+    {
+        const size_t ancho = size_t(m_hoja.columnas.size());
+        const size_t inicio = m_hoja.celdas.size();
+        bool alguna = false;
+        if (fila > 0) {
+            if (fila == 2)
+                Reservar();
+            m_hoja.celdas.resize(inicio + ancho);
+        }
+        int columna = -1;
+        for (;;) {
+            if (!EntreEtiquetas() || m_fin - m_p < 2)
+                return false;
+            if (m_p[1] == '/') {
+                if (!Cerrar("row"))
+                    return false;
+                break;
+            }
+            ++m_p;
+            if (Nombre() != "c")
+                return false;
+            QByteArrayView r, t;
+            const Etiqueta etiqueta = Atributos(r, t);
+            if (etiqueta == Etiqueta::Rota)
+                return false;
+            int siguiente = columna + 1;
+            if (!r.isEmpty() && !Referencia(r, fila, siguiente))
+                return false;
+            // A cell again or to the left: the general reading keeps the last.
+            if (siguiente <= columna || siguiente >= LibroExcel::ColumnasMaximas)
+                return false;
+            columna = siguiente;
+            const int destino =
+                fila > 0 && size_t(columna) < m_destinos.size() ? m_destinos[size_t(columna)] : -1;
+            if (etiqueta == Etiqueta::Vacia)
+                continue;
+            bool hayValor = false;
+            bool enriquecido = false;
+            if (!Contenido(destino >= 0, hayValor, enriquecido))
+                return false;
+            if (!hayValor || destino < 0)
+                continue;
+            if (!Poner(m_hoja.celdas[inicio + size_t(destino)], t, enriquecido))
+                return false;
+            alguna = true;
+        }
+        if (fila == 0)
+            return true;
+        if (!alguna) {
+            m_hoja.celdas.resize(inicio);
+            return true;
+        }
+        for (const auto &[a, de] : m_copias)
+            m_hoja.celdas[inicio + a] = m_hoja.celdas[inicio + de];
+        m_hoja.filas << qint32(fila + 1);
+        return true;
+    }
+
+    // A cell's children up to its end tag: the last <v> or <is> gives its value.
+    bool Contenido(bool guardar, bool &hayValor, bool &enriquecido)
+    {
+        for (;;) {
+            if (!EntreEtiquetas() || m_fin - m_p < 2)
+                return false;
+            if (m_p[1] == '/')
+                return Cerrar("c");
+            ++m_p;
+            const QByteArrayView nombre = Nombre();
+            if (nombre == "v") {
+                m_valor.Reiniciar();
+                if (!ElementoDeTexto(nombre, guardar))
+                    return false;
+                hayValor = true;
+                enriquecido = false;
+            } else if (nombre == "is") {
+                m_valor.Reiniciar();
+                if (!Runs(guardar))
+                    return false;
+                hayValor = true;
+                enriquecido = true;
+            } else if (nombre == "f") {
+                if (!ElementoDeTexto(nombre, false))
+                    return false;
+            } else {
+                return false;
+            }
+        }
+    }
+
+    // The <t> runs of an <is>, just after its name, joined.
+    bool Runs(bool guardar)
+    {
+        QByteArrayView nada, tambien;
+        const Etiqueta etiqueta = Atributos(nada, tambien);
+        if (etiqueta != Etiqueta::Abierta)
+            return etiqueta == Etiqueta::Vacia;
+        for (;;) {
+            if (!EntreEtiquetas() || m_fin - m_p < 2)
+                return false;
+            if (m_p[1] == '/')
+                return Cerrar("is");
+            ++m_p;
+            const QByteArrayView nombre = Nombre();
+            if (nombre != "t" || !ElementoDeTexto(nombre, guardar))
+                return false;
+        }
+    }
+
+    // The value of a kept cell by its type, as the general reading types it.
+    bool Poner(Celda &celda, QByteArrayView tipo, bool enriquecido)
+    {
+        const QByteArrayView texto = m_valor.Texto();
+        if (tipo == "s") {
+            const std::optional<int> indice = CeldasXlsx::IndiceDeBytes(texto);
+            if (!indice || enriquecido)
+                return false;
+            celda.tipo = Celda::Tipo::Texto;
+            if (size_t(*indice) < m_cadenas.size()) {
+                celda.desde = m_cadenas[size_t(*indice)].desde;
+                celda.largo = m_cadenas[size_t(*indice)].largo;
+            } else {
+                celda.desde = 0;
+                celda.largo = 0;
+            }
+            return true;
+        }
+        if (tipo != "inlineStr" && tipo != "str" && tipo != "e" && tipo != "d") {
+            if (const std::optional<double> numero = CeldasXlsx::NumeroDeBytes(texto)) {
+                celda.tipo = Celda::Tipo::Numero;
+                celda.numero = *numero;
+                return true;
+            }
+            bool ok = false;
+            const double numero = QString::fromUtf8(texto).toDouble(&ok);
+            if (ok) {
+                celda.tipo = Celda::Tipo::Numero;
+                celda.numero = numero;
+                return true;
+            }
+        }
+        celda.tipo = Celda::Tipo::Texto;
+        celda.desde = m_hoja.textos.size();
+        celda.largo = quint32(texto.size());
+        m_hoja.textos.append(texto.data(), size_t(texto.size()));
+        return true;
+    }
+
+    // Room for the rows to come, judged by the first one's bytes.
+    void Reservar()
+    {
+        const double porFila = double(m_p - m_inicio);
+        const double restantes = double(m_fin - m_p);
+        const auto filas = size_t(restantes / qMax(porFila / 2, 16.0) * 1.1) + 1;
+        m_hoja.celdas.reserve(m_hoja.celdas.size() + filas * size_t(m_hoja.columnas.size()));
+        m_hoja.filas.reserve(qsizetype(filas));
+        m_hoja.textos.reserve(m_hoja.textos.size() + size_t(restantes / 8));
+    }
+
+    const char *m_inicio;
+    const char *m_p;
+    const char *m_fin;
+    const EscanerXml &m_prefijos;
+    std::span<const CeldasXlsx::Cadena> m_cadenas;
+    LibroExcel::HojaCompacta &m_hoja;
+    std::vector<int> m_destinos; // the chosen column of each sheet column, -1 none
+    std::vector<std::pair<size_t, size_t>> m_copias; // a column chosen twice: where, from where
+    Valor m_valor;
+};
+
+// Whether the document around the rows (the part with sheetData emptied)
+// is read alike here and by the general reading, with no row or cell in it.
+bool Entorno(QByteArrayView documento)
+{
+    EscanerXml xml(documento);
+    for (;;) {
+        switch (xml.Siguiente()) {
+        case EscanerXml::Evento::FinDocumento:
+            return true;
+        case EscanerXml::Evento::Desconocido:
+            return false;
+        case EscanerXml::Evento::Inicio:
+            if (xml.Nombre() == "row" || xml.Nombre() == "c")
+                return false;
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+} // namespace
+
+bool CeldasXlsx::Leer(QByteArrayView parte, std::span<const Cadena> cadenas, LibroExcel::HojaCompacta &hoja)
+{
+    // Before sheetData nothing but elements: its first start tag is then
+    // the one the reading meets.
+    const qsizetype hojaDatos = parte.indexOf("<sheetData");
+    if (hojaDatos < 0 || hojaDatos + 10 >= parte.size() ||
+        (!Tabla.Es(parte[hojaDatos + 10], Separador) && parte[hojaDatos + 10] != '>'))
+        return false;
+    const QByteArrayView antes = parte.first(hojaDatos);
+    const qsizetype declaracion = antes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+    if (antes.contains("<!") || antes.indexOf("<?", declaracion + 1) >= 0 || antes.contains(":sheetData"))
+        return false;
+    const qsizetype mayor = parte.indexOf('>', hojaDatos);
+    if (mayor < 0 || parte[mayor - 1] == '/')
+        return false;
+    const QByteArrayView cabeza = parte.first(mayor + 1);
+    EscanerXml previo(cabeza);
+    for (;;) {
+        const EscanerXml::Evento evento = previo.Siguiente();
+        if (evento == EscanerXml::Evento::Inicio && previo.Nombre() == "sheetData")
+            break;
+        if (evento == EscanerXml::Evento::Desconocido || evento == EscanerXml::Evento::FinDocumento ||
+            (evento == EscanerXml::Evento::Inicio && (previo.Nombre() == "row" || previo.Nombre() == "c")))
+            return false;
+    }
+
+    Lector lector(parte.sliced(cabeza.size()), previo, cadenas, hoja);
+    const std::optional<qsizetype> cierre = lector.Filas();
+    if (!cierre)
+        return false;
+    QByteArray entorno = cabeza.toByteArray();
+    entorno.append(parte.sliced(cabeza.size() + *cierre));
+    return Entorno(entorno);
+}
