@@ -134,10 +134,9 @@ enum class Etiqueta { Abierta, Vacia, Rota };
 
 class Lector {
 public:
-    Lector(QByteArrayView filas, const EscanerXml &prefijos, std::span<const CeldasXlsx::Cadena> cadenas,
-           LibroExcel::HojaCompacta &hoja)
-        : m_inicio(filas.data()), m_p(filas.data()), m_fin(filas.data() + filas.size()), m_prefijos(prefijos),
-          m_cadenas(cadenas), m_hoja(hoja)
+    Lector(const EscanerXml &prefijos, std::span<const CeldasXlsx::Cadena> cadenas, LibroExcel::HojaCompacta &hoja,
+           qint64 total)
+        : m_prefijos(prefijos), m_cadenas(cadenas), m_hoja(hoja), m_total(total)
     {
         const QList<int> &columnas = hoja.columnas;
         for (qsizetype j = 0; j < columnas.size(); ++j) {
@@ -153,11 +152,19 @@ public:
         }
     }
 
-    // The rows up to the end tag of sheetData; where it starts, or nothing.
-    std::optional<qsizetype> Filas()
+    // The whole rows in 'bloque': where the end tag of sheetData starts in
+    // it, its size when the rows go on after it, or nothing.
+    std::optional<qsizetype> Filas(QByteArrayView bloque)
     {
-        int fila = -1;
+        m_inicio = bloque.data();
+        m_p = m_inicio;
+        m_fin = m_inicio + bloque.size();
+        int &fila = m_fila;
         for (;;) {
+            if (m_p == m_fin) {
+                m_antes += bloque.size();
+                return bloque.size();
+            }
             if (!EntreEtiquetas() || m_fin - m_p < 2)
                 return std::nullopt;
             if (m_p[1] == '/') {
@@ -500,20 +507,23 @@ private:
     // Room for the rows to come, judged by the first one's bytes.
     void Reservar()
     {
-        const double porFila = double(m_p - m_inicio);
-        const double restantes = double(m_fin - m_p);
+        const double porFila = double(m_antes + (m_p - m_inicio));
+        const double restantes = qMax(0.0, double(m_total) - porFila);
         const auto filas = size_t(restantes / qMax(porFila / 2, 16.0) * 1.1) + 1;
         m_hoja.celdas.reserve(m_hoja.celdas.size() + filas * size_t(m_hoja.columnas.size()));
         m_hoja.filas.reserve(qsizetype(filas));
         m_hoja.textos.reserve(m_hoja.textos.size() + size_t(restantes / 8));
     }
 
-    const char *m_inicio;
-    const char *m_p;
-    const char *m_fin;
+    const char *m_inicio = nullptr;
+    const char *m_p = nullptr;
+    const char *m_fin = nullptr;
     const EscanerXml &m_prefijos;
     std::span<const CeldasXlsx::Cadena> m_cadenas;
     LibroExcel::HojaCompacta &m_hoja;
+    qint64 m_total;     // the part's bytes, as its entry says
+    qint64 m_antes = 0; // the rows' bytes in earlier blocks
+    int m_fila = -1;
     std::vector<int> m_destinos; // the chosen column of each sheet column, -1 none
     std::vector<std::pair<size_t, size_t>> m_copias; // a column chosen twice: where, from where
     Valor m_valor;
@@ -542,37 +552,99 @@ bool Entorno(QByteArrayView documento)
 
 } // namespace
 
-bool CeldasXlsx::Leer(QByteArrayView parte, std::span<const Cadena> cadenas, LibroExcel::HojaCompacta &hoja)
-{
-    // Before sheetData nothing but elements: its first start tag is then
-    // the one the reading meets.
-    const qsizetype hojaDatos = parte.indexOf("<sheetData");
-    if (hojaDatos < 0 || hojaDatos + 10 >= parte.size() ||
-        (!Tabla.Es(parte[hojaDatos + 10], Separador) && parte[hojaDatos + 10] != '>'))
-        return false;
-    const QByteArrayView antes = parte.first(hojaDatos);
-    const qsizetype declaracion = antes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
-    if (antes.contains("<!") || antes.indexOf("<?", declaracion + 1) >= 0 || antes.contains(":sheetData"))
-        return false;
-    const qsizetype mayor = parte.indexOf('>', hojaDatos);
-    if (mayor < 0 || parte[mayor - 1] == '/')
-        return false;
-    const QByteArrayView cabeza = parte.first(mayor + 1);
-    EscanerXml previo(cabeza);
-    for (;;) {
-        const EscanerXml::Evento evento = previo.Siguiente();
-        if (evento == EscanerXml::Evento::Inicio && previo.Nombre() == "sheetData")
-            break;
-        if (evento == EscanerXml::Evento::Desconocido || evento == EscanerXml::Evento::FinDocumento ||
-            (evento == EscanerXml::Evento::Inicio && (previo.Nombre() == "row" || previo.Nombre() == "c")))
-            return false;
-    }
+struct CeldasXlsx::Lectura::Estado {
+    enum class Paso { Cabeza, Filas, Cola, Hecha, Rota } paso = Paso::Cabeza;
+    std::span<const Cadena> cadenas;
+    LibroExcel::HojaCompacta &hoja;
+    qint64 total;
+    QByteArray cabeza; // the part up to sheetData's start tag
+    QByteArray cola;   // from sheetData's end tag
+    std::optional<EscanerXml> previo;
+    std::optional<Lector> lector;
 
-    Lector lector(parte.sliced(cabeza.size()), previo, cadenas, hoja);
-    const std::optional<qsizetype> cierre = lector.Filas();
-    if (!cierre)
-        return false;
-    QByteArray entorno = cabeza.toByteArray();
-    entorno.append(parte.sliced(cabeza.size() + *cierre));
-    return Entorno(entorno);
+    // Where the rows start once the head is whole: at most its bytes taken.
+    qsizetype Cabeza(QByteArrayView bytes, bool ultimo)
+    {
+        // Before sheetData nothing but elements: its first start tag is
+        // then the one the reading meets.
+        const qsizetype hojaDatos = bytes.indexOf("<sheetData");
+        const qsizetype mayor = hojaDatos < 0 ? -1 : bytes.indexOf('>', hojaDatos);
+        if (mayor < 0) {
+            if (ultimo)
+                paso = Paso::Rota;
+            return 0;
+        }
+        const QByteArrayView antes = bytes.first(hojaDatos);
+        const qsizetype declaracion = antes.startsWith("\xEF\xBB\xBF") ? 3 : 0;
+        if ((!Tabla.Es(bytes[hojaDatos + 10], Separador) && bytes[hojaDatos + 10] != '>') ||
+            bytes[mayor - 1] == '/' || antes.contains("<!") || antes.indexOf("<?", declaracion + 1) >= 0 ||
+            antes.contains(":sheetData")) {
+            paso = Paso::Rota;
+            return 0;
+        }
+        cabeza = bytes.first(mayor + 1).toByteArray();
+        previo.emplace(cabeza);
+        for (;;) {
+            const EscanerXml::Evento evento = previo->Siguiente();
+            if (evento == EscanerXml::Evento::Inicio && previo->Nombre() == "sheetData")
+                break;
+            if (evento == EscanerXml::Evento::Desconocido || evento == EscanerXml::Evento::FinDocumento ||
+                (evento == EscanerXml::Evento::Inicio && (previo->Nombre() == "row" || previo->Nombre() == "c"))) {
+                paso = Paso::Rota;
+                return 0;
+            }
+        }
+        lector.emplace(*previo, cadenas, hoja, total);
+        paso = Paso::Filas;
+        return cabeza.size();
+    }
+};
+
+CeldasXlsx::Lectura::Lectura(std::span<const Cadena> cadenas, LibroExcel::HojaCompacta &hoja, qint64 total)
+    : m_estado(new Estado{.cadenas = cadenas, .hoja = hoja, .total = total})
+{
+}
+
+CeldasXlsx::Lectura::~Lectura() = default;
+
+qsizetype CeldasXlsx::Lectura::Dar(QByteArrayView bytes, bool ultimo)
+{
+    using Paso = Estado::Paso;
+    Estado &e = *m_estado;
+    qsizetype tomados = 0;
+    if (e.paso == Paso::Cabeza)
+        tomados = e.Cabeza(bytes, ultimo);
+    if (e.paso == Paso::Filas) {
+        QByteArrayView resto = bytes.sliced(tomados);
+        if (!ultimo) {
+            // Whole rows only: "</row>" is nowhere else in a part this
+            // reader takes.
+            const qsizetype fin = resto.lastIndexOf("</row>");
+            resto = resto.first(fin < 0 ? 0 : fin + 6);
+        }
+        const std::optional<qsizetype> cierre = e.lector->Filas(resto);
+        if (!cierre) {
+            e.paso = Paso::Rota;
+        } else {
+            tomados += *cierre;
+            if (*cierre < resto.size())
+                e.paso = Paso::Cola;
+        }
+    }
+    if (e.paso == Paso::Cola) {
+        e.cola.append(bytes.sliced(tomados));
+        tomados = bytes.size();
+        if (ultimo) {
+            QByteArray entorno = e.cabeza + e.cola;
+            e.paso = Entorno(entorno) ? Paso::Hecha : Paso::Rota;
+        }
+    }
+    if (ultimo && e.paso != Paso::Hecha)
+        e.paso = Paso::Rota;
+    return e.paso == Paso::Rota ? -1 : tomados;
+}
+
+bool CeldasXlsx::Lectura::Hecha() const
+{
+    return m_estado->paso == Estado::Paso::Hecha;
 }

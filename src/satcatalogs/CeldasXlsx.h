@@ -4,6 +4,7 @@
 
 #include <QByteArrayView>
 
+#include <memory>
 #include <optional>
 #include <span>
 
@@ -24,9 +25,28 @@ struct Cadena {
     quint32 largo = 0;
 };
 
-// 'hoja' comes with its cabecera and columnas set and its textos holding
-// the workbook's shared strings where 'cadenas' says; its rows are added.
-bool Leer(QByteArrayView parte, std::span<const Cadena> cadenas, LibroExcel::HojaCompacta &hoja);
+// The reading of one part, given its bytes as they are inflated. 'hoja'
+// comes with its cabecera and columnas set and its textos holding the
+// workbook's shared strings where 'cadenas' says; its rows are added.
+// 'total' is the part's size, as its entry says, for the room kept.
+class Lectura {
+public:
+    Lectura(std::span<const Cadena> cadenas, LibroExcel::HojaCompacta &hoja, qint64 total);
+    ~Lectura();
+    Lectura(const Lectura &) = delete;
+    Lectura &operator=(const Lectura &) = delete;
+
+    // The bytes that follow those taken so far, 'ultimo' with the last
+    // ones: how many of them were taken (the others to be given again
+    // with more), or -1 when the part is not of the plain form.
+    qsizetype Dar(QByteArrayView bytes, bool ultimo);
+    // The part was read whole and is of the plain form.
+    bool Hecha() const;
+
+private:
+    struct Estado;
+    std::unique_ptr<Estado> m_estado;
+};
 
 // A non-negative whole number of a few digits, as QString::toInt reads it.
 std::optional<int> IndiceDeBytes(QByteArrayView texto);

@@ -10,6 +10,9 @@
 
 #include <freexl.h>
 #include <zip.h>
+#include <zlib.h>
+
+#include <cstring>
 
 
 using namespace Qt::StringLiterals;
@@ -300,8 +303,23 @@ public:
             cadenas.push_back({hoja.textos.size(), quint32(utf8.size())});
             hoja.textos.append(utf8.constData(), size_t(utf8.size()));
         }
-        QByteArray datos;
-        return Entrada(m_partes.value(indice), datos) && CeldasXlsx::Leer(datos, cadenas, hoja);
+        const QByteArray nombre = m_partes.value(indice).toUtf8();
+        zip_stat_t estado;
+        zip_stat_init(&estado);
+        constexpr zip_uint64_t Necesarios =
+            ZIP_STAT_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
+        if (nombre.isEmpty() || zip_stat(m_zip, nombre.constData(), 0, &estado) != 0 ||
+            (estado.valid & Necesarios) != Necesarios || estado.comp_method != ZIP_CM_DEFLATE ||
+            estado.encryption_method != ZIP_EM_NONE ||
+            estado.size > static_cast<zip_uint64_t>(LibroExcel::EntradaMaxima))
+            return false;
+        zip_file_t *archivo = zip_fopen(m_zip, nombre.constData(), ZIP_FL_COMPRESSED);
+        if (!archivo)
+            return false;
+        CeldasXlsx::Lectura lectura(cadenas, hoja, qint64(estado.size));
+        const bool leida = Inflar(archivo, estado.size, lectura);
+        zip_fclose(archivo);
+        return leida && lectura.Hecha();
     }
 
 private:
@@ -529,6 +547,57 @@ private:
                 break;
             }
         }
+    }
+
+    // The deflated entry handed to the reading piece by piece as it
+    // inflates, never whole: a sheet of a hundred thousand rows is some
+    // ninety megabytes, which would cost more to lay out than to read.
+    static bool Inflar(zip_file_t *archivo, zip_uint64_t tamano, CeldasXlsx::Lectura &lectura)
+    {
+        z_stream z{};
+        if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
+            return false;
+        constexpr qsizetype Pieza = 256 * 1024;
+        std::vector<char> entrada(Pieza);
+        std::vector<char> ventana(4 * Pieza);
+        size_t lleno = 0;
+        bool finEntrada = false;
+        bool ok = true;
+        for (;;) {
+            if (z.avail_in == 0 && !finEntrada) {
+                const zip_int64_t leidos = zip_fread(archivo, entrada.data(), entrada.size());
+                if (leidos < 0) {
+                    ok = false;
+                    break;
+                }
+                finEntrada = leidos == 0;
+                z.next_in = reinterpret_cast<Bytef *>(entrada.data());
+                z.avail_in = uInt(leidos);
+            }
+            if (ventana.size() - lleno < size_t(Pieza))
+                ventana.resize(ventana.size() * 2); // a head or a row longer than the window
+            z.next_out = reinterpret_cast<Bytef *>(ventana.data() + lleno);
+            z.avail_out = uInt(ventana.size() - lleno);
+            const int r = inflate(&z, Z_NO_FLUSH);
+            lleno = ventana.size() - z.avail_out;
+            const bool fin = r == Z_STREAM_END;
+            if ((r != Z_OK && !fin && r != Z_BUF_ERROR) || (r == Z_BUF_ERROR && finEntrada) || z.total_out > tamano ||
+                (fin && z.total_out != tamano)) {
+                ok = false;
+                break;
+            }
+            if (!fin && z.avail_out > 0)
+                continue;
+            const qsizetype tomados = lectura.Dar(QByteArrayView(ventana.data(), qsizetype(lleno)), fin);
+            if (tomados < 0 || fin) {
+                ok = tomados >= 0;
+                break;
+            }
+            std::memmove(ventana.data(), ventana.data() + tomados, lleno - size_t(tomados));
+            lleno -= size_t(tomados);
+        }
+        inflateEnd(&z);
+        return ok;
     }
 
     // Reads the cell's children up to its end.

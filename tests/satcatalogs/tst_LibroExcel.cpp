@@ -99,6 +99,8 @@ private Q_SLOTS:
     void cabeceraLarga();
     void xmlDeLaHoja_data();
     void xmlDeLaHoja();
+    void compactaGrande_data();
+    void compactaGrande();
 
 private:
     QTemporaryDir m_dir;
@@ -352,6 +354,44 @@ void tst_LibroExcel::xmlDeLaHoja()
     // the document itself or leaves it to the whole reading.
     for (const QStringList &columnas : {QStringList{u"A"_s, u"B"_s}, QStringList{u"b"_s, u"C"_s, u"a"_s, u"B"_s}})
         QCOMPARE(DiferenciaCompacta(libro, u"Hoja"_s, columnas), QString());
+}
+
+// A sheet of megabytes is read in pieces: rows cut across them, a head or
+// a tail longer than one, must come out as the whole reading finds them.
+void tst_LibroExcel::compactaGrande_data()
+{
+    QTest::addColumn<int>("modo"); // 0 shared strings, 1 inline strings, 2 written here with a long tail
+    QTest::newRow("cadenas compartidas") << 0;
+    QTest::newRow("textos en línea") << 1;
+    QTest::newRow("cola larga") << 2;
+}
+
+void tst_LibroExcel::compactaGrande()
+{
+    QFETCH(int, modo);
+    const QString ruta = m_dir.filePath(u"grande.xlsx"_s);
+    if (modo < 2) {
+        QList<QVariantList> filas{{u"Clave"_s, u"Nombre"_s, u"Precio"_s}};
+        for (int i = 1; i <= 40000; ++i)
+            filas.append({u"C%1"_s.arg(i), i % 7 ? QVariant(u"Artículo número %1 & más"_s.arg(i)) : QVariant(),
+                          i * 1.25});
+        QVERIFY(EscribirXlsx(ruta, {{u"Hoja"_s, filas}}, modo == 1));
+    } else {
+        QByteArray filas = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Clave</t></is></c>"
+                           "<c r=\"B1\" t=\"inlineStr\"><is><t>Nombre</t></is></c></row>";
+        for (int i = 2; i <= 30000; ++i)
+            filas += "<row r=\"" + QByteArray::number(i) + "\"><c r=\"A" + QByteArray::number(i) + "\"><v>" +
+                     QByteArray::number(i) + "</v></c><c r=\"B" + QByteArray::number(i) +
+                     "\" t=\"str\"><v>fila &lt;" + QByteArray::number(i) + "&gt;</v></c></row>\n";
+        QVERIFY(EscribirXlsxCrudo(ruta, u"Hoja"_s, filas, 3 * 1024 * 1024));
+    }
+    LibroExcel libro;
+    QVERIFY(libro.Abrir(ruta));
+    const QStringList columnas{u"Nombre"_s, u"Precio"_s, u"Clave"_s};
+    QCOMPARE(DiferenciaCompacta(libro, u"Hoja"_s, columnas), QString());
+    const auto hoja = libro.LeerHojaCompacta(u"Hoja"_s, columnas);
+    QVERIFY(hoja);
+    QCOMPARE(hoja->Renglones(), modo < 2 ? 40000 : 29999);
 }
 
 KANTELO_PRUEBA(tst_LibroExcel)
