@@ -5,7 +5,12 @@
 #include <QString>
 
 #include <charconv>
+#include <cstdint>
 #include <cstring>
+
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
 
 namespace CeldasXlsx {
 
@@ -513,6 +518,24 @@ private:
         m_hoja.celdas.reserve(m_hoja.celdas.size() + filas * size_t(m_hoja.columnas.size()));
         m_hoja.filas.reserve(qsizetype(filas));
         m_hoja.textos.reserve(m_hoja.textos.size() + size_t(restantes / 8));
+        PaginasGrandes(m_hoja.celdas.data(), m_hoja.celdas.capacity() * sizeof(Celda));
+        PaginasGrandes(m_hoja.textos.data(), m_hoja.textos.capacity());
+    }
+
+    // Tens of megabytes of cells are first touched page by page; in pages
+    // of two megabytes that costs a few hundred faults, not thousands.
+    static void PaginasGrandes(void *datos, size_t largo)
+    {
+#ifdef __linux__
+        constexpr uintptr_t Grande = 2 * 1024 * 1024;
+        const uintptr_t desde = (reinterpret_cast<uintptr_t>(datos) + Grande - 1) & ~(Grande - 1);
+        const uintptr_t hasta = (reinterpret_cast<uintptr_t>(datos) + largo) & ~(Grande - 1);
+        if (hasta > desde)
+            madvise(reinterpret_cast<void *>(desde), hasta - desde, MADV_HUGEPAGE);
+#else
+        Q_UNUSED(datos);
+        Q_UNUSED(largo);
+#endif
     }
 
     const char *m_inicio = nullptr;

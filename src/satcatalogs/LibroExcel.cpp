@@ -2,6 +2,7 @@
 
 #include "CeldasXlsx.h"
 #include "EscanerXml.h"
+#include "InfladoEnHilo.h"
 
 #include <QFile>
 #include <QHash>
@@ -10,9 +11,6 @@
 
 #include <freexl.h>
 #include <zip.h>
-#include <zlib.h>
-
-#include <cstring>
 
 
 using namespace Qt::StringLiterals;
@@ -554,50 +552,18 @@ private:
     // ninety megabytes, which would cost more to lay out than to read.
     static bool Inflar(zip_file_t *archivo, zip_uint64_t tamano, CeldasXlsx::Lectura &lectura)
     {
-        z_stream z{};
-        if (inflateInit2(&z, -MAX_WBITS) != Z_OK)
-            return false;
-        constexpr qsizetype Pieza = 256 * 1024;
-        std::vector<char> entrada(Pieza);
-        std::vector<char> ventana(4 * Pieza);
-        size_t lleno = 0;
-        bool finEntrada = false;
-        bool ok = true;
-        for (;;) {
-            if (z.avail_in == 0 && !finEntrada) {
-                const zip_int64_t leidos = zip_fread(archivo, entrada.data(), entrada.size());
-                if (leidos < 0) {
-                    ok = false;
-                    break;
-                }
-                finEntrada = leidos == 0;
-                z.next_in = reinterpret_cast<Bytef *>(entrada.data());
-                z.avail_in = uInt(leidos);
-            }
-            if (ventana.size() - lleno < size_t(Pieza))
-                ventana.resize(ventana.size() * 2); // a head or a row longer than the window
-            z.next_out = reinterpret_cast<Bytef *>(ventana.data() + lleno);
-            z.avail_out = uInt(ventana.size() - lleno);
-            const int r = inflate(&z, Z_NO_FLUSH);
-            lleno = ventana.size() - z.avail_out;
-            const bool fin = r == Z_STREAM_END;
-            if ((r != Z_OK && !fin && r != Z_BUF_ERROR) || (r == Z_BUF_ERROR && finEntrada) || z.total_out > tamano ||
-                (fin && z.total_out != tamano)) {
-                ok = false;
-                break;
-            }
-            if (!fin && z.avail_out > 0)
-                continue;
-            const qsizetype tomados = lectura.Dar(QByteArrayView(ventana.data(), qsizetype(lleno)), fin);
-            if (tomados < 0 || fin) {
-                ok = tomados >= 0;
-                break;
-            }
-            std::memmove(ventana.data(), ventana.data() + tomados, lleno - size_t(tomados));
-            lleno -= size_t(tomados);
+        InfladoEnHilo inflado(archivo, tamano);
+        std::vector<char> ventana;
+        std::vector<char> pieza;
+        while (inflado.Siguiente(pieza)) {
+            ventana.insert(ventana.end(), pieza.begin(), pieza.end());
+            const qsizetype tomados = lectura.Dar(QByteArrayView(ventana.data(), qsizetype(ventana.size())), false);
+            if (tomados < 0)
+                return false;
+            ventana.erase(ventana.begin(), ventana.begin() + tomados);
         }
-        inflateEnd(&z);
-        return ok;
+        return inflado.Completo() &&
+               lectura.Dar(QByteArrayView(ventana.data(), qsizetype(ventana.size())), true) >= 0;
     }
 
     // Reads the cell's children up to its end.

@@ -101,6 +101,7 @@ private Q_SLOTS:
     void xmlDeLaHoja();
     void compactaGrande_data();
     void compactaGrande();
+    void compactaDeEntradaRota();
 
 private:
     QTemporaryDir m_dir;
@@ -392,6 +393,32 @@ void tst_LibroExcel::compactaGrande()
     const auto hoja = libro.LeerHojaCompacta(u"Hoja"_s, columnas);
     QVERIFY(hoja);
     QCOMPARE(hoja->Renglones(), modo < 2 ? 40000 : 29999);
+}
+
+// A sheet whose deflated bytes are damaged midway: the reading for a bulk
+// import, which inflates it itself, must not find more than the whole
+// reading finds.
+void tst_LibroExcel::compactaDeEntradaRota()
+{
+    QList<QVariantList> filas{{u"Clave"_s, u"Precio"_s}};
+    for (int i = 1; i <= 20000; ++i)
+        filas.append({u"C%1"_s.arg(i), i * 0.5});
+    const QString ruta = m_dir.filePath(u"rota.xlsx"_s);
+    QVERIFY(EscribirXlsx(ruta, {{u"Hoja"_s, filas}}, true));
+    QFile archivo(ruta);
+    QVERIFY(archivo.open(QIODevice::ReadWrite));
+    QByteArray datos = archivo.readAll();
+    const qsizetype parte = datos.indexOf("xl/worksheets/sheet1.xml");
+    QVERIFY(parte > 0);
+    datos.replace(parte + 5000, 64, QByteArray(64, '\xFF'));
+    QVERIFY(archivo.seek(0));
+    QCOMPARE(archivo.write(datos), datos.size());
+    archivo.close();
+
+    LibroExcel libro;
+    QVERIFY(libro.Abrir(ruta));
+    QCOMPARE(DiferenciaCompacta(libro, u"Hoja"_s, {u"Precio"_s, u"Clave"_s}), QString());
+    QVERIFY(!libro.LeerHojaCompacta(u"Hoja"_s, {u"Precio"_s, u"Clave"_s}));
 }
 
 KANTELO_PRUEBA(tst_LibroExcel)
