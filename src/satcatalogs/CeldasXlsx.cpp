@@ -7,6 +7,8 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
+#include <thread>
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -137,8 +139,28 @@ private:
 
 enum class Etiqueta { Abierta, Vacia, Rota };
 
+// Bytes compared inline, without the call per tag the general comparison costs.
+bool Iguales(QByteArrayView a, QByteArrayView b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size())) == 0;
+}
+
+template <size_t N>
+bool Es(QByteArrayView texto, const char (&literal)[N])
+{
+    return Iguales(texto, QByteArrayView(literal, qsizetype(N - 1)));
+}
+
 class Lector {
 public:
+    ~Lector()
+    {
+        if (m_poblador.joinable())
+            m_poblador.join();
+    }
+    Lector(const Lector &) = delete;
+    Lector &operator=(const Lector &) = delete;
+
     Lector(const EscanerXml &prefijos, std::span<const CeldasXlsx::Cadena> cadenas, LibroExcel::HojaCompacta &hoja,
            qint64 total)
         : m_prefijos(prefijos), m_cadenas(cadenas), m_hoja(hoja), m_total(total)
@@ -179,7 +201,7 @@ public:
                 return cierre;
             }
             ++m_p;
-            if (Nombre() != "row")
+            if (!Es(Nombre(), "row"))
                 return std::nullopt;
             QByteArrayView r;
             QByteArrayView nada;
@@ -242,7 +264,7 @@ private:
         if (m_fin - m_p < 2 || m_p[0] != '<' || m_p[1] != '/')
             return false;
         m_p += 2;
-        if (Nombre() != nombre)
+        if (!Iguales(Nombre(), nombre))
             return false;
         Blancos();
         if (m_p >= m_fin || *m_p != '>')
@@ -273,7 +295,7 @@ private:
                 return Etiqueta::Vacia;
             }
             const QByteArrayView nombre = Nombre();
-            if (!blanco || nombre.isEmpty() || cuantos == 8 || nombre.startsWith("xmlns") ||
+            if (!blanco || nombre.isEmpty() || cuantos == 8 || (nombre.size() >= 5 && Es(nombre.first(5), "xmlns")) ||
                 !m_prefijos.PrefijoDeclarado(nombre))
                 return Etiqueta::Rota;
             Blancos();
@@ -292,12 +314,12 @@ private:
             const QByteArrayView valor(inicio, m_p - inicio);
             ++m_p;
             for (int i = 0; i < cuantos; ++i)
-                if (vistos[i] == nombre)
+                if (Iguales(vistos[i], nombre))
                     return Etiqueta::Rota;
             vistos[cuantos++] = nombre;
-            if (nombre == "r")
+            if (Es(nombre, "r"))
                 r = valor;
-            else if (nombre == "t")
+            else if (Es(nombre, "t"))
                 t = valor;
         }
     }
@@ -315,6 +337,9 @@ private:
         sencillo = todo;
         return m_p < m_fin;
     }
+
+    // The part's bytes before where the reading stands.
+    qint64 Leidos() const { return m_antes + (m_p - m_inicio); }
 
     // A row number of its plain form ("12"), from 0.
     static bool Numero(QByteArrayView cifras, int &fila)
@@ -367,7 +392,11 @@ private:
         const size_t inicio = m_hoja.celdas.size();
         bool alguna = false;
         if (fila > 0) {
-            if (fila == 2)
+            if (m_filasDatos == 0) {
+                m_desde = Leidos();
+                m_textosDesde = m_hoja.textos.size();
+            }
+            if (++m_filasDatos == Muestra)
                 Reservar();
             m_hoja.celdas.resize(inicio + ancho);
         }
@@ -381,7 +410,7 @@ private:
                 break;
             }
             ++m_p;
-            if (Nombre() != "c")
+            if (!Es(Nombre(), "c"))
                 return false;
             QByteArrayView r, t;
             const Etiqueta etiqueta = Atributos(r, t);
@@ -430,19 +459,19 @@ private:
                 return Cerrar("c");
             ++m_p;
             const QByteArrayView nombre = Nombre();
-            if (nombre == "v") {
+            if (Es(nombre, "v")) {
                 m_valor.Reiniciar();
                 if (!ElementoDeTexto(nombre, guardar))
                     return false;
                 hayValor = true;
                 enriquecido = false;
-            } else if (nombre == "is") {
+            } else if (Es(nombre, "is")) {
                 m_valor.Reiniciar();
                 if (!Runs(guardar))
                     return false;
                 hayValor = true;
                 enriquecido = true;
-            } else if (nombre == "f") {
+            } else if (Es(nombre, "f")) {
                 if (!ElementoDeTexto(nombre, false))
                     return false;
             } else {
@@ -465,7 +494,7 @@ private:
                 return Cerrar("is");
             ++m_p;
             const QByteArrayView nombre = Nombre();
-            if (nombre != "t" || !ElementoDeTexto(nombre, guardar))
+            if (!Es(nombre, "t") || !ElementoDeTexto(nombre, guardar))
                 return false;
         }
     }
@@ -474,7 +503,7 @@ private:
     bool Poner(Celda &celda, QByteArrayView tipo, bool enriquecido)
     {
         const QByteArrayView texto = m_valor.Texto();
-        if (tipo == "s") {
+        if (Es(tipo, "s")) {
             const std::optional<int> indice = CeldasXlsx::IndiceDeBytes(texto);
             if (!indice || enriquecido)
                 return false;
@@ -488,7 +517,7 @@ private:
             }
             return true;
         }
-        if (tipo != "inlineStr" && tipo != "str" && tipo != "e" && tipo != "d") {
+        if (!Es(tipo, "inlineStr") && !Es(tipo, "str") && !Es(tipo, "e") && !Es(tipo, "d")) {
             if (const std::optional<double> numero = CeldasXlsx::NumeroDeBytes(texto)) {
                 celda.tipo = Celda::Tipo::Numero;
                 celda.numero = *numero;
@@ -509,34 +538,51 @@ private:
         return true;
     }
 
-    // Room for the rows to come, judged by the first one's bytes.
+    // Room for the rows to come, judged by the first ones' bytes and texts.
     void Reservar()
     {
-        const double porFila = double(m_antes + (m_p - m_inicio));
-        const double restantes = qMax(0.0, double(m_total) - porFila);
-        const auto filas = size_t(restantes / qMax(porFila / 2, 16.0) * 1.1) + 1;
+        const double porFila = qMax(double(Leidos() - m_desde) / (Muestra - 1), 16.0);
+        const double textoPorFila = double(m_hoja.textos.size() - m_textosDesde) / (Muestra - 1);
+        const auto filas = size_t(qMax(0.0, double(m_total - Leidos())) / porFila * 1.05) + 1;
         m_hoja.celdas.reserve(m_hoja.celdas.size() + filas * size_t(m_hoja.columnas.size()));
-        m_hoja.filas.reserve(qsizetype(filas));
-        m_hoja.textos.reserve(m_hoja.textos.size() + size_t(restantes / 8));
-        PaginasGrandes(m_hoja.celdas.data(), m_hoja.celdas.capacity() * sizeof(Celda));
-        PaginasGrandes(m_hoja.textos.data(), m_hoja.textos.capacity());
+        m_hoja.filas.reserve(m_hoja.filas.size() + qsizetype(filas));
+        m_hoja.textos.reserve(m_hoja.textos.size() + size_t(double(filas) * textoPorFila * 1.05));
+#ifdef __linux__
+        // Tens of megabytes of cells are first touched page by page, which
+        // costs as much as reading them: in pages of two megabytes where
+        // the system has them, and laid out ahead on another thread (the
+        // kernel's doing, which leaves what is written there alone).
+        const Paginas celdas = Alineadas(m_hoja.celdas.data(), m_hoja.celdas.capacity() * sizeof(Celda));
+        const Paginas textos = Alineadas(m_hoja.textos.data(), m_hoja.textos.capacity());
+        for (const Paginas &paginas : {celdas, textos})
+            if (paginas.largo > 0)
+                madvise(paginas.desde, paginas.largo, MADV_HUGEPAGE);
+        if (!m_poblador.joinable())
+            m_poblador = std::thread([celdas, textos] {
+                for (const Paginas &paginas : {celdas, textos})
+                    if (paginas.largo > 0)
+                        madvise(paginas.desde, paginas.largo, MADV_POPULATE_WRITE);
+            });
+#endif
     }
 
-    // Tens of megabytes of cells are first touched page by page; in pages
-    // of two megabytes that costs a few hundred faults, not thousands.
-    static void PaginasGrandes(void *datos, size_t largo)
-    {
 #ifdef __linux__
+    struct Paginas {
+        void *desde = nullptr;
+        size_t largo = 0;
+    };
+
+    // The whole large pages inside that room.
+    static Paginas Alineadas(void *datos, size_t largo)
+    {
         constexpr uintptr_t Grande = 2 * 1024 * 1024;
         const uintptr_t desde = (reinterpret_cast<uintptr_t>(datos) + Grande - 1) & ~(Grande - 1);
         const uintptr_t hasta = (reinterpret_cast<uintptr_t>(datos) + largo) & ~(Grande - 1);
-        if (hasta > desde)
-            madvise(reinterpret_cast<void *>(desde), hasta - desde, MADV_HUGEPAGE);
-#else
-        Q_UNUSED(datos);
-        Q_UNUSED(largo);
-#endif
+        if (hasta <= desde)
+            return {};
+        return {reinterpret_cast<void *>(desde), size_t(hasta - desde)};
     }
+#endif
 
     const char *m_inicio = nullptr;
     const char *m_p = nullptr;
@@ -547,6 +593,11 @@ private:
     qint64 m_total;     // the part's bytes, as its entry says
     qint64 m_antes = 0; // the rows' bytes in earlier blocks
     int m_fila = -1;
+    static constexpr int Muestra = 17; // rows read before the room is judged
+    int m_filasDatos = 0;
+    qint64 m_desde = 0; // where the first row below the headings starts
+    size_t m_textosDesde = 0;
+    std::thread m_poblador; // lays out the room of the cells ahead
     std::vector<int> m_destinos; // the chosen column of each sheet column, -1 none
     std::vector<std::pair<size_t, size_t>> m_copias; // a column chosen twice: where, from where
     Valor m_valor;
