@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <system_error>
 #include <thread>
 
 #ifdef __linux__
@@ -534,7 +535,8 @@ private:
         celda.tipo = Celda::Tipo::Texto;
         celda.desde = m_hoja.textos.size();
         celda.largo = quint32(texto.size());
-        m_hoja.textos.append(texto.data(), size_t(texto.size()));
+        if (!texto.isEmpty())
+            m_hoja.textos.append(texto.data(), size_t(texto.size()));
         return true;
     }
 
@@ -547,7 +549,7 @@ private:
         m_hoja.celdas.reserve(m_hoja.celdas.size() + filas * size_t(m_hoja.columnas.size()));
         m_hoja.filas.reserve(m_hoja.filas.size() + qsizetype(filas));
         m_hoja.textos.reserve(m_hoja.textos.size() + size_t(double(filas) * textoPorFila * 1.05));
-#ifdef __linux__
+#if defined(__linux__) && defined(MADV_HUGEPAGE) && defined(MADV_POPULATE_WRITE)
         // Tens of megabytes of cells are first touched page by page, which
         // costs as much as reading them: in pages of two megabytes where
         // the system has them, and laid out ahead on another thread (the
@@ -557,16 +559,21 @@ private:
         for (const Paginas &paginas : {celdas, textos})
             if (paginas.largo > 0)
                 madvise(paginas.desde, paginas.largo, MADV_HUGEPAGE);
-        if (!m_poblador.joinable())
-            m_poblador = std::thread([celdas, textos] {
-                for (const Paginas &paginas : {celdas, textos})
-                    if (paginas.largo > 0)
-                        madvise(paginas.desde, paginas.largo, MADV_POPULATE_WRITE);
-            });
+        if (!m_poblador.joinable()) {
+            try {
+                m_poblador = std::thread([celdas, textos] {
+                    for (const Paginas &paginas : {celdas, textos})
+                        if (paginas.largo > 0)
+                            madvise(paginas.desde, paginas.largo, MADV_POPULATE_WRITE);
+                });
+            } catch (const std::system_error &) {
+                // Without a thread the reading touches its pages itself.
+            }
+        }
 #endif
     }
 
-#ifdef __linux__
+#if defined(__linux__) && defined(MADV_HUGEPAGE) && defined(MADV_POPULATE_WRITE)
     struct Paginas {
         void *desde = nullptr;
         size_t largo = 0;

@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -83,7 +84,12 @@ InfladoEnHilo::InfladoEnHilo(zip_file_t *archivo, zip_uint64_t tamano) : m_estad
 {
     m_estado->archivo = archivo;
     m_estado->tamano = tamano;
-    m_estado->hilo = std::thread([estado = m_estado.get()] { estado->Producir(); });
+    try {
+        m_estado->hilo = std::thread([estado = m_estado.get()] { estado->Producir(); });
+    } catch (const std::system_error &) {
+        // No thread to be had: nothing comes, and the entry is not complete.
+        m_estado->terminado = true;
+    }
 }
 
 InfladoEnHilo::~InfladoEnHilo()
@@ -93,7 +99,8 @@ InfladoEnHilo::~InfladoEnHilo()
         m_estado->parar = true;
         m_estado->cambio.notify_all();
     }
-    m_estado->hilo.join();
+    if (m_estado->hilo.joinable())
+        m_estado->hilo.join();
 }
 
 bool InfladoEnHilo::Siguiente(std::vector<char> &pieza)

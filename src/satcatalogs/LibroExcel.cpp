@@ -12,7 +12,6 @@
 #include <freexl.h>
 #include <zip.h>
 
-
 using namespace Qt::StringLiterals;
 
 namespace {
