@@ -6,8 +6,11 @@
 
 #include <charconv>
 #include <cstdint>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <initializer_list>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
@@ -154,17 +157,12 @@ bool Es(QByteArrayView texto, const char (&literal)[N])
 
 class Lector {
 public:
-    ~Lector()
-    {
-        if (m_poblador.joinable())
-            m_poblador.join();
-    }
-    Lector(const Lector &) = delete;
-    Lector &operator=(const Lector &) = delete;
-
+    // The texts of 'hoja' are placed as if after 'base' bytes. With
+    // 'aMitad', the rows are a piece from the middle of the sheet: its
+    // first row must say its number.
     Lector(const EscanerXml &prefijos, std::span<const CeldasXlsx::Cadena> cadenas, LibroExcel::HojaCompacta &hoja,
-           qint64 total)
-        : m_prefijos(prefijos), m_cadenas(cadenas), m_hoja(hoja), m_total(total)
+           quint64 base, bool aMitad)
+        : m_prefijos(prefijos), m_cadenas(cadenas), m_hoja(hoja), m_base(base), m_aMitad(aMitad)
     {
         const QList<int> &columnas = hoja.columnas;
         for (qsizetype j = 0; j < columnas.size(); ++j) {
@@ -189,10 +187,8 @@ public:
         m_fin = m_inicio + bloque.size();
         int &fila = m_fila;
         for (;;) {
-            if (m_p == m_fin) {
-                m_antes += bloque.size();
+            if (m_p == m_fin)
                 return bloque.size();
-            }
             if (!EntreEtiquetas() || m_fin - m_p < 2)
                 return std::nullopt;
             if (m_p[1] == '/') {
@@ -210,8 +206,11 @@ public:
             if (etiqueta == Etiqueta::Rota)
                 return std::nullopt;
             int siguiente = fila + 1;
-            if (!r.isEmpty() && !Numero(r, siguiente))
+            if (r.isEmpty() ? m_aMitad && fila < 0 : !Numero(r, siguiente))
                 return std::nullopt;
+            if (m_primera < 0)
+                m_primera = siguiente;
+            ++m_leidas;
             // A row again or out of order is merged with its earlier cells:
             // the general reading does that.
             if (siguiente <= fila || siguiente >= LibroExcel::FilasMaximas)
@@ -221,6 +220,10 @@ public:
                 return std::nullopt;
         }
     }
+
+    int Primera() const { return m_primera; }
+    int Ultima() const { return m_fila; }
+    int Leidas() const { return m_leidas; }
 
 private:
     // Only blanks between elements; a comment, an instruction or other
@@ -339,9 +342,6 @@ private:
         return m_p < m_fin;
     }
 
-    // The part's bytes before where the reading stands.
-    qint64 Leidos() const { return m_antes + (m_p - m_inicio); }
-
     // A row number of its plain form ("12"), from 0.
     static bool Numero(QByteArrayView cifras, int &fila)
     {
@@ -392,15 +392,8 @@ private:
         const size_t ancho = size_t(m_hoja.columnas.size());
         const size_t inicio = m_hoja.celdas.size();
         bool alguna = false;
-        if (fila > 0) {
-            if (m_filasDatos == 0) {
-                m_desde = Leidos();
-                m_textosDesde = m_hoja.textos.size();
-            }
-            if (++m_filasDatos == Muestra)
-                Reservar();
+        if (fila > 0)
             m_hoja.celdas.resize(inicio + ancho);
-        }
         int columna = -1;
         for (;;) {
             if (!EntreEtiquetas() || m_fin - m_p < 2)
@@ -533,63 +526,12 @@ private:
             }
         }
         celda.tipo = Celda::Tipo::Texto;
-        celda.desde = m_hoja.textos.size();
+        celda.desde = m_base + m_hoja.textos.size();
         celda.largo = quint32(texto.size());
         if (!texto.isEmpty())
             m_hoja.textos.append(texto.data(), size_t(texto.size()));
         return true;
     }
-
-    // Room for the rows to come, judged by the first ones' bytes and texts.
-    void Reservar()
-    {
-        const double porFila = qMax(double(Leidos() - m_desde) / (Muestra - 1), 16.0);
-        const double textoPorFila = double(m_hoja.textos.size() - m_textosDesde) / (Muestra - 1);
-        const auto filas = size_t(qMax(0.0, double(m_total - Leidos())) / porFila * 1.05) + 1;
-        m_hoja.celdas.reserve(m_hoja.celdas.size() + filas * size_t(m_hoja.columnas.size()));
-        m_hoja.filas.reserve(m_hoja.filas.size() + qsizetype(filas));
-        m_hoja.textos.reserve(m_hoja.textos.size() + size_t(double(filas) * textoPorFila * 1.05));
-#if defined(__linux__) && defined(MADV_HUGEPAGE) && defined(MADV_POPULATE_WRITE)
-        // Tens of megabytes of cells are first touched page by page, which
-        // costs as much as reading them: in pages of two megabytes where
-        // the system has them, and laid out ahead on another thread (the
-        // kernel's doing, which leaves what is written there alone).
-        const Paginas celdas = Alineadas(m_hoja.celdas.data(), m_hoja.celdas.capacity() * sizeof(Celda));
-        const Paginas textos = Alineadas(m_hoja.textos.data(), m_hoja.textos.capacity());
-        for (const Paginas &paginas : {celdas, textos})
-            if (paginas.largo > 0)
-                madvise(paginas.desde, paginas.largo, MADV_HUGEPAGE);
-        if (!m_poblador.joinable()) {
-            try {
-                m_poblador = std::thread([celdas, textos] {
-                    for (const Paginas &paginas : {celdas, textos})
-                        if (paginas.largo > 0)
-                            madvise(paginas.desde, paginas.largo, MADV_POPULATE_WRITE);
-                });
-            } catch (const std::system_error &) {
-                // Without a thread the reading touches its pages itself.
-            }
-        }
-#endif
-    }
-
-#if defined(__linux__) && defined(MADV_HUGEPAGE) && defined(MADV_POPULATE_WRITE)
-    struct Paginas {
-        void *desde = nullptr;
-        size_t largo = 0;
-    };
-
-    // The whole large pages inside that room.
-    static Paginas Alineadas(void *datos, size_t largo)
-    {
-        constexpr uintptr_t Grande = 2 * 1024 * 1024;
-        const uintptr_t desde = (reinterpret_cast<uintptr_t>(datos) + Grande - 1) & ~(Grande - 1);
-        const uintptr_t hasta = (reinterpret_cast<uintptr_t>(datos) + largo) & ~(Grande - 1);
-        if (hasta <= desde)
-            return {};
-        return {reinterpret_cast<void *>(desde), size_t(hasta - desde)};
-    }
-#endif
 
     const char *m_inicio = nullptr;
     const char *m_p = nullptr;
@@ -597,14 +539,11 @@ private:
     const EscanerXml &m_prefijos;
     std::span<const CeldasXlsx::Cadena> m_cadenas;
     LibroExcel::HojaCompacta &m_hoja;
-    qint64 m_total;     // the part's bytes, as its entry says
-    qint64 m_antes = 0; // the rows' bytes in earlier blocks
+    quint64 m_base;
+    bool m_aMitad;
     int m_fila = -1;
-    static constexpr int Muestra = 17; // rows read before the room is judged
-    int m_filasDatos = 0;
-    qint64 m_desde = 0; // where the first row below the headings starts
-    size_t m_textosDesde = 0;
-    std::thread m_poblador; // lays out the room of the cells ahead
+    int m_primera = -1;
+    int m_leidas = 0;
     std::vector<int> m_destinos; // the chosen column of each sheet column, -1 none
     std::vector<std::pair<size_t, size_t>> m_copias; // a column chosen twice: where, from where
     Valor m_valor;
@@ -631,17 +570,223 @@ bool Entorno(QByteArrayView documento)
     }
 }
 
+#if defined(__linux__) && defined(MADV_HUGEPAGE) && defined(MADV_POPULATE_WRITE)
+struct Paginas {
+    void *desde = nullptr;
+    size_t largo = 0;
+};
+
+// The whole large pages inside that room.
+Paginas Alineadas(void *datos, size_t largo)
+{
+    constexpr uintptr_t Grande = 2 * 1024 * 1024;
+    const uintptr_t desde = (reinterpret_cast<uintptr_t>(datos) + Grande - 1) & ~(Grande - 1);
+    const uintptr_t hasta = (reinterpret_cast<uintptr_t>(datos) + largo) & ~(Grande - 1);
+    if (hasta <= desde)
+        return {};
+    return {reinterpret_cast<void *>(desde), size_t(hasta - desde)};
+}
+#endif
+
+// A piece of the rows, cut after a row's end tag, read on its own.
+struct Parte {
+    std::vector<char> bytes;
+    bool aMitad = false;
+    LibroExcel::HojaCompacta hoja; // its rows; its texts placed after the shared strings
+    std::optional<qsizetype> cierre;
+    int primera = -1;
+    int ultima = -1;
+    int leidas = 0;
+    bool lista = false;
+};
+
 } // namespace
 
 struct CeldasXlsx::Lectura::Estado {
-    enum class Paso { Cabeza, Filas, Cola, Hecha, Rota } paso = Paso::Cabeza;
+    enum class Paso { Cabeza, Filas, Hecha, Rota } paso = Paso::Cabeza;
     std::span<const Cadena> cadenas;
     LibroExcel::HojaCompacta &hoja;
     qint64 total;
+    quint64 base = hoja.textos.size(); // the shared strings' bytes at the head of textos
     QByteArray cabeza; // the part up to sheetData's start tag
     QByteArray cola;   // from sheetData's end tag
     std::optional<EscanerXml> previo;
-    std::optional<Lector> lector;
+
+    // The pieces go to a few threads; they are joined in order.
+    std::mutex mutex;
+    std::condition_variable cambio;
+    std::deque<std::unique_ptr<Parte>> enOrden;
+    std::deque<Parte *> pendientes;
+    std::vector<std::thread> obreros;
+    bool parar = false;
+    bool primeraParte = true;
+    bool enCola = false;
+    bool reservada = false;
+    int ultimaFila = -1;
+    std::thread poblador;
+
+    ~Estado()
+    {
+        {
+            std::lock_guard candado(mutex);
+            parar = true;
+        }
+        cambio.notify_all();
+        for (std::thread &obrero : obreros)
+            obrero.join();
+        if (poblador.joinable())
+            poblador.join();
+    }
+
+    void Leer(Parte &parte) const
+    {
+        parte.hoja.columnas = hoja.columnas;
+        Lector lector(*previo, cadenas, parte.hoja, base, parte.aMitad);
+        parte.cierre = lector.Filas(QByteArrayView(parte.bytes.data(), qsizetype(parte.bytes.size())));
+        parte.primera = lector.Primera();
+        parte.ultima = lector.Ultima();
+        parte.leidas = lector.Leidas();
+    }
+
+    void Obrero()
+    {
+        for (;;) {
+            Parte *parte = nullptr;
+            {
+                std::unique_lock candado(mutex);
+                cambio.wait(candado, [this] { return parar || !pendientes.empty(); });
+                if (parar)
+                    return;
+                parte = pendientes.front();
+                pendientes.pop_front();
+            }
+            Leer(*parte);
+            {
+                std::lock_guard candado(mutex);
+                parte->lista = true;
+            }
+            cambio.notify_all();
+        }
+    }
+
+    void Empezar()
+    {
+        const unsigned nucleos = std::thread::hardware_concurrency();
+        const int cuantos = nucleos > 4 ? int(qMin(nucleos - 3, 3u)) : 0;
+        try {
+            for (int i = 0; i < cuantos; ++i)
+                obreros.emplace_back([this] { Obrero(); });
+        } catch (const std::system_error &) {
+            // Fewer threads, or none: the pieces are read here.
+        }
+    }
+
+    void Dar(QByteArrayView bytes)
+    {
+        auto parte = std::make_unique<Parte>();
+        parte->bytes.assign(bytes.begin(), bytes.end());
+        parte->aMitad = !primeraParte;
+        primeraParte = false;
+        if (obreros.empty()) {
+            Leer(*parte);
+            parte->lista = true;
+            enOrden.push_back(std::move(parte));
+            return;
+        }
+        std::lock_guard candado(mutex);
+        pendientes.push_back(parte.get());
+        enOrden.push_back(std::move(parte));
+        cambio.notify_all();
+    }
+
+    // The pieces read, in order; with 'todas' all of them, else as many
+    // as are ready, waiting only when too many are on their way.
+    bool Unir(bool todas)
+    {
+        for (;;) {
+            std::unique_ptr<Parte> parte;
+            {
+                std::unique_lock candado(mutex);
+                if (enOrden.empty())
+                    return true;
+                if (!enOrden.front()->lista) {
+                    if (!todas && enOrden.size() <= 2 * obreros.size())
+                        return true;
+                    cambio.wait(candado, [this] { return enOrden.front()->lista; });
+                }
+                parte = std::move(enOrden.front());
+                enOrden.pop_front();
+            }
+            if (!Juntar(*parte))
+                return false;
+        }
+    }
+
+    bool Juntar(Parte &parte)
+    {
+        if (enCola) {
+            cola.append(parte.bytes.data(), qsizetype(parte.bytes.size()));
+            return true;
+        }
+        if (!parte.cierre)
+            return false;
+        if (parte.primera >= 0) {
+            // Rising across the pieces as within each.
+            if (parte.primera <= ultimaFila)
+                return false;
+            ultimaFila = parte.ultima;
+        }
+        if (!reservada && parte.leidas > 16)
+            Reservar(parte);
+        const size_t inicio = hoja.celdas.size();
+        hoja.celdas.insert(hoja.celdas.end(), parte.hoja.celdas.begin(), parte.hoja.celdas.end());
+        const quint64 desplazamiento = hoja.textos.size() - base;
+        if (desplazamiento > 0)
+            for (size_t i = inicio; i < hoja.celdas.size(); ++i) {
+                Celda &celda = hoja.celdas[i];
+                if (celda.tipo == Celda::Tipo::Texto && celda.desde >= base)
+                    celda.desde += desplazamiento;
+            }
+        hoja.textos.append(parte.hoja.textos);
+        hoja.filas.append(parte.hoja.filas);
+        if (*parte.cierre < qsizetype(parte.bytes.size())) {
+            enCola = true;
+            cola.append(parte.bytes.data() + *parte.cierre, qsizetype(parte.bytes.size()) - *parte.cierre);
+        }
+        return true;
+    }
+
+    // Room for the rows to come, judged by the first piece's bytes and texts.
+    void Reservar(const Parte &parte)
+    {
+        reservada = true;
+        const double porFila = qMax(double(parte.bytes.size()) / parte.leidas, 16.0);
+        const double textoPorFila = double(parte.hoja.textos.size()) / parte.leidas;
+        const auto filas = size_t(double(total) / porFila * 1.05) + 1;
+        hoja.celdas.reserve(filas * size_t(hoja.columnas.size()));
+        hoja.filas.reserve(qsizetype(filas));
+        hoja.textos.reserve(hoja.textos.size() + size_t(double(filas) * textoPorFila * 1.05));
+#if defined(__linux__) && defined(MADV_HUGEPAGE) && defined(MADV_POPULATE_WRITE)
+        // Tens of megabytes of cells are first touched page by page, which
+        // costs as much as reading them: in pages of two megabytes where
+        // the system has them, and laid out ahead on another thread (the
+        // kernel's doing, which leaves what is written there alone).
+        const Paginas celdas = Alineadas(hoja.celdas.data(), hoja.celdas.capacity() * sizeof(Celda));
+        const Paginas textos = Alineadas(hoja.textos.data(), hoja.textos.capacity());
+        for (const Paginas &paginas : {celdas, textos})
+            if (paginas.largo > 0)
+                madvise(paginas.desde, paginas.largo, MADV_HUGEPAGE);
+        try {
+            poblador = std::thread([celdas, textos] {
+                for (const Paginas &paginas : {celdas, textos})
+                    if (paginas.largo > 0)
+                        madvise(paginas.desde, paginas.largo, MADV_POPULATE_WRITE);
+            });
+        } catch (const std::system_error &) {
+            // Without a thread the reading touches its pages itself.
+        }
+#endif
+    }
 
     // Where the rows start once the head is whole: at most its bytes taken.
     qsizetype Cabeza(QByteArrayView bytes, bool ultimo)
@@ -675,7 +820,7 @@ struct CeldasXlsx::Lectura::Estado {
                 return 0;
             }
         }
-        lector.emplace(*previo, cadenas, hoja, total);
+        Empezar();
         paso = Paso::Filas;
         return cabeza.size();
     }
@@ -703,22 +848,13 @@ qsizetype CeldasXlsx::Lectura::Dar(QByteArrayView bytes, bool ultimo)
             const qsizetype fin = resto.lastIndexOf("</row>");
             resto = resto.first(fin < 0 ? 0 : fin + 6);
         }
-        const std::optional<qsizetype> cierre = e.lector->Filas(resto);
-        if (!cierre) {
+        if (!resto.isEmpty())
+            e.Dar(resto);
+        tomados += resto.size();
+        if (!e.Unir(ultimo))
             e.paso = Paso::Rota;
-        } else {
-            tomados += *cierre;
-            if (*cierre < resto.size())
-                e.paso = Paso::Cola;
-        }
-    }
-    if (e.paso == Paso::Cola) {
-        e.cola.append(bytes.sliced(tomados));
-        tomados = bytes.size();
-        if (ultimo) {
-            QByteArray entorno = e.cabeza + e.cola;
-            e.paso = Entorno(entorno) ? Paso::Hecha : Paso::Rota;
-        }
+        else if (ultimo)
+            e.paso = e.enCola && Entorno(QByteArray(e.cabeza + e.cola)) ? Paso::Hecha : Paso::Rota;
     }
     if (ultimo && e.paso != Paso::Hecha)
         e.paso = Paso::Rota;

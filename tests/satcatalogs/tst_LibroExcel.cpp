@@ -361,10 +361,14 @@ void tst_LibroExcel::xmlDeLaHoja()
 // a tail longer than one, must come out as the whole reading finds them.
 void tst_LibroExcel::compactaGrande_data()
 {
-    QTest::addColumn<int>("modo"); // 0 shared strings, 1 inline strings, 2 written here with a long tail
+    // 0 shared strings, 1 inline strings; written here: 2 with a long tail,
+    // 3 with a row again far below, 4 with no row numbers
+    QTest::addColumn<int>("modo");
     QTest::newRow("cadenas compartidas") << 0;
     QTest::newRow("textos en línea") << 1;
     QTest::newRow("cola larga") << 2;
+    QTest::newRow("fila repetida lejos") << 3;
+    QTest::newRow("filas sin número") << 4;
 }
 
 void tst_LibroExcel::compactaGrande()
@@ -380,11 +384,17 @@ void tst_LibroExcel::compactaGrande()
     } else {
         QByteArray filas = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Clave</t></is></c>"
                            "<c r=\"B1\" t=\"inlineStr\"><is><t>Nombre</t></is></c></row>";
-        for (int i = 2; i <= 30000; ++i)
-            filas += "<row r=\"" + QByteArray::number(i) + "\"><c r=\"A" + QByteArray::number(i) + "\"><v>" +
-                     QByteArray::number(i) + "</v></c><c r=\"B" + QByteArray::number(i) +
-                     "\" t=\"str\"><v>fila &lt;" + QByteArray::number(i) + "&gt;</v></c></row>\n";
-        QVERIFY(EscribirXlsxCrudo(ruta, u"Hoja"_s, filas, 3 * 1024 * 1024));
+        for (int i = 2; i <= 30000; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            if (modo == 4)
+                filas += "<row><c><v>" + n + "</v></c><c t=\"str\"><v>fila " + n + "</v></c></row>";
+            else
+                filas += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + n + "</v></c><c r=\"B" + n +
+                         "\" t=\"str\"><v>fila &lt;" + n + "&gt;</v></c></row>\n";
+        }
+        if (modo == 3) // blanks first, for the row to start a piece of its own
+            filas += QByteArray(2 * 1024 * 1024, ' ') + "<row r=\"5\"><c r=\"A5\"><v>99</v></c></row>";
+        QVERIFY(EscribirXlsxCrudo(ruta, u"Hoja"_s, filas, modo == 2 ? 3 * 1024 * 1024 : 0));
     }
     LibroExcel libro;
     QVERIFY(libro.Abrir(ruta));
