@@ -9,7 +9,8 @@
 #include <span>
 
 // A worksheet part read straight into a compact sheet, for the bulk
-// imports: one pass over the bytes, no event, string or object per cell.
+// imports: no event, string or object per cell, the rows cut in pieces
+// read on a few threads and joined in order.
 // It takes only the plain form spreadsheet programs and libraries write:
 // rows rising, each cell in its own row and to the right of the one
 // before, values in <v> or in an <is> of plain <t> runs, texts of known

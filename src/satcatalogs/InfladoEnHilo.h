@@ -6,9 +6,8 @@
 #include <vector>
 
 // A deflated zip entry inflated on a thread of its own, piece after piece,
-// while the caller reads the pieces already made: the inflating and the
-// reading take about as long as each other. At most a few pieces wait at a
-// time, so the entry is never held whole. The entry is opened with
+// while the caller reads the pieces already made. At most a few pieces
+// wait at a time, so the entry is never held whole. The entry is opened with
 // ZIP_FL_COMPRESSED and only this thread touches it until the end.
 class InfladoEnHilo {
 public:
