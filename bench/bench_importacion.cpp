@@ -33,20 +33,22 @@ QTemporaryDir &Carpeta()
     return carpeta;
 }
 
-QString Libro()
+// compartidas: its texts in a shared strings table, as spreadsheet
+// programs write them, rather than in each cell.
+QString Libro(bool compartidas = false)
 {
-    return Carpeta().filePath(u"articulos.xlsx"_s);
+    return Carpeta().filePath(compartidas ? u"articulos-compartidas.xlsx"_s : u"articulos.xlsx"_s);
 }
 
 // Codes N1 .. N100000, none of them stored; numbers as numbers, texts as
 // texts, as a spreadsheet program writes them.
-bool EscribirLibro()
+bool EscribirLibro(bool compartidas = false)
 {
-    if (QFile::exists(Libro()))
+    if (QFile::exists(Libro(compartidas)))
         return true;
     lxw_workbook_options opciones{};
-    opciones.constant_memory = LXW_TRUE;
-    lxw_workbook *libro = workbook_new_opt(QFile::encodeName(Libro()).constData(), &opciones);
+    opciones.constant_memory = compartidas ? LXW_FALSE : LXW_TRUE;
+    lxw_workbook *libro = workbook_new_opt(QFile::encodeName(Libro(compartidas)).constData(), &opciones);
     if (!libro)
         return false;
     lxw_worksheet *hoja = workbook_add_worksheet(libro, "ARTICULOS");
@@ -144,15 +146,15 @@ void Guardar(benchmark::State &estado, const QString &motor)
 
 // Open and read the sheet, then, with 'revisar', check it: the workbook's
 // share alone, or the import without its store step.
-void Leer(benchmark::State &estado, bool revisar)
+void Leer(benchmark::State &estado, bool revisar, bool compartidas = false)
 {
-    if (!EscribirLibro()) {
+    if (!EscribirLibro(compartidas)) {
         estado.SkipWithError("no se pudo escribir el libro");
         return;
     }
     for (auto _ : estado) {
         LibroExcel libro;
-        if (!libro.Abrir(Libro())) {
+        if (!libro.Abrir(Libro(compartidas))) {
             estado.SkipWithError("no se pudo abrir el libro");
             break;
         }
@@ -190,6 +192,10 @@ void Registrar(const QString &motor)
     const std::string m = motor.toStdString();
     if (motor == u"sqlite") {
         benchmark::RegisterBenchmark("Abrir", [](benchmark::State &s) { Leer(s, false); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(3)
+            ->UseRealTime();
+        benchmark::RegisterBenchmark("Abrir/compartidas", [](benchmark::State &s) { Leer(s, false, true); })
             ->Unit(benchmark::kMillisecond)
             ->Iterations(3)
             ->UseRealTime();

@@ -184,6 +184,11 @@ void EscanerXml::Resolver(QByteArrayView crudo, QByteArray &destino)
     }
 }
 
+bool EscanerXml::TextoLegible(QByteArrayView crudo)
+{
+    return Caracteres(crudo, false);
+}
+
 std::optional<QByteArrayView> EscanerXml::Atributo(QByteArrayView nombre) const
 {
     for (const Atributo_ &a : m_atributos)

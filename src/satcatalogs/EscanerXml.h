@@ -44,6 +44,13 @@ public:
     // Appends the raw characters with their entity and character
     // references resolved; the references were already checked.
     static void Resolver(QByteArrayView crudo, QByteArray &destino);
+    // Whether character data of these raw bytes would be read here rather
+    // than end the reading (references known, characters XML admits...).
+    static bool TextoLegible(QByteArrayView crudo);
+
+    // Whether the prefix of that qualified name is declared where the
+    // reader stands; a name without a prefix always is.
+    bool PrefijoDeclarado(QByteArrayView nombre) const;
 
 private:
     struct Atributo_ {
@@ -57,7 +64,6 @@ private:
     bool Comentario();
     bool Instruccion(bool alInicio);
     bool Nombre(QByteArrayView &nombre);
-    bool PrefijoDeclarado(QByteArrayView nombre) const;
     bool Blancos();
 
     QByteArrayView m_datos;

@@ -1,6 +1,8 @@
 #include "LibroExcel.h"
 
+#include "CeldasXlsx.h"
 #include "EscanerXml.h"
+#include "InfladoEnHilo.h"
 
 #include <QFile>
 #include <QHash>
@@ -9,8 +11,6 @@
 
 #include <freexl.h>
 #include <zip.h>
-
-#include <charconv>
 
 using namespace Qt::StringLiterals;
 
@@ -39,6 +39,15 @@ public:
     // past the limits.
     virtual bool Filas(int indice, bool soloCabecera, const Seleccion &seleccion,
                        QList<QVariantList> &filas) const = 0;
+    // The sheet's rows below the first straight into 'hoja', which comes
+    // with its heading and columns; false when this reader leaves the
+    // sheet to Filas, 'hoja' then being of no use.
+    virtual bool Compacta(int indice, LibroExcel::HojaCompacta &hoja) const
+    {
+        Q_UNUSED(indice);
+        Q_UNUSED(hoja);
+        return false;
+    }
 };
 
 namespace {
@@ -211,47 +220,6 @@ bool ReferenciaDeBytes(QByteArrayView referencia, int &fila, int &columna)
     return FilaDeBytes(cifras, fila);
 }
 
-// A non-negative whole number of a few digits, as QString::toInt reads it.
-std::optional<int> IndiceDeBytes(QByteArrayView texto)
-{
-    if (texto.isEmpty() || texto.size() > 9)
-        return std::nullopt;
-    int n = 0;
-    for (const char c : texto) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        n = n * 10 + (c - '0');
-    }
-    return n;
-}
-
-// A plain decimal number ("-12", "0.125"), as QString::toDouble reads it;
-// other forms (blanks, exponents, "inf") go through QString.
-std::optional<double> NumeroDeBytes(QByteArrayView texto)
-{
-    if (texto.isEmpty() || texto.size() > 24)
-        return std::nullopt;
-    qsizetype i = texto[0] == '-' ? 1 : 0;
-    bool cifras = false;
-    bool punto = false;
-    for (qsizetype k = i; k < texto.size(); ++k) {
-        const char c = texto[k];
-        if (c >= '0' && c <= '9')
-            cifras = true;
-        else if (c == '.' && !punto)
-            punto = true;
-        else
-            return std::nullopt;
-    }
-    if (!cifras || texto[i] == '.' || texto.back() == '.')
-        return std::nullopt;
-    double numero = 0;
-    const auto [fin, error] = std::from_chars(texto.data(), texto.data() + texto.size(), numero);
-    if (error != std::errc() || fin != texto.data() + texto.size())
-        return std::nullopt;
-    return numero;
-}
-
 class FormatoXlsx : public LibroExcel::Formato {
 public:
     ~FormatoXlsx() override
@@ -319,6 +287,36 @@ public:
                 return false;
             limite *= 8;
         }
+    }
+
+    bool Compacta(int indice, LibroExcel::HojaCompacta &hoja) const override
+    {
+        if (!CargarCadenas())
+            return false;
+        std::vector<CeldasXlsx::Cadena> cadenas;
+        cadenas.reserve(size_t(m_cadenas.size()));
+        for (const QString &cadena : std::as_const(m_cadenas)) {
+            const QByteArray utf8 = cadena.toUtf8();
+            cadenas.push_back({hoja.textos.size(), quint32(utf8.size())});
+            hoja.textos.append(utf8.constData(), size_t(utf8.size()));
+        }
+        const QByteArray nombre = m_partes.value(indice).toUtf8();
+        zip_stat_t estado;
+        zip_stat_init(&estado);
+        constexpr zip_uint64_t Necesarios =
+            ZIP_STAT_SIZE | ZIP_STAT_COMP_METHOD | ZIP_STAT_ENCRYPTION_METHOD;
+        if (nombre.isEmpty() || zip_stat(m_zip, nombre.constData(), 0, &estado) != 0 ||
+            (estado.valid & Necesarios) != Necesarios || estado.comp_method != ZIP_CM_DEFLATE ||
+            estado.encryption_method != ZIP_EM_NONE ||
+            estado.size > static_cast<zip_uint64_t>(LibroExcel::EntradaMaxima))
+            return false;
+        zip_file_t *archivo = zip_fopen(m_zip, nombre.constData(), ZIP_FL_COMPRESSED);
+        if (!archivo)
+            return false;
+        CeldasXlsx::Lectura lectura(cadenas, hoja, qint64(estado.size));
+        const bool leida = Inflar(archivo, estado.size, lectura);
+        zip_fclose(archivo);
+        return leida && lectura.Hecha();
     }
 
 private:
@@ -456,7 +454,7 @@ private:
         if (!hayValor || !guardada)
             return true;
         if (tipo == "s") {
-            if (const std::optional<int> indice = IndiceDeBytes(texto); indice && !enriquecido)
+            if (const std::optional<int> indice = CeldasXlsx::IndiceDeBytes(texto); indice && !enriquecido)
                 valor = m_cadenas.value(*indice);
             else
                 valor = m_cadenas.value(QString::fromUtf8(texto).toInt());
@@ -466,7 +464,7 @@ private:
             valor = QString::fromUtf8(texto);
             return true;
         }
-        if (const std::optional<double> numero = NumeroDeBytes(texto)) {
+        if (const std::optional<double> numero = CeldasXlsx::NumeroDeBytes(texto)) {
             valor = *numero;
             return true;
         }
@@ -546,6 +544,25 @@ private:
                 break;
             }
         }
+    }
+
+    // The deflated entry handed to the reading piece by piece as it
+    // inflates, never whole: a sheet of a hundred thousand rows is some
+    // ninety megabytes, which would cost more to lay out than to read.
+    static bool Inflar(zip_file_t *archivo, zip_uint64_t tamano, CeldasXlsx::Lectura &lectura)
+    {
+        InfladoEnHilo inflado(archivo, tamano);
+        std::vector<char> ventana;
+        std::vector<char> pieza;
+        while (inflado.Siguiente(pieza)) {
+            ventana.insert(ventana.end(), pieza.begin(), pieza.end());
+            const qsizetype tomados = lectura.Dar(QByteArrayView(ventana.data(), qsizetype(ventana.size())), false);
+            if (tomados < 0)
+                return false;
+            ventana.erase(ventana.begin(), ventana.begin() + tomados);
+        }
+        return inflado.Completo() &&
+               lectura.Dar(QByteArrayView(ventana.data(), qsizetype(ventana.size())), true) >= 0;
     }
 
     // Reads the cell's children up to its end.
@@ -819,6 +836,22 @@ LibroExcel::HojaCompacta LibroExcel::Compactar(const Hoja &hoja, const QStringLi
 std::optional<LibroExcel::HojaCompacta> LibroExcel::LeerHojaCompacta(const QString &nombre,
                                                                      const QStringList &columnas) const
 {
+    const int indice = IndiceHoja(nombre);
+    if (indice < 0)
+        return std::nullopt;
+    if (!columnas.isEmpty()) {
+        // The heading Abrir read is the one a whole reading finds: the
+        // direct reading takes only sheets of rising rows.
+        HojaCompacta compacta;
+        compacta.nombre = Hojas().at(indice);
+        compacta.cabecera = m_cabeceras.value(indice);
+        Hoja cabecera;
+        cabecera.cabecera = compacta.cabecera;
+        for (const QString &columna : columnas)
+            compacta.columnas << cabecera.Columna(columna);
+        if (m_formato->Compacta(indice, compacta))
+            return compacta;
+    }
     const std::optional<Hoja> hoja = LeerHoja(nombre, columnas);
     if (!hoja)
         return std::nullopt;

@@ -52,6 +52,34 @@ QStringList Filas(const LibroExcel::Hoja &hoja)
     return filas;
 }
 
+// Where the sheet read for a bulk import differs from the whole reading
+// compacted, cell by cell; empty when it does not.
+QString DiferenciaCompacta(const LibroExcel &libro, const QString &nombre, const QStringList &columnas)
+{
+    const std::optional<LibroExcel::HojaCompacta> directa = libro.LeerHojaCompacta(nombre, columnas);
+    const std::optional<LibroExcel::Hoja> hoja = libro.LeerHoja(nombre, columnas);
+    if (!hoja || !directa)
+        return hoja || directa ? u"leída solo por una lectura"_s : QString();
+    const LibroExcel::HojaCompacta esperada = LibroExcel::Compactar(*hoja, columnas);
+    if (directa->nombre != esperada.nombre || directa->cabecera != esperada.cabecera)
+        return u"nombre o cabecera: "_s + directa->cabecera.join(u',');
+    if (directa->columnas != esperada.columnas || directa->filas != esperada.filas ||
+        directa->celdas.size() != esperada.celdas.size())
+        return u"filas: "_s + QString::number(directa->Renglones()) + u" en vez de "_s +
+               QString::number(esperada.Renglones());
+    using Tipo = LibroExcel::HojaCompacta::Celda::Tipo;
+    for (qsizetype r = 0; r < esperada.Renglones(); ++r)
+        for (qsizetype c = 0; c < esperada.columnas.size(); ++c) {
+            const auto &a = directa->En(r, c);
+            const auto &b = esperada.En(r, c);
+            if (a.tipo != b.tipo || (a.tipo == Tipo::Numero && a.numero != b.numero) ||
+                (a.tipo == Tipo::Texto && directa->Texto(a) != esperada.Texto(b)))
+                return u"celda %1,%2: "_s.arg(r).arg(c) + directa->Valor(a).toString() + u" en vez de "_s +
+                       esperada.Valor(b).toString();
+        }
+    return {};
+}
+
 QString Fixture()
 {
     return RutasFuentes::Pruebas() + u"/satcatalogs/libros/muestra.xls"_s;
@@ -71,6 +99,9 @@ private Q_SLOTS:
     void cabeceraLarga();
     void xmlDeLaHoja_data();
     void xmlDeLaHoja();
+    void compactaGrande_data();
+    void compactaGrande();
+    void compactaDeEntradaRota();
 
 private:
     QTemporaryDir m_dir;
@@ -132,6 +163,14 @@ void tst_LibroExcel::mismoContenido()
     QVERIFY(vacia->filas.isEmpty());
 
     QVERIFY(!libro.LeerHoja(u"c_Pais"_s));
+
+    // The reading for a bulk import gives the same cells, a column asked
+    // twice or missing included.
+    const QStringList columnas{u"descripcion"_s, u"NoEsta"_s, u"c_formapago"_s, u"Descripcion"_s, u"notas"_s};
+    for (const QString &hoja : libro.Hojas())
+        QCOMPARE(DiferenciaCompacta(libro, hoja, columnas), QString());
+    QCOMPARE(DiferenciaCompacta(libro, u"c_moneda"_s, {u"DECIMALES"_s, u"C_MONEDA"_s}), QString());
+    QVERIFY(!libro.LeerHojaCompacta(u"c_Pais"_s, columnas));
 }
 
 void tst_LibroExcel::rechazados_data()
@@ -256,6 +295,45 @@ void tst_LibroExcel::xmlDeLaHoja_data()
     QTest::newRow("UTF-8 roto") << QByteArray("<row r=\"2\"><c r=\"A2\" t=\"str\"><v>\xC3(</v></c></row>")
                                 << QStringList();
     QTest::newRow("fila 0") << QByteArray("<row r=\"0\"><c r=\"A1\"><v>1</v></c></row>") << QStringList();
+    QTest::newRow("fila tras el límite")
+        << QByteArray("<row r=\"1048577\"><c r=\"A1048577\"><v>1</v></c></row>") << QStringList();
+    QTest::newRow("filas desordenadas")
+        << QByteArray("<row r=\"3\"><c r=\"A3\"><v>3</v></c></row><row r=\"2\"><c r=\"B2\"><v>2</v></c></row>")
+        << QStringList{u"-|n:2"_s, u"n:3|-"_s};
+    QTest::newRow("fila repetida")
+        << QByteArray("<row r=\"2\"><c r=\"A2\"><v>1</v></c></row><row r=\"2\"><c r=\"B2\"><v>2</v></c></row>")
+        << QStringList{u"n:1|n:2"_s};
+    QTest::newRow("celda de otra fila")
+        << QByteArray("<row r=\"2\"><c r=\"A2\"><v>1</v></c><c r=\"B3\"><v>2</v></c></row>")
+        << QStringList{u"n:1|-"_s, u"-|n:2"_s};
+    QTest::newRow("celda repetida, la última vale")
+        << QByteArray("<row r=\"2\"><c r=\"B2\"><v>1</v></c><c r=\"A2\"><v>2</v></c><c r=\"B2\"><v>3</v></c></row>")
+        << QStringList{u"n:2|n:3"_s};
+    QTest::newRow("fila vacía y fila sin referencia")
+        << QByteArray("<row r=\"2\"/><row><c><v>5</v></c><c t=\"inlineStr\"/></row>")
+        << QStringList{u"-|-"_s, u"n:5|-"_s};
+    QTest::newRow("comentario entre filas")
+        << QByteArray("<row r=\"2\"><c r=\"A2\"><v>1</v></c></row><!-- x --><row r=\"3\"><c r=\"B3\"><v>2</v></c></row>")
+        << QStringList{u"n:1|-"_s, u"-|n:2"_s};
+    QTest::newRow("texto entre celdas")
+        << QByteArray("<row r=\"2\"><c r=\"A2\"><v>1</v></c>x<c r=\"B2\"><v>2</v></c></row>")
+        << QStringList{u"n:1|n:2"_s};
+    QTest::newRow("acentos, referencias y varios textos")
+        << QByteArray("<row r=\"2\"><c r=\"A2\" t=\"inlineStr\"><is><t>Peña &amp; hijos</t> <t> y más</t></is></c>"
+                      "<c r=\"B2\" t=\"str\"><v>&#49;</v></c></row>")
+        << QStringList{u"t:Peña & hijos y más|t:1"_s};
+    QTest::newRow("fórmula, estilo y otros atributos")
+        << QByteArray("<row r=\"2\" spans=\"1:2\" ht=\"15\"><c r=\"A2\" s=\"1\"><f>B2*2</f><v>4</v></c>"
+                      "<c r=\"B2\" s=\"2\" t=\"n\"><f t=\"shared\" si=\"0\"/><v>2</v></c></row>")
+        << QStringList{u"n:4|n:2"_s};
+    QTest::newRow("blancos en las etiquetas")
+        << QByteArray("<row r = \"2\" >\n <c r='A2' ><v >1</v ></c\t></row >") << QStringList{u"n:1|-"_s};
+    QTest::newRow("valor dos veces") << QByteArray("<row r=\"2\"><c r=\"A2\"><v>1</v><v>x</v></c></row>")
+                                     << QStringList{u"t:x|-"_s};
+    QTest::newRow("columna más allá de XFD")
+        << QByteArray("<row r=\"2\"><c r=\"XFE2\"><v>1</v></c></row>") << QStringList();
+    QTest::newRow("fin de fila que no cierra")
+        << QByteArray("<row r=\"2\"><c r=\"A2\"><v>1</v></c></c></row>") << QStringList();
 }
 
 void tst_LibroExcel::xmlDeLaHoja()
@@ -273,6 +351,84 @@ void tst_LibroExcel::xmlDeLaHoja()
     QCOMPARE(hoja ? Filas(*hoja) : QStringList(), filas);
     if (hoja)
         QCOMPARE(hoja->cabecera.mid(0, 2), (QStringList{u"A"_s, u"B"_s}));
+    // The reading for a bulk import finds the same cells, whether it reads
+    // the document itself or leaves it to the whole reading.
+    for (const QStringList &columnas : {QStringList{u"A"_s, u"B"_s}, QStringList{u"b"_s, u"C"_s, u"a"_s, u"B"_s}})
+        QCOMPARE(DiferenciaCompacta(libro, u"Hoja"_s, columnas), QString());
+}
+
+// A sheet of megabytes is read in pieces: rows cut across them, a head or
+// a tail longer than one, must come out as the whole reading finds them.
+void tst_LibroExcel::compactaGrande_data()
+{
+    // 0 shared strings, 1 inline strings; written here: 2 with a long tail,
+    // 3 with a row again far below, 4 with no row numbers
+    QTest::addColumn<int>("modo");
+    QTest::newRow("cadenas compartidas") << 0;
+    QTest::newRow("textos en línea") << 1;
+    QTest::newRow("cola larga") << 2;
+    QTest::newRow("fila repetida lejos") << 3;
+    QTest::newRow("filas sin número") << 4;
+}
+
+void tst_LibroExcel::compactaGrande()
+{
+    QFETCH(int, modo);
+    const QString ruta = m_dir.filePath(u"grande.xlsx"_s);
+    if (modo < 2) {
+        QList<QVariantList> filas{{u"Clave"_s, u"Nombre"_s, u"Precio"_s}};
+        for (int i = 1; i <= 40000; ++i)
+            filas.append({u"C%1"_s.arg(i), i % 7 ? QVariant(u"Artículo número %1 & más"_s.arg(i)) : QVariant(),
+                          i * 1.25});
+        QVERIFY(EscribirXlsx(ruta, {{u"Hoja"_s, filas}}, modo == 1));
+    } else {
+        QByteArray filas = "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>Clave</t></is></c>"
+                           "<c r=\"B1\" t=\"inlineStr\"><is><t>Nombre</t></is></c></row>";
+        for (int i = 2; i <= 30000; ++i) {
+            const QByteArray n = QByteArray::number(i);
+            if (modo == 4)
+                filas += "<row><c><v>" + n + "</v></c><c t=\"str\"><v>fila " + n + "</v></c></row>";
+            else
+                filas += "<row r=\"" + n + "\"><c r=\"A" + n + "\"><v>" + n + "</v></c><c r=\"B" + n +
+                         "\" t=\"str\"><v>fila &lt;" + n + "&gt;</v></c></row>\n";
+        }
+        if (modo == 3) // blanks first, for the row to start a piece of its own
+            filas += QByteArray(2 * 1024 * 1024, ' ') + "<row r=\"5\"><c r=\"A5\"><v>99</v></c></row>";
+        QVERIFY(EscribirXlsxCrudo(ruta, u"Hoja"_s, filas, modo == 2 ? 3 * 1024 * 1024 : 0));
+    }
+    LibroExcel libro;
+    QVERIFY(libro.Abrir(ruta));
+    const QStringList columnas{u"Nombre"_s, u"Precio"_s, u"Clave"_s};
+    QCOMPARE(DiferenciaCompacta(libro, u"Hoja"_s, columnas), QString());
+    const auto hoja = libro.LeerHojaCompacta(u"Hoja"_s, columnas);
+    QVERIFY(hoja);
+    QCOMPARE(hoja->Renglones(), modo < 2 ? 40000 : 29999);
+}
+
+// A sheet whose deflated bytes are damaged midway: the reading for a bulk
+// import, which inflates it itself, must not find more than the whole
+// reading finds.
+void tst_LibroExcel::compactaDeEntradaRota()
+{
+    QList<QVariantList> filas{{u"Clave"_s, u"Precio"_s}};
+    for (int i = 1; i <= 20000; ++i)
+        filas.append({u"C%1"_s.arg(i), i * 0.5});
+    const QString ruta = m_dir.filePath(u"rota.xlsx"_s);
+    QVERIFY(EscribirXlsx(ruta, {{u"Hoja"_s, filas}}, true));
+    QFile archivo(ruta);
+    QVERIFY(archivo.open(QIODevice::ReadWrite));
+    QByteArray datos = archivo.readAll();
+    const qsizetype parte = datos.indexOf("xl/worksheets/sheet1.xml");
+    QVERIFY(parte > 0);
+    datos.replace(parte + 5000, 64, QByteArray(64, '\xFF'));
+    QVERIFY(archivo.seek(0));
+    QCOMPARE(archivo.write(datos), datos.size());
+    archivo.close();
+
+    LibroExcel libro;
+    QVERIFY(libro.Abrir(ruta));
+    QCOMPARE(DiferenciaCompacta(libro, u"Hoja"_s, {u"Precio"_s, u"Clave"_s}), QString());
+    QVERIFY(!libro.LeerHojaCompacta(u"Hoja"_s, {u"Precio"_s, u"Clave"_s}));
 }
 
 KANTELO_PRUEBA(tst_LibroExcel)

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "LibroExcel.h"
+
+#include <QByteArrayView>
+
+#include <memory>
+#include <optional>
+#include <span>
+
+// A worksheet part read straight into a compact sheet, for the bulk
+// imports: no event, string or object per cell, the rows cut in pieces
+// read on a few threads and joined in order.
+// It takes only the plain form spreadsheet programs and libraries write:
+// rows rising, each cell in its own row and to the right of the one
+// before, values in <v> or in an <is> of plain <t> runs, texts of known
+// references and well formed UTF-8, no comment, instruction, CDATA or
+// other element among the rows, nothing past the limits. Anything else
+// gives false, and the caller reads the part the general way, which
+// decides: a part this reader finishes, that one reads alike.
+namespace CeldasXlsx {
+
+// Where a shared string is in the sheet's textos.
+struct Cadena {
+    quint64 desde = 0;
+    quint32 largo = 0;
+};
+
+// The reading of one part, given its bytes as they are inflated. 'hoja'
+// comes with its cabecera and columnas set and its textos holding the
+// workbook's shared strings where 'cadenas' says; its rows are added.
+// 'total' is the part's size, as its entry says, for the room kept.
+class Lectura {
+public:
+    Lectura(std::span<const Cadena> cadenas, LibroExcel::HojaCompacta &hoja, qint64 total);
+    ~Lectura();
+    Lectura(const Lectura &) = delete;
+    Lectura &operator=(const Lectura &) = delete;
+
+    // The bytes that follow those taken so far, 'ultimo' with the last
+    // ones: how many of them were taken (the others to be given again
+    // with more), or -1 when the part is not of the plain form.
+    qsizetype Dar(QByteArrayView bytes, bool ultimo);
+    // The part was read whole and is of the plain form.
+    bool Hecha() const;
+
+private:
+    struct Estado;
+    std::unique_ptr<Estado> m_estado;
+};
+
+// A non-negative whole number of a few digits, as QString::toInt reads it.
+std::optional<int> IndiceDeBytes(QByteArrayView texto);
+// A plain decimal number ("-12", "0.125"), as QString::toDouble reads it;
+// other forms (blanks, exponents, "inf") are for QString to read.
+std::optional<double> NumeroDeBytes(QByteArrayView texto);
+
+} // namespace CeldasXlsx
