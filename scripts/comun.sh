@@ -7,7 +7,7 @@ KANTELO_RAIZ=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 # pg_restore back up and restore a database on a PostgreSQL server).
 KANTELO_PAQUETES=(cmake ninja-build g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
-    libssl-dev libbenchmark-dev libxlsxwriter-dev libtiff-dev libzint-dev libfreexl-dev libzip-dev libqrencode-dev libsqlite3-dev libcurl4-openssl-dev libpq-dev
+    libssl-dev libbenchmark-dev libxlsxwriter-dev libtiff-dev libzint-dev libfreexl-dev libzip-dev libqrencode-dev libsqlite3-dev libcurl4-openssl-dev libpq-dev zlib1g-dev
     fonts-liberation qt6-translations-l10n
     postgresql-client-15)
 # What the tests need on top; the tests' build (the ci preset) compiles with
