@@ -120,7 +120,8 @@ bool QuitarTemporal(const QSqlDatabase &db, ErrorBD &error)
 // On SQLite each row goes straight into the catalog, looked up in it as it
 // goes in (the rows before it included): one statement a row costs no round
 // trip there, and a table of the rows' own would only stage them.
-// Elsewhere, or with a key that is NULL, through that table.
+// Elsewhere, with no index on the key (the customers' RFC and address) or
+// with a key that is NULL, through that table.
 bool Escribir(const QSqlDatabase &db, Catalogo catalogo, const ModImportacion::Renglones &renglones,
               qint32 *registrados, ErrorBD &error)
 {

@@ -13,6 +13,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <exception>
 #include <limits>
 #include <optional>
 #include <system_error>
@@ -405,6 +406,7 @@ struct Tramo {
     QList<qint32> filas;
     QStringList errores;
     qint32 procesados = 0;
+    std::exception_ptr fallo;
 };
 
 // The rows [tramo.desde, tramo.hasta) of the sheet, their values from
@@ -512,8 +514,14 @@ ModImportacion::Renglones ConvertirEnTramos(ModImportacion::Catalogo catalogo,
         partes[size_t(t)].desde = n * t / tramos;
         partes[size_t(t)].hasta = n * (t + 1) / tramos;
     }
+    // Nothing may escape a thread of its own: a failure (memory run out)
+    // is kept with its stretch and raised here once all are done.
     const auto convertir = [&](Tramo &tramo) {
-        ConvertirTramo(plan, hoja, tramo, renglones.valores.data() + size_t(tramo.desde) * ancho);
+        try {
+            ConvertirTramo(plan, hoja, tramo, renglones.valores.data() + size_t(tramo.desde) * ancho);
+        } catch (...) {
+            tramo.fallo = std::current_exception();
+        }
     };
     // The first stretch on this thread, each other on its own; one that
     // gets no thread is checked here too.
@@ -529,6 +537,10 @@ ModImportacion::Renglones ConvertirEnTramos(ModImportacion::Catalogo catalogo,
         }
         convertir(partes[0]);
     }
+
+    for (const Tramo &tramo : partes)
+        if (tramo.fallo)
+            std::rethrow_exception(tramo.fallo);
 
     // Joined in sheet order: each stretch's values moved up to the end of
     // the previous ones, its texts after theirs.

@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <charconv>
 #include <cstdint>
 #include <condition_variable>
@@ -11,6 +12,7 @@
 #include <deque>
 #include <initializer_list>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -97,6 +99,10 @@ struct Clases {
 };
 
 constexpr Clases Tabla;
+
+// The bytes the reading holds while looking for where the rows start, or
+// for the end of a row, before it leaves the sheet to the other reading.
+constexpr qsizetype MayorSinCorte = 8 * 1024 * 1024;
 
 // A cell's value as its children give it: a view into the part when it is
 // one run that needs nothing resolved, else gathered here.
@@ -364,7 +370,7 @@ private:
     {
         qsizetype i = 0;
         int c = 0;
-        for (; i < referencia.size() && referencia[i] >= 'A' && referencia[i] <= 'Z'; ++i)
+        for (; i < referencia.size() && i < 4 && referencia[i] >= 'A' && referencia[i] <= 'Z'; ++i)
             c = c * 26 + (referencia[i] - 'A' + 1);
         int enFila = -1;
         if (i == 0 || i > 3 || c > LibroExcel::ColumnasMaximas || !Numero(referencia.sliced(i), enFila) ||
@@ -607,6 +613,7 @@ struct CeldasXlsx::Lectura::Estado {
     std::span<const Cadena> cadenas;
     LibroExcel::HojaCompacta &hoja;
     qint64 total;
+    int hilos = -1;
     quint64 base = hoja.textos.size(); // the shared strings' bytes at the head of textos
     QByteArray cabeza; // the part up to sheetData's start tag
     QByteArray cola;   // from sheetData's end tag
@@ -640,12 +647,18 @@ struct CeldasXlsx::Lectura::Estado {
 
     void Leer(Parte &parte) const
     {
-        parte.hoja.columnas = hoja.columnas;
-        Lector lector(*previo, cadenas, parte.hoja, base, parte.aMitad);
-        parte.cierre = lector.Filas(QByteArrayView(parte.bytes.data(), qsizetype(parte.bytes.size())));
-        parte.primera = lector.Primera();
-        parte.ultima = lector.Ultima();
-        parte.leidas = lector.Leidas();
+        try {
+            parte.hoja.columnas = hoja.columnas;
+            Lector lector(*previo, cadenas, parte.hoja, base, parte.aMitad);
+            parte.cierre = lector.Filas(QByteArrayView(parte.bytes.data(), qsizetype(parte.bytes.size())));
+            parte.primera = lector.Primera();
+            parte.ultima = lector.Ultima();
+            parte.leidas = lector.Leidas();
+        } catch (const std::bad_alloc &) {
+            // On a thread of its own nothing may escape: the piece is
+            // unread, and the sheet goes to the other reading.
+            parte.cierre.reset();
+        }
     }
 
     void Obrero()
@@ -672,7 +685,7 @@ struct CeldasXlsx::Lectura::Estado {
     void Empezar()
     {
         const unsigned nucleos = std::thread::hardware_concurrency();
-        const int cuantos = nucleos > 4 ? int(qMin(nucleos - 3, 3u)) : 0;
+        const int cuantos = hilos >= 0 ? hilos : nucleos > 4 ? int(qMin(nucleos - 3, 3u)) : 0;
         try {
             for (int i = 0; i < cuantos; ++i)
                 obreros.emplace_back([this] { Obrero(); });
@@ -762,7 +775,12 @@ struct CeldasXlsx::Lectura::Estado {
         reservada = true;
         const double porFila = qMax(double(parte.bytes.size()) / parte.leidas, 16.0);
         const double textoPorFila = double(parte.hoja.textos.size()) / parte.leidas;
-        const auto filas = size_t(double(total) / porFila * 1.05) + 1;
+        // A first piece of short rows must not lay out room for more cells
+        // than the sheet's bytes could hold (a stored cell takes more bytes
+        // of XML than of room) nor for rows past the limit.
+        const size_t ancho = size_t(qMax<qsizetype>(1, hoja.columnas.size()));
+        const size_t filas = std::min({size_t(double(total) / porFila * 1.05) + 1, size_t(LibroExcel::FilasMaximas),
+                                       size_t(total) / (ancho * sizeof(Celda)) + 1});
         hoja.celdas.reserve(filas * size_t(hoja.columnas.size()));
         hoja.filas.reserve(qsizetype(filas));
         hoja.textos.reserve(hoja.textos.size() + size_t(double(filas) * textoPorFila * 1.05));
@@ -796,7 +814,10 @@ struct CeldasXlsx::Lectura::Estado {
         const qsizetype hojaDatos = bytes.indexOf("<sheetData");
         const qsizetype mayor = hojaDatos < 0 ? -1 : bytes.indexOf('>', hojaDatos);
         if (mayor < 0) {
-            if (ultimo)
+            // The head is searched again with every piece: a sheet whose
+            // rows do not start within a few megabytes (a prefixed
+            // sheetData, say) is left to the other reading at once.
+            if (ultimo || bytes.size() > MayorSinCorte)
                 paso = Paso::Rota;
             return 0;
         }
@@ -826,8 +847,9 @@ struct CeldasXlsx::Lectura::Estado {
     }
 };
 
-CeldasXlsx::Lectura::Lectura(std::span<const Cadena> cadenas, LibroExcel::HojaCompacta &hoja, qint64 total)
-    : m_estado(new Estado{.cadenas = cadenas, .hoja = hoja, .total = total})
+CeldasXlsx::Lectura::Lectura(std::span<const Cadena> cadenas, LibroExcel::HojaCompacta &hoja, qint64 total,
+                             int hilos)
+    : m_estado(new Estado{.cadenas = cadenas, .hoja = hoja, .total = total, .hilos = hilos})
 {
 }
 
@@ -846,6 +868,12 @@ qsizetype CeldasXlsx::Lectura::Dar(QByteArrayView bytes, bool ultimo)
             // Whole rows only: "</row>" is nowhere else in a part this
             // reader takes.
             const qsizetype fin = resto.lastIndexOf("</row>");
+            if (fin < 0 && resto.size() > MayorSinCorte) {
+                // Rows ended some other way ("</x:row>"): searched again
+                // with every piece, they would cost the square of the size.
+                e.paso = Paso::Rota;
+                return -1;
+            }
             resto = resto.first(fin < 0 ? 0 : fin + 6);
         }
         if (!resto.isEmpty())

@@ -30,9 +30,11 @@ struct Cadena {
 // comes with its cabecera and columnas set and its textos holding the
 // workbook's shared strings where 'cadenas' says; its rows are added.
 // 'total' is the part's size, as its entry says, for the room kept.
+// 'hilos': the threads reading pieces beside the caller's; -1 lets the
+// machine's cores decide.
 class Lectura {
 public:
-    Lectura(std::span<const Cadena> cadenas, LibroExcel::HojaCompacta &hoja, qint64 total);
+    Lectura(std::span<const Cadena> cadenas, LibroExcel::HojaCompacta &hoja, qint64 total, int hilos = -1);
     ~Lectura();
     Lectura(const Lectura &) = delete;
     Lectura &operator=(const Lectura &) = delete;

@@ -5,7 +5,9 @@
 #include <algorithm>
 #include <condition_variable>
 #include <deque>
+#include <memory>
 #include <mutex>
+#include <new>
 #include <system_error>
 #include <thread>
 
@@ -30,8 +32,26 @@ struct InfladoEnHilo::Estado {
 
     void Producir()
     {
+        try {
+            Inflar();
+        } catch (const std::bad_alloc &) {
+            // On a thread of its own nothing may escape: the entry ends
+            // incomplete, and the sheet goes to the other reading.
+            std::lock_guard candado(mutex);
+            completo = false;
+            terminado = true;
+            cambio.notify_all();
+        }
+    }
+
+    void Inflar()
+    {
         z_stream z{};
         bool bien = inflateInit2(&z, -MAX_WBITS) == Z_OK;
+        // Freed however the inflating ends (zlib takes a stream it never
+        // set up as well).
+        const auto liberar = [](z_stream *s) { inflateEnd(s); };
+        const std::unique_ptr<z_stream, decltype(liberar)> guarda(&z, liberar);
         std::vector<char> entrada(256 * 1024);
         bool finEntrada = false;
         bool fin = false;
@@ -72,7 +92,6 @@ struct InfladoEnHilo::Estado {
                 llenas.push_back(std::move(pieza));
             cambio.notify_all();
         }
-        inflateEnd(&z);
         std::lock_guard candado(mutex);
         completo = bien && fin;
         terminado = true;

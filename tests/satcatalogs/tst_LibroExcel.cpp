@@ -2,6 +2,7 @@
 #include "Pruebas.h"
 #include "RutasFuentes.h"
 
+#include "satcatalogs/CeldasXlsx.h"
 #include "satcatalogs/LibroExcel.h"
 
 #include <QFile>
@@ -102,6 +103,8 @@ private Q_SLOTS:
     void compactaGrande_data();
     void compactaGrande();
     void compactaDeEntradaRota();
+    void lecturaDirecta_data();
+    void lecturaDirecta();
 
 private:
     QTemporaryDir m_dir;
@@ -429,6 +432,91 @@ void tst_LibroExcel::compactaDeEntradaRota()
     QVERIFY(libro.Abrir(ruta));
     QCOMPARE(DiferenciaCompacta(libro, u"Hoja"_s, {u"Precio"_s, u"Clave"_s}), QString());
     QVERIFY(!libro.LeerHojaCompacta(u"Hoja"_s, {u"Precio"_s, u"Clave"_s}));
+}
+
+namespace {
+
+// A sheet part of 'filas' rows below the headings: an inline text, a
+// number and a shared string in each; 'movida', when above 0, is written
+// again after the last row, out of order.
+QByteArray ParteDeFilas(int filas, int movida)
+{
+    const auto fila = [](int r) -> QByteArray {
+        const QByteArray n = QByteArray::number(r);
+        return "<row r=\"" + n + "\"><c r=\"A" + n + "\" t=\"inlineStr\"><is><t>N" + n + "</t></is></c><c r=\"B" +
+               n + "\"><v>" + QByteArray::number(r) + ".5</v></c><c r=\"C" + n + "\" t=\"s\"><v>0</v></c></row>";
+    };
+    QByteArray xml = "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
+                     "<worksheet xmlns=\"http://schemas.openxmlformats.org/spreadsheetml/2006/main\"><sheetData>"
+                     "<row r=\"1\"><c r=\"A1\" t=\"inlineStr\"><is><t>ARTICULO</t></is></c></row>";
+    for (int r = 2; r <= filas + 1; ++r)
+        if (r != movida)
+            xml += fila(r);
+    if (movida > 0)
+        xml += fila(movida);
+    return xml + "</sheetData></worksheet>";
+}
+
+} // namespace
+
+void tst_LibroExcel::lecturaDirecta_data()
+{
+    // The direct reading itself, fed as the inflating feeds it: pieces of
+    // any size, read here or on threads and joined in order.
+    QTest::addColumn<int>("hilos");
+    QTest::addColumn<int>("pieza");
+    QTest::addColumn<int>("movida");
+    for (const int hilos : {0, 1, 3})
+        for (const int pieza : {1, 97, 4096, 1 << 20}) {
+            const QByteArray nombre = QByteArray(QByteArray::number(hilos) + " hilos, piezas de " + QByteArray::number(pieza));
+            QTest::newRow(nombre.constData()) << hilos << pieza << 0;
+            if (pieza == 4096)
+                QTest::newRow(QByteArray(nombre + ", fila fuera de orden").constData()) << hilos << pieza << 20;
+        }
+}
+
+void tst_LibroExcel::lecturaDirecta()
+{
+    QFETCH(int, hilos);
+    QFETCH(int, pieza);
+    QFETCH(int, movida);
+    constexpr int Filas = 3000;
+    const QByteArray parte = ParteDeFilas(Filas, movida);
+    LibroExcel::HojaCompacta hoja;
+    hoja.columnas = {0, 1, 2};
+    hoja.textos = "COMPARTIDA";
+    const std::vector<CeldasXlsx::Cadena> cadenas{{0, 10}};
+    CeldasXlsx::Lectura lectura(cadenas, hoja, parte.size(), hilos);
+    QByteArray ventana;
+    qsizetype tomados = 0;
+    for (qsizetype desde = 0; desde < parte.size() && tomados >= 0; desde += pieza) {
+        ventana += parte.mid(desde, pieza);
+        tomados = lectura.Dar(ventana, false);
+        if (tomados >= 0)
+            ventana.remove(0, tomados);
+    }
+    if (tomados >= 0)
+        tomados = lectura.Dar(ventana, true);
+    if (movida > 0) {
+        // A row out of order is the general reading's to place.
+        QCOMPARE(tomados, -1);
+        QVERIFY(!lectura.Hecha());
+        return;
+    }
+    QVERIFY(tomados >= 0);
+    QVERIFY(lectura.Hecha());
+    QCOMPARE(hoja.Renglones(), Filas);
+    using Tipo = LibroExcel::HojaCompacta::Celda::Tipo;
+    const auto Bytes = [](std::string_view v) { return QByteArray(v.data(), qsizetype(v.size())); };
+    for (qsizetype i = 0; i < Filas; ++i) {
+        const int r = int(i) + 2;
+        QCOMPARE(hoja.filas[i], r);
+        QCOMPARE(hoja.En(i, 0).tipo, Tipo::Texto);
+        QCOMPARE(Bytes(hoja.Texto(hoja.En(i, 0))), "N" + QByteArray::number(r));
+        QCOMPARE(hoja.En(i, 1).tipo, Tipo::Numero);
+        QCOMPARE(hoja.En(i, 1).numero, r + 0.5);
+        QCOMPARE(Bytes(hoja.Texto(hoja.En(i, 2))), QByteArray("COMPARTIDA"));
+    }
 }
 
 KANTELO_PRUEBA(tst_LibroExcel)

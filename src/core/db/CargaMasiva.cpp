@@ -108,6 +108,25 @@ bool InsertarSqlite(sqlite3 *manejador, const QSqlDatabase &db, const QString &s
     return true;
 }
 
+// Whether SQLite answers the lookup from an index: without one, each row
+// would read the whole table.
+bool PorIndice(sqlite3 *manejador, const QString &busqueda)
+{
+    SentenciaSqlite plan(manejador, u"EXPLAIN QUERY PLAN "_s + busqueda);
+    if (!plan.get())
+        return false;
+    bool indice = false;
+    bool recorrido = false;
+    while (sqlite3_step(plan.get()) == SQLITE_ROW) {
+        const auto *detalle = reinterpret_cast<const char *>(sqlite3_column_text(plan.get(), 3));
+        const QByteArrayView texto(detalle ? detalle : "");
+        indice = indice || texto.contains("USING INDEX") || texto.contains("USING COVERING INDEX") ||
+                 texto.contains("USING INTEGER PRIMARY KEY");
+        recorrido = recorrido || texto.startsWith("SCAN");
+    }
+    return indice && !recorrido;
+}
+
 bool EnlazarCrudo(sqlite3_stmt *sentencia, int posicion, const Crudo &valor)
 {
     switch (valor.tipo) {
@@ -148,6 +167,8 @@ std::optional<bool> InsertarNuevos(const QSqlDatabase &db, const QString &tabla,
     // A lookup, then a plain insert: one INSERT … SELECT … WHERE NOT EXISTS
     // over its own table makes SQLite stage every row in a table of its own.
     const QString busqueda = SentenciaBusqueda(tabla, columnas, llave);
+    if (!PorIndice(manejador, busqueda))
+        return std::nullopt;
     const QString insercion = Sentencia(tabla, columnas, 1);
     SentenciaSqlite buscar(manejador, busqueda);
     SentenciaSqlite insertar(manejador, insercion);
@@ -276,14 +297,21 @@ std::optional<bool> Copiar(const QSqlDatabase &db, const QString &tabla, const Q
     }
     // A failed send ends the copy with a reason, which the server turns
     // into the error read below.
-    PQputCopyEnd(conexion, enviado ? nullptr : "envío interrumpido");
+    if (PQputCopyEnd(conexion, enviado ? nullptr : "envío interrumpido") != 1) {
+        error = ErrorPostgres(conexion, nullptr, db, sql);
+        return false;
+    }
     bool ok = true;
     while (PGresult *resultado = PQgetResult(conexion)) {
-        if (ok && PQresultStatus(resultado) != PGRES_COMMAND_OK) {
+        const ExecStatusType estado = PQresultStatus(resultado);
+        if (ok && estado != PGRES_COMMAND_OK) {
             error = ErrorPostgres(conexion, resultado, db, sql);
             ok = false;
         }
         PQclear(resultado);
+        // Still copying would give the same result for ever.
+        if (estado == PGRES_COPY_IN)
+            break;
     }
     return ok;
 }

@@ -40,8 +40,8 @@ using ValorCrudo = std::function<Crudo(qsizetype fila, qsizetype columna)>;
 // 'llave' columns (positions in columnas) equal the row's as the table's
 // columns compare them, the rows this call wrote included, so of repeated
 // rows the first is kept; *insertados counts the rows written. Nothing when
-// the connection is no SQLite one reachable this way, or when a key value
-// is NULL (a NULL equals no stored key, yet repeated rows with it are one
+// the connection is no SQLite one reachable this way, when no index serves
+// the key's lookup, or when a key value is NULL (a NULL equals no stored key, yet repeated rows with it are one
 // row to a grouping statement): the caller then takes its own path. False
 // with the reason in 'error' at the first row refused; the rows before it
 // stay in the caller's transaction.

@@ -213,6 +213,14 @@ void tst_CargaMasiva::nuevos()
     QVERIFY(!escrito);
     QVERIFY2(fallo.descripcion().contains(u"NOT NULL"_s, Qt::CaseInsensitive), qPrintable(fallo.descripcion()));
     QCOMPARE(Textos(leer), QStringList{u"A1|NORTE|0"_s});
+
+    // Without an index on the key each lookup would read the whole table:
+    // left to the caller, nothing written.
+    QVERIFY(Ejecutar(u"DROP INDEX IX_NUEVOS"_s));
+    QVERIFY(!CargaMasiva::InsertarNuevos(db, u"NUEVOS"_s, columnas, llave, filas.size(), filas.Valor(), &insertados,
+                                         error));
+    QCOMPARE(insertados, 0);
+    QCOMPARE(Textos(leer), QStringList{u"A1|NORTE|0"_s});
 }
 
 void tst_CargaMasiva::copia()
