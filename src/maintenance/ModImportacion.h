@@ -8,8 +8,11 @@
 #include <QStringList>
 #include <QVariantList>
 
+#include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 // The import of articles or customers from a workbook, apart from any
@@ -35,19 +38,46 @@ QString CONVERTIRMAY(const QString &texto);
 // The rows of a sheet as they will be stored: the values of the target
 // table's columns in Columnas() order, each row with its sheet row. The
 // values are kept without an object each: a workbook brings millions.
+// Room laid out without being written first: each of the check's threads
+// first touches its own rows. Writing tens of megabytes of zeros ahead of
+// them on one thread cost as much as the whole check.
+template <typename T>
+struct SinIniciar : std::allocator<T> {
+    SinIniciar() = default;
+    template <typename U>
+    SinIniciar(const SinIniciar<U> &) noexcept
+    {
+    }
+    template <typename U>
+    struct rebind {
+        using other = SinIniciar<U>;
+    };
+    template <typename U>
+    void construct(U *p) noexcept(std::is_nothrow_default_constructible_v<U>)
+    {
+        ::new (static_cast<void *>(p)) U;
+    }
+    template <typename U, typename... Argumentos>
+    void construct(U *p, Argumentos &&...argumentos)
+    {
+        ::new (static_cast<void *>(p)) U(std::forward<Argumentos>(argumentos)...);
+    }
+};
+
 struct Renglones {
+    // Valor{} is a NULL; a Valor made without braces holds nothing yet.
     struct Valor {
         enum class Tipo : quint8 { Nulo, Entero, Texto };
-        Tipo tipo = Tipo::Nulo;
-        quint32 largo = 0; // Texto: its bytes in textos
+        Tipo tipo;
+        quint32 largo; // Texto: its bytes in textos
         union {
-            qint64 entero = 0; // Entero
-            quint64 desde;     // Texto: where it starts in textos
+            qint64 entero; // Entero
+            quint64 desde; // Texto: where it starts in textos
         };
     };
     QList<qint32> filas;         // the sheet row of each (the headings are row 1)
     qsizetype ancho = 0;         // values a row carries
-    std::vector<Valor> valores;  // ancho per row
+    std::vector<Valor, SinIniciar<Valor>> valores; // ancho per row
     std::string textos;          // UTF-8, no NUL character
     qint32 procesados = 0;       // rows that were not wholly empty
     QStringList errores;         // one line per refused row, in sheet order

@@ -150,7 +150,7 @@ ModImportacion::Renglones::Valor::Tipo Guardado(const QVariant &valor, qint64 *e
 
 void Agregar(ModImportacion::Renglones &renglones, const QVariant &valor)
 {
-    ModImportacion::Renglones::Valor &v = renglones.valores.emplace_back();
+    ModImportacion::Renglones::Valor &v = renglones.valores.emplace_back(ModImportacion::Renglones::Valor{});
     QByteArray bytes;
     qint64 entero = 0;
     v.tipo = Guardado(valor, &entero, &bytes);
