@@ -53,15 +53,6 @@ QString CONVERTIRMAY(const QString &texto)
     return limpio;
 }
 
-QStringList EncabezadosFaltantes(Catalogo catalogo, const LibroExcel::Hoja &hoja)
-{
-    QStringList faltantes;
-    for (const Campo &campo : Campos(catalogo))
-        if (hoja.Columna(campo.encabezado) < 0)
-            faltantes << campo.encabezado;
-    return faltantes;
-}
-
 QVariant Renglones::Dato(qsizetype renglon, qsizetype columna) const
 {
     const Valor &valor = En(renglon, columna);

@@ -103,9 +103,8 @@ Renglones Convertir(Catalogo catalogo, const LibroExcel::HojaCompacta &hoja);
 // The same over a sheet read whole.
 Renglones Convertir(Catalogo catalogo, const LibroExcel::Hoja &hoja);
 
-// The headings of Encabezados that the sheet lacks (compared trimmed and
-// without regard to case), in that order.
-QStringList EncabezadosFaltantes(Catalogo catalogo, const LibroExcel::Hoja &hoja);
+// The headings of Encabezados that the sheet, read under them, lacks
+// (compared trimmed and without regard to case), in that order.
 QStringList EncabezadosFaltantes(Catalogo catalogo, const LibroExcel::HojaCompacta &hoja);
 
 // Writes the rows in one transaction on the main connection, under the

@@ -8,6 +8,7 @@
 #include "ImportacionCampos.h"
 #include "RevisionCeldas.h"
 #include "RevisionRapida.h"
+#include "core/common/ReglaRFC.h"
 
 #include <algorithm>
 #include <array>
@@ -264,31 +265,6 @@ bool Entero(double d, Salida &salida)
     return true;
 }
 
-bool Mayuscula(unsigned char c)
-{
-    return c >= 'A' && c <= 'Z';
-}
-
-bool Cifra(unsigned char c)
-{
-    return c >= '0' && c <= '9';
-}
-
-// The shape of an RFC in ASCII letters (the Ñ is the reference's).
-bool FormaRFC(std::string_view rfc)
-{
-    if (rfc.size() != 12 && rfc.size() != 13)
-        return false;
-    const size_t nombre = rfc.size() - 9;
-    for (size_t i = 0; i < rfc.size(); ++i) {
-        const auto c = static_cast<unsigned char>(rfc[i]);
-        const bool letra = Mayuscula(c) || c == '&';
-        if (!(i < nombre ? letra : i < nombre + 6 ? Cifra(c) : letra || Cifra(c)))
-            return false;
-    }
-    return true;
-}
-
 // A filled text cell in a text column that stores it as it is (or, for an
 // RFC, in capitals): printable ASCII that no trimming, clean-up or length
 // rule touches.
@@ -323,7 +299,7 @@ bool Texto(const Campo &campo, std::string_view texto, std::string &propios, Sal
         const size_t desde = propios.size();
         for (const char c : texto)
             propios.push_back(c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c);
-        if (!FormaRFC(std::string_view(propios).substr(desde))) {
+        if (!ReglaRFC::ConForma(QString::fromLatin1(propios.data() + desde, qsizetype(propios.size() - desde)))) {
             propios.resize(desde);
             return false;
         }

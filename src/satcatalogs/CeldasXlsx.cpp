@@ -20,6 +20,22 @@
 #include <sys/mman.h>
 #endif
 
+namespace {
+
+// Bytes compared inline, without the call per tag the general comparison costs.
+bool Iguales(QByteArrayView a, QByteArrayView b)
+{
+    return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size())) == 0;
+}
+
+template <size_t N>
+bool Es(QByteArrayView texto, const char (&literal)[N])
+{
+    return Iguales(texto, QByteArrayView(literal, qsizetype(N - 1)));
+}
+
+} // namespace
+
 namespace CeldasXlsx {
 
 std::optional<int> IndiceDeBytes(QByteArrayView texto)
@@ -35,6 +51,10 @@ std::optional<int> IndiceDeBytes(QByteArrayView texto)
     return n;
 }
 
+namespace {
+
+// A plain decimal number ("-12", "0.125"), as QString::toDouble reads it;
+// other forms (blanks, exponents, "inf") are for QString to read.
 std::optional<double> NumeroDeBytes(QByteArrayView texto)
 {
     if (texto.isEmpty() || texto.size() > 24)
@@ -58,6 +78,49 @@ std::optional<double> NumeroDeBytes(QByteArrayView texto)
     if (error != std::errc() || fin != texto.data() + texto.size())
         return std::nullopt;
     return numero;
+}
+
+} // namespace
+
+std::optional<double> Numerica(QByteArrayView tipo, QByteArrayView texto)
+{
+    if (Es(tipo, "inlineStr") || Es(tipo, "str") || Es(tipo, "e") || Es(tipo, "d"))
+        return std::nullopt;
+    if (const std::optional<double> numero = NumeroDeBytes(texto))
+        return numero;
+    bool ok = false;
+    const double numero = QString::fromUtf8(texto).toDouble(&ok);
+    return ok ? std::optional<double>(numero) : std::nullopt;
+}
+
+bool FilaSencilla(QByteArrayView cifras, int &fila)
+{
+    if (cifras.isEmpty() || cifras.size() > 9 || cifras[0] < '1' || cifras[0] > '9')
+        return false;
+    int n = 0;
+    for (const char c : cifras) {
+        if (c < '0' || c > '9')
+            return false;
+        n = n * 10 + (c - '0');
+    }
+    if (n > LibroExcel::FilasMaximas)
+        return false;
+    fila = n - 1;
+    return true;
+}
+
+bool ReferenciaSencilla(QByteArrayView referencia, int &fila, int &columna)
+{
+    qsizetype i = 0;
+    int c = 0;
+    for (; i < referencia.size() && i < 4 && referencia[i] >= 'A' && referencia[i] <= 'Z'; ++i)
+        c = c * 26 + (referencia[i] - 'A' + 1);
+    int enFila = -1;
+    if (i == 0 || i > 3 || c > LibroExcel::ColumnasMaximas || !FilaSencilla(referencia.sliced(i), enFila))
+        return false;
+    fila = enFila;
+    columna = c - 1;
+    return true;
 }
 
 } // namespace CeldasXlsx
@@ -149,18 +212,6 @@ private:
 
 enum class Etiqueta { Abierta, Vacia, Rota };
 
-// Bytes compared inline, without the call per tag the general comparison costs.
-bool Iguales(QByteArrayView a, QByteArrayView b)
-{
-    return a.size() == b.size() && std::memcmp(a.data(), b.data(), size_t(a.size())) == 0;
-}
-
-template <size_t N>
-bool Es(QByteArrayView texto, const char (&literal)[N])
-{
-    return Iguales(texto, QByteArrayView(literal, qsizetype(N - 1)));
-}
-
 class Lector {
 public:
     // The texts of 'hoja' are placed as if after 'base' bytes. With
@@ -212,7 +263,7 @@ public:
             if (etiqueta == Etiqueta::Rota)
                 return std::nullopt;
             int siguiente = fila + 1;
-            if (r.isEmpty() ? m_aMitad && fila < 0 : !Numero(r, siguiente))
+            if (r.isEmpty() ? m_aMitad && fila < 0 : !CeldasXlsx::FilaSencilla(r, siguiente))
                 return std::nullopt;
             if (m_primera < 0)
                 m_primera = siguiente;
@@ -348,38 +399,6 @@ private:
         return m_p < m_fin;
     }
 
-    // A row number of its plain form ("12"), from 0.
-    static bool Numero(QByteArrayView cifras, int &fila)
-    {
-        if (cifras.isEmpty() || cifras.size() > 7 || cifras[0] < '1' || cifras[0] > '9')
-            return false;
-        int n = 0;
-        for (const char c : cifras) {
-            if (c < '0' || c > '9')
-                return false;
-            n = n * 10 + (c - '0');
-        }
-        if (n > LibroExcel::FilasMaximas)
-            return false;
-        fila = n - 1;
-        return true;
-    }
-
-    // A reference of its plain form ("AB12") in that row; its column from 0.
-    static bool Referencia(QByteArrayView referencia, int fila, int &columna)
-    {
-        qsizetype i = 0;
-        int c = 0;
-        for (; i < referencia.size() && i < 4 && referencia[i] >= 'A' && referencia[i] <= 'Z'; ++i)
-            c = c * 26 + (referencia[i] - 'A' + 1);
-        int enFila = -1;
-        if (i == 0 || i > 3 || c > LibroExcel::ColumnasMaximas || !Numero(referencia.sliced(i), enFila) ||
-            enFila != fila)
-            return false;
-        columna = c - 1;
-        return true;
-    }
-
     // An element of text only (<v>, <t>, <f>), just after its name.
     bool ElementoDeTexto(QByteArrayView nombre, bool guardar)
     {
@@ -417,7 +436,8 @@ private:
             if (etiqueta == Etiqueta::Rota)
                 return false;
             int siguiente = columna + 1;
-            if (!r.isEmpty() && !Referencia(r, fila, siguiente))
+            int enFila = fila;
+            if (!r.isEmpty() && (!CeldasXlsx::ReferenciaSencilla(r, enFila, siguiente) || enFila != fila))
                 return false;
             // A cell again or to the left: the general reading keeps the last.
             if (siguiente <= columna || siguiente >= LibroExcel::ColumnasMaximas)
@@ -517,19 +537,10 @@ private:
             }
             return true;
         }
-        if (!Es(tipo, "inlineStr") && !Es(tipo, "str") && !Es(tipo, "e") && !Es(tipo, "d")) {
-            if (const std::optional<double> numero = CeldasXlsx::NumeroDeBytes(texto)) {
-                celda.tipo = Celda::Tipo::Numero;
-                celda.numero = *numero;
-                return true;
-            }
-            bool ok = false;
-            const double numero = QString::fromUtf8(texto).toDouble(&ok);
-            if (ok) {
-                celda.tipo = Celda::Tipo::Numero;
-                celda.numero = numero;
-                return true;
-            }
+        if (const std::optional<double> numero = CeldasXlsx::Numerica(tipo, texto)) {
+            celda.tipo = Celda::Tipo::Numero;
+            celda.numero = *numero;
+            return true;
         }
         celda.tipo = Celda::Tipo::Texto;
         celda.desde = m_base + m_hoja.textos.size();

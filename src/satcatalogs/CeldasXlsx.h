@@ -53,8 +53,17 @@ private:
 
 // A non-negative whole number of a few digits, as QString::toInt reads it.
 std::optional<int> IndiceDeBytes(QByteArrayView texto);
-// A plain decimal number ("-12", "0.125"), as QString::toDouble reads it;
-// other forms (blanks, exponents, "inf") are for QString to read.
-std::optional<double> NumeroDeBytes(QByteArrayView texto);
+// The number a cell of type 't' holds in that text, as QString::toDouble
+// reads it; nothing for a text: a type of text ("inlineStr", "str", "e",
+// "d") or a value no number reads as. Shared strings ("s") are the
+// caller's.
+std::optional<double> Numerica(QByteArrayView tipo, QByteArrayView texto);
+// A row number of its plain form ("12": digits, the first not 0) to a row
+// from 0; false for any other form and past FilasMaximas.
+bool FilaSencilla(QByteArrayView cifras, int &fila);
+// A cell reference of its plain form ("AB12": one to three capitals, then
+// a plain row number) to its row and column from 0; false for any other
+// form and past the limits. Nothing is written when false.
+bool ReferenciaSencilla(QByteArrayView referencia, int &fila, int &columna);
 
 } // namespace CeldasXlsx

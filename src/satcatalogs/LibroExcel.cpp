@@ -189,35 +189,13 @@ bool Referencia(QStringView referencia, int &fila, int &columna)
 // decide.
 bool FilaDeBytes(QByteArrayView numero, int &fila)
 {
-    qint64 n = 0;
-    if (numero.isEmpty() || numero.size() > 9 || numero[0] < '1' || numero[0] > '9')
-        return FilaDeNumero(QString::fromUtf8(numero), fila);
-    for (const char c : numero) {
-        if (c < '0' || c > '9')
-            return FilaDeNumero(QString::fromUtf8(numero), fila);
-        n = n * 10 + (c - '0');
-    }
-    if (n > LibroExcel::FilasMaximas)
-        return false;
-    fila = int(n - 1);
-    return true;
+    return CeldasXlsx::FilaSencilla(numero, fila) || FilaDeNumero(QString::fromUtf8(numero), fila);
 }
 
 bool ReferenciaDeBytes(QByteArrayView referencia, int &fila, int &columna)
 {
-    qsizetype i = 0;
-    int c = 0;
-    for (; i < referencia.size() && i < 3 && referencia[i] >= 'A' && referencia[i] <= 'Z'; ++i)
-        c = c * 26 + (referencia[i] - 'A' + 1);
-    const QByteArrayView cifras = referencia.sliced(i);
-    if (c > LibroExcel::ColumnasMaximas || cifras.isEmpty() || cifras.size() > 9 || cifras[0] < '1' ||
-        cifras[0] > '9')
-        return Referencia(QString::fromUtf8(referencia), fila, columna);
-    for (const char d : cifras)
-        if (d < '0' || d > '9')
-            return Referencia(QString::fromUtf8(referencia), fila, columna);
-    columna = c - 1;
-    return FilaDeBytes(cifras, fila);
+    return CeldasXlsx::ReferenciaSencilla(referencia, fila, columna) ||
+           Referencia(QString::fromUtf8(referencia), fila, columna);
 }
 
 class FormatoXlsx : public LibroExcel::Formato {
@@ -460,18 +438,10 @@ private:
                 valor = m_cadenas.value(QString::fromUtf8(texto).toInt());
             return true;
         }
-        if (tipo == "inlineStr" || tipo == "str" || tipo == "e" || tipo == "d") {
-            valor = QString::fromUtf8(texto);
-            return true;
-        }
-        if (const std::optional<double> numero = CeldasXlsx::NumeroDeBytes(texto)) {
+        if (const std::optional<double> numero = CeldasXlsx::Numerica(tipo, texto))
             valor = *numero;
-            return true;
-        }
-        const QString cadena = QString::fromUtf8(texto);
-        bool ok = false;
-        const double numero = cadena.toDouble(&ok);
-        valor = ok ? QVariant(numero) : QVariant(cadena);
+        else
+            valor = QString::fromUtf8(texto);
         return true;
     }
 
