@@ -88,6 +88,19 @@ bool Llenar()
     return PrepararArticulos() && CatalogoGrande::Llenar(Guardados) && EscribirLibro();
 }
 
+// Each round starts from the stored catalog alone, untimed.
+bool QuitarImportados(benchmark::State &estado)
+{
+    estado.PauseTiming();
+    Consulta borrar(u"DELETE FROM ARTICULOS WHERE ARTICULO LIKE 'N%'"_s);
+    if (!borrar.Ejecutar()) {
+        estado.SkipWithError(qPrintable(borrar.Error().descripcion()));
+        return false;
+    }
+    estado.ResumeTiming();
+    return true;
+}
+
 void Importar(benchmark::State &estado, const QString &motor)
 {
     if (!MedicionMotores::Asegurar(motor, Llenar)) {
@@ -95,13 +108,8 @@ void Importar(benchmark::State &estado, const QString &motor)
         return;
     }
     for (auto _ : estado) {
-        estado.PauseTiming();
-        Consulta borrar(u"DELETE FROM ARTICULOS WHERE ARTICULO LIKE 'N%'"_s);
-        if (!borrar.Ejecutar()) {
-            estado.SkipWithError(qPrintable(borrar.Error().descripcion()));
+        if (!QuitarImportados(estado))
             break;
-        }
-        estado.ResumeTiming();
         const ModImportacion::Resultado r = ModImportacion::Importar(Catalogo::Articulos, Libro());
         if (r.fin != ModImportacion::Resultado::Fin::Importado || r.totalRegistrados != Importados) {
             estado.SkipWithError(qPrintable(u"importación: "_s + QString::number(int(r.fin)) + u' ' +
@@ -124,17 +132,11 @@ void Guardar(benchmark::State &estado, const QString &motor)
     const auto hoja = libro.LeerHojaCompacta(u"ARTICULOS"_s, ModImportacion::Encabezados(Catalogo::Articulos));
     const ModImportacion::Renglones renglones = ModImportacion::Convertir(Catalogo::Articulos, *hoja);
     for (auto _ : estado) {
-        estado.PauseTiming();
-        Consulta borrar(u"DELETE FROM ARTICULOS WHERE ARTICULO LIKE 'N%'"_s);
-        if (!borrar.Ejecutar()) {
-            estado.SkipWithError(qPrintable(borrar.Error().descripcion()));
+        if (!QuitarImportados(estado))
             break;
-        }
-        estado.ResumeTiming();
         qint32 registrados = 0;
         ErrorBD error;
-        const bool guardado = ModImportacion::Guardar(Catalogo::Articulos, renglones, &registrados, &error);
-        if (!guardado ||
+        if (!ModImportacion::Guardar(Catalogo::Articulos, renglones, &registrados, &error) ||
             registrados != Importados) {
             estado.SkipWithError(qPrintable(u"guardado: "_s + error.descripcion()));
             break;
