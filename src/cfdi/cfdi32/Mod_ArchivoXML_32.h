@@ -42,7 +42,8 @@ bool EscribirXMLDeClase(const QString &tabla, const QString &serie, int folio, c
 } // namespace Mod_ArchivoXML_32
 
 // The discount- and debit-note writers beside the hooks of
-// Mod_ArchivoXML_33, in their shape; no command calls them yet.
+// Mod_ArchivoXML_33, in their shape: the browsers' XML duplicate of such a
+// note.
 namespace Mod_ArchivoXML_33 {
 
 bool GenerarXMLNotaDescuento32(const QString &serie, int folio, const QString &archivo, QString *ruta,

@@ -1,5 +1,6 @@
 #include "Mod_Helper_CFDI40Visor.h"
 
+#include "cfdi/cfdi32/Mod_ArchivoXML_32.h"
 #include "cfdi/cfdi40/Mod_ArchivoXML_33.h"
 #include "cfdi/cfdi40/Mod_ArchivoXML_40.h"
 #include "core/base/ArchivoEntero.h"
@@ -22,13 +23,23 @@ namespace {
 struct Clase {
     const char *tipo;
     const char *tabla;
+    // The note driver's kind (1 credit, 2 debit, 3 discount note); 0 for
+    // an invoice or a receipt.
+    qint16 tipoNota;
+    // Debit and discount notes were issued under the 3.x versions only: no
+    // 4.0 writer, stamp or layout knows them.
+    bool soloAnteriores;
 };
 
 // The kinds the browsers pass, compared exactly; the tables come only from
 // here.
 const Clase *ClaseDe(const QString &tipo)
 {
-    static const Clase clases[] = {{"FACTURA", "FACTURAS"}, {"NOTA", "NOTASCRED"}, {"PAGO", "PAGOS_FAC"}};
+    static const Clase clases[] = {{"FACTURA", "FACTURAS", 0, false},
+                                   {"NOTA", "NOTASCRED", 1, false},
+                                   {"PAGO", "PAGOS_FAC", 0, false},
+                                   {"NOTACARGO", "NOTASCARGO", 2, true},
+                                   {"NOTADESCUENTO", "NOTASDESC", 3, true}};
     for (const Clase &c : clases)
         if (tipo == QLatin1String(c.tipo))
             return &c;
@@ -62,6 +73,8 @@ bool Leer(const Clase &clase, const QString &serie, qint32 folio, Estado &estado
         estado.impuestoPartida = qint16(opciones.Valor(1).toInt());
         estado.version = opciones.Valor(2).toString();
     }
+    if (clase.soloAnteriores)
+        estado.version = u"3.3"_s;
     Consulta timbre(
         u"SELECT COALESCE(UUID, ''), XMLEMITIDO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s);
     timbre << serie << folio;
@@ -88,7 +101,7 @@ void Imprimir(const Clase &clase, const QString &serie, qint32 folio, const Esta
 {
     const QString tipo = QLatin1String(clase.tipo);
     const auto &driver = tipo == u"FACTURA"_s ? Reporte::ImprimeFactura
-                         : tipo == u"NOTA"_s  ? Reporte::ImprimeNotaCredito
+                         : clase.tipoNota > 0 ? Reporte::ImprimeNotaCredito
                                               : Reporte::ImprimeReciboPago;
     if (!driver)
         return;
@@ -96,6 +109,8 @@ void Imprimir(const Clase &clase, const QString &serie, qint32 folio, const Esta
     impresion.serie = serie;
     impresion.folio = folio;
     impresion.opcion = opcion;
+    if (clase.tipoNota > 0)
+        impresion.tipoNota = clase.tipoNota;
     impresion.impuestoPartida = estado.impuestoPartida;
     impresion.desglose = estado.desglose;
     impresion.version = estado.version;
@@ -139,24 +154,37 @@ bool Preparar(const Clase &clase, const QString &serie, qint32 folio, Estado &es
     return true;
 }
 
+// The 3.x writer of a note of that table: the credit note's as its
+// subsystem installed it, the debit and discount notes' each for its own
+// kind only.
+Mod_ArchivoXML_33::EscritorXml EscritorNota32(const QString &tabla)
+{
+    if (tabla == u"NOTASCARGO"_s)
+        return &Mod_ArchivoXML_33::GenerarXMLNotaCargo32;
+    if (tabla == u"NOTASDESC"_s)
+        return &Mod_ArchivoXML_33::GenerarXMLNotaDescuento32;
+    return Mod_ArchivoXML_33::GenerarXMLNotaCredito32;
+}
+
 // The version's writer of a document that has no XML as issued.
 bool EscribirVersion(const Clase &clase, const QString &serie, qint32 folio, const QString &version,
                      const QString &archivo, ErrorBD &error)
 {
     const QString tabla = QLatin1String(clase.tabla);
+    const bool nota = clase.tipoNota > 0;
     QString ruta;
     if (version == u"4.0"_s)
         return tabla == u"PAGOS_FAC"_s
                    ? Mod_ArchivoXML_40::GenerarXMLPagoCFDI40(serie, folio, archivo, &ruta, &error)
                    : Mod_ArchivoXML_40::GenerarXMLCFDI40(serie, folio, archivo, &ruta, &error);
-    const Mod_ArchivoXML_33::EscritorXml *escritor = nullptr;
+    Mod_ArchivoXML_33::EscritorXml escritor;
     if (version == u"3.3"_s || version.trimmed().isEmpty())
-        escritor = tabla == u"FACTURAS"_s    ? &Mod_ArchivoXML_33::GenerarXMLCFDI33
-                   : tabla == u"PAGOS_FAC"_s ? &Mod_ArchivoXML_33::GenerarXMLPagoCFDI33
-                                             : &Mod_ArchivoXML_33::GenerarXMLNotaCredito32;
+        escritor = nota                      ? EscritorNota32(tabla)
+                   : tabla == u"PAGOS_FAC"_s ? Mod_ArchivoXML_33::GenerarXMLPagoCFDI33
+                                             : Mod_ArchivoXML_33::GenerarXMLCFDI33;
     // The stored original string tells the family the document was sealed
     // in, where the version column says otherwise: a 3.2 invoice must not be
-    // written as 3.3, nor a 3.3 credit note as 3.2.
+    // written as 3.3, nor a 3.3 note as 3.2.
     Consulta cadena(u"SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s);
     cadena << serie << folio;
     if (!cadena.Ejecutar()) {
@@ -166,18 +194,18 @@ bool EscribirVersion(const Clase &clase, const QString &serie, qint32 folio, con
     const QString cabeza = cadena.Siguiente() ? cadena.Valor(0).toString().left(6) : QString();
     if (cabeza == u"||3.2|"_s || cabeza == u"||3.0|"_s) {
         if (tabla == u"FACTURAS"_s)
-            escritor = &Mod_ArchivoXML_33::GenerarXMLFactura32;
-        else if (tabla == u"NOTASCRED"_s)
-            escritor = &Mod_ArchivoXML_33::GenerarXMLNotaCredito32;
-    } else if (cabeza == u"||3.3|"_s && tabla == u"NOTASCRED"_s) {
-        escritor = &Mod_ArchivoXML_33::GenerarXMLCFDI33;
+            escritor = Mod_ArchivoXML_33::GenerarXMLFactura32;
+        else if (nota)
+            escritor = EscritorNota32(tabla);
+    } else if (cabeza == u"||3.3|"_s && nota) {
+        escritor = Mod_ArchivoXML_33::GenerarXMLCFDI33;
     }
-    if (!escritor || !*escritor) {
+    if (!escritor) {
         error = ErrorBD::Rechazo(u"no hay quien escriba la versión "_s +
                                  (version.isEmpty() ? u"(vacía)"_s : version));
         return false;
     }
-    return (*escritor)(serie, folio, archivo, &ruta, &error);
+    return escritor(serie, folio, archivo, &ruta, &error);
 }
 
 } // namespace

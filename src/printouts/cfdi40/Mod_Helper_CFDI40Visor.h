@@ -6,8 +6,11 @@
 class QWidget;
 
 // What the document browsers do with a stored invoice ("FACTURA"), credit
-// note ("NOTA") or payment receipt ("PAGO"): show it, or write a duplicate
-// of its XML. Both offer to stamp a document that is not stamped yet.
+// note ("NOTA"), payment receipt ("PAGO"), debit note ("NOTACARGO") or
+// discount note ("NOTADESCUENTO"): show it, or write a duplicate of its XML.
+// Both offer to stamp a 4.0 document that is not stamped yet; a debit or
+// discount note is a 3.x one, shown and written by the 3.x layout and
+// writers.
 namespace Mod_Helper_CFDI40 {
 
 // Shows the document in the viewer; an unstamped one the user chose to

@@ -1,7 +1,5 @@
 #include "BusquedaDocumentos.h"
 
-#include "core/db/SeriesDocumentos.h"
-
 #include "core/base/Formato.h"
 #include "core/db/Consulta.h"
 #include "core/db/Fechas.h"
@@ -158,17 +156,72 @@ bool Series(const QString &columna, QStringList &series, ErrorBD &error)
     return true;
 }
 
-bool TablaDeSerie(const QString &serie, const QStringList &admitidas, QString &actual, ErrorBD &error)
+bool TablaDeSerie(const QString &serie, QString &actual, ErrorBD &error)
 {
     error = {};
-    if (serie.trimmed().isEmpty())
+    const QString buscada = serie.trimmed();
+    if (buscada.isEmpty())
         return true;
-    SeriesDocumentos::TipoSerie tipo;
-    if (!SeriesDocumentos::TipoDeSerie(serie.trimmed(), tipo, error))
-        return false;
-    if (tipo.encontrada && admitidas.contains(tipo.tablaDocumento))
-        actual = tipo.tablaDocumento;
+    static const std::array<const char *, 4> tablas = {"FACTURAS", "NOTASCRED", "NOTASCARGO", "NOTASDESC"};
+    Consulta q(u"SELECT SERIEFACTURA, SERIENOTACREDITO, SERIENOTACARGO, SERIENOTADESCUENTO FROM SUCURSALES "
+               u"ORDER BY SUCURSAL"_s);
+    if (!q.Ejecutar())
+        return q.Fallo(&error);
+    while (q.Siguiente())
+        for (int c = 0; c < int(tablas.size()); ++c) {
+            // Compared here, not by the database, whose comparison ignores
+            // letter case.
+            const QVariant v = q.Valor(c);
+            if (!v.isNull() && v.toString() == buscada)
+                actual = QLatin1String(tablas[size_t(c)]);
+        }
     return true;
+}
+
+namespace {
+
+struct Clase {
+    const char *tabla;
+    const char *tipo;
+    // As the clerk calls it, after "es una".
+    const char *nombre;
+    bool seCancela;
+};
+
+const Clase *ClaseDe(const QString &tabla)
+{
+    static const Clase clases[] = {
+        {"FACTURAS", "FACTURA", "Factura", true},
+        {"NOTASCRED", "NOTA", "Nota de Crédito", true},
+        {"NOTASCARGO", "NOTACARGO", "Nota de Cargo", false},
+        {"NOTASDESC", "NOTADESCUENTO", "Nota de Descuento", false},
+        {"PAGOS_FAC", "PAGO", "Recepción de Pago", true},
+    };
+    for (const Clase &c : clases)
+        if (tabla == QLatin1String(c.tabla))
+            return &c;
+    return nullptr;
+}
+
+} // namespace
+
+QString TipoDeTabla(const QString &tabla)
+{
+    const Clase *c = ClaseDe(tabla);
+    return c ? QLatin1String(c->tipo) : u"FACTURA"_s;
+}
+
+bool SeCancela(const QString &tabla)
+{
+    const Clase *c = ClaseDe(tabla);
+    return !c || c->seCancela;
+}
+
+QString MensajeSinCancelacion(const QString &tabla, const QString &serie, qint32 folio)
+{
+    const Clase *c = ClaseDe(tabla);
+    return u"El Documento con Serie "_s + serie + u" y Folio "_s + QString::number(folio) + u" es una "_s +
+           (c ? QString::fromUtf8(c->nombre) : tabla) + u" y no puede ser Cancelado desde este módulo."_s;
 }
 
 } // namespace BusquedaDocumentos

@@ -64,10 +64,23 @@ using Renglon = std::array<QString, 7>;
 // SERIEPAGO), trimmed, blanks left out, each once, in order.
 [[nodiscard]] bool Series(const QString &columna, QStringList &series, ErrorBD &error);
 
-// The table the next search reads: a non-blank series the branches declare
-// for one of 'admitidas' names that table (last branch wins, exact case);
-// any other series, or a blank one, keeps 'actual'.
-[[nodiscard]] bool TablaDeSerie(const QString &serie, const QStringList &admitidas, QString &actual,
-                                ErrorBD &error);
+// The table the next search reads: the series, trimmed, equal to a branch's
+// invoice, credit-, debit- or discount-note series exactly (letter case and
+// the column's blanks count) names that table. Every equal column counts, so
+// the last one of the last branch decides; any other series, or a blank one,
+// keeps 'actual'.
+[[nodiscard]] bool TablaDeSerie(const QString &serie, QString &actual, ErrorBD &error);
+
+// The word the commands pass for a document of that table: "FACTURA",
+// "NOTA", "NOTACARGO", "NOTADESCUENTO" or "PAGO".
+QString TipoDeTabla(const QString &tabla);
+
+// Whether the documents of that table are cancelled from a browser: the
+// cancellation knows invoices, credit notes and payment receipts only.
+bool SeCancela(const QString &tabla);
+// What the clerk is told when a document of such a table is to be
+// cancelled; nothing was done.
+QString MensajeSinCancelacion(const QString &tabla, const QString &serie, qint32 folio);
+inline const QString TituloCancelacion = QStringLiteral("Cancelación de Documentos");
 
 } // namespace BusquedaDocumentos

@@ -137,15 +137,6 @@ void FrmGridDocumentos::ActualizarComandos()
         CmdPeticiones->setEnabled(ModVentanas::Registrada(u"frmConsultaCancelacion"_s));
 }
 
-QString FrmGridDocumentos::TipoDeTabla(const QString &tabla)
-{
-    if (tabla == u"NOTASCRED"_s)
-        return u"NOTA"_s;
-    if (tabla == u"PAGOS_FAC"_s)
-        return u"PAGO"_s;
-    return u"FACTURA"_s;
-}
-
 void FrmGridDocumentos::ConfiguraMSFGDocumentos()
 {
     RejillaTickets::Configurar(MSFGDocumentos, {{"SERIE", 1000},
@@ -188,10 +179,9 @@ void FrmGridDocumentos::InicializarFiltros()
 
 void FrmGridDocumentos::BuscarDocumentos()
 {
-    if (!M.tablasDeSerie.isEmpty()) {
+    if (M.tablaPorSerie) {
         ErrorBD error;
-        if (!BusquedaDocumentos::TablaDeSerie(TxtSerie->currentText(), M.tablasDeSerie, TablaDocumento,
-                                              error)) {
+        if (!BusquedaDocumentos::TablaDeSerie(TxtSerie->currentText(), TablaDocumento, error)) {
             Reportar(u"BuscarDocumentos"_s, error);
             return;
         }
@@ -295,7 +285,7 @@ void FrmGridDocumentos::EjecutarOpcion(const QString &opcion)
     qint32 folio = 0;
     if (!DocumentoElegido(serie, folio))
         return;
-    const QString tipo = TipoDeTabla(TablaMostrada);
+    const QString tipo = BusquedaDocumentos::TipoDeTabla(TablaMostrada);
     if (opcion == u"EstatusSAT"_s) {
         if (ConsultaEstatusSAT)
             ConsultaEstatusSAT(serie, folio, u"PASIVA"_s);
@@ -306,9 +296,17 @@ void FrmGridDocumentos::EjecutarOpcion(const QString &opcion)
         if (GeneraDuplicadoXML)
             GeneraDuplicadoXML(serie, folio, tipo, this);
     } else if (opcion == u"Cancelar"_s) {
+        if (!CancelarDocumento)
+            return;
+        if (!BusquedaDocumentos::SeCancela(TablaMostrada)) {
+            Mensajes::Mostrar(BusquedaDocumentos::MensajeSinCancelacion(TablaMostrada, serie, folio),
+                              Mensajes::Icono::Informacion, Mensajes::Botones::Aceptar,
+                              BusquedaDocumentos::TituloCancelacion);
+            return;
+        }
         // A fiscal cancellation at the authority moves stock: the browser's
         // own permission, read now.
-        if (!CancelarDocumento || !Permitido(u"Cancelación de Documentos"_s))
+        if (!Permitido(BusquedaDocumentos::TituloCancelacion))
             return;
         if (CancelarDocumento(serie, folio, tipo))
             BuscarDocumentos();

@@ -39,8 +39,9 @@ public:
         QString columnaPermiso;
         // The table read until a series names another.
         QString tabla;
-        // The tables a typed series may switch to; none: the table stays.
-        QStringList tablasDeSerie;
+        // A typed invoice or note series switches the table; otherwise the
+        // table stays.
+        bool tablaPorSerie = false;
         CorreoDocumento::BuscarCarpeta carpeta;
         // The window "Nuevo" opens, and the document it sets there (none:
         // nothing set).
@@ -55,8 +56,9 @@ public:
     };
 
     // What the commands hand a document to, by series, folio and kind
-    // ("FACTURA", "NOTA" or "PAGO"). The registration fills them;
-    // "Cancelar" stays disabled while its hook is empty.
+    // (BusquedaDocumentos::TipoDeTabla). The registration fills them;
+    // "Cancelar" stays disabled while its hook is empty, and is refused for
+    // a kind the cancellation does not know.
     using Accion =
         std::function<void(const QString &serie, qint32 folio, const QString &tipo, QWidget *padre)>;
     static inline Accion VisualizarCFDI;
@@ -71,9 +73,6 @@ public:
     // The authority's status of a document ("PASIVA" shows it).
     static inline std::function<bool(const QString &serie, int folio, const QString &modo)>
         ConsultaEstatusSAT;
-
-    // The kind the commands pass for the documents of that table.
-    static QString TipoDeTabla(const QString &tabla);
 
     void BuscarDocumentos();
     // "Nuevo", "ReImprimir", "XML", "Cancelar", "Enviar" or "EstatusSAT".

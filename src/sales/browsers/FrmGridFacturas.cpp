@@ -16,7 +16,7 @@ FrmGridDocumentos::Miembro Facturas()
     m.columnaSeries = u"SERIEFACTURA"_s;
     m.columnaPermiso = u"PFACTURA"_s;
     m.tabla = u"FACTURAS"_s;
-    m.tablasDeSerie = {u"FACTURAS"_s, u"NOTASCRED"_s};
+    m.tablaPorSerie = true;
     m.carpeta = &CorreoDocumento::CarpetaDocumentos;
     m.ventanaNueva = u"frmFacturacion"_s;
     m.documentoNuevo = u"Factura"_s;

@@ -14,7 +14,7 @@ FrmGridDocumentos::Miembro Notas()
     m.columnaSeries = u"SERIENOTACREDITO"_s;
     m.columnaPermiso = u"PNOTACREDITO"_s;
     m.tabla = u"NOTASCRED"_s;
-    m.tablasDeSerie = {u"FACTURAS"_s, u"NOTASCRED"_s};
+    m.tablaPorSerie = true;
     m.carpeta = &CorreoDocumento::CarpetaDocumentos;
     m.ventanaNueva = u"frmNotasDeCredito"_s;
     m.detallado = true;

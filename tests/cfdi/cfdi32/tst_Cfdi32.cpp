@@ -14,10 +14,11 @@
 #include "cfdi/cfdi32/RegistroCfdi32.h"
 #include "cfdi/cfdi40/Mod_ArchivoXML_33.h"
 #include "core/base/MensajesGrabadora.h"
-#include "printouts/cfdi40/Mod_Helper_CFDI40Visor.h"
 #include "core/base/ModEstandarTexto.h"
+#include "output/Reporte.h"
 #include "pki/LlaveEnMemoria.h"
 #include "pki/PKI.h"
+#include "printouts/cfdi40/Mod_Helper_CFDI40Visor.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -55,6 +56,8 @@ private Q_SLOTS:
     void valores();
     void duplicados_data();
     void duplicados();
+    void notasEnNavegador_data();
+    void notasEnNavegador();
     void rechazos_data();
     void rechazos();
     void carpetas_data();
@@ -329,6 +332,104 @@ void tst_Cfdi32::duplicados()
     QCOMPARE(FabricaTimbres::LeerArchivo(dialogos.archivo), esperado);
     QVERIFY(FabricaCfdi33::Texto(esperado).contains(fecha.startsWith(u"2011"_s) ? u" version=\"3.0\""_s
                                                                                  : u" version=\"3.2\""_s));
+}
+
+void tst_Cfdi32::notasEnNavegador_data()
+{
+    QTest::addColumn<int>("clase");
+    QTest::addColumn<QString>("fecha");
+    QTest::addColumn<bool>("timbrada");
+    QTest::addColumn<bool>("duplicado"); // else the view
+    QTest::addColumn<QString>("tipo");   // the kind the browser passes
+    QTest::addColumn<QString>("impresion");
+    QTest::addColumn<QString>("fallo"); // of the duplicate, after the document's name; empty: written
+
+    const int cargo = int(Clase::NotaCargo);
+    const int descuento = int(Clase::NotaDescuento);
+    const QString d2012 = u"2012-01-01 00:00:00"_s;
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        const QByteArray m = motor.toLatin1();
+        QTest::addRow("%s:ver nota de cargo sin timbrar", m.constData())
+            << cargo << d2012 << false << false << u"NOTACARGO"_s << u"2 0 abierto 3.3"_s << QString();
+        QTest::addRow("%s:ver nota de descuento timbrada", m.constData())
+            << descuento << d2012 << true << false << u"NOTADESCUENTO"_s << u"3 0 abierto 3.3"_s << QString();
+        QTest::addRow("%s:duplicado de nota de cargo 3.2", m.constData())
+            << cargo << d2012 << false << true << u"NOTACARGO"_s << QString() << QString();
+        QTest::addRow("%s:duplicado de nota de descuento 3.0", m.constData())
+            << descuento << u"2011-12-31 23:59:59"_s << false << true << u"NOTADESCUENTO"_s << QString()
+            << QString();
+        QTest::addRow("%s:duplicado de otra clase de nota", m.constData())
+            << descuento << d2012 << false << true << u"NOTACARGO"_s << QString()
+            << u": la serie ND es de NOTASDESC, no de NOTASCARGO"_s;
+    }
+}
+
+// The browsers' view and duplicate of an older debit or discount note: the
+// 3.3 note layout of the kind, never an offer to stamp it (the version
+// column may say 4.0), and its XML written again by the 3.x note writer of
+// its kind, which the authority's schema, string and seal accept.
+void tst_Cfdi32::notasEnNavegador()
+{
+    QFETCH(int, clase);
+    QFETCH(QString, fecha);
+    QFETCH(bool, timbrada);
+    QFETCH(bool, duplicado);
+    QFETCH(QString, tipo);
+    QFETCH(QString, impresion);
+    QFETCH(QString, fallo);
+
+    Datos32 x;
+    x.clase = Clase(clase);
+    x.fecha = fecha;
+    x.version = u"4.0"_s;
+    Documento d = DeClase(x.clase);
+    QVERIFY(Guardar(x, d));
+    const QString version = fecha.startsWith(u"2011"_s) ? u"3.0"_s : u"3.2"_s;
+    QByteArray cadena;
+    QVERIFY(Sellar(d, Xslt(version), cadena));
+    if (timbrada)
+        QVERIFY(Ejecutar(u"UPDATE DATOSELECTRONICA SET UUID = ? WHERE SERIE = ? AND FOLIO = ?"_s,
+                         {FabricaTimbres::Opciones().uuid, d.serie, d.folio}));
+    QStringList impresiones;
+    Reporte::ImprimeNotaCredito = [&impresiones](const FilasDocumento &, const Reporte::Impresion &i,
+                                                 ErrorBD &) {
+        impresiones << u"%1 %2 %3 %4"_s.arg(i.tipoNota)
+                           .arg(i.opcion)
+                           .arg(i.MustStateOpen ? u"abierto"_s : u"cerrado"_s, i.version);
+        return true;
+    };
+    const auto olvidar = qScopeGuard([] { Reporte::ImprimeNotaCredito = nullptr; });
+    QTemporaryDir destino;
+    DialogosGuion dialogos;
+    const QString documento = d.serie + QString::number(d.folio);
+    dialogos.archivo = destino.filePath(u"Duplicado"_s + documento + u".xml"_s);
+    MensajesGrabadora grabadora;
+    grabadora.Responder(Mensajes::Respuesta::Si);
+    if (duplicado)
+        Mod_Helper_CFDI40::GeneraDuplicadoXML(d.serie, d.folio, tipo);
+    else
+        Mod_Helper_CFDI40::VisualizarCFDI(d.serie, d.folio, tipo);
+
+    QStringList mensajes;
+    if (!timbrada)
+        mensajes
+            << u"El CFDI no está timbrado, no se puede mandar a Timbrar ya que no se soporta el timbrado "
+               u"para la versión 3.3, solo se visualizará"_s;
+    if (duplicado)
+        mensajes << (fallo.isEmpty() ? u"Documento Generado Duplicado"_s + documento + u".xml"_s
+                                     : u"No se pudo generar el XML del CFDI "_s + documento + fallo);
+    QCOMPARE(grabadora.textos(), mensajes);
+    QCOMPARE(impresiones, impresion.isEmpty() ? QStringList() : QStringList{impresion});
+    if (!duplicado)
+        return;
+    QCOMPARE(QFileInfo::exists(dialogos.archivo), fallo.isEmpty());
+    if (!fallo.isEmpty())
+        return;
+    const QString texto = FabricaCfdi33::Texto(FabricaTimbres::LeerArchivo(dialogos.archivo));
+    QVERIFY(texto.contains(u" version=\""_s + version + u"\""_s));
+    const QString herramientas =
+        FalloHerramientas(dialogos.archivo, version, QString::fromUtf8(cadena), m_salida->path());
+    QVERIFY2(herramientas.isEmpty(), qPrintable(herramientas));
 }
 
 void tst_Cfdi32::rechazos_data()

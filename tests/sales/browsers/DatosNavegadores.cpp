@@ -11,8 +11,12 @@
 #include "sales/browsers/RegistroConsultaDocumentos.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
+#include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
 
 using namespace Qt::StringLiterals;
 using namespace ModMSFlexGrid;
@@ -36,6 +40,27 @@ bool Preparar(BaseDePrueba &base, const QString &motor, std::unique_ptr<QTempora
                     u"VALUES ('S1', 'NC', 1, 0, 'NOTA')"_s) &&
            Ejecutar(u"INSERT INTO DATOSELECTRONICA (SERIE, FOLIO, UUID, CODIGOCANCELACION) "
                     u"VALUES ('NC', 1, 'U-NC1', '214')"_s);
+}
+
+bool NotasAnteriores(const QTemporaryDir &salida)
+{
+    const QDir dir(salida.path());
+    if (!dir.mkpath(u"cargo"_s) || !dir.mkpath(u"descuento"_s))
+        return false;
+    const auto nota = [](const char *tabla, const char *serie, int folio, int cancelada) {
+        return Ejecutar(u"INSERT INTO "_s + QLatin1String(tabla) +
+                            u" (SUCURSAL, SERIE, FOLIO, CANCELADA, NOMBRE, CORREO) "
+                            u"VALUES ('S2', ?, ?, ?, 'CLIENTE DE NOTA', 'nota@example.com')"_s,
+                        {QLatin1String(serie), folio, cancelada});
+    };
+    return Ejecutar(u"UPDATE SUCURSALES SET SERIENOTACARGO = 'ND', SERIENOTADESCUENTO = 'DS', RUTANCA = ?, "
+                    u"RUTANDC = ? WHERE SUCURSAL = 'S2'"_s,
+                    {dir.filePath(u"cargo/"_s), dir.filePath(u"descuento/"_s)}) &&
+           nota("NOTASCARGO", "ND", 1, 0) && nota("NOTASCARGO", "ND", 2, 1) &&
+           nota("NOTASDESC", "DS", 1, 0) && nota("NOTASDESC", "DS", 2, 0) &&
+           Ejecutar(u"INSERT INTO DATOSELECTRONICA (SERIE, FOLIO, UUID, CODIGOCANCELACION) VALUES "
+                    u"('ND', 1, 'U-ND1', NULL), ('ND', 2, 'U-ND2', '201'), ('DS', 1, 'U-DS1', '214'), "
+                    u"('DS', 2, '', NULL)"_s);
 }
 
 void Grabar(QStringList &llamadas, const bool &respuesta)
@@ -134,6 +159,12 @@ QStringList Lista(const QTableWidget *grid)
     for (int r = 1; r <= Renglones(grid); ++r)
         filas << QString(Celda(grid, r, 0) + Celda(grid, r, 1) + u" "_s + Celda(grid, r, 5)).trimmed();
     return filas;
+}
+
+void BuscarSerie(FrmGridDocumentos *f, const QString &serie)
+{
+    f->TxtSerie->setCurrentText(serie);
+    QTest::mouseClick(f->cmdbuscar, Qt::LeftButton);
 }
 
 bool Elegir(FrmGridDocumentos *f, const QString &documento)

@@ -27,6 +27,12 @@ bool Preparar(BaseDePrueba &base, const QString &motor, std::unique_ptr<QTempora
 // FACTURA", "estatus A 127 PASIVA", ...); the cancellation marks the
 // document's row cancelled and answers 'respuesta'.
 void Grabar(QStringList &llamadas, const bool &respuesta);
+
+// Debit and discount notes of earlier years on branch S2, each kind with
+// its own output folder under 'salida' ("cargo", "descuento"): ND-1 stamped,
+// ND-2 cancelled, DS-1 in process ("214"), DS-2 never stamped; every one
+// with an address.
+bool NotasAnteriores(const QTemporaryDir &salida);
 void Soltar();
 
 // One case of a browser's class: the world on the engine, the browsers
@@ -53,6 +59,8 @@ QString DiferenciasDeCarga(const FrmGridDocumentos *f);
 
 // Series and folio of each row, and its status.
 QStringList Lista(const QTableWidget *grid);
+// The series typed into the series box and "Buscar" clicked.
+void BuscarSerie(FrmGridDocumentos *f, const QString &serie);
 // The row of that series and folio made current; false when not listed.
 bool Elegir(FrmGridDocumentos *f, const QString &documento);
 

@@ -20,6 +20,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
@@ -41,9 +42,10 @@ const QString Factura = u"frmFacturacion"_s;
 } // namespace
 
 // The invoice browser over the cancellation world: every status, the table
-// a typed series names and the kind the commands pass, the permission a
-// cancellation needs, and the pass over the cancellations in process that
-// runs before the window shows. What it shares with the receipts' browser
+// a typed series names (debit and discount notes of earlier years among
+// them) and the kind the commands pass, the permission a cancellation
+// needs, and the pass over the cancellations in process that runs before
+// the window shows. What it shares with the receipts' browser
 // is proved there.
 class tst_FrmGridFacturas : public QObject {
     Q_OBJECT
@@ -58,6 +60,8 @@ private Q_SLOTS:
     void estados();
     void tablaDeSerie_data();
     void tablaDeSerie();
+    void notasAnteriores_data();
+    void notasAnteriores();
     void comandos_data();
     void comandos();
     void sinRenglones_data() { AgregarMotores(); }
@@ -157,82 +161,174 @@ void tst_FrmGridFacturas::estados()
 void tst_FrmGridFacturas::tablaDeSerie_data()
 {
     QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("cambio"); // to the branches, before the choice
     QTest::addColumn<QString>("antes");
     QTest::addColumn<QString>("serie");
     QTest::addColumn<QString>("tabla");
     for (const QString &m : BaseDePrueba::Motores()) {
-        QTest::newRow(NombreFila(m, "factura")) << m << u"NOTASCRED"_s << u"A"_s << u"FACTURAS"_s;
-        QTest::newRow(NombreFila(m, "otra sucursal")) << m << u"NOTASCRED"_s << u" B "_s << u"FACTURAS"_s;
-        QTest::newRow(NombreFila(m, "nota")) << m << u"FACTURAS"_s << u"NC"_s << u"NOTASCRED"_s;
-        QTest::newRow(NombreFila(m, "otra letra")) << m << u"FACTURAS"_s << u"nc"_s << u"FACTURAS"_s;
-        QTest::newRow(NombreFila(m, "recibo")) << m << u"NOTASCRED"_s << u"P"_s << u"NOTASCRED"_s;
-        QTest::newRow(NombreFila(m, "en blanco")) << m << u"NOTASCRED"_s << u"  "_s << u"NOTASCRED"_s;
-        QTest::newRow(NombreFila(m, "ninguna")) << m << u"FACTURAS"_s << u"ZZ"_s << u"FACTURAS"_s;
-        QTest::newRow(NombreFila(m, "nota de cargo")) << m << u"NOTASCRED"_s << u"ND"_s << u"NOTASCRED"_s;
-        QTest::newRow(NombreFila(m, "nota de descuento")) << m << u"FACTURAS"_s << u"DS"_s << u"FACTURAS"_s;
+        const auto fila = [&m](const char *nombre, const QString &cambio, const QString &antes,
+                               const QString &serie, const QString &tabla) {
+            QTest::newRow(NombreFila(m, nombre)) << m << cambio << antes << serie << tabla;
+        };
+        fila("factura", {}, u"NOTASCRED"_s, u"A"_s, u"FACTURAS"_s);
+        fila("otra sucursal", {}, u"NOTASCRED"_s, u" B "_s, u"FACTURAS"_s);
+        fila("nota", {}, u"FACTURAS"_s, u"NC"_s, u"NOTASCRED"_s);
+        fila("otra letra", {}, u"FACTURAS"_s, u"nc"_s, u"FACTURAS"_s);
+        fila("nota de cargo", {}, u"NOTASCRED"_s, u"ND"_s, u"NOTASCARGO"_s);
+        fila("nota de descuento", {}, u"FACTURAS"_s, u"DS"_s, u"NOTASDESC"_s);
+        fila("nota de cargo entre blancos", {}, u"FACTURAS"_s, u" ND "_s, u"NOTASCARGO"_s);
+        fila("nota de cargo en otra letra", {}, u"FACTURAS"_s, u"nd"_s, u"FACTURAS"_s);
+        fila("recibo", {}, u"NOTASCRED"_s, u"P"_s, u"NOTASCRED"_s);
+        fila("en blanco", {}, u"NOTASCRED"_s, u"  "_s, u"NOTASCRED"_s);
+        fila("ninguna", {}, u"FACTURAS"_s, u"ZZ"_s, u"FACTURAS"_s);
+        // The column is compared as stored: its blanks count.
+        fila("columna con blancos",
+             u"UPDATE SUCURSALES SET SERIENOTADESCUENTO = 'DX ' WHERE SUCURSAL = 'S1'"_s, u"FACTURAS"_s,
+             u"DX"_s, u"FACTURAS"_s);
+        // Every equal column counts: the last branch, and in it the last
+        // column, decide.
+        fila("la última sucursal", u"UPDATE SUCURSALES SET SERIENOTACARGO = 'A' WHERE SUCURSAL = 'S2'"_s,
+             u"FACTURAS"_s, u"A"_s, u"NOTASCARGO"_s);
+        fila("antes de la última sucursal",
+             u"UPDATE SUCURSALES SET SERIENOTADESCUENTO = 'B' WHERE SUCURSAL = 'S1'"_s, u"NOTASCRED"_s,
+             u"B"_s, u"FACTURAS"_s);
+        fila("la última columna", u"UPDATE SUCURSALES SET SERIENOTADESCUENTO = 'B' WHERE SUCURSAL = 'S2'"_s,
+             u"FACTURAS"_s, u"B"_s, u"NOTASDESC"_s);
     }
 }
 
-// A series the branches declare for invoices or credit notes names the
-// table; any other (a payment, debit- or discount-note series, a blank or
-// unknown one) keeps it.
+// A series one of the branches' four document columns holds exactly names
+// the table; any other (a payment series, a blank or unknown one, another
+// letter case) keeps it.
 void tst_FrmGridFacturas::tablaDeSerie()
 {
+    QFETCH(QString, cambio);
     QFETCH(QString, antes);
     QFETCH(QString, serie);
     QFETCH(QString, tabla);
-    // Debit- and discount-note series have no kind the commands know.
     QVERIFY(Ejecutar(
         u"UPDATE SUCURSALES SET SERIENOTACARGO = 'ND', SERIENOTADESCUENTO = 'DS' WHERE SUCURSAL = 'S2'"_s));
+    if (!cambio.isEmpty())
+        QVERIFY(Ejecutar(cambio));
     QString actual = antes;
     ErrorBD error;
-    QVERIFY(BusquedaDocumentos::TablaDeSerie(serie, {u"FACTURAS"_s, u"NOTASCRED"_s}, actual, error));
+    QVERIFY(BusquedaDocumentos::TablaDeSerie(serie, actual, error));
     QCOMPARE(actual, tabla);
     QVERIFY(!error.hay());
+}
+
+void tst_FrmGridFacturas::notasAnteriores_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("serie");
+    QTest::addColumn<QStringList>("lista");
+    for (const QString &m : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(m, "de cargo"))
+            << m << u"ND"_s << QStringList{u"ND1 Timbrada"_s, u"ND2 Cancelada"_s};
+        QTest::newRow(NombreFila(m, "de descuento"))
+            << m << u"DS"_s << QStringList{u"DS1 En Proceso De Cancelación"_s, u"DS2 Sin Timbrar"_s};
+    }
+}
+
+// A debit- or discount-note series lists those notes, each in its status,
+// and the next invoice series lists invoices again.
+void tst_FrmGridFacturas::notasAnteriores()
+{
+    QFETCH(QString, serie);
+    QFETCH(QStringList, lista);
+    QVERIFY(NotasAnteriores(*m_e.salida));
+    FrmGridFacturas *f = Abrir();
+    QVERIFY(f);
+    BuscarSerie(f, serie);
+    QCOMPARE(Lista(f->MSFGDocumentos), lista);
+    QCOMPARE(Celda(f->MSFGDocumentos, 1, 6), u"nota@example.com"_s);
+    BuscarSerie(f, u"A"_s);
+    QVERIFY(Lista(f->MSFGDocumentos).contains(u"A127 Timbrada"_s));
+    QCOMPARE(m_e.mensajes->textos(), QStringList());
 }
 
 void tst_FrmGridFacturas::comandos_data()
 {
     QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("serie");
+    QTest::addColumn<QString>("documento"); // series and folio of the row chosen
     QTest::addColumn<QString>("boton");
-    QTest::addColumn<QString>("factura");
-    QTest::addColumn<QString>("nota");
-    for (const QString &m : BaseDePrueba::Motores()) {
-        QTest::newRow(NombreFila(m, "visualizar"))
-            << m << u"CmdVisualizar"_s << u"ver A 127 FACTURA"_s << u"ver NC 1 NOTA"_s;
-        QTest::newRow(NombreFila(m, "xml"))
-            << m << u"CmdXML"_s << u"xml A 127 FACTURA"_s << u"xml NC 1 NOTA"_s;
-        QTest::newRow(NombreFila(m, "cancelar"))
-            << m << u"CmdCancelar"_s << u"cancelar A 127 FACTURA"_s << u"cancelar NC 1 NOTA"_s;
-        QTest::newRow(NombreFila(m, "estatus"))
-            << m << u"cmdEstatusSAT"_s << u"estatus A 127 PASIVA"_s << u"estatus NC 1 PASIVA"_s;
-    }
+    QTest::addColumn<QString>("llamada"); // empty: none
+    QTest::addColumn<QString>("aviso");   // empty: none
+    const struct {
+        const char *nombre;
+        const char *serie;
+        const char *tipo;
+        const char *clase;
+    } documentos[] = {
+        {"factura", "A", "FACTURA", nullptr},
+        {"nota", "NC", "NOTA", nullptr},
+        {"nota de cargo", "ND", "NOTACARGO", "Nota de Cargo"},
+        {"nota de descuento", "DS", "NOTADESCUENTO", "Nota de Descuento"},
+    };
+    const struct {
+        const char *nombre;
+        const char *boton;
+        const char *llamada;
+    } botones[] = {
+        {"visualizar", "CmdVisualizar", "ver %1 %2 %3"},
+        {"xml", "CmdXML", "xml %1 %2 %3"},
+        {"cancelar", "CmdCancelar", "cancelar %1 %2 %3"},
+        {"estatus", "cmdEstatusSAT", "estatus %1 %2 PASIVA"},
+    };
+    for (const QString &m : BaseDePrueba::Motores())
+        for (const auto &d : documentos)
+            for (const auto &b : botones) {
+                const QString serie = QLatin1String(d.serie);
+                const QString folio = serie == u"A"_s ? u"127"_s : u"1"_s;
+                QString llamada = QString::fromLatin1(b.llamada)
+                                      .replace(u"%1"_s, serie)
+                                      .replace(u"%2"_s, folio)
+                                      .replace(u"%3"_s, QLatin1String(d.tipo));
+                QString aviso;
+                // The cancellation knows no debit or discount note.
+                if (d.clase && QLatin1String(b.boton) == u"CmdCancelar"_s) {
+                    aviso = u"El Documento con Serie "_s + serie + u" y Folio 1 es una "_s +
+                            QString::fromUtf8(d.clase) + u" y no puede ser Cancelado desde este módulo."_s;
+                    llamada.clear();
+                }
+                QTest::addRow("%s:%s %s", qPrintable(m), d.nombre, b.nombre)
+                    << m << serie << serie + folio << QString::fromLatin1(b.boton) << llamada << aviso;
+            }
 }
 
 // Each command hands on the chosen row with the kind of the table its rows
-// came from: a credit note listed here is never treated as an invoice.
+// came from, after the first search listed invoices: a note listed here is
+// never treated as an invoice. What the cancellation cannot do is refused
+// and leaves the note as it was.
 void tst_FrmGridFacturas::comandos()
 {
+    QFETCH(QString, serie);
+    QFETCH(QString, documento);
     QFETCH(QString, boton);
-    QFETCH(QString, factura);
-    QFETCH(QString, nota);
+    QFETCH(QString, llamada);
+    QFETCH(QString, aviso);
+    QVERIFY(NotasAnteriores(*m_e.salida));
     FrmGridFacturas *f = Abrir();
     QVERIFY(f);
     QTest::mouseClick(f->cmdbuscar, Qt::LeftButton);
-    QVERIFY(Elegir(f, u"A127"_s));
+    BuscarSerie(f, serie);
+    QVERIFY(Elegir(f, documento));
+    const QStringList antes = Lista(f->MSFGDocumentos);
     m_e.llamadas.clear();
     auto *comando = f->findChild<QPushButton *>(boton);
     QVERIFY(comando);
     QTest::mouseClick(comando, Qt::LeftButton);
-    QCOMPARE(m_e.llamadas, QStringList{factura});
-
-    f->TxtSerie->setCurrentText(u"NC"_s);
-    QTest::mouseClick(f->cmdbuscar, Qt::LeftButton);
-    QCOMPARE(Lista(f->MSFGDocumentos), QStringList{u"NC1 En Proceso De Cancelación"_s});
-    m_e.llamadas.clear();
-    QTest::mouseClick(comando, Qt::LeftButton);
-    QCOMPARE(m_e.llamadas, QStringList{nota});
-    QCOMPARE(m_e.mensajes->textos(), QStringList());
+    QCOMPARE(m_e.llamadas, llamada.isEmpty() ? QStringList() : QStringList{llamada});
+    QCOMPARE(m_e.mensajes->textos(), aviso.isEmpty() ? QStringList() : QStringList{aviso});
+    if (aviso.isEmpty())
+        return;
+    QCOMPARE(m_e.mensajes->mensajes().at(0).titulo, u"Cancelación de Documentos"_s);
+    QCOMPARE(m_e.mensajes->mensajes().at(0).icono, Mensajes::Icono::Informacion);
+    QCOMPARE(Lista(f->MSFGDocumentos), antes);
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM NOTASCARGO WHERE CANCELADA = 0"_s) +
+                 ValorEntero(u"SELECT COUNT(*) FROM NOTASDESC WHERE CANCELADA = 0"_s),
+             qint64(3));
 }
 
 // A search without rows leaves one empty row, uncoloured; no command acts.
@@ -240,8 +336,7 @@ void tst_FrmGridFacturas::sinRenglones()
 {
     FrmGridFacturas *f = Abrir();
     QVERIFY(f);
-    f->TxtSerie->setCurrentText(u"B"_s);
-    QTest::mouseClick(f->cmdbuscar, Qt::LeftButton);
+    BuscarSerie(f, u"B"_s);
     QCOMPARE(Renglones(f->MSFGDocumentos), 1);
     QCOMPARE(Celda(f->MSFGDocumentos, 1, 1), QString());
     m_e.llamadas.clear();
@@ -353,28 +448,36 @@ void tst_FrmGridFacturas::consultas()
 void tst_FrmGridFacturas::correo_data()
 {
     QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("serie"); // typed; empty: invoice A-127 by its folio
     QTest::addColumn<QString>("cambio");
     QTest::addColumn<QString>("carpeta");
     for (const QString &m : BaseDePrueba::Motores()) {
-        QTest::newRow(NombreFila(m, "la de sus facturas")) << m << QString() << u"salida"_s;
+        QTest::newRow(NombreFila(m, "la de sus facturas")) << m << QString() << QString() << u"salida"_s;
         // The last branch holding the series decides, by its column.
         QTest::newRow(NombreFila(m, "nota de otra sucursal"))
-            << m << u"UPDATE SUCURSALES SET SERIENOTACREDITO = 'A', RUTANCR = ? WHERE SUCURSAL = 'S2'"_s
+            << m << QString()
+            << u"UPDATE SUCURSALES SET SERIENOTACREDITO = 'A', RUTANCR = ? WHERE SUCURSAL = 'S2'"_s
             << u"otra"_s;
         QTest::newRow(NombreFila(m, "otra letra"))
-            << m << u"UPDATE SUCURSALES SET SERIEFACTURA = 'a' WHERE SERIEFACTURA = 'A' AND '' <> ?"_s
+            << m << QString()
+            << u"UPDATE SUCURSALES SET SERIEFACTURA = 'a' WHERE SERIEFACTURA = 'A' AND '' <> ?"_s
             << QString();
+        QTest::newRow(NombreFila(m, "nota de cargo")) << m << u"ND"_s << QString() << u"cargo"_s;
+        QTest::newRow(NombreFila(m, "nota de descuento")) << m << u"DS"_s << QString() << u"descuento"_s;
     }
 }
 
 // The e-mail takes the files from the folder the printouts write the
-// series to; a series no branch gives a folder sends nothing and says so.
+// series to, that of the document's kind; a series no branch gives a folder
+// sends nothing and says so.
 void tst_FrmGridFacturas::correo()
 {
+    QFETCH(QString, serie);
     QFETCH(QString, cambio);
     QFETCH(QString, carpeta);
     QTemporaryDir otra;
     QVERIFY(otra.isValid());
+    QVERIFY(NotasAnteriores(*m_e.salida));
     if (!cambio.isEmpty())
         QVERIFY(Ejecutar(cambio, {otra.path()}));
     QVERIFY(
@@ -388,23 +491,29 @@ void tst_FrmGridFacturas::correo()
     };
     FrmGridFacturas *f = Abrir();
     QVERIFY(f);
-    // By folio alone: a series that is also a note series would list notes.
-    f->TxtSerie->setCurrentText(QString());
-    f->TDBFOLIO->setValor(Decimal(127));
+    // The invoice by folio alone (a series that is also a note series would
+    // list notes), a note by its series.
+    f->TxtSerie->setCurrentText(serie);
+    f->TDBFOLIO->setValor(Decimal(serie.isEmpty() ? 127 : 1));
     QTest::mouseClick(f->cmdbuscar, Qt::LeftButton);
-    QVERIFY(Elegir(f, u"A127"_s));
+    const QString documento = serie.isEmpty() ? u"A127"_s : serie + u"1"_s;
+    QVERIFY(Elegir(f, documento));
     QTest::mouseClick(f->CmdEnviar, Qt::LeftButton);
     if (carpeta.isEmpty()) {
         QCOMPARE(enviados, QStringList());
         QCOMPARE(m_e.mensajes->textos(), QStringList{SeriesDocumentos::MensajeSinCarpeta(u"A"_s)});
         return;
     }
-    const QString esperada = carpeta == u"otra"_s ? QFileInfo(otra.path()).absoluteFilePath()
-                                                  : QFileInfo(m_e.salida->path()).absoluteFilePath();
+    const QString esperada = carpeta == u"otra"_s     ? QFileInfo(otra.path()).absoluteFilePath()
+                             : carpeta == u"salida"_s ? QFileInfo(m_e.salida->path()).absoluteFilePath()
+                                                      : QDir(m_e.salida->path()).absoluteFilePath(carpeta);
     const QString nombre = Celda(f->MSFGDocumentos, f->MSFGDocumentos->currentRow() + 1, 4).trimmed();
-    QCOMPARE(enviados, (QStringList{u"cliente@example.com"_s, u"Documento CFDi/A127 "_s + nombre, QString(),
-                                    esperada, u"A127.xml"_s}));
-    QCOMPARE(ValorEntero(u"SELECT MORDAVI FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 127"_s), 2);
+    const QString para = serie.isEmpty() ? u"cliente@example.com"_s : u"nota@example.com"_s;
+    QCOMPARE(enviados, (QStringList{para, u"Documento CFDi/"_s + documento + u" "_s + nombre, QString(),
+                                    esperada, documento + u".xml"_s}));
+    QCOMPARE(ValorEntero(u"SELECT MORDAVI FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s,
+                         {serie.isEmpty() ? u"A"_s : serie, serie.isEmpty() ? 127 : 1}),
+             2);
 }
 
 // A document that got no answer at all ends the pass: the others wait for

@@ -33,7 +33,7 @@ const QString NotaNueva = u"frmNotasDeCredito"_s;
 // The credit-note browser where it differs from the invoice browser: its
 // wording and series, no status query at all, the notes' permission for new
 // notes and cancellations, every search coloured, and the kind following
-// the table an invoice series names.
+// the table an invoice, debit- or discount-note series names.
 class tst_FrmGridNotasDeCredito : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -45,7 +45,7 @@ private Q_SLOTS:
     void apertura();
     void sinRenglonesColoreado_data() { AgregarMotores(); }
     void sinRenglonesColoreado();
-    void tipoDeLaTabla_data() { AgregarMotores(); }
+    void tipoDeLaTabla_data();
     void tipoDeLaTabla();
     void permiso_data();
     void permiso();
@@ -118,19 +118,53 @@ void tst_FrmGridNotasDeCredito::sinRenglonesColoreado()
     QCOMPARE(m_e.mensajes->textos(), QStringList());
 }
 
-// An invoice series lists invoices, and the commands then hand them on as
-// invoices: a note's cancellation of an invoice found no header.
+void tst_FrmGridNotasDeCredito::tipoDeLaTabla_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("serie");
+    QTest::addColumn<QString>("folio");
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("clase"); // empty: the cancellation knows the kind
+    QTest::addColumn<QString>("estado");
+    for (const QString &m : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(m, "factura"))
+            << m << u"A"_s << u"128"_s << u"FACTURA"_s << QString() << u"Cancelada"_s;
+        QTest::newRow(NombreFila(m, "nota de cargo"))
+            << m << u"ND"_s << u"1"_s << u"NOTACARGO"_s << u"Nota de Cargo"_s << u"Timbrada"_s;
+        QTest::newRow(NombreFila(m, "nota de descuento"))
+            << m << u"DS"_s << u"2"_s << u"NOTADESCUENTO"_s << u"Nota de Descuento"_s << u"Sin Timbrar"_s;
+    }
+}
+
+// An invoice, debit- or discount-note series lists those documents, and the
+// commands then hand them on as such: a note's cancellation of an invoice
+// found no header. A debit or discount note is not cancelled here; the
+// clerk is told so and the note stays as it was.
 void tst_FrmGridNotasDeCredito::tipoDeLaTabla()
 {
+    QFETCH(QString, serie);
+    QFETCH(QString, folio);
+    QFETCH(QString, tipo);
+    QFETCH(QString, clase);
+    QFETCH(QString, estado);
+    QVERIFY(NotasAnteriores(*m_e.salida));
     FrmGridNotasDeCredito *f = Abrir();
     QVERIFY(f);
-    f->TxtSerie->setCurrentText(u"A"_s);
-    QTest::mouseClick(f->cmdbuscar, Qt::LeftButton);
-    QVERIFY(Elegir(f, u"A128"_s));
-    QTest::mouseClick(f->CmdVisualizar, Qt::LeftButton);
-    QTest::mouseClick(f->CmdCancelar, Qt::LeftButton);
-    QCOMPARE(m_e.llamadas, (QStringList{u"ver A 128 FACTURA"_s, u"cancelar A 128 FACTURA"_s}));
-    QVERIFY(Lista(f->MSFGDocumentos).contains(u"A128 Cancelada"_s));
+    BuscarSerie(f, serie);
+    QVERIFY(Elegir(f, serie + folio));
+    for (QPushButton *b : {f->CmdVisualizar, f->CmdXML, f->CmdCancelar})
+        QTest::mouseClick(b, Qt::LeftButton);
+    const QString documento = u" "_s + serie + u" "_s + folio + u" "_s + tipo;
+    QStringList llamadas{u"ver"_s + documento, u"xml"_s + documento};
+    QStringList avisos;
+    if (clase.isEmpty())
+        llamadas << u"cancelar"_s + documento;
+    else
+        avisos << u"El Documento con Serie "_s + serie + u" y Folio "_s + folio + u" es una "_s + clase +
+                      u" y no puede ser Cancelado desde este módulo."_s;
+    QCOMPARE(m_e.llamadas, llamadas);
+    QCOMPARE(m_e.mensajes->textos(), avisos);
+    QVERIFY(Lista(f->MSFGDocumentos).contains(serie + folio + u" "_s + estado));
 }
 
 void tst_FrmGridNotasDeCredito::permiso_data()
