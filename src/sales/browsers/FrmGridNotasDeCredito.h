@@ -2,8 +2,9 @@
 
 #include "FrmGridDocumentos.h"
 
-// "Módulo de Notas de Crédito": the issued credit notes (or the invoices a
-// typed series names); a new note is started in the credit-note window.
+// "Módulo de Notas de Crédito": the issued credit notes (or the invoices,
+// debit or discount notes a typed series names); a new note is started in
+// the credit-note window.
 class FrmGridNotasDeCredito : public FrmGridDocumentos {
     Q_OBJECT
 public:
