@@ -4,10 +4,12 @@
 #include "core/db/Consulta.h"
 #include "core/db/Dialecto.h"
 #include "core/db/Transaccion.h"
+#include "core/net/PeticionHttp.h"
 #include "pac/ModPAC.h"
 
 #include <QSysInfo>
 #include <QUuid>
+#include <QtMath>
 
 using namespace Qt::StringLiterals;
 
@@ -84,6 +86,19 @@ const Ajuste<int> &MinutosReclamo()
     return ajuste;
 }
 
+namespace {
+
+qint64 SegundosReclamo()
+{
+    // Short minutes with a long web time-out would let a second workstation
+    // send the ticket's top-up while the first still waits for the provider.
+    const qint64 minutos = 60LL * qMax(1, MinutosReclamo().valor());
+    const qint64 espera = qCeil(2 * PeticionHttp::TiempoEspera());
+    return qMax(minutos, espera);
+}
+
+} // namespace
+
 std::optional<bool> TienePendientes(qint32 folio, QString &error)
 {
     Consulta q(u"SELECT COUNT(*) FROM VENTATIEMPO WHERE FOLIOTICKET = ? AND STATUS = 'PENDIENTE'"_s);
@@ -105,7 +120,7 @@ Toma Reclamar(qint32 folio, const QString &compania, const QString &producto, co
         return toma;
     }
     const QDateTime ahora = Ahora();
-    const QDateTime limite = ahora.addSecs(-60LL * qMax(1, MinutosReclamo().valor()));
+    const QDateTime limite = ahora.addSecs(-SegundosReclamo());
     int filas = 0;
     int pendientes = 0;
     {
@@ -162,7 +177,7 @@ Toma Reclamar(qint32 folio, const QString &compania, const QString &producto, co
 bool GuardarOrden(qint32 folio, const QString &clave, const QString &orden, QString &motivo)
 {
     int filas = 0;
-    if (!EnLasDelReclamo(u"IDORDEN = ?"_s, {orden}, folio, clave, motivo, &filas))
+    if (!EnLasDelReclamo(u"IDORDEN = ?, FECHAENVIO = ?"_s, {orden, Ahora()}, folio, clave, motivo, &filas))
         return false;
     if (filas > 0)
         return true;
@@ -211,6 +226,10 @@ Resultado Enviar(const Datos &datos, const Confirmar &confirmar)
     if (!orden.isEmpty()) {
         if (!confirmar || !confirmar(TextoReenvio(datos.folio, orden)))
             return soltar({});
+        // The clerk may have taken longer than the claim lasts.
+        QString motivo;
+        if (!GuardarOrden(datos.folio, toma.clave, orden, motivo))
+            return soltar(motivo);
     } else {
         ModPAC::MensajePAC.clear();
         orden = ModRecargaTA::SolicitarIdOrden();

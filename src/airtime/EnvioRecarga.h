@@ -27,7 +27,9 @@ QString TextoAjena(qint32 folio, const QString &equipo, const QDateTime &fecha);
 QString TextoReenvio(qint32 folio, const QString &orden);
 
 // Minutes after which a claim whose holder never reported back may be taken
-// over (its order kept): longer than any web time-out.
+// over (its order kept). Whatever it says, a claim lasts at least twice the
+// web time-out (Servicios/TiempoEsperaWeb): its holder may still be waiting
+// for the provider's answer.
 const Ajuste<int> &MinutosReclamo();
 
 // Whether the ticket has top-up rows still pending; nothing when they could
@@ -48,7 +50,9 @@ struct Toma {
 Toma Reclamar(qint32 folio, const QString &compania, const QString &producto, const QString &numero);
 
 // Writes the provider's order on the claimed rows, committed before the
-// top-up leaves. False (with the reason) when the claim is no longer there.
+// top-up leaves, and renews the claim's time: from then on its holder waits
+// at most one web time-out. False (with the reason) when the claim is no
+// longer there.
 bool GuardarOrden(qint32 folio, const QString &clave, const QString &orden, QString &motivo);
 
 // Applies an outcome to the claimed rows and lets the claim go.

@@ -6,6 +6,7 @@
 
 #include "airtime/EnvioRecarga.h"
 #include "airtime/ModRecargaTA.h"
+#include "core/base/Ajustes.h"
 #include "core/db/Conexion.h"
 #include "core/db/Dialecto.h"
 #include "core/net/RutaXml.h"
@@ -71,8 +72,10 @@ private Q_SLOTS:
     void respuestaTardia();
     void reclamos_data();
     void reclamos();
-    void reclamoVencidoConservaOrden_data() { AgregarMotores(); }
-    void reclamoVencidoConservaOrden();
+    void reclamoDuraLaEspera_data();
+    void reclamoDuraLaEspera();
+    void reenvioTrasLaPregunta_data();
+    void reenvioTrasLaPregunta();
     void segundoEnvioMientrasSeEnvia_data() { AgregarMotores(); }
     void segundoEnvioMientrasSeEnvia();
     void cuentaDelProveedor_data();
@@ -378,21 +381,135 @@ void tst_EnvioRecarga::reclamos()
     QCOMPARE(m_servidor.Peticiones().size(), 0);
 }
 
-// A claim older than its minutes is taken over, and the order it kept goes
-// with the top-up: asked first, never a new order.
-void tst_EnvioRecarga::reclamoVencidoConservaOrden()
+// A claim is taken over only once its holder can no longer be waiting for
+// the provider: past the setting's minutes and past twice the web time-out.
+// The order it kept goes with the top-up: asked first, never a new order.
+void tst_EnvioRecarga::reclamoDuraLaEspera_data()
 {
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QVariant>("minutos"); // Servicios/MinutosReclamoRecarga; none: not set
+    QTest::addColumn<QVariant>("espera");  // Servicios/TiempoEsperaWeb, seconds; none: not set
+    QTest::addColumn<int>("edad");         // of the other workstation's claim, seconds
+    QTest::addColumn<bool>("tomada");
+    const QVariant omision;
+    const auto fila = [](const QString &m, const char *nombre, const QVariant &minutos,
+                         const QVariant &espera, int edad, bool tomada) {
+        QTest::newRow(NombreFila(m, nombre)) << m << minutos << espera << edad << tomada;
+    };
+    for (const QString &m : BaseDePrueba::Motores()) {
+        fila(m, "1 min, espera 75 s, a los 63 s", 1, 75.0, 63, false);
+        fila(m, "1 min, espera 75 s, a los 145 s", 1, 75.0, 145, false);
+        fila(m, "1 min, espera 75 s, a los 155 s", 1, 75.0, 155, true);
+        fila(m, "1 min, espera 40.5 s, a los 79 s", 1, 40.5, 79, false);
+        fila(m, "1 min, espera 40.5 s, a los 85 s", 1, 40.5, 85, true);
+        fila(m, "1 min, espera 10 s, a los 55 s", 1, 10.0, 55, false);
+        fila(m, "1 min, espera 10 s, a los 65 s", 1, 10.0, 65, true);
+        fila(m, "10 min, espera 400 s, a los 11 min", 10, 400.0, 11 * 60, false);
+        fila(m, "10 min, espera 400 s, a los 14 min", 10, 400.0, 14 * 60, true);
+        fila(m, "por omisión, a los 9 min", omision, omision, 9 * 60, false);
+        fila(m, "por omisión, a los 11 min", omision, omision, 11 * 60, true);
+    }
+}
+
+void tst_EnvioRecarga::reclamoDuraLaEspera()
+{
+    QFETCH(QVariant, minutos);
+    QFETCH(QVariant, espera);
+    QFETCH(int, edad);
+    QFETCH(bool, tomada);
+    const auto poner = [](const QString &clave, const QVariant &valor) {
+        if (valor.isValid())
+            Ajustes::Almacen().setValue(clave, valor);
+        else
+            Ajustes::Almacen().remove(clave);
+    };
+    poner(u"Servicios/MinutosReclamoRecarga"_s, minutos);
+    poner(u"Servicios/TiempoEsperaWeb"_s, espera);
     const QSqlDatabase db = ModEstandar::ConexionPrincipal();
-    const QDateTime antes = Dialecto::De(db).HoraServidor(db).addSecs(-11 * 60);
+    const QDateTime reclamo = Dialecto::De(db).HoraServidor(db).addSecs(-edad);
     QVERIFY(Ejecutar(u"UPDATE VENTATIEMPO SET EQUIPOENVIO = 'CAJA2', FECHAENVIO = ?, CLAVEENVIO = 'otra', "
                      "IDORDEN = '77' WHERE FOLIOTICKET = 1"_s,
-                     {antes}));
+                     {reclamo}));
+    const QStringList filas = Filas(1);
     m_servidor.Responder(Xml(Recarga("00")));
+
     const EnvioRecarga::Resultado r = Enviar();
+    if (!tomada) {
+        QCOMPARE(r.mensaje, u"La recarga del ticket 1 se está enviando desde el equipo CAJA2 ("_s +
+                                reclamo.toString(u"HH:mm:ss"_s) + u')');
+        QCOMPARE(m_preguntas, QStringList());
+        QCOMPARE(Operaciones(m_servidor), QStringList());
+        QCOMPARE(Filas(1), filas);
+        return;
+    }
     QCOMPARE(r.mensaje, QString());
     QCOMPARE(m_preguntas.size(), 1);
     QCOMPARE(Operaciones(m_servidor), QStringList{u"realizarRecarga:77"_s});
     QCOMPARE(Filas(1), Ambas(Generada));
+}
+
+// The clerk answers the question to send again after a while: the top-up
+// leaves only under a claim still this workstation's, renewed as it leaves,
+// so that no other workstation takes it over while it is on its way.
+void tst_EnvioRecarga::reenvioTrasLaPregunta_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("mientras"); // run while the question is open; "?": the server time less 'hace'
+    QTest::addColumn<int>("hace");
+    QTest::addColumn<bool>("segunda"); // another try while the top-up is on its way
+    QTest::addColumn<QString>("mensaje");
+    QTest::addColumn<QStringList>("operaciones");
+    QTest::addColumn<QStringList>("filas");
+    for (const QString &m : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(m, "otra estación la tomó"))
+            << m
+            << u"UPDATE VENTATIEMPO SET EQUIPOENVIO = 'CAJA2', FECHAENVIO = ?, CLAVEENVIO = 'otra' "
+               "WHERE FOLIOTICKET = 1"_s
+            << 0 << false
+            << u"La recarga del ticket 1 dejó de estar reservada para este equipo; no se envió"_s
+            << QStringList() << Ambas(u"PENDIENTE|NULL|NULL|77|reclamada|Telcel|tel050|5512345678"_s);
+        QTest::newRow(NombreFila(m, "pregunta de 11 minutos"))
+            << m << u"UPDATE VENTATIEMPO SET FECHAENVIO = ? WHERE FOLIOTICKET = 1"_s << 11 * 60 << true
+            << QString() << QStringList{u"realizarRecarga:77"_s} << Ambas(Generada);
+    }
+}
+
+void tst_EnvioRecarga::reenvioTrasLaPregunta()
+{
+    QFETCH(QString, mientras);
+    QFETCH(int, hace);
+    QFETCH(bool, segunda);
+    QFETCH(QString, mensaje);
+    QFETCH(QStringList, operaciones);
+    QFETCH(QStringList, filas);
+    QVERIFY(Ejecutar(u"UPDATE VENTATIEMPO SET IDORDEN = '77' WHERE FOLIOTICKET = 1"_s));
+    m_servidor.Responder(Xml(Recarga("00")));
+    const QSqlDatabase db = ModEstandar::ConexionPrincipal();
+    bool escrita = false;
+    EnvioRecarga::Resultado otra;
+    bool corrio = false;
+    const EnvioRecarga::Resultado r = EnvioRecarga::Enviar(Datos(), [&](const QString &) {
+        if (escrita)
+            return true;
+        escrita = Ejecutar(mientras, {Dialecto::De(db).HoraServidor(db).addSecs(-hace)});
+        if (segunda)
+            QTimer::singleShot(0, this, [&] {
+                // Declined, so that a wrong take-over shows in the rows rather than
+                // as a second request nested in the first.
+                otra = EnvioRecarga::Enviar(Datos(), [](const QString &) { return false; });
+                corrio = true;
+            });
+        return true;
+    });
+    QVERIFY(escrita);
+    QCOMPARE(r.mensaje, mensaje);
+    QCOMPARE(corrio, segunda);
+    if (segunda)
+        QVERIFY2(
+            Coincide(otra.mensaje, u"La recarga del ticket 1 se está enviando desde el equipo CAJA1 (…)"_s),
+            qPrintable(otra.mensaje));
+    QCOMPARE(Operaciones(m_servidor), operaciones);
+    QCOMPARE(Filas(1), filas);
 }
 
 // A second exchange for the ticket started while the first is on its way (a
