@@ -315,8 +315,8 @@ bool Sellar(const Documento &d, const Sellado &como)
     if (!llave)
         return false;
     const QString sello = QString::fromLatin1(llave->Firmar(cadena, PKI::Resumen::Sha256).toBase64());
-    if (!Ejecutar(u"UPDATE DATOSELECTRONICA SET SELLO = ? WHERE SERIE = ? AND FOLIO = ?"_s,
-                  {sello, d.serie, d.folio}))
+    if (!Ejecutar(u"UPDATE DATOSELECTRONICA SET SELLO = ?, CADENAORIG = ? WHERE SERIE = ? AND FOLIO = ?"_s,
+                  {sello, QString::fromUtf8(cadena), d.serie, d.folio}))
         return false;
     if (!como.timbrar)
         return true;

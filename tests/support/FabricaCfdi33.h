@@ -124,8 +124,9 @@ bool Insertar(const Documento &d, bool alReves = false);
 // certificate number 30001000000500003416, its original string taken by
 // xsltproc with the authority's 3.3 XSLT (then changed by sellada when
 // given, as some were sealed over another text), signed with the
-// authority's test key through the kept key, the seal stored; with
-// timbrar, a stamp of that seal (FabricaTimbres::TimbreDeSello) stored too.
+// authority's test key through the kept key, the seal and the string it
+// was made over stored (SELLO, CADENAORIG); with timbrar, a stamp of that
+// seal (FabricaTimbres::TimbreDeSello) stored too.
 struct Sellado {
     bool timbrar = true;
     std::function<QByteArray(const QByteArray &)> sellada;

@@ -1,5 +1,6 @@
 #include "Cfdi33.h"
 
+#include "cfdi/cfdi40/Mod_Cadena_33.h"
 #include "core/base/Formato.h"
 #include "core/base/ModEstandarTexto.h"
 #include "core/db/Conexion.h"
@@ -77,19 +78,22 @@ bool Fila(const DefCatalogo &d, const char *columna, const QString &valor, Codig
 // description, as a key), and the engine limits a statement's branches.
 constexpr qsizetype ValoresPorSentencia = 40;
 
-Elemento *Hijo(Elemento &padre, const QString &nombre)
-{
-    for (Elemento &h : padre.hijos)
-        if (h.nombre == nombre)
-            return &h;
-    return nullptr;
-}
+constexpr QChar Acento(0x00B4);
+constexpr QChar Comilla(0x2019);
 
-void Duplicar(Elemento &e, const QString &atributo)
+// The child indices from desde to buscado. The element a writer just added
+// to is its parent's last child at every level: looked for there first.
+bool Camino(const Elemento &desde, const Elemento *buscado, QList<qsizetype> &camino)
 {
-    for (ArbolCfdi::Atributo &a : e.atributos)
-        if (a.nombre == atributo)
-            a.valor.replace(u'\'', QStringLiteral("''"));
+    if (&desde == buscado)
+        return true;
+    for (qsizetype i = desde.hijos.size() - 1; i >= 0; --i) {
+        camino.append(i);
+        if (Camino(desde.hijos.at(i), buscado, camino))
+            return true;
+        camino.removeLast();
+    }
+    return false;
 }
 
 bool Verifica(const PKI::Certificado &certificado, const Elemento &raiz, const QByteArray &firma)
@@ -110,6 +114,89 @@ bool SeisDecimales(const QString &patron)
 }
 
 } // namespace
+
+QString Limpiar(const QString &crudo, Limpiador limpiador, bool dosApostrofes, bool escapeSql)
+{
+    QString t = crudo;
+    if (escapeSql && limpiador == Limpiador::TextoEscapadoSql)
+        t.replace(u'\'', QStringLiteral("''"));
+    // While the text is cleaned each "´" and "’" is a private-use character
+    // the text lacks, which no cleaner touches; it becomes the two
+    // apostrophes afterwards, so that a cleaner that drops apostrophes
+    // keeps these.
+    QChar marca;
+    if (dosApostrofes && (t.contains(Acento) || t.contains(Comilla))) {
+        char16_t u = 0xE000;
+        while (u < 0xF8FF && t.contains(QChar(u)))
+            ++u;
+        marca = QChar(u);
+        t.replace(Acento, marca).replace(Comilla, marca);
+    }
+    QString limpio;
+    switch (limpiador) {
+    case Limpiador::Rfc:
+        limpio = ModEstandar::SinBlancosAlrededor(Mod_Cadena_33::NormalizarValorCadena(t).toUpper());
+        break;
+    case Limpiador::TextoConEnie:
+        limpio = ModEstandar::SinBlancosAlrededor(ModEstandar::NormalizarTextoConEnie(t));
+        break;
+    case Limpiador::Texto:
+    case Limpiador::TextoEscapadoSql:
+        limpio = ModEstandar::SinBlancosAlrededor(ModEstandar::NormalizarTexto(t));
+        break;
+    }
+    if (!marca.isNull())
+        limpio.replace(marca, QStringLiteral("''"));
+    return limpio;
+}
+
+void TextosLimpios::Agregar(Elemento &e, const QString &atributo, const QVariant &crudo, Limpiador limpiador,
+                            Marca marca)
+{
+    const QString texto = crudo.toString();
+    e.Agregar(atributo, Limpiar(texto, limpiador), marca);
+    // Most texts read the same in every form: nothing to keep.
+    const bool escapable = limpiador == Limpiador::TextoEscapadoSql;
+    if (std::none_of(texto.cbegin(), texto.cend(), [escapable](QChar ch) {
+            return ch == Acento || ch == Comilla || (escapable && ch == u'\'');
+        }))
+        return;
+    Texto t;
+    const bool enArbol = Camino(*m_raiz, &e, t.camino);
+    Q_ASSERT(enArbol);
+    if (!enArbol)
+        return;
+    t.atributo = atributo;
+    t.crudo = texto;
+    t.limpiador = limpiador;
+    m_textos.append(std::move(t));
+}
+
+void TextosLimpios::AgregarSi(bool escrito, Elemento &e, const QString &atributo, const QVariant &crudo,
+                              Limpiador limpiador)
+{
+    if (escrito)
+        Agregar(e, atributo, crudo, limpiador, Marca::Opcional);
+}
+
+bool TextosLimpios::Aplicar(Elemento &copia, bool dosApostrofes, bool escapeSql) const
+{
+    bool cambia = false;
+    for (const Texto &t : m_textos) {
+        // Only the elements on the way are copied: the rest stays shared.
+        Elemento *e = &copia;
+        for (const qsizetype i : t.camino)
+            e = &e->hijos[i];
+        const QString valor =
+            ArbolCfdi::SoloCaracteresXml(Limpiar(t.crudo, t.limpiador, dosApostrofes, escapeSql));
+        for (ArbolCfdi::Atributo &a : e->atributos)
+            if (a.nombre == t.atributo && a.valor != valor) {
+                a.valor = valor;
+                cambia = true;
+            }
+    }
+    return cambia;
+}
 
 QString Codigo::Clave(const QString &siNulo) const
 {
@@ -427,7 +514,7 @@ void Raiz(Elemento &c, bool conPagos, const QVariant &serie, int folio, const QV
     c.Agregar(QStringLiteral("Sello"), sello, Marca::Ninguna);
 }
 
-bool Emisor(Elemento &c, const QString &regimen, ErrorBD &error)
+bool Emisor(Elemento &c, const QString &regimen, TextosLimpios &textos, ErrorBD &error)
 {
     Consulta q(QStringLiteral(
         "SELECT COALESCE(RFC, ''), COALESCE(CONTRIBUYENTE, '') FROM VARSIS ORDER BY RFC LIMIT 1"));
@@ -438,7 +525,8 @@ bool Emisor(Elemento &c, const QString &regimen, ErrorBD &error)
         return Rechazar(error, QStringLiteral("No están los datos del emisor"));
     Elemento &emisor = c.Hijo(QStringLiteral("cfdi:Emisor"), QStringLiteral("\t"));
     emisor.Agregar(QStringLiteral("Rfc"), Recortado(q.Valor(0)));
-    emisor.Agregar(QStringLiteral("Nombre"), ComprobanteCfdi40::Limpio(q.Valor(1)), Marca::Opcional);
+    textos.Agregar(emisor, QStringLiteral("Nombre"), q.Valor(1), Limpiador::TextoEscapadoSql,
+                   Marca::Opcional);
     emisor.Agregar(QStringLiteral("RegimenFiscal"), regimen);
     return true;
 }
@@ -479,25 +567,28 @@ bool Relacionados(const QString &serie, int folio, Catalogos &catalogos, Element
     return true;
 }
 
-bool AjustarAlSello(ComprobanteCfdi40::Lectura &lectura, const PKI::Certificado &certificado,
-                    const QString &timbrado, ErrorBD &error)
+bool AjustarAlSello(ComprobanteCfdi40::Lectura &lectura, const TextosLimpios &textos,
+                    const PKI::Certificado &certificado, const QString &timbrado, ErrorBD &error)
 {
     if (!lectura.sello.isEmpty()) {
         const QByteArray firma = QByteArray::fromBase64(lectura.sello.toLatin1());
         if (!Verifica(certificado, lectura.raiz, firma)) {
-            // Such documents were sealed with an SQL escape in these two
-            // values: the file must carry what was sealed.
-            Elemento sellado = lectura.raiz;
-            if (Elemento *emisor = Hijo(sellado, QStringLiteral("cfdi:Emisor")))
-                Duplicar(*emisor, QStringLiteral("Nombre"));
-            if (Elemento *conceptos = Hijo(sellado, QStringLiteral("cfdi:Conceptos")))
-                for (Elemento &k : conceptos->hijos)
-                    Duplicar(k, QStringLiteral("NoIdentificacion"));
-            if (!Verifica(certificado, sellado, firma))
+            // The file must carry what was sealed: the document as each older
+            // form of the cleaner gave it, the one that verifies.
+            bool sellado = false;
+            for (const auto &[dosApostrofes, escapeSql] :
+                 {std::pair{false, true}, {true, true}, {true, false}}) {
+                Elemento copia = lectura.raiz;
+                if (textos.Aplicar(copia, dosApostrofes, escapeSql) && Verifica(certificado, copia, firma)) {
+                    lectura.raiz = std::move(copia);
+                    sellado = true;
+                    break;
+                }
+            }
+            if (!sellado)
                 return Rechazar(error,
                                 QStringLiteral("el sello guardado no corresponde a los datos del documento, "
                                                "que cambiaron después de sellarlo"));
-            lectura.raiz = std::move(sellado);
         }
     }
     if (!lectura.uuid.isEmpty())

@@ -110,6 +110,51 @@ QString Numero(const QVariant &v, const QString &patron);
 [[nodiscard]] bool CertificadoDelSello(const QString &serie, const QString &noCertificado,
                                        std::shared_ptr<const PKI::Certificado> &certificado, ErrorBD &error);
 
+// How a text of the document was cleaned, each trimmed: NormalizarTexto;
+// the same keeping "Ñ"; NormalizarTexto for the issuer's name and the
+// article codes, which were once passed with every apostrophe doubled; the
+// receiver's RFC (NormalizarValorCadena, in upper case).
+enum class Limpiador { Texto, TextoConEnie, TextoEscapadoSql, Rfc };
+
+// The cleaned texts of one document and the forms its seal may have been
+// made over: the cleaner once turned "´" and "’" into two apostrophes where
+// today it gives one, and the issuer's name and the article codes once had
+// their apostrophes doubled before it, an SQL escape that reached the
+// document. Each form was applied to the whole document at once; only the
+// values some form changes are kept.
+class TextosLimpios {
+public:
+    explicit TextosLimpios(const ArbolCfdi::Elemento &raiz) : m_raiz(&raiz) {}
+
+    // The attribute with crudo cleaned as today, added to e as
+    // Elemento::Agregar and AgregarSi do. e is in the tree, on the line of
+    // elements last added (every writer adds an element's attributes before
+    // the elements that follow it).
+    void Agregar(ArbolCfdi::Elemento &e, const QString &atributo, const QVariant &crudo,
+                 Limpiador limpiador = Limpiador::Texto,
+                 ArbolCfdi::Marca marca = ArbolCfdi::Marca::Requerido);
+    void AgregarSi(bool escrito, ArbolCfdi::Elemento &e, const QString &atributo, const QVariant &crudo,
+                   Limpiador limpiador = Limpiador::Texto);
+
+    // The texts of a copy of the tree as that form gave them; false when
+    // that form gives every text as today's does.
+    bool Aplicar(ArbolCfdi::Elemento &copia, bool dosApostrofes, bool escapeSql) const;
+
+private:
+    struct Texto {
+        QList<qsizetype> camino; // child indices from the root
+        QString atributo;
+        QString crudo;
+        Limpiador limpiador = Limpiador::Texto;
+    };
+    const ArbolCfdi::Elemento *m_raiz;
+    QList<Texto> m_textos;
+};
+
+// crudo as that form of the cleaner left it.
+QString Limpiar(const QString &crudo, Limpiador limpiador, bool dosApostrofes = false,
+                bool escapeSql = false);
+
 // The root element up to its seal: namespaces (Pagos 1.0 with conPagos),
 // Version, Serie (the stored one, trimmed, when not blank), Folio, Fecha,
 // Sello.
@@ -117,7 +162,8 @@ void Raiz(ArbolCfdi::Elemento &c, bool conPagos, const QVariant &serie, int foli
           const QString &sello);
 
 // The issuer from VARSIS: its RFC and cleaned name, with the regime given.
-[[nodiscard]] bool Emisor(ArbolCfdi::Elemento &c, const QString &regimen, ErrorBD &error);
+[[nodiscard]] bool Emisor(ArbolCfdi::Elemento &c, const QString &regimen, TextosLimpios &textos,
+                          ErrorBD &error);
 
 // The related CFDI in one group under the first row's type (types and
 // UUIDs ascending); refused when that type does not resolve.
@@ -125,11 +171,11 @@ void Raiz(ArbolCfdi::Elemento &c, bool conPagos, const QVariant &serie, int foli
                                 ErrorBD &error);
 
 // The finished tree against its stored seal: a stored seal must verify over
-// the tree's string, or else over the string as such documents were sealed
-// (each apostrophe of the issuer's name and of the articles doubled), which
-// the tree then takes. Refused when neither verifies. The stamp goes in
-// last, checked against the seal.
-[[nodiscard]] bool AjustarAlSello(ComprobanteCfdi40::Lectura &lectura, const PKI::Certificado &certificado,
-                                  const QString &timbrado, ErrorBD &error);
+// the tree's string, or else over the string of one of the cleaner's older
+// forms (textos), which the tree then takes. Refused when none verifies. The
+// stamp goes in last, checked against the seal.
+[[nodiscard]] bool AjustarAlSello(ComprobanteCfdi40::Lectura &lectura, const TextosLimpios &textos,
+                                  const PKI::Certificado &certificado, const QString &timbrado,
+                                  ErrorBD &error);
 
 } // namespace Cfdi33

@@ -3,7 +3,6 @@
 #include "AddendaCfdi.h"
 #include "Cfdi33.h"
 
-#include "cfdi/cfdi40/Mod_Cadena_33.h"
 #include "core/base/Formato.h"
 #include "core/base/ModEstandarTexto.h"
 #include "core/db/Consulta.h"
@@ -46,14 +45,14 @@ struct Impuesto {
     QString clave; // the tax's key, resolved
 };
 
-void AtributosImpuesto(Elemento &e, const Impuesto &i)
+void AtributosImpuesto(Elemento &e, const Impuesto &i, Cfdi33::TextosLimpios &textos)
 {
     const QString factor = Limpio(i.factor);
     const bool conTasa = !i.traslado || EsTasaOCuota(factor);
     const Marca m = i.traslado ? Marca::Opcional : Marca::Requerido;
     e.Agregar(QStringLiteral("Base"), Cfdi33::Numero(i.base, Seis));
     e.Agregar(QStringLiteral("Impuesto"), ClaveImpuesto(i.clave));
-    e.Agregar(QStringLiteral("TipoFactor"), factor);
+    textos.Agregar(e, QStringLiteral("TipoFactor"), i.factor);
     e.AgregarSi(conTasa, QStringLiteral("TasaOCuota"), Cfdi33::Numero(i.tasa, Tasa), m);
     e.AgregarSi(conTasa, QStringLiteral("Importe"), Cfdi33::Numero(i.importe, Seis), m);
 }
@@ -245,6 +244,7 @@ bool Leer(const QString &serie, int folio, Lectura &lectura, ErrorBD &error)
     const bool ventaGlobal = d(17).toString() == QLatin1String("VENTA GLOBAL");
 
     Elemento &c = lectura.raiz;
+    Cfdi33::TextosLimpios textos(c);
     Cfdi33::Raiz(c, false, d(0), folio, d(1), lectura.sello);
     c.AgregarSi(noTP && complemento != QLatin1String("RECEPCION_DE_PAGOS") && !formaPago.isEmpty(),
                 QStringLiteral("FormaPago"), formaPago);
@@ -267,21 +267,18 @@ bool Leer(const QString &serie, int folio, Lectura &lectura, ErrorBD &error)
 
     if (d(15).toInt() == 1 && !Cfdi33::Relacionados(serie, folio, catalogos, c, error))
         return false;
-    if (!Cfdi33::Emisor(c, regimen, error))
+    if (!Cfdi33::Emisor(c, regimen, textos, error))
         return false;
 
     Elemento &receptor = c.Hijo(QStringLiteral("cfdi:Receptor"), QStringLiteral("\t"));
-    receptor.Agregar(
-        QStringLiteral("Rfc"),
-        ModEstandar::SinBlancosAlrededor(Mod_Cadena_33::NormalizarValorCadena(d(21).toString()).toUpper()));
-    receptor.AgregarSi(
-        !ventaGlobal && !Recortado(d(22)).isEmpty(), QStringLiteral("Nombre"),
-        ModEstandar::SinBlancosAlrededor(ModEstandar::NormalizarTextoConEnie(d(22).toString())));
+    textos.Agregar(receptor, QStringLiteral("Rfc"), d(21), Cfdi33::Limpiador::Rfc);
+    textos.AgregarSi(!ventaGlobal && !Recortado(d(22)).isEmpty(), receptor, QStringLiteral("Nombre"), d(22),
+                     Cfdi33::Limpiador::TextoConEnie);
     const bool extranjero = complemento == QLatin1String("COMERCIO_EXTERIOR") && !ventaGlobal &&
                             !pais.isEmpty() && !Recortado(d(13)).isEmpty();
-    receptor.AgregarSi(extranjero, QStringLiteral("ResidenciaFiscal"), Limpio(pais));
-    receptor.AgregarSi(extranjero, QStringLiteral("NumRegIdTrib"), Limpio(d(13)));
-    receptor.Agregar(QStringLiteral("UsoCFDI"), Limpio(uso));
+    textos.AgregarSi(extranjero, receptor, QStringLiteral("ResidenciaFiscal"), pais);
+    textos.AgregarSi(extranjero, receptor, QStringLiteral("NumRegIdTrib"), d(13));
+    textos.Agregar(receptor, QStringLiteral("UsoCFDI"), uso);
 
     QHash<qint64, QList<qsizetype>> impuestosDe;
     for (qsizetype n = 0; n < impuestos.size(); ++n) {
@@ -303,11 +300,12 @@ bool Leer(const QString &serie, int folio, Lectura &lectura, ErrorBD &error)
         Elemento &k = conceptos.Hijo(QStringLiteral("cfdi:Concepto"), QStringLiteral("\t\t"));
         k.cierreAparte = true;
         k.Agregar(QStringLiteral("ClaveProdServ"), producto);
-        k.AgregarSi(!Recortado(l.at(2)).isEmpty(), QStringLiteral("NoIdentificacion"), Limpio(l.at(2)));
+        textos.AgregarSi(!Recortado(l.at(2)).isEmpty(), k, QStringLiteral("NoIdentificacion"), l.at(2),
+                         Cfdi33::Limpiador::TextoEscapadoSql);
         k.Agregar(QStringLiteral("Cantidad"), Cfdi33::Numero(l.at(3), Seis));
-        k.Agregar(QStringLiteral("ClaveUnidad"), Limpio(unidad));
-        k.AgregarSi(!Recortado(l.at(5)).isEmpty() && !ventaGlobal, QStringLiteral("Unidad"), Limpio(l.at(5)));
-        k.Agregar(QStringLiteral("Descripcion"), Limpio(l.at(6)));
+        textos.Agregar(k, QStringLiteral("ClaveUnidad"), unidad);
+        textos.AgregarSi(!Recortado(l.at(5)).isEmpty() && !ventaGlobal, k, QStringLiteral("Unidad"), l.at(5));
+        textos.Agregar(k, QStringLiteral("Descripcion"), l.at(6));
         k.Agregar(QStringLiteral("ValorUnitario"), Cfdi33::Numero(l.at(7), Seis));
         k.Agregar(QStringLiteral("Importe"), Cfdi33::Numero(l.at(8), Seis));
         k.AgregarSi(ModEstandar::LeerImporte(l.at(9), 6) > Decimal(), QStringLiteral("Descuento"),
@@ -325,13 +323,13 @@ bool Leer(const QString &serie, int folio, Lectura &lectura, ErrorBD &error)
                 Elemento &t = ki.Hijo(QStringLiteral("cfdi:Traslados"), QStringLiteral("\t\t\t\t"));
                 for (const Impuesto *i : traslados)
                     AtributosImpuesto(t.Hijo(QStringLiteral("cfdi:Traslado"), QStringLiteral("\t\t\t\t\t")),
-                                      *i);
+                                      *i, textos);
             }
             if (!retenciones.isEmpty()) {
                 Elemento &r = ki.Hijo(QStringLiteral("cfdi:Retenciones"), QStringLiteral("\t\t\t\t"));
                 for (const Impuesto *i : retenciones)
                     AtributosImpuesto(r.Hijo(QStringLiteral("cfdi:Retencion"), QStringLiteral("\t\t\t\t\t")),
-                                      *i);
+                                      *i, textos);
             }
         }
         if (complemento != QLatin1String("COMERCIO_EXTERIOR") && control)
@@ -349,7 +347,7 @@ bool Leer(const QString &serie, int folio, Lectura &lectura, ErrorBD &error)
 
     lectura.lugarTimbre = LugarTimbre::Propio;
     return AddendaCfdi::Agregar(serie, folio, c, error) &&
-           Cfdi33::AjustarAlSello(lectura, *certificado, e.timbrado, error);
+           Cfdi33::AjustarAlSello(lectura, textos, *certificado, e.timbrado, error);
 }
 
 } // namespace ComprobanteCfdi33

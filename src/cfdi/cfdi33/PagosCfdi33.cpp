@@ -92,9 +92,9 @@ bool AgregarPago(const QVariantList &p, Cfdi33::Catalogos &catalogos, Elemento &
 }
 
 bool AgregarDocumento(const QVariantList &r, const QString &monedaP, Cfdi33::Catalogos &catalogos,
-                      Elemento &docto, ErrorBD &error)
+                      Elemento &docto, Cfdi33::TextosLimpios &textos, ErrorBD &error)
 {
-    docto.Agregar(QStringLiteral("IdDocumento"), ComprobanteCfdi40::Limpio(r.at(1)));
+    textos.Agregar(docto, QStringLiteral("IdDocumento"), r.at(1));
     const QString serieF = Recortado(r.at(2));
     docto.AgregarSi(!serieF.isEmpty(), QStringLiteral("Serie"), serieF);
     docto.AgregarSi(!r.at(3).isNull(), QStringLiteral("Folio"), QString::number(r.at(3).toLongLong()));
@@ -127,7 +127,7 @@ bool AgregarDocumento(const QVariantList &r, const QString &monedaP, Cfdi33::Cat
 } // namespace
 
 bool Agregar(const QString &serie, int folio, Cfdi33::Catalogos &catalogos, Elemento &complemento,
-             ErrorBD &error)
+             Cfdi33::TextosLimpios &textos, ErrorBD &error)
 {
     QList<QVariantList> pagos, documentos;
     if (!Cfdi33::Filas(
@@ -191,7 +191,7 @@ bool Agregar(const QString &serie, int folio, Cfdi33::Catalogos &catalogos, Elem
         for (const qsizetype n : dePago.at(p))
             if (!AgregarDocumento(documentos.at(n), monedaP, catalogos,
                                   pago.Hijo(QStringLiteral("pago10:DoctoRelacionado"), QStringLiteral("\t")),
-                                  error))
+                                  textos, error))
                 return false;
     }
     return true;

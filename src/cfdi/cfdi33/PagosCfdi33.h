@@ -23,6 +23,6 @@ inline const QString Marcador = QStringLiteral("CRPagos");
 // payment row, documents that name no payment of several, a required code
 // that does not resolve.
 [[nodiscard]] bool Agregar(const QString &serie, int folio, Cfdi33::Catalogos &catalogos,
-                           ArbolCfdi::Elemento &complemento, ErrorBD &error);
+                           ArbolCfdi::Elemento &complemento, Cfdi33::TextosLimpios &textos, ErrorBD &error);
 
 } // namespace PagosCfdi33

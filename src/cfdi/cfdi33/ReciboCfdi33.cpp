@@ -4,9 +4,7 @@
 #include "Cfdi33.h"
 #include "PagosCfdi33.h"
 
-#include "cfdi/cfdi40/Mod_Cadena_33.h"
 #include "core/base/Formato.h"
-#include "core/base/ModEstandarTexto.h"
 #include "core/db/Importes.h"
 #include "pki/PKI.h"
 
@@ -61,6 +59,7 @@ bool Leer(const QString &serie, int folio, Lectura &lectura, ErrorBD &error)
     const QString complemento = Recortado(d(14));
 
     Elemento &c = lectura.raiz;
+    Cfdi33::TextosLimpios textos(c);
     Cfdi33::Raiz(c, true, d(0), folio, d(1), lectura.sello);
     c.Agregar(QStringLiteral("NoCertificado"), e.noCertificado);
     AgregarCertificado(c, Para::Archivo, certificado->Base64());
@@ -77,18 +76,16 @@ bool Leer(const QString &serie, int folio, Lectura &lectura, ErrorBD &error)
 
     if (d(13).toInt() == 1 && !Cfdi33::Relacionados(serie, folio, catalogos, c, error))
         return false;
-    if (!Cfdi33::Emisor(c, regimen, error))
+    if (!Cfdi33::Emisor(c, regimen, textos, error))
         return false;
     Elemento &receptor = c.Hijo(QStringLiteral("cfdi:Receptor"), QStringLiteral("\t"));
-    receptor.Agregar(
-        QStringLiteral("Rfc"),
-        ModEstandar::SinBlancosAlrededor(Mod_Cadena_33::NormalizarValorCadena(d(15).toString()).toUpper()));
-    receptor.AgregarSi(!Recortado(d(16)).isEmpty(), QStringLiteral("Nombre"), Limpio(d(16)));
+    textos.Agregar(receptor, QStringLiteral("Rfc"), d(15), Cfdi33::Limpiador::Rfc);
+    textos.AgregarSi(!Recortado(d(16)).isEmpty(), receptor, QStringLiteral("Nombre"), d(16));
     const bool extranjero =
         complemento == QLatin1String("COMERCIO_EXTERIOR") && !pais.isEmpty() && !Recortado(d(11)).isEmpty();
-    receptor.AgregarSi(extranjero, QStringLiteral("ResidenciaFiscal"), Limpio(pais));
-    receptor.AgregarSi(extranjero, QStringLiteral("NumRegIdTrib"), Limpio(d(11)));
-    receptor.Agregar(QStringLiteral("UsoCFDI"), Limpio(uso));
+    textos.AgregarSi(extranjero, receptor, QStringLiteral("ResidenciaFiscal"), pais);
+    textos.AgregarSi(extranjero, receptor, QStringLiteral("NumRegIdTrib"), d(11));
+    textos.Agregar(receptor, QStringLiteral("UsoCFDI"), uso);
 
     Elemento &conceptos = c.Hijo(QStringLiteral("cfdi:Conceptos"), QStringLiteral("\t"));
     Elemento &concepto = conceptos.Hijo(QStringLiteral("cfdi:Concepto"), QStringLiteral("\t\t"));
@@ -104,12 +101,12 @@ bool Leer(const QString &serie, int folio, Lectura &lectura, ErrorBD &error)
         Elemento &comp = c.Hijo(QStringLiteral("cfdi:Complemento"), QString());
         comp.cierreAparte = true;
         comp.sangriaCierre = QStringLiteral("\t");
-        if (!PagosCfdi33::Agregar(serie, folio, catalogos, comp, error))
+        if (!PagosCfdi33::Agregar(serie, folio, catalogos, comp, textos, error))
             return false;
         lectura.lugarTimbre = LugarTimbre::EnComplemento;
     }
     return AddendaCfdi::Agregar(serie, folio, c, error) &&
-           Cfdi33::AjustarAlSello(lectura, *certificado, e.timbrado, error);
+           Cfdi33::AjustarAlSello(lectura, textos, *certificado, e.timbrado, error);
 }
 
 } // namespace ReciboCfdi33

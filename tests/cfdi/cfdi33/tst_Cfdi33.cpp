@@ -32,6 +32,8 @@ using FabricaCfdi33::Linea;
 
 using Cambio = std::function<void(Documento &)>;
 Q_DECLARE_METATYPE(Cambio)
+using Reemplazos = QList<std::pair<QByteArray, QByteArray>>;
+Q_DECLARE_METATYPE(Reemplazos)
 
 namespace {
 
@@ -66,6 +68,8 @@ private Q_SLOTS:
     void certificadoDeLaSerie();
     void apostrofoDuplicado_data();
     void apostrofoDuplicado();
+    void apostrofosDeAntes_data();
+    void apostrofosDeAntes();
     void comoSeEmitio_data();
     void comoSeEmitio();
     void duplicadoDeFactura_data();
@@ -726,6 +730,105 @@ void tst_Cfdi33::apostrofoDuplicado()
     QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
     QVERIFY(FabricaCfdi33::Texto(FabricaTimbres::LeerArchivo(ruta))
                 .contains(u"Nombre=\"O&apos;&apos;NEIL Y ASOCIADOS\""_s));
+}
+
+void tst_Cfdi33::apostrofosDeAntes_data()
+{
+    QTest::addColumn<bool>("recibo");
+    QTest::addColumn<Reemplazos>("sellada"); // from today's string to the one sealed
+    QTest::addColumn<QString>("cambio");     // a changed amount, bound to series and folio
+
+    // Texts whose "´" and "’" the cleaner once made two apostrophes, today one.
+    const Reemplazos dosEnTodo = {
+        {"|ESCUELA O'HARA 'KEMPER'|", "|ESCUELA O''HARA ''KEMPER''|"},
+        {"|UNIVERSIDAD D'ARTAGNAN|", "|UNIVERSIDAD D''ARTAGNAN|"},
+        {"|T'1'|", "|T''1''|"},
+        {"|Caja 'chica'|", "|Caja ''chica''|"},
+        {"|Pieza O'Brien 'modelo' \"especial\" de 3'|", "|Pieza O''Brien ''modelo'' \"especial\" de 3'|"},
+    };
+    // The same cleaner without the escape of the issuer's name and articles.
+    const Reemplazos sinEscape = {
+        {"|ESCUELA O'HARA 'KEMPER'|", "|ESCUELA O'HARA ''KEMPER''|"},
+        {"|UNIVERSIDAD D'ARTAGNAN|", "|UNIVERSIDAD D''ARTAGNAN|"},
+        {"|T'1'|", "|T''1'|"},
+        {"|Caja 'chica'|", "|Caja ''chica''|"},
+        {"|Pieza O'Brien 'modelo' \"especial\" de 3'|", "|Pieza O''Brien ''modelo'' \"especial\" de 3'|"},
+    };
+    const QString precio = u"UPDATE DETFAC SET PRECIO = 51 WHERE SERIE = ? AND FOLIO = ?"_s;
+    const QString monto = u"UPDATE RECEPCION_PAGOS SET MONTO = 117 WHERE SERIE = ? AND FOLIO = ?"_s;
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "factura sellada con dos apóstrofos"))
+            << false << dosEnTodo << precio;
+        QTest::newRow(NombreFila(motor, "factura sellada con uno")) << false << Reemplazos() << precio;
+        QTest::newRow(NombreFila(motor, "factura sellada con dos, sin escape"))
+            << false << sinEscape << precio;
+        QTest::newRow(NombreFila(motor, "recibo sellado con dos apóstrofos")) << true << dosEnTodo << monto;
+        QTest::newRow(NombreFila(motor, "recibo sellado con uno")) << true << Reemplazos() << monto;
+    }
+}
+
+// Documents whose texts held "´" and "’", sealed over the form of the
+// cleaner of their day: each is written as it was sealed, valid for the
+// schema, the authority's XSLT giving the stored string, the seal verifying
+// over it. The same document with an amount changed is refused.
+void tst_Cfdi33::apostrofosDeAntes()
+{
+    QFETCH(bool, recibo);
+    QFETCH(Reemplazos, sellada);
+    QFETCH(QString, cambio);
+
+    Documento d = recibo ? FabricaCfdi33::Recibo() : FabricaCfdi33::Factura();
+    d.contribuyente = u"ESCUELA O'HARA \u00B4KEMPER\u00B4"_s;
+    d.nombre = u"UNIVERSIDAD D\u2019ARTAGNAN"_s;
+    for (Linea &l : d.lineas) {
+        l.articulo = u"T\u20191'"_s;
+        l.unidad = u"Caja \u00B4chica\u00B4"_s;
+        l.descripcion = u"Pieza O\u2019Brien \u00B4modelo\u00B4 \u201Cespecial\u201D de 3'"_s;
+    }
+    QVERIFY(FabricaCfdi33::Insertar(d));
+    FabricaCfdi33::Sellado como;
+    int hechos = 0;
+    como.sellada = [&](const QByteArray &cadena) {
+        QByteArray sellado = cadena;
+        for (const auto &[hoy, antes] : sellada)
+            if (sellado.contains(hoy)) {
+                sellado.replace(hoy, antes);
+                ++hechos;
+            }
+        return sellado;
+    };
+    QVERIFY(FabricaCfdi33::Sellar(d, como));
+    // The texts the case is about reached the sealed string: a receipt has
+    // no lines, only the two names.
+    QCOMPARE(hechos, sellada.isEmpty() ? 0 : recibo ? 2 : int(sellada.size()));
+
+    const auto escribir = [&](QString &ruta, ErrorBD &error) {
+        return recibo ? Mod_ArchivoXML_33::EscribirXMLPagoCFDI33(d.serie, d.folio, QString(), &ruta, &error)
+                      : Mod_ArchivoXML_33::EscribirXMLCFDI33(d.serie, d.folio, QString(), &ruta, &error);
+    };
+    QString ruta;
+    ErrorBD error;
+    QVERIFY2(escribir(ruta, error), qPrintable(error.descripcion()));
+    const QByteArray guardada =
+        Valor(u"SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, {d.serie, d.folio})
+            .toString()
+            .toUtf8();
+    QCOMPARE(FabricaCfdi33::CadenaXslt(ruta), guardada);
+    QString cadena;
+    QVERIFY(recibo ? Mod_ArchivoXML_33::CadenaOriginalPago33(d.serie, d.folio, cadena, error)
+                   : Mod_ArchivoXML_33::CadenaOriginal33(d.serie, d.folio, cadena, error));
+    QCOMPARE(cadena.toUtf8(), guardada);
+    const QString fallo = FabricaCfdi33::FalloCfdi33(ruta, QString::fromUtf8(guardada), m_salida->path());
+    QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
+
+    QVERIFY(Ejecutar(cambio, {d.serie, d.folio}));
+    QFile::remove(ruta);
+    QVERIFY(!escribir(ruta, error));
+    QVERIFY2(
+        error.descripcion().startsWith(
+            u"el sello guardado no corresponde a los datos del documento, que cambiaron después de sellarlo"_s),
+        qPrintable(error.descripcion()));
+    QVERIFY(!QFile::exists(ruta));
 }
 
 void tst_Cfdi33::comoSeEmitio_data()

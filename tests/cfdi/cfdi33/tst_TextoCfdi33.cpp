@@ -8,6 +8,8 @@
 
 using namespace Qt::StringLiterals;
 
+Q_DECLARE_METATYPE(Cfdi33::Limpiador)
+
 // The text rules of the 3.x writers' raw lines, which no parser sees before
 // the file is read.
 class tst_TextoCfdi33 : public QObject {
@@ -19,6 +21,8 @@ private Q_SLOTS:
     void nombreXml();
     void numero_data();
     void numero();
+    void limpiar_data();
+    void limpiar();
 };
 
 void tst_TextoCfdi33::escaparTextoXML_data()
@@ -98,4 +102,53 @@ void tst_TextoCfdi33::numero()
     QFETCH(QString, patron);
     QFETCH(QString, texto);
     QCOMPARE(Cfdi33::Numero(valor, patron), texto);
+}
+
+void tst_TextoCfdi33::limpiar_data()
+{
+    using Cfdi33::Limpiador;
+    QTest::addColumn<QString>("crudo");
+    QTest::addColumn<Limpiador>("limpiador");
+    QTest::addColumn<bool>("dosApostrofes");
+    QTest::addColumn<bool>("escapeSql");
+    QTest::addColumn<QString>("limpio");
+    const QString pieza = u"Pieza O\u2019Brien \u00B4modelo\u00B4 \u201Cespecial\u201D de 3'"_s;
+    QTest::newRow("hoy: un apóstrofo por cada uno")
+        << pieza << Limpiador::Texto << false << false << u"Pieza O'Brien 'modelo' \"especial\" de 3'"_s;
+    QTest::newRow("antes: dos, el apóstrofo llano sigue solo")
+        << pieza << Limpiador::Texto << true << false << u"Pieza O''Brien ''modelo'' \"especial\" de 3'"_s;
+    QTest::newRow("antes: el escape no toca una descripción")
+        << pieza << Limpiador::Texto << true << true << u"Pieza O''Brien ''modelo'' \"especial\" de 3'"_s;
+    QTest::newRow("antes: con eñe") << u"PEÑA D\u2019ARC"_s << Limpiador::TextoConEnie << true << false
+                                    << u"PEÑA D''ARC"_s;
+    QTest::newRow("antes: sin eñe") << u"PEÑA D\u2019ARC"_s << Limpiador::Texto << true << false
+                                    << u"PEñA D''ARC"_s;
+    QTest::newRow("nombre del emisor: escape y dos")
+        << u"ESCUELA O'HARA \u00B4KEMPER\u00B4"_s << Limpiador::TextoEscapadoSql << true << true
+        << u"ESCUELA O''HARA ''KEMPER''"_s;
+    QTest::newRow("nombre del emisor: escape y uno")
+        << u"ESCUELA O'HARA \u00B4KEMPER\u00B4"_s << Limpiador::TextoEscapadoSql << false << true
+        << u"ESCUELA O''HARA 'KEMPER'"_s;
+    QTest::newRow("nombre del emisor: dos sin escape")
+        << u"ESCUELA O'HARA \u00B4KEMPER\u00B4"_s << Limpiador::TextoEscapadoSql << true << false
+        << u"ESCUELA O'HARA ''KEMPER''"_s;
+    // This cleaner drops apostrophes: the two made of "’" stay.
+    QTest::newRow("RFC: dos que quedan")
+        << u"o\u2019b'rien"_s << Limpiador::Rfc << true << false << u"O''BRIEN"_s;
+    QTest::newRow("RFC: uno") << u"o\u2019b'rien"_s << Limpiador::Rfc << false << false << u"O'BRIEN"_s;
+    QTest::newRow("blancos alrededor") << u"  \u00B4 x  "_s << Limpiador::Texto << true << false << u"'' x"_s;
+    // A text that already holds the first private-use character keeps it.
+    QTest::newRow("carácter de uso privado")
+        << u"A\uE000\u00B4"_s << Limpiador::Texto << true << false << u"A\uE000''"_s;
+}
+
+// Each form of the cleaner a 3.3 document may have been sealed over.
+void tst_TextoCfdi33::limpiar()
+{
+    QFETCH(QString, crudo);
+    QFETCH(Cfdi33::Limpiador, limpiador);
+    QFETCH(bool, dosApostrofes);
+    QFETCH(bool, escapeSql);
+    QFETCH(QString, limpio);
+    QCOMPARE(Cfdi33::Limpiar(crudo, limpiador, dosApostrofes, escapeSql), limpio);
 }
