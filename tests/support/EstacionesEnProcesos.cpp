@@ -45,21 +45,34 @@ bool EstacionesEnProcesos::Listas()
     bool todas = true;
     for (size_t i = 0; i < m_procesos.size(); ++i) {
         QProcess &p = *m_procesos[i];
-        while (!m_leido[i].contains("listo\n") && p.state() != QProcess::NotRunning && !m_limite.hasExpired())
+        const auto lista = [&] { return m_leido[i].count("listo\n") > m_soltadas; };
+        while (!lista() && p.state() != QProcess::NotRunning && !m_limite.hasExpired())
             if (p.waitForReadyRead(int(qMin<qint64>(m_limite.remainingTime(), 1000))))
                 m_leido[i] += p.readAllStandardOutput();
-        todas = todas && m_leido[i].contains("listo\n");
+        todas = todas && lista();
     }
     return todas;
 }
 
 void EstacionesEnProcesos::Soltar()
 {
+    Enviar(true);
+}
+
+void EstacionesEnProcesos::SoltarRonda()
+{
+    Enviar(false);
+}
+
+void EstacionesEnProcesos::Enviar(bool ultima)
+{
     for (const auto &p : m_procesos) {
         p->write("ya\n");
         p->waitForBytesWritten(int(qMax<qint64>(m_limite.remainingTime(), 1)));
-        p->closeWriteChannel();
+        if (ultima)
+            p->closeWriteChannel();
     }
+    ++m_soltadas;
 }
 
 QList<EstacionesEnProcesos::Salida> EstacionesEnProcesos::Terminar()

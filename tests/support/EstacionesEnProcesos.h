@@ -20,7 +20,10 @@ class BaseDePrueba;
 // _PASSWORD, _BASE), KANTELO_EQUIPO "CAJA<n>" and what its own entry adds.
 // The work opens the database (ConectarEstacion), says it is ready and
 // waits for the word (EsperarSenal), so that no workstation starts before
-// all are ready, then says what became of its saves on its output.
+// all are ready, then says what became of its saves on its output. A work
+// of rounds waits for the word again before each: the test lets all go
+// one round at a time (SoltarRonda), looks at the database while they wait
+// again (Listas), and gives the last round's word with Soltar.
 class EstacionesEnProcesos {
 public:
     EstacionesEnProcesos(const BaseDePrueba &base, const QString &proceso,
@@ -29,11 +32,15 @@ public:
     EstacionesEnProcesos(const EstacionesEnProcesos &) = delete;
     EstacionesEnProcesos &operator=(const EstacionesEnProcesos &) = delete;
 
-    // Whether every one has said it is ready.
+    // Whether every one has said it is ready, once more than it was given
+    // the word.
     bool Listas();
     // The word to each, all at once: one whose word waited in its buffer
-    // would start only once another had finished.
+    // would start only once another had finished. The last word: a work that
+    // waited for another would get none.
     void Soltar();
+    // The word for one round, the way left open for the next.
+    void SoltarRonda();
 
     // What one said after it was ready, once it ended.
     struct Salida {
@@ -47,8 +54,11 @@ public:
 private:
     // Only a hung workstation meets this.
     QDeadlineTimer m_limite{180000};
+    void Enviar(bool ultima);
+
     std::vector<std::unique_ptr<QProcess>> m_procesos;
     QList<QByteArray> m_leido;
+    qsizetype m_soltadas = 0; // words given to each
 };
 
 // In the workstation's process: the main connection opened on the test

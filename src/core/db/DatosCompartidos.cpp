@@ -97,6 +97,19 @@ bool ActualizarSaldoProveedor(const QString &proveedor, ErrorBD *error)
     const qint64 numero = proveedor.trimmed().toLongLong(&esNumero);
     if (!esNumero)
         return Fallar(error, QStringLiteral("El proveedor no es un número: ") + proveedor);
+    // The supplier's row is held before its registers are added: a save of
+    // another of its registers at another workstation waits here until this
+    // save ends, then adds what this one stored, so neither sum misses the
+    // other's change. It is the last lock a save takes, after the registers
+    // it changed.
+    const QSqlDatabase db = ModEstandar::ConexionPrincipal();
+    Consulta bloqueo(QStringLiteral("SELECT PROVEEDOR FROM PROVEEDORES WHERE PROVEEDOR = ?") +
+                     Dialecto::De(db).ClausulaBloqueo());
+    bloqueo << numero;
+    if (!bloqueo.Ejecutar()) {
+        Anotar(error, bloqueo.Error());
+        return false;
+    }
     // Added here over exact decimals: SQL SUM would add SQLite's doubles.
     // Rows without a balance do not count, as SUM skips them.
     Consulta saldos(QStringLiteral("SELECT SALDO FROM REGISTROS WHERE PROVEEDOR = ? AND SALDO IS NOT NULL"));

@@ -28,8 +28,11 @@ QString ConceptoNoRegistrado(const QString &concepto, ErrorBD *error = nullptr);
 // Stores the folio as the concept's last used one.
 [[nodiscard]] bool GuardarFolioConcepto(const QString &concepto, qint64 folio, ErrorBD *error = nullptr);
 
-// Recomputes a supplier's balance from all its purchases. A supplier with
-// no balance to sum is left as it is and reported as a failure.
+// Recomputes a supplier's balance from all its purchases, inside the save
+// that changed them: the supplier's row is locked first, so that two saves
+// of one supplier's registers take turns and the later one adds what the
+// earlier stored. A supplier with no balance to sum is left as it is and
+// reported as a failure.
 [[nodiscard]] bool ActualizarSaldoProveedor(const QString &proveedor, ErrorBD *error = nullptr);
 
 // Undoes the stock effect of a cancelled invoice: a global invoice frees its

@@ -37,8 +37,9 @@ std::optional<bool> CertificadoCargado(ErrorBD *error = nullptr);
 // The order in which every document save takes its locks (the invoice and
 // its basic path, the global invoice, the credit note, the payment receipt,
 // the ticket and its cancellation, the quote, the customer's payment at the
-// cash box), so that two saves never wait on each other in a circle, which
-// PostgreSQL ends by failing one of them:
+// cash box, the purchase register, the supplier's payment and their
+// cancellations), so that two saves never wait on each other in a circle,
+// which PostgreSQL ends by failing one of them:
 //  1. the header table or row, with the folio (TraeFolio);
 //  2. TICKET, when the save writes tickets;
 //  3. the customer's row (the receptor's regime, balances);
@@ -46,7 +47,8 @@ std::optional<bool> CertificadoCargado(ErrorBD *error = nullptr);
 //  5. the article rows, when a cost step goes with the stock;
 //  6. the EXISTENCIAS table, only to make a missing stock row;
 //  7. the stock rows, in the articles' order;
-//  8. other balances.
+//  8. other balances: the purchase registers a supplier's payment changes,
+//     then the supplier's row (Zorvat::ActualizarSaldoProveedor), last.
 // ModInventario::MoverExistencias takes 5 to 7; the save takes the earlier
 // ones before it calls it. A save that needs a lock earlier in the list than
 // one it holds is reordered, never retried.
