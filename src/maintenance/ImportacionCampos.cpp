@@ -5,6 +5,8 @@
 
 #include <QStringList>
 
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace ImportacionCampos {
@@ -42,7 +44,13 @@ Campo Numero(const QString &encabezado, const QString &declarado, const QString 
     c.encabezado = encabezado;
     c.columna = columna.isEmpty() ? encabezado : columna;
     c.declarado = declarado;
-    c.tipo = TipoDeclarado::Leer(declarado).Decimales().value_or(0) > 0 ? Tipo::Importe : Tipo::Entero;
+    const TipoDeclarado tipo = TipoDeclarado::Leer(declarado);
+    c.tipo = tipo.Decimales().value_or(0) > 0 ? Tipo::Importe : Tipo::Entero;
+    c.enteros = tipo.Enteros().value_or(0);
+    // A whole number is bound as 32 bits whatever the column would hold.
+    const auto [minimo, maximo] = tipo.Intervalo().value_or(std::pair<qint64, qint64>{0, 0});
+    c.minimo = qMax<qint64>(minimo, std::numeric_limits<qint32>::min());
+    c.maximo = qMin<qint64>(maximo, std::numeric_limits<qint32>::max());
     return c;
 }
 

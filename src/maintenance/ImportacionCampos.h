@@ -32,6 +32,11 @@ struct Campo {
     QString declarado; // the column's type as the schema declares it
     Tipo tipo = Tipo::Texto;
     int largo = 0;           // texts: the declared length, which no engine enforces
+    // What the column holds, as its declared type gives it: an amount's
+    // whole digits; a whole number's least and greatest value.
+    int enteros = 0;
+    qint64 minimo = 0;
+    qint64 maximo = 0;
     bool normalizar = false; // ModEstandar::NormalizarTexto
     bool mayusculas = false; // CONVERTIRMAY
     Regla regla = Regla::Ninguna;

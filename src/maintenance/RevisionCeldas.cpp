@@ -8,8 +8,6 @@
 
 #include <QLocale>
 
-#include <limits>
-
 using namespace Qt::StringLiterals;
 
 namespace RevisionCeldas {
@@ -32,9 +30,30 @@ QString Rechazo(qint32 fila, const Campo &campo, const QString &motivo)
     return u"Renglón "_s + QString::number(fila) + u", "_s + campo.encabezado + u": "_s + motivo;
 }
 
+// A refusal quotes the head of a long cell: a cell of megabytes quoted
+// whole made the message take a minute to show.
 QString Citado(const QString &texto)
 {
+    constexpr qsizetype Cabeza = 60;
+    qsizetype corte = 0;
+    for (qsizetype caracteres = 0; corte < texto.size(); ++caracteres) {
+        if (caracteres == Cabeza)
+            return u'"' + texto.first(corte) + u"…\""_s;
+        corte +=
+            texto[corte].isHighSurrogate() && corte + 1 < texto.size() && texto[corte + 1].isLowSurrogate()
+                ? 2
+                : 1;
+    }
     return u'"' + texto + u'"';
+}
+
+// Whether an amount has no more whole digits than its column keeps.
+bool CabeImporte(const Decimal &importe, int enteros)
+{
+    __int128 tope = 1;
+    for (int i = 0; i < enteros; ++i)
+        tope *= 10;
+    return importe.Abs() < Decimal::DesdeMantisa(tope, 0);
 }
 
 } // namespace
@@ -67,16 +86,27 @@ bool ConvertirCelda(const Campo &campo, const QVariant &celda, qint32 fila, QVar
             numero = *leido;
         }
         if (campo.tipo == Tipo::Importe) {
-            valor = ModEstandar::ValorSql(numero.Redondear(EscalaImporte));
+            const Decimal importe = numero.Redondear(EscalaImporte);
+            if (!CabeImporte(importe, campo.enteros)) {
+                error = Rechazo(fila, campo,
+                                Citado(TextoCelda(celda)) + u" tiene más de "_s +
+                                    QString::number(campo.enteros) + u" cifras enteras"_s);
+                return false;
+            }
+            valor = ModEstandar::ValorSql(importe);
             return true;
         }
-        const std::optional<qint64> entero = numero.Entero();
-        if (!(numero == numero.Redondear(0)) || !entero || *entero < std::numeric_limits<qint32>::min() ||
-            *entero > std::numeric_limits<qint32>::max()) {
+        if (!(numero == numero.Redondear(0))) {
             error = Rechazo(fila, campo, Citado(TextoCelda(celda)) + u" no es un número entero"_s);
             return false;
         }
-        valor = qint32(*entero);
+        if (numero < Decimal(campo.minimo) || numero > Decimal(campo.maximo)) {
+            error = Rechazo(fila, campo,
+                            Citado(TextoCelda(celda)) + u" no está entre "_s + QString::number(campo.minimo) +
+                                u" y "_s + QString::number(campo.maximo));
+            return false;
+        }
+        valor = qint32(*numero.Entero());
         return true;
     }
     case Tipo::Texto:

@@ -15,7 +15,6 @@
 #include <charconv>
 #include <cmath>
 #include <exception>
-#include <limits>
 #include <optional>
 #include <system_error>
 #include <thread>
@@ -227,9 +226,19 @@ std::optional<Cifras> CifrasLargas(double d)
     return cifras;
 }
 
+// Whether an amount of that many decimals keeps to the column's whole
+// digits.
+bool CabeImporte(const Cifras &cifras, int enteros)
+{
+    if (enteros >= int(Potencias10.size()))
+        return true;
+    const quint64 magnitud = cifras.mantisa < 0 ? 0 - quint64(cifras.mantisa) : quint64(cifras.mantisa);
+    return magnitud / quint64(Potencias10[size_t(cifras.decimales)]) < quint64(Potencias10[size_t(enteros)]);
+}
+
 // An amount at four decimals, as its text is bound; false when left to the
 // reference.
-bool Importe(double d, std::string &propios, Salida &salida)
+bool Importe(const Campo &campo, double d, std::string &propios, Salida &salida)
 {
     if (NumeroRaro(d))
         return false;
@@ -247,6 +256,8 @@ bool Importe(double d, std::string &propios, Salida &salida)
             ++redondeada;
         cifras = Cifras{cifras->mantisa < 0 ? -redondeada : redondeada, EscalaImporte};
     }
+    if (!CabeImporte(*cifras, campo.enteros))
+        return false;
     char texto[32];
     salida.tipo = Valor::Tipo::Texto;
     salida.propio = propios.size();
@@ -255,10 +266,9 @@ bool Importe(double d, std::string &propios, Salida &salida)
     return true;
 }
 
-bool Entero(double d, Salida &salida)
+bool Entero(const Campo &campo, double d, Salida &salida)
 {
-    if (!(d >= std::numeric_limits<qint32>::min() && d <= std::numeric_limits<qint32>::max()) ||
-        std::trunc(d) != d)
+    if (!(d >= double(campo.minimo) && d <= double(campo.maximo)) || std::trunc(d) != d)
         return false;
     salida.tipo = Valor::Tipo::Entero;
     salida.entero = qint32(d);
@@ -354,9 +364,9 @@ bool Rapida(const Plan::Columna &columna, const LibroExcel::HojaCompacta &hoja, 
     const bool numero = celda.tipo == Celda::Tipo::Numero;
     switch (campo.tipo) {
     case Tipo::Importe:
-        return numero && Importe(celda.numero, propios, salida);
+        return numero && Importe(campo, celda.numero, propios, salida);
     case Tipo::Entero:
-        return numero && Entero(celda.numero, salida);
+        return numero && Entero(campo, celda.numero, salida);
     case Tipo::Texto:
         break;
     }

@@ -7,6 +7,13 @@
 #include "core/db/Importes.h"
 #include "core/db/PasosEsquema.h"
 
+#include <QFile>
+
+#include <zip.h>
+
+#include <cstdlib>
+#include <cstring>
+
 using namespace Qt::StringLiterals;
 
 bool EscribirLibro(const QString &ruta, const QString &hoja, const QList<QVariantMap> &filas,
@@ -25,6 +32,52 @@ bool EscribirLibro(const QString &ruta, const QString &hoja, const QList<QVarian
 bool EscribirLibro(const QString &ruta, ModImportacion::Catalogo catalogo, const QList<QVariantMap> &filas)
 {
     return EscribirLibro(ruta, ModImportacion::Hoja(catalogo), filas, ModImportacion::Encabezados(catalogo));
+}
+
+bool AgrandarCelda(const QString &ruta, const QString &marca, const QString &texto)
+{
+    int error = 0;
+    zip_t *zip = zip_open(QFile::encodeName(ruta).constData(), 0, &error);
+    if (!zip)
+        return false;
+    const QByteArray buscada = marca.toHtmlEscaped().toUtf8();
+    bool puesta = false;
+    const zip_int64_t partes = zip_get_num_entries(zip, 0);
+    for (zip_int64_t i = 0; i < partes && !puesta; ++i) {
+        const QByteArray nombre = zip_get_name(zip, zip_uint64_t(i), 0);
+        zip_stat_t estado;
+        if (!nombre.endsWith(".xml") || zip_stat_index(zip, zip_uint64_t(i), 0, &estado) != 0)
+            continue;
+        zip_file_t *archivo = zip_fopen_index(zip, zip_uint64_t(i), 0);
+        if (!archivo)
+            break;
+        QByteArray xml(qsizetype(estado.size), Qt::Uninitialized);
+        const zip_int64_t leidos = zip_fread(archivo, xml.data(), estado.size);
+        zip_fclose(archivo);
+        if (leidos != zip_int64_t(estado.size) || !xml.contains(buscada))
+            continue;
+        xml.replace(buscada, texto.toHtmlEscaped().toUtf8());
+        // libzip frees the bytes it was given once it has written them.
+        void *bytes = std::malloc(size_t(xml.size()));
+        if (!bytes)
+            break;
+        std::memcpy(bytes, xml.constData(), size_t(xml.size()));
+        zip_source_t *fuente = zip_source_buffer(zip, bytes, zip_uint64_t(xml.size()), 1);
+        if (!fuente) {
+            std::free(bytes);
+            break;
+        }
+        if (zip_file_replace(zip, zip_uint64_t(i), fuente, 0) != 0) {
+            zip_source_free(fuente);
+            break;
+        }
+        puesta = true;
+    }
+    if (!puesta) {
+        zip_discard(zip);
+        return false;
+    }
+    return zip_close(zip) == 0;
 }
 
 bool EsquemaImportacion()

@@ -17,6 +17,11 @@ bool EscribirLibro(const QString &ruta, const QString &hoja, const QList<QVarian
                    const QStringList &encabezados);
 bool EscribirLibro(const QString &ruta, ModImportacion::Catalogo catalogo, const QList<QVariantMap> &filas);
 
+// Puts 'texto' in the place of the cell that holds 'marca' in a workbook
+// EscribirLibro wrote: a cell longer than any spreadsheet writer takes
+// (32,767 characters).
+bool AgrandarCelda(const QString &ruta, const QString &marca, const QString &texto);
+
 // The schema the imports write into: the article columns later start steps
 // add, and the article indexes.
 bool EsquemaImportacion();

@@ -51,6 +51,8 @@ private Q_SLOTS:
     void columnasGuardadas();
     void renglonRechazado_data();
     void renglonRechazado();
+    void celdaEnormeCitadaCorta_data();
+    void celdaEnormeCitadaCorta();
     void dosRenglonesMalosNoDejanNada_data() { AgregarMotores(); }
     void dosRenglonesMalosNoDejanNada();
     void insercionFallidaNoDejaNada_data() { AgregarMotores(); }
@@ -140,6 +142,21 @@ void tst_ImportacionArticulos::columnasGuardadas_data()
                            {u"MARCA"_s, u"70000"_s},     {u"SECCION"_s, u"3"_s},       {u"GRAVADO"_s, u"1"_s},
                            {u"PRECIOCONIVA"_s, u"1"_s},  {u"CLAVEPRODSERV"_s, u"1010101"_s},
                            {u"TIPOARTICULO"_s, u"S"_s},  {u"COSTOULTIMO"_s, u"0"_s}, {u"CLAVEUNIDAD"_s, u"H87"_s}};
+        QTest::newRow(NombreFila(motor, "números que apenas caben"))
+            << motor << QVariantMap{{u"ARTICULO"_s, u"J1"_s},           {u"PRECIO"_s, u"999999999999999"_s},
+                                    {u"PRECIO2"_s, -999999999999999.0}, {u"PRECIO3"_s, u"99999999999.9999"_s},
+                                    {u"PRECIO4"_s, u"0.00005"_s},       {u"GRAVADO"_s, 255.0},
+                                    {u"PRECIOCONIVA"_s, u"0"_s},        {u"NUMSERIE"_s, 2147483647.0},
+                                    {u"MARCA"_s, -2147483648.0},        {u"UBICACION"_s, u"2147483647"_s}}
+            << QVariantMap{{u"PRECIO"_s, u"999999999999999"_s},
+                           {u"PRECIO2"_s, u"-999999999999999"_s},
+                           {u"PRECIO3"_s, u"99999999999.9999"_s},
+                           {u"PRECIO4"_s, u"0.0001"_s},
+                           {u"GRAVADO"_s, u"255"_s},
+                           {u"PRECIOCONIVA"_s, u"0"_s},
+                           {u"NUMSERIE"_s, u"2147483647"_s},
+                           {u"MARCA"_s, u"-2147483648"_s},
+                           {u"UBICACION"_s, u"2147483647"_s}};
     }
 }
 
@@ -172,7 +189,31 @@ void tst_ImportacionArticulos::renglonRechazado_data()
             << u"Renglón 3, MARCA: \"1.5\" no es un número entero"_s;
         QTest::newRow(NombreFila(motor, "entero de más de 32 bits"))
             << motor << Articulo(u"B1"_s, {{u"NUMSERIE"_s, 3000000000.0}})
-            << u"Renglón 3, NUMSERIE: \"3000000000\" no es un número entero"_s;
+            << u"Renglón 3, NUMSERIE: \"3000000000\" no está entre -2147483648 y 2147483647"_s;
+        QTest::newRow(NombreFila(motor, "clave de 10^16"))
+            << motor << Articulo(u"B1"_s, {{u"MARCA"_s, 1e16}})
+            << u"Renglón 3, MARCA: \"10000000000000000\" no está entre -2147483648 y 2147483647"_s;
+        QTest::newRow(NombreFila(motor, "gravado de 70000"))
+            << motor << Articulo(u"B1"_s, {{u"GRAVADO"_s, 70000.0}})
+            << u"Renglón 3, GRAVADO: \"70000\" no está entre 0 y 255"_s;
+        QTest::newRow(NombreFila(motor, "precio con IVA de 256"))
+            << motor << Articulo(u"B1"_s, {{u"PRECIOCONIVA"_s, u"256"_s}})
+            << u"Renglón 3, PRECIOCONIVA: \"256\" no está entre 0 y 255"_s;
+        QTest::newRow(NombreFila(motor, "precio con IVA negativo"))
+            << motor << Articulo(u"B1"_s, {{u"PRECIOCONIVA"_s, -1.0}})
+            << u"Renglón 3, PRECIOCONIVA: \"-1\" no está entre 0 y 255"_s;
+        QTest::newRow(NombreFila(motor, "precio de dieciocho cifras"))
+            << motor << Articulo(u"B1"_s, {{u"PRECIO"_s, u"123456789012345678.5"_s}})
+            << u"Renglón 3, PRECIO: \"123456789012345678.5\" tiene más de 15 cifras enteras"_s;
+        QTest::newRow(NombreFila(motor, "precio de 10^16"))
+            << motor << Articulo(u"B1"_s, {{u"PRECIO"_s, 1e16}})
+            << u"Renglón 3, PRECIO: \"10000000000000000\" tiene más de 15 cifras enteras"_s;
+        QTest::newRow(NombreFila(motor, "precio que el redondeo lleva a dieciséis cifras"))
+            << motor << Articulo(u"B1"_s, {{u"PRECIO6"_s, u"999999999999999.99995"_s}})
+            << u"Renglón 3, PRECIO6: \"999999999999999.99995\" tiene más de 15 cifras enteras"_s;
+        QTest::newRow(NombreFila(motor, "descuento negativo de dieciséis cifras"))
+            << motor << Articulo(u"B1"_s, {{u"PDESCUENTO"_s, -1e15}})
+            << u"Renglón 3, PDESCUENTO: \"-1000000000000000\" tiene más de 15 cifras enteras"_s;
         QTest::newRow(NombreFila(motor, "unidad demasiado larga"))
             << motor << Articulo(u"B1"_s, {{u"UNIDAD"_s, u"ABCDEFGHIJK"_s}})
             << u"Renglón 3, UNIDAD: \"ABCDEFGHIJK\" tiene más de 10 caracteres"_s;
@@ -199,6 +240,42 @@ void tst_ImportacionArticulos::renglonRechazado()
     QCOMPARE(Resumen(r), u"Total Documentos:  3\rTotal Documentos Registrados:  0\rMensaje de error:\r"_s + error +
                              u'\r');
     QCOMPARE(Textos(u"SELECT ARTICULO FROM ARTICULOS"_s), QStringList{u"GUARDADO"_s});
+}
+
+void tst_ImportacionArticulos::celdaEnormeCitadaCorta_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("encabezado");
+    QTest::addColumn<QString>("celda");
+    QTest::addColumn<QString>("error");
+    // Five megabytes, more than any spreadsheet program writes in a cell.
+    const qsizetype largo = 5 * 1024 * 1024;
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "descripción"))
+            << motor << u"DESCRIPCION"_s << QString(largo, u'x')
+            << u"Renglón 3, DESCRIPCION: \""_s + QString(60, u'x') + u"…\" tiene más de 1500 caracteres"_s;
+        QTest::newRow(NombreFila(motor, "precio"))
+            << motor << u"PRECIO"_s << QString(largo, u'9')
+            << u"Renglón 3, PRECIO: \""_s + QString(60, u'9') + u"…\" no es un número"_s;
+    }
+}
+
+void tst_ImportacionArticulos::celdaEnormeCitadaCorta()
+{
+    QFETCH(QString, encabezado);
+    QFETCH(QString, celda);
+    QFETCH(QString, error);
+    const QString marca = u"CELDA-GRANDE"_s;
+    QVERIFY(
+        EscribirLibro(Libro(), Catalogo::Articulos,
+                      {Articulo(u"OK1"_s), Articulo(u"B1"_s, {{encabezado, marca}}), Articulo(u"OK2"_s)}));
+    QVERIFY(AgrandarCelda(Libro(), marca, celda));
+    const Resultado r = Importar(Catalogo::Articulos, Libro());
+    QCOMPARE(int(r.fin), int(Fin::ConErrores));
+    QCOMPARE(r.errores, QStringList{error});
+    QCOMPARE(Resumen(r), u"Total Documentos:  3\rTotal Documentos Registrados:  0\rMensaje de error:\r"_s +
+                             error + u'\r');
+    QCOMPARE(Cuantos(), 0);
 }
 
 void tst_ImportacionArticulos::dosRenglonesMalosNoDejanNada()

@@ -149,9 +149,15 @@ void tst_ImportacionClientes::renglonRechazado_data()
         QTest::newRow(NombreFila(motor, "límite que no es número"))
             << motor << Cliente(u"X"_s, {{u"LIMITEDECREDITO"_s, u"mucho"_s}})
             << u"Renglón 2, LIMITEDECREDITO: \"mucho\" no es un número"_s;
+        QTest::newRow(NombreFila(motor, "límite de 10^16"))
+            << motor << Cliente(u"X"_s, {{u"LIMITEDECREDITO"_s, 1e16}})
+            << u"Renglón 2, LIMITEDECREDITO: \"10000000000000000\" tiene más de 15 cifras enteras"_s;
+        QTest::newRow(NombreFila(motor, "nivel de precio de más de 32 bits"))
+            << motor << Cliente(u"X"_s, {{u"TIPOPRECIO"_s, u"-2147483649"_s}})
+            << u"Renglón 2, TIPOPRECIO: \"-2147483649\" no está entre -2147483648 y 2147483647"_s;
         QTest::newRow(NombreFila(motor, "delegación demasiado larga"))
             << motor << Cliente(u"X"_s, {{u"DELEGACION"_s, QString(101, u'D')}})
-            << u"Renglón 2, DELEGACION: \""_s + QString(101, u'D') + u"\" tiene más de 100 caracteres"_s;
+            << u"Renglón 2, DELEGACION: \""_s + QString(60, u'D') + u"…\" tiene más de 100 caracteres"_s;
     }
 }
 

@@ -1,5 +1,6 @@
 #include "Pruebas.h"
 
+#include "maintenance/ImportacionCampos.h"
 #include "maintenance/ModImportacion.h"
 #include "maintenance/RevisionCeldas.h"
 #include "maintenance/RevisionRapida.h"
@@ -8,6 +9,7 @@
 #include <QRandomGenerator>
 #include <QTest>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -103,6 +105,8 @@ private Q_SLOTS:
     void numerosAlAzar();
     void hojaMezclada_data();
     void hojaMezclada();
+    void citaDelRechazo_data();
+    void citaDelRechazo();
 };
 
 void tst_RevisionImportacion::comoLaReferencia_data()
@@ -161,6 +165,14 @@ void tst_RevisionImportacion::comoLaReferencia_data()
     numero("código postal con fracción", 1234.5);
     numero("código postal negativo", -5.0);
     numero("código de producto", 31161500.0);
+    numero("10^16", 1e16);
+    numero("menos 10^16", -1e16);
+    numero("quince nueves", 999999999999999.0);
+    numero("menos quince nueves", -999999999999999.0);
+    numero("255", 255.0);
+    numero("256", 256.0);
+    numero("menos uno", -1.0);
+    numero("70000", 70000.0);
 
     texto("texto llano", u"PZA"_s);
     texto("minúsculas", u"pieza chica"_s);
@@ -209,6 +221,15 @@ void tst_RevisionImportacion::comoLaReferencia_data()
     texto("menos cero en texto", u"-0"_s);
     texto("fracción en texto", u"2.5"_s);
     texto("correo", u"ventas@ejemplo.com.mx"_s);
+    texto("dieciocho cifras y fracción", u"123456789012345678.5"_s);
+    texto("quince nueves y cuatro decimales", u"999999999999999.9999"_s);
+    texto("menos quince nueves y cuatro decimales", u"-999999999999999.9999"_s);
+    texto("el redondeo lleva a dieciséis cifras", u"999999999999999.99995"_s);
+    texto("dieciséis cifras", u"1000000000000000"_s);
+    texto("256 en texto", u"256"_s);
+    texto("menos 2^31 - 1 en texto", u"-2147483649"_s);
+    texto("diez mil caracteres", QString(10000, u'x'));
+    texto("emoji en el carácter 60", QString(59, u'x') + u"\U0001F600"_s + QString(100, u'y'));
 }
 
 void tst_RevisionImportacion::comoLaReferencia()
@@ -340,6 +361,43 @@ void tst_RevisionImportacion::hojaMezclada()
         }
     }
     CompararHoja(catalogo, hoja);
+}
+
+void tst_RevisionImportacion::citaDelRechazo_data()
+{
+    QTest::addColumn<QString>("encabezado");
+    QTest::addColumn<QString>("celda");
+    QTest::addColumn<QString>("cita"); // what the refusal quotes, without its quotes
+    const QString emoji = u"\U0001F600"_s;
+    QTest::newRow("sesenta caracteres, enteros") << u"UNIDAD"_s << QString(60, u'x') << QString(60, u'x');
+    QTest::newRow("sesenta y uno, cortados")
+        << u"UNIDAD"_s << QString(61, u'x') << QString(60, u'x') + u"…"_s;
+    // Characters are counted, not the halves of a character beyond the
+    // first plane, and such a character is never cut in two.
+    QTest::newRow("emoji en el carácter 60")
+        << u"UNIDAD"_s << QString(59, u'x') + emoji + u"y"_s << QString(59, u'x') + emoji + u"…"_s;
+    QTest::newRow("emoji en el carácter 61")
+        << u"UNIDAD"_s << QString(60, u'x') + emoji << QString(60, u'x') + u"…"_s;
+    QTest::newRow("sesenta emojis") << u"UNIDAD"_s << emoji.repeated(60) << emoji.repeated(60);
+    QTest::newRow("un megabyte que no es número")
+        << u"PRECIO"_s << QString(1024 * 1024, u'7') << QString(60, u'7') + u"…"_s;
+}
+
+void tst_RevisionImportacion::citaDelRechazo()
+{
+    QFETCH(QString, encabezado);
+    QFETCH(QString, celda);
+    QFETCH(QString, cita);
+    const QList<ImportacionCampos::Campo> &campos = ImportacionCampos::Campos(Catalogo::Articulos);
+    const auto campo = std::find_if(campos.cbegin(), campos.cend(), [&](const ImportacionCampos::Campo &c) {
+        return c.encabezado == encabezado;
+    });
+    QVERIFY(campo != campos.cend());
+    QVariant valor;
+    QString error;
+    QVERIFY(!RevisionCeldas::ConvertirCelda(*campo, celda, 7, valor, error));
+    QCOMPARE(error.section(u'"', 1, 1), cita);
+    QVERIFY2(error.startsWith(u"Renglón 7, "_s + encabezado + u": \""_s), qPrintable(error));
 }
 
 KANTELO_PRUEBA(tst_RevisionImportacion)

@@ -74,6 +74,9 @@ void tst_TextosImportacion::numeros_data()
                                 12.00005, 123456789.1234, 999999999.9999, 1e9, 1e15, -1e15, 2147483647.0,
                                 2147483648.0, 7.0, 1.0 / 3.0})
         QTest::newRow(QByteArray::number(numero, 'g', 17).constData()) << numero;
+    // At the edges of what the columns hold.
+    for (const double numero : {999999999999999.0, -999999999999999.0, 1e16, -2147483648.0, -2147483649.0})
+        QTest::newRow(QByteArray::number(numero, 'g', 17).constData()) << numero;
 }
 
 void tst_TextosImportacion::numeros()
@@ -88,15 +91,26 @@ void tst_TextosImportacion::numeros()
     hoja.filas = {fila};
     const Renglones renglones = Convertir(Catalogo::Articulos, hoja);
 
-    // What the number's shortest text gives: an amount at four decimals,
-    // a whole number within 32 bits, else the row refused.
+    // What the number's shortest text gives: an amount at four decimals of
+    // at most 15 whole digits, a whole number within 32 bits, else the row
+    // refused at its first cell that does not fit.
     const QString texto = QString::number(numero, 'f', QLocale::FloatingPointShortest);
     const std::optional<Decimal> leido = Decimal::Interpretar(texto);
     QVERIFY(leido);
-    const std::optional<qint64> entero = leido->Entero();
-    if (!(*leido == leido->Redondear(0)) || !entero || *entero < std::numeric_limits<qint32>::min() ||
-        *entero > std::numeric_limits<qint32>::max()) {
+    if (!(leido->Redondear(4).Abs() < Decimal(1000000000000000))) {
+        QCOMPARE(renglones.errores,
+                 QStringList{u"Renglón 2, PRECIO: \""_s + texto + u"\" tiene más de 15 cifras enteras"_s});
+        return;
+    }
+    if (!(*leido == leido->Redondear(0))) {
         QCOMPARE(renglones.errores, QStringList{u"Renglón 2, MARCA: \""_s + texto + u"\" no es un número entero"_s});
+        return;
+    }
+    const std::optional<qint64> entero = leido->Entero();
+    QVERIFY(entero);
+    if (*entero < std::numeric_limits<qint32>::min() || *entero > std::numeric_limits<qint32>::max()) {
+        QCOMPARE(renglones.errores, QStringList{u"Renglón 2, MARCA: \""_s + texto +
+                                                u"\" no está entre -2147483648 y 2147483647"_s});
         return;
     }
     QCOMPARE(renglones.errores, QStringList());

@@ -231,6 +231,28 @@ std::optional<int> TipoDeclarado::Decimales() const
     return escala < 0 ? std::nullopt : std::optional<int>(escala);
 }
 
+std::optional<int> TipoDeclarado::Enteros() const
+{
+    const auto [enteros, escala] = Digitos(*this);
+    return escala < 0 ? std::nullopt : std::optional<int>(enteros);
+}
+
+std::optional<std::pair<qint64, qint64>> TipoDeclarado::Intervalo() const
+{
+    using Par = std::pair<qint64, qint64>;
+    if (nombre == QLatin1String("bit"))
+        return Par{0, 1};
+    if (nombre == QLatin1String("tinyint"))
+        return Par{0, std::numeric_limits<quint8>::max()};
+    if (nombre == QLatin1String("smallint"))
+        return Par{std::numeric_limits<qint16>::min(), std::numeric_limits<qint16>::max()};
+    if (nombre == QLatin1String("int"))
+        return Par{std::numeric_limits<qint32>::min(), std::numeric_limits<qint32>::max()};
+    if (nombre == QLatin1String("bigint"))
+        return Par{std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max()};
+    return std::nullopt;
+}
+
 bool Dialecto::NecesitaAmpliar(const TipoDeclarado &actual, const TipoDeclarado &final)
 {
     if (actual.esTexto() && final.esTexto())

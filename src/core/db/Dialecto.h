@@ -9,6 +9,7 @@
 #include <QStringList>
 
 #include <optional>
+#include <utility>
 
 // What differs between the two engines, and nothing else: where a database
 // lives, column types, the probes of the schema, server time and the write
@@ -47,6 +48,12 @@ struct TipoDeclarado {
     // The decimals an exact number of this type keeps (money 4, decimal(19,6)
     // 6, int 0); none for a type that is no exact number.
     std::optional<int> Decimales() const;
+    // The whole digits an exact number of this type keeps (money 15,
+    // decimal(19,6) 13); none for a type that is no exact number.
+    std::optional<int> Enteros() const;
+    // The least and the greatest value of a whole-number type (tinyint 0 and
+    // 255); none for any other type.
+    std::optional<std::pair<qint64, qint64>> Intervalo() const;
 };
 
 // What a column probe reports.
