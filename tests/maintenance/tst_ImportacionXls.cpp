@@ -55,7 +55,8 @@ void tst_ImportacionXls::descripcionLarga_data()
     QTest::addColumn<QString>("descripcion");
     QTest::addColumn<bool>("leido"); // else the workbook could not be read
     for (const QString &motor : BaseDePrueba::Motores()) {
-        const auto fila = [&](const char *caso, const QString &archivo, const QString &descripcion, bool leido) {
+        const auto fila = [&](const char *caso, const QString &archivo, const QString &descripcion,
+                              bool leido) {
             QTest::newRow(NombreFila(motor, caso)) << motor << archivo << descripcion << leido;
         };
         fila("1,700 letras, xls", u"libro.xls"_s, QString(1700, u'a'), true);
@@ -83,7 +84,8 @@ void tst_ImportacionXls::descripcionLarga()
     QCOMPARE(int(r.fin), int(leido ? Fin::ConErrores : Fin::LibroIlegible));
     if (leido) {
         QCOMPARE(r.errores.size(), 1);
-        QVERIFY2(r.errores.first().startsWith(u"Renglón 2, DESCRIPCION: \""_s), qPrintable(r.errores.first().left(80)));
+        QVERIFY2(r.errores.first().startsWith(u"Renglón 2, DESCRIPCION: \""_s),
+                 qPrintable(r.errores.first().left(80)));
     }
 
     // What the window tells.
@@ -96,12 +98,14 @@ void tst_ImportacionXls::descripcionLarga()
     const QStringList avisos = Vistos(mensajes, Mensajes::Icono::Informacion);
     QCOMPARE(avisos.size(), 1);
     if (leido) {
-        QVERIFY(avisos.first().startsWith(u"Importación Documentos | Total Documentos:  2\rTotal Documentos "
-                                          u"Registrados:  0\rMensaje de error:\rRenglón 2, DESCRIPCION: \""_s));
+        QVERIFY(
+            avisos.first().startsWith(u"Importación Documentos | Total Documentos:  2\rTotal Documentos "
+                                      u"Registrados:  0\rMensaje de error:\rRenglón 2, DESCRIPCION: \""_s));
     } else {
-        QCOMPARE(avisos.first(), u"Importación de Datos | No se pudo leer el libro "_s + QDir::toNativeSeparators(ruta) +
-                                     u": tiene algo que el lector de libros .xls no interpreta, como una celda de "
-                                     u"texto muy largo; guárdelo como libro .xlsx e inténtelo de nuevo."_s);
+        QCOMPARE(avisos.first(),
+                 u"Importación de Datos | No se pudo leer el libro "_s + QDir::toNativeSeparators(ruta) +
+                     u": tiene algo que el lector de libros .xls no interpreta, como una celda de "
+                     u"texto muy largo; guárdelo como libro .xlsx e inténtelo de nuevo."_s);
     }
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM ARTICULOS"_s), 0);
 }

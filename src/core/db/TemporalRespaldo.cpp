@@ -64,7 +64,8 @@ void TemporalRespaldo::Borrar() const
 
 void TemporalRespaldo::Limpiar(const QString &carpeta)
 {
-    static const QRegularExpression nombre(u"^\\.respaldo-([0-9a-f]{32})\\.tmp(?:-journal|-wal|-shm|\\.lock)?$"_s);
+    static const QRegularExpression nombre(
+        u"^\\.respaldo-([0-9a-f]{32})\\.tmp(?:-journal|-wal|-shm|\\.lock)?$"_s);
     const QDir dir(carpeta);
     QSet<QString> vistos;
     for (const QString &archivo : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {

@@ -334,8 +334,8 @@ void tst_RespaldoBD::restosDeOtrosProcesos()
 
     const QString id = QUuid::createUuid().toString(QUuid::Id128);
     const QStringList parecidos = {
-        u".respaldo-"_s + id + u".tmp.old"_s,  u".respaldo-"_s + id + u".tmp-wal2"_s,
-        u"respaldo-"_s + id + u".tmp"_s,       u".respaldo-"_s + id.toUpper() + u".tmp"_s,
+        u".respaldo-"_s + id + u".tmp.old"_s,      u".respaldo-"_s + id + u".tmp-wal2"_s,
+        u"respaldo-"_s + id + u".tmp"_s,           u".respaldo-"_s + id.toUpper() + u".tmp"_s,
         u".respaldo-"_s + id.left(31) + u".tmp"_s, u".respaldo-mio.tmp"_s,
     };
     for (const QString &nombre : parecidos)
@@ -350,8 +350,9 @@ void tst_RespaldoBD::restosDeOtrosProcesos()
         for (const QString &fin : JournalesSqlite + QStringList{u".lock"_s})
             deEnCurso << QFileInfo(enCurso.Ruta()).fileName() + fin;
         const QStringList antes = EnCarpeta().split(u' ');
+        const QStringList idos = {QFileInfo(deCortada).fileName(), QFileInfo(anterior).fileName()};
         for (const QString &nombre : antes)
-            if (!nombre.startsWith(QFileInfo(deCortada).fileName()) && !nombre.startsWith(QFileInfo(anterior).fileName()))
+            if (!nombre.startsWith(idos[0]) && !nombre.startsWith(idos[1]))
                 quedan << nombre;
         // The killed one's four files and lock, the earlier release's four.
         QCOMPARE(antes.size(), quedan.size() + 9);
