@@ -102,7 +102,8 @@ Resultado Importar(Catalogo catalogo, const QString &ruta)
     }
     LibroExcel libro;
     if (!libro.Abrir(ruta)) {
-        resultado.fin = Resultado::Fin::SinProveedor;
+        resultado.razon = libro.Razon();
+        resultado.fin = resultado.razon.isEmpty() ? Resultado::Fin::SinProveedor : Resultado::Fin::LibroIlegible;
         return resultado;
     }
     if (libro.IndiceHoja(Hoja(catalogo)) < 0) {

@@ -118,7 +118,8 @@ struct Resultado {
         Importado,      // the rows were written (perhaps none were new)
         ConErrores,     // some rows were refused: nothing was written
         SinArchivo,     // the path is missing or a folder
-        SinProveedor,   // not a workbook this program reads
+        SinProveedor,   // not a kind of workbook this program reads
+        LibroIlegible,  // a workbook the reader could not open (razon)
         SinHoja,        // the workbook lacks the sheet
         SinEncabezados, // the sheet lacks headings (faltantes)
         SinRegistros,   // no row below the headings
@@ -130,6 +131,7 @@ struct Resultado {
     qint32 totalRegistrados = 0; // rows inserted
     QStringList errores;
     QStringList faltantes;
+    QString razon; // LibroIlegible: the reader's reason
     ErrorBD error;
 };
 

@@ -138,6 +138,9 @@ void frmImpExp::Informar(Catalogo catalogo, const ModImportacion::Resultado &res
         Avisar(u"Ocurrio un error, no cuenta con el proveedor especificado"_s, u"Importaciòn de Documentos"_s);
         Avisar(u"No se encontro el proveedor de servicios"_s);
         return;
+    case Fin::LibroIlegible:
+        Avisar(LibroExcel::TextoIlegible(txtNomArchivo->text(), resultado.razon), TituloDatos);
+        return;
     case Fin::SinHoja:
         Avisar(u"El libro no tiene la hoja "_s + hoja, TituloDatos);
         return;

@@ -287,6 +287,10 @@ bool Importar(const Instancia &instancia, const QString &archivo, const QString 
 
     LibroExcel libro;
     if (!libro.Abrir(archivo)) {
+        if (!libro.Razon().isEmpty()) {
+            Avisar(LibroExcel::TextoIlegible(archivo, libro.Razon()), TituloSistema);
+            return false;
+        }
         Avisar(u"Ocurrio un error, no cuenta con el proveedor especificado"_s, u"Importaciòn de Documentos"_s);
         Avisar(u"No se encontro el proveedor de servicios"_s, TituloSistema);
         return false;

@@ -4,6 +4,7 @@
 #include "EscanerXml.h"
 #include "InfladoEnHilo.h"
 
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QLocale>
@@ -73,6 +74,41 @@ void Poner(QList<QVariantList> &filas, int fila, int columna, const QVariant &va
     renglon[columna] = valor;
 }
 
+const QString Danado = u"está dañado"_s;
+
+// freexl's answer to an opening, told to the user.
+QString RazonXls(int codigo)
+{
+    switch (codigo) {
+    case FREEXL_FILE_NOT_FOUND:
+        return u"el archivo no existe"_s;
+    case FREEXL_INSUFFICIENT_MEMORY:
+        return u"no hay memoria suficiente para leerlo"_s;
+    case FREEXL_INVALID_CFBF_HEADER:
+    case FREEXL_CFBF_INVALID_SIGNATURE:
+    case FREEXL_CFBF_INVALID_SECTOR_SIZE:
+        return u"no es un libro de Excel 97-2003 (.xls)"_s;
+    case FREEXL_CFBF_READ_ERROR:
+    case FREEXL_CFBF_SEEK_ERROR:
+        return u"está incompleto o dañado"_s;
+    case FREEXL_BIFF_INVALID_BOF:
+    case FREEXL_BIFF_WORKBOOK_NOT_FOUND:
+        return u"no contiene un libro de Excel"_s;
+    case FREEXL_INVALID_CHARACTER:
+    case FREEXL_UNSUPPORTED_CHARSET:
+        return u"usa una codificación de texto que no se puede leer"_s;
+    case FREEXL_CFBF_EMPTY_FAT_CHAIN:
+    case FREEXL_CFBF_ILLEGAL_FAT_ENTRY:
+    case FREEXL_BIFF_INVALID_SST:
+    case FREEXL_INVALID_MINI_STREAM:
+    case FREEXL_CFBF_ILLEGAL_MINI_FAT_ENTRY:
+    case FREEXL_CRAFTED_FILE:
+        return Danado;
+    default:
+        return u"el lector de libros .xls respondió con el código "_s + QString::number(codigo);
+    }
+}
+
 class FormatoXls : public LibroExcel::Formato {
 public:
     ~FormatoXls() override
@@ -81,19 +117,39 @@ public:
             freexl_close(m_libro);
     }
 
-    bool Abrir(const QString &ruta)
+    bool Abrir(const QString &ruta, QString &razon)
     {
-        if (freexl_open(QFile::encodeName(ruta).constData(), &m_libro) != FREEXL_OK) {
+        const int codigo = freexl_open(QFile::encodeName(ruta).constData(), &m_libro);
+        if (codigo != FREEXL_OK) {
             m_libro = nullptr;
+            // A file too short for the reader's first read is told by what it is.
+            QFile archivo(ruta);
+            const bool compuesto = archivo.open(QIODevice::ReadOnly) &&
+                                   archivo.read(8) == QByteArrayLiteral("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
+            razon = compuesto ? RazonXls(codigo) : RazonXls(FREEXL_CFBF_INVALID_SIGNATURE);
+            return false;
+        }
+        // The reader says yes and gives nothing where one text runs on
+        // across more than two of the file's records of 8,224 bytes (unless
+        // it is the file's last text, which it gives mangled): a cell of
+        // more than some 8,200 characters may, by where it falls, and one of
+        // more than 16,450 always does. An .xlsx holds such a cell plainly.
+        if (!m_libro) {
+            razon = u"tiene algo que el lector de libros .xls no interpreta, como una celda de texto muy largo; "
+                    u"guárdelo como libro .xlsx e inténtelo de nuevo"_s;
             return false;
         }
         unsigned int cuantas = 0;
-        if (freexl_get_info(m_libro, FREEXL_BIFF_SHEET_COUNT, &cuantas) != FREEXL_OK)
+        if (freexl_get_info(m_libro, FREEXL_BIFF_SHEET_COUNT, &cuantas) != FREEXL_OK) {
+            razon = Danado;
             return false;
+        }
         for (unsigned int i = 0; i < cuantas; ++i) {
             const char *nombre = nullptr;
-            if (freexl_get_worksheet_name(m_libro, static_cast<unsigned short>(i), &nombre) != FREEXL_OK)
+            if (freexl_get_worksheet_name(m_libro, static_cast<unsigned short>(i), &nombre) != FREEXL_OK) {
+                razon = Danado;
                 return false;
+            }
             m_hojas << QString::fromUtf8(nombre);
         }
         return true;
@@ -206,15 +262,27 @@ public:
             zip_discard(m_zip);
     }
 
-    bool Abrir(const QString &ruta)
+    bool Abrir(const QString &ruta, QString &razon)
     {
         int error = 0;
         m_zip = zip_open(QFile::encodeName(ruta).constData(), ZIP_RDONLY, &error);
-        if (!m_zip)
+        if (!m_zip) {
+            razon = error == ZIP_ER_NOZIP ? u"no es un libro de Excel (.xlsx), o está incompleto"_s
+                    : error == ZIP_ER_MEMORY ? u"no hay memoria suficiente para leerlo"_s
+                                             : Danado;
             return false;
+        }
         QByteArray libro, relaciones;
-        if (!Entrada(u"xl/workbook.xml"_s, libro) || !Entrada(u"xl/_rels/workbook.xml.rels"_s, relaciones))
-            return false;
+        for (const auto &[nombre, datos] : {std::pair{u"xl/workbook.xml"_s, &libro},
+                                            std::pair{u"xl/_rels/workbook.xml.rels"_s, &relaciones}}) {
+            if (!Entrada(nombre, *datos)) {
+                razon = zip_name_locate(m_zip, nombre.toUtf8().constData(), 0) < 0
+                            ? u"no contiene un libro de Excel"_s
+                            : Danado;
+                return false;
+            }
+        }
+        razon = Danado;
 
         QHash<QString, QString> destinos;
         QXmlStreamReader rels(relaciones);
@@ -241,6 +309,8 @@ public:
             m_hojas << xml.attributes().value(QLatin1StringView("name")).toString();
             m_partes << destinos.value(id);
         }
+        if (!xml.hasError() && m_hojas.isEmpty())
+            razon = u"no tiene hojas"_s;
         return !xml.hasError() && !m_hojas.isEmpty();
     }
 
@@ -678,31 +748,42 @@ bool LibroExcel::Abrir(const QString &ruta)
 {
     m_formato.reset();
     m_cabeceras.clear();
+    m_razon.clear();
     const QString minusculas = ruta.toLower();
     if (minusculas.endsWith(u".xls")) {
         auto xls = std::make_unique<FormatoXls>();
-        if (!xls->Abrir(ruta))
+        if (!xls->Abrir(ruta, m_razon))
             return false;
         m_formato = std::move(xls);
     } else if (minusculas.endsWith(u".xlsx")) {
         auto xlsx = std::make_unique<FormatoXlsx>();
-        if (!xlsx->Abrir(ruta))
+        if (!xlsx->Abrir(ruta, m_razon))
             return false;
         m_formato = std::move(xlsx);
     } else {
         return false;
     }
+    m_razon.clear();
     const QStringList hojas = m_formato->Hojas();
     for (qsizetype i = 0; i < hojas.size(); ++i) {
         QList<QVariantList> filas;
         if (!m_formato->Filas(static_cast<int>(i), true, Seleccion(), filas)) {
             m_formato.reset();
             m_cabeceras.clear();
+            const QLocale miles(QLocale::English);
+            m_razon = u"la hoja "_s + hojas[i] + u" está dañada o pasa de lo que este programa lee ("_s +
+                      miles.toString(FilasMaximas) + u" filas, "_s + miles.toString(ColumnasMaximas) +
+                      u" columnas, "_s + QString::number(EntradaMaxima / (1024 * 1024)) + u" MB sin comprimir)"_s;
             return false;
         }
         m_cabeceras << ArmarHoja(hojas[i], filas).cabecera;
     }
     return true;
+}
+
+QString LibroExcel::TextoIlegible(const QString &ruta, const QString &razon)
+{
+    return u"No se pudo leer el libro "_s + QDir::toNativeSeparators(ruta) + u": "_s + razon + u'.';
 }
 
 QStringList LibroExcel::Hojas() const

@@ -86,6 +86,12 @@ public:
 
     // False when the file is neither .xls nor .xlsx or cannot be read as one.
     [[nodiscard]] bool Abrir(const QString &ruta);
+    // Why the last Abrir failed, as a phrase to follow "No se pudo leer el
+    // libro ...: "; empty when it succeeded or the file is of no kind this
+    // program reads.
+    QString Razon() const { return m_razon; }
+    // What the user is told of a workbook that could not be read, and why.
+    static QString TextoIlegible(const QString &ruta, const QString &razon);
 
     QStringList Hojas() const;
     // The headings of every sheet, sheet after sheet.
@@ -108,4 +114,5 @@ public:
 private:
     std::unique_ptr<Formato> m_formato;
     QList<QStringList> m_cabeceras;
+    QString m_razon;
 };

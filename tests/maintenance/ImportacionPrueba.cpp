@@ -26,7 +26,8 @@ bool EscribirLibro(const QString &ruta, const QString &hoja, const QList<QVarian
             celdas << fila.value(encabezado.trimmed().toUpper());
         renglones << celdas;
     }
-    return EscribirXlsx(ruta, {Hoja(hoja, encabezados, renglones)});
+    const QList<HojaPrueba> hojas = {Hoja(hoja, encabezados, renglones)};
+    return ruta.endsWith(u".xls"_s) ? EscribirXls(ruta, hojas) : EscribirXlsx(ruta, hojas);
 }
 
 bool EscribirLibro(const QString &ruta, ModImportacion::Catalogo catalogo, const QList<QVariantMap> &filas)

@@ -12,7 +12,7 @@
 
 // Writes the sheet with the headings (the import's own when empty) and one
 // row per map, each cell under its heading; a heading a map lacks leaves
-// the cell empty.
+// the cell empty. An .xls when the path ends so, else an .xlsx.
 bool EscribirLibro(const QString &ruta, const QString &hoja, const QList<QVariantMap> &filas,
                    const QStringList &encabezados);
 bool EscribirLibro(const QString &ruta, ModImportacion::Catalogo catalogo, const QList<QVariantMap> &filas);

@@ -9,6 +9,7 @@
 #include "core/db/Transaccion.h"
 #include "satcatalogs/ImportacionCatalogos.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -278,6 +279,7 @@ void tst_ImportacionCatalogos::rechaza_data()
     const QStringList proveedor = {
         u"Importaciòn de Documentos | Ocurrio un error, no cuenta con el proveedor especificado"_s,
         sistema + u"No se encontro el proveedor de servicios"_s};
+    const QString ilegible = sistema + u"No se pudo leer el libro <ruta>: "_s;
     const QStringList cp = {u"C_CODIGOPOSTAL"_s, u"C_ESTADO"_s, u"C_MUNICIPIO"_s, u"C_LOCALIDAD"_s};
     const QStringList colonia = {u"CLAVECOLONIA"_s, u"CLAVECP"_s, u"DESCOLONIA"_s};
     const HojaPrueba forma =
@@ -305,7 +307,17 @@ void tst_ImportacionCatalogos::rechaza_data()
                      << u"CAT_FORMAPAGO"_s << QString() << proveedor;
         // Half of a good workbook: what an interrupted copy leaves.
         fila("libro truncado") << motor << m33 << u"FormaPago"_s << u"Truncado.xlsx"_s << QList<HojaPrueba>{forma}
-                               << u"CAT_FORMAPAGO"_s << QString() << proveedor;
+                               << u"CAT_FORMAPAGO"_s << QString()
+                               << QStringList{ilegible + u"no es un libro de Excel (.xlsx), o está incompleto."_s};
+        // The .xls reader cannot read a text that runs on across more than
+        // two of the file's records.
+        fila("xls con una descripción de 20,000 letras")
+            << motor << m33 << u"FormaPago"_s << u"Plantilla.xls"_s
+            << QList<HojaPrueba>{Hoja(u"c_FormaPago"_s, ClaveDescripcion(u"C_FORMAPAGO"_s),
+                                      {{1.0, QString(20000, u'a')}})}
+            << u"CAT_FORMAPAGO"_s << QString()
+            << QStringList{ilegible + u"tiene algo que el lector de libros .xls no interpreta, como una celda de "
+                                      u"texto muy largo; guárdelo como libro .xlsx e inténtelo de nuevo."_s};
         fila("sin la hoja") << motor << m33 << u"FormaPago"_s << libro << QList<HojaPrueba>{otraConDescripcion}
                             << u"CAT_FORMAPAGO"_s << QString() << QStringList{sinHoja};
         fila("CodigoPostal con una parte") << motor << m33 << u"CodigoPostal"_s << libro << QList<HojaPrueba>{cp1}
@@ -418,11 +430,12 @@ void tst_ImportacionCatalogos::rechaza()
     if (archivo == u"<carpeta>")
         ruta = m_dir->path();
     else if (!hojas.isEmpty())
-        QVERIFY(EscribirXlsx(ruta, hojas));
+        QVERIFY(archivo.endsWith(u".xls"_s) ? EscribirXls(ruta, hojas) : EscribirXlsx(ruta, hojas));
     if (archivo.startsWith(u"Truncado")) {
         QFile libro(ruta);
         QVERIFY(libro.resize(libro.size() / 2));
     }
+    mensajes.replaceInStrings(u"<ruta>"_s, QDir::toNativeSeparators(ruta));
 
     QVERIFY(!Importar(modulo, ruta, catalogo));
     QCOMPARE(Vistos(*m_mensajes, Mensajes::Icono::Informacion), mensajes);
@@ -494,9 +507,9 @@ void tst_ImportacionCatalogos::librosDesmedidos_data()
     QTest::addColumn<int>("importadas");   // -1: refused, the table keeps its row
 
     const QStringList error{u"Importaciòn de Catálogo | Ocurrio un error intentelo mas tarde"_s};
-    const QStringList proveedor{
-        u"Importaciòn de Documentos | Ocurrio un error, no cuenta con el proveedor especificado"_s,
-        u"ZORVATCFDI | No se encontro el proveedor de servicios"_s};
+    const QStringList ilegible{u"ZORVATCFDI | No se pudo leer el libro <ruta>: la hoja c_FormaPago está dañada o "
+                               u"pasa de lo que este programa lee (1,048,576 filas, 16,384 columnas, 256 MB sin "
+                               u"comprimir)."_s};
     const QByteArray suelto = "<c r=\"XFD2\" t=\"inlineStr\"><is><t>suelto</t></is></c>";
     for (const QString &motor : BaseDePrueba::Motores()) {
         const auto fila = [&](const char *caso) -> QTestData & { return QTest::newRow(NombreFila(motor, caso).constData()); };
@@ -510,7 +523,7 @@ void tst_ImportacionCatalogos::librosDesmedidos_data()
             << -1;
         // The part is refused by what it says it holds, before it is inflated.
         fila("parte que infla a 300 MB") << motor << HojaForma(3) << qint64(300) * 1024 * 1024 << false
-                                         << proveedor << -1;
+                                         << ilegible << -1;
         fila("un valor suelto en XFD de 2000 filas") << motor << HojaForma(2000, {}, suelto) << qint64(0) << false
                                                       << QStringList() << 2000;
         // Within the limits, but more than the machine can give.
@@ -551,6 +564,7 @@ void tst_ImportacionCatalogos::librosDesmedidos()
     const qint64 tomada = PicoMemoria() - antes;
     QVERIFY2(tomada < 100 * 1024 * 1024, qPrintable(u"%1 MB"_s.arg(tomada / (1024 * 1024))));
 
+    mensajes.replaceInStrings(u"<ruta>"_s, QDir::toNativeSeparators(ruta));
     QCOMPARE(Vistos(*m_mensajes, Mensajes::Icono::Informacion), mensajes);
     QCOMPARE(Mod_Tablas_Catalogos_33::ResultadoImportacion, importadas >= 0 ? -1 : 0);
     if (importadas < 0) {

@@ -181,14 +181,17 @@ void tst_LibroExcel::rechazados_data()
     QTest::addColumn<QString>("nombre");
     QTest::addColumn<QString>("origen"); // "xls", "xlsx", or the text the file holds
     QTest::addColumn<qint64>("largo");   // bytes kept, -1 all
-    QTest::newRow("xlsx truncado") << u"corto.xlsx"_s << u"xlsx"_s << qint64(600);
-    QTest::newRow("xls truncado") << u"corto.xls"_s << u"xls"_s << qint64(1500);
-    QTest::newRow("texto llamado xls") << u"texto.xls"_s << u"no soy un libro"_s << qint64(-1);
-    QTest::newRow("texto llamado xlsx") << u"texto.xlsx"_s << u"no soy un libro"_s << qint64(-1);
-    QTest::newRow("xls llamado xlsx") << u"cambiado.xlsx"_s << u"xls"_s << qint64(-1);
-    QTest::newRow("xlsx llamado xls") << u"cambiado.xls"_s << u"xlsx"_s << qint64(-1);
-    QTest::newRow("xlsm") << u"macros.xlsm"_s << u"xlsx"_s << qint64(-1);
-    QTest::newRow("vacío") << u"vacio.xlsx"_s << QString() << qint64(-1);
+    QTest::addColumn<QString>("razon");  // empty: no reader for that kind of file
+    const QString noXls = u"no es un libro de Excel 97-2003 (.xls)"_s;
+    const QString noXlsx = u"no es un libro de Excel (.xlsx), o está incompleto"_s;
+    QTest::newRow("xlsx truncado") << u"corto.xlsx"_s << u"xlsx"_s << qint64(600) << noXlsx;
+    QTest::newRow("xls truncado") << u"corto.xls"_s << u"xls"_s << qint64(1500) << u"está incompleto o dañado"_s;
+    QTest::newRow("texto llamado xls") << u"texto.xls"_s << u"no soy un libro"_s << qint64(-1) << noXls;
+    QTest::newRow("texto llamado xlsx") << u"texto.xlsx"_s << u"no soy un libro"_s << qint64(-1) << noXlsx;
+    QTest::newRow("xls llamado xlsx") << u"cambiado.xlsx"_s << u"xls"_s << qint64(-1) << noXlsx;
+    QTest::newRow("xlsx llamado xls") << u"cambiado.xls"_s << u"xlsx"_s << qint64(-1) << noXls;
+    QTest::newRow("xlsm") << u"macros.xlsm"_s << u"xlsx"_s << qint64(-1) << QString();
+    QTest::newRow("vacío") << u"vacio.xlsx"_s << QString() << qint64(-1) << noXlsx;
 }
 
 void tst_LibroExcel::rechazados()
@@ -219,6 +222,8 @@ void tst_LibroExcel::rechazados()
 
     LibroExcel libro;
     QVERIFY(!libro.Abrir(ruta));
+    QFETCH(QString, razon);
+    QCOMPARE(libro.Razon(), razon);
     QVERIFY(libro.Hojas().isEmpty());
     QVERIFY(libro.Columnas().isEmpty());
     QVERIFY(!libro.LeerHoja(u"c_FormaPago"_s));

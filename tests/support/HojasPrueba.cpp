@@ -1,6 +1,14 @@
 #include "HojasPrueba.h"
 
+#include "ServidorSMTP.h"
+
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+
+using namespace Qt::StringLiterals;
 
 #include <xlsxwriter.h>
 
@@ -43,4 +51,48 @@ bool EscribirXlsx(const QString &ruta, const QList<HojaPrueba> &hojas, bool memo
         }
     }
     return workbook_close(libro) == LXW_NO_ERROR;
+}
+
+bool EscribirXls(const QString &ruta, const QList<HojaPrueba> &hojas, QString *error)
+{
+    static const char *const Escritor = R"(
+import json, sys, xlwt
+datos = json.load(sys.stdin)
+libro = xlwt.Workbook(encoding="utf-8")
+for hoja in datos["hojas"]:
+    h = libro.add_sheet(hoja["nombre"])
+    for f, fila in enumerate(hoja["filas"]):
+        for c, valor in enumerate(fila):
+            if valor is not None and valor != "":
+                h.write(f, c, valor)
+libro.save(datos["ruta"])
+)";
+    QJsonArray lista;
+    for (const HojaPrueba &hoja : hojas) {
+        QJsonArray filas;
+        for (const QVariantList &fila : hoja.filas) {
+            QJsonArray celdas;
+            for (const QVariant &v : fila) {
+                if (v.typeId() == QMetaType::Double || v.typeId() == QMetaType::Int ||
+                    v.typeId() == QMetaType::LongLong)
+                    celdas.append(v.toDouble());
+                else if (v.isValid())
+                    celdas.append(v.toString());
+                else
+                    celdas.append(QJsonValue());
+            }
+            filas.append(celdas);
+        }
+        lista.append(QJsonObject{{u"nombre"_s, hoja.nombre}, {u"filas"_s, filas}});
+    }
+    QFile::remove(ruta);
+    QProcess python;
+    python.start(ServidorSMTP::Python(), {u"-c"_s, QString::fromLatin1(Escritor)});
+    python.write(QJsonDocument(QJsonObject{{u"ruta"_s, ruta}, {u"hojas"_s, lista}}).toJson(QJsonDocument::Compact));
+    python.closeWriteChannel();
+    const bool hecho = python.waitForFinished(60000) && python.exitStatus() == QProcess::NormalExit &&
+                       python.exitCode() == 0 && QFile::exists(ruta);
+    if (!hecho && error)
+        *error = python.errorString() + u' ' + QString::fromLocal8Bit(python.readAllStandardError());
+    return hecho;
 }

@@ -20,4 +20,9 @@ HojaPrueba Hoja(const QString &nombre, const QStringList &cabecera, const QList<
 // inline, as large workbooks are written.
 bool EscribirXlsx(const QString &ruta, const QList<HojaPrueba> &hojas, bool memoriaConstante = false);
 
+// Writes an .xls (Excel 97-2003) with Debian's python3-xlwt, as spreadsheet
+// programs write one: a text of more than 8,224 bytes runs on across the
+// file's records. False, with what the writer said in *error, on failure.
+bool EscribirXls(const QString &ruta, const QList<HojaPrueba> &hojas, QString *error = nullptr);
+
 Q_DECLARE_METATYPE(HojaPrueba)

@@ -3,6 +3,7 @@
 #include "CarpetaBaseDatos.h"
 #include "Conexion.h"
 #include "Dialecto.h"
+#include "TemporalRespaldo.h"
 
 #include <QDir>
 #include <QFile>
@@ -22,6 +23,11 @@ QString Carpeta()
 QString ArchivoRespaldo()
 {
     return QDir(Carpeta()).filePath(ModEstandar::BaseDatos + u".bak"_s);
+}
+
+void LimpiarTemporales()
+{
+    TemporalRespaldo::Limpiar(Carpeta());
 }
 
 Clase ClaseDeArchivo(const QString &ruta)
@@ -80,6 +86,7 @@ bool Respaldar(const QString &destino, QString &error)
         error = u"No se pudo crear la carpeta "_s + QDir::toNativeSeparators(QFileInfo(destino).absolutePath());
         return false;
     }
+    LimpiarTemporales();
     return motor == ::Motor::SQLite ? Sqlite::Respaldar(destino, error) : Postgres::Respaldar(destino, error);
 }
 
@@ -107,6 +114,7 @@ Restauracion Restaurar(const QString &origen, QString &error, QString *anterior)
         error = u"No se pudo crear la carpeta "_s + QDir::toNativeSeparators(Carpeta());
         return Restauracion::Fallo;
     }
+    LimpiarTemporales();
     return motor == ::Motor::SQLite ? Sqlite::Restaurar(origen, error, anterior)
                                     : Postgres::Restaurar(origen, error, anterior);
 }

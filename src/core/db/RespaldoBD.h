@@ -17,6 +17,11 @@ QString Carpeta();
 // "<BaseDatos>.bak" in Carpeta().
 QString ArchivoRespaldo();
 
+// Removes from Carpeta() the scratch files that backups and restores cut
+// short (the process killed, the machine stopped) left there; run at start
+// and before every backup and restore. Those of one still running stay.
+void LimpiarTemporales();
+
 enum class Clase { Desconocida, SQLite, PostgreSQL };
 // The kind of a file by its first bytes.
 Clase ClaseDeArchivo(const QString &ruta);

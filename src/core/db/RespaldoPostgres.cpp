@@ -3,6 +3,7 @@
 #include "Conexion.h"
 #include "Consulta.h"
 #include "Dialecto.h"
+#include "TemporalRespaldo.h"
 #include "core/base/Ajustes.h"
 
 #include <QCoreApplication>
@@ -242,24 +243,25 @@ bool Respaldar(const QString &destino, QString &error)
                 u") es anterior a la del servidor ("_s + QString::number(servidor) + u')';
         return false;
     }
-    const QString temporal = QDir(QFileInfo(destino).absolutePath())
-                                 .filePath(u".respaldo-"_s + QUuid::createUuid().toString(QUuid::Id128) + u".tmp"_s);
+    const TemporalRespaldo temporal(QFileInfo(destino).absolutePath());
+    if (!temporal.Valido()) {
+        error = u"No se pudo escribir en la carpeta "_s + QDir::toNativeSeparators(QFileInfo(destino).absolutePath());
+        return false;
+    }
     const Salida volcado = Correr(pgDump,
                                   Conexion(u) + QStringList{u"-Fc"_s, u"--no-owner"_s, u"--no-privileges"_s,
-                                                            u"-f"_s, temporal, u.lugar.nombreBase},
+                                                            u"-f"_s, temporal.Ruta(), u.lugar.nombreBase},
                                   u);
     if (!volcado.ok) {
         error = volcado.texto;
-        QFile::remove(temporal);
         return false;
     }
-    const Salida lista = Correr(pgRestore, {u"--list"_s, temporal}, u);
+    const Salida lista = Correr(pgRestore, {u"--list"_s, temporal.Ruta()}, u);
     if (!lista.ok) {
         error = lista.texto;
-        QFile::remove(temporal);
         return false;
     }
-    return ReemplazarArchivo(temporal, destino, error);
+    return ReemplazarArchivo(temporal.Ruta(), destino, error);
 }
 
 Restauracion Restaurar(const QString &origen, QString &error, QString *anterior)

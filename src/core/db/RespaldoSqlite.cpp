@@ -3,6 +3,7 @@
 #include "Conexion.h"
 #include "Consulta.h"
 #include "Dialecto.h"
+#include "TemporalRespaldo.h"
 #include "TextoUnicode.h"
 
 #include <QDateTime>
@@ -11,6 +12,7 @@
 #include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlQuery>
+#include <QUrl>
 #include <QUuid>
 
 #include <sqlite3.h>
@@ -44,6 +46,18 @@ private:
     sqlite3 *m_db = nullptr;
     int m_rc = SQLITE_ERROR;
 };
+
+// How a backup to restore from is opened: as an unchanging file, so that
+// SQLite makes nothing beside it (a backup of a database in WAL mode would
+// otherwise get a "-wal" and a "-shm" that stay). One that comes with a
+// journal of its own is read with it.
+QString Lectura(const QString &ruta)
+{
+    if (QFileInfo::exists(ruta + u"-wal"_s))
+        return ruta;
+    return QUrl::fromLocalFile(QFileInfo(ruta).absoluteFilePath()).toString(QUrl::FullyEncoded) +
+           u"?immutable=1"_s;
+}
 
 // Copies every page of 'origen' into 'destino' in one step, as one write
 // transaction of the destination.
@@ -121,13 +135,6 @@ private:
     bool m_abierta = false;
 };
 
-QString Temporal(const QString &cerca)
-{
-    return QDir(QFileInfo(cerca).absolutePath())
-        .filePath(u".respaldo-"_s + QUuid::createUuid().toString(QUuid::Id128) + u".tmp"_s);
-}
-
-
 } // namespace
 
 bool Respaldar(const QString &destino, QString &error)
@@ -137,25 +144,25 @@ bool Respaldar(const QString &destino, QString &error)
         error = ModEstandar::TextoSinConexion;
         return false;
     }
-    const QString temporal = Temporal(destino);
-    {
-        Archivo copia(temporal, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
-        if (!copia.Abierto()) {
-            error = copia.Error();
-            QFile::remove(temporal);
-            return false;
-        }
-        if (!Copiar(copia.db(), principal, error)) {
-            QFile::remove(temporal);
-            return false;
-        }
-    }
-    if (!Revision(temporal).Sana(false)) {
-        error = u"La copia no pasó la revisión de integridad"_s;
-        QFile::remove(temporal);
+    const TemporalRespaldo temporal(QFileInfo(destino).absolutePath());
+    if (!temporal.Valido()) {
+        error = u"No se pudo escribir en la carpeta "_s + QDir::toNativeSeparators(QFileInfo(destino).absolutePath());
         return false;
     }
-    return ReemplazarArchivo(temporal, destino, error);
+    {
+        Archivo copia(temporal.Ruta(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
+        if (!copia.Abierto()) {
+            error = copia.Error();
+            return false;
+        }
+        if (!Copiar(copia.db(), principal, error))
+            return false;
+    }
+    if (!Revision(temporal.Ruta()).Sana(false)) {
+        error = u"La copia no pasó la revisión de integridad"_s;
+        return false;
+    }
+    return ReemplazarArchivo(temporal.Ruta(), destino, error);
 }
 
 Restauracion Restaurar(const QString &origen, QString &error, QString *anterior)
@@ -167,14 +174,16 @@ Restauracion Restaurar(const QString &origen, QString &error, QString *anterior)
         return Restauracion::Fallo;
     }
     // The backup is copied and checked apart; the database in service is
-    // not touched until the copy checks out.
-    const QString copia = Temporal(QDir(Carpeta()).filePath(u"x"_s));
-    struct Borrar {
-        QString ruta;
-        ~Borrar() { QFile::remove(ruta); }
-    } borrar{copia};
+    // not touched until the copy checks out. The copy goes, with its
+    // journals, once every connection to it below has closed.
+    const TemporalRespaldo temporal(Carpeta());
+    if (!temporal.Valido()) {
+        error = u"No se pudo escribir en la carpeta "_s + QDir::toNativeSeparators(Carpeta());
+        return Restauracion::Fallo;
+    }
+    const QString &copia = temporal.Ruta();
     {
-        Archivo leido(origen, SQLITE_OPEN_READONLY);
+        Archivo leido(Lectura(origen), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI);
         Archivo escrito(copia, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
         if (!leido.Abierto() || !escrito.Abierto())
             return Restauracion::NoEsRespaldo;

@@ -14,6 +14,7 @@
 #include "core/db/CarpetaBaseDatos.h"
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
+#include "core/db/RespaldoBD.h"
 
 #include <QApplication>
 #include <QDir>
@@ -129,6 +130,8 @@ void frmSplash::Form_Load()
             ModEstandar::TerminarProceso(1);
             return;
         }
+        // What a backup or a restore cut short left: a whole database each.
+        RespaldoBD::LimpiarTemporales();
         QApplication::setOverrideCursor(Qt::WaitCursor);
         if (ModInternetConecction::ProbarConexionInternet(ModInternetConecction::DireccionPrueba())) {
             ModValidaAltaAteb::ConectarAlIniciarEnLinea();

@@ -5,14 +5,19 @@
 #include "core/db/Conexion.h"
 #include "core/db/Dialecto.h"
 #include "core/db/RespaldoBD.h"
+#include "core/db/TemporalRespaldo.h"
 
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QCoreApplication>
 #include <QTest>
 #include <QUuid>
+
+#include <cstdio>
+#include <cstdlib>
 
 using namespace Qt::StringLiterals;
 using RespaldoBD::Restauracion;
@@ -58,6 +63,41 @@ QStringList BasesDe(const QString &nombre)
                   {QString(nombre.toLower() + u"%"_s)});
 }
 
+// Every file of the backups' folder, those whose name starts with a dot
+// included, in order of name and joined so that a difference shows.
+QString EnCarpeta()
+{
+    return QDir(RespaldoBD::Carpeta()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name).join(u' ');
+}
+
+// Writes a few bytes at ruta + each ending.
+bool Escribir(const QString &ruta, const QStringList &fines)
+{
+    for (const QString &fin : fines) {
+        QFile f(ruta + fin);
+        if (!f.open(QIODevice::WriteOnly) || f.write("x") != 1)
+            return false;
+    }
+    return true;
+}
+
+const QStringList JournalesSqlite = {u""_s, u"-journal"_s, u"-wal"_s, u"-shm"_s};
+
+// A restore's workstation killed while its copy was open: the scratch file
+// and the engine's files beside it written, then the process gone without
+// undoing anything.
+int Cortada()
+{
+    TemporalRespaldo temporal(RespaldoBD::Carpeta());
+    if (!temporal.Valido() || !Escribir(temporal.Ruta(), JournalesSqlite))
+        return 1;
+    std::printf("%s\n", qPrintable(temporal.Ruta()));
+    std::fflush(stdout);
+    std::_Exit(0);
+}
+
+const int procesoCortada = Pruebas::RegistrarProceso("tst_RespaldoBD.Cortada", Cortada);
+
 } // namespace
 
 // Backup and restore on either engine: a backup passes the engine's own
@@ -78,6 +118,8 @@ private Q_SLOTS:
     void otraConexionNoSeCorta();
     void sinBase_data();
     void sinBase();
+    void restosDeOtrosProcesos_data();
+    void restosDeOtrosProcesos();
 
 private:
     BaseDePrueba m_base;
@@ -114,7 +156,7 @@ void tst_RespaldoBD::respaldarYRestaurar()
     QCOMPARE(Revisar(motor, bak), u"ok"_s);
     // A second backup replaces the first one whole.
     QVERIFY2(RespaldoBD::Respaldar(bak, error), qPrintable(error));
-    QCOMPARE(QDir(RespaldoBD::Carpeta()).entryList(QDir::Files), QStringList{QFileInfo(bak).fileName()});
+    QCOMPARE(EnCarpeta(), QFileInfo(bak).fileName());
 
     QVERIFY(Ejecutar(u"DELETE FROM CLIENTES WHERE CONTRIBUYENTE = 'UNO'"_s));
     QVERIFY(InsertarFilas(u"ARTICULOS"_s, u"ARTICULO, DESCRIPCION"_s, {{u"A2"_s, u"NUEVO"_s}}));
@@ -130,6 +172,12 @@ void tst_RespaldoBD::respaldarYRestaurar()
     } else {
         QCOMPARE(BasesDe(m_base.baseDatos), (QStringList{m_base.baseDatos.toLower(), m_anterior}));
     }
+    // The restore's scratch copy went with its journals: only the backups stay.
+    QStringList quedan{QFileInfo(bak).fileName()};
+    if (motor == u"sqlite")
+        quedan << QFileInfo(m_anterior).fileName();
+    quedan.sort();
+    QCOMPARE(EnCarpeta(), quedan.join(u' '));
 }
 
 void tst_RespaldoBD::noEsRespaldo_data()
@@ -245,6 +293,84 @@ void tst_RespaldoBD::sinBase()
         QVERIFY(UbicacionBD::Resolver(ModEstandar::ServidorBD, configurada, ubicacion));
         QVERIFY(!QFile::exists(ubicacion.archivo));
     }
+}
+
+// What backups and restores cut short left in the folder goes at the next
+// backup or restore: the scratch copy of a killed workstation with its
+// journals and its lock, and one an earlier release left with no lock.
+// A scratch copy whose workstation still works stays, and so does every
+// file merely named like one.
+void tst_RespaldoBD::restosDeOtrosProcesos_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<bool>("restaurar"); // else a backup
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "restauración")) << motor << true;
+        QTest::newRow(NombreFila(motor, "respaldo")) << motor << false;
+    }
+}
+
+void tst_RespaldoBD::restosDeOtrosProcesos()
+{
+    QFETCH(QString, motor);
+    QFETCH(bool, restaurar);
+    QString error;
+    const QString bak = RespaldoBD::ArchivoRespaldo();
+    QVERIFY2(RespaldoBD::Respaldar(bak, error), qPrintable(error));
+    const QDir carpeta(RespaldoBD::Carpeta());
+
+    QProcess cortada;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(u"KANTELO_PROCESO"_s, u"tst_RespaldoBD.Cortada"_s);
+    cortada.setProcessEnvironment(entorno);
+    cortada.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(cortada.waitForFinished(60000));
+    QCOMPARE(cortada.exitCode(), 0);
+    const QString deCortada = QString::fromLocal8Bit(cortada.readAllStandardOutput()).trimmed();
+    QVERIFY(QFile::exists(deCortada + u".lock"_s));
+    const QString anterior =
+        carpeta.filePath(u".respaldo-"_s + QUuid::createUuid().toString(QUuid::Id128) + u".tmp"_s);
+    QVERIFY(Escribir(anterior, JournalesSqlite));
+
+    const QString id = QUuid::createUuid().toString(QUuid::Id128);
+    const QStringList parecidos = {
+        u".respaldo-"_s + id + u".tmp.old"_s,      u".respaldo-"_s + id + u".tmp-wal2"_s,
+        u"respaldo-"_s + id + u".tmp"_s,           u".respaldo-"_s + id.toUpper() + u".tmp"_s,
+        u".respaldo-"_s + id.left(31) + u".tmp"_s, u".respaldo-mio.tmp"_s,
+    };
+    for (const QString &nombre : parecidos)
+        QVERIFY(Escribir(carpeta.filePath(nombre), {QString()}));
+
+    QStringList quedan;
+    QStringList deEnCurso;
+    {
+        TemporalRespaldo enCurso(RespaldoBD::Carpeta());
+        QVERIFY(enCurso.Valido());
+        QVERIFY(Escribir(enCurso.Ruta(), JournalesSqlite));
+        for (const QString &fin : JournalesSqlite + QStringList{u".lock"_s})
+            deEnCurso << QFileInfo(enCurso.Ruta()).fileName() + fin;
+        const QStringList antes = EnCarpeta().split(u' ');
+        const QStringList idos = {QFileInfo(deCortada).fileName(), QFileInfo(anterior).fileName()};
+        for (const QString &nombre : antes)
+            if (!nombre.startsWith(idos[0]) && !nombre.startsWith(idos[1]))
+                quedan << nombre;
+        // The killed one's four files and lock, the earlier release's four.
+        QCOMPARE(antes.size(), quedan.size() + 9);
+
+        if (restaurar) {
+            QCOMPARE(int(RespaldoBD::Restaurar(bak, error, &m_anterior)), int(Restauracion::Hecha));
+            if (motor == u"sqlite")
+                quedan << QFileInfo(m_anterior).fileName();
+        } else {
+            QVERIFY2(RespaldoBD::Respaldar(bak, error), qPrintable(error));
+        }
+        quedan.sort();
+        QCOMPARE(EnCarpeta(), quedan.join(u' '));
+    }
+    // The one in course goes when its own work ends.
+    for (const QString &nombre : std::as_const(deEnCurso))
+        QVERIFY(quedan.removeOne(nombre));
+    QCOMPARE(EnCarpeta(), quedan.join(u' '));
 }
 
 KANTELO_PRUEBA(tst_RespaldoBD)

@@ -6,7 +6,9 @@
 #include "core/db/RespaldoBD.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 #include <cstdio>
@@ -19,12 +21,18 @@ namespace {
 // to take the database's place.
 int Restaurar()
 {
-    if (!Zorvat::AbrirConexionBD(qEnvironmentVariable("KANTELO_BD_SERVIDOR"), QString(), QString(),
-                                 qEnvironmentVariable("KANTELO_BD_BASE")))
+    // The database in service, as a workstation's start names it.
+    ModEstandar::ServidorBD = qEnvironmentVariable("KANTELO_BD_SERVIDOR");
+    ModEstandar::BaseDatos = qEnvironmentVariable("KANTELO_BD_BASE");
+    if (!Zorvat::AbrirConexionBD(ModEstandar::ServidorBD, QString(), QString(), ModEstandar::BaseDatos))
         return 2;
-    RespaldoBD::AlCambiar = [] {
+    const bool espera = qEnvironmentVariableIsSet("KANTELO_ESPERA");
+    RespaldoBD::AlCambiar = [espera] {
         std::printf("cambio\n");
         std::fflush(stdout);
+        // Held there, with its copy open, until it is killed.
+        if (espera)
+            (void)std::getchar();
     };
     QString error;
     return RespaldoBD::Restaurar(qEnvironmentVariable("KANTELO_RESPALDO"), error) == RespaldoBD::Restauracion::Hecha
@@ -76,8 +84,10 @@ void tst_RestauracionCortada::cleanup()
 void tst_RestauracionCortada::enteraAntesODespues_data()
 {
     QTest::addColumn<int>("ronda");
+    QTest::addColumn<bool>("espera"); // the restore waits at the switch to be cut
     for (int i = 1; i <= 3; ++i)
-        QTest::newRow(qPrintable(u"ronda %1"_s.arg(i))) << i;
+        QTest::newRow(qPrintable(u"ronda %1"_s.arg(i))) << i << false;
+    QTest::newRow("cortada en el cambio") << 4 << true;
 }
 
 void tst_RestauracionCortada::enteraAntesODespues()
@@ -103,6 +113,9 @@ void tst_RestauracionCortada::enteraAntesODespues()
     entorno.insert(u"KANTELO_BD_SERVIDOR"_s, m_base.servidor);
     entorno.insert(u"KANTELO_BD_BASE"_s, m_base.baseDatos);
     entorno.insert(u"KANTELO_RESPALDO"_s, respaldo);
+    QFETCH(bool, espera);
+    if (espera)
+        entorno.insert(u"KANTELO_ESPERA"_s, u"1"_s);
     otro.setProcessEnvironment(entorno);
     otro.start(QCoreApplication::applicationFilePath(), {});
     QVERIFY(otro.waitForStarted());
@@ -115,9 +128,25 @@ void tst_RestauracionCortada::enteraAntesODespues()
     if (otro.state() != QProcess::NotRunning)
         QVERIFY(otro.waitForFinished(60000));
 
+    // It reached the switch: cut there, or done by the time the word came.
+    QVERIFY(otro.exitStatus() == QProcess::CrashExit || otro.exitCode() == 0);
+    QVERIFY(otro.canReadLine());
+
     QCOMPARE(Valor(u"PRAGMA integrity_check"_s).toString(), u"ok"_s);
     const QString ahora = Contenido();
     QVERIFY2(ahora == deRespaldo || ahora == enUso, qPrintable(ahora));
+
+    // Its scratch copy, a whole database, stays behind until the next start
+    // (or backup, or restore) takes it away.
+    const QDir carpeta(RespaldoBD::Carpeta());
+    const QStringList restos = {u".respaldo-*"_s};
+    const auto filtro = QDir::Files | QDir::Hidden | QDir::System;
+    if (espera) {
+        QCOMPARE(ahora, enUso);
+        QVERIFY(!carpeta.entryList(restos, filtro).filter(QRegularExpression(u"\\.tmp$"_s)).isEmpty());
+    }
+    RespaldoBD::LimpiarTemporales();
+    QCOMPARE(carpeta.entryList(restos, filtro), QStringList());
 }
 
 KANTELO_PRUEBA(tst_RestauracionCortada)

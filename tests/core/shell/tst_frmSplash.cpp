@@ -11,6 +11,7 @@
 #include "core/db/Consulta.h"
 #include "core/db/CrearBaseDeDatos.h"
 #include "core/db/PasosEsquema.h"
+#include "core/db/RespaldoBD.h"
 #include "core/shell/MIDZorvat.h"
 #include "core/shell/ModValidaAltaAtebInicio.h"
 #include "core/shell/Sesion.h"
@@ -19,11 +20,13 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QUuid>
 
 using namespace Qt::StringLiterals;
 
@@ -61,6 +64,7 @@ private Q_SLOTS:
     void caminoSinInternet();
     void caminoConInternet();
     void baseAnteriorSeMuda();
+    void restosDeRespaldoSeBorran();
 
 private:
     // A start-up window over a fresh database with its users, as the load
@@ -365,6 +369,27 @@ void tst_frmSplash::baseAnteriorSeMuda()
     QVERIFY(ModEstandar::ConexionPrincipal().databaseName().contains(u"/basedatos/VELDRANO.sqlite"_s));
     QVERIFY(!QFile::exists(datos.filePath(u"VELDRANO.sqlite"_s)));
     QCOMPARE(Valor(u"SELECT CONTRIBUYENTE FROM VARSIS"_s).toString(), u"ACME"_s);
+}
+
+// The scratch copy a restore cut short left (by an earlier release, with no
+// lock) goes at the start, journals and all; a file merely named like one
+// stays.
+void tst_frmSplash::restosDeRespaldoSeBorran()
+{
+    const QDir carpeta(RespaldoBD::Carpeta());
+    QVERIFY(carpeta.mkpath(u"."_s));
+    const QString resto = u".respaldo-"_s + QUuid::createUuid().toString(QUuid::Id128) + u".tmp"_s;
+    const QStringList parecido = {resto + u".bak"_s};
+    for (const QString &nombre : QStringList{resto, resto + u"-wal"_s, resto + u"-shm"_s} + parecido) {
+        QFile f(carpeta.filePath(nombre));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.write("x") == 1);
+    }
+    ModValidaAltaAteb::MostrarVentanaAlta = [](frmAlta &v) { v.reject(); };
+    MensajesGrabadora mensajes;
+    frmSplash splash;
+    splash.Form_Load();
+    QCOMPARE(carpeta.entryList(QDir::Files | QDir::Hidden | QDir::System), parecido);
 }
 
 KANTELO_PRUEBA(tst_frmSplash)
