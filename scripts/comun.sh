@@ -4,15 +4,17 @@
 KANTELO_RAIZ=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 
 # Debian packages the program needs to build and run (pg_dump and
-# pg_restore back up and restore a database on a PostgreSQL server).
-KANTELO_PAQUETES=(cmake ninja-build g++ pkg-config
+# pg_restore back up and restore a database on a PostgreSQL server). Every
+# build compiles with clang and links with mold when they are there, several
+# times quicker than g++ and ld here (clang uses g++'s standard library, and
+# g++ still builds everything where clang is missing).
+KANTELO_PAQUETES=(cmake ninja-build g++ clang mold pkg-config
     qt6-base-dev qt6-base-dev-tools libqt6sql6-sqlite libqt6sql6-psql libgl-dev
     libssl-dev libbenchmark-dev libxlsxwriter-dev libtiff-dev libzint-dev libfreexl-dev libzip-dev libqrencode-dev libsqlite3-dev libcurl4-openssl-dev libpq-dev zlib1g-dev
     fonts-liberation qt6-translations-l10n
     postgresql-client-15)
-# What the tests need on top; the tests' build (the ci preset) compiles with
-# clang and links with mold, several times quicker than g++ and gold here.
-KANTELO_PAQUETES_PRUEBAS=(clang mold postgresql-15 postgresql-contrib xmlsec1 unzip
+# What the tests need on top.
+KANTELO_PAQUETES_PRUEBAS=(postgresql-15 postgresql-contrib xmlsec1 unzip
     poppler-utils libtiff-tools unrtf zbar-tools xlsx2csv libxml2-utils xsltproc python3-xlwt sqlite3 python3-aiosmtpd)
 
 kantelo_instalar_paquetes() {
