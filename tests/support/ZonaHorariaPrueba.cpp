@@ -35,7 +35,7 @@ void ZonaHorariaPrueba::FilasCambioDeHorario()
     QTest::addColumn<QString>("impresa");
     const QList<std::tuple<const char *, QString, QString>> fechas = {
         {"hora saltada", u"2016-04-03 02:15:00"_s, u"2016-04-03T02:15:00"_s},
-        {"hora saltada con T", u"2016-04-03T02:59:59"_s, u"2016-04-03T02:59:59"_s},
+        {"inicio del salto", u"2016-04-03 02:00:00"_s, u"2016-04-03T02:00:00"_s},
         {"después del salto", u"2016-04-03 03:00:00"_s, u"2016-04-03T03:00:00"_s},
         {"hora repetida", u"2016-10-30 01:30:00"_s, u"2016-10-30T01:30:00"_s}};
     for (const QString &motor : BaseDePrueba::Motores())
