@@ -7,6 +7,7 @@
 #include "core/db/Consulta.h"
 #include "core/db/DatosCompartidos.h"
 #include "core/db/Dialecto.h"
+#include "core/db/Fechas.h"
 #include "core/db/Importes.h"
 #include "core/db/ModInventario.h"
 #include "core/db/Sentencias.h"
@@ -251,7 +252,7 @@ bool LeerMovimiento(const QString &almacen, const QString &concepto, qint32 movi
         return true;
     MovimientoLeido m;
     m.movimiento = q.Valor(0).toInt();
-    m.fecha = q.Valor(1).toDateTime();
+    m.fecha = ModEstandar::LeerFecha(q.Valor(1));
     m.concepto = q.Valor(2).toString().trimmed();
     m.almacen = q.Valor(3).toString().trimmed();
     m.observaciones = q.Valor(4).toString();

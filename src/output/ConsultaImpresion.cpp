@@ -5,13 +5,13 @@
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
 #include "core/db/Dialecto.h"
+#include "core/db/Fechas.h"
 #include "core/db/Importes.h"
 #include "core/db/SeriesDocumentos.h"
 #include "pac/ModTimbre.h"
 
 #include <QDateTime>
 #include <QHash>
-#include <QTimeZone>
 
 #include <algorithm>
 #include <array>
@@ -232,20 +232,12 @@ const Clase *ClasePresente(const FilasDocumento &filas)
 }
 
 // A date and time as the wall clock it holds, whatever zone the driver gave
-// it: the printed date is the document's own, as its CFDI says it. A text
-// (SQLite keeps one) reads as ISO, with a blank or a T.
+// it: the printed date is the document's own, as its CFDI says it. A value
+// that is no date stays as it is.
 QVariant Reloj(const QVariant &valor)
 {
-    if (valor.isNull())
-        return valor;
-    QDateTime f;
-    if (valor.typeId() == QMetaType::QString)
-        f = QDateTime::fromString(valor.toString().left(19).replace(u' ', u'T'), Qt::ISODate);
-    else if (valor.typeId() == QMetaType::QDateTime)
-        f = valor.toDateTime();
-    if (!f.isValid())
-        return valor;
-    return QDateTime(f.date(), f.time(), QTimeZone::utc());
+    const QDateTime f = ModEstandar::LeerFecha(valor);
+    return f.isValid() ? QVariant(f) : valor;
 }
 
 // The columns kept as wall-clock times, by table.

@@ -7,6 +7,7 @@
 #include "core/base/Formato.h"
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
+#include "core/db/Fechas.h"
 
 #include <initializer_list>
 #include <utility>
@@ -34,15 +35,10 @@ QString Texto(const Consulta &q, const char *columna)
     return v.isNull() ? QString() : v.toString();
 }
 
-// The document's date and time as the note prints it; SQLite keeps text.
+// The document's date and time as the note prints it.
 QString TextoFecha(const QVariant &valor)
 {
-    QDateTime fecha;
-    if (valor.typeId() == QMetaType::QDateTime || valor.typeId() == QMetaType::QDate)
-        fecha = valor.toDateTime();
-    else
-        fecha = QDateTime::fromString(valor.toString().trimmed().left(19).replace(u' ', u'T'), Qt::ISODate);
-    return fecha.isValid() ? Formato(fecha, u"dd/mm/yyyy hh:mm:ss"_s) : QString();
+    return Formato(ModEstandar::LeerFecha(valor), u"dd/mm/yyyy hh:mm:ss"_s);
 }
 
 // The first row's value of a one-column read; empty without a row.

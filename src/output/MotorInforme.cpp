@@ -5,6 +5,7 @@
 #include "MedidaTexto.h"
 
 #include "core/base/Formato.h"
+#include "core/db/Fechas.h"
 
 #include <QDateTime>
 
@@ -76,23 +77,16 @@ bool EsTipo(const QVariant &v, QMetaType tipo)
     return v.metaType() == tipo;
 }
 
-// A date of a row: the driver's date, or SQLite's text.
+// A date of a row: the driver's date, or SQLite's text, as the wall clock
+// it holds.
 std::optional<QDateTime> FechaDe(const QVariant &v)
 {
-    if (v.typeId() == QMetaType::QDateTime)
-        return v.toDateTime();
-    if (v.typeId() == QMetaType::QDate)
-        return QDateTime(v.toDate(), QTime(0, 0));
-    if (v.typeId() != QMetaType::QString)
+    if (v.typeId() != QMetaType::QDateTime && v.typeId() != QMetaType::QDate && v.typeId() != QMetaType::QString)
         return std::nullopt;
-    const QString t = v.toString().trimmed();
-    for (const char *forma : {"yyyy-MM-dd HH:mm:ss.zzz", "yyyy-MM-dd HH:mm:ss", "yyyy-MM-ddTHH:mm:ss.zzz",
-                              "yyyy-MM-ddTHH:mm:ss", "yyyy-MM-dd HH:mm", "yyyy-MM-dd"}) {
-        const QDateTime f = QDateTime::fromString(t, QString::fromLatin1(forma));
-        if (f.isValid())
-            return f;
-    }
-    return std::nullopt;
+    const QDateTime f = ModEstandar::LeerFecha(v);
+    if (!f.isValid())
+        return std::nullopt;
+    return f;
 }
 
 bool PatronNumerico(const QString &patron)

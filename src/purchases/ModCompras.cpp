@@ -2,6 +2,7 @@
 
 #include "core/db/BusquedaLike.h"
 #include "core/db/Consulta.h"
+#include "core/db/Fechas.h"
 #include "core/db/Importes.h"
 #include "output/OrigenDatos.h"
 
@@ -135,8 +136,8 @@ bool LeerRegistro(qint32 folio, std::optional<RegistroLeido> *leido, ErrorBD *er
     r.proveedor = q.Valor(2).toString().trimmed();
     r.almacen = q.Valor(3).toString().trimmed();
     r.folioFactura = q.Valor(4).toString();
-    r.fecha = q.Valor(5).toDateTime();
-    r.fechaFactura = q.Valor(6).toDateTime();
+    r.fecha = ModEstandar::LeerFecha(q.Valor(5));
+    r.fechaFactura = ModEstandar::LeerFecha(q.Valor(6));
     r.plazo = q.Valor(7).toInt();
     r.observaciones = q.Valor(8).toString();
     r.importe = ModEstandar::LeerImporte(q.Valor(9), EscalaDinero);

@@ -4,6 +4,7 @@
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
 #include "core/db/Dialecto.h"
+#include "core/db/Fechas.h"
 #include "core/db/Importes.h"
 #include "core/db/Sentencias.h"
 #include "core/db/Transaccion.h"
@@ -393,7 +394,7 @@ bool LeerDevolucion(qint32 folio, std::optional<DevolucionLeida> *leida, ErrorBD
     d.almacen = q.Valor(4).toString().trimmed();
     d.nombreAlmacen = q.Valor(5).toString();
     d.folioFactura = q.Valor(6).toString().trimmed();
-    d.fecha = q.Valor(7).toDateTime();
+    d.fecha = ModEstandar::LeerFecha(q.Valor(7));
     d.observaciones = q.Valor(8).toString().trimmed();
     d.importe = Leer(q.Valor(9));
     d.impuesto = Leer(q.Valor(10));
@@ -426,7 +427,7 @@ bool FilasDevolucion(qint32 folio, FilasInforme *filas, ErrorBD *error)
     while (q.Siguiente()) {
         QVariantList fila{q.Valor(0).toInt(),
                           q.Valor(1).toString().trimmed() == u"A"_s ? u"GENERADA"_s : u"CANCELADA"_s,
-                          q.Valor(2).toDateTime(), q.Valor(3).toString(), q.Valor(4).toString().trimmed()};
+                          ModEstandar::LeerFecha(q.Valor(2)), q.Valor(3).toString(), q.Valor(4).toString().trimmed()};
         for (int c = 5; c <= 10; ++c)
             fila << q.Valor(c).toString();
         fila << q.Valor(11).toInt() << q.Valor(12).toString().trimmed() << q.Valor(13).toString()

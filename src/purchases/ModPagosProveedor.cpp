@@ -6,6 +6,7 @@
 #include "core/db/Consulta.h"
 #include "core/db/DatosCompartidos.h"
 #include "core/db/Dialecto.h"
+#include "core/db/Fechas.h"
 #include "core/db/Importes.h"
 #include "core/db/Sentencias.h"
 #include "core/db/Transaccion.h"
@@ -233,7 +234,7 @@ bool LeerPago(qint32 folio, std::optional<PagoLeido> *leido, ErrorBD *error)
     p.status = q.Valor(0).toString().trimmed();
     p.folio = q.Valor(1).toInt();
     const qint32 proveedor = q.Valor(2).toInt();
-    p.fecha = q.Valor(3).toDateTime();
+    p.fecha = ModEstandar::LeerFecha(q.Valor(3));
     p.formaDePago = q.Valor(4).toString();
     p.observaciones = q.Valor(5).toString();
     p.total = Leer(q.Valor(6));
@@ -271,10 +272,10 @@ bool FilasPago(qint32 folio, FilasInforme *filas, ErrorBD *error)
     while (q.Siguiente()) {
         QVariantList fila{q.Valor(0).toInt(),
                           q.Valor(1).toString().trimmed() == u"A"_s ? u"GENERADA"_s : u"CANCELADA"_s,
-                          q.Valor(2).toInt(), q.Valor(3).toDateTime()};
+                          q.Valor(2).toInt(), ModEstandar::LeerFecha(q.Valor(3))};
         for (int c = 4; c <= 11; ++c)
             fila << q.Valor(c).toString();
-        fila << q.Valor(12).toInt() << q.Valor(13).toString().trimmed() << q.Valor(14).toDateTime()
+        fila << q.Valor(12).toInt() << q.Valor(13).toString().trimmed() << ModEstandar::LeerFecha(q.Valor(14))
              << numero(q.Valor(15)) << numero(q.Valor(16)) << numero(q.Valor(17)) << q.Valor(18).toString();
         filas->filas.append(fila);
     }

@@ -3,6 +3,7 @@
 #include "FabricaTerceros.h"
 #include "Pruebas.h"
 #include "TextoReferencia.h"
+#include "ZonaHorariaPrueba.h"
 
 #include "reports/ARREPDOC.h"
 #include "reports/ARREPDOCDETALLE.h"
@@ -37,6 +38,8 @@ private Q_SLOTS:
     void bandas();
     void detallado_data() { AgregarMotores(); }
     void detallado();
+    void fechaDeHoraSaltada_data() { AgregarMotores(); }
+    void fechaDeHoraSaltada();
 
 private:
     std::shared_ptr<ARREPDOC> Correr(const CriteriosVentas &c);
@@ -151,6 +154,26 @@ void tst_ARREPDOC::detallado()
     const QString diferencia =
         TextoReferencia::Comparar(*informe.Pages(), u"reports/referencias/ARREPDOCDETALLE.txt"_s);
     QVERIFY2(diferencia.isEmpty(), qPrintable(diferencia));
+}
+
+// A document stored in an hour the workstation's clock skipped lists its
+// day like the one stored in the hour after.
+void tst_ARREPDOC::fechaDeHoraSaltada()
+{
+    DatosCliente ana;
+    ana.nombre = u"ANA"_s;
+    const qint32 id = crearCliente(ana);
+    QVERIFY(DatosReportes::Documento(u"FACTURAS"_s, u"H"_s, 1, id, ana.nombre, u"2016-04-03 02:15:00"_s, u"10"_s, {}));
+    QVERIFY(DatosReportes::Documento(u"FACTURAS"_s, u"H"_s, 2, id, ana.nombre, u"2016-04-03 03:15:00"_s, u"20"_s, {}));
+    const ZonaHorariaPrueba zona(ZonaHorariaPrueba::MexicoCity);
+    const auto informe = Correr({.cliente = id});
+    QVERIFY(informe);
+    QStringList fechas;
+    for (const PaginaDocumento &p : informe->Pages()->paginas)
+        for (const ElementoDocumento &e : p.elementos)
+            if (e.control == u"Field7"_s)
+                fechas << e.texto;
+    QCOMPARE(fechas, (QStringList{u"04/03/2016"_s, u"04/03/2016"_s}));
 }
 
 #include "tst_ARREPDOC.moc"

@@ -9,6 +9,8 @@
 #include <QSqlError>
 #include <QSqlResult>
 
+#include <libpq-fe.h>
+
 #include <algorithm>
 #include <iterator>
 #include <utility>
@@ -279,6 +281,26 @@ bool Consulta::EjecutarFilas(const QList<QVariantList> &filas)
     }
     m_error = ErrorBD();
     return true;
+}
+
+// The driver reads a timestamp as a local time, and an hour the workstation's
+// clock skipped is none: its value is lost, though the server sent it whole.
+// The text is still in the driver's result, at the row the driver reads
+// (the only one it holds when reading forward in single rows).
+QVariant Consulta::TextoGuardado(const QVariant &leido, int columna) const
+{
+    const QSqlResult *resultado = m_activa->result();
+    if (columna < 0 || !resultado || m_db.driverName() != QLatin1String("QPSQL"))
+        return leido;
+    const QVariant h = resultado->handle();
+    if (!h.isValid() || (qstrcmp(h.typeName(), "pg_result*") != 0 && qstrcmp(h.typeName(), "PGresult*") != 0))
+        return leido;
+    const PGresult *filas = *static_cast<PGresult *const *>(h.constData());
+    const int fila = m_activa->isForwardOnly() ? 0 : m_activa->at();
+    if (!filas || fila < 0 || fila >= PQntuples(filas) || columna >= PQnfields(filas) ||
+        PQgetisnull(filas, fila, columna))
+        return leido;
+    return QString::fromUtf8(PQgetvalue(filas, fila, columna));
 }
 
 // A rolled-back save refuses every further statement of its connection.

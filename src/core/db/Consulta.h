@@ -2,8 +2,10 @@
 
 #include "core/base/ErrorBD.h"
 
+#include <QDateTime>
 #include <QSqlDatabase>
 #include <QSqlQuery>
+#include <QSqlRecord>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -48,8 +50,20 @@ public:
     // reported as Ejecutar reports it.
     [[nodiscard]] bool EjecutarFilas(const QList<QVariantList> &filas);
     bool Siguiente() { return m_activa->next(); }
-    QVariant Valor(int columna) const { return m_activa->value(columna); }
-    QVariant Valor(const QString &columna) const { return m_activa->value(columna); }
+    // A column of the current row. A date and time that PostgreSQL's driver
+    // could not place on the workstation's clock (an hour a change to summer
+    // time skipped there) comes back as the text stored, as SQLite gives
+    // every date, for ModEstandar::LeerFecha (core/db/Fechas.h) to read.
+    QVariant Valor(int columna) const
+    {
+        const QVariant v = m_activa->value(columna);
+        return FechaPerdida(v) ? TextoGuardado(v, columna) : v;
+    }
+    QVariant Valor(const QString &columna) const
+    {
+        const QVariant v = m_activa->value(columna);
+        return FechaPerdida(v) ? TextoGuardado(v, m_activa->record().indexOf(columna)) : v;
+    }
     const ErrorBD &Error() const { return m_error; }
     // The statement's failure into a caller's out-parameter (none when
     // nullptr); false, for the caller to return.
@@ -66,6 +80,11 @@ public:
     struct Sentencia;
 
 private:
+    static bool FechaPerdida(const QVariant &v)
+    {
+        return v.typeId() == QMetaType::QDateTime && !v.isNull() && !v.toDateTime().isValid();
+    }
+    QVariant TextoGuardado(const QVariant &leido, int columna) const;
     bool TransaccionTerminada();
     bool SinConexion();
     bool Fallar();

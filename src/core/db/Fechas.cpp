@@ -8,22 +8,16 @@ QDateTime LeerFecha(const QVariant &valor)
 {
     if (valor.isNull())
         return {};
-    if (valor.typeId() == QMetaType::QDateTime || valor.typeId() == QMetaType::QDate)
-        return valor.toDateTime();
-    return QDateTime::fromString(valor.toString().trimmed().left(19).replace(u' ', u'T'), Qt::ISODate);
-}
-
-QString TextoFechaLista(const QVariant &valor)
-{
-    if (valor.isNull())
-        return {};
-    const QString patron = QStringLiteral("dd/mm/yyyy hh:mm:ss");
-    if (valor.typeId() == QMetaType::QDateTime || valor.typeId() == QMetaType::QDate)
-        return Formato(valor.toDateTime(), patron);
-    // A stored text is written again as it stands, without the workstation's
-    // time zone: read as a local time, every row of a list went through the
-    // zone rules (the zone file looked at each time), and an hour that a
-    // change to summer time skipped came out another.
+    // A day alone is its midnight, which some zones skip too.
+    if (valor.typeId() == QMetaType::QDate)
+        return QDateTime(valor.toDate(), QTime(0, 0), Qt::UTC);
+    if (valor.typeId() == QMetaType::QDateTime) {
+        const QDateTime f = valor.toDateTime();
+        return f.isValid() ? QDateTime(f.date(), f.time(), Qt::UTC) : QDateTime();
+    }
+    // A stored text is taken apart as it stands: read as a local time, every
+    // row went through the zone rules (the zone file looked at each time),
+    // and an hour that a change to summer time skipped was no time at all.
     const QString texto = valor.toString().trimmed();
     const QDate dia = QDate::fromString(texto.left(10), Qt::ISODate);
     const bool separada = texto.size() > 10 && (texto.at(10) == u' ' || texto.at(10) == u'T');
@@ -31,8 +25,16 @@ QString TextoFechaLista(const QVariant &valor)
                        : separada         ? QTime::fromString(texto.mid(11, 8), Qt::ISODate)
                                           : QTime();
     if (!dia.isValid() || !hora.isValid())
-        return texto;
-    return Formato(QDateTime(dia, hora, Qt::UTC), patron);
+        return {};
+    return QDateTime(dia, hora, Qt::UTC);
+}
+
+QString TextoFechaLista(const QVariant &valor)
+{
+    if (valor.isNull())
+        return {};
+    const QDateTime fecha = LeerFecha(valor);
+    return fecha.isValid() ? Formato(fecha, QStringLiteral("dd/mm/yyyy hh:mm:ss")) : valor.toString().trimmed();
 }
 
 } // namespace ModEstandar

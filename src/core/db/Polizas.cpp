@@ -35,8 +35,14 @@ Resultado Leer(Consulta &consulta)
     Resultado resultado;
     resultado.ok = consulta.Ejecutar();
     resultado.error = consulta.Error();
-    while (resultado.ok && consulta.Siguiente())
-        resultado.filas.append(consulta.query().record());
+    while (resultado.ok && consulta.Siguiente()) {
+        // The values as Consulta reads them: a date the driver lost comes
+        // back as its text.
+        QSqlRecord fila = consulta.query().record();
+        for (int i = 0; i < fila.count(); ++i)
+            fila.setValue(i, consulta.Valor(i));
+        resultado.filas.append(fila);
+    }
     return resultado;
 }
 

@@ -3,6 +3,7 @@
 #include "ImpresoPagos40.h"
 
 #include "core/base/Formato.h"
+#include "core/db/Fechas.h"
 #include "output/InformeDocumento.h"
 
 #include <QDateTime>
@@ -42,11 +43,7 @@ void Largo(Dentro &dentro, const QString &nombre, int top)
 
 QString FechaPago(const QVariant &valor)
 {
-    if (valor.isNull())
-        return {};
-    QDateTime fecha = valor.toDateTime();
-    if (!fecha.isValid())
-        fecha = QDateTime::fromString(valor.toString().trimmed().replace(u' ', u'T'), Qt::ISODate);
+    const QDateTime fecha = ModEstandar::LeerFecha(valor);
     return fecha.isValid() ? Formato(fecha, u"yyyy-mm-ddTHH:MM:SS"_s) : valor.toString();
 }
 

@@ -6,6 +6,7 @@
 #include "core/base/Mensajes.h"
 #include "core/common/ErroresBD.h"
 #include "core/db/Consulta.h"
+#include "core/db/Fechas.h"
 #include "core/db/Importes.h"
 #include "doclines/GridDocumento.h"
 #include "doclines/ImpuestosTemporales.h"
@@ -49,7 +50,7 @@ bool LeerEncabezadoYLineas(qint32 folio, qint32 almacen, TicketImpreso &t, QStri
             sucursal = consulta.Valor(u"SUCURSAL"_s).toString().trimmed();
             t.almacen = consulta.Valor(u"ALMACEN"_s).toInt();
             t.folio = consulta.Valor(u"FOLIO"_s).toInt();
-            t.fecha = consulta.Valor(u"FECHA"_s).toDateTime();
+            t.fecha = ModEstandar::LeerFecha(consulta.Valor(u"FECHA"_s));
             t.idCliente = consulta.Valor(u"IDCLIENTE"_s).toString();
             t.total = ModEstandar::LeerImporte(consulta.Valor(u"TOTAL"_s), EscalaDinero);
             t.pago1 = ModEstandar::LeerImporte(consulta.Valor(u"PAGO1"_s), EscalaDinero);

@@ -7,6 +7,7 @@
 #include "core/base/TeclaEsc.h"
 #include "core/common/ErroresBD.h"
 #include "core/db/Consulta.h"
+#include "core/db/Fechas.h"
 #include "core/shell/ModVentanas.h"
 #include "core/ui/CajaCliente.h"
 #include "doclines/AnfitrionDocumento.h"
@@ -249,7 +250,7 @@ void FrmGridCotizaciones::LlenarGridDocumentos(const ConsultaBusqueda &consulta)
         for (int c = 0; c < EncabezadosBusqueda().size(); ++c) {
             const QVariant v = q.Valor(c);
             celdas << (v.isNull() ? QString()
-                       : c == 3   ? v.toDateTime().toString(u"dd/MM/yyyy hh:mm:ss"_s)
+                       : c == 3   ? ModEstandar::TextoFechaLista(v)
                                   : v.toString());
         }
         filas << celdas;

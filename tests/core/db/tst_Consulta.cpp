@@ -1,8 +1,10 @@
 #include "BaseDePrueba.h"
 #include "Pruebas.h"
+#include "ZonaHorariaPrueba.h"
 
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
+#include "core/db/Fechas.h"
 #include "core/db/Transaccion.h"
 
 #include <QSqlRecord>
@@ -45,6 +47,8 @@ private Q_SLOTS:
     void sinCaracterNulo();
     void sinConexion_data();
     void sinConexion();
+    void fechaDeHoraSaltada_data() { AgregarMotores(); }
+    void fechaDeHoraSaltada();
 
 private:
     BaseDePrueba m_base;
@@ -368,4 +372,21 @@ void tst_Consulta::sinConexion()
 }
 
 KANTELO_PRUEBA(tst_Consulta)
+// A date and time the workstation's clock skipped reads as stored, by
+// position and by name, on both engines; the hour after it and NULL as ever.
+void tst_Consulta::fechaDeHoraSaltada()
+{
+    QVERIFY(Ejecutar(u"CREATE TABLE FECHASPRUEBA (CLAVE int, FECHA timestamp)"_s));
+    Consulta alta(u"INSERT INTO FECHASPRUEBA (CLAVE, FECHA) VALUES (?, ?)"_s);
+    QVERIFY(alta.EjecutarFilas({{1, u"2016-04-03 02:15:00"_s}, {2, u"2016-04-03 03:15:00"_s}, {3, QVariant()}}));
+    const ZonaHorariaPrueba zona(ZonaHorariaPrueba::MexicoCity);
+    Consulta q(u"SELECT CLAVE, FECHA FROM FECHASPRUEBA ORDER BY CLAVE"_s);
+    QVERIFY(q.Ejecutar());
+    QStringList leidas;
+    while (q.Siguiente())
+        leidas << ModEstandar::TextoFechaLista(q.Valor(1)) + u'|' + ModEstandar::TextoFechaLista(q.Valor(u"FECHA"_s));
+    QCOMPARE(leidas, (QStringList{u"03/04/2016 02:15:00|03/04/2016 02:15:00"_s,
+                                  u"03/04/2016 03:15:00|03/04/2016 03:15:00"_s, u"|"_s}));
+}
+
 #include "tst_Consulta.moc"

@@ -1,10 +1,9 @@
 #include "Pruebas.h"
+#include "ZonaHorariaPrueba.h"
 
 #include "core/db/Fechas.h"
 
 #include <QTest>
-
-#include <ctime>
 
 using namespace Qt::StringLiterals;
 
@@ -47,21 +46,15 @@ void tst_Fechas::textoFechaLista()
 }
 
 // An hour the change to summer time skipped on the workstation's zone is
-// listed as it was stored, not moved.
+// listed and read as it was stored, not moved.
 void tst_Fechas::horaDeCambioDeHorario()
 {
-    const QByteArray antes = qgetenv("TZ");
-    const bool habia = qEnvironmentVariableIsSet("TZ");
-    qputenv("TZ", "America/Mexico_City");
-    tzset();
+    const ZonaHorariaPrueba zona(ZonaHorariaPrueba::MexicoCity);
     // Mexico City went from 02:00 to 03:00 on 5 April 2015.
-    const QString texto = ModEstandar::TextoFechaLista(u"2015-04-05 02:30:00"_s);
-    if (habia)
-        qputenv("TZ", antes);
-    else
-        qunsetenv("TZ");
-    tzset();
-    QCOMPARE(texto, u"05/04/2015 02:30:00"_s);
+    QCOMPARE(ModEstandar::TextoFechaLista(u"2015-04-05 02:30:00"_s), u"05/04/2015 02:30:00"_s);
+    const QDateTime leida = ModEstandar::LeerFecha(u"2015-04-05 02:30:00"_s);
+    QCOMPARE(leida.date(), QDate(2015, 4, 5));
+    QCOMPARE(leida.time(), QTime(2, 30));
 }
 
 #include "tst_Fechas.moc"

@@ -6,6 +6,7 @@
 #include "ImpresionRegistrada.h"
 #include "Impreso33Prueba.h"
 #include "Pruebas.h"
+#include "ZonaHorariaPrueba.h"
 
 #include "printouts/cfdi33/ArFactura33.h"
 
@@ -75,6 +76,8 @@ private Q_SLOTS:
     void paginas();
     void marcaCancelada_data();
     void marcaCancelada();
+    void fechaEmisionComoGuardada_data();
+    void fechaEmisionComoGuardada();
 
 private:
     // Prints the stored invoice through the driver with its version.
@@ -233,6 +236,33 @@ void tst_ArFactura33::marcaCancelada()
     QCOMPARE(g_creado->Pages()->marcaDeAgua.isNull(), cancelada == 0);
     if (cancelada)
         QCOMPARE(g_creado->Pages()->marcaDeAgua, InformeDocumento::MarcaCancelada());
+}
+
+void tst_ArFactura33::fechaEmisionComoGuardada_data()
+{
+    ZonaHorariaPrueba::FilasCambioDeHorario();
+}
+
+// The issue date prints as the invoice stored it on a workstation whose
+// clock skipped or repeated that hour.
+void tst_ArFactura33::fechaEmisionComoGuardada()
+{
+    QFETCH(QString, guardada);
+    QFETCH(QString, impresa);
+    FabricaCfdi33::Documento d = FabricaCfdi33::Factura();
+    d.fecha = guardada;
+    QVERIFY(FabricaCfdi33::Insertar(d));
+    QVERIFY(Impreso33Prueba::Timbrar(d));
+    const ZonaHorariaPrueba zona(ZonaHorariaPrueba::MexicoCity);
+    ErrorBD error;
+    QVERIFY2(Imprimir(d, 1, error), qPrintable(error.descripcion()));
+    QVERIFY(g_creado && g_creado->Pages());
+    QStringList fechas;
+    for (const PaginaDocumento &p : g_creado->Pages()->paginas)
+        for (const ElementoDocumento &e : p.elementos)
+            if (e.control == u"Field11"_s)
+                fechas << e.texto;
+    QCOMPARE(fechas, QStringList{impresa});
 }
 
 #include "tst_ArFactura33.moc"

@@ -4,6 +4,7 @@
 #include "FabricaCfdi.h"
 #include "FilasFactura40Prueba.h"
 #include "Pruebas.h"
+#include "ZonaHorariaPrueba.h"
 
 #include "printouts/cfdi40/ArFactura40.h"
 
@@ -125,6 +126,8 @@ private Q_SLOTS:
     void rotulosEnteros();
     void encabezado_data();
     void encabezado();
+    void fechaEmisionComoGuardada_data();
+    void fechaEmisionComoGuardada();
     void paginas_data();
     void paginas();
     void lineas_data();
@@ -365,6 +368,26 @@ void tst_ArFactura40::encabezado()
     QVERIFY(informe);
     QCOMPARE(Propiedades(*informe, esperado), esperado);
     QCOMPARE(informe->TipoDeComprobante, d.tipo);
+}
+
+void tst_ArFactura40::fechaEmisionComoGuardada_data()
+{
+    ZonaHorariaPrueba::FilasCambioDeHorario();
+}
+
+// The issue date prints as the invoice stored it on a workstation whose
+// clock skipped or repeated that hour, read and printed there.
+void tst_ArFactura40::fechaEmisionComoGuardada()
+{
+    QFETCH(QString, guardada);
+    QFETCH(QString, impresa);
+    FabricaCfdi::Documento d;
+    d.fecha = guardada;
+    QVERIFY(Insertar(d));
+    const ZonaHorariaPrueba zona(ZonaHorariaPrueba::MexicoCity);
+    const auto informe = Correr(d);
+    QVERIFY(informe);
+    QCOMPARE(Propiedad(*informe, u"Field11"_s, u"Impreso"_s), impresa);
 }
 
 void tst_ArFactura40::paginas_data()
