@@ -64,7 +64,9 @@ void TemporalRespaldo::Borrar() const
 
 void TemporalRespaldo::Limpiar(const QString &carpeta)
 {
-    static const QRegularExpression nombre(
+    // Not a static: nothing of it is left for the program's exit to undo,
+    // and it is made once per start, backup or restore.
+    const QRegularExpression nombre(
         u"^\\.respaldo-([0-9a-f]{32})\\.tmp(?:-journal|-wal|-shm|\\.lock)?$"_s);
     const QDir dir(carpeta);
     QSet<QString> vistos;
