@@ -7,6 +7,7 @@
 #include "core/base/Dialogos.h"
 #include "core/base/Mensajes.h"
 #include "core/common/ErroresBD.h"
+#include "core/db/ClasesDocumento.h"
 #include "core/db/Consulta.h"
 #include "core/db/SeriesDocumentos.h"
 #include "output/Reporte.h"
@@ -20,31 +21,7 @@ namespace Mod_Helper_CFDI40 {
 
 namespace {
 
-struct Clase {
-    const char *tipo;
-    const char *tabla;
-    // The note driver's kind (1 credit, 2 debit, 3 discount note); 0 for
-    // an invoice or a receipt.
-    qint16 tipoNota;
-    // Debit and discount notes were issued under the 3.x versions only: no
-    // 4.0 writer, stamp or layout knows them.
-    bool soloAnteriores;
-};
-
-// The kinds the browsers pass, compared exactly; the tables come only from
-// here.
-const Clase *ClaseDe(const QString &tipo)
-{
-    static const Clase clases[] = {{"FACTURA", "FACTURAS", 0, false},
-                                   {"NOTA", "NOTASCRED", 1, false},
-                                   {"PAGO", "PAGOS_FAC", 0, false},
-                                   {"NOTACARGO", "NOTASCARGO", 2, true},
-                                   {"NOTADESCUENTO", "NOTASDESC", 3, true}};
-    for (const Clase &c : clases)
-        if (tipo == QLatin1String(c.tipo))
-            return &c;
-    return nullptr;
-}
+using ClasesDocumento::Clase;
 
 // What the browsers' commands read of a document before they act.
 struct Estado {
@@ -212,7 +189,7 @@ bool EscribirVersion(const Clase &clase, const QString &serie, qint32 folio, con
 
 void VisualizarCFDI(const QString &serie, qint32 folio, const QString &tipo, QWidget *padre)
 {
-    const Clase *clase = ClaseDe(tipo);
+    const Clase *clase = ClasesDocumento::DeTipo(tipo);
     Estado estado;
     if (!clase || !Preparar(*clase, serie, folio, estado, padre))
         return;
@@ -221,7 +198,7 @@ void VisualizarCFDI(const QString &serie, qint32 folio, const QString &tipo, QWi
 
 void GeneraDuplicadoXML(const QString &serie, qint32 folio, const QString &tipo, QWidget *padre)
 {
-    const Clase *clase = ClaseDe(tipo);
+    const Clase *clase = ClasesDocumento::DeTipo(tipo);
     Estado estado;
     if (!clase || !Preparar(*clase, serie, folio, estado, padre))
         return;

@@ -1,6 +1,7 @@
 #include "BusquedaDocumentos.h"
 
 #include "core/base/Formato.h"
+#include "core/db/ClasesDocumento.h"
 #include "core/db/Consulta.h"
 #include "core/db/Fechas.h"
 
@@ -178,48 +179,21 @@ bool TablaDeSerie(const QString &serie, QString &actual, ErrorBD &error)
     return true;
 }
 
-namespace {
-
-struct Clase {
-    const char *tabla;
-    const char *tipo;
-    // As the clerk calls it, after "es una".
-    const char *nombre;
-    bool seCancela;
-};
-
-const Clase *ClaseDe(const QString &tabla)
-{
-    static const Clase clases[] = {
-        {"FACTURAS", "FACTURA", "Factura", true},
-        {"NOTASCRED", "NOTA", "Nota de Crédito", true},
-        {"NOTASCARGO", "NOTACARGO", "Nota de Cargo", false},
-        {"NOTASDESC", "NOTADESCUENTO", "Nota de Descuento", false},
-        {"PAGOS_FAC", "PAGO", "Recepción de Pago", true},
-    };
-    for (const Clase &c : clases)
-        if (tabla == QLatin1String(c.tabla))
-            return &c;
-    return nullptr;
-}
-
-} // namespace
-
 QString TipoDeTabla(const QString &tabla)
 {
-    const Clase *c = ClaseDe(tabla);
+    const ClasesDocumento::Clase *c = ClasesDocumento::DeTabla(tabla);
     return c ? QLatin1String(c->tipo) : u"FACTURA"_s;
 }
 
 bool SeCancela(const QString &tabla)
 {
-    const Clase *c = ClaseDe(tabla);
-    return !c || c->seCancela;
+    const ClasesDocumento::Clase *c = ClasesDocumento::DeTabla(tabla);
+    return !c || !c->soloAnteriores;
 }
 
 QString MensajeSinCancelacion(const QString &tabla, const QString &serie, qint32 folio)
 {
-    const Clase *c = ClaseDe(tabla);
+    const ClasesDocumento::Clase *c = ClasesDocumento::DeTabla(tabla);
     return u"El Documento con Serie "_s + serie + u" y Folio "_s + QString::number(folio) + u" es una "_s +
            (c ? QString::fromUtf8(c->nombre) : tabla) + u" y no puede ser Cancelado desde este módulo."_s;
 }
