@@ -44,6 +44,8 @@ const QString Contexto = u"frmArticulos"_s;
 const QString TituloImpuesto = u"ZORVATCFDI"_s;
 const QString &PatronTasa = Mod_Consulta_Catalogos_33::PatronTasa;
 const QString PatronPrecio = u"$#,###,##0.00##"_s;
+// What a description may hold; its column leaves a margin above it.
+constexpr int LargoDescripcion = 1400;
 const QString &Rango = Mod_Consulta_Catalogos_33::TasaRango;
 
 void Tab(QWidget *control, int posicion)
@@ -149,6 +151,7 @@ frmArticulos::frmArticulos(QWidget *parent)
     Etiqueta(this, "lblDescripcion", u"Descripción:"_s, RectTwips(120, 1680, 1600, 285));
     txtDescripcion = Nuevo<QPlainTextEdit>(this, "txtDescripcion", RectTwips(1800, 1680, 5200, 700), 8);
     FiltroTeclas::Instalar(txtDescripcion, ModEstandar::SoloCaracteresValidos, FiltroTeclas::Mayusculas::Si);
+    Controles::LimitarLargo(txtDescripcion, LargoDescripcion);
 
     fraDescuento = Colocar<QGroupBox>(this, "fraDescuento", u"Descuento"_s, RectTwips(7100, 1680, 4400, 700));
     Tab(fraDescuento, 9);
@@ -384,10 +387,28 @@ bool frmArticulos::LlenarCombosImpuestos()
                 u"LlenarComboImpuesto"_s, false) ||
         !llenar(txtTipoFactor, u"SELECT C_TIPOFACTOR FROM CAT_TIPOFACTOR ORDER BY C_TIPOFACTOR"_s,
                 u"LlenarComboTipoFactor"_s, false) ||
+        !LlenarTasasAlCargar() ||
         !llenar(txtObjetoImp, u"SELECT C_OBJETOIMP, DESCRIPCION FROM CAT_OBJETOIMP ORDER BY C_OBJETOIMP"_s,
                 u"LlenarComboObjetoImp"_s, true))
         return false;
     txtObjetoImp->setCurrentIndex(txtObjetoImp->count() >= 2 ? 1 : -1);
+    return true;
+}
+
+// Before a tax and a factor are chosen the list offers every rate of the
+// catalog, ranges by their top, so that a stored fixed rate is found there.
+bool frmArticulos::LlenarTasasAlCargar()
+{
+    Consulta q(u"SELECT C_TASAOCUOTA_VALORMAXIMO FROM CAT_TASAOCUOTA ORDER BY IMPUESTO"_s);
+    q.NumerosExactos();
+    if (!q.Ejecutar()) {
+        Reportar(this, u"LlenarComboTasaOCuota"_s, q.Error());
+        return false;
+    }
+    const QSignalBlocker bloqueo(txtTasaOCuota);
+    while (q.Siguiente())
+        txtTasaOCuota->addItem(Formato(ModEstandar::LeerImporte(q.Valor(0), 6), PatronTasa));
+    txtTasaOCuota->setCurrentIndex(-1);
     return true;
 }
 
@@ -800,7 +821,7 @@ bool frmArticulos::Comprobar(DatosArticulo *d)
     d->id = m_clave;
     d->objetoImp = objeto;
     d->articulo = txtArticulo->text().trimmed();
-    d->descripcion = txtDescripcion->toPlainText().left(1400);
+    d->descripcion = txtDescripcion->toPlainText().left(LargoDescripcion);
     d->unidad = cmbUnidad->currentText();
     for (int i = 0; i < 6; ++i)
         d->precios[i] = tdbPrecios[i]->Valor();

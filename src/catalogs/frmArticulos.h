@@ -108,6 +108,7 @@ private:
     void ConstruirImpuestos();
     bool Form_Load();
     bool LlenarCombosImpuestos();
+    bool LlenarTasasAlCargar();
     bool MostrarArticulo();
     void Form_Activate();
     bool AplicarGuardada(CajaCatalogo *caja, qint32 clave, const QString &noExiste);

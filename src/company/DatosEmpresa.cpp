@@ -339,6 +339,26 @@ std::optional<Empresa> Leer(ErrorBD *error)
     return d;
 }
 
+std::optional<ImagenRechazada> PrimeraImagenRechazada(const Empresa &datos, const Archivos &archivos)
+{
+    const Imagen imagenes[] = {
+        {datos.logotipo, archivos.rutaLogo, u"La Ruta Especificada en el Logotipo No es Correcta",
+         u"Logotipo de Imagen"},
+        {datos.tPromociones, archivos.rutaPromociones,
+         u"La Ruta Especificada en la Imagen Promociones No es Correcta", u"Imagen para Promociones"},
+        {datos.tCupones, archivos.rutaCupones, u"La Ruta Especificada en la Imagen Cupones No es Correcta",
+         u"Imagen para Cupones"},
+    };
+    for (int i = 0; i < int(std::size(imagenes)); ++i) {
+        const Imagen &imagen = imagenes[i];
+        if (imagen.nombre.trimmed().isEmpty())
+            continue;
+        if (!NombreSimple(imagen.nombre) || imagen.ruta.isEmpty() || !QFileInfo(imagen.ruta).isFile())
+            return ImagenRechazada{i, QString::fromUtf16(imagen.texto), QString::fromUtf16(imagen.titulo)};
+    }
+    return std::nullopt;
+}
+
 Resultado Guardar(QWidget *ventana, const Empresa &datos, const Archivos &archivos, Modo modo,
                   const PrimeraSucursal &sucursal)
 {
@@ -361,22 +381,9 @@ Resultado Guardar(QWidget *ventana, const Empresa &datos, const Archivos &archiv
                                               QFileInfo(rutaKey).absoluteFilePath(), datos.password))
         return Resultado::Rechazada;
 
-    const Imagen imagenes[] = {
-        {datos.logotipo, archivos.rutaLogo, u"La Ruta Especificada en el Logotipo No es Correcta",
-         u"Logotipo de Imagen"},
-        {datos.tPromociones, archivos.rutaPromociones,
-         u"La Ruta Especificada en la Imagen Promociones No es Correcta", u"Imagen para Promociones"},
-        {datos.tCupones, archivos.rutaCupones, u"La Ruta Especificada en la Imagen Cupones No es Correcta",
-         u"Imagen para Cupones"},
-    };
-    for (const Imagen &imagen : imagenes) {
-        if (imagen.nombre.trimmed().isEmpty())
-            continue;
-        if (!NombreSimple(imagen.nombre) || imagen.ruta.isEmpty() || !QFileInfo(imagen.ruta).isFile()) {
-            Mensajes::Mostrar(QString::fromUtf16(imagen.texto), Mensajes::Icono::Exclamacion,
-                              Mensajes::Botones::Aceptar, QString::fromUtf16(imagen.titulo));
-            return Resultado::Rechazada;
-        }
+    if (const std::optional<ImagenRechazada> rechazo = PrimeraImagenRechazada(datos, archivos)) {
+        Mensajes::Mostrar(rechazo->texto, Mensajes::Icono::Exclamacion, Mensajes::Botones::Aceptar, rechazo->titulo);
+        return Resultado::Rechazada;
     }
 
     std::vector<Entrante> entrantes;

@@ -59,22 +59,6 @@ template <class Control> Control *Poner(QWidget *padre, const QString &nombre, c
     return control;
 }
 
-// A multi-line box holds no more than its column takes.
-void Limitar(QPlainTextEdit *caja, int largo)
-{
-    QObject::connect(caja, &QPlainTextEdit::textChanged, caja, [caja, largo] {
-        const QString texto = caja->toPlainText();
-        if (texto.size() <= largo)
-            return;
-        QTextCursor cursor = caja->textCursor();
-        const int posicion = std::min(cursor.position(), largo);
-        caja->setPlainText(texto.left(largo));
-        cursor = caja->textCursor();
-        cursor.setPosition(posicion);
-        caja->setTextCursor(cursor);
-    });
-}
-
 void Habilitar(const QList<QWidget *> &controles, bool habilitar)
 {
     for (QWidget *control : controles)
@@ -275,7 +259,7 @@ struct Columna {
             caja->setLineWrapMode(QPlainTextEdit::NoWrap);
         }
         if (largo)
-            Limitar(caja, largo);
+            Controles::LimitarLargo(caja, largo);
         if (filtro)
             FiltroTeclas::Instalar(caja, std::move(filtro), M::Si);
         y += alto + 60;
@@ -1078,6 +1062,18 @@ void frmEmpresasuc::CmdGuardar_Click()
     sucursal.serieTraslado = txtSerieTraslado->text();
     sucursal.iva = TDBNImpuesto->value();
     sucursal.regimen = txtRegimen->text();
+
+    // The boxes of the images tell which one cannot be used; those before it,
+    // and all when none is refused, are painted white again.
+    QLineEdit *const cajasImagen[] = {txtlogo, txtPromociones, txtCupones};
+    const std::optional<DatosEmpresa::ImagenRechazada> rechazo = DatosEmpresa::PrimeraImagenRechazada(d, archivos);
+    for (int i = 0; i < (rechazo ? rechazo->indice : int(std::size(cajasImagen))); ++i)
+        if (!cajasImagen[i]->text().trimmed().isEmpty())
+            MarcasCaja::Pintar(cajasImagen[i], MarcasCaja::Blanco);
+    if (rechazo) {
+        ModEstandar::RechazarCaja(cajasImagen[rechazo->indice], rechazo->texto, rechazo->titulo);
+        return;
+    }
 
     const auto modo = opcion == 1 ? DatosEmpresa::Modo::PrimeraVez : DatosEmpresa::Modo::Actualizar;
     if (modo == DatosEmpresa::Modo::PrimeraVez)

@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QObject>
+#include <QPointer>
 #include <QSaveFile>
 #include <QString>
 #include <QUrl>
@@ -61,7 +62,10 @@ private:
     void Leer();
     void GuardarArchivoDescargado();
 
-    QNetworkReply *m_respuesta;
+    // The manager deletes its replies before its other children when the
+    // program ends: a download still in flight is gone by the time its
+    // handler goes.
+    QPointer<QNetworkReply> m_respuesta;
     QString m_archivo;
     QSaveFile m_destino;
     qint64 m_limite;

@@ -12,7 +12,9 @@
 #include "core/ui/CajaCatalogo.h"
 #include "output/VisorReporte.h"
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QTableWidget>
 #include <QTest>
+#include <QTextCursor>
 #include <QToolButton>
 
 using namespace Qt::StringLiterals;
@@ -71,6 +74,10 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
+    void tasasAlCargar_data() { AgregarMotores(); }
+    void tasasAlCargar();
+    void descripcionLimitada_data() { AgregarMotores(); }
+    void descripcionLimitada();
     void rangoDeTasa_data() { AgregarMotores(); }
     void rangoDeTasa();
     void filasDeImpuestos_data() { AgregarMotores(); }
@@ -159,6 +166,35 @@ void tst_frmArticulos::AgregarImpuesto(const QString &tipo, const QString &impue
     if (!tasa.isEmpty())
         Elegir(m_ventana->txtTasaOCuota, tasa);
     QTest::mouseClick(m_ventana->cmdAgregaImpuesto, Qt::LeftButton);
+}
+
+void tst_frmArticulos::tasasAlCargar()
+{
+    QVERIFY(Abrir(ReglasArticulo::Agregar));
+    // Every rate of the catalog, ranges by their top, before a tax is chosen.
+    QComboBox *tasas = m_ventana->txtTasaOCuota;
+    QCOMPARE(tasas->count(), ValorEntero(u"SELECT COUNT(*) FROM CAT_TASAOCUOTA"_s));
+    QVERIFY(tasas->count() > 1);
+    for (const QString &tasa : {u"0.160000"_s, u"0.080000"_s})
+        QVERIFY2(tasas->findText(tasa) >= 0, qPrintable(tasa));
+    QCOMPARE(tasas->currentIndex(), -1);
+}
+
+void tst_frmArticulos::descripcionLimitada()
+{
+    QVERIFY(Abrir(ReglasArticulo::Agregar));
+    QPlainTextEdit *descripcion = m_ventana->txtDescripcion;
+    Teclear(descripcion, QString(1500, u'a'));
+    QCOMPARE(descripcion->toPlainText(), QString(1400, u'A'));
+
+    // Pasted into the middle: the box still ends at 1,400.
+    descripcion->clear();
+    Teclear(descripcion, u"inicio"_s);
+    QApplication::clipboard()->setText(QString(1500, u'B'));
+    descripcion->moveCursor(QTextCursor::Start);
+    descripcion->paste();
+    QCOMPARE(descripcion->toPlainText().size(), 1400);
+    QVERIFY(descripcion->toPlainText().startsWith(QString(1399, u'B')));
 }
 
 void tst_frmArticulos::rangoDeTasa()

@@ -547,7 +547,11 @@ void tst_frmEmpresasuc::comprobaciones_data()
          QString()},
         {"usuario de correo vacio", {u"Kantelo | El campo UsuarioCorreo es requerido"_s}, u"txtUsuarioCorreo"_s},
         {"leyenda vacia", {u"Kantelo | El campo Servicio es requerido"_s}, u"txtServicio"_s},
-        {"logotipo ausente", {u"Logotipo de Imagen | La Ruta Especificada en el Logotipo No es Correcta"_s}, QString()},
+        {"logotipo ausente", {u"Logotipo de Imagen | La Ruta Especificada en el Logotipo No es Correcta"_s}, u"txtlogo"_s},
+        // The good logo before it is painted white again.
+        {"promociones ausentes",
+         {u"Imagen para Promociones | La Ruta Especificada en la Imagen Promociones No es Correcta"_s},
+         u"txtPromociones"_s},
     };
     for (const QString &motor : BaseDePrueba::Motores())
         for (const auto &c : casos)
@@ -605,6 +609,14 @@ void tst_frmEmpresasuc::comprobaciones()
         v.chckAutenticacion->setChecked(true);
     } else if (caso == u"leyenda vacia") {
         v.chckServicio->setChecked(true);
+    } else if (caso == u"promociones ausentes") {
+        v.Chcklogo->setChecked(true);
+        GuionArchivos guion;
+        guion.archivos << F::CerSAT();
+        v.CmdBuscarLogo->click();
+        MarcasCaja::Pintar(v.txtlogo, MarcasCaja::Faltante);
+        v.chckPromociones->setChecked(true);
+        v.txtPromociones->setText(u"falta.png"_s);
     }
     QString antes = Valor(u"SELECT EMPRESA || CP || COALESCE(CONTRAS, '') FROM VARSIS"_s).toString();
     MensajesGrabadora mensajes;
@@ -618,6 +630,8 @@ void tst_frmEmpresasuc::comprobaciones()
         if (marcada->isEnabled())
             QCOMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), enfocada);
     }
+    if (caso == u"promociones ausentes")
+        QCOMPARE(Color(v.txtlogo), u"blanco"_s);
     QCOMPARE(Valor(u"SELECT EMPRESA || CP || COALESCE(CONTRAS, '') FROM VARSIS"_s).toString(), antes);
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM VARSIS WHERE QUIEN IS NOT NULL"_s), 0);
 }

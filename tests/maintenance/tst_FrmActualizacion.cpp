@@ -13,11 +13,14 @@
 #include "maintenance/FrmActualizacion.h"
 #include "maintenance/Mod_Actualizaciones.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -52,6 +55,24 @@ ServidorFalso::Respuesta Archivo(const QByteArray &cuerpo, int estado = 200)
     return r;
 }
 
+// A program that ends while a download is still on its way: the request has
+// reached the server, which never answers.
+int SalirConDescarga()
+{
+    ServidorFalso servidor;
+    if (!servidor.Iniciar())
+        return 2;
+    servidor.Retener();
+    const CarpetaDatosPrueba datos;
+    if (!DescargarArchivo(QUrl(servidor.Direccion() + u"/exes/"_s + ArchivoActualizador), ArchivoActualizador))
+        return 3;
+    const QDeadlineTimer limite(60000);
+    while (servidor.Peticiones().isEmpty() && !limite.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    return servidor.Peticiones().isEmpty() || DescargasEnCurso() != 1 ? 4 : 0;
+}
+const int procesoSalir = Pruebas::RegistrarProceso("tst_FrmActualizacion.SalirConDescarga", SalirConDescarga);
+
 } // namespace
 
 // The updater's download on a local server and the update window: only a
@@ -79,6 +100,8 @@ private Q_SLOTS:
     void direccionManual();
     void disposicionYCierre_data();
     void disposicionYCierre();
+    void salirConDescargaEnCurso_data() { AgregarMotores(); }
+    void salirConDescargaEnCurso();
 
 private:
     // Downloads both files as the check starts them, and waits for them.
@@ -361,6 +384,23 @@ void tst_FrmActualizacion::disposicionYCierre()
     // The close box ends the program.
     ventana.close();
     QVERIFY(ModEstandar::ProcesoTerminado);
+}
+
+void tst_FrmActualizacion::salirConDescargaEnCurso()
+{
+    QProcess programa;
+    QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
+    entorno.insert(u"KANTELO_PROCESO"_s, u"tst_FrmActualizacion.SalirConDescarga"_s);
+    // Freed memory filled with garbage: a use after free at the exit shows
+    // every time, not only when the allocator happened to reuse the block.
+    entorno.insert(u"MALLOC_PERTURB_"_s, u"165"_s);
+    entorno.insert(u"QTEST_DISABLE_STACK_DUMP"_s, u"1"_s);
+    programa.setProcessEnvironment(entorno);
+    programa.start(QCoreApplication::applicationFilePath(), {});
+    QVERIFY(programa.waitForFinished(120000));
+    const QByteArray errores = programa.readAllStandardError();
+    QVERIFY2(programa.exitStatus() == QProcess::NormalExit, errores.constData());
+    QCOMPARE(programa.exitCode(), 0);
 }
 
 KANTELO_PRUEBA(tst_FrmActualizacion)

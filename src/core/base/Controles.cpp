@@ -7,8 +7,10 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 
+#include <algorithm>
 #include <utility>
 
 namespace Controles {
@@ -119,6 +121,21 @@ QPushButton *BotonOculto(QWidget *padre, QAnyStringView nombre, const QString &t
     QPushButton *boton = Boton(padre, nombre, texto, lugar, ayuda, enter);
     FueraDeVista(boton);
     return boton;
+}
+
+void LimitarLargo(QPlainTextEdit *caja, int largo)
+{
+    QObject::connect(caja, &QPlainTextEdit::textChanged, caja, [caja, largo] {
+        const QString texto = caja->toPlainText();
+        if (texto.size() <= largo)
+            return;
+        QTextCursor cursor = caja->textCursor();
+        const int posicion = std::min(cursor.position(), largo);
+        caja->setPlainText(texto.left(largo));
+        cursor = caja->textCursor();
+        cursor.setPosition(posicion);
+        caja->setTextCursor(cursor);
+    });
 }
 
 } // namespace Controles

@@ -16,6 +16,7 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 class QPushButton;
 class QWidget;
 
@@ -84,5 +85,9 @@ void FueraDeVista(QWidget *control);
 // gives Enter only to a visible button.
 QPushButton *BotonOculto(QWidget *padre, QAnyStringView nombre, const QString &texto, const QRect &lugar,
                          const QString &ayuda, Enter enter);
+
+// A multi-line box holds no more than its column takes, typed or pasted: the
+// excess is cut off as it arrives, the cursor kept where it was.
+void LimitarLargo(QPlainTextEdit *caja, int largo);
 
 } // namespace Controles

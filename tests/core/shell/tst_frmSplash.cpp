@@ -17,6 +17,7 @@
 #include "core/shell/Sesion.h"
 #include "core/shell/frmAlta.h"
 #include "core/shell/frmSplash.h"
+#include "maintenance/DescargaActualizador.h"
 
 #include <QApplication>
 #include <QDir>
@@ -335,6 +336,8 @@ void tst_frmSplash::caminoConInternet()
     QVERIFY(!actualizaciones.Peticiones().isEmpty());
     QVERIFY(!ModEstandar::ProcesoTerminado);
     QVERIFY(mensajes.mensajes().isEmpty());
+    // The updater's downloads end against this server, not after it is gone.
+    QTRY_COMPARE(Mod_Actualizaciones::DescargasEnCurso(), 0);
 }
 
 void tst_frmSplash::baseAnteriorSeMuda()
