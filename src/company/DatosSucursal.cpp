@@ -85,12 +85,19 @@ Rechazo RechazoTickets(int columna)
 
 // The series column, other than 'propia', in which a branch's row (SUCURSAL,
 // then the seven series) holds the normalised 'serie'; -1 when none does.
+// With 'propia' -1 every column counts.
 int ColumnaDeOtraClase(const QStringList &fila, int propia, const QString &serie)
 {
     for (int columna = 0; columna < NumSeries && columna + 1 < fila.size(); ++columna)
         if (columna != propia && serie.compare(fila.at(columna + 1).trimmed(), Qt::CaseInsensitive) == 0)
             return columna;
     return -1;
+}
+
+Rechazo RechazoOtraSucursal(const QString &serie, const QStringList &fila, int columna)
+{
+    return {u"Ya existe la serie: "_s + serie + u" en la Sucursal: "_s + fila.at(0),
+            QString::fromUtf16(Columnas[columna].titulo)};
 }
 
 Rechazo RechazoOtraClase(const QString &serie, const QStringList &fila, int columna)
@@ -165,13 +172,15 @@ std::optional<Rechazo> ChoqueEntreSeries(const Series &series)
 std::optional<Rechazo> ChoqueConOtrasSucursales(const Series &series, const QList<QStringList> &otras)
 {
     for (const QStringList &fila : otras) {
-        for (int propia = 0; propia < NumSeries; ++propia) {
-            const QString serie = NormalizarSerie(series[propia]);
+        for (const QString &propia : series) {
+            const QString serie = NormalizarSerie(propia);
             if (serie.isEmpty())
                 continue;
-            const int columna = ColumnaDeOtraClase(fila, propia, serie);
+            // Any kind: the output folder of a document is found by its
+            // series alone, so a shared series would mix two branches' files.
+            const int columna = ColumnaDeOtraClase(fila, -1, serie);
             if (columna >= 0)
-                return RechazoOtraClase(serie, fila, columna);
+                return RechazoOtraSucursal(serie, fila, columna);
         }
     }
     return std::nullopt;

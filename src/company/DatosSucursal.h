@@ -13,11 +13,11 @@
 class QWidget;
 
 // A branch's row of SUCURSALES and the rules its save keeps: a series names
-// one kind of document (the rows that hang on a document carry its series
-// and folio, not its kind nor its branch), so the series of one branch
-// differ, another branch may share a series only for the same kind, and "A"
-// is the tickets'; a branch that warehouses or documents name keeps its
-// number.
+// one kind of document of one branch (the rows that hang on a document carry
+// its series and folio, not its kind nor its branch, and its files go to the
+// folder of the branch that holds its series), so the series of one branch
+// differ, no other branch holds any of them, and "A" is the tickets'; a
+// branch that warehouses or documents name keeps its number.
 namespace DatosSucursal {
 
 // The seven series in the order the checks visit them.
@@ -54,9 +54,8 @@ std::optional<Rechazo> SerieDeLosTickets(const Series &series);
 std::optional<Rechazo> ChoqueEntreSeries(const Series &series);
 
 // The first of the other branches' rows (SUCURSAL first) that holds one of
-// the branch's series in the column of another kind, comparing without
-// letter case; the same kind may share its series. Each row holds SUCURSAL
-// and then the seven series columns.
+// the branch's series in any of its series columns, comparing without
+// letter case. Each row holds SUCURSAL and then the seven series columns.
 std::optional<Rechazo> ChoqueConOtrasSucursales(const Series &series, const QList<QStringList> &otras);
 
 // The refusal of issuing a document of the kind kept in the branches'

@@ -229,7 +229,7 @@ void tst_DatosSucursal::guardar_data()
     QTest::addColumn<QStringList>("series");
     QTest::addColumn<bool>("almacen");  // a warehouse names branch 0002
     QTest::addColumn<QString>("visto"); // "title | text", empty: saved
-    const QString otra = u" en la sucursal 0002"_s;
+    const QString otra = u" en la Sucursal: 0002"_s;
     const QString tickets = u" | La serie A es la de los tickets; escriba otra"_s;
     const QString repetido =
         u"Verificando Sucursales Duplicadas | El número de Sucursal ya existe, por Favor "
@@ -245,30 +245,34 @@ void tst_DatosSucursal::guardar_data()
         QTest::newRow(NombreFila(m, "pago igual a factura de otra"))
             << m << ""
             << "0003" << QStringList{u"FC"_s, {}, {}, {}, {}, {}, u"FB"_s} << false
-            << u"Series de Facturas | La serie FB ya es de facturas"_s + otra;
+            << u"Series de Facturas | Ya existe la serie: FB"_s + otra;
         QTest::newRow(NombreFila(m, "factura igual a pago de otra"))
             << m << ""
             << "0003" << QStringList{u"PB"_s} << false
-            << u"Series de Pagos | La serie PB ya es de recibos de pago"_s + otra;
+            << u"Series de Pagos | Ya existe la serie: PB"_s + otra;
         QTest::newRow(NombreFila(m, "cotizacion igual a parcialidad de otra"))
             << m << ""
             << "0003" << QStringList{u"FC"_s, {}, {}, {}, {}, u"tb"_s} << false
-            << u"Series de Parcialidades | La serie TB ya es de parcialidades"_s + otra;
+            << u"Series de Parcialidades | Ya existe la serie: TB"_s + otra;
         QTest::newRow(NombreFila(m, "pegada en minusculas con blancos"))
             << m << ""
             << "0003" << QStringList{u" ncb "_s} << false
-            << u"Series de Notas de Credito | La serie NCB ya es de notas de crédito"_s + otra;
+            << u"Series de Notas de Credito | Ya existe la serie: NCB"_s + otra;
         QTest::newRow(NombreFila(m, "descuento igual a cotizacion de otra"))
             << m << ""
             << "0003" << QStringList{u"FC"_s, {}, {}, u"COTB"_s} << false
-            << u"Series de Cotizaciones | La serie COTB ya es de cotizaciones"_s + otra;
+            << u"Series de Cotizaciones | Ya existe la serie: COTB"_s + otra;
         QTest::newRow(NombreFila(m, "factura compartida con otra"))
             << m << ""
-            << "0003" << QStringList{u"fb "_s} << false << "";
+            << "0003" << QStringList{u"fb "_s} << false << u"Series de Facturas | Ya existe la serie: FB"_s + otra;
+        QTest::newRow(NombreFila(m, "pago compartido con otra"))
+            << m << ""
+            << "0003" << QStringList{u"FC"_s, {}, {}, {}, {}, {}, u"Pb"_s} << false
+            << u"Series de Pagos | Ya existe la serie: PB"_s + otra;
         QTest::newRow(NombreFila(m, "todas compartidas con otra"))
             << m << ""
             << "0003" << QStringList{u"FB"_s, u"NCB"_s, u"CB"_s, u"DB"_s, u"TB"_s, u"COTB"_s, u"PB"_s}
-            << false << "";
+            << false << u"Series de Facturas | Ya existe la serie: FB"_s + otra;
         QTest::newRow(NombreFila(m, "factura a"))
             << m << ""
             << "0003" << QStringList{u"a"_s} << false << u"Series de Facturas"_s + tickets;

@@ -457,10 +457,14 @@ void tst_frmDatosSucursales::seriesDeOtraClase_data()
         QTest::newRow(NombreFila(m, "pago en serie de facturas de otra"))
             << m << "txtSeriePago"
             << "fb"
-            << "Series de Facturas | La serie FB ya es de facturas en la sucursal 0002";
-        QTest::newRow(NombreFila(m, "credito compartido con otra")) << m << "txtnotadecredito"
-                                                                    << "ncb"
-                                                                    << "";
+            << "Series de Facturas | Ya existe la serie: FB en la Sucursal: 0002";
+        QTest::newRow(NombreFila(m, "credito compartido con otra"))
+            << m << "txtnotadecredito"
+            << "ncb"
+            << "Series de Notas de Credito | Ya existe la serie: NCB en la Sucursal: 0002";
+        QTest::newRow(NombreFila(m, "credito propio")) << m << "txtnotadecredito"
+                                                       << "ncc"
+                                                       << "";
     }
 }
 

@@ -319,6 +319,34 @@ ResultadoCreacion CrearBaseDeDatos(QWidget *ventana, ErrorBD *error)
 
 namespace ModEstandar {
 
+namespace {
+
+// The seeded administrator, inserted when missing; one the table already
+// holds keeps his password and gets his seed values where his row has none.
+bool AsegurarAdministrador(const QSqlDatabase &db)
+{
+    Consulta existe(db, QStringLiteral("SELECT COUNT(*) FROM USUARIOS WHERE LOGIN = ?"));
+    existe << EsquemaInicial::LoginAdministrador;
+    if (!existe.Ejecutar() || !existe.Siguiente())
+        return false;
+    if (existe.Valor(0).toLongLong() == 0)
+        return InsertarFila(db, ConClave(FilaAdministrador()), nullptr);
+    for (const auto &[columna, valor] : FilaAdministrador().valores) {
+        if (columna.compare(QLatin1String("LOGIN"), Qt::CaseInsensitive) == 0)
+            continue;
+        // Column names come from the seed row in code.
+        Consulta completa(db, QStringLiteral("UPDATE USUARIOS SET ") + columna +
+                                  QStringLiteral(" = ? WHERE LOGIN = ? AND ") + columna +
+                                  QStringLiteral(" IS NULL"));
+        completa << valor << EsquemaInicial::LoginAdministrador;
+        if (!completa.Ejecutar())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 ResultadoUsuarios ReconstruirTablaUsuarios(const QSqlDatabase &db)
 {
     const Dialecto &dialecto = Dialecto::De(db);
@@ -349,6 +377,9 @@ ResultadoUsuarios ReconstruirTablaUsuarios(const QSqlDatabase &db)
         for (const QString &sentencia : dialecto.SentenciasAgregarColumna(usuarios.nombre, columna))
             todo = Ejecutar(db, sentencia, nullptr) && todo;
     }
+    // Its users gain the new permissions as NULL, that is none: without an
+    // administrator nobody could open the users' window to grant them.
+    todo = todo && AsegurarAdministrador(db);
     return todo ? ResultadoUsuarios::Completada : ResultadoUsuarios::Fallo;
 }
 

@@ -62,7 +62,9 @@ enum class ResultadoUsuarios { SinCambios, Creada, Completada, SondaFallida, Fal
 
 // Brings USUARIOS to the columns of the permission release: a missing table
 // is created with the administrator; a table of an older release gets the
-// missing columns and keeps its users. Nothing runs when the probe fails.
+// missing columns and keeps its users, and the administrator is added (or,
+// when the table has him, given his seed values where his row has none).
+// Nothing runs when the probe fails.
 ResultadoUsuarios ReconstruirTablaUsuarios(const QSqlDatabase &db);
 
 } // namespace ModEstandar

@@ -6,6 +6,8 @@
 
 #include <QList>
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace Mod_Tablas_Catalogos_40 {
@@ -199,6 +201,19 @@ void ActualizarCamposCFDI40()
     AgregarSiFalta(u"TEMP_PAGOS_DETDR"_s, u"EQUIVALENCIA_DR"_s, pagoRelacionado(u"TEMP_PAGOS_DETDR"_s), true);
 }
 
+namespace {
+
+// Nothing when the catalog cannot be read.
+std::optional<bool> CatalogoRegimenVacio()
+{
+    Consulta q(u"SELECT COUNT(*) FROM CAT_REGIMENFISCAL"_s);
+    if (!q.Ejecutar() || !q.Siguiente())
+        return std::nullopt;
+    return q.Valor(0).toLongLong() == 0;
+}
+
+} // namespace
+
 void ActualizarRegimenSucursales()
 {
     if (!TraerClaveCatalogo)
@@ -211,18 +226,26 @@ void ActualizarRegimenSucursales()
     while (sucursales.Siguiente())
         filas.append({sucursales.Valor(0).toString(), sucursales.Valor(1)});
 
+    std::optional<bool> catalogoVacio;
     for (const auto &[sucursal, regimen] : std::as_const(filas)) {
         // A branch without a regime has nothing to convert.
-        if (regimen.isNull())
+        if (regimen.isNull() || regimen.toString().isEmpty())
             continue;
         ErrorBD error;
         const QString clave = TraerClaveCatalogo(regimen.toString(), 10, &error);
         if (error.hay())
             return;
-        // A regime the catalog does not know (an unloaded catalog knows none)
-        // keeps what the user stored rather than losing it.
-        if (clave.isEmpty() || clave == regimen.toString())
+        if (clave == regimen.toString())
             continue;
+        // A regime the catalog does not know is emptied, so that the document
+        // windows ask for it instead of sending it to be refused at stamping;
+        // an unloaded catalog knows none, and leaves every regime as stored.
+        if (clave.isEmpty()) {
+            if (!catalogoVacio)
+                catalogoVacio = CatalogoRegimenVacio();
+            if (!catalogoVacio || *catalogoVacio)
+                return;
+        }
         Consulta cambio(u"UPDATE SUCURSALES SET REGIMEN = ? WHERE SUCURSAL = ?"_s);
         cambio << clave << sucursal;
         if (!cambio.Ejecutar())

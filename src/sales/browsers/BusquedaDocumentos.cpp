@@ -157,24 +157,36 @@ bool Series(const QString &columna, QStringList &series, ErrorBD &error)
     return true;
 }
 
-bool TablaDeSerie(const QString &serie, QString &actual, ErrorBD &error)
+bool TablaDeSerie(const QString &serie, QString &actual, ErrorBD &error, SeriesQueNombran cuales)
 {
     error = {};
     const QString buscada = serie.trimmed();
     if (buscada.isEmpty())
         return true;
-    static const std::array<const char *, 4> tablas = {"FACTURAS", "NOTASCRED", "NOTASCARGO", "NOTASDESC"};
-    Consulta q(u"SELECT SERIEFACTURA, SERIENOTACREDITO, SERIENOTACARGO, SERIENOTADESCUENTO FROM SUCURSALES "
-               u"ORDER BY SUCURSAL"_s);
+    struct Columna {
+        const char *serie;
+        const char *tabla;
+    };
+    // In the order compared: a later equal column replaces an earlier one.
+    static constexpr std::array<Columna, 5> columnas = {{{"SERIEPAGO", "PAGOS_FAC"},
+                                                         {"SERIEFACTURA", "FACTURAS"},
+                                                         {"SERIENOTACREDITO", "NOTASCRED"},
+                                                         {"SERIENOTACARGO", "NOTASCARGO"},
+                                                         {"SERIENOTADESCUENTO", "NOTASDESC"}}};
+    const size_t primera = cuales == SeriesQueNombran::ConRecibos ? 0 : 1;
+    QStringList nombres;
+    for (size_t c = primera; c < columnas.size(); ++c)
+        nombres << QLatin1String(columnas[c].serie);
+    Consulta q(u"SELECT "_s + nombres.join(u", "_s) + u" FROM SUCURSALES ORDER BY SUCURSAL"_s);
     if (!q.Ejecutar())
         return q.Fallo(&error);
     while (q.Siguiente())
-        for (int c = 0; c < int(tablas.size()); ++c) {
+        for (size_t c = primera; c < columnas.size(); ++c) {
             // Compared here, not by the database, whose comparison ignores
             // letter case.
-            const QVariant v = q.Valor(c);
+            const QVariant v = q.Valor(int(c - primera));
             if (!v.isNull() && v.toString() == buscada)
-                actual = QLatin1String(tablas[size_t(c)]);
+                actual = QLatin1String(columnas[c].tabla);
         }
     return true;
 }

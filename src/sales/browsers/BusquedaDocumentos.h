@@ -64,12 +64,17 @@ using Renglon = std::array<QString, 7>;
 // SERIEPAGO), trimmed, blanks left out, each once, in order.
 [[nodiscard]] bool Series(const QString &columna, QStringList &series, ErrorBD &error);
 
+// The branch series that name a table: the invoice and note series, or the
+// payment series too (compared before them).
+enum class SeriesQueNombran { Documentos, ConRecibos };
+
 // The table the next search reads: the series, trimmed, equal to a branch's
-// invoice, credit-, debit- or discount-note series exactly (letter case and
-// the column's blanks count) names that table. Every equal column counts, so
-// the last one of the last branch decides; any other series, or a blank one,
-// keeps 'actual'.
-[[nodiscard]] bool TablaDeSerie(const QString &serie, QString &actual, ErrorBD &error);
+// payment (when 'cuales' takes it), invoice, credit-, debit- or
+// discount-note series exactly (letter case and the column's blanks count)
+// names that table. Every equal column counts, so the last one of the last
+// branch decides; any other series, or a blank one, keeps 'actual'.
+[[nodiscard]] bool TablaDeSerie(const QString &serie, QString &actual, ErrorBD &error,
+                                SeriesQueNombran cuales = SeriesQueNombran::Documentos);
 
 // The word the commands pass for a document of that table: "FACTURA",
 // "NOTA", "NOTACARGO", "NOTADESCUENTO" or "PAGO".

@@ -181,7 +181,8 @@ void FrmGridDocumentos::BuscarDocumentos()
 {
     if (M.tablaPorSerie) {
         ErrorBD error;
-        if (!BusquedaDocumentos::TablaDeSerie(TxtSerie->currentText(), TablaDocumento, error)) {
+        if (!BusquedaDocumentos::TablaDeSerie(TxtSerie->currentText(), TablaDocumento, error,
+                                              M.seriesQueNombran)) {
             Reportar(u"BuscarDocumentos"_s, error);
             return;
         }
@@ -338,7 +339,10 @@ void FrmGridDocumentos::EnviarCorreoDocumento()
     CorreoDocumento::Adjuntos adjuntos;
     QString mensaje;
     ErrorBD error;
-    if (!CorreoDocumento::Preparar(M.carpeta, serie, folio, adjuntos, mensaje, error)) {
+    const CorreoDocumento::BuscarCarpeta carpeta =
+        TablaMostrada == M.tabla ? M.carpeta
+                                 : CorreoDocumento::BuscarCarpeta(&CorreoDocumento::CarpetaDocumentos);
+    if (!CorreoDocumento::Preparar(carpeta, serie, folio, adjuntos, mensaje, error)) {
         if (error.hay())
             Reportar(u"EnviarCorreoDocumento"_s, error);
         else

@@ -39,9 +39,13 @@ public:
         QString columnaPermiso;
         // The table read until a series names another.
         QString tabla;
-        // A typed invoice or note series switches the table; otherwise the
-        // table stays.
+        // A typed series that names a table (of those 'seriesQueNombran'
+        // compares) switches to it; otherwise the table stays.
         bool tablaPorSerie = false;
+        BusquedaDocumentos::SeriesQueNombran seriesQueNombran =
+            BusquedaDocumentos::SeriesQueNombran::Documentos;
+        // The output folder of the member's own table; the invoices and notes
+        // a series lists from another table go where their printouts write.
         CorreoDocumento::BuscarCarpeta carpeta;
         // The window "Nuevo" opens, and the document it sets there (none:
         // nothing set).

@@ -9,9 +9,8 @@ namespace BusquedaRecibos {
 inline const QString &MensajeSinCriterio = BusquedaDocumentos::MensajeSinCriterio;
 inline const QString &MensajeSeleccione = BusquedaDocumentos::MensajeSeleccione;
 
-// The table the browser reads: the receipts, whatever series is typed (an
-// invoice series must not list invoices that the commands would treat as
-// receipts).
+// The table the browser reads until a typed series names another
+// (BusquedaDocumentos::TablaDeSerie with the payment series).
 inline const QString TablaDocumento = QStringLiteral("PAGOS_FAC");
 
 inline const QString &EnProcesoDeCancelacion = BusquedaDocumentos::EnProcesoDeCancelacion;
@@ -28,6 +27,10 @@ inline const auto &Columnas = BusquedaDocumentos::Columnas;
 Busqueda BuscarDocumentos(const Criterios &criterios);
 
 using BusquedaDocumentos::LeerDocumentos;
+
+// The table a typed series names among the branches' payment, invoice and
+// note series; see BusquedaDocumentos::TablaDeSerie.
+[[nodiscard]] bool TablaDeSerie(const QString &serie, QString &actual, ErrorBD &error);
 
 // The payment series the branches declare, trimmed, blanks left out, each
 // once, in order.

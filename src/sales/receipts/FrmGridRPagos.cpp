@@ -14,6 +14,8 @@ FrmGridDocumentos::Miembro Recibos()
     m.columnaSeries = u"SERIEPAGO"_s;
     m.columnaPermiso = u"PFACTURA"_s;
     m.tabla = BusquedaRecibos::TablaDocumento;
+    m.tablaPorSerie = true;
+    m.seriesQueNombran = BusquedaDocumentos::SeriesQueNombran::ConRecibos;
     m.carpeta = &CorreoRecibo::Carpeta;
     m.ventanaNueva = u"frmFacturacion"_s;
     m.documentoNuevo = u"Recibo de Pago"_s;

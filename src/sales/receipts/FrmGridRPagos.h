@@ -4,9 +4,9 @@
 
 #include "sales/browsers/FrmGridDocumentos.h"
 
-// "Módulo de Recepción de Pagos": the issued payment receipts, always read
-// from their own table, handed to the commands as "PAGO"; a new receipt is
-// started in the invoice window.
+// "Módulo de Recepción de Pagos": the issued payment receipts, or the
+// invoices and notes a typed series names, each handed to the commands as
+// the kind it is; a new receipt is started in the invoice window.
 class FrmGridRPagos : public FrmGridDocumentos {
     Q_OBJECT
 public:

@@ -364,8 +364,8 @@ void tst_Catalogos40::regimenDeSucursales_data()
     for (const QString &motor : BaseDePrueba::Motores()) {
         QTest::newRow(NombreFila(motor, "catalogo cargado"))
             << motor << u"cargado"_s
-            << QStringList{u"B1=601"_s,    u"B2=601"_s,    u"B3=612"_s,        u"B4=Régimen inventado"_s,
-                           u"B5=<NULL>"_s, u"B6=D'Alba"_s, u"MATRIZ=REGIMEN"_s};
+            << QStringList{u"B1=601"_s, u"B2=601"_s,    u"B3=612"_s, u"B4="_s,
+                           u"B5=<NULL>"_s, u"B6="_s, u"MATRIZ="_s};
         QTest::newRow(NombreFila(motor, "catalogo vacio")) << motor << u"vacio"_s << sinCambio;
         QTest::newRow(NombreFila(motor, "sin tabla de catalogo")) << motor << u"sin tabla"_s << sinCambio;
     }

@@ -336,7 +336,8 @@ void tst_CrearBaseDeDatos::reconstruirUsuarios()
     // A current table is left as it is.
     QCOMPARE(ModEstandar::ReconstruirTablaUsuarios(db), ModEstandar::ResultadoUsuarios::SinCambios);
 
-    // A table of a release without permissions keeps its users and gains the columns.
+    // A table of a release without permissions keeps its users, gains the
+    // columns and the administrator who can grant them.
     QVERIFY(Consulta(QStringLiteral("DROP TABLE USUARIOS")).Ejecutar());
     for (const QString &sql : Dialecto::De(db).SentenciasCrearTabla(
              {QStringLiteral("USUARIOS"),
@@ -350,8 +351,11 @@ void tst_CrearBaseDeDatos::reconstruirUsuarios()
     QVERIFY(viejo.Ejecutar());
 
     QCOMPARE(ModEstandar::ReconstruirTablaUsuarios(db), ModEstandar::ResultadoUsuarios::Completada);
-    QCOMPARE(Contar(QStringLiteral("USUARIOS")), 1);
+    QCOMPARE(Contar(QStringLiteral("USUARIOS")), 2);
     QCOMPARE(ValorEntero(QStringLiteral("SELECT COUNT(*) FROM USUARIOS WHERE LOGIN = 'CAJERA' AND PCONCEPTOS IS NULL")), 1);
+    QCOMPARE(ValorEntero(QStringLiteral(
+                 "SELECT COUNT(*) FROM USUARIOS WHERE LOGIN = 'ADMIN' AND PUSUARIOS = 1 AND PTODOS = 0")),
+             1);
     for (const DefColumna &c : EsquemaInicial::TablaUsuariosReconstruida().columnas)
         QVERIFY2(Dialecto::De(db).ProbarColumna(db, QStringLiteral("USUARIOS"), c.nombre).existe, qPrintable(c.nombre));
     // Her clear-text password signs in once and is then kept as a hash.

@@ -3,9 +3,12 @@
 #include "Pruebas.h"
 #include "UsuariosPrueba.h"
 
+#include "FilasLeidas.h"
+#include "core/common/ClaveUsuarioBD.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/BloqueEsquema.h"
 #include "core/db/Conexion.h"
+#include "core/shell/ModPermisos.h"
 #include "core/shell/PasosInicio.h"
 
 #include <QTest>
@@ -46,6 +49,17 @@ bool CrearUsuariosPacs()
                                {}});
 }
 
+// The menu entries the user may open, as the toolbar decides them.
+QStringList EntradasAbiertas(const QString &login)
+{
+    const ModPermisos::Permisos permisos = ModPermisos::Leer(login);
+    QStringList abiertas;
+    for (const ModPermisos::Entrada &entrada : ModPermisos::Entradas())
+        if (ModPermisos::Decidir(entrada, permisos, login) == ModPermisos::Decision::Abrir)
+            abiertas << entrada.texto;
+    return abiertas;
+}
+
 } // namespace
 
 class tst_PasosInicio : public QObject {
@@ -65,6 +79,8 @@ private Q_SLOTS:
     void cuentasPac();
     void cancelacionAnteriorSeRecrea_data() { AgregarMotores(); }
     void cancelacionAnteriorSeRecrea();
+    void usuariosAnterioresConAdministrador_data();
+    void usuariosAnterioresConAdministrador();
 
 private:
     BaseDePrueba m_base;
@@ -311,6 +327,68 @@ void tst_PasosInicio::cancelacionAnteriorSeRecrea()
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM PPENDIENTES"_s), 0);
     QVERIFY(HayTabla(u"ARECHAZO"_s));
     QVERIFY(HayTabla(u"CRELACIONADO"_s));
+}
+
+void tst_PasosInicio::usuariosAnterioresConAdministrador_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("claveAnterior"); // the older table's own ADMIN; empty: none
+    QTest::addColumn<QString>("clave");         // what ADMIN signs in with afterwards
+    QTest::addColumn<QString>("nombre");
+    for (const QString &m : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(m, "sin administrador"))
+            << m << QString() << u"qutro"_s << u"ADMINISTRADOR"_s;
+        QTest::newRow(NombreFila(m, "con su administrador"))
+            << m << u"propia"_s << u"PROPIA"_s << u"EL JEFE"_s;
+    }
+}
+
+void tst_PasosInicio::usuariosAnterioresConAdministrador()
+{
+    QFETCH(QString, claveAnterior);
+    QFETCH(QString, clave);
+    QFETCH(QString, nombre);
+    // USUARIOS as a release before PCONCEPTOS and the permissions after it left it.
+    QVERIFY(Ejecutar(u"DROP TABLE USUARIOS"_s));
+    QVERIFY(CrearTablaDePrueba({u"USUARIOS"_s,
+                                {{u"LOGIN"_s, u"varchar(20)"_s},
+                                 {u"PASSWORD"_s, u"varchar(20)"_s},
+                                 {u"NOMBRE"_s, u"varchar(50)"_s},
+                                 {u"PEMPRESA"_s, u"int"_s}},
+                                {}}));
+    const QString alta = u"INSERT INTO USUARIOS (LOGIN, PASSWORD, NOMBRE, PEMPRESA) VALUES (?, ?, ?, ?)"_s;
+    QVERIFY(Ejecutar(alta, {u"CAJERA"_s, u"secreta"_s, u"ANA"_s, 1}));
+    if (!claveAnterior.isEmpty())
+        QVERIFY(Ejecutar(alta, {u"ADMIN"_s, claveAnterior, nombre, QVariant(QMetaType(QMetaType::Int))}));
+
+    MensajesGrabadora mensajes;
+    PasosInicio::Ejecutar(PasosInicio::Lista());
+    QCOMPARE(mensajes.textos(), QStringList());
+
+    // The administrator opens every entry, the users' window included, and
+    // the company settings; the all-functions flag stays his seed's 0.
+    QStringList todas;
+    for (const ModPermisos::Entrada &entrada : ModPermisos::Entradas())
+        todas << entrada.texto;
+    QCOMPARE(EntradasAbiertas(u"ADMIN"_s), todas);
+    const ModPermisos::Permisos admin = ModPermisos::Leer(u"ADMIN"_s);
+    QCOMPARE(admin.Valor(u"PEMPRESA"_s), 1);
+    QCOMPARE(admin.Valor(u"PTODOS"_s), 0);
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM USUARIOS WHERE LOGIN = 'ADMIN' AND ACTIVADO = 1 AND ALMACEN = 1"_s),
+             1);
+    QVERIFY(ClaveUsuario::ComprobarYRenovar(u"ADMIN"_s, clave));
+
+    // The cashier keeps her row and gains nothing she was not given.
+    QCOMPARE(Textos(u"SELECT NOMBRE FROM USUARIOS ORDER BY LOGIN"_s), (QStringList{nombre, u"ANA"_s}));
+    QCOMPARE(EntradasAbiertas(u"CAJERA"_s), QStringList{u"Acerca de"_s});
+    QCOMPARE(ModPermisos::Leer(u"CAJERA"_s).Valor(u"PEMPRESA"_s), 1);
+    QVERIFY(ClaveUsuario::ComprobarYRenovar(u"CAJERA"_s, u"secreta"_s));
+
+    // A second start changes nothing.
+    const QString antes = FilasLeidas::Renglones(u"SELECT * FROM USUARIOS ORDER BY LOGIN"_s);
+    PasosInicio::Ejecutar(PasosInicio::Lista());
+    QCOMPARE(FilasLeidas::Renglones(u"SELECT * FROM USUARIOS ORDER BY LOGIN"_s), antes);
+    QCOMPARE(mensajes.textos(), QStringList());
 }
 
 KANTELO_PRUEBA(tst_PasosInicio)

@@ -4,6 +4,7 @@
 #include "FabricaCfdi.h"
 #include "FabricaPagos.h"
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QVariant>
 
@@ -51,6 +52,28 @@ bool Recibo(const QString &serie, int folio, const QString &fecha, const QString
                     u"WHERE SERIE = ? AND FOLIO = ?"_s,
                     {sucursal, cancelada, QString::number(Cliente(nombre)),
                      nombre == Juan ? CorreoJuan : u"maria@example.com"_s, serie, folio});
+}
+
+bool TodasLasClases(const QTemporaryDir &salida)
+{
+    const QDir dir(salida.path());
+    QStringList carpetas;
+    for (const QString &nombre : {u"facturas"_s, u"notas"_s, u"cargo"_s, u"descuento"_s}) {
+        if (!dir.mkpath(nombre))
+            return false;
+        carpetas << dir.filePath(nombre) + u"/"_s;
+    }
+    const auto nota = [](const char *tabla, const QString &serie) {
+        return Ejecutar(u"INSERT INTO "_s + QLatin1String(tabla) +
+                            u" (SUCURSAL, SERIE, FOLIO, CANCELADA, NOMBRE, CLIENTE, CORREO) "
+                            u"VALUES ('S1', ?, 1, 0, ?, ?, ?)"_s,
+                        {serie, Juan, QString::number(Cliente(Juan)), CorreoJuan});
+    };
+    return Ejecutar(u"UPDATE SUCURSALES SET SERIENOTACARGO = 'ND', SERIENOTADESCUENTO = 'NDS', RUTAFACT = ?, "
+                    u"RUTANCR = ?, RUTANCA = ?, RUTANDC = ? WHERE SUCURSAL = 'S1'"_s,
+                    {carpetas[0], carpetas[1], carpetas[2], carpetas[3]}) &&
+           Ejecutar(u"UPDATE FACTURAS SET CORREO = ? WHERE SERIE = 'A' AND FOLIO = 1"_s, {CorreoJuan}) &&
+           nota("NOTASCRED", u"NC"_s) && nota("NOTASCARGO", u"ND"_s) && nota("NOTASDESC", u"NDS"_s);
 }
 
 bool DatosElectronicos(const QString &serie, int folio, const QVariant &uuid, const QVariant &codigo,

@@ -19,7 +19,8 @@ class QTemporaryDir;
 //   Q3  S2  MARIA  13/03/2026 10:00     cancelled              Cancelada
 //   P4  S1  JUAN   14/03/2026 10:00     blank UUID             Sin Timbrar
 //
-// Invoice A1 of JUAN (10/03/2026) lies in FACTURAS under S1's invoice series.
+// Invoice A1 of JUAN (10/03/2026) lies in FACTURAS under S1's invoice series;
+// S1's credit-note series is "NC".
 // The users CAJERO (PFACTURA 1), SINPERMISO (0) and NULO (NULL); CAJERO is
 // signed in.
 namespace DatosRecibos {
@@ -36,6 +37,13 @@ qint32 Cliente(const QString &nombre);
 // One more receipt of branch S1 with the columns the browser reads.
 bool Recibo(const QString &serie, int folio, const QString &fecha, const QString &nombre,
             const QVariant &cancelada, const QString &sucursal = QStringLiteral("S1"));
+// Branch S1 declares all five series: payment "P", invoice "A", credit note
+// "NC", debit note "ND" and discount note "NDS", with one document of each
+// kind numbered 1 (JUAN's, not cancelled); each kind but the receipts writes
+// into its own subfolder of the output folder ("facturas", "notas", "cargo",
+// "descuento").
+bool TodasLasClases(const QTemporaryDir &salida);
+
 // Its DATOSELECTRONICA row.
 bool DatosElectronicos(const QString &serie, int folio, const QVariant &uuid, const QVariant &codigo = {},
                        const QByteArray &xml = {});

@@ -57,6 +57,8 @@ private Q_SLOTS:
     void renglones();
     void series_data() { AgregarMotores(); }
     void series();
+    void tablaDeSerie_data();
+    void tablaDeSerie();
 
 private:
     BaseDePrueba m_base;
@@ -179,6 +181,63 @@ void tst_BusquedaRecibos::series()
     ErrorBD error;
     QVERIFY2(SeriesPago(series, error), qPrintable(error.descripcion()));
     QCOMPARE(series, (QStringList{u"M"_s, u"P"_s, u"Q"_s}));
+}
+
+void tst_BusquedaRecibos::tablaDeSerie_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("cambio"); // to the branches, before the choice
+    QTest::addColumn<QString>("antes");
+    QTest::addColumn<QString>("serie");
+    QTest::addColumn<QString>("tabla");
+    const QString pagos = u"PAGOS_FAC"_s;
+    const QString facturas = u"FACTURAS"_s;
+    for (const QString &m : BaseDePrueba::Motores()) {
+        const auto fila = [&m](const char *nombre, const QString &cambio, const QString &antes,
+                               const QString &serie, const QString &tabla) {
+            QTest::newRow(NombreFila(m, nombre)) << m << cambio << antes << serie << tabla;
+        };
+        fila("recibo", {}, facturas, u"P"_s, pagos);
+        fila("recibo de otra sucursal", {}, u"NOTASCRED"_s, u"Q"_s, pagos);
+        fila("factura", {}, pagos, u"A"_s, facturas);
+        fila("nota de crédito", {}, pagos, u"NC"_s, u"NOTASCRED"_s);
+        fila("nota de cargo", {}, pagos, u"ND"_s, u"NOTASCARGO"_s);
+        fila("nota de descuento", {}, pagos, u"NDS"_s, u"NOTASDESC"_s);
+        fila("entre blancos", {}, pagos, u" NDS "_s, u"NOTASDESC"_s);
+        fila("otra letra", {}, facturas, u"p"_s, facturas);
+        fila("ninguna", {}, u"NOTASCARGO"_s, u"Z"_s, u"NOTASCARGO"_s);
+        fila("en blanco", {}, facturas, u"  "_s, facturas);
+        // The column is compared as stored: its blanks count.
+        fila("columna con blancos", u"UPDATE SUCURSALES SET SERIEPAGO = 'X ' WHERE SUCURSAL = 'S3'"_s,
+             facturas, u"X"_s, facturas);
+        // Every equal column counts: in a branch the payment series first,
+        // and the last branch decides.
+        fila("la factura después del pago",
+             u"UPDATE SUCURSALES SET SERIEFACTURA = 'Q' WHERE SUCURSAL = 'S2'"_s, pagos, u"Q"_s, facturas);
+        fila("la última sucursal", u"UPDATE SUCURSALES SET SERIEPAGO = 'A' WHERE SUCURSAL = 'S4'"_s,
+             u"NOTASCRED"_s, u"A"_s, pagos);
+        fila("antes de la última sucursal",
+             u"UPDATE SUCURSALES SET SERIENOTADESCUENTO = 'Q' WHERE SUCURSAL = 'S1'"_s, facturas, u"Q"_s,
+             pagos);
+    }
+}
+
+// The table a typed series names when branch S1 declares all five series:
+// a payment, invoice or note series switches to its table; any other (a
+// blank or unknown one, another letter case) keeps the table.
+void tst_BusquedaRecibos::tablaDeSerie()
+{
+    QFETCH(QString, cambio);
+    QFETCH(QString, antes);
+    QFETCH(QString, serie);
+    QFETCH(QString, tabla);
+    QVERIFY(DatosRecibos::TodasLasClases(*m_salida));
+    if (!cambio.isEmpty())
+        QVERIFY(Ejecutar(cambio));
+    QString actual = antes;
+    ErrorBD error;
+    QVERIFY2(TablaDeSerie(serie, actual, error), qPrintable(error.descripcion()));
+    QCOMPARE(actual, tabla);
 }
 
 #include "tst_BusquedaRecibos.moc"

@@ -8,6 +8,7 @@
 #include "core/base/Ajustes.h"
 #include "core/base/CajaNumero.h"
 #include "core/base/MensajesGrabadora.h"
+#include "core/db/ClasesDocumento.h"
 #include "core/db/Conexion.h"
 #include "core/ui/CajaCliente.h"
 #include "doclines/GridDocumento.h"
@@ -93,6 +94,8 @@ private Q_SLOTS:
     void cliente();
     void comandos_data();
     void comandos();
+    void clases_data();
+    void clases();
     void sinRenglones_data() { AgregarMotores(); }
     void sinRenglones();
     void nuevo_data();
@@ -153,7 +156,10 @@ void tst_FrmGridRPagos::init()
         m_llamadas << u"cancelar "_s + serie + u" "_s + QString::number(folio) + u" "_s + tipo;
         // The authority accepted: the row is cancelled whatever the answer
         // says, so only a refresh shows it.
-        Ejecutar(u"UPDATE PAGOS_FAC SET CANCELADA = 1 WHERE SERIE = ? AND FOLIO = ?"_s, {serie, folio});
+        const ClasesDocumento::Clase *clase = ClasesDocumento::DeTipo(tipo);
+        Ejecutar(u"UPDATE "_s + QLatin1String(clase ? clase->tabla : "PAGOS_FAC") +
+                     u" SET CANCELADA = 1 WHERE SERIE = ? AND FOLIO = ?"_s,
+                 {serie, folio});
         return m_respuesta;
     };
     FrmGridRPagos::CargaConfiguracionCorreo = [this](const QString &para, const QString &asunto,
@@ -321,6 +327,82 @@ void tst_FrmGridRPagos::comandos()
     QCOMPARE(m_mensajes->textos(), QStringList());
 }
 
+void tst_FrmGridRPagos::clases_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("serie");
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<QString>("carpeta"); // the output subfolder its e-mail reads
+    QTest::addColumn<QString>("clase");   // the name of a kind the cancellation refuses
+    const struct {
+        const char *nombre;
+        const char *serie;
+        const char *tipo;
+        const char *carpeta;
+        const char *clase;
+    } casos[] = {
+        {"recibo", "P", "PAGO", "", ""},
+        {"factura", "A", "FACTURA", "facturas", ""},
+        {"nota de crédito", "NC", "NOTA", "notas", ""},
+        {"nota de cargo", "ND", "NOTACARGO", "cargo", "Nota de Cargo"},
+        {"nota de descuento", "NDS", "NOTADESCUENTO", "descuento", "Nota de Descuento"},
+    };
+    for (const QString &motor : BaseDePrueba::Motores())
+        for (const auto &c : casos)
+            QTest::newRow(NombreFila(motor, c.nombre))
+                << motor << QString::fromLatin1(c.serie) << QString::fromLatin1(c.tipo)
+                << QString::fromLatin1(c.carpeta) << QString::fromUtf8(c.clase);
+}
+
+// A branch declares all five series: each lists its own table, and every
+// command hands the listed document on as the kind it is, never as the
+// receipt of the same series and folio. Its e-mail carries the files of its
+// kind's folder; a kind the cancellation does not know is refused and stays
+// as it was, any other is listed again from its own table once cancelled.
+void tst_FrmGridRPagos::clases()
+{
+    QFETCH(QString, serie);
+    QFETCH(QString, tipo);
+    QFETCH(QString, carpeta);
+    QFETCH(QString, clase);
+    QVERIFY(DatosRecibos::TodasLasClases(*m_salida));
+    if (tipo != u"PAGO"_s)
+        QVERIFY(DatosRecibos::Recibo(serie, 1, u"2026-03-10 09:00:00"_s, DatosRecibos::Maria, 0));
+    FrmGridRPagos *f = Abrir();
+    QVERIFY(f);
+    f->TxtSerie->setCurrentText(serie);
+    f->TDBFOLIO->setValor(Decimal(1));
+    QTest::mouseClick(f->cmdbuscar, Qt::LeftButton);
+    QCOMPARE(Renglones(f->MSFGDocumentos), 1);
+    QCOMPARE(Celda(f->MSFGDocumentos, 1, 0) + Celda(f->MSFGDocumentos, 1, 1), serie + u"1"_s);
+    QCOMPARE(Celda(f->MSFGDocumentos, 1, 4), DatosRecibos::Juan);
+    const QString estatus = Celda(f->MSFGDocumentos, 1, 5);
+
+    for (QPushButton *comando : {f->CmdVisualizar, f->CmdXML, f->CmdEnviar, f->CmdCancelar})
+        QTest::mouseClick(comando, Qt::LeftButton);
+    const QString documento = u" "_s + serie + u" 1 "_s + tipo;
+    QStringList llamadas{u"ver"_s + documento, u"xml"_s + documento};
+    if (clase.isEmpty())
+        llamadas << u"cancelar"_s + documento;
+    QCOMPARE(m_llamadas, llamadas);
+    QCOMPARE(m_envios.size(), 1);
+    const QDir salida(m_salida->path());
+    QCOMPARE(m_envios.at(0).pdf,
+             QDir(carpeta.isEmpty() ? salida.path() : salida.filePath(carpeta)).filePath(serie + u"1.PDF"_s));
+    QCOMPARE(m_envios.at(0).asunto, u"Documento CFDi/"_s + serie + u"1 "_s + DatosRecibos::Juan);
+    if (clase.isEmpty()) {
+        QCOMPARE(m_mensajes->textos(), QStringList());
+        QCOMPARE(Celda(f->MSFGDocumentos, 1, 5), BusquedaRecibos::Cancelada);
+    } else {
+        QCOMPARE(m_mensajes->textos(),
+                 QStringList{u"El Documento con Serie "_s + serie + u" y Folio 1 es una "_s + clase +
+                             u" y no puede ser Cancelado desde este módulo."_s});
+        QCOMPARE(m_mensajes->mensajes().at(0).titulo, u"Cancelación de Documentos"_s);
+        QCOMPARE(Celda(f->MSFGDocumentos, 1, 5), estatus);
+    }
+    QCOMPARE(Celda(f->MSFGDocumentos, 1, 4), DatosRecibos::Juan);
+}
+
 // A search without rows leaves the headers and one empty row; no command
 // then acts.
 void tst_FrmGridRPagos::sinRenglones()
@@ -328,7 +410,7 @@ void tst_FrmGridRPagos::sinRenglones()
     FrmGridRPagos *f = AbrirConTodos();
     QVERIFY(f);
     QCOMPARE(Lista(f->MSFGDocumentos).size(), 7);
-    f->TxtSerie->setCurrentText(u"A"_s);
+    f->TxtSerie->setCurrentText(u"Z"_s);
     f->CHKFECHA->setChecked(false);
     QTest::mouseClick(f->cmdbuscar, Qt::LeftButton);
     QCOMPARE(Lista(f->MSFGDocumentos), QStringList{QString()});
