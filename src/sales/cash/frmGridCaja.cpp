@@ -239,6 +239,10 @@ void frmGridCaja::BuscarTickets()
             Reportar(u"BuscarTickets"_s, error);
         return;
     }
+    // The heading's flip of the marks and the keys need a current ticket:
+    // the first one is, as soon as the list holds any.
+    if (!ListaVacia())
+        MSFGTicket->setCurrentCell(0, ColTicket::Status);
     ColoreaRenglonesGrid(MSFGTicket);
 }
 

@@ -105,18 +105,6 @@ std::optional<bool> ArticuloEnFactura(const QString &serie, qint64 folio, const 
     return q.Siguiente();
 }
 
-std::optional<bool> EsServicio(const QString &articulo, ErrorBD *error)
-{
-    Consulta q(u"SELECT TIPOARTICULO FROM ARTICULOS WHERE ARTICULO = ?"_s);
-    q << articulo;
-    if (!q.Ejecutar()) {
-        if (error)
-            *error = q.Error();
-        return std::nullopt;
-    }
-    return q.Siguiente() && q.Valor(0).toString().trimmed() == u"S"_s;
-}
-
 Decimal CantidadEnNota(const QTableWidget *grid, int partidas, const QString &articulo, int excepto)
 {
     using namespace ModMSFlexGrid;

@@ -51,11 +51,6 @@ bool PrepararBusqueda(Consulta &consulta, const QString &columna, const QString 
 std::optional<bool> ArticuloEnFactura(const QString &serie, qint64 folio, const QString &articulo,
                                       ErrorBD *error = nullptr);
 
-// Whether the article is a service (TIPOARTICULO "S"), which a note returns
-// without the invoice's checks; nothing, with the failure in *error, when
-// the read failed.
-std::optional<bool> EsServicio(const QString &articulo, ErrorBD *error = nullptr);
-
 // What the note's lines (rows 1 to 'partidas' of its grid) return of the
 // article, the quantity of row 'excepto' (from 1; 0 none) left out: the
 // total a new quantity of that row adds to.

@@ -232,6 +232,7 @@ void frmNotasDeCredito::CrearPago()
 void frmNotasDeCredito::ConectarFiltros()
 {
     m_cliente->InstalarFiltros();
+    m_cliente->InstalarLongitudCuenta();
     FiltroTeclas::Instalar(txtRegimen, ModEstandar::SoloCaracteresValidos, FiltroTeclas::Mayusculas::Si);
     FiltroTeclas::InstalarMayusculas(txtIngresoPor);
     FiltroTeclas::Instalar(

@@ -1,6 +1,6 @@
 // The note's articles: searched by contains, picked only from the credited
-// invoice (services aside), never above what it sold; and the note as the
-// issuing reads it.
+// invoice (services aside), never above what it sold, a service's edited
+// quantity included; and the note as the issuing reads it.
 #include "frmNotasDeCredito.h"
 
 #include "ModNotasCredito.h"
@@ -131,17 +131,12 @@ bool frmNotasDeCredito::ElegirResultado(int renglon, bool porDobleClic)
     return false;
 }
 
+// Services too: an edited line never credits more than the invoice sold of
+// its article (one it does not carry takes any quantity).
 void frmNotasDeCredito::TDBNumber1_LostFocus(int renglon, const Decimal &nueva)
 {
     const QString articulo = Celda(MSFGNotaDeCredito, renglon, ColLinea::Articulo).trimmed();
-    ErrorBD error;
-    const std::optional<bool> servicio = ModNotasCredito::EsServicio(articulo, &error);
-    if (!servicio)
-        Reportar(u"TDBNumber1_LostFocus"_s, error);
-    // A service is returned without the invoice's checks.
-    if (servicio == true)
-        return;
-    if (!servicio || !RevisarCantidad(articulo, renglon, nueva)) {
+    if (!RevisarCantidad(articulo, renglon, nueva)) {
         // Refused: the box is closed unwritten, the old quantity stays.
         TDBNumber1->hide();
         MSFGNotaDeCredito->setFocus();

@@ -1,5 +1,6 @@
 #include "ClienteVenta.h"
 
+#include "AplicarRechazo.h"
 #include "ControlesVenta.h"
 #include "ModFacturacion.h"
 
@@ -7,6 +8,7 @@
 #include "core/base/FiltroTeclas.h"
 #include "core/base/ModEstandarFormularios.h"
 #include "core/base/Mod_Helper_Pagos20Combos.h"
+#include "core/base/ValidarAlSalir.h"
 #include "core/ui/CajaCliente.h"
 #include "satcatalogs/LlenadoCombos.h"
 #include "satcatalogs/Mod_Tablas_Catalogos_40Combos.h"
@@ -144,6 +146,16 @@ void ClienteVenta::InstalarFiltros()
                           static_cast<QWidget *>(txtNumCtaPag)})
         FiltroTeclas::Instalar(caja, ModEstandar::SoloCaracteresValidos, FiltroTeclas::Mayusculas::Si);
     FiltroTeclas::Instalar(txtCodigoPostal, ModEstandar::SoloDigitos);
+}
+
+void ClienteVenta::InstalarLongitudCuenta()
+{
+    // The focus comes back once the move away from the box has finished.
+    ValidarAlSalir::Instalar(txtNumCtaPag, [this] {
+        ModFacturacion::Rechazo rechazo = ModFacturacion::ValidarNumCtaPag(txtNumCtaPag->text());
+        rechazo.enfocar = false;
+        return ModFacturacion::AplicarRechazo(m_ventana, rechazo);
+    });
 }
 
 bool ClienteVenta::SalirDeCaja(QObject *objeto)

@@ -80,6 +80,9 @@ public:
     // The receptor boxes' key filters: address, country and account
     // upper-cased to the valid characters, the postal code digits only.
     void InstalarFiltros();
+    // The payment account's minimum length, checked as the focus leaves its
+    // box: a refusal is told, the box painted and the focus put back.
+    void InstalarLongitudCuenta();
     // Lost-focus handling of the regime and postal-code boxes; false for
     // any other control.
     bool SalirDeCaja(QObject *objeto);

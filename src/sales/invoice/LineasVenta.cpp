@@ -249,7 +249,9 @@ void LineasVenta::ConfirmarCajaNumero()
             continue;
         const int r = m_renglonCaja;
         const QString anterior = Celda(grid, r, m_columnaCaja);
-        PonerCelda(grid, r, m_columnaCaja, Formato(caja->Valor(), PatronCantidad).trimmed());
+        const bool conPatron = caja == TDBNumber1 && !m_miembro.patronCantidad.isEmpty();
+        const QString &patron = conPatron ? m_miembro.patronCantidad : PatronCantidad;
+        PonerCelda(grid, r, m_columnaCaja, Formato(caja->Valor(), patron).trimmed());
         caja->hide();
         if (RecalcularPartida(r))
             RefrescarImpuestosYTotales(u"ConfirmarCajaNumero"_s);

@@ -53,6 +53,9 @@ public:
         // the price (TDBNumber2, with the user's price permission).
         bool editaDescripcion = true;
         bool editaPrecio = true;
+        // The pattern a committed quantity is written with; empty:
+        // "#################0.000000" (no thousands separators).
+        QString patronCantidad;
         // The quantity box is left with a new quantity for row r: the
         // member's check (stock, the credited invoice). A refusal puts the
         // old quantity back through RestaurarCantidad.

@@ -1,5 +1,7 @@
 #include "ListaBusquedaMostrador.h"
 
+#include "ModVentaMostrador.h"
+
 #include "core/base/Formato.h"
 #include "core/base/Geometria.h"
 #include "core/base/Mensajes.h"
@@ -24,7 +26,6 @@ using ModVentaMostrador::ArticuloBuscado;
 namespace {
 
 const QString Patron = u"###,###,##0.00##; -###,###,##0.00##;"_s;
-const QString MensajeSinCliente = u"Primero seleccione un Cliente..."_s;
 const QString MensajeSinSwitch =
     u"Debe de Confirmar en Variables del sistema, Si desea Manejar Existencias de Inventario"_s;
 const QString MensajeSinExistencias = u"No hay Existencias de Este Producto: "_s;
@@ -95,7 +96,7 @@ void ListaBusquedaMostrador::Buscar(const Entrada &entrada)
     if (entrada.texto.trimmed().isEmpty())
         return Cerrar();
     if (entrada.cliente.trimmed().isEmpty()) {
-        Mensajes::Mostrar(MensajeSinCliente, Mensajes::Icono::Informacion);
+        Mensajes::Mostrar(ModVentaMostrador::MensajeSinCliente, Mensajes::Icono::Informacion);
         return;
     }
     ErrorBD error;

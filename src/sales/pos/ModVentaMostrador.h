@@ -18,6 +18,8 @@ namespace ModVentaMostrador {
 
 inline const QString MensajeSinTipoPrecio =
     QStringLiteral("Diríjase al Catálogo Clientes y seleccione un Tipo de Precio");
+// The article search and the add, with no customer to sell to.
+inline const QString MensajeSinCliente = QStringLiteral("Primero seleccione un Cliente...");
 inline const QString MensajePrecioCero = QStringLiteral("El Articulo tiene precio cero. ¿Desea Agregarlo?");
 inline const QString MensajeSinPermisoPrecio =
     QStringLiteral("No cuenta con permisos para modificar precios");

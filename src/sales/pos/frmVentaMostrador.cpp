@@ -557,14 +557,18 @@ bool frmVentaMostrador::eventFilter(QObject *objeto, QEvent *evento)
     }
     if ((objeto == TDBNumber1 || objeto == TDBNumber2) && evento->type() == QEvent::KeyPress)
         return TeclaEnCaja(static_cast<CajaNumero *>(objeto), static_cast<QKeyEvent *>(evento));
+    if (objeto == txtArticulo && evento->type() == QEvent::FocusOut)
+        AlDejarArticulo(static_cast<QFocusEvent *>(evento)->reason());
     if (objeto == txtArticulo && evento->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent *>(evento)->key();
         if (tecla == Qt::Key_Escape) {
             OcultarBusquedaArticulos();
             return true;
         }
-        if (tecla == Qt::Key_Down && MSFGPartidas->isVisible()) {
-            MSFGPartidas->setFocus();
+        if (tecla == Qt::Key_Down) {
+            // As Tab: the focus moves on, into the list when it shows.
+            QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+            QCoreApplication::sendEvent(txtArticulo, &tab);
             return true;
         }
         if ((tecla == Qt::Key_Return || tecla == Qt::Key_Enter) &&
@@ -574,6 +578,18 @@ bool frmVentaMostrador::eventFilter(QObject *objeto, QEvent *evento)
         }
     }
     return QWidget::eventFilter(objeto, evento);
+}
+
+// The matches on show are where the clerk goes from the box, by whatever
+// key or click; a message box or another window taking the focus is no
+// leaving.
+void frmVentaMostrador::AlDejarArticulo(Qt::FocusReason motivo)
+{
+    if (!MSFGPartidas->isVisible() || motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason)
+        return;
+    QWidget *destino = QApplication::focusWidget();
+    if (destino && isAncestorOf(destino) && destino != MSFGPartidas && !MSFGPartidas->isAncestorOf(destino))
+        MSFGPartidas->setFocus();
 }
 
 // Enter on a typed code: the stock check the company asks for, then the add.
@@ -615,6 +631,13 @@ void frmVentaMostrador::LlenarTabla(const QString &articulo)
     const QString codigo = articulo.trimmed();
     if (codigo.isEmpty())
         return;
+    // The price level is the chosen customer's: a box emptied, or holding a
+    // text that is none of its entries, has nobody to sell to. The box's
+    // leave check does not stop a click in the article list from arriving.
+    if (m_idCliente == 0 || CajaCliente::De(txtNombreCliente)->Elegida() < 0) {
+        Mensajes::Mostrar(ModVentaMostrador::MensajeSinCliente, Mensajes::Icono::Informacion);
+        return;
+    }
     ErrorBD error;
     const std::optional<ModVentaMostrador::TipoPrecio> tipo =
         ModVentaMostrador::LeerTipoPrecio(m_idCliente, &error);

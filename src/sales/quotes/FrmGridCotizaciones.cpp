@@ -90,15 +90,14 @@ FrmGridCotizaciones::FrmGridCotizaciones(QWidget *parent) : QWidget(parent)
     connect(CmdSalir, &QPushButton::clicked, this, &QWidget::close);
     SalirConEsc(this, CmdSalir);
 
-    // The browser's customer: the two boxes and the address label, no key.
+    // The browser's customer: the two boxes and the address label, no key,
+    // so the RFC box reads the customer of the RFC it holds.
     const auto escribir = [this](const CajaCliente::Datos &datos) {
-        IdCliente = datos.id;
         CajaCliente::De(txtNombreCliente)->Mostrar(datos.contribuyente, datos.id);
         CajaCliente::De(txtRFC)->Mostrar(datos.rfc, datos.id);
         LblDireccion->setText(datos.direccion);
     };
     const auto vaciar = [this] {
-        IdCliente = 0;
         CajaCliente::De(txtNombreCliente)->Vaciar();
         CajaCliente::De(txtRFC)->Vaciar();
         LblDireccion->setText(u"..."_s);
@@ -111,7 +110,6 @@ FrmGridCotizaciones::FrmGridCotizaciones(QWidget *parent) : QWidget(parent)
     CajaCliente::Instalar(txtNombreCliente, std::move(nombre), &m_borrando);
     CajaCliente::Miembro rfc;
     rfc.lista = CajaCliente::Lista::RFCs;
-    rfc.elegido = [this] { return IdCliente; };
     rfc.escribir = escribir;
     rfc.vaciar = vaciar;
     rfc.reportar = reportar;
@@ -148,7 +146,6 @@ void FrmGridCotizaciones::ConfiguraMSFGDocumentos()
 
 void FrmGridCotizaciones::LlenarComboClientes()
 {
-    IdCliente = 0;
     for (QComboBox *caja : {txtRFC, txtNombreCliente}) {
         ErrorBD error;
         if (!CajaCliente::De(caja)->Llenar(QString(), &error)) {
@@ -249,9 +246,7 @@ void FrmGridCotizaciones::LlenarGridDocumentos(const ConsultaBusqueda &consulta)
         QStringList celdas;
         for (int c = 0; c < EncabezadosBusqueda().size(); ++c) {
             const QVariant v = q.Valor(c);
-            celdas << (v.isNull() ? QString()
-                       : c == 3   ? ModEstandar::TextoFechaLista(v)
-                                  : v.toString());
+            celdas << (v.isNull() ? QString() : c == 3 ? ModEstandar::TextoFechaLista(v) : v.toString());
         }
         filas << celdas;
     }

@@ -24,8 +24,6 @@ class FrmGridCotizaciones : public QWidget {
 public:
     explicit FrmGridCotizaciones(QWidget *parent = nullptr);
 
-    // The customer the look-up boxes chose; 0 for none.
-    qint32 IdCliente = 0;
     // The header and line tables the actions read.
     const QString Tabla = ModCotizaciones::TablaCotizaciones;
     const QString TablaDetalle = ModCotizaciones::TablaDetalleCotizaciones;

@@ -113,10 +113,13 @@ public:
     // unsaved; the answer on the window. What the lead's hooks call.
     void Generar();
     void VistaPrevia();
-    // A generate's or preview's answer shown: the normalised texts back in
-    // their boxes, a refusal painted, told and focused, a warning or a
-    // database failure reported; the window reset only after a commit.
+    // A generate's or preview's answer shown: the normalised texts and the
+    // amounts as saved back in their boxes, a refusal painted, told and
+    // focused, a warning or a database failure reported; the window reset
+    // only after a commit.
     void Atender(const ModCotizaciones::ResultadoCotizacion &resultado);
+    // The header's amounts as the save took them, back into their boxes.
+    void ReflejarImportes(const ModFacturacion::DocumentoCapturado &doc);
 
     // What the generate and preview commands run; a command stays disabled
     // while its routine is unset.

@@ -17,6 +17,7 @@
 #include "core/base/CajaNumero.h"
 #include "core/base/Colocar.h"
 #include "core/base/Controles.h"
+#include "doclines/ArticulosDocumento.h"
 #include "doclines/ContadoresDocumento.h"
 
 #include <QCheckBox>
@@ -131,6 +132,8 @@ void frmCotizaciones::CrearLineas()
     lineas.editaDescripcion = false;
     lineas.editaPrecio = false;
     lineas.bajarControlAlBorrar = false;
+    // A committed quantity groups its thousands, as a new line's does.
+    lineas.patronCantidad = ModMSFlexGrid::FormatoLinea::Seis;
     lineas.alSalirCantidad = [this](int renglon, const Decimal &nueva) { RevisarCantidad(renglon, nueva); };
     lineas.articulo = &Articulo;
     lineas.precio = &precio;

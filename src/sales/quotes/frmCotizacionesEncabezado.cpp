@@ -38,12 +38,7 @@ void frmCotizaciones::ConectarEncabezado()
     FiltroTeclas::Instalar(
         txtMetodoPago, [this](qint16 codigo) { return SoloLetras(codigo); }, FiltroTeclas::Mayusculas::Si);
 
-    // The focus comes back once the move away from the box has finished.
-    ValidarAlSalir::Instalar(txtNumCtaPag, [this] {
-        ModFacturacion::Rechazo rechazo = ModFacturacion::ValidarNumCtaPag(txtNumCtaPag->text());
-        rechazo.enfocar = false;
-        return AplicarRechazo(rechazo);
-    });
+    m_cliente->InstalarLongitudCuenta();
     for (CajaNumero *importe : {tdbSubtotal, tdbDescuento, tdbPorcentajeIva, tdbImpuesto, tdbRetencionISR,
                                 tdbRetencionIVA, tdbOtrasRetenciones, tdbIeps, tdbTotal})
         ValidarAlSalir::Instalar(importe, [this] {

@@ -4,6 +4,7 @@
 
 #include "GeneracionCotizacion.h"
 
+#include "core/base/CajaNumero.h"
 #include "core/base/Mensajes.h"
 #include "core/common/ErroresBD.h"
 #include "sales/invoice/AplicarRechazo.h"
@@ -23,6 +24,7 @@ void frmCotizaciones::VistaPrevia()
 void frmCotizaciones::Atender(const ModCotizaciones::ResultadoCotizacion &resultado)
 {
     ModFacturacion::ReflejarCampos(this, resultado.documento);
+    ReflejarImportes(resultado.documento);
     // Applied even when nothing stopped: the boxes that passed turn white.
     if (AplicarRechazo(resultado.rechazo))
         return;
@@ -41,4 +43,21 @@ void frmCotizaciones::Atender(const ModCotizaciones::ResultadoCotizacion &result
                                            ErrorManejado::De(resultado.errorImpresion));
     if (resultado.reiniciar)
         ReiniciarTrasGuardar();
+}
+
+// The amounts as the save took them: a voucher that carries none ("Pago",
+// "Traslado") shows the zeros its header stores, and the preview leaves
+// them on the window for the next attempt.
+void frmCotizaciones::ReflejarImportes(const ModFacturacion::DocumentoCapturado &doc)
+{
+    const std::pair<CajaNumero *, const Decimal &> importes[] = {
+        {tdbSubtotal, doc.tdbSubtotal},
+        {tdbDescuento, doc.tdbDescuento},
+        {TDBTotalImpuestosTraslados, doc.TDBTotalImpuestosTraslados},
+        {TDBTotalImpuestosRetenidos, doc.TDBTotalImpuestosRetenidos},
+        {tdbTotal, doc.tdbTotal},
+    };
+    for (const auto &[caja, valor] : importes)
+        if (caja->Valor() != valor)
+            caja->setValor(valor);
 }

@@ -58,6 +58,24 @@ void ClicEnCelda(QTableWidget *grid, int renglon, int columna, Qt::MouseButton b
     QTest::mouseClick(grid->viewport(), boton, {}, celda.center());
 }
 
+void ClicEnEncabezado(QTableWidget *grid, int columna)
+{
+    QHeaderView *encabezado = grid->horizontalHeader();
+    QTest::mouseClick(encabezado->viewport(), Qt::LeftButton, {},
+                      QPoint(encabezado->sectionViewportPosition(columna) + 5, 5));
+}
+
+// No customer, the first days of March 2026: tickets 1, 2, 3, 4 (cancelled)
+// and 6.
+void BuscarPorFechas(frmGridCaja *caja)
+{
+    CajaCliente::De(caja->txtNombreCliente)->Vaciar();
+    caja->CHKFECHA->setChecked(true);
+    caja->dtpfecha->setDate(QDate(2026, 3, 1));
+    caja->dtpfechafin->setDate(QDate(2026, 3, 6));
+    QTest::mouseClick(caja->CmdBuscar, Qt::LeftButton);
+}
+
 } // namespace
 
 // The cash box driven by its controls: what it opens with (header, the
@@ -76,6 +94,8 @@ private Q_SLOTS:
     void clientes();
     void marcasYLineas_data() { AgregarMotores(); }
     void marcasYLineas();
+    void encabezadoTrasBuscar_data() { AgregarMotores(); }
+    void encabezadoTrasBuscar();
     void permisos_data();
     void permisos();
     void reimprimirYCancelar_data() { AgregarMotores(); }
@@ -231,11 +251,7 @@ void tst_frmGridCaja::marcasYLineas()
     ClicEnCelda(caja->MSFGTicket, 1, ColTicket::Detalle);
     QCOMPARE(Celda(caja->MSFGDetalleTicket, 1, 0), QString());
 
-    CajaCliente::De(caja->txtNombreCliente)->Vaciar();
-    caja->CHKFECHA->setChecked(true);
-    caja->dtpfecha->setDate(QDate(2026, 3, 1));
-    caja->dtpfechafin->setDate(QDate(2026, 3, 6));
-    QTest::mouseClick(caja->CmdBuscar, Qt::LeftButton);
+    BuscarPorFechas(caja);
     QCOMPARE(Folios(caja->MSFGTicket), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"6"_s}));
 
     ClicEnCelda(caja->MSFGTicket, 2, ColTicket::Marca);
@@ -244,8 +260,7 @@ void tst_frmGridCaja::marcasYLineas()
     QCOMPARE(Columna(caja->MSFGTicket, ColTicket::Marca),
              (QStringList{MarcaVacia, MarcaPuesta, MarcaVacia, QString(), MarcaVacia}));
     // The heading flips every mark there is.
-    QTest::mouseClick(caja->MSFGTicket->horizontalHeader()->viewport(), Qt::LeftButton, {},
-                      QPoint(caja->MSFGTicket->horizontalHeader()->sectionViewportPosition(ColTicket::Marca) + 5, 5));
+    ClicEnEncabezado(caja->MSFGTicket, ColTicket::Marca);
     QCOMPARE(Columna(caja->MSFGTicket, ColTicket::Marca),
              (QStringList{MarcaPuesta, MarcaVacia, MarcaPuesta, QString(), MarcaPuesta}));
     caja->MSFGTicket->setFocus();
@@ -264,6 +279,33 @@ void tst_frmGridCaja::marcasYLineas()
              u"3|MONITOR|30.00"_s);
     ClicEnCelda(caja->MSFGTicket, 5, ColTicket::Detalle);
     QCOMPARE(Celda(caja->MSFGDetalleTicket, 1, 0), u"6"_s);
+    QVERIFY(m_mensajes->mensajes().isEmpty());
+}
+
+// The list just found has its first ticket current: the heading flips
+// every mark with no cell touched, after each search.
+void tst_frmGridCaja::encabezadoTrasBuscar()
+{
+    frmGridCaja *caja = Abrir();
+    QVERIFY(caja);
+    caja->show();
+    QVERIFY(QTest::qWaitForWindowExposed(caja));
+    BuscarPorFechas(caja);
+    QCOMPARE(Folios(caja->MSFGTicket), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"6"_s}));
+    QCOMPARE(caja->MSFGTicket->currentRow(), 0);
+    ClicEnEncabezado(caja->MSFGTicket, ColTicket::Marca);
+    QCOMPARE(Columna(caja->MSFGTicket, ColTicket::Marca),
+             (QStringList{MarcaPuesta, MarcaPuesta, MarcaPuesta, QString(), MarcaPuesta}));
+
+    // Found again, unmarked, with the customer's tickets only.
+    CajaCliente::De(caja->txtNombreCliente)->Seleccionar(caja->txtNombreCliente->findText(u"JUAN PEREZ"_s));
+    caja->CHKFECHA->setChecked(false);
+    QTest::mouseClick(caja->CmdBuscar, Qt::LeftButton);
+    QCOMPARE(Folios(caja->MSFGTicket), (QStringList{u"1"_s, u"2"_s, u"3"_s}));
+    QCOMPARE(caja->MSFGTicket->currentRow(), 0);
+    ClicEnEncabezado(caja->MSFGTicket, ColTicket::Marca);
+    QCOMPARE(Columna(caja->MSFGTicket, ColTicket::Marca),
+             (QStringList{MarcaPuesta, MarcaPuesta, MarcaPuesta}));
     QVERIFY(m_mensajes->mensajes().isEmpty());
 }
 

@@ -7,6 +7,7 @@
 #include "sales/creditnotes/frmNotasDeCredito.h"
 
 #include "core/base/CajaNumero.h"
+#include "core/base/MarcasCaja.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
 #include "core/shell/ModVentanas.h"
@@ -84,6 +85,8 @@ private Q_SLOTS:
     void editarCantidad();
     void cantidadFacturada_data() { AgregarMotores(); }
     void cantidadFacturada();
+    void cantidadDeServicio_data();
+    void cantidadDeServicio();
     void eliminarLineas_data() { AgregarMotores(); }
     void eliminarLineas();
     void articuloDesaparecido_data() { AgregarMotores(); }
@@ -106,6 +109,8 @@ private Q_SLOTS:
     void configuraRFC();
     void entradasDelEncabezado_data() { AgregarMotores(); }
     void entradasDelEncabezado();
+    void longitudDeCuenta_data();
+    void longitudDeCuenta();
     void relacionados_data() { AgregarMotores(); }
     void relacionados();
     void capturado_data() { AgregarMotores(); }
@@ -407,11 +412,49 @@ void tst_frmNotasDeCredito::cantidadFacturada()
     Escribir(1, ColLinea::Cantidad, u"2"_s);
     QCOMPARE(m_mensajes->textos().size(), 2);
     QCOMPARE(Celda(g, 1, ColLinea::Cantidad), u"2.000000"_s);
-    // A service takes any quantity, though the invoice sold one.
+}
+
+void tst_frmNotasDeCredito::cantidadDeServicio_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("serie");
+    QTest::addColumn<QString>("cantidad");
+    QTest::addColumn<QStringList>("avisos");
+    QTest::addColumn<QString>("queda");
+    const QStringList ninguno;
+    for (const QString &motor : {u"sqlite"_s, u"pg"_s}) {
+        // A-15 sold the service once.
+        QTest::newRow(NombreFila(motor, "sobre lo facturado"))
+            << motor << u"A"_s << u"5"_s
+            << QStringList{u"La cantidad 5 del Articulo SV es mayor a la cantidad Facturada "_s}
+            << u"1.000000"_s;
+        QTest::newRow(NombreFila(motor, "lo facturado"))
+            << motor << u"A"_s << u"1"_s << ninguno << u"1.000000"_s;
+        QTest::newRow(NombreFila(motor, "menos")) << motor << u"A"_s << u"0.5"_s << ninguno << u"0.500000"_s;
+        // B-15 does not carry it: nothing to compare with.
+        QTest::newRow(NombreFila(motor, "fuera de la factura"))
+            << motor << u"B"_s << u"9"_s << ninguno << u"9.000000"_s;
+    }
+}
+
+// A service's quantity is held to what the invoice sold of it, as
+// merchandise's is; refused, the line keeps its quantity and amount.
+void tst_frmNotasDeCredito::cantidadDeServicio()
+{
+    QFETCH(QString, serie);
+    QFETCH(QString, cantidad);
+    QFETCH(QStringList, avisos);
+    QFETCH(QString, queda);
+    frmNotasDeCredito *f = Abrir();
+    QTableWidget *g = f->MSFGNotaDeCredito;
+    Factura(serie, 15);
     Linea(u"SV"_s);
-    Escribir(2, ColLinea::Cantidad, u"9"_s);
-    QCOMPARE(m_mensajes->textos().mid(2).join(u"|"_s), QString());
-    QCOMPARE(Celda(g, 2, ColLinea::Cantidad), u"9.000000"_s);
+    Escribir(1, ColLinea::Cantidad, cantidad);
+    QCOMPARE(m_mensajes->textos(), avisos);
+    QVERIFY(f->TDBNumber1->isHidden());
+    QCOMPARE(Celda(g, 1, ColLinea::Cantidad), queda);
+    // The customer's level 2 priced the service at 60.
+    QCOMPARE(f->tdbSubtotal->Valor(), Decimal(60) * Decimal::Leer(queda));
 }
 
 void tst_frmNotasDeCredito::eliminarLineas()
@@ -824,6 +867,48 @@ void tst_frmNotasDeCredito::entradasDelEncabezado()
     f->TDBTotalImpuestosTraslados->setValor(Decimal());
     f->ActualizarTotalDocumento();
     QCOMPARE(f->txtImporteLetra->text(), QString());
+}
+
+void tst_frmNotasDeCredito::longitudDeCuenta_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("cuenta");
+    QTest::addColumn<bool>("corta");
+    for (const QString &motor : {u"sqlite"_s, u"pg"_s}) {
+        QTest::newRow(NombreFila(motor, "un caracter")) << motor << u"1"_s << true;
+        QTest::newRow(NombreFila(motor, "dos")) << motor << u"12"_s << true;
+        QTest::newRow(NombreFila(motor, "tres entre blancos")) << motor << u" 123 "_s << true;
+        QTest::newRow(NombreFila(motor, "cuatro")) << motor << u"1234"_s << false;
+        QTest::newRow(NombreFila(motor, "vacia")) << motor << QString() << false;
+        QTest::newRow(NombreFila(motor, "solo blancos")) << motor << u"   "_s << false;
+    }
+}
+
+// Leaving the payment account with 1 to 3 characters is refused as the
+// invoice and the quote refuse it: told, painted, and the focus back.
+void tst_frmNotasDeCredito::longitudDeCuenta()
+{
+    QFETCH(QString, cuenta);
+    QFETCH(bool, corta);
+    frmNotasDeCredito *f = Abrir();
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    m_mensajes->limpiar();
+    f->SSTab1->setCurrentIndex(0);
+    f->txtNumCtaPag->setFocus();
+    f->txtNumCtaPag->setText(cuenta);
+    f->txtCorreoElectronico->setFocus();
+    if (corta) {
+        QCOMPARE(Vistos(*m_mensajes, Mensajes::Icono::Informacion),
+                 QStringList{
+                     u"ZORVATFAC | En el NumDeCuenta La longitud minima para esta campo es de 4 digitos"_s});
+        QCOMPARE(Fondo(f->txtNumCtaPag), MarcasCaja::Rechazado);
+        QTRY_VERIFY(f->txtNumCtaPag->hasFocus());
+    } else {
+        QCOMPARE(m_mensajes->textos(), QStringList());
+        QCOMPARE(Fondo(f->txtNumCtaPag), MarcasCaja::Blanco);
+        QVERIFY(f->txtCorreoElectronico->hasFocus());
+    }
+    QCOMPARE(f->txtNumCtaPag->text(), cuenta);
 }
 
 void tst_frmNotasDeCredito::relacionados()

@@ -95,6 +95,8 @@ private Q_SLOTS:
     void nuevaVentaYSalida();
     void teclasYActivacion_data() { AgregarMotores(); }
     void teclasYActivacion();
+    void salirDeLaBusqueda_data();
+    void salirDeLaBusqueda();
     void agregarLineas_data() { AgregarMotores(); }
     void agregarLineas();
     void nivelesDePrecio_data() { AgregarMotores(); }
@@ -455,6 +457,50 @@ void tst_frmVentaMostrador::teclasYActivacion()
     QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f->txtArticulo));
     // The test, not the area, owns the window.
     f->setParent(nullptr);
+}
+
+void tst_frmVentaMostrador::salirDeLaBusqueda_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<int>("tecla"); // 0: a click in the line grid
+    QTest::addColumn<bool>("conLista");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "abajo sin lista")) << motor << int(Qt::Key_Down) << false;
+        QTest::newRow(NombreFila(motor, "abajo con lista")) << motor << int(Qt::Key_Down) << true;
+        QTest::newRow(NombreFila(motor, "tab con lista")) << motor << int(Qt::Key_Tab) << true;
+        QTest::newRow(NombreFila(motor, "clic con lista")) << motor << 0 << true;
+    }
+}
+
+// Down in the article box moves on as Tab does; whatever takes the focus
+// from the box while the matches show puts it in them, still open.
+void tst_frmVentaMostrador::salirDeLaBusqueda()
+{
+    QFETCH(int, tecla);
+    QFETCH(bool, conLista);
+    frmVentaMostrador *f = Abrir();
+    f->show();
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    // Where Tab takes the focus from the box.
+    f->txtArticulo->setFocus();
+    QTest::keyClick(f->txtArticulo, Qt::Key_Tab);
+    QWidget *siguiente = QApplication::focusWidget();
+    QVERIFY(siguiente && siguiente != f->txtArticulo && siguiente != f->MSFGPartidas);
+
+    f->txtArticulo->setFocus();
+    if (conLista) {
+        QTest::keyClicks(f->txtArticulo, u"A"_s);
+        QVERIFY(f->MSFGPartidas->isVisible());
+    }
+    if (tecla == 0)
+        QTest::mouseClick(f->MSFGMostrador->viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+    else
+        QTest::keyClick(f->txtArticulo, Qt::Key(tecla));
+    QCOMPARE(QApplication::focusWidget(), conLista ? static_cast<QWidget *>(f->MSFGPartidas) : siguiente);
+    QCOMPARE(f->MSFGPartidas->isVisible(), conLista);
+    QCOMPARE(f->txtArticulo->text(), conLista ? u"A"_s : QString());
+    QCOMPARE(m_mensajes->textos(), QStringList{});
 }
 
 // One article at 100.00 with 10 % off and 16 % VAT, added twice; a code in

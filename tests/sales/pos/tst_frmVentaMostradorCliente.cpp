@@ -8,6 +8,7 @@
 #include "core/base/MarcasCaja.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
+#include "core/ui/CajaCliente.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -48,6 +49,8 @@ private Q_SLOTS:
     void nombresRepetidos();
     void alSalir_data();
     void alSalir();
+    void agregarSinCliente_data();
+    void agregarSinCliente();
 
 private:
     BaseDePrueba m_base;
@@ -74,6 +77,8 @@ void tst_frmVentaMostradorCliente::init()
 
 void tst_frmVentaMostradorCliente::cleanup()
 {
+    // Closing asks nothing of a test that left lines behind.
+    ModEstandar::PartidasMostrador = 0;
     m_ventana.reset();
     m_mensajes.reset();
     m_base.Limpiar();
@@ -198,6 +203,65 @@ void tst_frmVentaMostradorCliente::alSalir()
     m_mensajes->limpiar();
     f->CmdSalir->setFocus();
     QVERIFY(f->CmdSalir->hasFocus());
+    QCOMPARE(m_mensajes->textos(), QStringList{});
+}
+
+void tst_frmVentaMostradorCliente::agregarSinCliente_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<bool>("porLista");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "caja vaciada, doble clic")) << motor << QString() << true;
+        QTest::newRow(NombreFila(motor, "caja vaciada, agregar")) << motor << QString() << false;
+        QTest::newRow(NombreFila(motor, "nombre de nadie, doble clic")) << motor << u"NADIE"_s << true;
+        QTest::newRow(NombreFila(motor, "nombre de nadie, agregar")) << motor << u"NADIE"_s << false;
+    }
+}
+
+// The matches were listed for a customer, then the box lost it: an article
+// picked from them, or added by its code, is refused with a message, with
+// no price asked for and no line made. A customer chosen again sells.
+void tst_frmVentaMostradorCliente::agregarSinCliente()
+{
+    QFETCH(QString, texto);
+    QFETCH(bool, porLista);
+    frmVentaMostrador *f = m_ventana.get();
+    QComboBox *caja = f->txtNombreCliente;
+    QTest::keyClicks(f->txtArticulo, u"A1"_s);
+    QVERIFY(f->MSFGPartidas->isVisible());
+    // From the list the clerk goes back to the customer.
+    f->MSFGPartidas->setFocus();
+    caja->setFocus();
+    QVERIFY(caja->hasFocus());
+    if (texto.isEmpty()) {
+        Vaciar(caja);
+    } else {
+        caja->lineEdit()->selectAll();
+        QTest::keyClicks(caja->lineEdit(), texto);
+    }
+    QCOMPARE(caja->currentText(), texto);
+    m_mensajes->limpiar();
+    if (porLista) {
+        const QPoint celda = f->MSFGPartidas->visualRect(f->MSFGPartidas->model()->index(0, 0)).center();
+        // The press a double-click starts with, then the double-click.
+        QTest::mouseClick(f->MSFGPartidas->viewport(), Qt::LeftButton, {}, celda);
+        QTest::mouseDClick(f->MSFGPartidas->viewport(), Qt::LeftButton, {}, celda);
+    } else {
+        f->LlenarTabla(u"A1"_s);
+    }
+    QCOMPARE(ModEstandar::PartidasMostrador, 0);
+    QCOMPARE(ModEstandar::ArregloMostrador.size(), 0);
+    // What the box's own leave check says aside.
+    QStringList vistos = Vistos(*m_mensajes, Icono::Informacion);
+    vistos.removeIf([](const QString &visto) { return visto.contains(u"Seleccione un cliente válido"_s); });
+    QCOMPARE(vistos, QStringList{u"Kantelo | Primero seleccione un Cliente..."_s});
+
+    const int publico = caja->findText(u"PUBLICO EN GENERAL"_s, Qt::MatchExactly | Qt::MatchCaseSensitive);
+    CajaCliente::De(caja)->Seleccionar(publico);
+    m_mensajes->limpiar();
+    f->LlenarTabla(u"A1"_s);
+    QCOMPARE(ModEstandar::PartidasMostrador, 1);
     QCOMPARE(m_mensajes->textos(), QStringList{});
 }
 

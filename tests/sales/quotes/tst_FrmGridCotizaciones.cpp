@@ -23,6 +23,8 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTableWidget>
@@ -81,6 +83,8 @@ private Q_SLOTS:
 
     void busqueda_data() { AgregarMotores(); }
     void busqueda();
+    void rfcTecleado_data();
+    void rfcTecleado();
     void permisos_data();
     void permisos();
     void cancelar_data() { AgregarMotores(); }
@@ -159,6 +163,51 @@ void tst_FrmGridCotizaciones::busqueda()
     QTest::mouseClick(v.cmdbuscar, Qt::LeftButton);
     QCOMPARE(v.MSFGDocumentos->rowCount(), 1);
     QCOMPARE(ModMSFlexGrid::Celda(v.MSFGDocumentos, 1, ColSucursal), u"S1"_s);
+}
+
+void tst_FrmGridCotizaciones::rfcTecleado_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("rfc");
+    QTest::addColumn<QString>("nombre");
+    QTest::addColumn<QString>("direccion");
+    for (const QString &motor : {u"sqlite"_s, u"pg"_s}) {
+        QTest::newRow(NombreFila(motor, "otro cliente"))
+            << motor << u"YYY020202BB2"_s << u"CLIENTE YE"_s << u"CALLE YE"_s;
+        QTest::newRow(NombreFila(motor, "el mismo"))
+            << motor << u"XXX010101AA1"_s << u"CLIENTE EQUIS"_s << u"CALLE EQUIS"_s;
+        // An RFC of nobody finds nothing: the boxes keep what they hold.
+        QTest::newRow(NombreFila(motor, "de nadie"))
+            << motor << u"ZZZ030303CC3"_s << u"CLIENTE EQUIS"_s << u"CALLE EQUIS"_s;
+    }
+}
+
+// The browser keeps no customer of its own: with one chosen by name, an
+// RFC typed and Enter read the customer of that RFC.
+void tst_FrmGridCotizaciones::rfcTecleado()
+{
+    QFETCH(QString, rfc);
+    QFETCH(QString, nombre);
+    QFETCH(QString, direccion);
+    QVERIFY(InsertarFilas(u"CLIENTES"_s, u"CONTRIBUYENTE, RFC, DIRECCION, TIPOPRECIO"_s,
+                          {{u"CLIENTE EQUIS"_s, u"XXX010101AA1"_s, u"CALLE EQUIS"_s, 1},
+                           {u"CLIENTE YE"_s, u"YYY020202BB2"_s, u"CALLE YE"_s, 1}}));
+    FrmGridCotizaciones v;
+    v.show();
+    v.txtNombreCliente->setFocus();
+    QTest::keyClicks(v.txtNombreCliente, u"CLIENTE EQUIS"_s);
+    QTest::keyClick(v.txtNombreCliente, Qt::Key_Return);
+    QCOMPARE(v.txtRFC->currentText(), u"XXX010101AA1"_s);
+    QCOMPARE(v.LblDireccion->text(), u"CALLE EQUIS"_s);
+
+    v.txtRFC->setFocus();
+    v.txtRFC->lineEdit()->selectAll();
+    QTest::keyClicks(v.txtRFC, rfc);
+    QTest::keyClick(v.txtRFC, Qt::Key_Return);
+    QCOMPARE(v.txtRFC->currentText(), rfc);
+    QCOMPARE(v.txtNombreCliente->currentText(), nombre);
+    QCOMPARE(v.LblDireccion->text(), direccion);
+    QCOMPARE(m_mensajes->textos(), QStringList());
 }
 
 void tst_FrmGridCotizaciones::permisos_data()

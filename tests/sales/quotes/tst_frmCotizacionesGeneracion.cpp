@@ -52,6 +52,8 @@ private Q_SLOTS:
     void vistaPreviaYGenerar();
     void rechazo_data() { AgregarMotores(); }
     void rechazo();
+    void importesDelTipo_data();
+    void importesDelTipo();
     void fallaDelGuardado_data() { AgregarMotores(); }
     void fallaDelGuardado();
 
@@ -155,6 +157,46 @@ void tst_frmCotizacionesGeneracion::vistaPreviaYGenerar()
     QCOMPARE(f->txtNombreCliente->currentText(), QString());
     QCOMPARE(Temporales(), 0);
     QVERIFY(f->cmdGenerar->isEnabled());
+}
+
+void tst_frmCotizacionesGeneracion::importesDelTipo_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<bool>("sinImportes");
+    for (const QString &motor : {u"sqlite"_s, u"pg"_s}) {
+        QTest::newRow(NombreFila(motor, "traslado")) << motor << u"T - Traslado"_s << true;
+        QTest::newRow(NombreFila(motor, "ingreso")) << motor << u"I - Ingreso"_s << false;
+    }
+}
+
+// A voucher without amounts shows, after the preview, the zeros its header
+// carries; the retentions and the lines keep theirs. Any other keeps all.
+void tst_frmCotizacionesGeneracion::importesDelTipo()
+{
+    QFETCH(QString, tipo);
+    QFETCH(bool, sinImportes);
+    ImpresoraCotizacion impresora;
+    frmCotizaciones *f = Capturada();
+    f->txtTipoDeComprobante->setCurrentText(tipo);
+    f->tdbRetencionISR->setValor(Decimal(3));
+    const QList<CajaNumero *> cajas = {f->tdbSubtotal, f->tdbDescuento, f->TDBTotalImpuestosTraslados,
+                                       f->TDBTotalImpuestosRetenidos, f->tdbTotal};
+    QList<Decimal> antes;
+    for (CajaNumero *caja : cajas)
+        antes << caja->Valor();
+    QVERIFY(f->tdbSubtotal->Valor() > Decimal());
+    QVERIFY(f->tdbTotal->Valor() > Decimal());
+    const QString importe = Celda(f->MSFGCotizacion, 1, ColLinea::Importe);
+
+    QTest::mouseClick(f->cmdPreview, Qt::LeftButton);
+    QCOMPARE(m_mensajes->textos(), QStringList{});
+    QCOMPARE(impresora.impresos.size(), 1);
+    for (qsizetype i = 0; i < cajas.size(); ++i)
+        QCOMPARE(cajas.at(i)->Valor(), sinImportes ? Decimal() : antes.at(i));
+    QCOMPARE(f->tdbRetencionISR->Valor(), Decimal(3));
+    QCOMPARE(Celda(f->MSFGCotizacion, 1, ColLinea::Importe), importe);
+    QCOMPARE(ModEstandar::PartidasCotizacion, 1);
 }
 
 // A check's refusal on the window: its message and title, the box painted

@@ -93,6 +93,8 @@ private Q_SLOTS:
     void enterSegunExistencias();
     void cantidad_data() { AgregarMotores(); }
     void cantidad();
+    void cantidadConMiles_data();
+    void cantidadConMiles();
     void cantidadSinExistencias_data() { AgregarMotores(); }
     void cantidadSinExistencias();
     void descuento_data() { AgregarMotores(); }
@@ -316,6 +318,40 @@ void tst_frmCotizacionesLineas::cantidad()
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     QVERIFY(f->TDBNumber1->isHidden());
     QCOMPARE(Celda(f->MSFGCotizacion, 1, ColLinea::Cantidad), u"5.000000"_s);
+    QCOMPARE(m_mensajes->textos(), QStringList{});
+}
+
+void tst_frmCotizacionesLineas::cantidadConMiles_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("tecleado");
+    QTest::addColumn<QString>("celda");
+    QTest::addColumn<QString>("importe");
+    for (const QString &motor : {u"sqlite"_s, u"pg"_s}) {
+        QTest::newRow(NombreFila(motor, "sin miles")) << motor << u"999"_s << u"999.000000"_s << u"99900"_s;
+        QTest::newRow(NombreFila(motor, "miles")) << motor << u"1234"_s << u"1,234.000000"_s << u"123400"_s;
+        QTest::newRow(NombreFila(motor, "millones con fraccion"))
+            << motor << u"1234567.25"_s << u"1,234,567.250000"_s << u"123456725"_s;
+    }
+}
+
+// A committed quantity groups its thousands; the line's amount and the
+// totals read it back whole.
+void tst_frmCotizacionesLineas::cantidadConMiles()
+{
+    QFETCH(QString, tecleado);
+    QFETCH(QString, celda);
+    QFETCH(QString, importe);
+    QVERIFY(Datos::UsarExistencias(u"NO"_s));
+    frmCotizaciones *f = Abrir();
+    ErrorBD error;
+    QVERIFY(AgregarArticuloCotizacion(*f, u"MON-24"_s, f->ClienteElegido(), 1, Decimal(1), &error));
+    Teclear(1, ColLinea::Cantidad, tecleado);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    QVERIFY(f->TDBNumber1->isHidden());
+    QCOMPARE(Celda(f->MSFGCotizacion, 1, ColLinea::Cantidad), celda);
+    QCOMPARE(NumeroCelda(f->MSFGCotizacion, 1, ColLinea::Importe), Decimal::Leer(importe));
+    QCOMPARE(f->tdbSubtotal->Valor(), Decimal::Leer(importe));
     QCOMPARE(m_mensajes->textos(), QStringList{});
 }
 
