@@ -56,8 +56,9 @@ bool Imprimir(const ClaseImpresion &clase, const FilasDocumento &filas, const Im
     marco.lblFactura = clase.titulo;
     informe->Asignar(*origen);
     AplicarMarco(marco, *informe, clase.partes);
-    if (clase.partes != PartesMarco::Nota)
-        informe->DESGLOCE = impresion.desglose;
+    // A note gives back what an invoice charged: its subtotal and discount
+    // print whoever the receiver is.
+    informe->DESGLOCE = clase.partes == PartesMarco::Nota ? qint16(1) : impresion.desglose;
     informe->opcion = impresion.opcion;
     // Only the 4.0 layouts know these; another version keeps their
     // defaults and so ends in a PDF.

@@ -211,6 +211,7 @@ ArFactura40::ArFactura40()
 
     // Beyond the right edge of the page: nothing of it prints.
     ReportFooter.Visible = false;
+    ReportFooter.Format = [this] { ReportFooterFormat(); };
     ReportFooter.Height = 1400;
     const QList<std::tuple<QString, QString, QString, QString, QString>> ocultos = {
         {u"Label5"_s, u"IVA"_s, u"txtIva"_s, u"porcentajeiva"_s, u"##0"_s},
@@ -238,8 +239,11 @@ void ArFactura40::ReportStart()
     m_complemento.clear();
     m_catalogos.clear();
     paginas = 0;
-    // The last page of a run hides the column captions for what follows.
+    m_ceros = false;
+    // The last page of a run hides the column captions for what follows,
+    // and shows the single-payment legend to the totals that follow it.
     PageHeader.Visible = true;
+    C(u"Label23"_s)->Visible = false;
 }
 
 QString ArFactura40::Catalogo(const QString &tabla, const QString &clave)
@@ -433,18 +437,27 @@ void ArFactura40::GroupFooter2Format()
             c->Text = Catalogo(tabla, c->Text);
     }
 
-    CerosSinDesglose();
+    // The fields took their columns again: what the footer wrote must be
+    // written once more.
+    CerosSinDesglose({u"Field18"_s, u"Field21"_s});
 }
 
-void ArFactura40::CerosSinDesglose()
+bool ArFactura40::SinDesglose() const
 {
-    if (!Generico(C<CampoInforme>(u"txtRFC"_s)->Text) || DESGLOCE != 0)
+    return Generico(C<CampoInforme>(u"txtRFC"_s)->Text) && DESGLOCE == 0;
+}
+
+void ArFactura40::CerosSinDesglose(const QStringList &campos)
+{
+    if (!m_ceros)
         return;
-    for (const QString &nombre : {u"Field18"_s, u"Field21"_s, u"Field17"_s}) {
-        auto *campo = C<CampoInforme>(nombre);
-        campo->Text = u"0.00"_s;
-        campo->Visible = true;
-    }
+    for (const QString &nombre : campos)
+        C<CampoInforme>(nombre)->Text = u"0.00"_s;
+}
+
+void ArFactura40::ReportFooterFormat()
+{
+    CerosSinDesglose({u"Field17"_s});
 }
 
 void ArFactura40::GroupFooter3Format()
@@ -470,11 +483,16 @@ void ArFactura40::PageFooterFormat()
     if (pagina != paginas)
         return;
     for (const QString &nombre :
-         {u"Label28"_s, u"lblLetra"_s, u"Field9"_s, u"Label35"_s, u"Field16"_s, u"Label18"_s, u"Label40"_s,
-          u"Label20"_s, u"Label19"_s, u"txtIva"_s, u"Label5"_s})
+         {u"Label28"_s, u"lblLetra"_s, u"Label23"_s, u"Field9"_s, u"Label35"_s, u"Field16"_s, u"Label18"_s,
+          u"Label40"_s, u"Label20"_s, u"Label19"_s, u"txtIva"_s, u"Label5"_s})
         C(nombre)->Visible = true;
-    CerosSinDesglose();
-    for (const QString &nombre : {u"Field18"_s, u"Field21"_s, u"Field17"_s})
+    // Only the totals formatted after this footer print the zeros: a
+    // document whose totals fit on the estimated last page printed them
+    // before it, with its amounts.
+    m_ceros = SinDesglose();
+    const QStringList ceros = {u"Field18"_s, u"Field21"_s, u"Field17"_s};
+    CerosSinDesglose(ceros);
+    for (const QString &nombre : ceros)
         C(nombre)->Visible = true;
 }
 

@@ -8,6 +8,7 @@
 
 #include <QHash>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -44,10 +45,13 @@ private:
     void GroupFooter3Format();
     void GroupFooter8Format();
     void PageFooterFormat();
+    void ReportFooterFormat();
 
-    // The receiver is the generic one and the taxes are not broken down:
-    // the subtotal, discount and tax boxes print "0.00".
-    void CerosSinDesglose();
+    // The receiver is the generic one and the taxes are not broken down.
+    bool SinDesglose() const;
+    // The boxes named print "0.00" when the footer of the page the
+    // estimate takes for the last has found the document without breakdown.
+    void CerosSinDesglose(const QStringList &campos);
     // "key - description" of a SAT catalog; empty when the key is empty or
     // not in the catalog. Each key is looked up once per run.
     QString Catalogo(const QString &tabla, const QString &clave);
@@ -61,6 +65,9 @@ private:
     SeccionInforme *m_gf3 = nullptr;
     SeccionInforme *m_gf8 = nullptr;
     int m_lineas = 0;
+    // Set by the footer of the estimated last page: the totals formatted
+    // after it print their subtotal, discount and tax as "0.00".
+    bool m_ceros = false;
     QString m_complemento;
     QHash<QString, QString> m_catalogos;
     std::unique_ptr<ArImpuestosPartida> m_arImpuestos;

@@ -144,7 +144,8 @@ void Construir(SeccionInforme &g2, const Nombres &nombres)
         campo->Font.setPointSizeF(5.5);
         campo->WrapAnywhere = true;
     }
-    Etiqueta(g2, u"Label23"_s, QRect(11295, 4995, 120, 285), u"Pago en una sola exhibición"_s)->Visible =
+    // Right of the payment method, wide enough for its one line.
+    Etiqueta(g2, u"Label23"_s, QRect(9180, 4995, 2400, 285), u"Pago en una sola exhibición"_s)->Visible =
         false;
     CampoEn(g2, u"Field41"_s, QRect(6210, 4665, 720, 195), u"NumCtaPag"_s)->Visible = false;
     g2.Agregar<SaltoPagina>(u"PageBreak1"_s, 7020)->Enabled = false;
@@ -304,6 +305,9 @@ void Colocar(Informe &informe, SeccionInforme &seccion, const Resumen &r, const 
         C(pila[i])->Top = anterior->Top + anterior->Height;
     }
     C(u"imgCBB"_s)->Top = C(u"Label78"_s)->Top + 60;
+    // The single-payment legend rides with the payment method's row: left
+    // where it was designed, a block that closed up would cut it off.
+    C(u"Label23"_s)->Top = C(u"Label78"_s)->Top + 120;
     const ControlInforme *cadena = C(u"Field16"_s);
     auto *marco = C(u"Shape6"_s);
     marco->Height = cadena->Top + cadena->Height + 200;

@@ -63,8 +63,9 @@ void Reformatear(CampoInforme *campo, const QVariant &valor, const QString &patr
 // Writes the summary into the section's rows (amounts with patron), hides
 // the rows that do not print and closes up the rest; puts the TOTAL row 50
 // twips under them, the fiscal block 90 under the total or the
-// observations (Field33, no height when empty), the QR 60 under the
-// payment method's top, and sizes the frame (Shape6) and the section.
+// observations (Field33, no height when empty), the QR 60 and the
+// single-payment legend (Label23) 120 under the payment method's top, and
+// sizes the frame (Shape6) and the section.
 // metodoPago names the payment method's field beside Label78.
 void Colocar(Informe &informe, SeccionInforme &seccion, const Resumen &resumen, const QString &patron,
              const QString &metodoPago);

@@ -134,6 +134,8 @@ private Q_SLOTS:
     void lineas();
     void totales_data();
     void totales();
+    void cerosSinDesglose_data();
+    void cerosSinDesglose();
     void relacionados_data();
     void relacionados();
     void codigoQR_data();
@@ -289,7 +291,8 @@ void tst_ArFactura40::rotulosEnteros()
     // The receiver's block, a line's keys and the totals' one-line captions.
     for (const char *nombre : {"Label36", "Label37", "Label71", "lblCP", "Label38", "lblRFC", "Label41",
                                "lblRegimenFiscalReceptor", "Label96", "Label95", "Label99", "Label100",
-                               "lblObjetoImp", "lblComprobante", "lblMoneda", "lblTipoCambio", "lblMetodoPago"}) {
+                               "lblObjetoImp", "lblComprobante", "lblMoneda", "lblTipoCambio", "lblMetodoPago",
+                               "Label23"}) {
         const auto *rotulo = dynamic_cast<EtiquetaInforme *>(informe.Control(QLatin1String(nombre)));
         QVERIFY2(rotulo, nombre);
         if (MedidaTexto::Ancho(rotulo->Caption, rotulo->Font) > rotulo->Width)
@@ -549,8 +552,10 @@ void tst_ArFactura40::totales_data()
          {u"lblIvaExento.Visible=1"_s, u"txtIvaExento.Text=$0.00"_s, u"lblTituloIvaTras.Visible=0"_s}},
         {"euro por su clave",
          {u"Field28.Text=€116.00"_s, u"txtIvaTras.Text=€16.00"_s, u"Field18.Text=€100.00"_s}},
+        // One page: the totals print before the page's footer finds the
+        // generic receiver, with their amounts.
         {"público sin desglose",
-         {u"Field18.Impreso=0.00"_s, u"Field21.Impreso=0.00"_s, u"Field28.Impreso=$116.00"_s}}};
+         {u"Field18.Impreso=$100.00"_s, u"Field21.Impreso=$ 0.00"_s, u"Field28.Impreso=$116.00"_s}}};
     for (const QString &motor : BaseDePrueba::Motores())
         for (const auto &[caso, esperado] : casos)
             QTest::newRow(NombreFila(motor, caso)) << QString::fromUtf8(caso) << esperado;
@@ -600,6 +605,74 @@ void tst_ArFactura40::totales()
             Ejecutar(u"UPDATE FACTURAS SET OBSERVACIONES = 'Entregar en el almacén de la calle Norte'"_s));
     const auto informe =
         Correr(d, false, {}, [&](ArFactura40 &a) { a.DESGLOCE = caso == u"público sin desglose" ? 0 : 1; });
+    QVERIFY(informe);
+    QCOMPARE(Propiedades(*informe, esperado), esperado);
+}
+
+void tst_ArFactura40::cerosSinDesglose_data()
+{
+    QTest::addColumn<int>("lineas");
+    QTest::addColumn<QString>("rfc");
+    QTest::addColumn<int>("desglose");
+    QTest::addColumn<QStringList>("esperado");
+    const QString leyenda = u"Label23.Impreso=Pago en una sola exhibición"_s;
+    const QStringList importes = {u"Field18.Impreso=$100.00"_s, u"Field21.Impreso=$ 10.00"_s,
+                                  u"txtIvaTras.Impreso=$14.40"_s, u"Field28.Impreso=$104.40"_s};
+    const QStringList ceros = {u"Field18.Impreso=0.00"_s, u"Field21.Impreso=0.00"_s,
+                               u"txtIvaTras.Impreso=$14.40"_s, u"Field28.Impreso=$104.40"_s};
+    const QString publico = u"XAXX010101000"_s;
+    const QList<std::tuple<const char *, int, QString, int, QStringList>> casos = {
+        // The totals fit on the one page the estimate counts: they print
+        // before its footer, with their amounts and without the legend.
+        {"una página, público", 1, publico, 0, importes + QStringList{u"Label23.Impreso="_s}},
+        {"una página, extranjero", 1, u"XEXX010101000"_s, 0, importes + QStringList{u"Label23.Impreso="_s}},
+        {"última página estimada, público", 17, publico, 0, importes + QStringList{u"Label23.Impreso="_s}},
+        // Sixteen lines with their taxes run past the one page estimated:
+        // the totals come after its footer.
+        {"tras la página estimada, público", 16, publico, 0, ceros + QStringList{leyenda}},
+        {"tras la página estimada, con desglose", 16, publico, 1, importes + QStringList{leyenda}},
+        {"tras la página estimada, otro receptor", 16, u"URE180429TM6"_s, 0, importes + QStringList{leyenda}}};
+    for (const QString &motor : BaseDePrueba::Motores())
+        for (const auto &[caso, lineas, rfc, desglose, esperado] : casos)
+            QTest::newRow(NombreFila(motor, caso)) << lineas << rfc << desglose << esperado;
+}
+
+// The generic receiver without breakdown prints its subtotal and discount
+// as "0.00" only in totals that come after the footer of the page the
+// estimate takes for the last, which also shows them the single-payment
+// legend.
+void tst_ArFactura40::cerosSinDesglose()
+{
+    QFETCH(int, lineas);
+    QFETCH(QString, rfc);
+    QFETCH(int, desglose);
+    QFETCH(QStringList, esperado);
+    FabricaCfdi::Documento d;
+    d.rfc = rfc;
+    d.nombre = u"PUBLICO EN GENERAL"_s;
+    d.subtotal = u"100"_s;
+    d.descuento = u"10"_s;
+    d.totalTrasladados = u"14.40"_s;
+    d.total = u"104.40"_s;
+    FabricaCfdi::Linea linea = Linea(1, u"ARTICULO 1"_s);
+    linea.descuento = u"10"_s;
+    linea.impuestos[0].base = u"90"_s;
+    linea.impuestos[0].importe = u"14.40"_s;
+    d.lineas = {linea};
+    for (int i = 2; i <= lineas; ++i) {
+        FabricaCfdi::Linea otra = Linea(i, u"ARTICULO %1"_s.arg(i));
+        otra.cantidad = otra.precio = otra.importe = u"0"_s;
+        otra.impuestos.clear();
+        otra.objetoImp = u"01"_s;
+        // Sixteen lines reach the next page only with their taxes' tables.
+        if (lineas <= 16) {
+            otra.objetoImp = u"02"_s;
+            otra.impuestos = {FabricaCfdi::Impuesto()};
+            otra.impuestos[0].base = otra.impuestos[0].importe = u"0"_s;
+        }
+        d.lineas << otra;
+    }
+    const auto informe = Imprimir(d, false, {}, [&](ArFactura40 &a) { a.DESGLOCE = qint16(desglose); });
     QVERIFY(informe);
     QCOMPARE(Propiedades(*informe, esperado), esperado);
 }

@@ -24,6 +24,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -186,6 +187,8 @@ private Q_SLOTS:
     void codigoQR();
     void visorDelDespachador_data();
     void visorDelDespachador();
+    void publicoEnGeneral_data();
+    void publicoEnGeneral();
 
 private:
     // The document's rows stored and sealed (an invoice before the note
@@ -457,6 +460,89 @@ void tst_ImpresosCfdi40::visorDelDespachador()
     QVERIFY(Visores().isEmpty());
     QCOMPARE(QDir(m_salida->path()).entryList({u"*.PDF"_s}, QDir::Files),
              timbrado ? QStringList() : QStringList{u"A125.PDF"_s});
+}
+
+void tst_ImpresosCfdi40::publicoEnGeneral_data()
+{
+    QTest::addColumn<Clase>("clase");
+    QTest::addColumn<int>("lineas");
+    QTest::addColumn<int>("desglose");
+    QTest::addColumn<QStringList>("totales"); // SUBTOTAL, DESCUENTO, IVA, TOTAL as the PDF reads them
+    const QStringList importes = {u"$100.00"_s, u"$ 10.00"_s, u"$14.40"_s, u"$104.40"_s};
+    const QStringList ceros = {u"0.00"_s, u"0.00"_s, u"$14.40"_s, u"$104.40"_s};
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "factura de una página")) << Clase::Factura << 1 << 0 << importes;
+        QTest::newRow(NombreFila(motor, "factura con los totales tras la página estimada"))
+            << Clase::Factura << 16 << 0 << ceros;
+        QTest::newRow(NombreFila(motor, "nota de una página")) << Clase::Nota << 1 << 0 << importes;
+        QTest::newRow(NombreFila(motor, "nota de una página con su desglose")) << Clase::Nota << 1 << 1 << importes;
+        QTest::newRow(NombreFila(motor, "nota con los totales tras la página estimada"))
+            << Clase::Nota << 16 << 0 << importes;
+    }
+}
+
+// A document to the public at large printed to its PDF by its kind's
+// driver, as a save prints it: an invoice hides its subtotal and discount
+// only in totals that come after the footer of the page the estimate takes
+// for the last; a credit note prints them always.
+void tst_ImpresosCfdi40::publicoEnGeneral()
+{
+    QFETCH(Clase, clase);
+    QFETCH(int, lineas);
+    QFETCH(int, desglose);
+    QFETCH(QStringList, totales);
+    const Emitido doc = De(clase);
+    FabricaCfdi::Documento d = clase == Clase::Factura ? Factura() : Nota();
+    d.relacionados.clear();
+    d.rfc = u"XAXX010101000"_s;
+    d.nombre = u"PUBLICO EN GENERAL"_s;
+    d.regimenReceptor = u"616"_s;
+    d.usoCfdi = u"S01"_s;
+    d.subtotal = u"100"_s;
+    d.descuento = u"10"_s;
+    d.totalTrasladados = u"14.40"_s;
+    d.total = u"104.40"_s;
+    FabricaCfdi::Linea linea = d.lineas.first();
+    linea.cantidad = u"1"_s;
+    linea.precio = linea.importe = u"100"_s;
+    linea.descuento = u"10"_s;
+    linea.impuestos[0].base = u"90"_s;
+    linea.impuestos[0].importe = u"14.40"_s;
+    d.lineas = {linea};
+    // Lines of text with a tax table each run past the one page estimated
+    // for sixteen lines.
+    for (int i = 2; i <= lineas; ++i) {
+        FabricaCfdi::Linea texto = linea;
+        texto.partida = i;
+        texto.control = i;
+        texto.descripcion = u"NOTA %1"_s.arg(i);
+        texto.cantidad = texto.precio = texto.importe = texto.descuento = u"0"_s;
+        texto.impuestos[0].base = texto.impuestos[0].importe = u"0"_s;
+        d.lineas << texto;
+    }
+    QVERIFY(FabricaCfdi::Insertar(d));
+    QVERIFY(Ejecutar(u"INSERT INTO DATOSELECTRONICA (SERIE, FOLIO) VALUES (?, ?)"_s, {doc.serie, doc.folio}));
+    QVERIFY(Ejecutar(u"UPDATE "_s + d.tabla + u" SET VERSIONCFDI = '4.0' WHERE SERIE = ? AND FOLIO = ?"_s,
+                     {doc.serie, doc.folio}));
+    Reporte::Impresion impresion;
+    impresion.serie = doc.serie;
+    impresion.folio = doc.folio;
+    impresion.desglose = qint16(desglose);
+    impresion.MustStateOpen = false;
+    ErrorBD error;
+    QVERIFY2(Driver(clase)({}, impresion, error), qPrintable(error.descripcion()));
+    const QString pdf = QDir(m_salida->path()).filePath(doc.serie + QString::number(doc.folio) + u".PDF"_s);
+    QByteArray salida;
+    QCOMPARE(FabricaTimbres::Herramienta(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s}, &salida), 0);
+    const QString texto = QString::fromUtf8(salida);
+    QCOMPARE(texto.split(u'\f', Qt::SkipEmptyParts).size() > 1, lineas > 1);
+    QStringList leidos;
+    for (const QString &rotulo : {u"SUBTOTAL:"_s, u"DESCUENTO:"_s, u"IVA:"_s, u"TOTAL:"_s}) {
+        const QRegularExpression fila(u"(?:^|\\s)"_s + QRegularExpression::escape(rotulo) + u"\\s+(.*?)\\s*$"_s,
+                                      QRegularExpression::MultilineOption | QRegularExpression::CaseInsensitiveOption);
+        leidos << fila.match(texto).captured(1);
+    }
+    QCOMPARE(leidos, totales);
 }
 
 KANTELO_PRUEBA(tst_ImpresosCfdi40)
