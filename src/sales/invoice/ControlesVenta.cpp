@@ -7,15 +7,86 @@
 #include "satcatalogs/Mod_Consulta_Catalogos_33.h"
 
 #include <QCheckBox>
+#include <QAbstractItemView>
 #include <QComboBox>
+#include <QEvent>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTableWidget>
 
+#include <utility>
+
 using namespace Qt::StringLiterals;
 
+namespace {
+
+// A pick that changes the entry emits the change and then the activation,
+// both within the user's key, click or wheel on the combo or after its list
+// was shown; a pick of the entry shown emits the activation alone. The
+// change marks itself, that input or the list's showing clears the mark
+// first, and an activation finding the mark was the same pick, answered.
+class EleccionCombo : public QObject {
+public:
+    EleccionCombo(QComboBox *combo, bool porTexto, std::function<void()> accion)
+        : QObject(combo), m_accion(std::move(accion)), m_lista(combo->view())
+    {
+        for (QObject *parte : {static_cast<QObject *>(combo), static_cast<QObject *>(combo->lineEdit()),
+                               static_cast<QObject *>(m_lista)})
+            if (parte)
+                parte->installEventFilter(this);
+        const auto cambio = [this] {
+            m_cambiado = true;
+            m_accion();
+        };
+        if (porTexto)
+            connect(combo, &QComboBox::currentTextChanged, this, cambio);
+        else
+            connect(combo, &QComboBox::currentIndexChanged, this, cambio);
+        connect(combo, &QComboBox::activated, this, [this] {
+            if (!std::exchange(m_cambiado, false))
+                m_accion();
+        });
+    }
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        // The list answers its keys and clicks before any filter of ours:
+        // its showing is what comes first there.
+        if (objeto == m_lista) {
+            if (evento->type() == QEvent::Show)
+                m_cambiado = false;
+            return false;
+        }
+        switch (evento->type()) {
+        case QEvent::KeyPress:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+            m_cambiado = false;
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> m_accion;
+    QObject *m_lista;
+    bool m_cambiado = false;
+};
+
+} // namespace
+
 namespace ControlesVenta {
+
+void AlElegir(QComboBox *combo, bool porTexto, const std::function<void()> &accion)
+{
+    new EleccionCombo(combo, porTexto, accion);
+}
 
 int &SiguienteTab()
 {

@@ -68,6 +68,12 @@ QPixmap Imagen(const QColor &color);
 // A grid's headers, bold, with their widths in twips (1000 where none).
 void Encabezados(QTableWidget *grid, const QStringList &textos, const QList<int> &anchos);
 
+// A combo's reaction to a choice, its click and change in one: it runs once
+// at each change of the entry (of the text, porTexto) whoever makes it, and
+// once at each pick of the user, the entry already shown included, so that
+// choosing a kind again applies it again after a new document undid it.
+void AlElegir(QComboBox *combo, bool porTexto, const std::function<void()> &accion);
+
 // A command that runs the window's routine (generate, preview): disabled
 // while it runs, nothing started while another of the window's commands
 // runs ('ocupado'), enabled again only while a routine is set.

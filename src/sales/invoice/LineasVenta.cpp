@@ -150,8 +150,9 @@ bool LineasVenta::EventoLineas(QObject *objeto, QEvent *evento)
             return false;
         const auto *raton = static_cast<QMouseEvent *>(evento);
         const QModelIndex celda = grid->indexAt(raton->position().toPoint());
+        // Lines from tickets are marked too: only their boxes stay shut.
         if (raton->button() == Qt::LeftButton && celda.isValid() && celda.column() == ColLinea::Marca &&
-            hayLineas() && Partidas() > 0 && !Bloqueado())
+            hayLineas() && Partidas() > 0)
             MarcarPartida(celda.row() + 1, ColLinea::Marca);
         return false;
     }

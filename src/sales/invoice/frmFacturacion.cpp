@@ -78,7 +78,7 @@ frmFacturacion::frmFacturacion(QWidget *parent)
     connect(cmdSalir, &QPushButton::clicked, this, &frmFacturacion::cmdSalir_Click);
     connect(cmdCargarTicket_, &QPushButton::clicked, this, &frmFacturacion::cmdCargarTicket_Click);
     connect(chkFGlobal, &QCheckBox::toggled, this, &frmFacturacion::chkFGlobal_Click);
-    connect(cmbDocumento, &QComboBox::currentIndexChanged, this, &frmFacturacion::cmbDocumento_Click);
+    ControlesVenta::AlElegir(cmbDocumento, false, [this] { cmbDocumento_Click(); });
     connect(chkTipoRelacion, &QCheckBox::toggled, this, &frmFacturacion::chkTipoRelacion_Click);
     connect(TDBTipoCambioP, &CajaNumero::valorCambiado, this, &frmFacturacion::CalculaTotalesPagos);
     // The ticket picker comes with the point of sale; until it is there the
@@ -228,6 +228,9 @@ void frmFacturacion::chkFGlobal_Click()
         ModEstandar::FacturaGlobal = 0;
         for (QComboBox *combo : {txtTipoDeComprobante, txtNombreCliente, txtMetodoPago, txtUsoCFDI, txtRFC})
             combo->setEditText({});
+        // The emptied name and RFC forget the customer as boxes the clerk
+        // empties do: no RFC typed next reads the last one back by its key.
+        BorrarAutoCompletar_txtNombreCliente(txtNombreCliente);
         txtCodigoPostal->clear();
         txtDireccion->clear();
         return;

@@ -3,6 +3,7 @@
 #include "frmFacturacion.h"
 
 #include "ClienteVenta.h"
+#include "ControlesVenta.h"
 #include "TotalesVenta.h"
 
 #include "ModFacturacion.h"
@@ -27,8 +28,9 @@ using namespace Qt::StringLiterals;
 void frmFacturacion::ConectarEncabezado()
 {
     // A pick and a change of the text run one handler once: the text a pick
-    // puts into an editable combo is one change of its current text.
-    connect(txtTipoDeComprobante, &QComboBox::currentTextChanged, this, &frmFacturacion::txtTipoDeComprobante_Click);
+    // puts into an editable combo is one change of its current text; a pick
+    // of the type shown applies it again.
+    ControlesVenta::AlElegir(txtTipoDeComprobante, true, [this] { txtTipoDeComprobante_Click(); });
     connect(txtMetodoPago, &QComboBox::activated, this, &frmFacturacion::txtMetodoPago_Click);
     connect(txtMetodoPago, &QComboBox::editTextChanged, this, &frmFacturacion::txtMetodoPago_Change);
     connect(txtFormaDePagoP, &QComboBox::currentTextChanged, this, &frmFacturacion::txtFormaDePagoP_Change);

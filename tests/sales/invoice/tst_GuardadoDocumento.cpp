@@ -58,27 +58,36 @@ namespace {
 
 namespace ColLinea = ModMSFlexGrid::ColLinea;
 
+void Poner(QComboBox *combo, const QString &texto)
+{
+    if (combo->isEditable())
+        combo->setEditText(texto);
+    else
+        combo->setCurrentIndex(combo->findText(texto));
+}
+
+// The voucher's, the payment's and the receptor's fiscal boxes of Factura().
+void LlenarComprobante(frmFacturacion &f)
+{
+    const DocumentoCapturado d = Factura();
+    Poner(f.txtTipoDeComprobante, d.txtTipoDeComprobante);
+    Poner(f.txtMetodoPago, d.txtMetodoPago);
+    Poner(f.txtFormaPago, d.txtFormaPago);
+    Poner(f.txtUsoCFDI, d.txtUsoCFDI);
+    Poner(f.txtMoneda, d.txtMoneda);
+    Poner(f.txtRegimenFiscalReceptor, d.txtRegimenFiscalReceptor);
+    f.txtCodigoPostal->setText(d.txtCodigoPostal);
+}
+
 // The window holding Factura()'s document, its lines typed in, as the
 // checks pass it: made from tickets, so no stock is checked.
 void Llenar(frmFacturacion &f)
 {
     const DocumentoCapturado d = Factura();
-    const auto poner = [](QComboBox *combo, const QString &texto) {
-        if (combo->isEditable())
-            combo->setEditText(texto);
-        else
-            combo->setCurrentIndex(combo->findText(texto));
-    };
-    poner(f.txtTipoDeComprobante, d.txtTipoDeComprobante);
-    poner(f.txtMetodoPago, d.txtMetodoPago);
-    poner(f.txtFormaPago, d.txtFormaPago);
-    poner(f.txtUsoCFDI, d.txtUsoCFDI);
-    poner(f.txtMoneda, d.txtMoneda);
-    poner(f.txtRFC, d.txtRFC);
-    poner(f.txtNombreCliente, d.txtNombreCliente);
-    poner(f.txtRegimenFiscalReceptor, d.txtRegimenFiscalReceptor);
+    LlenarComprobante(f);
+    Poner(f.txtRFC, d.txtRFC);
+    Poner(f.txtNombreCliente, d.txtNombreCliente);
     f.txtDireccion->setText(d.txtDireccion);
-    f.txtCodigoPostal->setText(d.txtCodigoPostal);
     f.IdClienteSeleccionado = d.IdClienteSeleccionado;
     f.MSFGFactura->setRowCount(3);
     for (int r = 0; r < d.lineas.size(); ++r)
@@ -91,6 +100,18 @@ void Llenar(frmFacturacion &f)
     ModEstandar::RenglonesImpuestosFactura = 2;
     ModEstandar::FolioTempFactura = FolioTemp;
     ModMSFlexGrid::DocumentoDeTickets = true;
+}
+
+// The invoice window open and active, holding Llenar()'s document.
+bool AbrirLlena(std::unique_ptr<frmFacturacion> &f)
+{
+    f = std::make_unique<frmFacturacion>();
+    f->cmbDocumento->setCurrentText(u"Factura"_s);
+    f->show();
+    if (!QTest::qWaitForWindowActive(f.get()))
+        return false;
+    Llenar(*f);
+    return true;
 }
 
 qint64 Cuenta(const QString &tabla)
@@ -238,6 +259,8 @@ private Q_SLOTS:
     void filasImpresionVistaPrevia();
     void ventana_data();
     void ventana();
+    void clienteTrasGlobal_data() { AgregarMotores(); }
+    void clienteTrasGlobal();
     void indices_data() { AgregarMotores(); }
     void indices();
 
@@ -579,11 +602,8 @@ void tst_GuardadoDocumento::limiteDeCreditoOtraEstacion()
 {
     const qint32 cliente = DatosFacturacion::Cliente(u"ABARROTES EL SOL"_s);
     QVERIFY(Ejecutar(u"UPDATE CLIENTES SET LIMITEDECREDITO = 500 WHERE ID = ?"_s, {cliente}));
-    auto f = std::make_unique<frmFacturacion>();
-    f->cmbDocumento->setCurrentText(u"Factura"_s);
-    f->show();
-    QVERIFY(QTest::qWaitForWindowActive(f.get()));
-    Llenar(*f);
+    std::unique_ptr<frmFacturacion> f;
+    QVERIFY(AbrirLlena(f));
     // A credit invoice of its own lines: the stock is checked, and it
     // leaves the customer a balance.
     ModMSFlexGrid::DocumentoDeTickets = false;
@@ -959,11 +979,8 @@ void tst_GuardadoDocumento::ventana()
     const auto generar = frmFacturacion::GenerarDocumento;
     const auto previa = frmFacturacion::VistaPreviaDocumento;
     QVERIFY(generar && previa);
-    auto f = std::make_unique<frmFacturacion>();
-    f->cmbDocumento->setCurrentText(u"Factura"_s);
-    f->show();
-    QVERIFY(QTest::qWaitForWindowActive(f.get()));
-    Llenar(*f);
+    std::unique_ptr<frmFacturacion> f;
+    QVERIFY(AbrirLlena(f));
     if (caso == u"deshecha"_s)
         QVERIFY(FallarEn(u"DETFAC"_s, u"INSERT"_s));
     const QString antes = Huella();
@@ -988,6 +1005,38 @@ void tst_GuardadoDocumento::ventana()
     QCOMPARE(f->FolioActual, guardada ? 127 : 0);
     QCOMPARE(m_impresos.size(), caso == u"deshecha"_s ? 0 : 1);
     QVERIFY(f->cmdGenerar->isEnabled() && f->cmdPreview->isEnabled());
+    ModEstandar::PartidasFactura = 0;
+    ModMSFlexGrid::DocumentoDeTickets = false;
+}
+
+// The global invoice's box ticked and unticked forgets the customer the
+// window held: another customer's RFC then finds that customer, and the
+// invoice generated is that customer's.
+void tst_GuardadoDocumento::clienteTrasGlobal()
+{
+    const qint32 abarrotes = DatosFacturacion::Cliente(u"ABARROTES EL SOL"_s);
+    const qint32 zapateria = DatosFacturacion::Cliente(u"ZAPATERIA LA BOTA  "_s);
+    QVERIFY(Ejecutar(u"UPDATE CLIENTES SET DIRECCION = 'CALLE 1' WHERE ID = ?"_s, {zapateria}));
+    std::unique_ptr<frmFacturacion> f;
+    QVERIFY(AbrirLlena(f));
+    f->IdClienteSeleccionado = 0;
+    f->txtRFC->setEditText(u"AES020202CD2"_s);
+    QTest::keyClick(f->txtRFC->lineEdit(), Qt::Key_Return);
+    QCOMPARE(f->IdClienteSeleccionado, abarrotes);
+
+    f->chkFGlobal->click();
+    f->chkFGlobal->click();
+    f->txtRFC->setEditText(u"ZAP010101AB1"_s);
+    QTest::keyClick(f->txtRFC->lineEdit(), Qt::Key_Return);
+    QCOMPARE(f->txtNombreCliente->currentText(), u"ZAPATERIA LA BOTA  "_s);
+    LlenarComprobante(*f);
+    m_mensajes->limpiar();
+    QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
+
+    QCOMPARE(m_mensajes->textos().join(u'|'), QString());
+    QCOMPARE(Filas(u"SELECT CLIENTE, NOMBRE, RFC, DIRECCION FROM FACTURAS WHERE SERIE = 'A' AND FOLIO = 127"_s, {}),
+             (QList<QStringList>{{u"CLIENTE="_s + QString::number(zapateria), u"NOMBRE=ZAPATERIA LA BOTA"_s,
+                                  u"RFC=ZAP010101AB1"_s, u"DIRECCION=CALLE 1"_s}}));
     ModEstandar::PartidasFactura = 0;
     ModMSFlexGrid::DocumentoDeTickets = false;
 }

@@ -21,6 +21,7 @@
 #include "output/Reporte.h"
 #include "satcatalogs/Mod_Consulta_Catalogos_33.h"
 
+#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -73,6 +74,20 @@ void Activar(QComboBox *combo, const QString &texto)
     Q_EMIT combo->activated(combo->currentIndex());
 }
 
+// A pick from the combo's open list, through the keyboard as the user
+// makes it: the entry already shown may be picked again.
+void Escoger(QComboBox *combo, const QString &texto)
+{
+    const int i = combo->findText(texto);
+    QVERIFY2(i >= 0, qPrintable(texto));
+    combo->showPopup();
+    QAbstractItemView *lista = combo->view();
+    lista->setCurrentIndex(combo->model()->index(i, combo->modelColumn()));
+    QTest::keyClick(lista, Qt::Key_Return);
+    QVERIFY(!lista->isVisible());
+    QCOMPARE(combo->currentText(), texto);
+}
+
 void Salir(QWidget *caja)
 {
     QFocusEvent salida(QEvent::FocusOut, Qt::TabFocusReason);
@@ -118,6 +133,8 @@ private Q_SLOTS:
     void tiposDeDocumento();
     void nuevoDocumento_data() { AgregarMotores(); }
     void nuevoDocumento();
+    void elegirDeNuevo_data();
+    void elegirDeNuevo();
     void cierre_data() { AgregarMotores(); }
     void cierre();
     void desdeCotizacion_data() { AgregarMotores(); }
@@ -329,14 +346,15 @@ void tst_frmFacturacion::tiposDeDocumento()
         QCOMPARE(f->txtCodigoPostal->text(), u"64000"_s);
         QCOMPARE(f->txtCiudad->currentText(), u"MONTERREY"_s);
         QCOMPARE(f->txtDireccion->text(), u"AV. JUAREZ 100"_s);
-        // Back to an invoice: the generic receptor goes, regime and city stay.
+        // Back to an invoice: the generic receptor goes as a customer whose
+        // boxes the clerk empties goes, its city with it; the regime stays.
         f->cmbDocumento->setCurrentText(u"Factura"_s);
         QVERIFY(!f->chkFGlobal->isChecked());
         QVERIFY(f->chkFGlobal->isEnabled());
         QCOMPARE(f->txtNombreCliente->currentText(), QString());
         QCOMPARE(f->txtCodigoPostal->text(), QString());
         QCOMPARE(f->txtRegimenFiscalReceptor->currentText(), u"616 - Sin obligaciones fiscales"_s);
-        QCOMPARE(f->txtCiudad->currentText(), u"MONTERREY"_s);
+        QCOMPARE(f->txtCiudad->currentText(), QString());
         QVERIFY(f->txtNombreCliente->isEnabled());
     }
     QCOMPARE(m_mensajes->textos(), QStringList{});
@@ -388,6 +406,70 @@ void tst_frmFacturacion::nuevoDocumento()
     QCOMPARE(f->txtRegimenFiscalReceptor->count(), 3);
     QCOMPARE(f->cmbSucursal->count(), 1);
     QCOMPARE(Pestanas(f->SSTab2), (QStringList{u"Detalle Articulos"_s, u"Detalle Impuestos"_s}));
+    QCOMPARE(m_mensajes->textos(), QStringList{});
+}
+
+// A new document (the reset a saved one ends with too) shows the invoice's
+// tabs whatever the kind; choosing the kind or the voucher type again, the
+// entry already shown included, applies it again, once.
+void tst_frmFacturacion::elegirDeNuevo_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("documento");
+    QTest::addColumn<bool>("porComprobante");
+    QTest::addColumn<QString>("eleccion");
+    QTest::addColumn<QStringList>("pestanas");
+    QTest::addColumn<QString>("comprobante");
+    QTest::addColumn<bool>("complemento");
+    QTest::addColumn<QString>("rfc");
+    const QStringList factura = {u"Detalle Articulos"_s, u"Detalle Impuestos"_s};
+    const QStringList pago = {u"Forma de Pago"_s};
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "recibo otra vez"))
+            << motor << u"Recibo de Pago"_s << false << u"Recibo de Pago"_s << pago << u"P - Pago"_s << true
+            << QString();
+        QTest::newRow(NombreFila(motor, "pago otra vez"))
+            << motor << u"Recibo de Pago"_s << true << u"P - Pago"_s << pago << u"P - Pago"_s << true << QString();
+        QTest::newRow(NombreFila(motor, "global otra vez"))
+            << motor << u"Factura Global"_s << false << u"Factura Global"_s << factura << u"I - Ingreso"_s << false
+            << u"XAXX010101000"_s;
+        QTest::newRow(NombreFila(motor, "de factura a global"))
+            << motor << u"Factura"_s << false << u"Factura Global"_s << factura << u"I - Ingreso"_s << false
+            << u"XAXX010101000"_s;
+        QTest::newRow(NombreFila(motor, "de recibo a factura"))
+            << motor << u"Recibo de Pago"_s << false << u"Factura"_s << factura << u"I - Ingreso"_s << false
+            << QString();
+    }
+}
+
+void tst_frmFacturacion::elegirDeNuevo()
+{
+    QFETCH(QString, documento);
+    QFETCH(bool, porComprobante);
+    QFETCH(QString, eleccion);
+    QFETCH(QStringList, pestanas);
+    QFETCH(QString, comprobante);
+    QFETCH(bool, complemento);
+    QFETCH(QString, rfc);
+    frmFacturacion *f = Abrir(documento);
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
+    f->CmdNuevaFacturacion->click();
+    QCOMPARE(f->cmbDocumento->currentText(), documento);
+    QCOMPARE(Pestanas(f->SSTab2), (QStringList{u"Detalle Articulos"_s, u"Detalle Impuestos"_s}));
+    QCOMPARE(ModEstandar::FacturaGlobal, 0);
+
+    Escoger(porComprobante ? f->txtTipoDeComprobante : f->cmbDocumento, eleccion);
+    QCOMPARE(Pestanas(f->SSTab2), pestanas);
+    QCOMPARE(f->txtTipoDeComprobante->currentText(), comprobante);
+    QCOMPARE(f->chckComplementoPago->isChecked(), complemento);
+    QCOMPARE(f->txtRFC->currentText(), rfc);
+    QCOMPARE(ModEstandar::FacturaGlobal, rfc.isEmpty() ? 0 : 1);
+    QCOMPARE(f->chkFGlobal->isChecked(), !rfc.isEmpty());
+    if (eleccion == u"Recibo de Pago"_s) {
+        QVERIFY(!f->txtMetodoPago->isEnabled());
+        QCOMPARE(f->txtMetodoPago->currentText(), QString());
+    }
     QCOMPARE(m_mensajes->textos(), QStringList{});
 }
 

@@ -88,6 +88,8 @@ private Q_SLOTS:
     void clienteEnVentana();
     void vaciar_data();
     void vaciar();
+    void vaciadoPorLaVentana_data() { AgregarMotores(); }
+    void vaciadoPorLaVentana();
     void regimenes_data() { AgregarMotores(); }
     void regimenes();
     void falloDeBase_data() { AgregarMotores(); }
@@ -339,6 +341,32 @@ void tst_frmFacturacionCliente::vaciar()
     // An empty box looks nothing up.
     Enter(caja);
     QCOMPARE(f->IdClienteSeleccionado, 0);
+}
+
+// Boxes the window empties (the global invoice's box unticked) forget the
+// customer as boxes the clerk empties do: the next RFC finds its own.
+void tst_frmFacturacionCliente::vaciadoPorLaVentana()
+{
+    frmFacturacion *f = Abrir();
+    Escribir(f->txtRFC, u"aes020202cd2"_s);
+    Enter(f->txtRFC);
+    QCOMPARE(f->IdClienteSeleccionado, m_abarrotes);
+    f->txtNumCtaPag->setText(u"1234"_s);
+
+    f->chkFGlobal->click();
+    QCOMPARE(f->txtRFC->currentText(), u"XAXX010101000"_s);
+    f->chkFGlobal->click();
+    QCOMPARE(f->IdClienteSeleccionado, 0);
+    QCOMPARE(Receptor(f), (QStringList{{}, {}, {}, {}, {}, {}, {}, {}, {}, u"0"_s, {}}));
+    QCOMPARE(f->txtNumCtaPag->text(), QString());
+    QCOMPARE(f->txtRegimenFiscalReceptor->currentText(), u"616 - Sin obligaciones fiscales"_s);
+
+    Escribir(f->txtRFC, u"zap010101ab1"_s);
+    Enter(f->txtRFC);
+    QCOMPARE(f->IdClienteSeleccionado, m_zapateria);
+    QCOMPARE(Receptor(f), (QStringList{u"ZAPATERIA LA BOTA  "_s, u"ZAP010101AB1"_s, u"CALLE 1"_s, {}, {}, {}, {}, {},
+                                       {}, u"15"_s, u"bota@correo.mx"_s}));
+    QCOMPARE(m_mensajes->textos(), QStringList{});
 }
 
 void tst_frmFacturacionCliente::regimenes()

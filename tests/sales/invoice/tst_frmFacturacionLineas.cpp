@@ -81,7 +81,7 @@ private Q_SLOTS:
     void flechas();
     void descripcion_data();
     void descripcion();
-    void marcas_data() { AgregarMotores(); }
+    void marcas_data();
     void marcas();
     void botonesDeImpuestos_data() { AgregarMotores(); }
     void botonesDeImpuestos();
@@ -390,12 +390,26 @@ void tst_frmFacturacionLineas::descripcion()
     QCOMPARE(Celda(g, 1, ColLinea::Importe), u"10.000000"_s);
 }
 
+// Lines from tickets take their marks as the window's own lines do: only
+// their boxes stay shut.
+void tst_frmFacturacionLineas::marcas_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<bool>("deTickets");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "lineas propias")) << motor << false;
+        QTest::newRow(NombreFila(motor, "lineas de tickets")) << motor << true;
+    }
+}
+
 void tst_frmFacturacionLineas::marcas()
 {
+    QFETCH(bool, deTickets);
     frmFacturacion *f = Abrir();
     QTableWidget *g = f->MSFGFactura;
     Linea(u"A1"_s, 1);
     Linea(u"S1"_s, 1);
+    DocumentoDeTickets = deTickets;
     const qint32 segunda = Celda(g, 2, ColLinea::Partida).toInt();
     QCOMPARE(Celda(g, 1, ColLinea::Marca), MarcaVacia);
     QCOMPARE(g->horizontalHeaderItem(ColLinea::Marca)->text(), u"x"_s);
@@ -421,9 +435,7 @@ void tst_frmFacturacionLineas::marcas()
     QTest::keyClick(g, Qt::Key_Space);
     QCOMPARE(Celda(g, 2, ColLinea::Marca), MarcaVacia);
 
-    // The heading removes the marked line with its taxes, also for lines
-    // from tickets.
-    DocumentoDeTickets = true;
+    // The heading removes the marked line with its taxes.
     QTest::mouseClick(encabezado->viewport(), Qt::LeftButton, {}, x);
     DocumentoDeTickets = false;
     QCOMPARE(g->rowCount(), 1);
