@@ -49,6 +49,8 @@ void tst_CajaCliente::init()
     QFETCH(QString, motor);
     USAR_BASE(m_base, motor, true);
     QVERIFY(m_base.Abrir());
+    // The look-up reads the receptor's regime, a column the upgrade adds.
+    QVERIFY(Ejecutar(u"ALTER TABLE CLIENTES ADD RegimenFiscalReceptor VARCHAR(20)"_s));
     QVERIFY(Ejecutar(u"DELETE FROM CLIENTES"_s));
     // The second RFC is stored with blanks around it.
     QVERIFY(InsertarFilas(u"CLIENTES"_s, u"CONTRIBUYENTE, RFC, DIRECCION"_s,
