@@ -396,7 +396,7 @@ void tst_EditorClasificacion::almacenesAlEscribir()
     CajaCatalogo *caja = ventana->txtNombreAlmacen;
     QStringList entradas;
     for (int i = 0; i < caja->count(); ++i)
-        entradas << caja->itemData(i).toString() + u'='_s + caja->itemText(i);
+        entradas << caja->itemData(i).toString() + u'=' + caja->itemText(i);
     QCOMPARE(entradas,
              (QStringList{u"1=ZONA CENTRO"_s, u"10=ALTOS"_s, u"2=BODEGA NORTE"_s, u"3=AAA PRIMERO"_s}));
     ventana->activateWindow();
