@@ -34,7 +34,7 @@ EditorClasificacion::EditorClasificacion(const MiembroClasificacion &miembro, bo
                               {.alineacion = Qt::AlignRight | Qt::AlignVCenter});
         txtNombreAlmacen = new CajaCatalogo(
             this, "txtNombreAlmacen",
-            {u"ALMACENES"_s, u"ALMACEN"_s, u"DESCRIPCION"_s, u"No existe ese Almacen"_s, true}, &m_borrando);
+            {u"ALMACENES"_s, u"ALMACEN"_s, u"ALMACEN"_s, u"No existe ese Almacen"_s, true}, &m_borrando);
         txtNombreAlmacen->setGeometry(RectTwips(1440, 1400, miembro.anchoTwips - 1680, 315));
         Tab(txtNombreAlmacen, 2);
     }

@@ -97,7 +97,7 @@ void frmMovimientosInv::Crear()
     lblRegDesc = Etiqueta(this, "lblRegDesc", u"Busqueda Descripcion:"_s, RectTwips(120, 2700, 1500, 255));
     txtNombreDescripcion = new CajaCatalogo(
         this, "txtNombreDescripcion",
-        {u"ARTICULOS"_s, u"ID"_s, u"ARTICULO"_s, QString(), false, u"DESCRIPCION"_s, true}, &m_borrando);
+        {u"ARTICULOS"_s, u"ID"_s, u"ARTICULO"_s, QString(), false, u"DESCRIPCION"_s}, &m_borrando);
     txtNombreDescripcion->setGeometry(RectTwips(1700, 2670, 5000, 315));
     txtNombreDescripcion->setToolTip(u"Presione Enter para agregar el Artículo"_s);
     Tab(txtNombreDescripcion, 5);

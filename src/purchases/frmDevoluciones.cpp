@@ -93,7 +93,7 @@ void frmDevoluciones::Crear()
     lblRegDesc = Etiqueta(this, "lblRegDesc", u"Busqueda Descripcion:"_s, RectTwips(120, 3140, 1500, 255));
     txtNombreDescripcion =
         new CajaCatalogo(this, "txtNombreDescripcion",
-                         {u"ARTICULOS"_s, u"ID"_s, u"ARTICULO"_s, QString(), false, u"DESCRIPCION"_s, true},
+                         {u"ARTICULOS"_s, u"ID"_s, u"ARTICULO"_s, QString(), false, u"DESCRIPCION"_s},
                          &m_borrando);
     txtNombreDescripcion->setGeometry(RectTwips(1700, 3110, 3000, 315));
     Tab(txtNombreDescripcion, 8);

@@ -70,7 +70,7 @@ void frmPagarProveedor::Crear()
                         1);
     Etiqueta(this, "lblNombreProveedor", u"Nombre del Proveedor:"_s, RectTwips(1750, 600, 3000, 255));
     txtNombreProveedor = new CajaCatalogo(
-        this, "txtNombreProveedor", {u"PROVEEDORES"_s, u"PROVEEDOR"_s, u"NOMBRE"_s, QString(), false, u"NOMBRE"_s, true},
+        this, "txtNombreProveedor", {u"PROVEEDORES"_s, u"PROVEEDOR"_s, u"NOMBRE"_s, QString(), false, u"NOMBRE"_s},
         &m_borrando);
     txtNombreProveedor->setGeometry(RectTwips(1750, 860, 5400, 315));
     txtNombreProveedor->setToolTip(u"Escriba y Busque a su Cliente por su Nombre"_s);

@@ -69,7 +69,7 @@ void frmRegistroCompra::Crear()
     txtNombreProveedor =
         new CajaCatalogo(this, "txtNombreProveedor",
                          {u"PROVEEDORES"_s, u"PROVEEDOR"_s, u"NOMBRE"_s,
-                          u"Es necesario dar Primero de Alta al Proveedor"_s, false, u"NOMBRE"_s, true},
+                          u"Es necesario dar Primero de Alta al Proveedor"_s, false, u"NOMBRE"_s},
                          &m_borrando);
     txtNombreProveedor->setGeometry(RectTwips(120, 1520, 6880, 315));
     txtNombreProveedor->setToolTip(u"Escriba y Busque a su Cliente por su Nombre"_s);
@@ -100,7 +100,7 @@ void frmRegistroCompra::Crear()
     lblRegDesc = Etiqueta(this, "lblRegDesc", u"Busqueda Descripcion:"_s, RectTwips(120, 2900, 1500, 255));
     txtNombreDescripcion = new CajaCatalogo(
         this, "txtNombreDescripcion",
-        {u"ARTICULOS"_s, u"ID"_s, u"ARTICULO"_s, QString(), false, u"DESCRIPCION"_s, true}, &m_borrando);
+        {u"ARTICULOS"_s, u"ID"_s, u"ARTICULO"_s, QString(), false, u"DESCRIPCION"_s}, &m_borrando);
     txtNombreDescripcion->setGeometry(RectTwips(1700, 2870, 3000, 315));
     txtNombreDescripcion->setToolTip(u"Presione Enter para agregar el Artículo"_s);
     Tab(txtNombreDescripcion, 13);

@@ -15,8 +15,10 @@
 #include "core/shell/MIDZorvat.h"
 #include "core/shell/ModVentanas.h"
 #include "core/ui/CajaCatalogo.h"
+#include "core/ui/ListaDesplegable.h"
 #include "core/ui/RejillaCatalogo.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLabel>
@@ -72,6 +74,8 @@ private Q_SLOTS:
     void ubicacionHuerfana();
     void ubicacionConservaAlmacen_data() { AgregarMotores(); }
     void ubicacionConservaAlmacen();
+    void almacenesAlEscribir_data() { AgregarMotores(); }
+    void almacenesAlEscribir();
     void eliminar_data();
     void eliminar();
     void sinFilas_data();
@@ -375,6 +379,45 @@ void tst_EditorClasificacion::ubicacionConservaAlmacen()
              QStringList{Info(u"Ubicación 4 Modificada Exitosamente"_s)});
     QCOMPARE(Textos(u"SELECT DESCRIPCION || '/' || ALMACEN FROM UBICACIONES WHERE UBICACION = 4"_s),
              QStringList{u"ANAQUEL 2/2"_s});
+}
+
+// The warehouse list comes in key order and drops open as the user types;
+// the keys stay in the box, Escape closes the list, Enter looks it up.
+void tst_EditorClasificacion::almacenesAlEscribir()
+{
+    QVERIFY(Ejecutar(u"DELETE FROM ALMACENES WHERE ALMACEN <> '2'"_s));
+    QVERIFY(Almacenes({{u"MATRIZ"_s, u"10"_s, u"ALTOS"_s},
+                       {u"MATRIZ"_s, u"3"_s, u"AAA PRIMERO"_s},
+                       {u"MATRIZ"_s, u"1"_s, u"ZONA CENTRO"_s}}));
+    QVERIFY(Rejilla(u"frmGridUbicaciones"_s));
+    QTest::keyClick(m_rejilla->TxtBuscar, Qt::Key_F2);
+    EditorClasificacion *ventana = Editor(u"frmUbicaciones"_s);
+    QVERIFY(ventana);
+    CajaCatalogo *caja = ventana->txtNombreAlmacen;
+    QStringList entradas;
+    for (int i = 0; i < caja->count(); ++i)
+        entradas << caja->itemData(i).toString() + u'=' + caja->itemText(i);
+    QCOMPARE(entradas,
+             (QStringList{u"1=ZONA CENTRO"_s, u"10=ALTOS"_s, u"2=BODEGA NORTE"_s, u"3=AAA PRIMERO"_s}));
+    ventana->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(ventana));
+    caja->setFocus();
+    ListaDesplegable *lista = caja->Lista();
+    Teclear(caja, u"a"_s);
+    QVERIFY(lista->Abierta());
+    QCOMPARE(caja->currentText(), u"ALTOS"_s);
+    QCOMPARE(lista->Marcada(), 1);
+    Teclear(caja, u"a"_s);
+    QCOMPARE(caja->currentText(), u"AAA PRIMERO"_s);
+    QCOMPARE(lista->Marcada(), 3);
+    QCOMPARE(QApplication::focusWidget(), caja);
+    QTest::keyClick(caja, Qt::Key_Escape);
+    QVERIFY(!lista->Abierta());
+    QVERIFY(ventana->isVisible());
+    MensajesGrabadora mensajes;
+    QTest::keyClick(caja, Qt::Key_Return);
+    QCOMPARE(caja->Clave(), 3);
+    QCOMPARE(mensajes.textos(), QStringList());
 }
 
 void tst_EditorClasificacion::eliminar_data()

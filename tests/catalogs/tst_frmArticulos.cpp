@@ -10,6 +10,7 @@
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
 #include "core/ui/CajaCatalogo.h"
+#include "core/ui/ListaDesplegable.h"
 #include "output/VisorReporte.h"
 
 #include <QApplication>
@@ -96,6 +97,8 @@ private Q_SLOTS:
     void cuentaContable();
     void etiqueta_data() { AgregarMotores(); }
     void etiqueta();
+    void listasAlEscribir_data();
+    void listasAlEscribir();
 
 private:
     frmArticulos *Abrir(qint16 accion, qint32 id = 0);
@@ -541,6 +544,66 @@ void tst_frmArticulos::etiqueta()
     QTest::keyClick(visor, Qt::Key_Escape);
     QTRY_VERIFY(visor.isNull() || !visor->isVisible());
     delete visor.data();
+}
+
+void tst_frmArticulos::listasAlEscribir_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("caja");
+    QTest::addColumn<QStringList>("entradas"); // brands by description, the others by key
+    QTest::addColumn<QString>("letra");
+    QTest::addColumn<int>("marcada");
+    QTest::addColumn<int>("clave");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "marca"))
+            << motor << u"txtNombreMarca"_s << QStringList{u"ACME"_s, u"NO CLASIFICADO"_s} << u"n"_s << 1
+            << 1;
+        QTest::newRow(NombreFila(motor, "seccion"))
+            << motor << u"txtNombreSeccion"_s << QStringList{u"NO CLASIFICADO"_s, u"FERRETERIA"_s} << u"f"_s
+            << 1 << 4;
+        QTest::newRow(NombreFila(motor, "ubicacion"))
+            << motor << u"txtNombreUbicacion"_s << QStringList{u"NO CLASIFICADO"_s, u"PASILLO 8"_s} << u"p"_s
+            << 1 << 8;
+    }
+}
+
+// Each catalog box drops its list open as the user types, the keys staying
+// in the box: Escape closes the list, Enter looks the entry up.
+void tst_frmArticulos::listasAlEscribir()
+{
+    QFETCH(QString, caja);
+    QFETCH(QStringList, entradas);
+    QFETCH(QString, letra);
+    QFETCH(int, marcada);
+    QFETCH(int, clave);
+    MensajesGrabadora mensajes;
+    QVERIFY(Abrir(ReglasArticulo::Agregar));
+    auto *combo = m_ventana->findChild<CajaCatalogo *>(caja);
+    QVERIFY(combo);
+    QStringList textos;
+    for (int i = 0; i < combo->count(); ++i)
+        textos << combo->itemText(i);
+    QCOMPARE(textos, entradas);
+    m_ventana->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_ventana));
+    combo->setFocus();
+    ListaDesplegable *lista = combo->Lista();
+    QVERIFY(lista);
+    Teclear(combo, letra);
+    QVERIFY(lista->Abierta());
+    QCOMPARE(lista->Marcada(), marcada);
+    QCOMPARE(combo->currentText(), entradas.at(marcada));
+    // The next letter still goes into the box.
+    Teclear(combo, entradas.at(marcada).mid(1, 1));
+    QCOMPARE(combo->currentText(), entradas.at(marcada));
+    QCOMPARE(combo->lineEdit()->selectedText(), entradas.at(marcada).mid(2));
+    QCOMPARE(QApplication::focusWidget(), combo);
+    QTest::keyClick(combo, Qt::Key_Escape);
+    QVERIFY(!lista->Abierta());
+    QVERIFY(m_ventana->isVisible());
+    QTest::keyClick(combo, Qt::Key_Return);
+    QCOMPARE(combo->Clave(), clave);
+    QCOMPARE(mensajes.textos(), QStringList());
 }
 
 KANTELO_PRUEBA(tst_frmArticulos)

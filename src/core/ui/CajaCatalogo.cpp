@@ -17,8 +17,9 @@
 using namespace Qt::StringLiterals;
 
 CajaCatalogo::CajaCatalogo(QWidget *padre, QAnyStringView nombre, Definicion definicion, bool *borrando)
-    : QComboBox(padre), m_def(std::move(definicion)), m_borrando(borrando)
+    : QComboBox(padre), m_def(std::move(definicion)), m_borrando(borrando), m_lista(new ListaDesplegable(this))
 {
+    connect(m_lista, &ListaDesplegable::Elegida, this, &CajaCatalogo::Elegir);
     setObjectName(nombre);
     setEditable(true);
     // The box completes on its own terms, and what is typed never becomes
@@ -30,10 +31,6 @@ CajaCatalogo::CajaCatalogo(QWidget *padre, QAnyStringView nombre, Definicion def
     // filters; keys sent to the edit itself come by the edit.
     installEventFilter(this);
     lineEdit()->installEventFilter(this);
-    if (m_def.listaAlEscribir) {
-        m_lista = new ListaDesplegable(this);
-        connect(m_lista, &ListaDesplegable::Elegida, this, &CajaCatalogo::Elegir);
-    }
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] {
         m_elegida = -1;
         m_completada = -1;
@@ -155,7 +152,7 @@ void CajaCatalogo::Mostrar(const QString &descripcion, qint32 clave)
 void CajaCatalogo::AutoCompletar()
 {
     m_completada = Completar(this, m_borrando, m_indice && m_indice->Tamano() == count() ? m_indice.get() : nullptr);
-    if (m_lista && m_lista->Abierta())
+    if (m_lista->Abierta())
         m_lista->Seguir(m_completada);
 }
 
@@ -177,10 +174,6 @@ std::optional<qint32> CajaCatalogo::ClaveElegida() const
 
 void CajaCatalogo::showPopup()
 {
-    if (!m_lista) {
-        QComboBox::showPopup();
-        return;
-    }
     // The arrow button and F4 open the list and close it again.
     if (m_lista->Abierta())
         m_lista->Cerrar();
@@ -190,8 +183,7 @@ void CajaCatalogo::showPopup()
 
 void CajaCatalogo::hidePopup()
 {
-    if (m_lista)
-        m_lista->Cerrar();
+    m_lista->Cerrar();
     QComboBox::hidePopup();
 }
 
@@ -247,46 +239,7 @@ bool CajaCatalogo::AtenderTecla(QKeyEvent *evento)
         Q_EMIT Intro();
         return true;
     }
-    if (!m_lista)
-        return false;
-    const bool abierta = m_lista->Abierta();
-    if (tecla == Qt::Key_Escape && abierta) {
-        m_lista->Cerrar();
-        return true;
-    }
-    if (abierta && !(evento->modifiers() & Qt::AltModifier)) {
-        int pasos = 0;
-        switch (tecla) {
-        case Qt::Key_Up:
-            pasos = -1;
-            break;
-        case Qt::Key_Down:
-            pasos = 1;
-            break;
-        case Qt::Key_PageUp:
-            pasos = -m_lista->Pagina();
-            break;
-        case Qt::Key_PageDown:
-            pasos = m_lista->Pagina();
-            break;
-        default:
-            break;
-        }
-        if (pasos != 0) {
-            const int fila = m_lista->Vecina(pasos);
-            Elegir(fila);
-            m_lista->Seguir(fila);
-            lineEdit()->selectAll();
-            return true;
-        }
-    }
-    // Every key that types, or would type had the filter let it through,
-    // drops the list open; Tab leaves the box, Escape is for closing.
-    const QString texto = evento->text();
-    if (!abierta && !texto.isEmpty() && tecla != Qt::Key_Tab && tecla != Qt::Key_Backtab &&
-        tecla != Qt::Key_Escape && tecla != Qt::Key_Delete)
-        m_lista->Abrir(Entrada());
-    return false;
+    return m_lista->AtenderTecla(evento, Entrada(), [this](int fila) { Elegir(fila); });
 }
 
 bool CajaCatalogo::eventFilter(QObject *objeto, QEvent *evento)
@@ -300,7 +253,7 @@ bool CajaCatalogo::eventFilter(QObject *objeto, QEvent *evento)
         break;
     case QEvent::FocusOut:
     case QEvent::Hide:
-        if (m_lista && objeto == this)
+        if (objeto == this)
             m_lista->Cerrar();
         break;
     default:

@@ -14,7 +14,7 @@ class QKeyEvent;
 
 // An editable drop-down box that names a row of another catalog by its
 // description: it completes what is typed with the first description of its
-// list that begins with it, and on Enter, on a pick from the list and on
+// list that begins with it, shows the list while the user types, and on Enter, on a pick from the list and on
 // leaving the box looks the description up and keeps that row's key. It
 // refuses nothing: a description that names no row is reported, and the
 // editor's accept refuses it.
@@ -28,10 +28,6 @@ public:
         QString noExiste;    // "No existe esa Marca"
         bool claveTexto = false; // the key column is text holding a number (ALMACENES)
         QString columnaTexto = QStringLiteral("DESCRIPCION"); // what the list shows: "NOMBRE" of PROVEEDORES
-        // The search boxes' list: it drops open as the user types, follows
-        // the completion and never takes the keys from the box (Escape
-        // closes it, the arrows walk it as a pick).
-        bool listaAlEscribir = false;
     };
 
     // borrando is the deleting flag of the form: one flag for all its boxes.
@@ -72,8 +68,9 @@ public:
     // any box sharing the flag is skipped, so a deletion is not undone.
     static void NotarBorrado(const QComboBox *caja, int tecla, bool *borrando);
 
-    // With listaAlEscribir, the list that opens as the user types (null
-    // without it); showPopup and hidePopup open and close it.
+    // The list that drops open as the user types, follows the completion
+    // and never takes the keys from the box (Escape closes it, the arrows
+    // walk it as a pick); showPopup and hidePopup open and close it.
     ListaDesplegable *Lista() const { return m_lista; }
     void showPopup() override;
     void hidePopup() override;

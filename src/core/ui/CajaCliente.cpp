@@ -1,6 +1,7 @@
 #include "CajaCliente.h"
 
 #include "CajaCatalogo.h"
+#include "ListaDesplegable.h"
 
 #include "core/base/FiltroTeclas.h"
 #include "core/base/MarcasCaja.h"
@@ -50,20 +51,17 @@ void CajaCliente::InstalarPar(QComboBox *rfc, QComboBox *nombre, QLabel *direcci
     Instalar(nombre, std::move(porNombre), borrando);
 }
 
-void CajaCliente::InstalarPar(QComboBox *rfc, QComboBox *nombre, QLabel *direccion, bool *borrando,
-                              const std::function<void(const QString &, const ErrorBD &)> &reportar)
-{
-    InstalarPar(rfc, nombre, direccion, borrando, reportar, Miembro(), Miembro());
-}
-
 CajaCliente *CajaCliente::De(const QComboBox *caja)
 {
     return caja ? caja->findChild<CajaCliente *>(QString(), Qt::FindDirectChildrenOnly) : nullptr;
 }
 
 CajaCliente::CajaCliente(QComboBox *caja, Miembro miembro, bool *borrando)
-    : QObject(caja), m_caja(caja), m_miembro(std::move(miembro)), m_borrando(borrando)
+    : QObject(caja), m_caja(caja), m_miembro(std::move(miembro)), m_borrando(borrando),
+      m_lista(new ListaDesplegable(caja))
 {
+    // An entry clicked in the list is a pick.
+    connect(m_lista, &ListaDesplegable::Elegida, this, &CajaCliente::Seleccionar);
     caja->setEditable(true);
     caja->setCompleter(nullptr);
     caja->setInsertPolicy(QComboBox::NoInsert);
@@ -133,6 +131,8 @@ void CajaCliente::AutoCompletar()
     const int entrada = CajaCatalogo::Completar(m_caja, m_borrando);
     if (entrada >= 0)
         m_elegida = entrada;
+    if (m_lista->Abierta())
+        m_lista->Seguir(Elegida());
 }
 
 void CajaCliente::BorrarAutoCompletar()
@@ -183,12 +183,14 @@ void CajaCliente::Seleccionar(int indice)
 bool CajaCliente::Llenar(const QString &elegir, ErrorBD *error)
 {
     // By code point of the stored name; the RFC list keeps the names' order
-    // unless the window asks for the RFCs' own.
+    // unless the window asks for the RFCs' own, where each RFC is shown
+    // trimmed and ordered as shown.
     const QString nombre = u"COALESCE(CONTRIBUYENTE, '')"_s;
-    const QString rfc = u"COALESCE(RFC, '')"_s;
     const bool rfcs = m_miembro.lista == Lista::RFCs;
+    const bool porRfc = rfcs && m_miembro.ordenRfc;
+    const QString rfc = porRfc ? u"TRIM(COALESCE(RFC, ''))"_s : u"COALESCE(RFC, '')"_s;
     Consulta clientes(u"SELECT ID, "_s + (rfcs ? rfc : nombre) + u" FROM CLIENTES ORDER BY "_s +
-                      Dialecto::De(ModEstandar::ConexionPrincipal()).OrdenTexto(rfcs && m_miembro.ordenRfc ? rfc : nombre) +
+                      Dialecto::De(ModEstandar::ConexionPrincipal()).OrdenTexto(porRfc ? rfc : nombre) +
                       u", ID"_s);
     if (!clientes.Ejecutar())
         return clientes.Fallo(error);
@@ -283,19 +285,36 @@ bool CajaCliente::LlenarCampos(bool soloNombre)
 
 bool CajaCliente::eventFilter(QObject *objeto, QEvent *evento)
 {
-    if ((objeto == m_caja || objeto == m_caja->lineEdit()) && evento->type() == QEvent::FocusOut && !m_saliendo) {
-        m_saliendo = true;
-        QTimer::singleShot(0, this, [this] { m_saliendo = false; });
-    }
-    if ((objeto == m_caja || objeto == m_caja->lineEdit()) && evento->type() == QEvent::KeyPress) {
-        const int tecla = static_cast<QKeyEvent *>(evento)->key();
-        CajaCatalogo::NotarBorrado(m_caja, tecla, m_borrando);
-        if (tecla == Qt::Key_Return || tecla == Qt::Key_Enter) {
+    if (objeto != m_caja && objeto != m_caja->lineEdit())
+        return QObject::eventFilter(objeto, evento);
+    switch (evento->type()) {
+    case QEvent::FocusOut:
+        if (!m_saliendo) {
+            m_saliendo = true;
+            QTimer::singleShot(0, this, [this] { m_saliendo = false; });
+        }
+        [[fallthrough]];
+    case QEvent::Hide:
+        // The list lies in the window, not in the box: it goes with the box.
+        if (objeto == m_caja)
+            m_lista->Cerrar();
+        break;
+    case QEvent::KeyPress: {
+        auto *tecla = static_cast<QKeyEvent *>(evento);
+        CajaCatalogo::NotarBorrado(m_caja, tecla->key(), m_borrando);
+        if (tecla->key() == Qt::Key_Return || tecla->key() == Qt::Key_Enter) {
+            m_lista->Cerrar();
             m_caja->hidePopup();
             if (!m_caja->currentText().trimmed().isEmpty())
                 LlenarCampos(m_miembro.enterSoloNombre);
             return true;
         }
+        if (m_lista->AtenderTecla(tecla, Elegida(), [this](int fila) { Seleccionar(fila); }))
+            return true;
+        break;
+    }
+    default:
+        break;
     }
     return QObject::eventFilter(objeto, evento);
 }

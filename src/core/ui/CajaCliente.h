@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 
+class ListaDesplegable;
 class QComboBox;
 class QLabel;
 class QWidget;
@@ -22,8 +23,9 @@ class QWidget;
 // the window, which writes its own fields: that, and what each window does
 // differently, is the member's row.
 //
-// The list opens only by the user's hand: Qt's popup takes the keyboard
-// from an editable combo, so a key never opens it.
+// The list drops open as the user types and follows the completion, the
+// keyboard staying in the box (ListaDesplegable): Escape closes it, the
+// arrows walk it as picks, Enter closes it before the look-up.
 class CajaCliente : public QObject {
     Q_OBJECT
 public:
@@ -50,7 +52,8 @@ public:
     // What a window makes of its box.
     struct Miembro {
         Lista lista = Lista::Nombres;
-        // An RFC list in the RFCs' own order; otherwise it keeps the names'.
+        // An RFC list of trimmed RFCs in their own order; otherwise it
+        // keeps the names' order and the RFCs as stored.
         bool ordenRfc = false;
         // Enter reads by the box's text alone (the name, or the RFC),
         // whatever entry is selected.
@@ -87,8 +90,6 @@ public:
     static void InstalarPar(QComboBox *rfc, QComboBox *nombre, QLabel *direccion, bool *borrando,
                             const std::function<void(const QString &, const ErrorBD &)> &reportar,
                             Miembro porRfc, Miembro porNombre);
-    static void InstalarPar(QComboBox *rfc, QComboBox *nombre, QLabel *direccion, bool *borrando,
-                            const std::function<void(const QString &, const ErrorBD &)> &reportar);
 
     // The look-up: the customers the text names, by the entry selected
     // (unless soloNombre) or the window's chosen customer; the last row read
@@ -121,6 +122,9 @@ public:
     // still that entry's; -1 when none.
     int Elegida() const;
 
+    // The list that opens as the user types.
+    ListaDesplegable *Lista() const { return m_lista; }
+
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
@@ -139,4 +143,5 @@ private:
     // The box is being left: the entry Qt then takes as picked is not (once,
     // or until the events of leaving are done).
     bool m_saliendo = false;
+    ListaDesplegable *m_lista;
 };

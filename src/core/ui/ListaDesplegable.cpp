@@ -2,6 +2,8 @@
 
 #include <QComboBox>
 #include <QEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QListView>
 #include <QScrollBar>
 
@@ -148,4 +150,46 @@ int ListaDesplegable::Vecina(int pasos) const
 QListView *ListaDesplegable::Vista() const
 {
     return m_vista.data();
+}
+
+bool ListaDesplegable::AtenderTecla(const QKeyEvent *evento, int entrada,
+                                    const std::function<void(int)> &elegir)
+{
+    const int tecla = evento->key();
+    const bool abierta = Abierta();
+    if (tecla == Qt::Key_Escape && abierta) {
+        Cerrar();
+        return true;
+    }
+    if (abierta && !(evento->modifiers() & Qt::AltModifier)) {
+        int pasos = 0;
+        switch (tecla) {
+        case Qt::Key_Up:
+            pasos = -1;
+            break;
+        case Qt::Key_Down:
+            pasos = 1;
+            break;
+        case Qt::Key_PageUp:
+            pasos = -Pagina();
+            break;
+        case Qt::Key_PageDown:
+            pasos = Pagina();
+            break;
+        default:
+            break;
+        }
+        if (pasos != 0) {
+            const int fila = Vecina(pasos);
+            elegir(fila);
+            Seguir(fila);
+            if (QLineEdit *linea = m_caja->lineEdit())
+                linea->selectAll();
+            return true;
+        }
+    }
+    if (!abierta && !evento->text().isEmpty() && tecla != Qt::Key_Tab && tecla != Qt::Key_Backtab &&
+        tecla != Qt::Key_Escape && tecla != Qt::Key_Delete)
+        Abrir(entrada);
+    return false;
 }

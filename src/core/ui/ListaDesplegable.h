@@ -4,7 +4,10 @@
 #include <QObject>
 #include <QPointer>
 
+#include <functional>
+
 class QComboBox;
+class QKeyEvent;
 class QListView;
 class QModelIndex;
 
@@ -34,6 +37,14 @@ public:
     int Pagina() const;
 
     QListView *Vista() const;
+
+    // A key reaching the box, before the box's own handling: Escape closes
+    // the open list; the arrows and page keys walk it as picks (elegir gets
+    // the entry walked onto, the box's text is left selected); any key that
+    // types, or would type had the box's filter let it through, drops it
+    // open with the entry the box's text is (entrada) marked. Tab leaves the
+    // box and Delete types nothing. True when the key was taken.
+    bool AtenderTecla(const QKeyEvent *evento, int entrada, const std::function<void(int)> &elegir);
 
 protected:
     // The box moving within its window (an inner window dragged, say)

@@ -112,9 +112,11 @@ FrmGridDocumentos::FrmGridDocumentos(Miembro miembro, QWidget *parent)
     }
     SalirConEsc(this, CmdSalir);
 
-    // Both boxes choose the one customer the search filters by.
+    // Both boxes choose the one customer the search filters by; the RFCs
+    // are listed in their own order.
     CajaCliente::InstalarPar(txtRFC, txtNombreCliente, LblDireccion, &BorrandoTexto,
-                             [this](const QString &donde, const ErrorBD &error) { Reportar(donde, error); });
+                             [this](const QString &donde, const ErrorBD &error) { Reportar(donde, error); },
+                             {.ordenRfc = true}, {});
 
     move(0, 0);
     ConfiguraMSFGDocumentos();

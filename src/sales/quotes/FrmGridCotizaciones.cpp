@@ -110,6 +110,7 @@ FrmGridCotizaciones::FrmGridCotizaciones(QWidget *parent) : QWidget(parent)
     CajaCliente::Instalar(txtNombreCliente, std::move(nombre), &m_borrando);
     CajaCliente::Miembro rfc;
     rfc.lista = CajaCliente::Lista::RFCs;
+    rfc.ordenRfc = true;
     rfc.escribir = escribir;
     rfc.vaciar = vaciar;
     rfc.reportar = reportar;

@@ -38,7 +38,7 @@ private Q_SLOTS:
     void almacenesConClaveDeTexto();
     void proveedoresPorNombre_data() { AgregarMotores(); }
     void proveedoresPorNombre();
-    void teclado_data();
+    void teclado_data() { AgregarMotores(); }
     void teclado();
     void listaAlEscribir_data() { AgregarMotores(); }
     void listaAlEscribir();
@@ -109,8 +109,6 @@ void tst_CajaCatalogo::Escribir(const QString &texto)
 namespace {
 
 const CajaCatalogo::Definicion Marcas = {u"MARCAS"_s, u"MARCA"_s, u"DESCRIPCION"_s, u"No existe esa Marca"_s};
-const CajaCatalogo::Definicion MarcasConLista = {
-    u"MARCAS"_s, u"MARCA"_s, u"DESCRIPCION"_s, u"No existe esa Marca"_s, false, u"DESCRIPCION"_s, true};
 }
 
 void tst_CajaCatalogo::completa()
@@ -271,50 +269,47 @@ void tst_CajaCatalogo::proveedoresPorNombre()
     QCOMPARE(intros, 2);
 }
 
-void tst_CajaCatalogo::teclado_data()
-{
-    QTest::addColumn<QString>("motor");
-    QTest::addColumn<bool>("conLista");
-    for (const QString &motor : BaseDePrueba::Motores()) {
-        QTest::newRow(NombreFila(motor, "caja de catalogo")) << motor << false;
-        QTest::newRow(NombreFila(motor, "caja de busqueda")) << motor << true;
-    }
-}
-
 // The keys as the keyboard delivers them reach the combo box, which hands
 // them to its line edit past the edit's own filters: the deleting flag,
-// the look-up on Enter and the window's turn must be seen there too.
+// the look-up on Enter and the window's turn must be seen there too, and
+// the list drops open as the keys come.
 void tst_CajaCatalogo::teclado()
 {
-    QFETCH(bool, conLista);
     MensajesGrabadora mensajes;
-    CajaCatalogo *caja = Nueva(conLista ? MarcasConLista : Marcas);
+    CajaCatalogo *caja = Nueva(Marcas);
     QVERIFY(QTest::qWaitForWindowActive(m_ventana));
     QCOMPARE(QApplication::focusWidget(), caja);
     int intros = 0;
     connect(caja, &CajaCatalogo::Intro, this, [&intros] { ++intros; });
     QVERIFY(caja->LlenarLista());
+    ListaDesplegable *lista = caja->Lista();
+    QVERIFY(lista);
     Escribir(u"al"_s);
     QCOMPARE(caja->currentText(), u"ALFA ROJO"_s);
     QCOMPARE(caja->lineEdit()->selectedText(), u"FA ROJO"_s);
+    QVERIFY(lista->Abierta());
+    QCOMPARE(lista->Marcada(), 0);
     Pulsar(Qt::Key_Backspace);
     QCOMPARE(caja->currentText(), u"AL"_s);
+    QCOMPARE(lista->Marcada(), -1);
     Escribir(u"m"_s);
     QCOMPARE(caja->currentText(), u"ALMA"_s);
+    QCOMPARE(lista->Marcada(), 1);
+    QCOMPARE(QApplication::focusWidget(), caja);
     Pulsar(Qt::Key_Return);
+    QVERIFY(!lista->Abierta());
     QCOMPARE(caja->Clave(), 7);
     QCOMPARE(intros, 1);
     QCOMPARE(mensajes.textos(), QStringList());
     // The box's own popup never shows: it would take the keys that follow.
     QVERIFY(!caja->view()->isVisible());
-    QCOMPARE(caja->Lista() != nullptr, conLista);
 }
 
 // The list drops open as the user types and follows the completion, while
 // every key goes on reaching the box.
 void tst_CajaCatalogo::listaAlEscribir()
 {
-    CajaCatalogo *caja = Nueva(MarcasConLista);
+    CajaCatalogo *caja = Nueva(Marcas);
     QVERIFY(QTest::qWaitForWindowActive(m_ventana));
     QVERIFY(caja->LlenarLista());
     ListaDesplegable *lista = caja->Lista();
@@ -387,7 +382,7 @@ void tst_CajaCatalogo::listaAlEscribir()
 void tst_CajaCatalogo::listaConElRaton()
 {
     MensajesGrabadora mensajes;
-    CajaCatalogo *caja = Nueva(MarcasConLista);
+    CajaCatalogo *caja = Nueva(Marcas);
     QVERIFY(QTest::qWaitForWindowActive(m_ventana));
     QVERIFY(caja->LlenarLista());
     Escribir(u"b"_s);

@@ -10,9 +10,12 @@
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
 #include "core/ui/CajaCliente.h"
+#include "core/ui/ListaDesplegable.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
 #include <QTest>
 
@@ -167,6 +170,8 @@ void tst_frmFacturacionCliente::completar()
     QFETCH(QString, texto);
     QFETCH(QString, propuesto);
     frmFacturacion *f = Abrir();
+    f->show();
+    QVERIFY(QTest::qWaitForWindowExposed(f));
     QComboBox *caja = rfc ? f->txtRFC : f->txtNombreCliente;
     Escribir(caja, teclas);
     QCOMPARE(caja->currentText(), texto);
@@ -174,6 +179,14 @@ void tst_frmFacturacionCliente::completar()
     // Typing reads nothing.
     QCOMPARE(f->IdClienteSeleccionado, 0);
     QCOMPARE(f->txtDireccion->text(), QString());
+    // The list shows while the clerk types, marking what was proposed;
+    // Escape closes it and leaves the text.
+    ListaDesplegable *lista = CajaCliente::De(caja)->Lista();
+    QVERIFY(lista->Abierta());
+    QCOMPARE(lista->Marcada(), propuesto.isEmpty() ? -1 : caja->findText(texto));
+    QTest::keyClick(caja->lineEdit(), Qt::Key_Escape);
+    QVERIFY(!lista->Abierta());
+    QCOMPARE(caja->currentText(), texto);
 }
 
 void tst_frmFacturacionCliente::buscar_data()
@@ -183,7 +196,7 @@ void tst_frmFacturacionCliente::buscar_data()
     for (const QString &motor : BaseDePrueba::Motores())
         for (const char *como : {"nombre elegido", "rfc elegido", "enter en el nombre", "enter en el rfc",
                                  "salir del nombre", "salir del rfc", "nombre elegido por codigo",
-                                 "rfc buscado por la ventana"})
+                                 "rfc buscado por la ventana", "clic en la lista del nombre"})
             QTest::newRow(NombreFila(motor, como)) << motor << QString::fromLatin1(como);
 }
 
@@ -206,6 +219,18 @@ void tst_frmFacturacionCliente::buscar()
     } else if (como.startsWith(u"enter"_s)) {
         Escribir(caja, caja == f->txtRFC ? u"aes020202cd2"_s : u"abarrotes el sol"_s);
         Enter(caja);
+    } else if (como.startsWith(u"clic"_s)) {
+        // The list the typing opened, the entry clicked; the box keeps the keys.
+        caja->setFocus();
+        Escribir(caja, u"z"_s);
+        ListaDesplegable *lista = CajaCliente::De(caja)->Lista();
+        QVERIFY(lista->Abierta());
+        QListView *vista = lista->Vista();
+        const QModelIndex entrada = vista->model()->index(caja->findData(m_abarrotes), 0);
+        vista->scrollTo(entrada);
+        QTest::mouseClick(vista->viewport(), Qt::LeftButton, {}, vista->visualRect(entrada).center());
+        QVERIFY(!lista->Abierta());
+        QCOMPARE(QApplication::focusWidget(), caja);
     } else {
         caja->setFocus();
         Escribir(caja, u"a"_s);

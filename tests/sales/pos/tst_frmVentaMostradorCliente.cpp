@@ -9,7 +9,9 @@
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
 #include "core/ui/CajaCliente.h"
+#include "core/ui/ListaDesplegable.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -95,20 +97,32 @@ void tst_frmVentaMostradorCliente::completarYVaciar()
     QCOMPARE(f->LblDireccion->text(), u"..."_s);
     QCOMPARE(f->IdCliente(), 0);
 
-    // "pub" proposes the first name it begins, upper case first; typing on
-    // replaces the proposal.
+    // "pub" proposes the first name it begins, upper case first, and the
+    // list shows with it marked; typing on replaces the proposal.
+    ListaDesplegable *lista = CajaCliente::De(caja)->Lista();
+    const int publico = caja->findText(u"PUBLICO EN GENERAL"_s, Qt::MatchExactly | Qt::MatchCaseSensitive);
     Escribir(caja, u"pub"_s);
     QCOMPARE(caja->currentText(), u"PUBLICO EN GENERAL"_s);
     QCOMPARE(caja->lineEdit()->selectedText(), u"LICO EN GENERAL"_s);
+    QVERIFY(lista->Abierta());
+    QCOMPARE(lista->Marcada(), publico);
     Escribir(caja, u"l"_s);
     QCOMPARE(caja->currentText(), u"PUBLICO EN GENERAL"_s);
     QCOMPARE(caja->lineEdit()->selectedText(), u"ICO EN GENERAL"_s);
+    QCOMPARE(QApplication::focusWidget(), caja);
     // Backspace takes the proposal away and proposes nothing until the next
     // letter.
     Escribir(caja, u"\b"_s);
     QCOMPARE(caja->currentText(), u"PUBL"_s);
+    QCOMPARE(lista->Marcada(), -1);
     Escribir(caja, u"i"_s);
     QCOMPARE(caja->currentText(), u"PUBLICO EN GENERAL"_s);
+    QCOMPARE(lista->Marcada(), publico);
+    // Escape closes the list only.
+    QTest::keyClick(caja->lineEdit(), Qt::Key_Escape);
+    QVERIFY(!lista->Abierta());
+    QCOMPARE(caja->currentText(), u"PUBLICO EN GENERAL"_s);
+    QVERIFY(f->isVisible());
     // Typing reads nothing; Enter reads by the name alone, letter case
     // aside, and the last customer read stays.
     QCOMPARE(f->LblDireccion->text(), u"..."_s);

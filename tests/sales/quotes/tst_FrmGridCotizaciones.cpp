@@ -2,6 +2,7 @@
 #include "DatosCotizaciones.h"
 #include "Pruebas.h"
 #include "ServidorSMTP.h"
+#include "Teclado.h"
 
 #include "sales/invoice/RegistroFacturacion.h"
 #include "sales/invoice/frmFacturacion.h"
@@ -11,6 +12,8 @@
 #include "core/base/CajaNumero.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/shell/ModVentanas.h"
+#include "core/ui/CajaCliente.h"
+#include "core/ui/ListaDesplegable.h"
 #include "doclines/AnfitrionDocumento.h"
 #include "doclines/ContadoresDocumento.h"
 #include "doclines/GridDocumento.h"
@@ -101,6 +104,8 @@ private Q_SLOTS:
     void enviarSinCarpeta();
     void nuevo_data() { AgregarMotores(); }
     void nuevo();
+    void listasDeClientes_data() { AgregarMotores(); }
+    void listasDeClientes();
 
 private:
     BaseDePrueba m_base;
@@ -124,6 +129,37 @@ void tst_FrmGridCotizaciones::cleanup()
 {
     m_mensajes.reset();
     m_base.Limpiar();
+}
+
+// The RFC list holds the trimmed RFCs in their order; it drops open as the
+// user types, the keys staying in the box, and Escape closes it alone.
+void tst_FrmGridCotizaciones::listasDeClientes()
+{
+    QVERIFY(Ejecutar(u"DELETE FROM CLIENTES"_s));
+    QVERIFY(InsertarFilas(u"CLIENTES"_s, u"CONTRIBUYENTE, RFC"_s,
+                          {{u"AARON ZAPATA"_s, u" ZAZ010101AB1 "_s},
+                           {u"MARIA LOPEZ"_s, u"LOMM800101AB1"_s},
+                           {u"ZOILA ABREGO"_s, u"ABZ010101AB1"_s}}));
+    FrmGridCotizaciones v;
+    v.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&v));
+    QStringList rfcs;
+    for (int i = 0; i < v.txtRFC->count(); ++i)
+        rfcs << v.txtRFC->itemText(i);
+    QCOMPARE(rfcs, (QStringList{u"ABZ010101AB1"_s, u"LOMM800101AB1"_s, u"ZAZ010101AB1"_s}));
+    ListaDesplegable *lista = CajaCliente::De(v.txtRFC)->Lista();
+    Teclear(v.txtRFC, u"z"_s);
+    QVERIFY(lista->Abierta());
+    QCOMPARE(lista->Marcada(), 2);
+    Teclear(v.txtRFC, u"a"_s);
+    QCOMPARE(v.txtRFC->currentText(), u"ZAZ010101AB1"_s);
+    QCOMPARE(v.txtRFC->lineEdit()->selectedText(), u"Z010101AB1"_s);
+    QTest::keyClick(v.txtRFC, Qt::Key_Escape);
+    QVERIFY(!lista->Abierta());
+    QVERIFY(v.isVisible());
+    QTest::keyClick(v.txtRFC, Qt::Key_Return);
+    QCOMPARE(v.txtNombreCliente->currentText(), u"AARON ZAPATA"_s);
+    QCOMPARE(m_mensajes->textos(), QStringList());
 }
 
 void tst_FrmGridCotizaciones::busqueda()

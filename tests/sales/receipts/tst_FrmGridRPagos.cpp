@@ -2,6 +2,7 @@
 #include "DatosRecibos.h"
 #include "Pruebas.h"
 #include "ServidorSMTP.h"
+#include "Teclado.h"
 #include "VentanaErrores.h"
 #include "VentanasPrueba.h"
 
@@ -11,6 +12,7 @@
 #include "core/db/ClasesDocumento.h"
 #include "core/db/Conexion.h"
 #include "core/ui/CajaCliente.h"
+#include "core/ui/ListaDesplegable.h"
 #include "doclines/GridDocumento.h"
 #include "output/EnvioSMTP.h"
 #include "output/ModEstandarCorreo.h"
@@ -92,6 +94,8 @@ private Q_SLOTS:
     void busqueda();
     void cliente_data() { AgregarMotores(); }
     void cliente();
+    void listasDeClientes_data() { AgregarMotores(); }
+    void listasDeClientes();
     void comandos_data();
     void comandos();
     void clases_data();
@@ -293,6 +297,54 @@ void tst_FrmGridRPagos::cliente()
     QTest::mouseClick(f->cmdbuscar, Qt::LeftButton);
     QCOMPARE(m_mensajes->textos(), QStringList{BusquedaRecibos::MensajeSeleccione});
     QCOMPARE(Lista(f->MSFGDocumentos).size(), 4);
+}
+
+// The RFC list holds the trimmed RFCs in their order, the name list the
+// names in theirs; either list drops open as the user types, the keys
+// staying in the box, Enter looks the customer up and Escape closes the
+// list, not the window.
+void tst_FrmGridRPagos::listasDeClientes()
+{
+    QVERIFY(InsertarFilas(u"CLIENTES"_s, u"CONTRIBUYENTE, RFC, DIRECCION"_s,
+                          {{u"AARON ZAPATA"_s, u" ZAZ010101AB1 "_s, u"CALLE 3"_s},
+                           {u"ZOILA ABREGO"_s, u"ABZ010101AB1"_s, u"CALLE 4"_s}}));
+    FrmGridRPagos *f = Abrir();
+    QVERIFY(f);
+    const auto entradas = [](const QComboBox *caja) {
+        QStringList textos;
+        for (int i = 0; i < caja->count(); ++i)
+            textos << caja->itemText(i);
+        return textos;
+    };
+    QCOMPARE(entradas(f->txtRFC),
+             (QStringList{u"ABZ010101AB1"_s, u"LOMM800101AB1"_s, u"PEJJ800101AB1"_s, u"ZAZ010101AB1"_s}));
+    QCOMPARE(entradas(f->txtNombreCliente),
+             (QStringList{u"AARON ZAPATA"_s, DatosRecibos::Juan, DatosRecibos::Maria, u"ZOILA ABREGO"_s}));
+
+    ListaDesplegable *rfc = CajaCliente::De(f->txtRFC)->Lista();
+    Teclear(f->txtRFC, u"l"_s);
+    QVERIFY(rfc->Abierta());
+    QCOMPARE(rfc->Marcada(), 1);
+    QCOMPARE(f->txtRFC->currentText(), u"LOMM800101AB1"_s);
+    Teclear(f->txtRFC, u"O"_s);
+    QCOMPARE(f->txtRFC->currentText(), u"LOMM800101AB1"_s);
+    QCOMPARE(f->txtRFC->lineEdit()->selectedText(), u"MM800101AB1"_s);
+    QVERIFY(rfc->Abierta());
+    QTest::keyClick(f->txtRFC, Qt::Key_Return);
+    QVERIFY(!rfc->Abierta());
+    QCOMPARE(f->txtNombreCliente->currentText(), DatosRecibos::Maria);
+    QCOMPARE(f->LblDireccion->text(), u"AV. 2"_s);
+
+    ListaDesplegable *nombre = CajaCliente::De(f->txtNombreCliente)->Lista();
+    f->txtNombreCliente->lineEdit()->selectAll();
+    Teclear(f->txtNombreCliente, u"j"_s);
+    QVERIFY(nombre->Abierta());
+    QCOMPARE(nombre->Marcada(), 1);
+    QTest::keyClick(f->txtNombreCliente, Qt::Key_Escape);
+    QVERIFY(!nombre->Abierta());
+    QCOMPARE(f->txtNombreCliente->currentText(), DatosRecibos::Juan);
+    QVERIFY(ModVentanas::Abierta(Navegador));
+    QCOMPARE(m_mensajes->textos(), QStringList());
 }
 
 void tst_FrmGridRPagos::comandos_data()
