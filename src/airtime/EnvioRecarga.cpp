@@ -9,7 +9,6 @@
 
 #include <QSysInfo>
 #include <QUuid>
-#include <QtMath>
 
 using namespace Qt::StringLiterals;
 
@@ -92,9 +91,7 @@ qint64 SegundosReclamo()
 {
     // Short minutes with a long web time-out would let a second workstation
     // send the ticket's top-up while the first still waits for the provider.
-    const qint64 minutos = 60LL * qMax(1, MinutosReclamo().valor());
-    const qint64 espera = qCeil(2 * PeticionHttp::TiempoEspera());
-    return qMax(minutos, espera);
+    return PeticionHttp::SegundosReclamo(MinutosReclamo().valor());
 }
 
 } // namespace

@@ -133,6 +133,10 @@ Intento ClasificarIntento(bool resultado, const QString &estadoHttp, bool rechaz
         return Intento::Incierto;
     if (estado == 200)
         return rechazoLeido ? Intento::Rechazado : Intento::Incierto;
+    // The provider read the document and said why it refused it: it made
+    // no stamp.
+    if (rechazoLeido && estado >= 100 && estado < 600)
+        return Intento::Rehusado;
     if (estado == PeticionHttp::ErrorNombreNoResuelto || estado == PeticionHttp::ErrorNoConecta ||
         estado == PeticionHttp::ErrorCanalSeguro || (estado >= 400 && estado < 500))
         return Intento::NoAlcanzado;
@@ -220,7 +224,9 @@ bool TimbrarConProveedores(const QString &ruta, const QString &serie, int folio)
 
         const Intento intento = ClasificarIntento(resultado, EstadoHTTP, RechazoLeido);
         // A refusal from the provider an earlier try may have reached does not
-        // prove that try stamped nothing: the document stays with it.
+        // prove that try stamped nothing: the document stays with it. Without
+        // such a try, a refusal with an error status leaves the document
+        // free, and the next try goes to the next provider.
         const bool rechazoFijado = intento == Intento::Rechazado && !pendiente.isEmpty();
         if (intento == Intento::Incierto)
             pendiente = nombre;

@@ -62,13 +62,18 @@ using ClienteTimbrado = std::function<bool(const QString &ruta, const QString &s
 // empty entry is a provider this program cannot reach.
 QHash<QString, ClienteTimbrado> &Clientes();
 
-// Set by a client whose provider answered and refused the document.
+// Set by a client whose provider answered and refused the document (its
+// refusal, or a SOAP fault, whatever the HTTP status).
 inline bool RechazoLeido = false;
 
-// How a try ended. Only a provider that was never reached lets the
-// document go to another one: after an uncertain try the provider may hold
-// a stamp, and asking it again returns that stamp.
-enum class Intento { Timbrado, Rechazado, NoAlcanzado, Incierto };
+// How a try ended. Rechazado: an HTTP 200 refusal, which ends the tries.
+// Rehusado: a refusal the provider read out with an error status, which
+// sends the next try to the next provider. A provider that was never
+// reached lets the document go to another one too. After an uncertain try
+// (no answer, a time-out, a cut connection, an error status with no
+// readable refusal, an unreadable 200) the provider may hold a stamp, and
+// only it is asked again, since it returns that stamp.
+enum class Intento { Timbrado, Rechazado, Rehusado, NoAlcanzado, Incierto };
 Intento ClasificarIntento(bool resultado, const QString &estadoHttp, bool rechazoLeido);
 
 // The dispatcher behind TimbrarMultiPac: at most four tries, each recorded

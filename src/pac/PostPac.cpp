@@ -17,6 +17,12 @@ using namespace Qt::StringLiterals;
 
 namespace PostPac {
 
+namespace {
+
+const QString TituloFalla = u"Falla del Web Service: "_s;
+
+} // namespace
+
 bool Enviar(const QString &sobre, const QString &urlSoap, const QString &url, const QString &titulo,
             const QString &serie, int folio, const Lector &lector, bool conRespuesta)
 {
@@ -39,13 +45,63 @@ bool Enviar(const QString &sobre, const QString &urlSoap, const QString &url, co
         ModPAC::MensajePAC = ModPAC::TextoFalloTransporte(respuesta.estado, respuesta.textoEstado);
         return false;
     }
-    if (respuesta.estado == 200)
+    // A fault is the provider's own word that it refused the request,
+    // whatever the status it came with: it holds no stamp to read.
+    const QString falla = TextoFallaSoap(respuesta.texto);
+    if (!falla.isEmpty())
+        Mod_MultiPac::RechazoLeido = true;
+    if (respuesta.estado == 200 && falla.isEmpty())
         return lector ? lector(respuesta.texto) : false;
+    if (respuesta.estado == 200) {
+        ModPAC::MensajePAC = TituloFalla + falla;
+        return false;
+    }
     ModPAC::MensajePAC = u"Error Codigo de Estado Web Service Status: "_s + QString::number(respuesta.estado) +
                          u": "_s + respuesta.textoEstado +
                          (conRespuesta ? QString(u" , Respuesta recibida: "_s + respuesta.texto)
-                                       : QString(u"Al Timbrar la Factura: "_s + serie + QString::number(folio)));
+                                       : QString(u"Al Timbrar la Factura: "_s + serie + QString::number(folio))) +
+                         (falla.isEmpty() ? QString() : u' ' + TituloFalla + falla);
     return false;
+}
+
+namespace {
+
+QString Local(const QString &nombre)
+{
+    return nombre.section(u':', -1);
+}
+
+// The first child element with this name, whatever its prefix.
+QDomElement Hijo(const QDomElement &padre, const QString &local)
+{
+    for (QDomElement e = padre.firstChildElement(); !e.isNull(); e = e.nextSiblingElement())
+        if (Local(e.tagName()) == local)
+            return e;
+    return {};
+}
+
+} // namespace
+
+QString TextoFallaSoap(const QString &respuesta)
+{
+    QDomDocument documento;
+    if (!RutaXml::Cargar(documento, respuesta))
+        return {};
+    const QDomElement sobre = documento.documentElement();
+    if (Local(sobre.tagName()) != u"Envelope"_s)
+        return {};
+    const QDomElement falla = Hijo(Hijo(sobre, u"Body"_s), u"Fault"_s);
+    // SOAP 1.1 says it in faultcode and faultstring, SOAP 1.2 in Code/Value
+    // and Reason/Text.
+    QString codigo = Hijo(falla, u"faultcode"_s).text().trimmed();
+    if (codigo.isEmpty())
+        codigo = Hijo(Hijo(falla, u"Code"_s), u"Value"_s).text().trimmed();
+    QString texto = Hijo(falla, u"faultstring"_s).text().trimmed();
+    if (texto.isEmpty())
+        texto = Hijo(Hijo(falla, u"Reason"_s), u"Text"_s).text().trimmed();
+    if (texto.isEmpty())
+        return {};
+    return codigo.isEmpty() ? texto : codigo + u": "_s + texto;
 }
 
 bool DireccionPermitida(const QString &url)

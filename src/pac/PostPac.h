@@ -20,8 +20,15 @@ using Lector = std::function<bool(const QString &respuesta)>;
 // An answer other than 200 is told with the document ("…Al Timbrar la
 // Factura: A17"), or with conRespuesta with the answer's own text
 // (" , Respuesta recibida: …"), as Prodigia's client tells it.
+// A SOAP fault, whatever its status, is a refusal the provider read out:
+// Mod_MultiPac::RechazoLeido, and its code and text (" Falla del Web
+// Service: soap:Client: …") in MensajePAC; the reader does not see it.
 bool Enviar(const QString &sobre, const QString &urlSoap, const QString &url, const QString &titulo,
             const QString &serie, int folio, const Lector &lector, bool conRespuesta = false);
+
+// "code: text" of an answer that is a SOAP fault saying why (a fault
+// without its text is not read as one); empty otherwise.
+QString TextoFallaSoap(const QString &respuesta);
 
 // Whether an account and a CFDI may travel to url: https, a loopback
 // address, or no address at all (which fails later as unresolvable).

@@ -5,6 +5,7 @@
 #include "core/db/Consulta.h"
 #include "core/db/Dialecto.h"
 #include "core/db/Transaccion.h"
+#include "core/net/PeticionHttp.h"
 
 #include <QSysInfo>
 #include <QUuid>
@@ -23,10 +24,17 @@ QDateTime Ahora()
     return Dialecto::De(db).HoraServidor(db);
 }
 
+// Short minutes with a long web time-out would let a second workstation
+// send the document while the first still waits for the provider.
+qint64 Segundos()
+{
+    return PeticionHttp::SegundosReclamo(MinutosReclamo().valor());
+}
+
 // Claims older than this are stale.
 QDateTime Limite()
 {
-    return Ahora().addSecs(-60LL * qMax(1, MinutosReclamo().valor()));
+    return Ahora().addSecs(-Segundos());
 }
 
 QString Equipo()
@@ -113,7 +121,7 @@ QString TextoReclamoAjeno(const QString &serie, int folio, const Reclamo &reclam
     return u"No se envió el CFDI "_s + serie + QString::number(folio) + u": lo está timbrando "_s +
            reclamo.pac + u" desde el equipo "_s + reclamo.equipo + u" ("_s +
            reclamo.fecha.toString(u"dd/MM/yyyy HH:mm:ss"_s) + u"). Espere su resultado; pasados "_s +
-           QString::number(qMax(1, MinutosReclamo().valor())) +
+           QString::number((Segundos() + 59) / 60) +
            u" minutos sin respuesta podrá volver a pedirlo a "_s + reclamo.pac + u'.';
 }
 

@@ -14,13 +14,15 @@ namespace Mod_MultiPac {
 
 // Minutes after which a claim whose holder never reported back may be taken
 // over, and then only through its own provider (asking it again returns the
-// stamp it may have made).
+// stamp it may have made). Whatever it says, a claim lasts at least twice
+// the web time-out (Servicios/TiempoEsperaWeb): its holder may still be
+// waiting for the provider's answer.
 const Ajuste<int> &MinutosReclamo();
 
 struct Reclamo {
     QString pac, equipo, clave; // clave: what tells one claim from another
     QDateTime fecha;
-    bool vencido = false; // older than MinutosReclamo
+    bool vencido = false; // older than MinutosReclamo and the web wait
     bool Hay() const { return !clave.isEmpty(); }
 };
 

@@ -122,6 +122,13 @@ ServidorFalso::Respuesta Corte()
     return r;
 }
 
+ServidorFalso::Respuesta Cuelgue()
+{
+    ServidorFalso::Respuesta r;
+    r.colgar = true;
+    return r;
+}
+
 ServidorFalso::Respuesta Tarde()
 {
     ServidorFalso::Respuesta r;

@@ -31,6 +31,8 @@ QByteArray Falla();
 ServidorFalso::Respuesta Xml(const QByteArray &cuerpo, int estado = 200);
 ServidorFalso::Respuesta Silencio();
 ServidorFalso::Respuesta Corte();
+// Reads the request and closes the connection before any answer.
+ServidorFalso::Respuesta Cuelgue();
 ServidorFalso::Respuesta Tarde();
 
 // The provider's address setting; with the server's own address the

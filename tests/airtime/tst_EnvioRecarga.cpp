@@ -209,6 +209,9 @@ void tst_EnvioRecarga::desenlaces_data()
         QTest::newRow(NombreFila(m, "respuesta cortada"))
             << m << QString() << Guion{Xml(Orden("77")), Corte()} << int(Desenlace::Incierto)
             << Ambas(Pendiente(u"NULL"_s, u"77"_s)) << u"Error: 12030: …"_s + SinDatos << ambas;
+        QTest::newRow(NombreFila(m, "cierra tras leer la recarga"))
+            << m << QString() << Guion{Xml(Orden("77")), Cuelgue()} << int(Desenlace::Incierto)
+            << Ambas(Pendiente(u"NULL"_s, u"77"_s)) << u"Error: 12030: …"_s + SinDatos << ambas;
         QTest::newRow(NombreFila(m, "registro de 3000 caracteres"))
             << m << QString() << Guion{Xml(Orden("77")), Xml(Recarga("00", largo.toUtf8()))}
             << int(Desenlace::Generado)
@@ -417,14 +420,8 @@ void tst_EnvioRecarga::reclamoDuraLaEspera()
     QFETCH(QVariant, espera);
     QFETCH(int, edad);
     QFETCH(bool, tomada);
-    const auto poner = [](const QString &clave, const QVariant &valor) {
-        if (valor.isValid())
-            Ajustes::Almacen().setValue(clave, valor);
-        else
-            Ajustes::Almacen().remove(clave);
-    };
-    poner(u"Servicios/MinutosReclamoRecarga"_s, minutos);
-    poner(u"Servicios/TiempoEsperaWeb"_s, espera);
+    PonerAjuste(u"Servicios/MinutosReclamoRecarga"_s, minutos);
+    PonerAjuste(u"Servicios/TiempoEsperaWeb"_s, espera);
     const QSqlDatabase db = ModEstandar::ConexionPrincipal();
     const QDateTime reclamo = Dialecto::De(db).HoraServidor(db).addSecs(-edad);
     QVERIFY(Ejecutar(u"UPDATE VENTATIEMPO SET EQUIPOENVIO = 'CAJA2', FECHAENVIO = ?, CLAVEENVIO = 'otra', "

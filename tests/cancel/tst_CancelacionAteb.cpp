@@ -349,29 +349,35 @@ void tst_CancelacionAteb::nadaSeEnvia()
 
 void tst_CancelacionAteb::reintentos_data()
 {
-    QTest::addColumn<bool>("cerrada");
+    QTest::addColumn<QString>("servidor"); // "cerrado", "colgado" (reads and closes) or "xml"
     QTest::addColumn<QByteArray>("cuerpo");
     QTest::addColumn<QString>("mensajePac");
     for (const QString &m : BaseDePrueba::Motores()) {
-        QTest::newRow(NombreFila(m, "nadie contesta")) << true << QByteArray() << u"Sin conexión a internet"_s;
+        QTest::newRow(NombreFila(m, "nadie contesta"))
+            << u"cerrado"_s << QByteArray() << u"Sin conexión a internet"_s;
+        QTest::newRow(NombreFila(m, "cierra tras leer"))
+            << u"colgado"_s << QByteArray() << u"Sin conexión a internet"_s;
         QTest::newRow(NombreFila(m, "texto que no es XML"))
-            << false << QByteArray("Servicio no disponible")
+            << u"xml"_s << QByteArray("Servicio no disponible")
             << u"La respuesta de ATEB no trae el resultado de la cancelación: Servicio no disponible"_s;
         QTest::newRow(NombreFila(m, "acuse sin estatus"))
-            << false << Respuesta(u""_s, u""_s, u"<Acuse><Folios/></Acuse>"_s) << QString();
+            << u"xml"_s << Respuesta(u""_s, u""_s, u"<Acuse><Folios/></Acuse>"_s) << QString();
     }
 }
 
-// A failed exchange goes again, three times at most; then False, the
-// request file kept, the reason in MensajePAC.
+// A failed exchange goes again, three times at most, each reaching the
+// service once; then False, the request file kept, the reason in MensajePAC.
 void tst_CancelacionAteb::reintentos()
 {
-    QFETCH(bool, cerrada);
+    QFETCH(QString, servidor);
     QFETCH(QByteArray, cuerpo);
     QFETCH(QString, mensajePac);
+    const bool cerrada = servidor == u"cerrado"_s;
     const qsizetype antes = m_ateb.Peticiones().size();
-    for (int i = 0; i < 3 && !cerrada; ++i)
+    for (int i = 0; i < 3 && servidor == u"xml"_s; ++i)
         m_ateb.ResponderXml(200, cuerpo);
+    if (servidor == u"colgado"_s)
+        m_ateb.Colgar();
     MensajesGrabadora mensajes;
     QVERIFY(!EnviarCancelacion(Solicitud(), u"A"_s, Folio, u"urn:CancelaCFDIs"_s,
                                cerrada ? ServidorFalso::DireccionCerrada(u"/c.asmx"_s)

@@ -44,6 +44,12 @@ const QString kSinConexion =
 const QString kEstado500 =
     u"Error Codigo de Estado Web Service Status: 500: Internal Server ErrorAl Timbrar la Factura: A17"_s;
 const QString kRechazoPrueba = u"El PAC rechazó el documento: sello 'inválido'"_s;
+// A provider's SOAP fault: it read the document and refused it.
+const QByteArray kFalla = "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
+                          "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><soap:Fault>"
+                          "<faultcode>soap:Client</faultcode><faultstring>CFDI con sello inválido</faultstring>"
+                          "</soap:Fault></soap:Body></soap:Envelope>";
+const QString kTextoFalla = u"Falla del Web Service: soap:Client: CFDI con sello inválido"_s;
 const QString kExito = u"Kantelo | CFDI A17 GENERADO EXITOSAMENTE"_s;
 const QStringList Nombres = {u"ATEB"_s, u"DFACTURE"_s, u"PRODIGIA"_s};
 
@@ -112,7 +118,7 @@ private Q_SLOTS:
     void clasificar();
     void intentos_data();
     void intentos();
-    void pendienteEnLlamadasPosteriores_data() { AgregarMotores(); }
+    void pendienteEnLlamadasPosteriores_data();
     void pendienteEnLlamadasPosteriores();
     void clienteVacio_data() { AgregarMotores(); }
     void clienteVacio();
@@ -142,11 +148,15 @@ private Q_SLOTS:
     void reclamoCondicionado();
     void reintentoEnviaLoSellado_data();
     void reintentoEnviaLoSellado();
+    void reclamoDuraLaEspera_data();
+    void reclamoDuraLaEspera();
 
 private:
     // Each provider's endpoint in PACS and what its fake server does:
     // "sinresolver", "cerrado", "mudo", "cortado" (reads the request and
-    // breaks off its answer), "500", "rechazo", "timbre".
+    // breaks off its answer), "colgado" (reads the request and closes the
+    // connection), "500", "falla" (a SOAP fault, with status 500),
+    // "falla200" (the same with status 200), "rechazo", "timbre".
     void Proveedor(const QString &nombre, const QString &conducta);
     // ZORVAT_MULTIPAC rows "NOMBRE:PRINCIPAL" ("-": NULL; "!" first: inactive).
     bool Activos(const QStringList &filas);
@@ -222,8 +232,12 @@ void tst_MultiPac::Proveedor(const QString &nombre, const QString &conducta)
             servidor->Callar();
         else if (conducta == u"cortado"_s)
             servidor->Cortar();
+        else if (conducta == u"colgado"_s)
+            servidor->Colgar();
         else if (conducta == u"500"_s)
             servidor->ResponderXml(500, "<fault/>");
+        else if (conducta == u"falla"_s || conducta == u"falla200"_s)
+            servidor->ResponderXml(conducta == u"falla"_s ? 500 : 200, kFalla);
         else if (conducta == u"rechazo"_s)
             servidor->ResponderXml(
                 200, ateb ? S::RespuestaTimbre(u"<R Error=\"1\" Descripcion=\"Sello 'inválido'\"/>"_s)
@@ -285,6 +299,8 @@ void tst_MultiPac::clasificar_data()
     QTest::newRow("conexión cortada") << false << u"12030"_s << false << Intento::Incierto;
     QTest::newRow("500") << false << u"500"_s << false << Intento::Incierto;
     QTest::newRow("502 de un proxy") << false << u"502"_s << false << Intento::Incierto;
+    QTest::newRow("500 con rechazo leído") << false << u"500"_s << true << Intento::Rehusado;
+    QTest::newRow("404 con rechazo leído") << false << u"404"_s << true << Intento::Rehusado;
 }
 
 void tst_MultiPac::clasificar()
@@ -359,6 +375,24 @@ void tst_MultiPac::intentos_data()
             << QStringList{u"ATEB=cerrado"_s, u"DFACTURE=cerrado"_s}
             << QStringList{u"ATEB"_s, u"DFACTURE"_s, u"ATEB"_s, u"DFACTURE"_s} << false << u"DFACTURE"_s
             << u"Error: 12029: …"_s + kSinConexion << QString();
+        QTest::newRow(NombreFila(m, "ATEB rehúsa con 500, PRODIGIA timbra"))
+            << QStringList{u"ATEB:1"_s, u"PRODIGIA:2"_s} << QStringList{u"ATEB=falla"_s, u"PRODIGIA=timbre"_s}
+            << QStringList{u"ATEB"_s, u"PRODIGIA"_s} << true << u"PRODIGIA"_s << QString() << QString();
+        QTest::newRow(NombreFila(m, "PRODIGIA rehúsa con 500, ATEB cerrado"))
+            << QStringList{u"PRODIGIA:1"_s, u"ATEB:2"_s} << QStringList{u"PRODIGIA=falla"_s, u"ATEB=cerrado"_s}
+            << QStringList{u"PRODIGIA"_s, u"ATEB"_s, u"PRODIGIA"_s, u"ATEB"_s} << false << u"ATEB"_s
+            << u"Error: 12029: …"_s + kSinConexion << QString();
+        QTest::newRow(NombreFila(m, "ATEB rehúsa, solo"))
+            << QStringList{u"ATEB:1"_s} << QStringList{u"ATEB=falla"_s} << veces(u"ATEB"_s) << false << u"ATEB"_s
+            << u"Error Codigo de Estado Web Service Status: 500: Internal Server ErrorAl Timbrar la Factura: A17 "_s +
+                   kTextoFalla
+            << QString();
+        QTest::newRow(NombreFila(m, "ATEB rehúsa con 200"))
+            << QStringList{u"ATEB:1"_s, u"PRODIGIA:2"_s} << QStringList{u"ATEB=falla200"_s, u"PRODIGIA=timbre"_s}
+            << QStringList{u"ATEB"_s} << false << u"ATEB"_s << kTextoFalla << QString();
+        QTest::newRow(NombreFila(m, "ATEB cierra tras leer"))
+            << QStringList{u"ATEB:1"_s, u"PRODIGIA:2"_s} << QStringList{u"ATEB=colgado"_s, u"PRODIGIA=timbre"_s}
+            << veces(u"ATEB"_s) << false << u"ATEB"_s << u"Error: 12030: …"_s << u"ATEB"_s;
     }
 }
 
@@ -390,18 +424,32 @@ void tst_MultiPac::intentos()
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM DATOS_RESPONSE"_s), 1);
     QCOMPARE(Vistos(grabadora, Mensajes::Icono::Informacion),
              resultado ? QStringList{kExito} : QStringList());
-    // A provider no try went to heard nothing.
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 17 "
+                         u"AND UUID IS NOT NULL AND TRIM(UUID) <> ''"_s),
+             resultado ? 1 : 0);
+    // A provider no try went to heard nothing; each try reached its
+    // provider once.
     for (const auto &[nombre, servidor] : m_servidores)
         QCOMPARE(servidor->Peticiones().size(), m_intentos.count(nombre));
 }
 
+void tst_MultiPac::pendienteEnLlamadasPosteriores_data()
+{
+    QTest::addColumn<QString>("conducta"); // of PRODIGIA in the first call
+    for (const QString &m : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(m, "500 sin falla legible")) << u"500"_s;
+        QTest::newRow(NombreFila(m, "tiempo agotado")) << u"mudo"_s;
+    }
+}
+
 // After an uncertain try the document goes to that provider only, in later
-// calls too, until it stamps.
+// calls too, until it stamps: one stamp.
 void tst_MultiPac::pendienteEnLlamadasPosteriores()
 {
+    QFETCH(QString, conducta);
     const QString ruta = m_salida->path() + u"/A17.xml"_s;
     QVERIFY(Activos({u"PRODIGIA:1"_s, u"ATEB:2"_s}));
-    Proveedor(u"PRODIGIA"_s, u"500"_s);
+    Proveedor(u"PRODIGIA"_s, conducta);
     Proveedor(u"ATEB"_s, u"timbre"_s);
     Anotar();
     QVERIFY(!Mod_MultiPac::TimbrarMultiPac(ruta, u"A"_s, 17));
@@ -424,6 +472,9 @@ void tst_MultiPac::pendienteEnLlamadasPosteriores()
     QVERIFY(Valor(u"SELECT PACPENDIENTE FROM DATOS_RESPONSE"_s).toString().isEmpty());
     QCOMPARE(Vistos(grabadora, Mensajes::Icono::Informacion), QStringList{kExito});
     QCOMPARE(m_servidores[u"ATEB"_s]->Peticiones().size(), 0);
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 17 "
+                         u"AND UUID IS NOT NULL AND TRIM(UUID) <> ''"_s),
+             1);
 }
 
 // A provider this program has no client for is a try that reached nobody.
@@ -890,6 +941,70 @@ void tst_MultiPac::reintentoEnviaLoSellado()
                         u"sellarlo."_s});
         QVERIFY(
             Valor(u"SELECT CLAVERECLAMO FROM DATOS_RESPONSE WHERE SERIE = 'A' AND FOLIO = 125"_s).isNull());
+    }
+}
+
+// A claim is taken over only once its holder can no longer be waiting for
+// the provider: past the setting's minutes and past twice the web time-out;
+// the refusal names that wait in whole minutes.
+void tst_MultiPac::reclamoDuraLaEspera_data()
+{
+    QTest::addColumn<QVariant>("minutos"); // Servicios/MinutosReclamoTimbrado; none: not set
+    QTest::addColumn<QVariant>("espera");  // Servicios/TiempoEsperaWeb, seconds; none: not set
+    QTest::addColumn<int>("edad");         // of the other workstation's claim, seconds
+    QTest::addColumn<int>("plazo");        // the minutes the refusal names; 0: taken over
+    const QVariant omision;
+    const auto fila = [](const QString &m, const char *nombre, const QVariant &minutos, const QVariant &espera,
+                         int edad, int plazo) {
+        QTest::newRow(NombreFila(m, nombre)) << minutos << espera << edad << plazo;
+    };
+    for (const QString &m : BaseDePrueba::Motores()) {
+        fila(m, "1 min, espera 75 s, a los 63 s", 1, 75.0, 63, 3);
+        fila(m, "1 min, espera 75 s, a los 145 s", 1, 75.0, 145, 3);
+        fila(m, "1 min, espera 75 s, a los 155 s", 1, 75.0, 155, 0);
+        fila(m, "1 min, espera 40.5 s, a los 79 s", 1, 40.5, 79, 2);
+        fila(m, "1 min, espera 40.5 s, a los 85 s", 1, 40.5, 85, 0);
+        fila(m, "1 min, espera 10 s, a los 55 s", 1, 10.0, 55, 1);
+        fila(m, "1 min, espera 10 s, a los 65 s", 1, 10.0, 65, 0);
+        fila(m, "10 min, espera 400 s, a los 11 min", 10, 400.0, 11 * 60, 14);
+        fila(m, "10 min, espera 400 s, a los 14 min", 10, 400.0, 14 * 60, 0);
+        fila(m, "por omisión, a los 9 min", omision, omision, 9 * 60, 10);
+        fila(m, "por omisión, a los 11 min", omision, omision, 11 * 60, 0);
+    }
+}
+
+void tst_MultiPac::reclamoDuraLaEspera()
+{
+    QFETCH(int, plazo);
+    QVERIFY(Activos({u"PRODIGIA:1"_s, u"DFACTURE:2"_s}));
+    Proveedor(u"PRODIGIA"_s, u"timbre"_s);
+    Proveedor(u"DFACTURE"_s, u"timbre"_s);
+    QFETCH(QVariant, minutos);
+    PonerAjuste(u"Servicios/MinutosReclamoTimbrado"_s, minutos);
+    QFETCH(QVariant, espera);
+    PonerAjuste(u"Servicios/TiempoEsperaWeb"_s, espera);
+    QFETCH(int, edad);
+    const QDateTime fecha = HoraServidor().addSecs(-edad);
+    QVERIFY(Ejecutar(u"UPDATE DATOS_RESPONSE SET PACRECLAMO = 'DFACTURE', EQUIPORECLAMO = 'EQUIPO9', "
+                     u"FECHARECLAMO = ?, CLAVERECLAMO = 'anterior' WHERE SERIE = 'A' AND FOLIO = 17"_s,
+                     {fecha}));
+    Anotar();
+    MensajesGrabadora grabadora;
+    QCOMPARE(Mod_MultiPac::TimbrarMultiPac(m_salida->path() + u"/A17.xml"_s, u"A"_s, 17), plazo == 0);
+    QCOMPARE(m_servidores[u"PRODIGIA"_s]->Peticiones().size(), 0);
+    if (plazo > 0) {
+        QCOMPARE(m_intentos, QStringList());
+        QCOMPARE(Vistos(grabadora, Mensajes::Icono::Exclamacion),
+                 QStringList{u"Kantelo | No se envió el CFDI A17: lo está timbrando DFACTURE desde el equipo "
+                             u"EQUIPO9 ("_s +
+                             fecha.toString(u"dd/MM/yyyy HH:mm:ss"_s) + u"). Espere su resultado; pasados "_s +
+                             QString::number(plazo) +
+                             u" minutos sin respuesta podrá volver a pedirlo a DFACTURE."_s});
+        QCOMPARE(Columna(u"CLAVERECLAMO"_s), u"anterior"_s);
+    } else {
+        QCOMPARE(m_intentos, QStringList{u"DFACTURE"_s});
+        QCOMPARE(Vistos(grabadora, Mensajes::Icono::Informacion), QStringList{kExito});
+        QCOMPARE(Columna(u"EQUIPORECLAMO"_s), u"EQUIPO1"_s);
     }
 }
 

@@ -59,6 +59,7 @@ void tst_PeticionSOAP::init()
 {
     Ajustes::Almacen().setValue(u"Servicios/TiempoEsperaWeb"_s, 0.4);
     Mod_MultiPac::EstadoHTTP.clear();
+    Mod_MultiPac::RechazoLeido = false;
     ModPAC::MensajePAC.clear();
     m_recibida.clear();
     m_serie.clear();
@@ -85,18 +86,43 @@ void tst_PeticionSOAP::respuestaHttp_data()
     QTest::addColumn<bool>("resultado");
     QTest::addColumn<QString>("mensaje");
     QTest::addColumn<bool>("manejada"); // the answer handler saw the text
+    QTest::addColumn<bool>("rechazo");  // read as the provider's refusal
 
+    const QString estado500 =
+        u"Error Codigo de Estado Web Service Status: 500: Internal Server ErrorAl Timbrar la Factura: A17"_s;
+    const auto falla11 = [](const QByteArray &codigo, const QByteArray &texto) -> QByteArray {
+        return "<?xml version=\"1.0\"?><soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\">"
+               "<soap:Body><soap:Fault><faultcode>" +
+               codigo + "</faultcode><faultstring>" + texto +
+               "</faultstring></soap:Fault></soap:Body></soap:Envelope>";
+    };
+    const QByteArray falla12 =
+        "<env:Envelope xmlns:env=\"http://www.w3.org/2003/05/soap-envelope\"><env:Body><env:Fault>"
+        "<env:Code><env:Value>env:Sender</env:Value></env:Code><env:Reason><env:Text xml:lang=\"es\">"
+        "RFC no autorizado</env:Text></env:Reason></env:Fault></env:Body></env:Envelope>";
     QTest::newRow("200, el manejador acepta")
-        << 200 << QByteArray("<r><ok/></r>") << true << QString() << true;
+        << 200 << QByteArray("<r><ok/></r>") << true << QString() << true << false;
     QTest::newRow("200, el manejador rechaza")
-        << 200 << QByteArray("<r>no</r>") << false << QString() << true;
-    QTest::newRow("500 del proveedor")
-        << 500 << QByteArray("<fault/>") << false
-        << u"Error Codigo de Estado Web Service Status: 500: Internal Server ErrorAl Timbrar la Factura: A17"_s
-        << false;
+        << 200 << QByteArray("<r>no</r>") << false << QString() << true << false;
+    QTest::newRow("500 del proveedor") << 500 << QByteArray("<fault/>") << false << estado500 << false << false;
+    QTest::newRow("500 con falla SOAP 1.1")
+        << 500 << falla11("soap:Client", " Sello inv\xc3\xa1lido ") << false
+        << estado500 + u" Falla del Web Service: soap:Client: Sello inválido"_s << false << true;
+    QTest::newRow("500 con falla SOAP 1.2")
+        << 500 << falla12 << false << estado500 + u" Falla del Web Service: env:Sender: RFC no autorizado"_s
+        << false << true;
+    QTest::newRow("500 con falla sin texto")
+        << 500 << falla11("soap:Server", "") << false << estado500 << false << false;
+    QTest::newRow("503 de un proxy, en HTML")
+        << 503 << QByteArray("<html><body>Service Unavailable</body></html>") << false
+        << u"Error Codigo de Estado Web Service Status: 503: ErrorAl Timbrar la Factura: A17"_s << false << false;
+    QTest::newRow("200 con falla")
+        << 200 << falla11("soap:Client", "Sello inv\xc3\xa1lido") << false
+        << u"Falla del Web Service: soap:Client: Sello inválido"_s << false << true;
     QTest::newRow("404")
         << 404 << QByteArray() << false
-        << u"Error Codigo de Estado Web Service Status: 404: Not FoundAl Timbrar la Factura: A17"_s << false;
+        << u"Error Codigo de Estado Web Service Status: 404: Not FoundAl Timbrar la Factura: A17"_s << false
+        << false;
 }
 
 void tst_PeticionSOAP::respuestaHttp()
@@ -106,6 +132,7 @@ void tst_PeticionSOAP::respuestaHttp()
     QFETCH(bool, resultado);
     QFETCH(QString, mensaje);
     QFETCH(bool, manejada);
+    QFETCH(bool, rechazo);
 
     ServidorFalso servidor;
     QVERIFY(servidor.Iniciar());
@@ -116,6 +143,7 @@ void tst_PeticionSOAP::respuestaHttp()
     QCOMPARE(Mod_MultiPac::EstadoHTTP, QString::number(estado));
     QCOMPARE(ModPAC::MensajePAC, mensaje);
     QCOMPARE(!m_recibida.isEmpty(), manejada);
+    QCOMPARE(Mod_MultiPac::RechazoLeido, rechazo);
     if (manejada) {
         QCOMPARE(m_recibida, QString::fromUtf8(cuerpo));
         QCOMPARE(m_serie, u"A"_s);
@@ -125,7 +153,7 @@ void tst_PeticionSOAP::respuestaHttp()
 
 void tst_PeticionSOAP::falloDeTransporte_data()
 {
-    QTest::addColumn<QString>("direccion"); // "cerrado", "mudo" and "cortado" stand for local servers
+    QTest::addColumn<QString>("direccion"); // "cerrado", "mudo", "cortado", "colgado": local servers
     QTest::addColumn<int>("codigo");
     QTest::addColumn<QString>("final");
 
@@ -134,6 +162,9 @@ void tst_PeticionSOAP::falloDeTransporte_data()
     QTest::newRow("servidor que no contesta") << u"mudo"_s << 12002 << kOtroFallo;
     // The status came, the body broke off: nothing of it goes to the reader.
     QTest::newRow("respuesta cortada") << u"cortado"_s << 12030 << kOtroFallo;
+    // The request was read, the connection closed before any answer: it is
+    // not sent again.
+    QTest::newRow("cierra tras leer") << u"colgado"_s << 12030 << kOtroFallo;
 }
 
 void tst_PeticionSOAP::falloDeTransporte()
@@ -145,12 +176,14 @@ void tst_PeticionSOAP::falloDeTransporte()
     ServidorFalso mudo;
     if (direccion == u"cerrado"_s) {
         direccion = ServidorFalso::DireccionCerrada(u"/timbrar"_s);
-    } else if (direccion == u"mudo"_s || direccion == u"cortado"_s) {
+    } else if (direccion == u"mudo"_s || direccion == u"cortado"_s || direccion == u"colgado"_s) {
         QVERIFY(mudo.Iniciar());
         if (direccion == u"mudo"_s)
             mudo.Callar();
-        else
+        else if (direccion == u"cortado"_s)
             mudo.Cortar();
+        else
+            mudo.Colgar();
         direccion = mudo.Direccion();
     }
     QElapsedTimer reloj;
@@ -161,6 +194,7 @@ void tst_PeticionSOAP::falloDeTransporte()
     QVERIFY2(ModPAC::MensajePAC.startsWith(u"Error: %1: "_s.arg(codigo)), qPrintable(ModPAC::MensajePAC));
     QVERIFY2(ModPAC::MensajePAC.endsWith(final), qPrintable(ModPAC::MensajePAC));
     QVERIFY(m_recibida.isEmpty());
+    QCOMPARE(mudo.Peticiones().size(), mudo.Puerto() == 0 ? 0 : 1);
 }
 
 void tst_PeticionSOAP::peticionComoLaRecibeElServidor()

@@ -3,6 +3,7 @@
 #include "BaseDePrueba.h"
 #include "Subsistemas.h"
 
+#include "core/base/Ajustes.h"
 #include "core/base/Decimal.h"
 #include "core/base/Letras.h"
 #include "core/base/MensajesGrabadora.h"
@@ -180,6 +181,14 @@ int main(int argc, char *argv[])
     const int resultado = Correr(argc, argv);
     TerminarPruebas();
     return resultado;
+}
+
+void PonerAjuste(const QString &clave, const QVariant &valor)
+{
+    if (valor.isValid())
+        Ajustes::Almacen().setValue(clave, valor);
+    else
+        Ajustes::Almacen().remove(clave);
 }
 
 QColor Fondo(const QWidget *caja)

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QObject>
 #include <QStringList>
+#include <QVariant>
 
 #include <functional>
 #include <memory>
@@ -35,6 +36,10 @@ QStringList Vistos(const MensajesGrabadora &grabadora, Mensajes::Icono icono,
                    Mensajes::Botones botones = Mensajes::Botones::Aceptar);
 // " | <icon>, <buttons>", by name.
 QString Senas(Mensajes::Icono icono, Mensajes::Botones botones = Mensajes::Botones::Aceptar);
+
+// Stores a setting ("Grupo/Clave"), or removes it when valor is invalid:
+// a data row's "not set".
+void PonerAjuste(const QString &clave, const QVariant &valor);
 
 // The back colour a window painted a box with.
 QColor Fondo(const QWidget *caja);

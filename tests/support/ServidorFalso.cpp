@@ -81,6 +81,13 @@ void ServidorFalso::Cortar()
     Responder(r);
 }
 
+void ServidorFalso::Colgar()
+{
+    Respuesta r;
+    r.colgar = true;
+    Responder(r);
+}
+
 void ServidorFalso::Soltar()
 {
     m_retener = false;
@@ -168,6 +175,10 @@ void ServidorFalso::Contestar(QTcpSocket *socket)
     }
     if (m_ultima.callar)
         return;
+    if (m_ultima.colgar) {
+        socket->disconnectFromHost();
+        return;
+    }
     QByteArray texto = "HTTP/1.1 " + QByteArray::number(m_ultima.estado) + ' ' + m_ultima.razon + "\r\n";
     for (const auto &[clave, valor] : m_ultima.encabezados)
         texto += clave + ": " + valor + "\r\n";

@@ -29,6 +29,9 @@ public:
         // reads the request and keeps it unanswered until Soltar() gives it
         // the next scripted answer: a provider that answers late
         bool retener = false;
+        // reads the request and closes the connection without a word: a
+        // provider that went down once the request was in
+        bool colgar = false;
     };
 
     struct Peticion {
@@ -57,6 +60,8 @@ public:
     // the rest said the request was done (and, unlike a connection dropped
     // before any answer, the HTTP stack does not send the request again).
     void Cortar();
+    // Reads each request and closes its connection before any answer.
+    void Colgar();
     // A provider that answers slowly: the requests that come are kept
     // unanswered until Soltar() gives each its scripted answer.
     void Retener() { m_retener = true; }

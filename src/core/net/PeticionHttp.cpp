@@ -10,6 +10,9 @@
 #include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTimer>
+#include <QtMath>
+
+#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -34,6 +37,8 @@ int PeticionHttp::CodigoDeFallo(QNetworkReply::NetworkError error)
         return PeticionHttp::ErrorTiempoAgotado;
     // The request may have left before these: a cut connection, not a refused one.
     case QNetworkReply::RemoteHostClosedError:
+    // The envelope refused to go a second time (see CuerpoUnaVez).
+    case QNetworkReply::ContentReSendError:
     case QNetworkReply::UnknownNetworkError:
     case QNetworkReply::TemporaryNetworkFailureError:
     case QNetworkReply::NetworkSessionFailedError:
@@ -70,6 +75,11 @@ double TiempoEspera()
     return segundos > 0 ? segundos : TiempoEsperaWeb.porDefecto();
 }
 
+qint64 SegundosReclamo(int minutos)
+{
+    return qMax(60LL * qMax(1, minutos), qint64(qCeil(2 * TiempoEspera())));
+}
+
 bool DireccionSegura(const QUrl &direccion)
 {
     if (direccion.scheme().compare(u"https"_s, Qt::CaseInsensitive) == 0)
@@ -79,6 +89,36 @@ bool DireccionSegura(const QUrl &direccion)
 }
 
 namespace {
+
+// A request's body that can be read once. When the server closes the
+// connection before its answer starts, the HTTP stack sends the request
+// again on its own, rewinding the body first: this body refuses to go
+// back, and the reply ends with ContentReSendError instead of a second
+// request.
+class CuerpoUnaVez : public QIODevice {
+public:
+    CuerpoUnaVez(QByteArray datos, QObject *padre) : QIODevice(padre), m_datos(std::move(datos))
+    {
+        open(QIODevice::ReadOnly | QIODevice::Unbuffered);
+    }
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_datos.size(); }
+    bool seek(qint64 posicion) override { return posicion >= m_leido && QIODevice::seek(posicion); }
+
+protected:
+    qint64 readData(char *destino, qint64 maximo) override
+    {
+        const qint64 n = qBound(0LL, qint64(m_datos.size()) - pos(), maximo);
+        std::memcpy(destino, m_datos.constData() + pos(), size_t(n));
+        m_leido = qMax(m_leido, pos() + n);
+        return n;
+    }
+    qint64 writeData(const char *, qint64) override { return -1; }
+
+private:
+    const QByteArray m_datos;
+    qint64 m_leido = 0; // the farthest byte handed out
+};
 
 // Waits for the reply, aborting it when the time runs out, and reads what
 // came back.
@@ -153,7 +193,9 @@ Respuesta EnviarSOAP(const QUrl &direccion, const QByteArray &sobre, const QStri
     QNetworkRequest peticion(direccion);
     peticion.setHeader(QNetworkRequest::ContentTypeHeader, u"text/xml; charset=utf-8"_s);
     peticion.setRawHeader("SOAPAction", accionSoap.toUtf8());
-    return Esperar(red.post(peticion, sobre), TiempoEspera());
+    peticion.setHeader(QNetworkRequest::ContentLengthHeader, sobre.size());
+    auto *cuerpo = new CuerpoUnaVez(sobre, &red);
+    return Esperar(red.post(peticion, cuerpo), TiempoEspera());
 }
 
 Respuesta Encabezados(const QUrl &direccion, double segundos)

@@ -34,8 +34,16 @@ struct Respuesta {
 // Seconds a request may take, from the settings.
 double TiempoEspera();
 
+// Seconds a workstation's claim on a request's outcome holds before another
+// may take it over: the claim's minutes (at least one), and never less than
+// twice the web time-out, since its holder may still be waiting for the
+// answer.
+qint64 SegundosReclamo(int minutos);
+
 // POSTs a SOAP 1.1 envelope with "Content-Type: text/xml; charset=utf-8"
-// and the SOAPAction header.
+// and the SOAPAction header. The envelope reaches the server at most once:
+// a connection closed after it left is a cut connection, never a second
+// send (it may stamp, cancel or top up).
 Respuesta EnviarSOAP(const QUrl &direccion, const QByteArray &sobre, const QString &accionSoap);
 
 // A HEAD request that may take at most this many seconds: whether a site
