@@ -1,5 +1,7 @@
 #include "Teclado.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QTest>
 #include <QWidget>
 
@@ -20,4 +22,16 @@ void TeclearConBorrado(QWidget *destino, const QString &texto)
         else
             Teclear(destino, QString(caracter));
     }
+}
+
+void EscogerDeLista(QComboBox *combo, const QString &texto)
+{
+    const int i = combo->findText(texto);
+    QVERIFY2(i >= 0, qPrintable(texto));
+    combo->showPopup();
+    QAbstractItemView *lista = combo->view();
+    lista->setCurrentIndex(combo->model()->index(i, combo->modelColumn()));
+    QTest::keyClick(lista, Qt::Key_Return);
+    QVERIFY(!lista->isVisible());
+    QCOMPARE(combo->currentText(), texto);
 }

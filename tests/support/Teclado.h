@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QComboBox;
 class QWidget;
 
 // One key press per character, carrying the character as its text, as a
@@ -11,3 +12,8 @@ void Teclear(QWidget *destino, const QString &texto);
 
 // Teclear, with "\b" a Backspace.
 void TeclearConBorrado(QWidget *destino, const QString &texto);
+
+// A pick from the combo's open list through the keyboard, as the user makes
+// it: the list shown, the entry's row made current, Return. The entry
+// already shown may be picked again.
+void EscogerDeLista(QComboBox *combo, const QString &texto);

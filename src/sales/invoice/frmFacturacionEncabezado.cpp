@@ -96,8 +96,12 @@ void frmFacturacion::txtTipoDeComprobante_Click()
         txtMetodoPago->addItem(u"PPD - Pago en parcialidades o diferido"_s);
         txtMetodoPago->setCurrentIndex(0);
         MostrarPestanasPago(true);
+        // A box still checked from the last receipt is applied again: the
+        // new document's catalogs emptied the CFDI use it had set.
         if (!chckComplementoPago->isChecked())
             chckComplementoPago->setChecked(true);
+        else
+            chckComplementoPago_Click();
         LlenadoCombos::Vaciar(txtMoneda);
         txtMoneda->setEditText(u"XXX - Los códigos asignados para las transacciones en que intervenga ninguna moneda"_s);
     }

@@ -9,6 +9,7 @@
 #include "OtraEstacion.h"
 #include "Pruebas.h"
 #include "RevisionCfdi.h"
+#include "Teclado.h"
 #include "VentanaErrores.h"
 
 #include "sales/cash/ModAbonos.h"
@@ -38,13 +39,16 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QDateEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
 #include <memory>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 using namespace ModFacturacion;
@@ -112,6 +116,34 @@ bool AbrirLlena(std::unique_ptr<frmFacturacion> &f)
         return false;
     Llenar(*f);
     return true;
+}
+
+// The receptor and the payment of Recibo() typed into the window holding a
+// receipt, invoice A-126 found by its folio on the payment's tab and
+// 'pagado' of it paid, 'saldo' left.
+void LlenarRecibo(frmFacturacion &f, const QString &pagado, const QString &saldo)
+{
+    const DocumentoCapturado d = Recibo();
+    Poner(f.txtRFC, d.txtRFC);
+    Poner(f.txtNombreCliente, d.txtNombreCliente);
+    f.txtDireccion->setText(d.txtDireccion);
+    f.IdClienteSeleccionado = d.IdClienteSeleccionado;
+    Poner(f.txtRegimenFiscalReceptor, d.txtRegimenFiscalReceptor);
+    f.txtCodigoPostal->setText(d.txtCodigoPostal);
+    f.DTPFechaPago->setDate(d.DTPFechaPago);
+    Poner(f.txtFormaDePagoP, d.txtFormaDePagoP);
+    Poner(f.txtMonedaP, d.txtMonedaP);
+    f.TDBTipoCambioP->setValor(d.TDBTipoCambioP);
+    QVERIFY(f.CmdBuscarDR->isVisible());
+    f.txtSerieDR->setText(u"A"_s);
+    f.txtFolioDR->setText(u"126"_s);
+    QTest::mouseClick(f.CmdBuscarDR, Qt::LeftButton);
+    QCOMPARE(f.PartidaRecepPagos, qint16(1));
+    QCOMPARE(ModMSFlexGrid::Celda(f.MSFlexGridRecepcion, 1, 2), u"126"_s);
+    ModMSFlexGrid::PonerCelda(f.MSFlexGridRecepcion, 1, 8, pagado);
+    ModMSFlexGrid::PonerCelda(f.MSFlexGridRecepcion, 1, 9, saldo);
+    // As the paid document's editor leaves it.
+    f.CalculaMontoPago();
 }
 
 qint64 Cuenta(const QString &tabla)
@@ -261,6 +293,8 @@ private Q_SLOTS:
     void ventana();
     void clienteTrasGlobal_data() { AgregarMotores(); }
     void clienteTrasGlobal();
+    void recibosSeguidos_data() { AgregarMotores(); }
+    void recibosSeguidos();
     void indices_data() { AgregarMotores(); }
     void indices();
 
@@ -1039,6 +1073,48 @@ void tst_GuardadoDocumento::clienteTrasGlobal()
                                   u"RFC=ZAP010101AB1"_s, u"DIRECCION=CALLE 1"_s}}));
     ModEstandar::PartidasFactura = 0;
     ModMSFlexGrid::DocumentoDeTickets = false;
+}
+
+// A receipt generated through the window starts a new document of the same
+// kind with the invoice's tabs; "Recibo de Pago" picked again from its list
+// brings the payment's tab back, and the next receipt is captured and
+// generated there.
+void tst_GuardadoDocumento::recibosSeguidos()
+{
+    auto f = std::make_unique<frmFacturacion>();
+    f->show();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    QStringList parcialidades;
+    // Each receipt: paid, left, its folio and the partial payment it stores.
+    for (const auto &[pagado, saldo, folio, parcialidad] :
+         {std::tuple{u"$40.00"_s, u"$76.00"_s, 6, u"1|116|76"_s}, std::tuple{u"$76.00"_s, u"$0.00"_s, 7, u"2|76|0"_s}}) {
+        EscogerDeLista(f->cmbDocumento, u"Recibo de Pago"_s);
+        QVERIFY(f->SSTab2->isTabVisible(2));
+        QVERIFY(!f->SSTab2->isTabVisible(0) && !f->SSTab2->isTabVisible(1));
+        QCOMPARE(f->txtTipoDeComprobante->currentText(), u"P - Pago"_s);
+        QVERIFY(f->chckComplementoPago->isChecked());
+        QCOMPARE(f->txtUsoCFDI->currentText(), u"CP01 - Pagos"_s);
+        QVERIFY(!f->txtMetodoPago->isEnabled());
+        LlenarRecibo(*f, pagado, saldo);
+        if (QTest::currentTestFailed())
+            return;
+        m_mensajes->limpiar();
+        QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
+
+        QCOMPARE(m_mensajes->textos().join(u'|'), QString());
+        QCOMPARE(f->FolioActual, folio);
+        QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM DATOSELECTRONICA WHERE SERIE = 'P' AND FOLIO = ? "
+                             u"AND COALESCE(UUID, '') <> ''"_s,
+                             {folio}),
+                 1);
+        parcialidades << parcialidad;
+        QCOMPARE(Parcialidades(u"P.SERIEF = 'A' AND P.FOLIOF = 126"_s, {}), parcialidades);
+        // The saved receipt leaves a new one of its kind, on the invoice's tabs.
+        QCOMPARE(f->cmbDocumento->currentText(), u"Recibo de Pago"_s);
+        QVERIFY(!f->SSTab2->isTabVisible(2));
+        QCOMPARE(f->PartidaRecepPagos, qint16(0));
+    }
+    QCOMPARE(m_impresos.size(), 2);
 }
 
 // A save reads a document's lines, taxes and electronic data, and its

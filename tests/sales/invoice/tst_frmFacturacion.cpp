@@ -3,6 +3,7 @@
 #include "DatosImpuestos.h"
 #include "DatosLineas.h"
 #include "Pruebas.h"
+#include "Teclado.h"
 
 #include "sales/invoice/RegistroFacturacion.h"
 #include "sales/invoice/frmFacturacion.h"
@@ -21,7 +22,6 @@
 #include "output/Reporte.h"
 #include "satcatalogs/Mod_Consulta_Catalogos_33.h"
 
-#include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -72,20 +72,6 @@ void Activar(QComboBox *combo, const QString &texto)
 {
     Elegir(combo, texto);
     Q_EMIT combo->activated(combo->currentIndex());
-}
-
-// A pick from the combo's open list, through the keyboard as the user
-// makes it: the entry already shown may be picked again.
-void Escoger(QComboBox *combo, const QString &texto)
-{
-    const int i = combo->findText(texto);
-    QVERIFY2(i >= 0, qPrintable(texto));
-    combo->showPopup();
-    QAbstractItemView *lista = combo->view();
-    lista->setCurrentIndex(combo->model()->index(i, combo->modelColumn()));
-    QTest::keyClick(lista, Qt::Key_Return);
-    QVERIFY(!lista->isVisible());
-    QCOMPARE(combo->currentText(), texto);
 }
 
 void Salir(QWidget *caja)
@@ -459,7 +445,7 @@ void tst_frmFacturacion::elegirDeNuevo()
     QCOMPARE(Pestanas(f->SSTab2), (QStringList{u"Detalle Articulos"_s, u"Detalle Impuestos"_s}));
     QCOMPARE(ModEstandar::FacturaGlobal, 0);
 
-    Escoger(porComprobante ? f->txtTipoDeComprobante : f->cmbDocumento, eleccion);
+    EscogerDeLista(porComprobante ? f->txtTipoDeComprobante : f->cmbDocumento, eleccion);
     QCOMPARE(Pestanas(f->SSTab2), pestanas);
     QCOMPARE(f->txtTipoDeComprobante->currentText(), comprobante);
     QCOMPARE(f->chckComplementoPago->isChecked(), complemento);

@@ -1,15 +1,20 @@
 #include "BaseDePrueba.h"
 #include "DatosFacturacion.h"
+#include "FabricaTickets.h"
 #include "Pruebas.h"
 #include "VentanaErrores.h"
 #include "VentanasPrueba.h"
 
+#include "sales/invoice/RegistroFacturacion.h"
 #include "sales/invoice/frmFacturacion.h"
+#include "sales/pos/ListaTickets.h"
+#include "sales/pos/frmGridTickets.h"
 
 #include "core/base/CajaNumero.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
 #include "core/shell/ModVentanas.h"
+#include "core/ui/CajaCliente.h"
 #include "doclines/ArticulosDocumento.h"
 #include "doclines/ContadoresDocumento.h"
 #include "doclines/GridDocumento.h"
@@ -20,6 +25,7 @@
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -83,6 +89,8 @@ private Q_SLOTS:
     void descripcion();
     void marcas_data();
     void marcas();
+    void marcasDeTickets_data() { AgregarMotores(); }
+    void marcasDeTickets();
     void botonesDeImpuestos_data() { AgregarMotores(); }
     void botonesDeImpuestos();
     void editoresDeImpuestos_data() { AgregarMotores(); }
@@ -122,7 +130,9 @@ void tst_frmFacturacionLineas::init()
 
 void tst_frmFacturacionLineas::cleanup()
 {
-    CerrarYQuitar({Editor});
+    // Closing asks nothing of a window opened by name that holds lines.
+    ModEstandar::PartidasFactura = 0;
+    CerrarYQuitar({Editor, u"frmGridTickets"_s, u"frmFacturacion"_s});
     if (m_ventana) {
         ModEstandar::PartidasFactura = 0;
         m_ventana.reset();
@@ -444,6 +454,60 @@ void tst_frmFacturacionLineas::marcas()
     QCOMPARE(Valor(u"SELECT CONTROL FROM TEMP_IMPUESTOS WHERE QUIEN = ?"_s, {DatosFacturacion::Login}).toInt(),
              segunda);
     QCOMPARE(f->tdbSubtotal->Valor(), Decimal(10));
+}
+
+// Two tickets loaded through "Cargar Ticket": a click on a line's mark
+// flips it as Space on that cell does; the line's boxes stay shut.
+void tst_frmFacturacionLineas::marcasDeTickets()
+{
+    const qint32 mostrador = DatosFacturacion::Cliente(u"MOSTRADOR"_s);
+    const QList<std::pair<QString, qint32>> ventas = {{u"A1"_s, 800}, {u"S1"_s, 801}};
+    for (const auto &[articulo, folioTemp] : ventas) {
+        LineaVentaPrueba l;
+        l.articulo = articulo;
+        l.descripcion = u"VENDIDO "_s + articulo;
+        QVERIFY(crearTicket(crearVentaMostrador({l}, folioTemp, mostrador)) > 0);
+    }
+    RegistroFacturacion::RegistrarVentanas();
+    RegistrarTickets();
+    QPointer<frmFacturacion> f = qobject_cast<frmFacturacion *>(ModVentanas::Mostrar(u"frmFacturacion"_s));
+    QVERIFY(f);
+    f->cmbDocumento->setCurrentText(u"Factura"_s);
+    QTest::mouseClick(f->cmdCargarTicket(), Qt::LeftButton);
+    QPointer<frmGridTickets> lista = qobject_cast<frmGridTickets *>(ModVentanas::Abierta(u"frmGridTickets"_s));
+    QVERIFY(lista);
+    CajaCliente::De(lista->txtNombreCliente)->Seleccionar(lista->txtNombreCliente->findText(u"MOSTRADOR"_s));
+    QTest::mouseClick(lista->cmdbuscar, Qt::LeftButton);
+    QTableWidget *tickets = lista->MSFGTicket;
+    QCOMPARE(tickets->rowCount(), 2);
+    for (int r = 0; r < 2; ++r) {
+        const QRect celda = tickets->visualRect(tickets->model()->index(r, ColTicket::Marca));
+        QTest::mouseClick(tickets->viewport(), Qt::LeftButton, {}, celda.center());
+    }
+    QTest::mouseClick(lista->cmdAceptar, Qt::LeftButton);
+    QTRY_VERIFY(lista.isNull());
+    QVERIFY(DocumentoDeTickets);
+    QTableWidget *g = f->MSFGFactura;
+    QCOMPARE(ModEstandar::PartidasFactura, 2);
+    QCOMPARE(g->rowCount(), 2);
+    QCOMPARE(Celda(g, 1, ColLinea::Marca), MarcaVacia);
+
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f.data()));
+    const QRect celda = g->visualRect(g->model()->index(0, ColLinea::Marca));
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, celda.center());
+    QCOMPARE(Celda(g, 1, ColLinea::Marca), MarcaPuesta);
+    QCOMPARE(Celda(g, 2, ColLinea::Marca), MarcaVacia);
+    QCOMPARE(g->currentRow(), 0);
+    QCOMPARE(g->currentColumn(), int(ColLinea::Marca));
+    QTest::keyClick(g, Qt::Key_Space);
+    QCOMPARE(Celda(g, 1, ColLinea::Marca), MarcaVacia);
+    // A typed character opens no box over a ticket's line.
+    g->setCurrentCell(0, ColLinea::Cantidad);
+    QTest::keyClicks(g, u"5"_s);
+    QVERIFY(f->TDBNumber1->isHidden());
+    QCOMPARE(Celda(g, 1, ColLinea::Cantidad), u"1.000000"_s);
+    QCOMPARE(m_mensajes->textos(), QStringList{});
 }
 
 void tst_frmFacturacionLineas::botonesDeImpuestos()
