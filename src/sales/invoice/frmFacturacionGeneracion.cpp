@@ -257,12 +257,7 @@ void frmFacturacion::ConectarGeneracion()
     FiltroTeclas::Instalar(txtMetodoPago, letras, FiltroTeclas::Mayusculas::Si);
     FiltroTeclas::Instalar(txtFolioDR, letras);
 
-    // The focus comes back once the move away from the box has finished.
-    ValidarAlSalir::Instalar(txtNumCtaPag, [this] {
-        ModFacturacion::Rechazo rechazo = ModFacturacion::ValidarNumCtaPag(txtNumCtaPag->text());
-        rechazo.enfocar = false;
-        return Aplicar(rechazo);
-    });
+    m_cliente->InstalarLongitudCuenta();
     ValidarAlSalir::Instalar(tdbSubtotal, [this] {
         RecalcularTotal();
         return false;
