@@ -105,6 +105,25 @@ QString ValorEncabezado(const QString &encabezado, const QString &marca, const Q
     return encabezado.mid(inicio, f - 1 - inicio);
 }
 
+// The text of GeneraTimbreResult: a stamp, or the provider's report.
+QString ResultadoTimbre(const QDomDocument &documento, const QString &respuesta)
+{
+    return TextoResultado(
+        RutaXml::Seleccionar(documento, u"/soap:Envelope/soap:Body/GeneraTimbreResponse/GeneraTimbreResult"_s),
+        respuesta, u"GeneraTimbreResult"_s);
+}
+
+// The refusal text ProcesarRespuestaAteb gives for the error report an
+// answer carries ("Problema: …"); empty when it carries a stamp, no
+// report, or the report that the document was stamped already.
+QString RechazoAteb(const QString &respuesta, const QString &serie, int folio)
+{
+    QDomDocument documento;
+    if (!RutaXml::Cargar(documento, respuesta))
+        return {};
+    return ModTimbre::TextoRechazo(ResultadoTimbre(documento, respuesta), serie, folio);
+}
+
 } // namespace
 
 namespace ModPAC {
@@ -138,7 +157,8 @@ bool TimbrarAteb(const QString &rutaXML, const QString &serie, int folio, const 
     MensajePAC.clear();
     return PostPac::Enviar(
         Sobre(u"GeneraTimbre"_s, usuario, password, cfdi), urlSoap, url, TituloEspera, serie, folio,
-        [&](const QString &respuesta) { return ProcesarRespuestaAteb(respuesta, serie, folio); });
+        [&](const QString &respuesta) { return ProcesarRespuestaAteb(respuesta, serie, folio); },
+        [&](const QString &respuesta) { return RechazoAteb(respuesta, serie, folio); });
 }
 
 bool ProcesarRespuestaAteb(const QString &respuesta, const QString &serie, int folio)
@@ -146,10 +166,7 @@ bool ProcesarRespuestaAteb(const QString &respuesta, const QString &serie, int f
     QDomDocument documento;
     if (!PostPac::CargarRespuesta(documento, respuesta))
         return false;
-    const QString timbre =
-        TextoResultado(RutaXml::Seleccionar(
-                           documento, u"/soap:Envelope/soap:Body/GeneraTimbreResponse/GeneraTimbreResult"_s),
-                       respuesta, u"GeneraTimbreResult"_s);
+    const QString timbre = ResultadoTimbre(documento, respuesta);
     if (respuesta.contains(u"ResponseHeader"_s)) {
         const qsizetype inicio = respuesta.indexOf(u"<soap:Header>"_s);
         const QString cierre = u"</soap:Header>"_s;

@@ -105,6 +105,30 @@ QString TextoRechazo(const QDomNode &resultado, const QString &codigo, const QSt
            u"\r\n Mensaje: "_s + texto(u"a:mensaje"_s) + u"\r\n Detalle: "_s + texto(u"a:mensajedetallado"_s);
 }
 
+QString Codigo(const QDomNode &resultado)
+{
+    return RutaXml::Seleccionar(resultado, u"a:codigo"_s).toElement().text().trimmed();
+}
+
+// 100 is a stamp and 506 the stamp of an earlier request; any other code
+// is the provider's refusal.
+bool EsRechazo(const QString &codigo)
+{
+    return !codigo.isEmpty() && codigo != u"100"_s && codigo != u"506"_s;
+}
+
+// The refusal text LeerRespuestaDfacture gives for the code an answer
+// states ("Problema: …"); empty when it states none, or a stamp's.
+QString RechazoDfacture(const QString &respuesta, const QString &serie, int folio)
+{
+    QDomDocument documento;
+    if (!RutaXml::Cargar(documento, respuesta))
+        return {};
+    const QDomNode resultado = RutaXml::Seleccionar(documento, Resultado);
+    const QString codigo = Codigo(resultado);
+    return EsRechazo(codigo) ? TextoRechazo(resultado, codigo, serie, folio) : QString();
+}
+
 } // namespace
 
 const Ajuste<QString> &DireccionDfacture()
@@ -156,7 +180,8 @@ bool TimbrarDfacture(const QString &rutaXML, const QString &serie, int folio, co
     ModPAC::MensajePAC.clear();
     return PostPac::Enviar(
         Sobre(cfdi), accion, direccion, TituloEspera, serie, folio,
-        [&](const QString &respuesta) { return LeerRespuestaDfacture(respuesta, serie, folio); });
+        [&](const QString &respuesta) { return LeerRespuestaDfacture(respuesta, serie, folio); },
+        [&](const QString &respuesta) { return RechazoDfacture(respuesta, serie, folio); });
 }
 
 bool LeerRespuestaDfacture(const QString &respuesta, const QString &serie, int folio)
@@ -166,13 +191,13 @@ bool LeerRespuestaDfacture(const QString &respuesta, const QString &serie, int f
     if (!PostPac::CargarRespuesta(documento, respuesta))
         return false;
     const QDomNode resultado = RutaXml::Seleccionar(documento, Resultado);
-    const QString codigo = RutaXml::Seleccionar(resultado, u"a:codigo"_s).toElement().text().trimmed();
+    const QString codigo = Codigo(resultado);
     if (codigo.isEmpty()) {
         ModPAC::MensajePAC =
             PostPac::ErrorDeLectura(u"No se encontró el código de la respuesta (a:codigo)"_s);
         return false;
     }
-    if (codigo != u"100"_s && codigo != u"506"_s) {
+    if (EsRechazo(codigo)) {
         ModPAC::MensajePAC = TextoRechazo(resultado, codigo, serie, folio);
         Mod_MultiPac::RechazoLeido = true;
         return false;

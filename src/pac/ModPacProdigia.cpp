@@ -70,15 +70,47 @@ QString TextoArchivo(const QByteArray &bytes)
     return texto;
 }
 
+// The refusal a servicioTimbrado document states: a code other than 307
+// (the stamp of an earlier request) without timbradoOk "true". Empty
+// otherwise.
+QString TextoRechazo(const QDomDocument &servicio)
+{
+    const QString codigo = TextoEn(servicio, u"/servicioTimbrado/codigo"_s);
+    if (codigo == u"307"_s || TextoEn(servicio, u"/servicioTimbrado/timbradoOk"_s) == u"true"_s)
+        return {};
+    return u"Error al timbrar\r\nCódigo de respuesta: "_s + codigo + u".\r\n Mensaje de respuesta: "_s +
+           TextoEn(servicio, u"/servicioTimbrado/mensaje"_s);
+}
+
+QDomNode Retorno(const QDomDocument &documento)
+{
+    return RutaXml::Seleccionar(documento, u"/S:Envelope/S:Body/"_s +
+                                               ModPacProdigia::ObtenerMetodoRespuesta(u"TIMBRADO"_s) +
+                                               u"/return"_s);
+}
+
+// The refusal text LeerRespuesta gives for the code an answer states;
+// empty when it states no code, or the code of a stamp.
+QString Rechazo(const QString &respuesta)
+{
+    QDomDocument documento, servicio;
+    if (!RutaXml::Cargar(documento, respuesta))
+        return {};
+    const QDomNode retorno = Retorno(documento);
+    if (retorno.isNull() || !RutaXml::Cargar(servicio, retorno.toElement().text()) ||
+        servicio.documentElement().tagName() != u"servicioTimbrado"_s ||
+        TextoEn(servicio, u"/servicioTimbrado/codigo"_s).trimmed().isEmpty())
+        return {};
+    return TextoRechazo(servicio);
+}
+
 // An HTTP 200 answer of timbrado, judged; true once the stamp is stored.
 bool LeerRespuesta(const QString &respuesta, const QString &serie, int folio)
 {
     QDomDocument documento;
     if (!PostPac::CargarRespuesta(documento, respuesta))
         return Fallar(ModPAC::MensajePAC, serie, folio, Caja::Aviso);
-    const QString metodo = ModPacProdigia::ObtenerMetodoRespuesta(u"TIMBRADO"_s);
-    const QDomNode retorno =
-        RutaXml::Seleccionar(documento, u"/S:Envelope/S:Body/"_s + metodo + u"/return"_s);
+    const QDomNode retorno = Retorno(documento);
     if (retorno.isNull())
         return Fallar(
             u"Ocurrio un error al procesar la respuesta XML del Web Service Error: No se encontró el "
@@ -93,13 +125,10 @@ bool LeerRespuesta(const QString &respuesta, const QString &serie, int folio)
             "nodo servicioTimbrado en la respuesta"_s,
             serie, folio, Caja::Aviso);
 
-    const QString codigo = TextoEn(servicio, u"/servicioTimbrado/codigo"_s);
-    if (codigo != u"307"_s && TextoEn(servicio, u"/servicioTimbrado/timbradoOk"_s) != u"true"_s) {
+    const QString rechazo = TextoRechazo(servicio);
+    if (!rechazo.isEmpty()) {
         Mod_MultiPac::RechazoLeido = true;
-        return Fallar(u"Error al timbrar\r\nCódigo de respuesta: "_s + codigo +
-                          u".\r\n Mensaje de respuesta: "_s +
-                          TextoEn(servicio, u"/servicioTimbrado/mensaje"_s),
-                      serie, folio, Caja::Aviso);
+        return Fallar(rechazo, serie, folio, Caja::Aviso);
     }
 
     // The stamp is the one inside the stamped CFDI, taken as text: its
@@ -215,7 +244,7 @@ bool TimbrarProdigia(const QString &rutaXML, const QString &serie, int folio, co
     const bool timbrado =
         PostPac::Enviar(sobre.toString(-1), u""_s, url, TituloEspera, serie, folio,
                         [&](const QString &respuesta) { return LeerRespuesta(respuesta, serie, folio); },
-                        true);
+                        Rechazo, true);
     if (!timbrado && Mod_MultiPac::EstadoHTTP != u"200"_s)
         return Fallar(ModPAC::MensajePAC, serie, folio, Caja::Ninguna);
     return timbrado;

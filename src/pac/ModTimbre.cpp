@@ -21,6 +21,9 @@ namespace ModTimbre {
 namespace {
 
 const QString ErrorImagen = u"Error al generar imagen CBB"_s;
+// The provider's report that it stamped the document before: it keeps that
+// stamp, and returns it when asked again.
+const QString YaFueTimbrado = u"El documento ya fue timbrado."_s;
 const QString ErrorCodificar = u"Encode Error"_s;
 
 bool Forma(const QString &valor, const char *patron)
@@ -292,6 +295,17 @@ bool RegenerarImagenQR(const QString &serie, int folio, const QString &tabla)
     return true;
 }
 
+QString TextoRechazo(const QString &texto, const QString &serie, int folio)
+{
+    Timbre t;
+    QString motivo;
+    const QString reporte = texto.trimmed();
+    if (LeerTimbre(reporte, t, motivo) || !reporte.contains(u"Error"_s))
+        return {};
+    const QString problema = TextoProblema(u"Problema: "_s, reporte, serie, folio);
+    return problema.contains(YaFueTimbrado) ? QString() : problema;
+}
+
 } // namespace ModTimbre
 
 namespace ModPAC {
@@ -311,7 +325,7 @@ bool GuardarTimbre(const QString &timbre, const QString &serie, int folio, const
             return false;
         }
         MensajePAC = TextoProblema(u"Problema: "_s, texto, serie, folio);
-        if (!MensajePAC.contains(u"El documento ya fue timbrado."_s))
+        if (!MensajePAC.contains(YaFueTimbrado))
             return false;
         const QString recuperado = RecuperarTimbre ? RecuperarTimbre(serie, folio).trimmed() : QString();
         if (!LeerTimbre(recuperado, t, motivo)) {

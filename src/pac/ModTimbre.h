@@ -57,6 +57,12 @@ inline QString UltimoErrorQR;
 // Filled by the provider client; while empty there is no recovery.
 inline std::function<QString(const QString &serie, int folio)> RecuperarTimbre;
 
+// The provider's refusal in a text that should have been a stamp: the
+// "Problema: " text of its error report, as GuardarTimbre leaves it. Empty
+// for a stamp, for a text that is no report, and for the report that the
+// document was stamped already (that stamp is the provider's to return).
+QString TextoRechazo(const QString &texto, const QString &serie, int folio);
+
 // Makes the QR image of a stored stamp again (after a failed one).
 [[nodiscard]] bool RegenerarImagenQR(const QString &serie, int folio, const QString &tabla = {});
 

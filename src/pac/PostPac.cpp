@@ -24,7 +24,8 @@ const QString TituloFalla = u"Falla del Web Service: "_s;
 } // namespace
 
 bool Enviar(const QString &sobre, const QString &urlSoap, const QString &url, const QString &titulo,
-            const QString &serie, int folio, const Lector &lector, bool conRespuesta)
+            const QString &serie, int folio, const Lector &lector, const LectorRechazo &rechazo,
+            bool conRespuesta)
 {
     std::unique_ptr<ClsOnReadyStateHttp> espera;
     if (!titulo.isEmpty()) {
@@ -48,7 +49,11 @@ bool Enviar(const QString &sobre, const QString &urlSoap, const QString &url, co
     // A fault is the provider's own word that it refused the request,
     // whatever the status it came with: it holds no stamp to read.
     const QString falla = TextoFallaSoap(respuesta.texto);
-    if (!falla.isEmpty())
+    // So is the provider's own refusal code: an error status around it
+    // does not mean it kept the document.
+    const QString rehusado =
+        falla.isEmpty() && respuesta.estado != 200 && rechazo ? rechazo(respuesta.texto) : QString();
+    if (!falla.isEmpty() || !rehusado.isEmpty())
         Mod_MultiPac::RechazoLeido = true;
     if (respuesta.estado == 200 && falla.isEmpty())
         return lector ? lector(respuesta.texto) : false;
@@ -60,7 +65,8 @@ bool Enviar(const QString &sobre, const QString &urlSoap, const QString &url, co
                          u": "_s + respuesta.textoEstado +
                          (conRespuesta ? QString(u" , Respuesta recibida: "_s + respuesta.texto)
                                        : QString(u"Al Timbrar la Factura: "_s + serie + QString::number(folio))) +
-                         (falla.isEmpty() ? QString() : u' ' + TituloFalla + falla);
+                         (falla.isEmpty() ? QString() : u' ' + TituloFalla + falla) +
+                         (rehusado.isEmpty() ? QString() : u' ' + rehusado);
     return false;
 }
 

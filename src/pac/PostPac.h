@@ -13,6 +13,10 @@ class QDomDocument;
 namespace PostPac {
 
 using Lector = std::function<bool(const QString &respuesta)>;
+// The provider's own refusal with its code in an answer: the text the
+// client gives for that code, empty when the answer holds none. It reads
+// and changes nothing else.
+using LectorRechazo = std::function<QString(const QString &respuesta)>;
 
 // Posts sobre to url with urlSoap as its SOAP action. With a titulo the
 // wait window shows it while the request runs. The reader's result on an
@@ -23,8 +27,11 @@ using Lector = std::function<bool(const QString &respuesta)>;
 // A SOAP fault, whatever its status, is a refusal the provider read out:
 // Mod_MultiPac::RechazoLeido, and its code and text (" Falla del Web
 // Service: soap:Client: …") in MensajePAC; the reader does not see it.
+// So is an answer other than 200 in which rechazo finds the provider's
+// refusal: its text follows the status's in MensajePAC.
 bool Enviar(const QString &sobre, const QString &urlSoap, const QString &url, const QString &titulo,
-            const QString &serie, int folio, const Lector &lector, bool conRespuesta = false);
+            const QString &serie, int folio, const Lector &lector, const LectorRechazo &rechazo = {},
+            bool conRespuesta = false);
 
 // "code: text" of an answer that is a SOAP fault saying why (a fault
 // without its text is not read as one); empty otherwise.

@@ -188,14 +188,27 @@ void tst_ModPacAteb::fallos_data()
     const Preparacion nada = [] { return true; };
     const QString estado500 =
         u"Error Codigo de Estado Web Service Status: 500: Internal Server ErrorAl Timbrar la Factura: A17"_s;
+    const QByteArray dosDescripcion = S::RespuestaTimbre(
+        u"<Resultado Error=\"1\"><I Descripcion=\"Sello inválido\" /><J Descripcion=\"RFC "
+        "no registrado\">x</J></Resultado>"_s);
+    const QString problema = u"Problema: \r\nDocumento: A17\r\n\"Sello inválido\" \r\n\"RFC no registrado\""_s;
     for (const QString &m : BaseDePrueba::Motores()) {
         QTest::newRow(NombreFila(m, "dos Descripcion"))
-            << u"servidor"_s << 200
-            << S::RespuestaTimbre(
-                   u"<Resultado Error=\"1\"><I Descripcion=\"Sello inválido\" /><J Descripcion=\"RFC "
-                   "no registrado\">x</J></Resultado>"_s)
-            << nada << u"200"_s
-            << u"Problema: \r\nDocumento: A17\r\n\"Sello inválido\" \r\n\"RFC no registrado\""_s << 1 << true;
+            << u"servidor"_s << 200 << dosDescripcion << nada << u"200"_s << problema << 1 << true;
+        // The provider's report of an error is its refusal whatever the status.
+        QTest::newRow(NombreFila(m, "500 con Error"))
+            << u"servidor"_s << 500 << dosDescripcion << nada << u"500"_s << estado500 + u' ' + problema << 1
+            << true;
+        // Its report that it stamped before, or a stamp, is not: it may hold one.
+        QTest::newRow(NombreFila(m, "500 con ya timbrado"))
+            << u"servidor"_s << 500 << S::RespuestaTimbre(kYaTimbrado) << nada << u"500"_s << estado500 << 1
+            << false;
+        QTest::newRow(NombreFila(m, "500 con timbre"))
+            << u"servidor"_s << 500 << S::RespuestaTimbre(FabricaTimbres::TimbreDeSello(S::SelloFijo)) << nada
+            << u"500"_s << estado500 << 1 << false;
+        QTest::newRow(NombreFila(m, "500 con resultado vacío"))
+            << u"servidor"_s << 500 << S::RespuestaTimbre(QString()) << nada << u"500"_s << estado500 << 1
+            << false;
         QTest::newRow(NombreFila(m, "respuesta que no es XML"))
             << u"servidor"_s << 200 << QByteArray("<soap:Envelope><sin cierre") << nada << u"200"_s
             << kNoXml + u"…"_s << 1 << false;

@@ -340,15 +340,29 @@ void tst_ModPacDfacture::fallos_data()
     const QByteArray timbre100 = D::RespuestaTimbre(m_tfd);
     const QString noXml =
         u"Ocurrio un error al procesar la respuesta XML del Web Service Error Code: 1 Razon:  …"_s;
+    const QByteArray rechazo301 =
+        D::RespuestaRechazo(u"301"_s, u"XML mal formado"_s, u"Atributo 'Sello' <inválido>"_s);
+    const QString problema301 = u"Problema: \r\nDocumento: A17\r\n Código: 301\r\n Mensaje: XML mal formado\r\n "
+                                u"Detalle: Atributo 'Sello' <inválido>"_s;
+    const QString estado500 =
+        u"Error Codigo de Estado Web Service Status: 500: Internal Server ErrorAl Timbrar la Factura: A17"_s;
     for (const QString &m : BaseDePrueba::Motores()) {
         QTest::newRow(NombreFila(m, "rechazo"))
-            << servidor << 200
-            << D::RespuestaRechazo(u"301"_s, u"XML mal formado"_s, u"Atributo 'Sello' <inválido>"_s) << nada
-            << u"200"_s
-            << u"Problema: \r\nDocumento: A17\r\n Código: 301\r\n Mensaje: XML mal formado\r\n Detalle: "
-               u"Atributo "
-               "'Sello' <inválido>"_s
-            << 1 << true;
+            << servidor << 200 << rechazo301 << nada << u"200"_s << problema301 << 1 << true;
+        // The provider's refusal code is its refusal whatever the status.
+        QTest::newRow(NombreFila(m, "500 con rechazo"))
+            << servidor << 500 << rechazo301 << nada << u"500"_s << estado500 + u' ' + problema301 << 1 << true;
+        // A stamp's code, or none, is not: the provider may hold a stamp.
+        QTest::newRow(NombreFila(m, "500 con 100"))
+            << servidor << 500 << timbre100 << nada << u"500"_s << estado500 << 1 << false;
+        QTest::newRow(NombreFila(m, "500 con 506"))
+            << servidor << 500
+            << D::RespuestaCfdi(D::CfdiTimbrado(
+                   "<cfdi:Comprobante xmlns:cfdi=\"http://www.sat.gob.mx/cfd/4\"></cfdi:Comprobante>", m_tfd))
+            << nada << u"500"_s << estado500 << 1 << false;
+        QTest::newRow(NombreFila(m, "500 sin código"))
+            << servidor << 500 << D::Respuesta(QString(), u"<a:mensaje>m</a:mensaje>"_s) << nada << u"500"_s
+            << estado500 << 1 << false;
         QTest::newRow(NombreFila(m, "sin código"))
             << servidor << 200 << D::Respuesta(QString(), u"<a:mensaje>m</a:mensaje>"_s) << nada << u"200"_s
             << u" Error: 91\r\nDescripciónNo se encontró el código de la respuesta (a:codigo)"_s << 1
@@ -374,9 +388,7 @@ void tst_ModPacDfacture::fallos_data()
             << servidor << 200 << D::Respuesta(u"506"_s, u"<a:xml>no es base64!</a:xml>"_s) << nada
             << u"200"_s << ErrorDatos << 1 << false;
         QTest::newRow(NombreFila(m, "500"))
-            << servidor << 500 << QByteArray("<fault/>") << nada << u"500"_s
-            << u"Error Codigo de Estado Web Service Status: 500: Internal Server ErrorAl Timbrar la Factura: A17"_s
-            << 1 << false;
+            << servidor << 500 << QByteArray("<fault/>") << nada << u"500"_s << estado500 << 1 << false;
         QTest::newRow(NombreFila(m, "404"))
             << servidor << 404 << QByteArray() << nada << u"404"_s
             << u"Error Codigo de Estado Web Service Status: 404: Not FoundAl Timbrar la Factura: A17"_s << 1

@@ -488,6 +488,28 @@ void tst_ModPacProdigia::fallos_data()
             << nada << u"200"_s << kDatos << 1 << false << QStringList{Inesperado(kDatos)};
         QTest::newRow(NombreFila(m, "500")) << u"servidor"_s << 500 << QByteArray("<fault/>") << nada
                                             << u"500"_s << kEstado500 << 1 << false << QStringList();
+        // The provider's refusal code is its refusal whatever the status;
+        // with an error status it is told without a box, as the status is.
+        QTest::newRow(NombreFila(m, "500 con rechazo"))
+            << u"servidor"_s << 500
+            << SP::Respuesta(SP::Servicio(u"false"_s, u"301"_s, u"CFDI 'mal' & roto"_s, QString(), Uuid)) << nada
+            << u"500"_s
+            << u"Error Codigo de Estado Web Service Status: 500: Internal Server Error , Respuesta recibida: "
+               u"<?xml…</S:Envelope> Error al timbrar\r\nCódigo de respuesta: 301.\r\n Mensaje de respuesta: "
+               u"CFDI 'mal' & roto"_s
+            << 1 << true << QStringList();
+        // The stamp of an earlier request, or no code, is not: the provider
+        // may hold a stamp.
+        QTest::newRow(NombreFila(m, "500 con 307"))
+            << u"servidor"_s << 500
+            << SP::Respuesta(SP::Servicio(u"false"_s, u"307"_s, u"Ya timbrado"_s, m_timbrado, Uuid)) << nada
+            << u"500"_s << u"Error Codigo de Estado Web Service Status: 500: …</S:Envelope>"_s << 1 << false
+            << QStringList();
+        QTest::newRow(NombreFila(m, "500 sin código"))
+            << u"servidor"_s << 500
+            << SP::Respuesta(SP::Servicio(u"false"_s, QString(), u"Error interno"_s, QString(), Uuid)) << nada
+            << u"500"_s << u"Error Codigo de Estado Web Service Status: 500: …</S:Envelope>"_s << 1 << false
+            << QStringList();
         QTest::newRow(NombreFila(m, "404"))
             << u"servidor"_s << 404 << QByteArray() << nada << u"404"_s
             << u"Error Codigo de Estado Web Service Status: 404: Not Found , Respuesta recibida: "_s << 1
@@ -575,24 +597,28 @@ void tst_ModPacProdigia::despachador_data()
 {
     QTest::addColumn<bool>("prodigiaPrimero");
     QTest::addColumn<QString>("ateb");     // "cerrado" or "timbre"
-    QTest::addColumn<QString>("prodigia"); // "timbre" or "500"
+    QTest::addColumn<QString>("prodigia"); // "timbre", "500" or "rechazo500" (its refusal code)
     QTest::addColumn<bool>("resultado");
     QTest::addColumn<int>("peticionesProdigia");
+    QTest::addColumn<int>("peticionesAteb"); // ATEB stamps when it was asked
     QTest::addColumn<QString>("error");
     QTest::addColumn<QString>("pendiente");
     QTest::addColumn<QStringList>("avisos");
+    const QStringList exito{u"Kantelo | CFDI A17 GENERADO EXITOSAMENTE"_s};
     for (const QString &m : BaseDePrueba::Motores()) {
         QTest::newRow(NombreFila(m, "ATEB cerrado, PRODIGIA timbra"))
-            << false << u"cerrado"_s << u"timbre"_s << true << 1 << QString() << QString()
-            << QStringList{u"Kantelo | CFDI A17 GENERADO EXITOSAMENTE"_s};
+            << false << u"cerrado"_s << u"timbre"_s << true << 1 << 0 << QString() << QString() << exito;
         QTest::newRow(NombreFila(m, "PRODIGIA contesta 500"))
-            << true << u"timbre"_s << u"500"_s << false << 4 << kEstado500 << u"PRODIGIA"_s << QStringList();
+            << true << u"timbre"_s << u"500"_s << false << 4 << 0 << kEstado500 << u"PRODIGIA"_s
+            << QStringList();
+        QTest::newRow(NombreFila(m, "PRODIGIA rechaza con 500, ATEB timbra"))
+            << true << u"timbre"_s << u"rechazo500"_s << true << 1 << 1 << QString() << QString() << exito;
     }
 }
 
 // The dispatcher with this client: a provider never reached lets PRODIGIA
 // stamp; a PRODIGIA that answered 500 may hold a stamp, so it keeps the
-// document.
+// document, unless the answer was its refusal code.
 void tst_ModPacProdigia::despachador()
 {
     QFETCH(bool, prodigiaPrimero);
@@ -600,6 +626,7 @@ void tst_ModPacProdigia::despachador()
     QFETCH(QString, prodigia);
     QFETCH(bool, resultado);
     QFETCH(int, peticionesProdigia);
+    QFETCH(int, peticionesAteb);
     QFETCH(QString, error);
     QFETCH(QString, pendiente);
     QFETCH(QStringList, avisos);
@@ -612,6 +639,9 @@ void tst_ModPacProdigia::despachador()
     QVERIFY(Pac(u"PRODIGIA"_s, prodigiaPrimero ? 1 : 2, Direccion(u"servidor"_s)));
     if (prodigia == u"500"_s)
         m_prodigia->ResponderXml(500, "<fault/>");
+    else if (prodigia == u"rechazo500"_s)
+        m_prodigia->ResponderXml(
+            500, SP::Respuesta(SP::Servicio(u"false"_s, u"301"_s, u"CFDI mal formado"_s, QString(), Uuid)));
     else
         m_prodigia->ResponderXml(
             200, SP::Respuesta(SP::Servicio(u"true"_s, u"200"_s, QString(), m_timbrado, Uuid)));
@@ -619,8 +649,8 @@ void tst_ModPacProdigia::despachador()
     MensajesGrabadora grabadora;
     QCOMPARE(Mod_MultiPac::TimbrarMultiPac(m_ruta, u"A"_s, 17), resultado);
     QCOMPARE(m_prodigia->Peticiones().size(), peticionesProdigia);
-    QCOMPARE(servidorAteb.Peticiones().size(), 0);
-    QCOMPARE(Columna(u"DATOS_RESPONSE"_s, u"PROVEEDORTIMBRADO"_s), u"PRODIGIA"_s);
+    QCOMPARE(servidorAteb.Peticiones().size(), peticionesAteb);
+    QCOMPARE(Columna(u"DATOS_RESPONSE"_s, u"PROVEEDORTIMBRADO"_s), peticionesAteb ? u"ATEB"_s : u"PRODIGIA"_s);
     QCOMPARE(Columna(u"DATOS_RESPONSE"_s, u"ERRORTIMBRADO"_s), error);
     QCOMPARE(Columna(u"DATOS_RESPONSE"_s, u"PACPENDIENTE"_s), pendiente);
     QCOMPARE(Columna(u"DATOSELECTRONICA"_s, u"UUID"_s), resultado ? Uuid : QString());

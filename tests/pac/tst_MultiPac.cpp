@@ -6,6 +6,7 @@
 #include "Pruebas.h"
 #include "ServidorFalso.h"
 #include "SobresAteb.h"
+#include "SobresDfacture.h"
 
 #include "cfdi/cfdi40/Mod_ArchivoXML_40.h"
 #include "cfdi/cfdi40/Mod_Cadena_40.h"
@@ -17,6 +18,7 @@
 #include "core/net/PeticionHttp.h"
 #include "pac/ModPAC.h"
 #include "pac/ModPacAteb.h"
+#include "pac/ModPacDfacture.h"
 #include "pac/ModTimbre.h"
 #include "pac/Mod_MultiPac.h"
 #include "pac/PostPac.h"
@@ -44,6 +46,9 @@ const QString kSinConexion =
 const QString kEstado500 =
     u"Error Codigo de Estado Web Service Status: 500: Internal Server ErrorAl Timbrar la Factura: A17"_s;
 const QString kRechazoPrueba = u"El PAC rechazó el documento: sello 'inválido'"_s;
+// ATEB's report of an error, and of the stamp it made before.
+const QString kReporteAteb = u"<R Error=\"1\" Descripcion=\"Sello 'inválido'\"/>"_s;
+const QString kYaTimbradoAteb = u"<R Error=\"307\" Descripcion=\"El documento ya fue timbrado.\"/>"_s;
 // A provider's SOAP fault: it read the document and refused it.
 const QByteArray kFalla = "<?xml version=\"1.0\" encoding=\"utf-8\"?><soap:Envelope "
                           "xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body><soap:Fault>"
@@ -156,7 +161,10 @@ private:
     // "sinresolver", "cerrado", "mudo", "cortado" (reads the request and
     // breaks off its answer), "colgado" (reads the request and closes the
     // connection), "500", "falla" (a SOAP fault, with status 500),
-    // "falla200" (the same with status 200), "rechazo", "timbre".
+    // "falla200" (the same with status 200), "rechazo", "timbre";
+    // "rechazo500" (ATEB's or DFACTURE's own refusal code, with status 500,
+    // read by its own client), "yatimbrado500" (ATEB's report that it
+    // stamped before, with status 500).
     void Proveedor(const QString &nombre, const QString &conducta);
     // ZORVAT_MULTIPAC rows "NOMBRE:PRINCIPAL" ("-": NULL; "!" first: inactive).
     bool Activos(const QStringList &filas);
@@ -239,11 +247,21 @@ void tst_MultiPac::Proveedor(const QString &nombre, const QString &conducta)
         else if (conducta == u"falla"_s || conducta == u"falla200"_s)
             servidor->ResponderXml(conducta == u"falla"_s ? 500 : 200, kFalla);
         else if (conducta == u"rechazo"_s)
+            servidor->ResponderXml(200, ateb ? S::RespuestaTimbre(kReporteAteb) : QByteArray("<rechazo/>"));
+        else if (conducta == u"rechazo500"_s && ateb)
+            servidor->ResponderXml(500, S::RespuestaTimbre(kReporteAteb));
+        else if (conducta == u"yatimbrado500"_s && ateb)
+            servidor->ResponderXml(500, S::RespuestaTimbre(kYaTimbradoAteb));
+        else if (conducta == u"rechazo500"_s && nombre == u"DFACTURE"_s) {
             servidor->ResponderXml(
-                200, ateb ? S::RespuestaTimbre(u"<R Error=\"1\" Descripcion=\"Sello 'inválido'\"/>"_s)
-                          : QByteArray("<rechazo/>"));
-        else
+                500, SobresDfacture::RespuestaRechazo(u"301"_s, u"XML mal formado"_s, u"Sello inválido"_s));
+            // Its client sends to the service's one address.
+            ModDfacture::DireccionDfacture().guardar(servidor->Direccion());
+            Mod_MultiPac::Clientes()[nombre] = ModDfacture::TimbrarDfacture;
+        } else if (conducta == u"timbre"_s)
             servidor->ResponderXml(200, ateb ? S::RespuestaTimbre(m_tfd) : m_tfd.toUtf8());
+        else
+            QFAIL(qPrintable(u"Conducta desconocida para "_s + nombre + u": "_s + conducta));
         direccion = servidor->Direccion() + u"/ws"_s;
     }
     QVERIFY(Ejecutar(u"DELETE FROM PACS WHERE PAC = ?"_s, {nombre}));
@@ -390,6 +408,21 @@ void tst_MultiPac::intentos_data()
         QTest::newRow(NombreFila(m, "ATEB rehúsa con 200"))
             << QStringList{u"ATEB:1"_s, u"PRODIGIA:2"_s} << QStringList{u"ATEB=falla200"_s, u"PRODIGIA=timbre"_s}
             << QStringList{u"ATEB"_s} << false << u"ATEB"_s << kTextoFalla << QString();
+        QTest::newRow(NombreFila(m, "ATEB informa un error con 500, PRODIGIA timbra"))
+            << QStringList{u"ATEB:1"_s, u"PRODIGIA:2"_s} << QStringList{u"ATEB=rechazo500"_s, u"PRODIGIA=timbre"_s}
+            << QStringList{u"ATEB"_s, u"PRODIGIA"_s} << true << u"PRODIGIA"_s << QString() << QString();
+        QTest::newRow(NombreFila(m, "ATEB informa un error con 500, solo"))
+            << QStringList{u"ATEB:1"_s} << QStringList{u"ATEB=rechazo500"_s} << veces(u"ATEB"_s) << false
+            << u"ATEB"_s << kEstado500 + u" Problema: \r\nDocumento: A17\r\n\"Sello 'inválido'\""_s
+            << QString();
+        QTest::newRow(NombreFila(m, "ATEB informa ya timbrado con 500"))
+            << QStringList{u"ATEB:1"_s, u"PRODIGIA:2"_s}
+            << QStringList{u"ATEB=yatimbrado500"_s, u"PRODIGIA=timbre"_s} << veces(u"ATEB"_s) << false
+            << u"ATEB"_s << kEstado500 << u"ATEB"_s;
+        QTest::newRow(NombreFila(m, "DFACTURE rechaza con 500, ATEB timbra"))
+            << QStringList{u"DFACTURE:1"_s, u"ATEB:2"_s}
+            << QStringList{u"DFACTURE=rechazo500"_s, u"ATEB=timbre"_s} << QStringList{u"DFACTURE"_s, u"ATEB"_s}
+            << true << u"ATEB"_s << QString() << QString();
         QTest::newRow(NombreFila(m, "ATEB cierra tras leer"))
             << QStringList{u"ATEB:1"_s, u"PRODIGIA:2"_s} << QStringList{u"ATEB=colgado"_s, u"PRODIGIA=timbre"_s}
             << veces(u"ATEB"_s) << false << u"ATEB"_s << u"Error: 12030: …"_s << u"ATEB"_s;
