@@ -224,10 +224,12 @@ bool TimbrarConProveedores(const QString &ruta, const QString &serie, int folio)
 
         const Intento intento = ClasificarIntento(resultado, EstadoHTTP, RechazoLeido);
         // A refusal from the provider an earlier try may have reached does not
-        // prove that try stamped nothing: the document stays with it. Without
-        // such a try, a refusal with an error status leaves the document
-        // free, and the next try goes to the next provider.
-        const bool rechazoFijado = intento == Intento::Rechazado && !pendiente.isEmpty();
+        // prove that try stamped nothing: the document stays with it, the
+        // user is told and no more tries go to a provider that refuses it.
+        // Without such a try, a refusal with an error status leaves the
+        // document free, and the next try goes to the next provider.
+        const bool rechazoFijado =
+            (intento == Intento::Rechazado || intento == Intento::Rehusado) && !pendiente.isEmpty();
         if (intento == Intento::Incierto)
             pendiente = nombre;
         else if (intento == Intento::Timbrado || (intento == Intento::Rechazado && !rechazoFijado))
@@ -253,7 +255,7 @@ bool TimbrarConProveedores(const QString &ruta, const QString &serie, int folio)
                     u", pero un envío anterior pudo haberlo timbrado: el documento sigue asignado a "_s +
                     nombre + u" hasta que éste entregue su timbre o confirme su estado. "_s + error,
                 Mensajes::Icono::Exclamacion, Mensajes::Botones::Aceptar, Mensajes::TituloAplicacion);
-        if (intento == Intento::Timbrado || intento == Intento::Rechazado)
+        if (intento == Intento::Timbrado || intento == Intento::Rechazado || rechazoFijado)
             break;
     }
 

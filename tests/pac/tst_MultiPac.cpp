@@ -145,7 +145,7 @@ private Q_SLOTS:
     void fallosDeTransporte();
     void dosEquiposUnDocumento_data() { AgregarMotores(); }
     void dosEquiposUnDocumento();
-    void rechazoDelProveedorFijado_data() { AgregarMotores(); }
+    void rechazoDelProveedorFijado_data();
     void rechazoDelProveedorFijado();
     void reclamoDeOtroEquipo_data();
     void reclamoDeOtroEquipo();
@@ -759,16 +759,31 @@ void tst_MultiPac::dosEquiposUnDocumento()
     QCOMPARE(peticiones(), 1);
 }
 
-// After an uncertain try, the provider's refusal does not free the
-// document: it stays with that provider, the user is told, and the next
-// stamping asks that provider alone.
+void tst_MultiPac::rechazoDelProveedorFijado_data()
+{
+    QTest::addColumn<int>("estado");
+    QTest::addColumn<QByteArray>("cuerpo");
+    QTest::addColumn<QString>("error");
+    for (const QString &m : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(m, "rechazo con 200")) << 200 << QByteArray("<rechazo/>") << kRechazoPrueba;
+        QTest::newRow(NombreFila(m, "falla con 500")) << 500 << kFalla << u"…"_s + kTextoFalla;
+    }
+}
+
+// After an uncertain try, the provider's refusal, with whatever status,
+// does not free the document: it stays with that provider, the user is
+// told, no further try goes out, and the next stamping asks that provider
+// alone.
 void tst_MultiPac::rechazoDelProveedorFijado()
 {
+    QFETCH(int, estado);
+    QFETCH(QByteArray, cuerpo);
+    QFETCH(QString, error);
     const QString ruta = m_salida->path() + u"/A17.xml"_s;
     QVERIFY(Activos({u"DFACTURE:1"_s, u"PRODIGIA:2"_s}));
     Proveedor(u"DFACTURE"_s, u"cerrado"_s);
     Proveedor(u"PRODIGIA"_s, u"500"_s);
-    m_servidores[u"PRODIGIA"_s]->ResponderXml(200, "<rechazo/>");
+    m_servidores[u"PRODIGIA"_s]->ResponderXml(estado, cuerpo);
     m_servidores[u"PRODIGIA"_s]->ResponderXml(200, m_tfd.toUtf8());
     Anotar();
     {
@@ -776,13 +791,15 @@ void tst_MultiPac::rechazoDelProveedorFijado()
         QVERIFY(!Mod_MultiPac::TimbrarMultiPac(ruta, u"A"_s, 17));
         QCOMPARE(m_intentos, (QStringList{u"DFACTURE"_s, u"PRODIGIA"_s, u"PRODIGIA"_s}));
         QCOMPARE(Columna(u"PACPENDIENTE"_s), u"PRODIGIA"_s);
-        QCOMPARE(Columna(u"ERRORTIMBRADO"_s), kRechazoPrueba);
-        QCOMPARE(
-            Vistos(grabadora, Mensajes::Icono::Exclamacion),
-            QStringList{u"Kantelo | El PAC PRODIGIA rechazó el CFDI A17, pero un envío anterior pudo haberlo "
-                        u"timbrado: el documento sigue asignado a PRODIGIA hasta que éste entregue su timbre "
-                        u"o confirme su estado. "_s +
-                        kRechazoPrueba});
+        QVERIFY2(S::Coincide(Columna(u"ERRORTIMBRADO"_s), error), qPrintable(Columna(u"ERRORTIMBRADO"_s)));
+        const QStringList vistos = Vistos(grabadora, Mensajes::Icono::Exclamacion);
+        QCOMPARE(vistos.size(), 1);
+        QVERIFY2(S::Coincide(vistos.first(),
+                             u"Kantelo | El PAC PRODIGIA rechazó el CFDI A17, pero un envío anterior pudo haberlo "
+                             u"timbrado: el documento sigue asignado a PRODIGIA hasta que éste entregue su timbre "
+                             u"o confirme su estado. "_s +
+                                 error),
+                 qPrintable(vistos.first()));
         // No request is in flight: the claim is gone, the pin stays.
         QCOMPARE(Columna(u"PACRECLAMO"_s), QString());
     }
