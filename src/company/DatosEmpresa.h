@@ -59,6 +59,7 @@ struct Archivos {
 };
 
 enum class Modo { PrimeraVez, Actualizar };
+enum class Resultado { Guardada, Rechazada, Fallida };
 
 // The first named image (0 the logo, 1 the promotions, 2 the coupons) whose
 // chosen file cannot be used, with its warning and title; none when every
@@ -69,7 +70,6 @@ struct ImagenRechazada {
     QString titulo;
 };
 std::optional<ImagenRechazada> PrimeraImagenRechazada(const Empresa &datos, const Archivos &archivos);
-enum class Resultado { Guardada, Rechazada, Fallida };
 
 // The stored form of the key password and back.
 QString CodificarPassword(const QString &password);

@@ -1,6 +1,7 @@
 #include "Teclado.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QTest>
 #include <QWidget>
@@ -12,6 +13,20 @@ void Teclear(QWidget *destino, const QString &texto)
         const auto tecla = mayuscula.unicode() <= 0xFF ? Qt::Key(mayuscula.unicode()) : Qt::Key_unknown;
         QTest::sendKeyEvent(QTest::Click, destino, tecla, QString(caracter), Qt::NoModifier);
     }
+}
+
+void PulsarEnFoco(Qt::Key tecla)
+{
+    QWidget *foco = QApplication::focusWidget();
+    QVERIFY(foco);
+    QTest::keyClick(foco, tecla);
+}
+
+void TeclearEnFoco(const QString &texto)
+{
+    QWidget *foco = QApplication::focusWidget();
+    QVERIFY(foco);
+    Teclear(foco, texto);
 }
 
 void TeclearConBorrado(QWidget *destino, const QString &texto)

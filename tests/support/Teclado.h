@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <Qt>
 
 class QComboBox;
 class QWidget;
@@ -9,6 +10,11 @@ class QWidget;
 // keyboard layout that has the character would send it (QTest::keyClicks
 // takes ASCII only).
 void Teclear(QWidget *destino, const QString &texto);
+
+// A key, or Teclear's characters, as the keyboard sends them: to the widget
+// that has the focus (the test fails when none has).
+void PulsarEnFoco(Qt::Key tecla);
+void TeclearEnFoco(const QString &texto);
 
 // Teclear, with "\b" a Backspace.
 void TeclearConBorrado(QWidget *destino, const QString &texto);

@@ -14,10 +14,11 @@ class QKeyEvent;
 
 // An editable drop-down box that names a row of another catalog by its
 // description: it completes what is typed with the first description of its
-// list that begins with it, shows the list while the user types, and on Enter, on a pick from the list and on
-// leaving the box looks the description up and keeps that row's key. It
-// refuses nothing: a description that names no row is reported, and the
-// editor's accept refuses it.
+// list that begins with it, shows the list while the user types, and on
+// Enter, on a pick from the list and on leaving the box looks the
+// description up and keeps that row's key. It refuses nothing: a
+// description that names no row is reported, and the editor's accept
+// refuses it.
 class CajaCatalogo : public QComboBox {
     Q_OBJECT
 public:

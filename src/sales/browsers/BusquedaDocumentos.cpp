@@ -4,6 +4,7 @@
 #include "core/db/ClasesDocumento.h"
 #include "core/db/Consulta.h"
 #include "core/db/Fechas.h"
+#include "core/db/SeriesDocumentos.h"
 
 #include <QDateTime>
 
@@ -163,30 +164,23 @@ bool TablaDeSerie(const QString &serie, QString &actual, ErrorBD &error, SeriesQ
     const QString buscada = serie.trimmed();
     if (buscada.isEmpty())
         return true;
-    struct Columna {
-        const char *serie;
-        const char *tabla;
-    };
     // In the order compared: a later equal column replaces an earlier one.
-    static constexpr std::array<Columna, 5> columnas = {{{"SERIEPAGO", "PAGOS_FAC"},
-                                                         {"SERIEFACTURA", "FACTURAS"},
-                                                         {"SERIENOTACREDITO", "NOTASCRED"},
-                                                         {"SERIENOTACARGO", "NOTASCARGO"},
-                                                         {"SERIENOTADESCUENTO", "NOTASDESC"}}};
-    const size_t primera = cuales == SeriesQueNombran::ConRecibos ? 0 : 1;
-    QStringList nombres;
-    for (size_t c = primera; c < columnas.size(); ++c)
-        nombres << QLatin1String(columnas[c].serie);
-    Consulta q(u"SELECT "_s + nombres.join(u", "_s) + u" FROM SUCURSALES ORDER BY SUCURSAL"_s);
+    static const QStringList todas = {u"PAGOS_FAC"_s, u"FACTURAS"_s, u"NOTASCRED"_s, u"NOTASCARGO"_s,
+                                      u"NOTASDESC"_s};
+    const QStringList tablas = todas.mid(cuales == SeriesQueNombran::ConRecibos ? 0 : 1);
+    QStringList columnas;
+    for (const QString &tabla : tablas)
+        columnas << QLatin1String(SeriesDocumentos::ClaseDeTabla(tabla)->columnaSerie);
+    Consulta q(u"SELECT "_s + columnas.join(u", "_s) + u" FROM SUCURSALES ORDER BY SUCURSAL"_s);
     if (!q.Ejecutar())
         return q.Fallo(&error);
     while (q.Siguiente())
-        for (size_t c = primera; c < columnas.size(); ++c) {
+        for (int c = 0; c < tablas.size(); ++c) {
             // Compared here, not by the database, whose comparison ignores
             // letter case.
-            const QVariant v = q.Valor(int(c - primera));
+            const QVariant v = q.Valor(c);
             if (!v.isNull() && v.toString() == buscada)
-                actual = QLatin1String(columnas[c].tabla);
+                actual = tablas.at(c);
         }
     return true;
 }

@@ -6,8 +6,8 @@
 #include "doclines/GridDocumento.h"
 #include "satcatalogs/Mod_Consulta_Catalogos_33.h"
 
-#include <QCheckBox>
 #include <QAbstractItemView>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
 #include <QHeaderView>

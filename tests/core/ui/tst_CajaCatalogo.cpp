@@ -47,10 +47,6 @@ private Q_SLOTS:
 
 private:
     CajaCatalogo *Nueva(const CajaCatalogo::Definicion &def);
-    // A key as the keyboard sends it: to the window, which hands it to
-    // the focused widget.
-    void Pulsar(Qt::Key tecla);
-    void Escribir(const QString &texto);
 
     BaseDePrueba m_base;
     QPointer<QWidget> m_ventana;
@@ -90,20 +86,6 @@ CajaCatalogo *tst_CajaCatalogo::Nueva(const CajaCatalogo::Definicion &def)
     m_ventana->activateWindow();
     caja->setFocus();
     return caja;
-}
-
-void tst_CajaCatalogo::Pulsar(Qt::Key tecla)
-{
-    QWidget *foco = QApplication::focusWidget();
-    QVERIFY(foco);
-    QTest::keyClick(foco, tecla);
-}
-
-void tst_CajaCatalogo::Escribir(const QString &texto)
-{
-    QWidget *foco = QApplication::focusWidget();
-    QVERIFY(foco);
-    Teclear(foco, texto);
 }
 
 namespace {
@@ -284,19 +266,19 @@ void tst_CajaCatalogo::teclado()
     QVERIFY(caja->LlenarLista());
     ListaDesplegable *lista = caja->Lista();
     QVERIFY(lista);
-    Escribir(u"al"_s);
+    TeclearEnFoco(u"al"_s);
     QCOMPARE(caja->currentText(), u"ALFA ROJO"_s);
     QCOMPARE(caja->lineEdit()->selectedText(), u"FA ROJO"_s);
     QVERIFY(lista->Abierta());
     QCOMPARE(lista->Marcada(), 0);
-    Pulsar(Qt::Key_Backspace);
+    PulsarEnFoco(Qt::Key_Backspace);
     QCOMPARE(caja->currentText(), u"AL"_s);
     QCOMPARE(lista->Marcada(), -1);
-    Escribir(u"m"_s);
+    TeclearEnFoco(u"m"_s);
     QCOMPARE(caja->currentText(), u"ALMA"_s);
     QCOMPARE(lista->Marcada(), 1);
     QCOMPARE(QApplication::focusWidget(), caja);
-    Pulsar(Qt::Key_Return);
+    PulsarEnFoco(Qt::Key_Return);
     QVERIFY(!lista->Abierta());
     QCOMPARE(caja->Clave(), 7);
     QCOMPARE(intros, 1);
@@ -315,55 +297,55 @@ void tst_CajaCatalogo::listaAlEscribir()
     ListaDesplegable *lista = caja->Lista();
     QVERIFY(lista);
     QVERIFY(!lista->Abierta());
-    Escribir(u"a"_s);
+    TeclearEnFoco(u"a"_s);
     QVERIFY(lista->Abierta());
     QCOMPARE(lista->Marcada(), 0);
     QListView *vista = lista->Vista();
     // Laid under the box inside its window, not a window of its own.
     QVERIFY(!vista->isWindow());
     QCOMPARE(vista->geometry().topLeft(), caja->mapTo(m_ventana, QPoint(0, caja->height())));
-    Escribir(u"lm"_s);
+    TeclearEnFoco(u"lm"_s);
     QCOMPARE(QApplication::focusWidget(), caja);
     QCOMPARE(caja->currentText(), u"ALMA"_s);
     QCOMPARE(caja->lineEdit()->selectedText(), u"A"_s);
     QCOMPARE(lista->Marcada(), 1);
     // Nothing begins with it: nothing marked, the list still open.
-    Escribir(u"z"_s);
+    TeclearEnFoco(u"z"_s);
     QCOMPARE(caja->currentText(), u"ALMZ"_s);
     QCOMPARE(lista->Marcada(), -1);
     QVERIFY(lista->Abierta());
-    Pulsar(Qt::Key_Escape);
+    PulsarEnFoco(Qt::Key_Escape);
     QVERIFY(!lista->Abierta());
     QCOMPARE(caja->currentText(), u"ALMZ"_s);
     // A key the filter drops opens the list all the same.
-    Escribir(u"!"_s);
+    TeclearEnFoco(u"!"_s);
     QCOMPARE(caja->currentText(), u"ALMZ"_s);
     QVERIFY(lista->Abierta());
     // The arrows walk the list as picks: the entry's text and key.
-    Pulsar(Qt::Key_Down);
+    PulsarEnFoco(Qt::Key_Down);
     QCOMPARE(caja->currentText(), u"ALFA ROJO"_s);
     QCOMPARE(caja->Clave(), 3);
-    Pulsar(Qt::Key_Down);
+    PulsarEnFoco(Qt::Key_Down);
     QCOMPARE(caja->currentText(), u"ALMA"_s);
     QCOMPARE(caja->lineEdit()->selectedText(), u"ALMA"_s);
     QCOMPARE(caja->Clave(), 7);
     QCOMPARE(lista->Marcada(), 1);
-    Pulsar(Qt::Key_PageDown);
+    PulsarEnFoco(Qt::Key_PageDown);
     QCOMPARE(caja->currentText(), u"NO CLASIFICADO"_s);
     QCOMPARE(caja->Clave(), 1);
     // Of two entries alike, the one walked onto keeps its own key.
-    Pulsar(Qt::Key_Up);
+    PulsarEnFoco(Qt::Key_Up);
     QCOMPARE(caja->currentText(), u"BETA"_s);
     QCOMPARE(lista->Marcada(), 3);
     QCOMPARE(caja->Clave(), caja->itemData(3).toInt());
     QCOMPARE(caja->ClaveElegida(), std::optional<qint32>(caja->itemData(3).toInt()));
     QVERIFY(lista->Abierta());
-    Pulsar(Qt::Key_Return);
+    PulsarEnFoco(Qt::Key_Return);
     QVERIFY(!lista->Abierta());
     QCOMPARE(caja->Clave(), caja->itemData(3).toInt());
     // With the list closed the arrows are the box's again.
     caja->lineEdit()->selectAll();
-    Escribir(u"n"_s);
+    TeclearEnFoco(u"n"_s);
     QVERIFY(lista->Abierta());
     QCOMPARE(lista->Marcada(), 4);
     // Leaving the box closes it.
@@ -373,7 +355,7 @@ void tst_CajaCatalogo::listaAlEscribir()
     caja->setFocus();
     caja->clear();
     caja->setEditText(QString());
-    Escribir(u"a"_s);
+    TeclearEnFoco(u"a"_s);
     QVERIFY(!lista->Abierta());
 }
 
@@ -385,7 +367,7 @@ void tst_CajaCatalogo::listaConElRaton()
     CajaCatalogo *caja = Nueva(Marcas);
     QVERIFY(QTest::qWaitForWindowActive(m_ventana));
     QVERIFY(caja->LlenarLista());
-    Escribir(u"b"_s);
+    TeclearEnFoco(u"b"_s);
     ListaDesplegable *lista = caja->Lista();
     QVERIFY(lista->Abierta());
     QCOMPARE(lista->Marcada(), 2);

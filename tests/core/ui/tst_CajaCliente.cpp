@@ -30,9 +30,6 @@ private Q_SLOTS:
 
 private:
     QComboBox *Nueva(CajaCliente::Miembro miembro);
-    // A key as the keyboard sends it: to the focused widget.
-    void Pulsar(Qt::Key tecla);
-    void Escribir(const QString &texto);
     QStringList Entradas() const;
 
     BaseDePrueba m_base;
@@ -90,20 +87,6 @@ QComboBox *tst_CajaCliente::Nueva(CajaCliente::Miembro miembro)
     m_ventana->activateWindow();
     m_caja->setFocus();
     return m_caja;
-}
-
-void tst_CajaCliente::Pulsar(Qt::Key tecla)
-{
-    QWidget *foco = QApplication::focusWidget();
-    QVERIFY(foco);
-    QTest::keyClick(foco, tecla);
-}
-
-void tst_CajaCliente::Escribir(const QString &texto)
-{
-    QWidget *foco = QApplication::focusWidget();
-    QVERIFY(foco);
-    Teclear(foco, texto);
 }
 
 QStringList tst_CajaCliente::Entradas() const
@@ -167,14 +150,14 @@ void tst_CajaCliente::listaAlEscribir()
     QVERIFY(lista);
     QVERIFY(!lista->Abierta());
     // The first letter drops the list open with the completed entry marked.
-    Escribir(u"a"_s);
+    TeclearEnFoco(u"a"_s);
     QVERIFY(lista->Abierta());
     QVERIFY(!lista->Vista()->isWindow());
     const int primera = int(entradas.indexOf(caja->currentText()));
     QVERIFY(caja->currentText().startsWith(u'A'));
     QCOMPARE(lista->Marcada(), primera);
     // The next letters still go into the box, and the list follows.
-    Escribir(siguientes);
+    TeclearEnFoco(siguientes);
     QCOMPARE(QApplication::focusWidget(), caja);
     QCOMPARE(caja->currentText(), completado);
     QCOMPARE(lista->Marcada(), marcada);
@@ -183,30 +166,30 @@ void tst_CajaCliente::listaAlEscribir()
     QCOMPARE(m_escritos, QList<qint32>());
     // The arrows walk it as picks: each entry walked onto is looked up.
     const int abajo = qMin(marcada + 1, int(entradas.size()) - 1);
-    Pulsar(Qt::Key_Down);
+    PulsarEnFoco(Qt::Key_Down);
     QCOMPARE(lista->Marcada(), abajo);
     QCOMPARE(m_escritos.value(m_escritos.size() - 1), id(abajo));
-    Pulsar(Qt::Key_Up);
+    PulsarEnFoco(Qt::Key_Up);
     QCOMPARE(lista->Marcada(), abajo - 1);
     QCOMPARE(m_escritos.value(m_escritos.size() - 1), id(abajo - 1));
     QCOMPARE(QApplication::focusWidget(), caja);
     // Enter closes it and looks the box's text up.
     m_escritos.clear();
-    Pulsar(Qt::Key_Return);
+    PulsarEnFoco(Qt::Key_Return);
     QVERIFY(!lista->Abierta());
     QCOMPARE(m_escritos, QList<qint32>{id(abajo - 1)});
     // Escape closes it and leaves the text as typed; nothing is looked up.
     m_escritos.clear();
     caja->lineEdit()->selectAll();
-    Escribir(u"a"_s);
+    TeclearEnFoco(u"a"_s);
     QVERIFY(lista->Abierta());
     const QString tecleado = caja->currentText();
-    Pulsar(Qt::Key_Escape);
+    PulsarEnFoco(Qt::Key_Escape);
     QVERIFY(!lista->Abierta());
     QCOMPARE(caja->currentText(), tecleado);
     QCOMPARE(m_escritos, QList<qint32>());
     // A click on an entry picks it; the box keeps the focus.
-    Escribir(u"b"_s);
+    TeclearEnFoco(u"b"_s);
     QVERIFY(lista->Abierta());
     QListView *vista = lista->Vista();
     vista->scrollToTop();
@@ -218,7 +201,7 @@ void tst_CajaCliente::listaAlEscribir()
     QCOMPARE(QApplication::focusWidget(), caja);
     // Leaving the box closes it.
     caja->lineEdit()->selectAll();
-    Escribir(u"a"_s);
+    TeclearEnFoco(u"a"_s);
     QVERIFY(lista->Abierta());
     m_otra->setFocus();
     QVERIFY(!lista->Abierta());
