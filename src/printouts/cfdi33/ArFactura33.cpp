@@ -62,7 +62,10 @@ void ArFactura33::ReportStart()
     DocumentoLineas33::ReportStart();
     m_lineasImpresas = 0;
     paginas = 0;
+    // The last page of a run hides the column captions for what follows,
+    // and shows the single-payment legend to the totals that follow it.
     PageHeader.Visible = true;
+    C(u"Label23"_s)->Visible = false;
 }
 
 void ArFactura33::DetailFormat()
@@ -112,8 +115,9 @@ void ArFactura33::PageFooterFormat()
     // page footer once hid it on the last page too.
     if (C<CampoInforme>(u"Field20"_s)->Text.toInt() != paginas)
         return;
-    for (const QString &nombre : {u"Label28"_s, u"lblLetra"_s, u"Field9"_s, u"Label35"_s, u"Field16"_s,
-                                  u"Label18"_s, u"Label40"_s, u"Label20"_s, u"Field18"_s, u"Field21"_s})
+    for (const QString &nombre :
+         {u"Label28"_s, u"lblLetra"_s, u"Label23"_s, u"Field9"_s, u"Label35"_s, u"Field16"_s, u"Label18"_s,
+          u"Label40"_s, u"Label20"_s, u"Field18"_s, u"Field21"_s})
         C(nombre)->Visible = true;
     CerosSinDesglose();
 }

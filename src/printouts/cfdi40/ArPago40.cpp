@@ -5,6 +5,7 @@
 #include "ImpresoPagos40.h"
 
 #include "core/db/Consulta.h"
+#include "output/NotaPagare.h"
 #include "output/Reporte.h"
 
 #include <cmath>
@@ -176,16 +177,7 @@ ArPago40::ArPago40() : m_pagos(*this)
     ReportFooter.Agregar<SaltoPagina>(u"PageBreak1"_s, 3255)->Enabled = false;
     Valor(ReportFooter, u"Field34"_s, QRect(0, 2700, 11400, 200));
     Valor(ReportFooter, u"Field19"_s, QRect(0, 2950, 11400, 200))->DataField = u"ADDENDA"_s;
-    ReportFooter.Agregar<FiguraInforme>(u"Shape4"_s, QRect(0, 3400, 11400, 2400));
-    ReportFooter.Agregar<FiguraInforme>(u"Shape5"_s, QRect(100, 3500, 11200, 2200));
-    QStringList pagare{u"IMPPAGARE"_s, u"IMPAGARE"_s, u"FECHAPAGA"_s, u"ANIPAGA"_s, u"DIAPAGARE"_s, u"LBLPORINT"_s,
-                       u"LBLPPLAZO"_s, u"Label72"_s, u"Label73"_s};
-    for (int n = 42; n <= 63; ++n)
-        pagare << u"Label"_s + QString::number(n);
-    for (int i = 0; i < pagare.size(); ++i)
-        Rotulo(ReportFooter, pagare[i], QRect(200 + (i % 4) * 2750, 3600 + (i / 4) * 220, 2700, 210), QString());
-    ReportFooter.Agregar<LineaInforme>(u"Line3"_s, 1000, 5600, 5000, 5600);
-    ReportFooter.Agregar<LineaInforme>(u"Line4"_s, 6400, 5600, 10400, 5600);
+    NotaPagare::Construir(ReportFooter, 3100);
     Rotulo(ReportFooter, u"LBLGARANTIA"_s, QRect(0, 6000, 11400, 1400), QString());
     ReportFooter.Agregar<ImagenInforme>(u"IMGCUPON"_s, QRect(0, 7500, 11400, 1400))->SizeMode =
         ImagenInforme::Ajuste::Zoom;

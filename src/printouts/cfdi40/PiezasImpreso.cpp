@@ -1,6 +1,7 @@
 #include "PiezasImpreso.h"
 
 #include "output/Informe.h"
+#include "output/NotaPagare.h"
 
 #include <algorithm>
 
@@ -89,51 +90,9 @@ void RotulosDeLinea(Informe &informe)
 
 void Pagare(SeccionInforme &s, int desde)
 {
-    const size_t antes = s.Controles.size();
-    CampoEn(s, u"Field19"_s, QRect(0, 0, 11520, 200), u"ADDENDA"_s)->Visible = false;
-    CampoEn(s, u"Field34"_s, QRect(0, 0, 11520, 200))->Visible = false;
-    s.Agregar<FiguraInforme>(u"Shape4"_s, QRect(0, 200, 11520, 2750));
-    s.Agregar<FiguraInforme>(u"Shape5"_s, QRect(60, 260, 11400, 2630));
-    Etiqueta(s, u"Label42"_s, QRect(150, 320, 1500, 260), u"PAGARÉ"_s, true)->Font.setPointSize(10);
-    Etiqueta(s, u"Label44"_s, QRect(8000, 320, 1200, 200), u"BUENO POR"_s, true);
-    Etiqueta(s, u"IMPPAGARE"_s, QRect(9200, 320, 2200, 200), {});
-    Etiqueta(s, u"Label47"_s, QRect(150, 620, 300, 200), u"EN"_s, true);
-    Etiqueta(s, u"Label43"_s, QRect(450, 620, 3000, 200), {});
-    Etiqueta(s, u"Label48"_s, QRect(3500, 620, 300, 200), u"A"_s, true);
-    Etiqueta(s, u"FECHAPAGA"_s, QRect(3800, 620, 1600, 200), {});
-    Etiqueta(s, u"Label72"_s, QRect(5450, 620, 400, 200), u"DE"_s, true);
-    Etiqueta(s, u"ANIPAGA"_s, QRect(5850, 620, 800, 200), {});
-    Etiqueta(s, u"Label45"_s, QRect(150, 900, 6400, 200),
-             u"DEBO(EMOS) Y PAGARÉ(MOS) INCONDICIONALMENTE POR ESTE PAGARÉ A LA ORDEN DE"_s);
-    Etiqueta(s, u"Label46"_s, QRect(6600, 900, 4800, 200), {});
-    Etiqueta(s, u"Label73"_s, QRect(150, 1150, 3000, 200), {});
-    Etiqueta(s, u"Label50"_s, QRect(3200, 1150, 700, 200), u"EL DÍA"_s, true);
-    Etiqueta(s, u"DIAPAGARE"_s, QRect(3900, 1150, 2500, 200), {});
-    Etiqueta(s, u"Label51"_s, QRect(150, 1400, 1500, 200), u"LA CANTIDAD DE:"_s, true);
-    Etiqueta(s, u"IMPAGARE"_s, QRect(1650, 1400, 2000, 200), {});
-    Etiqueta(s, u"Label49"_s, QRect(3700, 1400, 7700, 200), {});
-    Etiqueta(s, u"Label52"_s, QRect(150, 1650, 8900, 400),
-             u"VALOR RECIBIDO A MI (NUESTRA) ENTERA SATISFACCIÓN. ESTE PAGARÉ ES MERCANTIL Y ESTÁ REGIDO POR "
-             u"LA LEY "
-             u"GENERAL DE TÍTULOS Y OPERACIONES DE CRÉDITO; DE NO PAGARSE A SU VENCIMIENTO CAUSARÁ INTERESES "
-             u"MORATORIOS AL"_s);
-    Etiqueta(s, u"LBLPORINT"_s, QRect(9100, 1650, 900, 200), {});
-    Etiqueta(s, u"Label62"_s, QRect(10000, 1650, 1400, 200), u"% MENSUAL"_s, true);
-    Etiqueta(s, u"Label63"_s, QRect(9100, 1850, 900, 200), u"PLAZO:"_s, true);
-    Etiqueta(s, u"LBLPPLAZO"_s, QRect(10000, 1850, 1400, 200), {});
-    Etiqueta(s, u"Label53"_s, QRect(150, 2100, 1100, 200), u"NOMBRE:"_s, true);
-    Etiqueta(s, u"Label54"_s, QRect(1250, 2100, 5000, 200), {});
-    Etiqueta(s, u"Label55"_s, QRect(6300, 2100, 2000, 200), {});
-    Etiqueta(s, u"Label56"_s, QRect(150, 2300, 1100, 200), u"DOMICILIO:"_s, true);
-    Etiqueta(s, u"Label57"_s, QRect(1250, 2300, 5000, 200), {});
-    Etiqueta(s, u"Label58"_s, QRect(150, 2500, 1100, 200), u"COLONIA:"_s, true);
-    Etiqueta(s, u"Label59"_s, QRect(1250, 2500, 5000, 200), {});
-    s.Agregar<LineaInforme>(u"Line3"_s, 6500, 2600, 8800, 2600);
-    Etiqueta(s, u"Label61"_s, QRect(6500, 2630, 2300, 200), u"ACEPTO (AMOS)"_s, true);
-    s.Agregar<LineaInforme>(u"Line4"_s, 9000, 2600, 11300, 2600);
-    Etiqueta(s, u"Label60"_s, QRect(9000, 2630, 2300, 200), u"F I R M A   A V A L"_s, true);
-    for (size_t i = antes; i < s.Controles.size(); ++i)
-        s.Controles[i]->Top += desde;
+    CampoEn(s, u"Field19"_s, QRect(0, desde, 11520, 200), u"ADDENDA"_s)->Visible = false;
+    CampoEn(s, u"Field34"_s, QRect(0, desde, 11520, 200))->Visible = false;
+    NotaPagare::Construir(s, desde + 50);
 }
 
 } // namespace PiezasImpreso

@@ -49,7 +49,7 @@ void OrdenarPor(FilasInforme &filas, const QString &columna);
 // addenda leaves the totals on their page and takes no room.
 void RotulosDeLinea(Informe &informe);
 
-// The promissory note the drivers fill, in its two frames, under the hidden
+// The promissory note the drivers fill (NotaPagare), under the hidden
 // addenda field (Field19) and an unbound field (Field34), desde twips
 // down the section.
 void Pagare(SeccionInforme &s, int desde = 0);

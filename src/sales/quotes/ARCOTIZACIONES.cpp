@@ -1,6 +1,7 @@
 #include "ARCOTIZACIONES.h"
 
 #include "core/base/Formato.h"
+#include "output/NotaPagare.h"
 #include "output/Reporte.h"
 
 #include <cmath>
@@ -219,60 +220,7 @@ ARCOTIZACIONES::ARCOTIZACIONES(bool vistaPrevia)
     CampoEn(r, u"Field19"_s, QRect(0, 4620, 11520, 300), u"ADDENDA"_s)->CanGrow = true;
 
     // The promissory note; the driver hides it whole when there is none.
-    r.Agregar<FiguraInforme>(u"Shape4"_s, QRect(0, PrimerExtra, 11520, 2900));
-    r.Agregar<FiguraInforme>(u"Shape5"_s, QRect(9000, 4980, 2480, 280));
-    const auto renglon = [](int n) { return 4995 + 280 * n; };
-    Etiqueta(r, u"Label42"_s, QRect(8000, renglon(0), 1000, 200), u"BUENO POR"_s, true);
-    Etiqueta(r, u"IMPPAGARE"_s, QRect(9050, renglon(0), 2400, 200), {});
-    Etiqueta(r, u"Label43"_s, QRect(100, renglon(0), 3400, 200), {});
-    Etiqueta(r, u"FECHAPAGA"_s, QRect(3550, renglon(0), 1800, 200), {});
-    Etiqueta(r, u"Label44"_s, QRect(5400, renglon(0), 400, 200), u"DE"_s, true);
-    Etiqueta(r, u"ANIPAGA"_s, QRect(5850, renglon(0), 800, 200), {});
-    Etiqueta(r, u"Label45"_s, QRect(100, renglon(1), 6400, 200),
-             u"DEBO (EMOS) Y PAGARE (MOS) INCONDICIONALMENTE A LA ORDEN DE "_s);
-    Etiqueta(r, u"Label46"_s, QRect(6550, renglon(1), 4900, 200), {});
-    Etiqueta(r, u"Label47"_s, QRect(100, renglon(2), 1500, 200), u"EN LA CIUDAD DE"_s);
-    Etiqueta(r, u"Label73"_s, QRect(1650, renglon(2), 2400, 200), {});
-    Etiqueta(r, u"Label72"_s, QRect(4100, renglon(2), 4600, 200),
-             u"O EN CUALQUIER OTRA QUE SE ME (NOS) REQUIERA EL PAGO, EL DIA"_s);
-    Etiqueta(r, u"DIAPAGARE"_s, QRect(8750, renglon(2), 1300, 200), {});
-    Etiqueta(r, u"Label48"_s, QRect(10100, renglon(2), 1400, 200), u"LA CANTIDAD DE:"_s);
-    Etiqueta(r, u"IMPAGARE"_s, QRect(100, renglon(3), 2000, 200), {});
-    Etiqueta(r, u"Label49"_s, QRect(2150, renglon(3), 9300, 200), {});
-    Etiqueta(
-        r, u"Label50"_s, QRect(100, renglon(4), 11400, 200),
-        u"VALOR RECIBIDO  A MI (NUESTRA) ENTERA SATISFACCION, ESTE PAGARE ES MERCANTIL Y SE ENCUENTRA REGIDO "
-        u"POR LA LEY GENERAL DE TITULOS Y OPERACIONES"_s)
-        ->Font.setPointSizeF(6.5);
-    Etiqueta(r, u"Label51"_s, QRect(100, renglon(5), 11400, 200),
-             u"OPERACIONES DE CREDITO EN CASO DE NO SER PAGADA LA CANTIDAD ESTIPULADA EN EL PAGARE EN LA "
-             u"FECHA DE SU "
-             u"VENCIMIENTO ESTE"_s)
-        ->Font.setPointSizeF(6.5);
-    Etiqueta(r, u"Label52"_s, QRect(100, renglon(6), 5600, 200),
-             u"TITULO DE CREDITO CAUSARA INTERESES MORATORIOS A RAZON DEL "_s)
-        ->Font.setPointSizeF(6.5);
-    Etiqueta(r, u"LBLPORINT"_s, QRect(5750, renglon(6), 800, 200), {});
-    Etiqueta(r, u"LBLPPLAZO"_s, QRect(6600, renglon(6), 4900, 200), {});
-    const QList<std::tuple<QString, QString, QString, int, int>> deudor = {
-        {u"Label53"_s, u"NOMBRE:"_s, u"Label54"_s, 100, 7},
-        {u"Label56"_s, u"DOMICILIO:"_s, u"Label57"_s, 100, 8},
-        {u"Label58"_s, u"COLONIA:"_s, u"Label59"_s, 6000, 8}};
-    for (const auto &[etiqueta, texto, valor, left, n] : deudor) {
-        Etiqueta(r, etiqueta, QRect(left, renglon(n), 1000, 200), texto, true);
-        Etiqueta(r, valor, QRect(left + 1000, renglon(n), 4800, 200), {});
-    }
-    Etiqueta(r, u"Label55"_s, QRect(6000, renglon(7), 2000, 200), {});
-    r.Agregar<LineaInforme>(u"Line3"_s, 100, 7480, 5600, 7480);
-    r.Agregar<LineaInforme>(u"Line4"_s, 6000, 7480, 11400, 7480);
-    Etiqueta(r, u"Label60"_s, QRect(100, renglon(9) - 250, 5500, 200), u"ACEPTO (AMOS)"_s, true);
-    Etiqueta(r, u"Label62"_s, QRect(6000, renglon(9) - 250, 5400, 200), u"ACEPTO (AMOS)"_s, true);
-    Etiqueta(r, u"Label61"_s, QRect(100, renglon(9), 5500, 300),
-             u"FIRMA DE LAS PERSONA FISICA O DE QUIEN FIRMA EN SU RUEGO O EN SU NOMBRE O DEL REPRESENTANTE "
-             u"LEGAL QUE "
-             u"SE OBLIGA"_s)
-        ->Font.setPointSizeF(6);
-    Etiqueta(r, u"Label63"_s, QRect(6000, renglon(9), 5400, 200), u"F I R M A   A V A L"_s, true);
+    NotaPagare::Construir(r, PrimerExtra);
 
     Etiqueta(r, u"LBLGARANTIA"_s, QRect(0, 8010, 11520, 400), {});
     r.Agregar<ImagenInforme>(u"IMGCUPON"_s, QRect(0, 8550, 11520, 1300))->SizeMode =

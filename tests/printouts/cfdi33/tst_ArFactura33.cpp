@@ -5,6 +5,7 @@
 #include "FabricaTimbres.h"
 #include "ImpresionRegistrada.h"
 #include "Impreso33Prueba.h"
+#include "NotaPagarePrueba.h"
 #include "Pruebas.h"
 #include "ZonaHorariaPrueba.h"
 
@@ -13,6 +14,7 @@
 #include "core/base/MensajesGrabadora.h"
 #include "output/ConsultaImpresion.h"
 #include "output/ImpresionDocumentos.h"
+#include "output/MedidaTexto.h"
 #include "output/Reporte.h"
 #include "pac/ModTimbre.h"
 
@@ -56,6 +58,19 @@ FabricaCfdi33::Documento Detallada()
     return d;
 }
 
+// What pdftotext -layout reads from the PDF: its pages from 'primera' to
+// 'ultima' (0: to the end).
+QString TextoPdf(const QString &pdf, int primera = 1, int ultima = 0)
+{
+    QStringList argumentos = {u"-layout"_s, u"-f"_s, QString::number(primera)};
+    if (ultima > 0)
+        argumentos << u"-l"_s << QString::number(ultima);
+    QByteArray texto;
+    if (FabricaTimbres::Herramienta(u"pdftotext"_s, argumentos << pdf << u"-"_s, &texto) != 0)
+        return u"<pdftotext falló>"_s;
+    return QString::fromUtf8(texto);
+}
+
 // A named layout the driver creates, kept for the test to look at.
 std::shared_ptr<InformeDocumento> g_creado;
 
@@ -78,6 +93,10 @@ private Q_SLOTS:
     void marcaCancelada();
     void fechaEmisionComoGuardada_data();
     void fechaEmisionComoGuardada();
+    void pagare_data();
+    void pagare();
+    void leyendaUltimaPagina_data();
+    void leyendaUltimaPagina();
 
 private:
     // Prints the stored invoice through the driver with its version.
@@ -263,6 +282,85 @@ void tst_ArFactura33::fechaEmisionComoGuardada()
             if (e.control == u"Field11"_s)
                 fechas << e.texto;
     QCOMPARE(fechas, QStringList{impresa});
+}
+
+void tst_ArFactura33::pagare_data()
+{
+    impresoComoReferencia_data();
+}
+
+// A stored invoice with a promissory note prints it again with its wording
+// whole, in reading order: the rate once, then its term, in the clause's
+// sentence; every caption inside its box.
+void tst_ArFactura33::pagare()
+{
+    QFETCH(QVariant, version);
+    FabricaCfdi33::Documento d = FabricaCfdi33::Factura();
+    d.version = version;
+    QVERIFY(FabricaCfdi33::Insertar(d));
+    QVERIFY(Impreso33Prueba::Timbrar(d));
+    QVERIFY(Ejecutar(u"UPDATE FACTURAS SET PAGARE = '5/MENSUAL', PLAZO = 15, "
+                     u"LETRA = 'CIENTO DIECISEIS PESOS 00/100 M.N.', DIRECCION = 'CALLE MAR BALTICO 1520', "
+                     u"COLONIA = 'VISTA HERMOSA'"_s));
+    QVERIFY(Ejecutar(u"UPDATE SUCURSALES SET CIUDAD = 'MONTERREY', ESTADO = 'NUEVO LEON'"_s));
+    QVERIFY(Ejecutar(u"UPDATE VARSIS SET EMPRESA = 'ESCUELA KEMPER URGATE'"_s));
+    ErrorBD error;
+    QVERIFY2(Imprimir(d, 1, error), qPrintable(error.descripcion()));
+    const QStringList nota = NotaPagarePrueba::Esperado({.dia = u"01 de mar"_s,
+                                                         .anio = u"2019"_s,
+                                                         .importe = u"$ 116.00"_s,
+                                                         .vence = u"16/03/2019"_s,
+                                                         .letra = u"CIENTO DIECISEIS PESOS 00/100 M.N."_s});
+    QVERIFY(g_creado);
+    QCOMPARE(NotaPagarePrueba::Cortados(*g_creado->Seccion(u"GroupFooter3"_s)), QStringList());
+    QCOMPARE(NotaPagarePrueba::Renglones(TextoPdf(m_caso.Pdf(d)), int(nota.size())), nota);
+}
+
+void tst_ArFactura33::leyendaUltimaPagina_data()
+{
+    QTest::addColumn<int>("lineas");
+    for (const QString &motor : BaseDePrueba::Motores())
+        QTest::newRow(NombreFila(motor, "17 líneas detalladas")) << 17;
+}
+
+// A long detailed invoice, whose totals come after the page the estimate
+// takes for the last, prints the single-payment legend once, beside its
+// totals, whole on its one line.
+void tst_ArFactura33::leyendaUltimaPagina()
+{
+    QFETCH(int, lineas);
+    FabricaCfdi33::Documento d = FabricaCfdi33::Factura();
+    d.lineas.clear();
+    // Descriptions of several rows each: the lines run past the two pages
+    // estimated, so the totals come after the footer of the second.
+    for (int i = 1; i <= lineas; ++i)
+        d.lineas << Linea(i, u"ARTICULO %1 "_s.arg(i) +
+                                 u"TORNILLO DE ACERO INOXIDABLE CON CABEZA HEXAGONAL "_s.repeated(5));
+    QVERIFY(FabricaCfdi33::Insertar(d));
+    QVERIFY(Impreso33Prueba::Timbrar(d));
+    Reporte::Detallado = 1;
+    ErrorBD error;
+    QVERIFY2(Imprimir(d, 1, error), qPrintable(error.descripcion()));
+    auto *informe = dynamic_cast<ArFactura33 *>(g_creado.get());
+    QVERIFY(informe);
+    QCOMPARE(informe->paginas, 2.0);
+    const int paginas = int(informe->Pages()->paginas.size());
+    QCOMPARE(paginas, 4);
+    const QString leyenda = u"Pago en una sola exhibición"_s;
+    QStringList porPagina;
+    for (int p = 1; p <= paginas; ++p) {
+        const QString texto = TextoPdf(m_caso.Pdf(d), p, p);
+        porPagina << u"%1: leyenda %2%3"_s.arg(p)
+                         .arg(texto.count(leyenda))
+                         .arg(texto.contains(u"TOTAL:"_s) ? u", totales"_s : QString());
+    }
+    // The payment method's description reads the same: the legend is the
+    // second on the page of the totals.
+    QCOMPARE(porPagina, (QStringList{u"1: leyenda 0"_s, u"2: leyenda 0"_s, u"3: leyenda 0"_s,
+                                     u"4: leyenda 2, totales"_s}));
+    const auto *rotulo = informe->Control<EtiquetaInforme>(u"Label23"_s);
+    QCOMPARE(rotulo->Caption, leyenda);
+    QVERIFY(MedidaTexto::Ancho(rotulo->Caption, rotulo->Font) <= rotulo->Width);
 }
 
 #include "tst_ArFactura33.moc"

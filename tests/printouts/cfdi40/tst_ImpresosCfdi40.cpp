@@ -5,6 +5,7 @@
 #include "FabricaPagos.h"
 #include "FabricaTimbres.h"
 #include "ImpresionRegistrada.h"
+#include "NotaPagarePrueba.h"
 #include "Pruebas.h"
 #include "RutasFuentes.h"
 #include "VisoresPrueba.h"
@@ -189,6 +190,8 @@ private Q_SLOTS:
     void visorDelDespachador();
     void publicoEnGeneral_data();
     void publicoEnGeneral();
+    void pagare_data() { AgregarMotores(); }
+    void pagare();
 
 private:
     // The document's rows stored and sealed (an invoice before the note
@@ -543,6 +546,28 @@ void tst_ImpresosCfdi40::publicoEnGeneral()
         leidos << fila.match(texto).captured(1);
     }
     QCOMPARE(leidos, totales);
+}
+
+// An invoice with a promissory note prints it through its driver with its
+// wording whole and as it is read and signed: the rate once, then its term,
+// in the clause's sentence; the debtor's signature under its whole caption.
+void tst_ImpresosCfdi40::pagare()
+{
+    QVERIFY(Emitir(Clase::Factura, true));
+    QVERIFY(Ejecutar(
+        u"UPDATE FACTURAS SET PAGARE = '5/MENSUAL', PLAZO = 30 WHERE SERIE = 'A' AND FOLIO = 125"_s));
+    ErrorBD error;
+    const QString pdf = ImprimirPdf(Clase::Factura, error);
+    QVERIFY2(!pdf.isEmpty(), qPrintable(error.descripcion()));
+    QByteArray texto;
+    QCOMPARE(FabricaTimbres::Herramienta(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s}, &texto), 0);
+    const QStringList nota =
+        NotaPagarePrueba::Esperado({.dia = u"05 de ene"_s,
+                                    .anio = u"2023"_s,
+                                    .importe = u"$ 1,160.50"_s,
+                                    .vence = u"04/02/2023"_s,
+                                    .letra = u"( UN MIL CIENTO SESENTA PESOS 50/100 M.N.)"_s});
+    QCOMPARE(NotaPagarePrueba::Renglones(QString::fromUtf8(texto), int(nota.size())), nota);
 }
 
 KANTELO_PRUEBA(tst_ImpresosCfdi40)
