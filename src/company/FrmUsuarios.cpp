@@ -246,6 +246,11 @@ void FrmUsuarios::Command1_Click()
         return;
     }
     ModEstandar::MarcarCampo(TxtLogin, false);
+    if (ClaveRequerida(m_accion, TxtContra->text())) {
+        Requerido(TxtContra, u"Contra"_s);
+        return;
+    }
+    ModEstandar::MarcarCampo(TxtContra, false);
 
     DatosUsuario datos = Datos();
     // Removing needs no warehouse: a user without one can be removed too.
@@ -270,6 +275,9 @@ void FrmUsuarios::Command1_Click()
         Mensajes::Mostrar(u"El Login ya existe, por Favor cambie el Login"_s, Mensajes::Icono::Exclamacion);
         TxtLogin->setFocus(Qt::OtherFocusReason);
         TxtLogin->selectAll();
+        break;
+    case Resultado::SinClave:
+        Requerido(TxtContra, u"Contra"_s);
         break;
     case Resultado::NoExiste:
         Mensajes::Mostrar(u"El usuario "_s + m_usuario + u" ya no existe"_s, Mensajes::Icono::Exclamacion);

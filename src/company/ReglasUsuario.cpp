@@ -180,11 +180,18 @@ bool ResolverAlmacen(const QString &texto, std::optional<qint32> *numero, ErrorB
     return true;
 }
 
+bool ClaveRequerida(qint16 modo, const QString &clave)
+{
+    return modo == Agregar && clave.isEmpty();
+}
+
 Resultado Guardar(qint16 modo, const QString &cargado, const DatosUsuario &datos, const QString &clave,
                   ErrorBD *error)
 {
     if (modo != Agregar && modo != Modificar && modo != Eliminar)
         return Resultado::Fallo;
+    if (ClaveRequerida(modo, clave))
+        return Resultado::SinClave;
 
     Transaccion transaccion;
     if (!transaccion.Valida()) {

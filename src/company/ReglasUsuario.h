@@ -63,18 +63,24 @@ bool DescripcionAlmacen(qint32 numero, std::optional<QString> *descripcion, Erro
 // first, then one in another letter case; none when no description matches.
 bool ResolverAlmacen(const QString &texto, std::optional<qint32> *numero, ErrorBD *error = nullptr);
 
+// Whether the password box must be filled before saving: adding, an empty
+// password would make a user the sign-in never lets in (it refuses every
+// empty password); modifying, an empty box keeps the stored one.
+bool ClaveRequerida(qint16 modo, const QString &clave);
+
 enum class Resultado {
     Hecho,         // a row was written or removed
     LoginRepetido, // adding: the login is taken
+    SinClave,      // adding: no password (ClaveRequerida)
     NoExiste,      // modifying or removing: no row has the login any more
     Fallo,         // a statement failed; the error says which
 };
 
 // Writes one user in one transaction. Adding, the login is trimmed and the
-// password stored as its hash; modifying and removing act on the row of
-// 'cargado' (the login the editor loaded), whatever the data's login says,
-// and an empty password keeps the stored one. Any other mode writes nothing
-// and fails.
+// password stored as its hash, a user without password being refused;
+// modifying and removing act on the row of 'cargado' (the login the editor
+// loaded), whatever the data's login says, and an empty password keeps the
+// stored one. Any other mode writes nothing and fails.
 Resultado Guardar(qint16 modo, const QString &cargado, const DatosUsuario &datos, const QString &clave,
                   ErrorBD *error = nullptr);
 

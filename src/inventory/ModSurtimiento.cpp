@@ -1,6 +1,5 @@
 #include "ModSurtimiento.h"
 
-#include "core/base/Formato.h"
 #include "core/db/Consulta.h"
 #include "core/db/Dialecto.h"
 #include "core/db/Fechas.h"
@@ -77,8 +76,7 @@ bool Buscar(const Criterios &c, QList<Encontrado> &encontrados, ErrorBD &error)
     while (q.Siguiente()) {
         Encontrado e;
         e.documento.ticket = c.ticket;
-        const QDateTime fecha = ModEstandar::LeerFecha(q.Valor(0));
-        e.fecha = fecha.isValid() ? Formato(fecha, u"dd/mm/yyyy hh:mm:ss"_s) : Texto(q.Valor(0));
+        e.fecha = ModEstandar::TextoFechaLista(q.Valor(0));
         e.documento.serie = Texto(q.Valor(1));
         e.documento.folio = q.Valor(2).toInt();
         e.documento.almacen = q.Valor(3).toInt();

@@ -33,7 +33,7 @@ frmGridMovimientosInv::frmGridMovimientosInv(QWidget *parent)
                         {u"CONCEPTO"_s, 3100},
                         {u"MOVIMIENTO"_s, 1100},
                         {u"CPTOREF"_s, 1500},
-                        {u"FECHA"_s, 2100},
+                        {.campo = u"FECHA"_s, .anchoTwips = 2100, .fecha = true},
                         {u"CODIGOALMACEN"_s, 0},
                         {u"CODIGOCONCEPTO"_s, 0}},
            .busqueda = {{u"CONCEPTO"_s, u"M.CONCEPTO"_s}, {u"MOVIMIENTO"_s, u"M.MOVIMIENTO"_s}},

@@ -17,7 +17,7 @@ frmGridDevolucionesProveedor::frmGridDevolucionesProveedor(QWidget *parent)
                         {u"FOLIO"_s, 1300},
                         {u"ALMACEN"_s, 3000},
                         {u"FOLIOREGISTRO"_s, 1500},
-                        {u"FECHA"_s, 1500}},
+                        {.campo = u"FECHA"_s, .anchoTwips = 1500, .fecha = true}},
            .busqueda = {{u"FOLIO"_s, u"D.FOLIO"_s}, {u"FOLIOREGISTRO"_s, u"D.FOLIOREGISTRO"_s}},
            .mayusculas = true,
            .relistarAlAgregar = false,

@@ -11,7 +11,10 @@ frmGridPagarProveedor::frmGridPagarProveedor(QWidget *parent)
                        u"AS STATUS, P.FOLIO, PR.NOMBRE AS PROVEEDOR, P.FECHA "
                        u"FROM PAGAR P INNER JOIN PROVEEDORES PR ON PR.PROVEEDOR = P.PROVEEDOR"_s,
            .orden = u"ORDER BY P.FOLIO"_s,
-           .columnas = {{u"STATUS"_s, 1300}, {u"FOLIO"_s, 1300}, {u"PROVEEDOR"_s, 4500}, {u"FECHA"_s, 1500}},
+           .columnas = {{u"STATUS"_s, 1300},
+                        {u"FOLIO"_s, 1300},
+                        {u"PROVEEDOR"_s, 4500},
+                        {.campo = u"FECHA"_s, .anchoTwips = 1500, .fecha = true}},
            .busqueda = {{u"FOLIO"_s, u"P.FOLIO"_s}, {u"PROVEEDOR"_s, u"P.PROVEEDOR"_s}},
            .mayusculas = true,
            .relistarAlAgregar = true,

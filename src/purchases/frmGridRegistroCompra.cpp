@@ -15,7 +15,7 @@ frmGridRegistroCompra::frmGridRegistroCompra(QWidget *parent)
                         {u"FOLIO"_s, 1300},
                         {u"ALMACEN"_s, 3000},
                         {u"FOLIOFACTURA"_s, 1500},
-                        {u"FECHAFACTURA"_s, 1500}},
+                        {.campo = u"FECHAFACTURA"_s, .anchoTwips = 1500, .fecha = true}},
            .busqueda = {{u"FOLIO"_s, u"R.FOLIO"_s}, {u"FOLIOFACTURA"_s, u"R.FOLIOFACTURA"_s}},
            .mayusculas = false,
            .relistarAlAgregar = true,

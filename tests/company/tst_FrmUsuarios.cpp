@@ -305,26 +305,41 @@ void tst_FrmUsuarios::agregarRechazado_data()
 {
     QTest::addColumn<QString>("motor");
     QTest::addColumn<QString>("login");
+    QTest::addColumn<QString>("clave");
     QTest::addColumn<QString>("almacen");
     QTest::addColumn<QString>("mensaje");
     QTest::addColumn<QString>("enfocada");
     const QString repetido = u"Kantelo | El Login ya existe, por Favor cambie el Login"_s;
     for (const QString &m : BaseDePrueba::Motores()) {
         QTest::newRow(NombreFila(m, "login igual")) << m << "CAJERO"
+                                                    << "X"
                                                     << "BODEGA NORTE" << repetido << "TxtLogin";
         QTest::newRow(NombreFila(m, "login en otro caso")) << m << " cajero "
+                                                           << "X"
                                                            << "BODEGA NORTE" << repetido << "TxtLogin";
         QTest::newRow(NombreFila(m, "semilla en minúsculas")) << m << "admin"
+                                                              << "X"
                                                               << "BODEGA NORTE" << repetido << "TxtLogin";
         QTest::newRow(NombreFila(m, "login vacío"))
             << m << "   "
+            << "X"
             << "BODEGA NORTE"
             << "Kantelo (Validando  el campo Login) | El campo Login es requerido"
             << "TxtLogin";
+        // The sign-in refuses every empty password: such a user could
+        // never sign in.
+        QTest::newRow(NombreFila(m, "contraseña vacía"))
+            << m << "NUEVO"
+            << ""
+            << "BODEGA NORTE"
+            << "Kantelo (Validando  el campo Contra) | El campo Contra es requerido"
+            << "TxtContra";
         QTest::newRow(NombreFila(m, "almacén vacío")) << m << "NUEVO"
+                                                      << "X"
                                                       << "" << AlmacenRequerido << "txtNombreAlmacen";
         QTest::newRow(NombreFila(m, "almacén desconocido"))
             << m << "NUEVO"
+            << "X"
             << "BODEGA SUR" << AlmacenRequerido << "txtNombreAlmacen";
     }
 }
@@ -332,6 +347,7 @@ void tst_FrmUsuarios::agregarRechazado_data()
 void tst_FrmUsuarios::agregarRechazado()
 {
     QFETCH(QString, login);
+    QFETCH(QString, clave);
     QFETCH(QString, almacen);
     QFETCH(QString, mensaje);
     QFETCH(QString, enfocada);
@@ -339,7 +355,9 @@ void tst_FrmUsuarios::agregarRechazado()
     MensajesGrabadora mensajes;
     QVERIFY(Abrir(ReglasUsuario::Agregar, QString()));
     m_ventana->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_ventana));
     Escribir(u"TxtLogin"_s, login);
+    Escribir(u"TxtContra"_s, clave);
     Escribir(u"txtNombre"_s, u"Otro"_s);
     EscribirAlmacen(almacen);
     Pulsar(u"Command1"_s);
@@ -350,17 +368,24 @@ void tst_FrmUsuarios::agregarRechazado()
     QCOMPARE(ModEstandar::TransaccionAbierta, 0);
     QWidget *caja = Hijo<QWidget>(enfocada);
     QVERIFY(caja);
-    if (enfocada == u"txtNombreAlmacen")
+    QVERIFY(caja->hasFocus());
+    if (enfocada != u"TxtLogin")
         QCOMPARE(caja->palette().color(QPalette::Base), QColor(255, 255, 128));
     // Nothing typed is lost: corrected, the same window saves.
     QCOMPARE(Hijo<QLineEdit>(u"txtNombre"_s)->text(), u"Otro"_s);
     Escribir(u"TxtLogin"_s, u"NUEVO"_s);
+    // The password is typed where the refusal left the focus.
+    if (clave.isEmpty())
+        TeclearEnFoco(u"Nueva1"_s);
     ElegirAlmacen(u"BODEGA NORTE"_s);
     mensajes.limpiar();
     Pulsar(u"Command1"_s);
     QCOMPARE(Vistos(mensajes, Mensajes::Icono::Informacion), QStringList{Exito});
     QVERIFY(Cerrada());
     QCOMPARE(Textos(u"SELECT NOMBRE FROM USUARIOS WHERE LOGIN = ?"_s, {u"NUEVO"_s}), QStringList{u"Otro"_s});
+    QVERIFY(ClaveUsuario::Verificar(
+        clave.isEmpty() ? u"NUEVA1"_s : clave,
+        Valor(u"SELECT PASSWORD FROM USUARIOS WHERE LOGIN = ?"_s, {u"NUEVO"_s}).toString()));
 }
 
 void tst_FrmUsuarios::modificar_data()

@@ -193,6 +193,15 @@ void tst_ReglasUsuario::agregar()
     QCOMPARE(Guardar(Agregar, QString(), Datos(u"nuevo"_s, {}, 1), u"x"_s), Resultado::LoginRepetido);
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM USUARIOS"_s), 2);
     QCOMPARE(ModEstandar::TransaccionAbierta, 0);
+
+    // A new user without password could never sign in: refused, nothing
+    // added. Blanks are a password the sign-in takes.
+    QCOMPARE(Guardar(Agregar, QString(), Datos(u"SINCLAVE"_s, {}, 1), QString()), Resultado::SinClave);
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM USUARIOS"_s), 2);
+    QCOMPARE(ModEstandar::TransaccionAbierta, 0);
+    QCOMPARE(Guardar(Agregar, QString(), Datos(u"BLANCOS"_s, {}, 1), u"  "_s), Resultado::Hecho);
+    QVERIFY(ClaveUsuario::Verificar(
+        u"  "_s, Valor(u"SELECT PASSWORD FROM USUARIOS WHERE LOGIN = ?"_s, {u"BLANCOS"_s}).toString()));
 }
 
 void tst_ReglasUsuario::modificar_data()

@@ -2,6 +2,7 @@
 #include "FabricaMovimientos.h"
 #include "Pruebas.h"
 #include "Teclado.h"
+#include "VentanasPrueba.h"
 
 #include "core/base/MensajesGrabadora.h"
 #include "core/shell/ModVentanas.h"
@@ -33,6 +34,8 @@ private Q_SLOTS:
     void buscar();
     void visualizar_data() { AgregarMotores(); }
     void visualizar();
+    void fechas_data() { AgregarMotores(); }
+    void fechas();
 
 private:
     frmGridMovimientosInv *Abrir();
@@ -185,6 +188,20 @@ void tst_frmGridMovimientosInv::visualizar()
         QCOMPARE(m->partidaMovimiento, 1);
         delete m;
     }
+}
+
+// Dates as the other lists show them, whether the engine gives back a
+// timestamp or the text SQLite stored (a typed day, a save's clock with its
+// milliseconds).
+void tst_frmGridMovimientosInv::fechas()
+{
+    QVERIFY(InsertarFilas(u"MOVTOS"_s, u"ALMACEN, CONCEPTO, MOVIMIENTO, CPTOREF, REFERENCIA, FECHA, QUIEN"_s,
+                          {{u"1"_s, u"ENT"_s, 1, u""_s, 1, u"2026-05-01T00:00:00.000"_s, u"A"_s},
+                           {u"1"_s, u"ENT"_s, 2, u"COM"_s, 2, u"2026-12-16T22:57:05.738"_s, u"A"_s},
+                           {u"1"_s, u"SAL"_s, 3, u""_s, 3, u"2026-12-17 08:05:00"_s, u"A"_s}}));
+    frmGridMovimientosInv *g = Abrir();
+    QCOMPARE(FilasDe(g->DataGrid1, 4),
+             (QStringList{u"01/05/2026 00:00:00"_s, u"16/12/2026 22:57:05"_s, u"17/12/2026 08:05:00"_s}));
 }
 
 KANTELO_PRUEBA(tst_frmGridMovimientosInv)

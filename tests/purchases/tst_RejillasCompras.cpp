@@ -60,6 +60,8 @@ private Q_SLOTS:
     void miembros();
     void pagosPorProveedor_data() { AgregarMotores(); }
     void pagosPorProveedor();
+    void fechas_data();
+    void fechas();
     void abreLaVentanaDeCompras_data();
     void abreLaVentanaDeCompras();
 
@@ -218,6 +220,52 @@ void tst_RejillasCompras::pagosPorProveedor()
     r->cmbBuscar->setCurrentIndex(1);
     Teclear(r->Text1, u"12"_s);
     QCOMPARE(FilasDe(r->DataGrid1, 1), (QStringList{u"2"_s, u"4"_s}));
+}
+
+void tst_RejillasCompras::fechas_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("miembro");
+    QTest::addColumn<QString>("tabla");
+    QTest::addColumn<QString>("dueno"); // the joined column: a warehouse or the supplier
+    QTest::addColumn<QString>("campo"); // the date column stored
+    QTest::addColumn<int>("columna");   // and where the grid shows it
+    for (const QString &m : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(m, "compras"))
+            << m << u"frmGridRegistroCompra"_s << u"REGISTROS"_s << u"ALMACEN"_s << u"FECHAFACTURA"_s << 4;
+        QTest::newRow(NombreFila(m, "devoluciones"))
+            << m << u"frmGridDevolucionesProveedor"_s << u"DEVOLUCIONES"_s << u"ALMACEN"_s << u"FECHA"_s << 4;
+        QTest::newRow(NombreFila(m, "pagos"))
+            << m << u"frmGridPagarProveedor"_s << u"PAGAR"_s << u"PROVEEDOR"_s << u"FECHA"_s << 3;
+    }
+}
+
+// Dates as the other lists show them, whether the engine gives back a
+// timestamp or the text SQLite stored (a typed day, a save's clock with its
+// milliseconds); listed and searched alike.
+void tst_RejillasCompras::fechas()
+{
+    QFETCH(QString, miembro);
+    QFETCH(QString, tabla);
+    QFETCH(QString, dueno);
+    QFETCH(QString, campo);
+    QFETCH(int, columna);
+    QVERIFY(Ejecutar(u"DELETE FROM "_s + tabla));
+    const QVariant valorDueno =
+        dueno == u"PROVEEDOR"_s ? QVariant(ProveedorLlamado(u"ABC"_s)) : QVariant(u"1"_s);
+    int folio = 0;
+    for (const QVariant &fecha :
+         {QVariant(u"2026-05-01T00:00:00.000"_s), QVariant(u"2026-12-16T22:57:05.738"_s),
+          QVariant(u"2026-12-16 08:05:00"_s), QVariant()})
+        QVERIFY(InsertarFilas(tabla, u"STATUS, FOLIO, "_s + dueno + u", "_s + campo,
+                              {{u"A"_s, ++folio, valorDueno, fecha}}));
+    RejillaDocumentos *r = Abrir(miembro);
+    const QStringList esperadas{u"01/05/2026 00:00:00"_s, u"16/12/2026 22:57:05"_s, u"16/12/2026 08:05:00"_s,
+                                QString()};
+    QCOMPARE(FilasDe(r->DataGrid1, columna), esperadas);
+    r->Text1->setFocus();
+    Teclear(r->Text1, u"2"_s);
+    QCOMPARE(FilasDe(r->DataGrid1, columna), QStringList{esperadas.at(1)});
 }
 
 // The document windows themselves, opened by their browsers by name: a

@@ -39,6 +39,13 @@ void TeclearConBorrado(QWidget *destino, const QString &texto)
     }
 }
 
+void TeclearEncima(QWidget *caja, const QString &texto)
+{
+    QTest::mouseClick(caja, Qt::LeftButton);
+    QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);
+    TeclearConBorrado(caja, texto);
+}
+
 void EscogerDeLista(QComboBox *combo, const QString &texto)
 {
     const int i = combo->findText(texto);

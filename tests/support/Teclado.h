@@ -19,6 +19,10 @@ void TeclearEnFoco(const QString &texto);
 // Teclear, with "\b" a Backspace.
 void TeclearConBorrado(QWidget *destino, const QString &texto);
 
+// What a clerk types over a box's content: a click into it, Ctrl+A, and
+// TeclearConBorrado's keys.
+void TeclearEncima(QWidget *caja, const QString &texto);
+
 // A pick from the combo's open list through the keyboard, as the user makes
 // it: the list shown, the entry's row made current, Return. The entry
 // already shown may be picked again.

@@ -29,12 +29,26 @@ QDateTime LeerFecha(const QVariant &valor)
     return QDateTime(dia, hora, Qt::UTC);
 }
 
-QString TextoFechaLista(const QVariant &valor)
+namespace {
+
+QString TextoLista(const QVariant &valor, const QString &patron)
 {
     if (valor.isNull())
         return {};
     const QDateTime fecha = LeerFecha(valor);
-    return fecha.isValid() ? Formato(fecha, QStringLiteral("dd/mm/yyyy hh:mm:ss")) : valor.toString().trimmed();
+    return fecha.isValid() ? Formato(fecha, patron) : valor.toString().trimmed();
+}
+
+} // namespace
+
+QString TextoFechaLista(const QVariant &valor)
+{
+    return TextoLista(valor, QStringLiteral("dd/mm/yyyy hh:mm:ss"));
+}
+
+QString TextoDiaLista(const QVariant &valor)
+{
+    return TextoLista(valor, QStringLiteral("dd/mm/yyyy"));
 }
 
 } // namespace ModEstandar

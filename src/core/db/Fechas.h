@@ -18,7 +18,12 @@ namespace ModEstandar {
 QDateTime LeerFecha(const QVariant &valor);
 
 // The same date as the lists show it ("16/12/2026 10:30:00"): NULL is
-// empty, a text that is no date is shown as stored, trimmed.
+// empty, a text that is no date is shown as stored, trimmed. Every grid
+// shows its dates through here.
 QString TextoFechaLista(const QVariant &valor);
+
+// The day alone, for the list columns that show no time ("16/12/2026"),
+// with the same reading, NULL and fallback.
+QString TextoDiaLista(const QVariant &valor);
 
 } // namespace ModEstandar

@@ -8,6 +8,7 @@
 #include "core/common/ErroresBD.h"
 #include "core/db/BusquedaLike.h"
 #include "core/db/Consulta.h"
+#include "core/db/Fechas.h"
 #include "core/db/Importes.h"
 #include "core/db/Transaccion.h"
 
@@ -81,7 +82,11 @@ namespace {
 
 QString Celda(const RejillaCatalogo::Columna &columna, const QVariant &valor)
 {
-    if (columna.formato.isEmpty() || valor.isNull())
+    if (valor.isNull())
+        return {};
+    if (columna.fecha || valor.typeId() == QMetaType::QDateTime || valor.typeId() == QMetaType::QDate)
+        return ModEstandar::TextoFechaLista(valor);
+    if (columna.formato.isEmpty())
         return valor.toString();
     return Formato(ModEstandar::LeerImporte(valor, 6), columna.formato);
 }

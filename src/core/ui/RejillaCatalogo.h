@@ -28,6 +28,10 @@ public:
         QString campo;
         int anchoTwips;
         QString formato = {}; // an amount's output pattern; empty shows the value as read
+        // A date column: shown as every list shows dates, also where SQLite
+        // gives it back as stored text. A date PostgreSQL gives back typed
+        // is shown so in any column.
+        bool fecha = false;
     };
 
     int Filas() const;

@@ -91,9 +91,7 @@ Busqueda BuscarDocumentos(const QString &tabla, const Criterios &c)
             hay = true;
         }
     } else {
-        // A folio below 0, or none, fits no case.
-        const std::optional<qint64> folio =
-            c.folio && !c.folio->Negativo() ? c.folio->Entero() : std::optional<qint64>();
+        const std::optional<qint64> folio = ModCaja::FolioBuscado(c);
         if (folio) {
             if (c.porFecha)
                 w.Fechas(c);

@@ -64,6 +64,12 @@ void Agregar(BusquedaTickets &b, const QString &condicion, const QVariant &valor
 
 } // namespace
 
+std::optional<qint64> FolioBuscado(const CriteriosTickets &c)
+{
+    const Decimal folio = c.folio.value_or(Decimal(0));
+    return folio.Negativo() ? std::nullopt : folio.Entero();
+}
+
 BusquedaTickets BuscarTickets(const CriteriosTickets &c)
 {
     BusquedaTickets b;
@@ -79,9 +85,7 @@ BusquedaTickets BuscarTickets(const CriteriosTickets &c)
         }
     } else {
         const bool haySerie = !c.serie.isEmpty();
-        // A folio below 0, or none, fits no case.
-        const std::optional<qint64> folio =
-            c.folio && !c.folio->Negativo() ? c.folio->Entero() : std::optional<qint64>();
+        const std::optional<qint64> folio = FolioBuscado(c);
         if (folio) {
             if (c.porFecha)
                 AgregarFechas(b, c);

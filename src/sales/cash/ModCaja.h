@@ -32,9 +32,14 @@ struct CriteriosTickets {
     bool porFecha = false;
     QDate desde;
     QDate hasta;
-    // The folio box; none when it holds no number.
+    // The folio box; none when it is empty.
     std::optional<Decimal> folio;
 };
+
+// The folio a search without a customer looks for, 0 for any folio: an
+// empty folio box counts as 0, the value the box opens with. None for a
+// folio below 0, which fits no search.
+std::optional<qint64> FolioBuscado(const CriteriosTickets &criterios);
 
 // The condition on the tickets (alias T) with its values, for
 // ModMSFlexGrid::SentenciaListaTickets, and the messages to show before

@@ -8,6 +8,7 @@
 #include "core/common/ErroresBD.h"
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
+#include "core/db/Fechas.h"
 #include "core/ui/CajaCliente.h"
 #include "doclines/GridDocumento.h"
 #include "sales/pos/EstadoMostrador.h"
@@ -42,16 +43,6 @@ inline constexpr int Marca = 5;
 } // namespace Col
 
 const QString MensajeClienteInvalido = u"Seleccione un cliente válido"_s;
-
-QString FechaFactura(const QVariant &v)
-{
-    QDate fecha;
-    if (v.typeId() == QMetaType::QDateTime || v.typeId() == QMetaType::QDate)
-        fecha = v.toDate();
-    else
-        fecha = QDate::fromString(v.toString().trimmed().left(10), Qt::ISODate);
-    return fecha.isValid() ? Formato(fecha, u"dd/mm/yyyy"_s) : v.toString().trimmed();
-}
 
 QString Importe(const Decimal &valor)
 {
@@ -287,7 +278,7 @@ void frmPagosFactura::TraeFacturasCliente()
     MSFGPagos->setRowCount(int(facturas->size()) + 1);
     for (const ModEstandar::FacturaAbono &f : *facturas) {
         const int r = ++NumFacturasAbono;
-        PonerCelda(MSFGPagos, r, Col::Fecha, FechaFactura(f.fecha));
+        PonerCelda(MSFGPagos, r, Col::Fecha, ModEstandar::TextoDiaLista(f.fecha));
         PonerCelda(MSFGPagos, r, Col::Serie, f.serie.trimmed());
         PonerCelda(MSFGPagos, r, Col::Folio, QString::number(f.folio));
         PonerCelda(MSFGPagos, r, Col::Saldo, Importe(f.saldo));

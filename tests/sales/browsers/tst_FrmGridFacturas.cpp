@@ -2,6 +2,7 @@
 #include "CarpetaDatosPrueba.h"
 #include "DatosNavegadores.h"
 #include "Pruebas.h"
+#include "Teclado.h"
 #include "VentanaErrores.h"
 #include "VentanasPrueba.h"
 
@@ -58,6 +59,8 @@ private Q_SLOTS:
     void apertura();
     void estados_data() { AgregarMotores(); }
     void estados();
+    void folioBorrado_data() { AgregarMotores(); }
+    void folioBorrado();
     void tablaDeSerie_data();
     void tablaDeSerie();
     void notasAnteriores_data();
@@ -156,6 +159,27 @@ void tst_FrmGridFacturas::estados()
     QCOMPARE(f->MSFGDocumentos->horizontalHeaderItem(5)->text(), u"STATUS"_s);
     QCOMPARE(f->MSFGDocumentos->item(0, 0)->background().color(), ColorRenglonNon);
     QCOMPARE(m_e.mensajes->textos(), QStringList());
+}
+
+// A folio typed and erased counts as the 0 the box opens with: the series
+// typed lists its documents as the untouched box does.
+void tst_FrmGridFacturas::folioBorrado()
+{
+    FrmGridFacturas *f = Abrir();
+    QVERIFY(f);
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    QTest::mouseClick(f->cmdbuscar, Qt::LeftButton);
+    const QStringList conCero = Lista(f->MSFGDocumentos);
+    QVERIFY(conCero.contains(u"A130 Sin Timbrar"_s));
+
+    TeclearEncima(f->TDBFOLIO, u"5\b"_s);
+    QCOMPARE(f->TDBFOLIO->text(), QString());
+    TeclearEncima(f->TxtSerie->lineEdit(), u"A"_s);
+    QCOMPARE(f->TxtSerie->currentText(), u"A"_s);
+    QTest::mouseClick(f->cmdbuscar, Qt::LeftButton);
+    QCOMPARE(m_e.mensajes->textos(), QStringList());
+    QCOMPARE(Lista(f->MSFGDocumentos), conCero);
 }
 
 void tst_FrmGridFacturas::tablaDeSerie_data()

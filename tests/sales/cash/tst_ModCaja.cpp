@@ -133,7 +133,11 @@ void tst_ModCaja::busqueda_data()
                                  << QStringList{u"1"_s} << ninguno;
         fila("folio negativo") << QString() << QString() << true << Primero << Quinto << -1 << noBusca
                                << seleccione;
-        fila("folio vacío") << QString() << u"A"_s << false << Primero << Quinto << -2 << noBusca << seleccione;
+        // Emptied, the folio box counts as the 0 it opens with.
+        fila("folio vacío") << QString() << u"A"_s << false << Primero << Quinto << -2
+                            << QStringList{u"1"_s, u"2"_s, u"3"_s, u"5"_s} << ninguno;
+        fila("folio vacío, sin más") << QString() << QString() << false << Primero << Quinto << -2 << noBusca
+                                     << QStringList{ModCaja::MensajeSinCriterio, ModCaja::MensajeSeleccione};
         fila("nombre que no es entrada") << u"?"_s << u"A"_s << true << Primero << Quinto << 1 << noBusca
                                          << seleccione;
         // The range's edges: the first moment of the first day and the last

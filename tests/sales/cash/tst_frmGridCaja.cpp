@@ -3,6 +3,7 @@
 #include "DatosCaja.h"
 #include "ImpresoraGrabadora.h"
 #include "Pruebas.h"
+#include "Teclado.h"
 #include "VentanaErrores.h"
 #include "VentanasPrueba.h"
 
@@ -102,6 +103,8 @@ private Q_SLOTS:
     void reimprimirYCancelar();
     void errorDeLaBase_data() { AgregarMotores(); }
     void errorDeLaBase();
+    void folioBorrado_data() { AgregarMotores(); }
+    void folioBorrado();
 
 private:
     frmGridCaja *Abrir();
@@ -399,6 +402,24 @@ void tst_frmGridCaja::errorDeLaBase()
     QCOMPARE(ModVentanas::Mostrar(Caja), caja);
     QCOMPARE(caja->TXTSERIE->currentText(), u"B"_s);
     QCOMPARE(Folios(caja->MSFGTicket), (QStringList{u"4"_s, u"5"_s, u"6"_s}));
+}
+
+// Without a customer, a folio typed and erased counts as the 0 the box
+// opens with: the series typed lists its tickets.
+void tst_frmGridCaja::folioBorrado()
+{
+    frmGridCaja *caja = Abrir();
+    QVERIFY(caja);
+    caja->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(caja));
+    CajaCliente::De(caja->txtNombreCliente)->Vaciar();
+    TeclearEncima(caja->TDBFOLIO, u"5\b"_s);
+    QCOMPARE(caja->TDBFOLIO->text(), QString());
+    TeclearEncima(caja->TXTSERIE->lineEdit(), u"A"_s);
+    QCOMPARE(caja->TXTSERIE->currentText(), u"A"_s);
+    QTest::mouseClick(caja->CmdBuscar, Qt::LeftButton);
+    QCOMPARE(m_mensajes->textos(), QStringList());
+    QCOMPARE(Folios(caja->MSFGTicket), (QStringList{u"1"_s, u"2"_s, u"3"_s, u"5"_s}));
 }
 
 #include "tst_frmGridCaja.moc"

@@ -120,7 +120,11 @@ void tst_BusquedaRecibos::filtros_data()
         {"nada por que buscar", {}, {}, {MensajeSinCriterio, MensajeSeleccione}},
         {"folio negativo", {{}, {}, {}, u"-1"_s}, {}, seleccione},
         {"folio negativo con fechas", {{}, u"10/03/2026-14/03/2026"_s, {}, u"-1"_s}, {}, seleccione},
-        {"folio vacío", {{}, u"10/03/2026-14/03/2026"_s, u"P"_s, {}}, {}, seleccione},
+        // Emptied, the folio box counts as the 0 it opens with.
+        {"folio vacío",
+         {{}, u"10/03/2026-14/03/2026"_s, u"P"_s, {}},
+         {u"P1"_s, u"P2"_s, u"P3"_s, u"P4"_s},
+         {}},
     };
     for (const QString &motor : BaseDePrueba::Motores())
         for (const Caso &c : casos)
