@@ -1,7 +1,8 @@
 #include "ValidarAlSalir.h"
 
+#include "Foco.h"
+
 #include <QApplication>
-#include <QFocusEvent>
 #include <QTimer>
 #include <QWidget>
 
@@ -24,13 +25,8 @@ bool ValidarAlSalir::eventFilter(QObject *objeto, QEvent *evento)
 {
     if (objeto != m_caja || evento->type() != QEvent::FocusOut || m_validando)
         return QObject::eventFilter(objeto, evento);
-    const auto razon = static_cast<QFocusEvent *>(evento)->reason();
-    if (razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason ||
-        razon == Qt::MenuBarFocusReason)
-        return QObject::eventFilter(objeto, evento);
-    // Qt names the new focus before it tells the box it lost it.
     QWidget *destino = QApplication::focusWidget();
-    if (!destino || destino == m_caja || destino->window() != m_caja->window())
+    if (!Foco::SalidaReal(objeto, evento) || destino == m_caja)
         return QObject::eventFilter(objeto, evento);
     for (const QPointer<QWidget> &libre : std::as_const(m_sinValidar))
         if (libre == destino)

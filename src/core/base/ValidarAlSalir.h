@@ -12,7 +12,7 @@ class QWidget;
 // same window, as a box's old Validate event did: when the check says to
 // stop, the focus goes back into the box. Controls that do not cause
 // validation (a cancel button) are let through, and so is the focus leaving
-// the window altogether.
+// the window altogether (Foco::SalidaReal).
 class ValidarAlSalir : public QObject {
     Q_OBJECT
 public:

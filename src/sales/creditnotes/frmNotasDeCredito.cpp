@@ -6,6 +6,7 @@
 #include "core/base/Colocar.h"
 #include "core/base/Controles.h"
 #include "core/base/FiltroTeclas.h"
+#include "core/base/Foco.h"
 #include "core/base/Mensajes.h"
 #include "core/base/ModEstandarFormularios.h"
 #include "core/base/Mod_Helper_Pagos20Combos.h"
@@ -628,7 +629,9 @@ bool frmNotasDeCredito::eventFilter(QObject *objeto, QEvent *evento)
         if (m_busqueda->TeclaDeBusqueda(objeto, tecla))
             return true;
     }
-    if (evento->type() == QEvent::FocusOut && !m_cliente->SalirDeCaja(objeto)) {
+    // The header's leave rules run when the clerk moves on to another
+    // control of the window, not for a list, a menu or another window.
+    if (Foco::SalidaReal(objeto, evento) && !m_cliente->SalirDeCaja(objeto)) {
         if (objeto == txtMoneda)
             m_totales->txtMoneda_LostFocus();
         else

@@ -18,7 +18,7 @@
 //     static_cast<ControlesBusqueda &>(*this) = *m_busqueda;
 //     ...
 //     if (m_busqueda->TeclaDeBusqueda(objeto, tecla)) return true;   // eventFilter
-//     m_busqueda->SalirDeBusqueda(objeto);                           // on FocusOut
+//     m_busqueda->SalirDeBusqueda(objeto);                           // on Foco::SalidaReal
 //
 // The statement (its match rule and price) and the pick's checks are the
 // member's; the flow around them is the piece's.

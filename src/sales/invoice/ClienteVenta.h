@@ -16,8 +16,9 @@
 //     m_cliente = new ClienteVenta(this, SSTab1, std::move(m));
 //     static_cast<ControlesCliente &>(*this) = *m_cliente;
 //
-// The window's focus handling calls SalirDeCaja(objeto) on FocusOut (the
-// regime and postal-code boxes). A look-up writes nothing to CLIENTES.
+// The window's focus handling calls SalirDeCaja(objeto) when the clerk
+// leaves a box for another control (Foco::SalidaReal): the regime and
+// postal-code boxes. A look-up writes nothing to CLIENTES.
 
 #include "core/base/ErrorBD.h"
 

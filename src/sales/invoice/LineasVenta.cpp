@@ -5,6 +5,7 @@
 
 #include "core/base/CajaNumero.h"
 #include "core/base/Controles.h"
+#include "core/base/Foco.h"
 #include "core/base/Formato.h"
 #include "core/base/Mensajes.h"
 #include "core/common/ErroresBD.h"
@@ -18,7 +19,6 @@
 #include "doclines/TotalesDocumento.h"
 
 #include <QCoreApplication>
-#include <QFocusEvent>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
@@ -36,16 +36,6 @@ namespace {
 // A committed quantity or price.
 const QString PatronCantidad = u"#################0.000000"_s;
 const QString PatronDescuento = u"########0.000000"_s;
-
-// A box left for another control of the window; not the list or menu of the
-// box itself, nor a message or window taking the activation for a while.
-bool SalidaReal(const QEvent *evento)
-{
-    if (evento->type() != QEvent::FocusOut)
-        return false;
-    const Qt::FocusReason motivo = static_cast<const QFocusEvent *>(evento)->reason();
-    return motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason;
-}
 
 } // namespace
 
@@ -161,7 +151,7 @@ bool LineasVenta::EventoLineas(QObject *objeto, QEvent *evento)
         return false;
     if (evento->type() == QEvent::KeyPress)
         return TeclaEnCaja(caja, static_cast<QKeyEvent *>(evento)->key());
-    if (!SalidaReal(evento) || caja->isHidden())
+    if (!Foco::SalidaReal(caja, evento) || caja->isHidden())
         return false;
     if (caja == TDBNumber1) {
         if (m_miembro.alSalirCantidad)

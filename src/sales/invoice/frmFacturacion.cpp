@@ -11,6 +11,7 @@
 #include "TotalesVenta.h"
 
 #include "core/base/CajaNumero.h"
+#include "core/base/Foco.h"
 #include "core/base/Geometria.h"
 #include "core/base/Mensajes.h"
 #include "core/base/ModEstandarFormularios.h"
@@ -383,7 +384,9 @@ bool frmFacturacion::eventFilter(QObject *objeto, QEvent *evento)
         if (m_busqueda->TeclaDeBusqueda(objeto, tecla))
             return true;
     }
-    if (evento->type() == QEvent::FocusOut && !SalirDeEncabezado(objeto))
+    // The header's leave rules run when the clerk moves on to another
+    // control of the window, not for a list, a menu or another window.
+    if (Foco::SalidaReal(objeto, evento) && !SalirDeEncabezado(objeto))
         m_busqueda->SalirDeBusqueda(objeto);
     return QWidget::eventFilter(objeto, evento);
 }

@@ -10,6 +10,7 @@
 #include "sales/invoice/TotalesVenta.h"
 
 #include "core/base/CajaNumero.h"
+#include "core/base/Foco.h"
 #include "core/base/Geometria.h"
 #include "core/base/Mensajes.h"
 #include "core/base/ModEstandarFormularios.h"
@@ -293,9 +294,10 @@ void frmCotizaciones::showEvent(QShowEvent *evento)
     if (!area || property("areaVigilada").toBool())
         return;
     setProperty("areaVigilada", true);
+    // Coming back is no leave of the box the clerk was in.
     connect(area, &QMdiArea::subWindowActivated, this, [this, marco](QMdiSubWindow *activa) {
         if (activa && activa == marco && parentWidget() == marco)
-            txtNombreCliente->setFocus();
+            txtNombreCliente->setFocus(Qt::ActiveWindowFocusReason);
     });
 }
 
@@ -310,7 +312,9 @@ bool frmCotizaciones::eventFilter(QObject *objeto, QEvent *evento)
         if (m_busqueda->TeclaDeBusqueda(objeto, tecla))
             return true;
     }
-    if (evento->type() == QEvent::FocusOut && !m_cliente->SalirDeCaja(objeto)) {
+    // The header's leave rules run when the clerk moves on to another
+    // control of the window, not for a list, a menu or another window.
+    if (Foco::SalidaReal(objeto, evento) && !m_cliente->SalirDeCaja(objeto)) {
         if (objeto == txtMoneda)
             m_totales->txtMoneda_LostFocus();
         else

@@ -1,6 +1,7 @@
 #include "BaseDePrueba.h"
 #include "DatosNotas.h"
 #include "Pruebas.h"
+#include "SalidasEncabezado.h"
 #include "VentanasPrueba.h"
 
 #include "sales/creditnotes/RegistroNotasCredito.h"
@@ -109,6 +110,8 @@ private Q_SLOTS:
     void configuraRFC();
     void entradasDelEncabezado_data() { AgregarMotores(); }
     void entradasDelEncabezado();
+    void salidasDelEncabezado_data() { SalidasEncabezado::AgregarCasos(); }
+    void salidasDelEncabezado();
     void longitudDeCuenta_data();
     void longitudDeCuenta();
     void relacionados_data() { AgregarMotores(); }
@@ -867,6 +870,13 @@ void tst_frmNotasDeCredito::entradasDelEncabezado()
     f->TDBTotalImpuestosTraslados->setValor(Decimal());
     f->ActualizarTotalDocumento();
     QCOMPARE(f->txtImporteLetra->text(), QString());
+}
+
+void tst_frmNotasDeCredito::salidasDelEncabezado()
+{
+    frmNotasDeCredito *f = Abrir();
+    SalidasEncabezado::Probar({f, f->txtMoneda, f->tdbTipoCambio, f->txtCodigoPostal, f->txtColonia},
+                              *m_mensajes);
 }
 
 void tst_frmNotasDeCredito::longitudDeCuenta_data()

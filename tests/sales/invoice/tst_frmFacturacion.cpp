@@ -3,6 +3,7 @@
 #include "DatosImpuestos.h"
 #include "DatosLineas.h"
 #include "Pruebas.h"
+#include "SalidasEncabezado.h"
 #include "Teclado.h"
 
 #include "sales/invoice/RegistroFacturacion.h"
@@ -74,12 +75,6 @@ void Activar(QComboBox *combo, const QString &texto)
     Q_EMIT combo->activated(combo->currentIndex());
 }
 
-void Salir(QWidget *caja)
-{
-    QFocusEvent salida(QEvent::FocusOut, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(caja, &salida);
-}
-
 int Filas(const QString &sql, const QVariantList &valores = {})
 {
     return Valor(sql, valores).toInt();
@@ -133,6 +128,8 @@ private Q_SLOTS:
     void codigoPostal();
     void moneda_data() { AgregarMotores(); }
     void moneda();
+    void salidasDelEncabezado_data() { SalidasEncabezado::AgregarCasos(); }
+    void salidasDelEncabezado();
     void relacionados_data() { AgregarMotores(); }
     void relacionados();
     void documentosDelPago_data() { AgregarMotores(); }
@@ -613,12 +610,12 @@ void tst_frmFacturacion::codigoPostal()
     frmFacturacion *f = Abrir(u"Factura"_s);
     f->txtColonia->setText(u"previa"_s);
     f->txtCodigoPostal->setText(u"64000 "_s);
-    Salir(f->txtCodigoPostal);
+    SalidasEncabezado::SalirConTab(f->txtCodigoPostal);
     QCOMPARE(f->txtColonia->text(), u"previa"_s);
     QCOMPARE(f->txtEstado->text(), QString());
 
     f->txtCodigoPostal->setText(u"64000"_s);
-    Salir(f->txtCodigoPostal);
+    SalidasEncabezado::SalirConTab(f->txtCodigoPostal);
     QCOMPARE(f->txtEstado->text(), u"NUEVO LEÓN"_s);
     QCOMPARE(f->txtDelegacion->text(), u"MONTERREY"_s);
     QCOMPARE(Elementos(f->txtCiudad), (QStringList{u"APODACA"_s, u"MONTERREY"_s, u"ÁBREGO"_s}));
@@ -634,17 +631,24 @@ void tst_frmFacturacion::moneda()
     Elegir(f->txtMoneda, u"BHD - Dinar de Bahrein"_s);
     QCOMPARE(f->tdbSubtotal->Patron(), u"$##,###,###,##0.000"_s);
 
-    Salir(f->txtMoneda);
+    SalidasEncabezado::SalirConTab(f->txtMoneda);
     QCOMPARE(m_mensajes->textos(), QStringList{u"Debe Ingresar un Tipo de Cambio"_s});
     m_mensajes->limpiar();
     for (const QString &fija : {u"MXN - Peso Mexicano"_s, u"XXX - Los códigos asignados para las transacciones en "
                                                            u"que intervenga ninguna moneda"_s}) {
         f->tdbTipoCambio->setValor(Decimal(20));
         Elegir(f->txtMoneda, fija);
-        Salir(f->txtMoneda);
+        SalidasEncabezado::SalirConTab(f->txtMoneda);
         QCOMPARE(f->tdbTipoCambio->Valor(), Decimal(1));
     }
     QCOMPARE(m_mensajes->textos(), QStringList{});
+}
+
+void tst_frmFacturacion::salidasDelEncabezado()
+{
+    frmFacturacion *f = Abrir(u"Factura"_s);
+    SalidasEncabezado::Probar({f, f->txtMoneda, f->tdbTipoCambio, f->txtCodigoPostal, f->txtColonia},
+                              *m_mensajes);
 }
 
 void tst_frmFacturacion::relacionados()

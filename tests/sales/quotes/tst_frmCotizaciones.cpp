@@ -1,5 +1,6 @@
 #include "BaseDePrueba.h"
 #include "Pruebas.h"
+#include "SalidasEncabezado.h"
 #include "tst_frmCotizacionesDatos.h"
 
 #include "sales/quotes/frmCotizaciones.h"
@@ -73,6 +74,8 @@ private Q_SLOTS:
     void formaDelRFC();
     void reaccionDelComprobante_data() { AgregarMotores(); }
     void reaccionDelComprobante();
+    void salidasDelEncabezado_data() { SalidasEncabezado::AgregarCasos(); }
+    void salidasDelEncabezado();
     void capturaYComandos_data() { AgregarMotores(); }
     void capturaYComandos();
 
@@ -397,6 +400,13 @@ void tst_frmCotizaciones::reaccionDelComprobante()
 // What the save and preview read, in the invoice's places; the commands
 // wait for their routines; a refusal is shown on the window; a saved quote
 // leaves a new one whose customer is "0"; the window opens by name.
+void tst_frmCotizaciones::salidasDelEncabezado()
+{
+    frmCotizaciones *f = Abrir();
+    SalidasEncabezado::Probar({f, f->txtMoneda, f->tdbTipoCambio, f->txtCodigoPostal, f->txtColonia},
+                              *m_mensajes);
+}
+
 void tst_frmCotizaciones::capturaYComandos()
 {
     frmCotizaciones *f = Abrir();

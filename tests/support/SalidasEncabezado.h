@@ -1,0 +1,34 @@
+#pragma once
+
+class CajaNumero;
+class MensajesGrabadora;
+class QComboBox;
+class QLineEdit;
+class QWidget;
+
+// The header's leave rules of the sales document windows (invoice, credit
+// note, quote) driven with real clicks and keys: a box's own list or menu
+// opening, or another window or sub-window taking the activation and giving
+// it back, runs no rule; moving on to another control with Tab or a click
+// still does. The postal code 64000 gets the single colony "CENTRO".
+namespace SalidasEncabezado {
+
+struct Encabezado {
+    QWidget *ventana = nullptr;
+    QComboBox *txtMoneda = nullptr;
+    CajaNumero *tdbTipoCambio = nullptr;
+    QLineEdit *txtCodigoPostal = nullptr;
+    QLineEdit *txtColonia = nullptr;
+};
+
+// The columns "motor" and "caso", a row per case and engine.
+void AgregarCasos();
+// The clerk leaving the box with Tab: its window shown and active, its tab
+// in front and the focus in the box first.
+void SalirConTab(QWidget *caja);
+
+// Runs the row's case on the window (which the test owns; it is shown and
+// activated here, and taken out of an area it is put into).
+void Probar(const Encabezado &e, MensajesGrabadora &mensajes);
+
+} // namespace SalidasEncabezado
