@@ -78,11 +78,8 @@ QComboBox *Lista(QWidget *padre, QAnyStringView nombre, const QRect &lugar, int 
                  const QStringList &elementos = {})
 {
     auto *lista = Nuevo<QComboBox>(padre, nombre, lugar, tab);
-    lista->setEditable(editable);
-    if (editable) {
-        lista->setInsertPolicy(QComboBox::NoInsert);
-        lista->setCompleter(nullptr);
-    }
+    if (editable)
+        Controles::Editable(lista);
     lista->addItems(elementos);
     return lista;
 }

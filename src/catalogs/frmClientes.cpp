@@ -42,9 +42,8 @@ QComboBox *Combo(QWidget *padre, QAnyStringView nombre, const QString &etiqueta,
     auto *combo = new QComboBox(padre);
     combo->setObjectName(nombre);
     combo->setGeometry(LugarCaja(lugar));
-    combo->setEditable(editable);
     if (editable)
-        combo->setInsertPolicy(QComboBox::NoInsert);
+        Controles::Editable(combo);
     combo->setProperty(ModEstandar::PropiedadTabIndex, tabIndex);
     return combo;
 }

@@ -53,9 +53,7 @@ FrmUsuarios::FrmUsuarios(QWidget *parent) : QWidget(parent), m_accion(Accion), m
     txtNombreAlmacen = new QComboBox(this);
     txtNombreAlmacen->setObjectName(u"txtNombreAlmacen"_s);
     txtNombreAlmacen->setGeometry(RectTwips(1440, 1740, 4095, 315));
-    txtNombreAlmacen->setEditable(true);
-    // Enter must not add what was typed to the list of warehouses.
-    txtNombreAlmacen->setInsertPolicy(QComboBox::NoInsert);
+    Controles::Editable(txtNombreAlmacen);
     txtNombreAlmacen->setToolTip(u"Almacén del usuario"_s);
     chkPactivado = Colocar<QCheckBox>(this, "chkPactivado", u"Activado?"_s, RectTwips(5760, 1770, 2175, 255));
 

@@ -131,8 +131,7 @@ frmDatosSucursales::frmDatosSucursales(QWidget *parent) : QWidget(parent)
     const int yRegimen = 240 + fila * 380;
     Etiqueta(Frame2, "lblCmbRegimen", u"Regimen Fiscal:"_s, RectTwips(240, yRegimen + 30, 2000, 255));
     CmbRegimen = Poner<QComboBox>(Frame2, u"CmbRegimen"_s, RectTwips(2280, yRegimen, 6300, 315));
-    CmbRegimen->setEditable(true);
-    CmbRegimen->setInsertPolicy(QComboBox::NoInsert);
+    Controles::Editable(CmbRegimen);
     MarcasCaja::Instalar(CmbRegimen, ambas);
     FiltroTeclas::InstalarMayusculas(CmbRegimen);
 

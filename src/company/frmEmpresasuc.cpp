@@ -494,8 +494,7 @@ void frmEmpresasuc::CrearVariables(QWidget *pagina)
     Columna correo{FrameVariables, 240, 600, 1700, 3000};
     Etiqueta(FrameVariables, "lblProveedor", u"Proveedor:"_s, RectTwips(240, 630, 1700, 255));
     CmbProveedor = Poner<QComboBox>(FrameVariables, u"CmbProveedor"_s, RectTwips(2000, 600, 3000, 315));
-    CmbProveedor->setEditable(true);
-    CmbProveedor->setInsertPolicy(QComboBox::NoInsert);
+    Controles::Editable(CmbProveedor);
     CmbProveedor->addItems(ReglasEmpresa::Proveedores());
     CmbProveedor->setToolTip(u"Si usa un Servidor SMTP Gmail,Live,Yahoo confirme los datos del Servidor, estos se "
                              u"actualizan constantemente."_s);

@@ -3,6 +3,7 @@
 #include "GridDocumento.h"
 #include "ReglasImpuestos.h"
 
+#include "core/base/Controles.h"
 #include "core/base/Formato.h"
 
 #include <QApplication>
@@ -19,9 +20,8 @@ QComboBox *Caja(QTableWidget *grid, const QString &nombre, int ancho, bool edita
 {
     auto *caja = new QComboBox(grid->viewport());
     caja->setObjectName(nombre);
-    caja->setEditable(editable);
     if (editable)
-        caja->setInsertPolicy(QComboBox::NoInsert);
+        Controles::Editable(caja);
     caja->setMaxVisibleItems(20);
     caja->resize(ancho, caja->sizeHint().height());
     caja->hide();

@@ -52,11 +52,8 @@ template <class Control> Control *Nuevo(QWidget *padre, QAnyStringView nombre, c
 QComboBox *Lista(QWidget *padre, QAnyStringView nombre, const QRect &lugar, bool editable)
 {
     auto *lista = Nuevo<QComboBox>(padre, nombre, lugar);
-    lista->setEditable(editable);
-    if (editable) {
-        lista->setInsertPolicy(QComboBox::NoInsert);
-        lista->setCompleter(nullptr);
-    }
+    if (editable)
+        Controles::Editable(lista);
     return lista;
 }
 

@@ -68,7 +68,7 @@ frmPacs::frmPacs(QWidget *parent)
     cmbPac = new QComboBox(this);
     cmbPac->setObjectName("cmbPac");
     cmbPac->setGeometry(RectTwips(1400, 1000, 3800, 315));
-    cmbPac->setEditable(true);
+    Controles::Editable(cmbPac);
     // PACS.PAC holds 50 characters.
     cmbPac->lineEdit()->setMaxLength(50);
     cmbPac->setEditText(u"Seleccione Pac"_s);

@@ -48,7 +48,7 @@ frmUsuariosPacs::frmUsuariosPacs(QWidget *parent)
     cmbPac = new QComboBox(this);
     cmbPac->setObjectName("cmbPac");
     cmbPac->setGeometry(RectTwips(1700, 600, Ancho - 1940, 315));
-    cmbPac->setEditable(true);
+    Controles::Editable(cmbPac);
     cmbPac->lineEdit()->setMaxLength(LargoCuenta);
     cmbPac->setEditText(u"Seleccione Pac"_s);
     const QString ayudaPassword = u"Pasword de Usuario para servicion de Timbrado"_s;

@@ -10,6 +10,7 @@
 #include "core/base/Geometria.h"
 #include "core/base/Mensajes.h"
 #include "core/base/ModEstandarFormularios.h"
+#include "core/base/ValidarAlSalir.h"
 #include "core/common/ErroresBD.h"
 #include "core/db/Consulta.h"
 #include "core/db/DatosCompartidos.h"
@@ -48,6 +49,15 @@ frmRegistroCompra::frmRegistroCompra(QWidget *parent) : QWidget(parent)
     setFixedSize(Twips(11200), Twips(8400));
     Crear();
     Conectar();
+}
+
+// A list that loses the focus reports the entry its text names as picked,
+// and closing the window takes the focus after this window's own members
+// are gone.
+frmRegistroCompra::~frmRegistroCompra()
+{
+    cmbsucursal->disconnect(this);
+    cmbNombreAlmacen->disconnect(this);
 }
 
 void frmRegistroCompra::Crear()
@@ -186,6 +196,7 @@ void frmRegistroCompra::Conectar()
     connect(cmbNombreAlmacen, &QComboBox::activated, this, &frmRegistroCompra::cmbNombreAlmacen_Click);
     // A code is that of the entry picked: editing the text drops it.
     connect(cmbNombreAlmacen->lineEdit(), &QLineEdit::textEdited, this, [this] { CodigoAlmacen.clear(); });
+    ValidarAlSalir::Instalar(cmbNombreAlmacen, [this] { return !AlmacenEscrito(); }, {cmdCancelar});
     connect(txtNombreProveedor->lineEdit(), &QLineEdit::textEdited, this, [this] { txtNombreProveedor->setClave(0); });
     // Blanks alone are no text in either searchable box.
     for (CajaCatalogo *caja : {txtNombreProveedor, txtNombreDescripcion})
@@ -313,6 +324,25 @@ void frmRegistroCompra::cmbNombreAlmacen_Click(int indice)
         return;
     }
     CodigoAlmacen = cmbNombreAlmacen->itemData(indice).toString();
+}
+
+bool frmRegistroCompra::AlmacenEscrito()
+{
+    const QString texto = cmbNombreAlmacen->currentText();
+    if (texto.isEmpty())
+        return true;
+    // The goods go into the warehouse the clerk names, never into another
+    // one whose name merely begins the same or differs in letter case.
+    const int indice = cmbNombreAlmacen->findText(texto, Qt::MatchFixedString | Qt::MatchCaseSensitive);
+    if (indice < 0) {
+        Mensajes::Mostrar(u"No existe ese Almacen"_s, Mensajes::Icono::Exclamacion);
+        return false;
+    }
+    // Qt takes a typed entry as the one picked only when another one was
+    // current; typed over the current one, it is picked here.
+    if (indice == cmbNombreAlmacen->currentIndex() && CodigoAlmacen.isEmpty())
+        cmbNombreAlmacen_Click(indice);
+    return true;
 }
 
 void frmRegistroCompra::CargarRegistro()

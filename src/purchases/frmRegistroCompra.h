@@ -34,6 +34,7 @@ class frmRegistroCompra : public QWidget {
     Q_OBJECT
 public:
     explicit frmRegistroCompra(QWidget *parent = nullptr);
+    ~frmRegistroCompra() override;
 
     // The mode (1 add, 2 visualise, 3 cancel) and, for 2 and 3, the folio,
     // then the load. Once loaded the window keeps what it loaded: a later
@@ -114,6 +115,9 @@ private:
     void CargarRegistro();
     void cmbsucursal_Click(int indice);
     void cmbNombreAlmacen_Click(int indice);
+    // True when the warehouse box is empty or names one of its entries;
+    // a text that names none is refused.
+    bool AlmacenEscrito();
     void CmdGuardar_Click();
     void Guardar();
     void Cancelar();

@@ -77,8 +77,7 @@ frmCatalogoClaves33::frmCatalogoClaves33(QWidget *parent)
     cmbBuscarPor = new QComboBox(this);
     cmbBuscarPor->setObjectName(u"cmbBuscarPor"_s);
     cmbBuscarPor->setGeometry(RectTwips(90, 105, 2145, 315));
-    cmbBuscarPor->setEditable(true);
-    cmbBuscarPor->setInsertPolicy(QComboBox::NoInsert);
+    Controles::Editable(cmbBuscarPor);
     cmbBuscarPor->addItems({u"Buscar por Clave"_s, PorDescripcion});
     cmbBuscarPor->setCurrentIndex(1);
     Text1 = Caja(this, "Text1", RectTwips(2280, 105, 4575, 285));

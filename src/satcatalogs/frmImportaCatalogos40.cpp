@@ -119,8 +119,7 @@ frmImportaCatalogos40::frmImportaCatalogos40(QWidget *parent) : QWidget(parent)
     cmbCatalogos40 = new QComboBox(marco);
     cmbCatalogos40->setObjectName(u"cmbCatalogos40"_s);
     cmbCatalogos40->setGeometry(RectTwips(120, 1320, 4575, 315));
-    cmbCatalogos40->setEditable(true);
-    cmbCatalogos40->setInsertPolicy(QComboBox::NoInsert);
+    Controles::Editable(cmbCatalogos40);
     cmbCatalogos40->addItems(Catalogos());
     cmbCatalogos40->setCurrentIndex(-1);
     cmbCatalogos40->setEditText(QString());

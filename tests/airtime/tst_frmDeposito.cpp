@@ -1,6 +1,7 @@
 #include "BaseDePrueba.h"
 #include "MundoRecargas.h"
 #include "Pruebas.h"
+#include "Teclado.h"
 
 #include "airtime/ModDeposito.h"
 #include "airtime/frmDeposito.h"
@@ -82,6 +83,10 @@ void tst_frmDeposito::revisiones_data()
         QTest::newRow(NombreFila(m, "banco escrito"))
             << m << u"Banorte"_s << u"Transferencia"_s << u"9"_s << u"3"_s
             << u"Kantelo | Depósito registrado"_s << u"0|Banorte|1|Transferencia|9|1|A|CAJERO|CAJA1"_s;
+        // Not completed to the entries they begin.
+        QTest::newRow(NombreFila(m, "comienzos escritos"))
+            << m << u"BANCO"_s << u"TRANS"_s << u"9"_s << u"3"_s << u"Kantelo | Depósito registrado"_s
+            << u"0|BANCO|0|TRANS|9|1|A|CAJERO|CAJA1"_s;
     }
 }
 
@@ -93,8 +98,15 @@ void tst_frmDeposito::revisiones()
     QFETCH(QString, monto);
     QFETCH(QString, visto);
     QFETCH(QString, fila);
-    m_ventana->txtBanco->setCurrentText(banco);
-    m_ventana->txtMetodo->setCurrentText(forma);
+    // Typed key by key into each box, as the clerk does.
+    m_ventana->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_ventana));
+    for (const auto &[lista, texto] :
+         {std::pair{m_ventana->txtBanco, banco}, {m_ventana->txtMetodo, forma}}) {
+        lista->setFocus();
+        TeclearEnFoco(texto);
+        QCOMPARE(lista->currentText(), texto);
+    }
     m_ventana->txtNoAutorizacion->setText(autorizacion);
     m_ventana->Check1->setChecked(true);
     m_ventana->TdbCambio->setValor(Decimal::Leer(monto));

@@ -172,9 +172,13 @@ void tst_FrmUsuarios::EscribirAlmacen(const QString &texto)
 {
     auto *combo = Hijo<QComboBox>(u"txtNombreAlmacen"_s);
     QVERIFY(combo);
+    // Into the box with the focus, as the clerk types.
+    m_ventana->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(m_ventana));
+    combo->setFocus();
     combo->lineEdit()->selectAll();
-    QTest::keyClick(combo->lineEdit(), Qt::Key_Delete);
-    Teclear(combo->lineEdit(), texto);
+    PulsarEnFoco(Qt::Key_Delete);
+    TeclearEnFoco(texto);
     QCOMPARE(combo->currentText(), texto);
 }
 
@@ -341,6 +345,10 @@ void tst_FrmUsuarios::agregarRechazado_data()
             << m << "NUEVO"
             << "X"
             << "BODEGA SUR" << AlmacenRequerido << "txtNombreAlmacen";
+        // Not taken for the warehouse whose name it begins.
+        QTest::newRow(NombreFila(m, "comienzo de otro almacén"))
+            << m << "NUEVO"
+            << "BODEGA" << AlmacenRequerido << "txtNombreAlmacen";
     }
 }
 

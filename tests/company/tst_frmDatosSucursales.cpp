@@ -361,7 +361,7 @@ void tst_frmDatosSucursales::requeridos_data()
 {
     QTest::addColumn<QString>("motor");
     QTest::addColumn<QString>("caja"); // emptied (blanks) before the save
-    QTest::addColumn<QString>("regimen");
+    QTest::addColumn<QString>("regimen"); // "tecleado:" before it: typed key by key, then Tab
     QTest::addColumn<QString>("mensaje");
     for (const QString &m : BaseDePrueba::Motores()) {
         QTest::newRow(NombreFila(m, "numero")) << m << "txtSucursalSuc"
@@ -387,6 +387,11 @@ void tst_frmDatosSucursales::requeridos_data()
             << m << ""
             << "999 - OTRO"
             << "El campo Regimen Fiscal debe ser un valor del catálogo";
+        // Not completed to the entry whose key it begins.
+        QTest::newRow(NombreFila(m, "regimen tecleado a medias"))
+            << m << ""
+            << "tecleado:60"
+            << "El campo Regimen Fiscal debe ser un valor del catálogo";
         QTest::newRow(NombreFila(m, "regimen escrito como descripcion")) << m << ""
                                                                          << "GENERAL DE LEY PERSONAS MORALES"
                                                                          << "";
@@ -402,9 +407,18 @@ void tst_frmDatosSucursales::requeridos()
     Llenar();
     if (!caja.isEmpty())
         Caja(caja)->setText(u"   "_s);
-    if (regimen == u"<vacio>")
+    if (regimen == u"<vacio>") {
         m_ventana->CmbRegimen->setEditText(QString());
-    else if (!regimen.isEmpty())
+    } else if (regimen.startsWith(u"tecleado:")) {
+        m_ventana->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(m_ventana));
+        m_ventana->CmbRegimen->setFocus();
+        m_ventana->CmbRegimen->lineEdit()->selectAll();
+        PulsarEnFoco(Qt::Key_Delete);
+        TeclearEnFoco(regimen.mid(9));
+        PulsarEnFoco(Qt::Key_Tab);
+        QCOMPARE(m_ventana->CmbRegimen->currentText(), regimen.mid(9));
+    } else if (!regimen.isEmpty())
         m_ventana->CmbRegimen->setEditText(regimen);
     MensajesGrabadora grabadora;
     grabadora.Responder(Mensajes::Respuesta::Si);

@@ -2,6 +2,7 @@
 #include "DatosSurtimiento.h"
 #include "GuionModal.h"
 #include "Pruebas.h"
+#include "Teclado.h"
 #include "VentanasPrueba.h"
 #include "VisoresPrueba.h"
 
@@ -109,6 +110,8 @@ private Q_SLOTS:
     void registro();
     void buscar_data() { AgregarMotores(); }
     void buscar();
+    void serieTecleada_data() { AgregarMotores(); }
+    void serieTecleada();
     void surtirYReimprimir_data() { AgregarMotores(); }
     void surtirYReimprimir();
     void partidas_data();
@@ -199,6 +202,34 @@ void tst_frmSurtimientoDeMercancia::buscar()
              QStringList{u"Kantelo | No existen partidas para el documento"_s});
     QCOMPARE(v.cmbSerie->count(), 2);
     Buscar(15, u"B"_s);
+    QCOMPARE(Filas(v.MSFGDocumento), QStringList{u"22/01/2026 09:30:00|B|15|2|q"_s});
+}
+
+// The series searched is the one typed: "B", not another branch's "BA"
+// that the list holds and that begins with it.
+void tst_frmSurtimientoDeMercancia::serieTecleada()
+{
+    QVERIFY(Ejecutar(u"UPDATE SUCURSALES SET SERIEFACTURA = 'BA' WHERE SUCURSAL = 'S2'"_s));
+    QVERIFY(Ejecutar(
+        u"INSERT INTO FACTURAS (SUCURSAL, SERIE, FOLIO, CLIENTE, ALMACEN, FECHA, CANCELADA, SURTIDO) "
+        u"SELECT SUCURSAL, 'BA', FOLIO, CLIENTE, ALMACEN, FECHA, CANCELADA, SURTIDO FROM FACTURAS "
+        u"WHERE SERIE = 'B'"_s));
+    QVERIFY(Ejecutar(u"INSERT INTO DETFAC (SERIE, FOLIO, PARTIDA, ARTICULO, DESCRIPCION, CANTIDAD) "
+                     u"VALUES ('BA', 15, 1, 'TV-32', 'TELEVISOR 32', 1)"_s));
+    // Opened again, to list the series as they are now.
+    m_ventana = std::make_unique<frmSurtimientoDeMercancia>();
+    frmSurtimientoDeMercancia &v = *m_ventana;
+    v.show();
+    QApplication::setActiveWindow(&v);
+    QVERIFY(QTest::qWaitForWindowActive(&v));
+    v.cmbConcepto->setCurrentIndex(1);
+    v.CHKFECHA->setChecked(false);
+    v.tdbFolio->setValor(Decimal(15));
+    QVERIFY(v.cmbSerie->findText(u"BA"_s) >= 0);
+    v.cmbSerie->setFocus();
+    TeclearEnFoco(u"B"_s);
+    QTest::mouseClick(v.cmdBuscar, Qt::LeftButton);
+    QCOMPARE(v.cmbSerie->currentText(), u"B"_s);
     QCOMPARE(Filas(v.MSFGDocumento), QStringList{u"22/01/2026 09:30:00|B|15|2|q"_s});
 }
 

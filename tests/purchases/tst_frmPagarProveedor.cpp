@@ -41,6 +41,8 @@ private Q_SLOTS:
     void revisiones();
     void guardar_data() { AgregarMotores(); }
     void guardar();
+    void formaDePagoTecleada_data();
+    void formaDePagoTecleada();
     void verYCancelar_data() { AgregarMotores(); }
     void verYCancelar();
 
@@ -289,6 +291,36 @@ void tst_frmPagarProveedor::guardar()
     PorNumero(m_obrien);
     QCOMPARE(Filas(), (QStringList{u"P-1|01/03/2026|500.00|0.00|q"_s, u"P-3|03/03/2026|300.00|0.00|q"_s,
                                    u"P-4|04/03/2026|249.75|0.00|q"_s, u"P-5|05/03/2026|100.00|0.00|q"_s}));
+}
+
+void tst_frmPagarProveedor::formaDePagoTecleada_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("tecleada");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "comienzo de Transferencia")) << motor << u"TRANS"_s;
+        QTest::newRow(NombreFila(motor, "comienzo de Nota Crédito Proveedor")) << motor << u"NOTA"_s;
+    }
+}
+
+// The payment form typed key by key is stored as typed, though an entry of
+// the list begins with it in another letter case.
+void tst_frmPagarProveedor::formaDePagoTecleada()
+{
+    QFETCH(QString, tecleada);
+    MensajesGrabadora mensajes;
+    frmPagarProveedor *v = Abrir(1);
+    QVERIFY(QTest::qWaitForWindowActive(v));
+    PorNumero(m_obrien);
+    Abonar(2, u"1200"_s);
+    v->cmbTipoPago->setFocus();
+    TeclearEnFoco(tecleada);
+    PulsarEnFoco(Qt::Key_Tab);
+    QCOMPARE(v->cmbTipoPago->currentText(), tecleada);
+    QTest::mouseClick(v->CmdGuardar, Qt::LeftButton);
+    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Exclamacion),
+             QStringList{u"Kantelo | Se Genero el Pago a Proveedor 3"_s});
+    QCOMPARE(Valor(u"SELECT FORMADEPAGO FROM PAGAR WHERE FOLIO = 3"_s).toString(), tecleada);
 }
 
 void tst_frmPagarProveedor::verYCancelar()

@@ -39,6 +39,8 @@ private Q_SLOTS:
     void busquedaConElTeclado();
     void almacenSinSucursal_data() { AgregarMotores(); }
     void almacenSinSucursal();
+    void almacenTecleado_data() { AgregarMotores(); }
+    void almacenTecleado();
     void modos_data() { AgregarMotores(); }
     void modos();
     void partidas_data() { AgregarMotores(); }
@@ -213,6 +215,62 @@ void tst_frmRegistroCompra::almacenSinSucursal()
     v->cmbNombreAlmacen->lineEdit()->selectAll();
     Teclear(v->cmbNombreAlmacen->lineEdit(), u"OTRA"_s);
     QCOMPARE(v->CodigoAlmacen, QString());
+}
+
+// Typed key by key, the warehouse is the one the clerk names, not the first
+// whose name begins so: the register, its movement and the stock go there.
+// A name that is no warehouse's (letter case counts) is refused as the box
+// is left, and stays as typed.
+void tst_frmRegistroCompra::almacenTecleado()
+{
+    MensajesGrabadora mensajes;
+    QVERIFY(Ejecutar(u"DELETE FROM ALMACENES"_s));
+    QVERIFY(InsertarFilas(u"ALMACENES"_s, u"SUCURSAL, ALMACEN, DESCRIPCION"_s,
+                          {{u"1"_s, u"2"_s, u"BODEGA NORTE"_s}, {u"1"_s, u"3"_s, u"BODEGA"_s}}));
+    const auto existencia = [](const QString &almacen) {
+        return Valor(u"SELECT EXISTENCIA FROM EXISTENCIAS WHERE ARTICULO = 'A1' AND ALMACEN = ?"_s, {almacen})
+            .toString();
+    };
+    const QString enNorte = existencia(u"2"_s);
+    frmRegistroCompra *v = Abrir(1);
+    QVERIFY(QTest::qWaitForWindowActive(v));
+    v->cmbsucursal->setFocus();
+    TeclearEnFoco(u"MATRIZ"_s);
+    PulsarEnFoco(Qt::Key_Tab);
+    QCOMPARE(v->cmbNombreAlmacen->count(), 2);
+    TeclearEnFoco(u"BODEGA"_s);
+    QCOMPARE(v->cmbNombreAlmacen->currentText(), u"BODEGA"_s);
+    PulsarEnFoco(Qt::Key_Tab);
+    QCOMPARE(v->cmbNombreAlmacen->currentText(), u"BODEGA"_s);
+    QCOMPARE(v->CodigoAlmacen, u"3"_s);
+    TeclearEnFoco(u"abc"_s);
+    PulsarEnFoco(Qt::Key_Return);
+    v->txtFacturaProveedor->setFocus();
+    TeclearEnFoco(u"F-901"_s);
+    Articulo(u"A1"_s);
+    QTest::mouseClick(v->CmdGuardar, Qt::LeftButton);
+    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Exclamacion),
+             QStringList{u"Kantelo | Se Genero el Registro de Compra 13"_s});
+    QCOMPARE(Valor(u"SELECT ALMACEN FROM REGISTROS WHERE FOLIO = 13"_s).toString().trimmed(), u"3"_s);
+    QCOMPARE(Valor(u"SELECT ALMACEN FROM MOVTOS WHERE CONCEPTO = 'COM+' AND REFERENCIA = '13'"_s)
+                 .toString()
+                 .trimmed(),
+             u"3"_s);
+    QCOMPARE(Decimal::Leer(existencia(u"3"_s)), Decimal(1));
+    QCOMPARE(existencia(u"2"_s), enNorte);
+    QTRY_VERIFY(m_ventana.isNull());
+
+    mensajes.limpiar();
+    v = Abrir(1);
+    QVERIFY(QTest::qWaitForWindowActive(v));
+    v->cmbNombreAlmacen->setFocus();
+    TeclearEnFoco(u"bodega"_s);
+    PulsarEnFoco(Qt::Key_Tab);
+    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Exclamacion),
+             QStringList{u"Kantelo | No existe ese Almacen"_s});
+    QCOMPARE(v->cmbNombreAlmacen->currentText(), u"bodega"_s);
+    QCOMPARE(v->CodigoAlmacen, QString());
+    QTRY_VERIFY(v->cmbNombreAlmacen->hasFocus());
 }
 
 void tst_frmRegistroCompra::modos()

@@ -2,6 +2,7 @@
 #include "DatosInventario.h"
 #include "FilasLeidas.h"
 #include "Pruebas.h"
+#include "Teclado.h"
 #include "TextoReferencia.h"
 #include "VentanaErrores.h"
 #include "VentanasPrueba.h"
@@ -16,6 +17,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -54,15 +56,21 @@ QStringList Textos(const QComboBox *caja)
     return r;
 }
 
-// "#n" picks entry n; "=text" types text; "#n=text" picks, then types.
+// "#n" picks entry n; "=text" types text over what the box shows, key by
+// key with the focus in the box; "#n=text" picks, then types.
 void Poner(QComboBox *caja, const QString &accion)
 {
     if (accion.isEmpty())
         return;
     if (accion.startsWith(u'#'))
         caja->setCurrentIndex(accion.mid(1).section(u'=', 0, 0).toInt());
-    if (accion.contains(u'='))
-        caja->setEditText(accion.section(u'=', 1));
+    if (accion.contains(u'=')) {
+        caja->setFocus();
+        caja->lineEdit()->selectAll();
+        PulsarEnFoco(Qt::Key_Delete);
+        TeclearEnFoco(accion.section(u'=', 1));
+        QCOMPARE(caja->currentText(), accion.section(u'=', 1));
+    }
 }
 
 } // namespace
@@ -198,28 +206,78 @@ void tst_frmRepInventario::visualizar_data()
     const QString tienda = u"Almacen: TIENDA"_s;
     const QString a1 = u"A-1"_s, a2 = u"A-2"_s, b1 = u"B-1"_s, c1 = u"C-1"_s;
     const QList<Caso> casos = {
-        {"con existencia", {}, {}, true,
-         {bodega, a1, a2, c1, bodega, a1, a2, u"TOTAL GENERAL: $12.50 $22.91"_s}, {}},
-        {"ceros y negativos", {}, {}, false,
-         {bodega, a1, a2, b1, c1, bodega, a1, a2, tienda, c1, u"TOTAL GENERAL: $10.50 $24.91"_s}, {}},
-        {"la segunda BODEGA elegida", {u"#2"_s}, {}, true, {bodega, a1, a2, u"TOTAL GENERAL: $6.00 $10.46"_s}, {}},
-        {"BODEGA escrita tras elegir TIENDA", {u"#3=BODEGA"_s}, {}, true,
-         {bodega, a1, a2, c1, u"TOTAL GENERAL: $6.50 $12.46"_s}, {}},
-        {"TODOS escrito tras elegir", {u"#3=TODOS"_s}, {}, false,
-         {bodega, a1, a2, b1, c1, bodega, a1, a2, tienda, c1, u"TOTAL GENERAL: $10.50 $24.91"_s}, {}},
-        {"ubicación", {{}, u"=PASILLO 1"_s}, {}, false, {bodega, a1, b1, c1, u"TOTAL GENERAL: $3.50 $12.12"_s}, {}},
-        {"marca escrita tras elegir otra", {{}, {}, u"#1=O'REILLY"_s}, {}, true,
-         {bodega, a2, bodega, a2, u"TOTAL GENERAL: $4.00 $0.67"_s}, {}},
-        {"sección", {{}, {}, {}, u"#2"_s}, {}, true, {bodega, a1, bodega, a1, u"TOTAL GENERAL: $7.50 $20.25"_s}, {}},
-        {"rango en un almacén", {u"#1"_s}, {a1, a2}, true, {bodega, a1, a2, u"TOTAL GENERAL: $5.50 $10.46"_s}, {}},
-        {"Todos en el último: un artículo", {}, {u"a-2"_s, u"Todos"_s}, true,
-         {bodega, a2, bodega, a2, u"TOTAL GENERAL: $4.00 $0.67"_s}, {}},
+        {"con existencia",
+         {},
+         {},
+         true,
+         {bodega, a1, a2, c1, bodega, a1, a2, u"TOTAL GENERAL: $12.50 $22.91"_s},
+         {}},
+        {"ceros y negativos",
+         {},
+         {},
+         false,
+         {bodega, a1, a2, b1, c1, bodega, a1, a2, tienda, c1, u"TOTAL GENERAL: $10.50 $24.91"_s},
+         {}},
+        {"la segunda BODEGA elegida",
+         {u"#2"_s},
+         {},
+         true,
+         {bodega, a1, a2, u"TOTAL GENERAL: $6.00 $10.46"_s},
+         {}},
+        {"BODEGA escrita tras elegir TIENDA",
+         {u"#3=BODEGA"_s},
+         {},
+         true,
+         {bodega, a1, a2, c1, u"TOTAL GENERAL: $6.50 $12.46"_s},
+         {}},
+        {"TODOS escrito tras elegir",
+         {u"#3=TODOS"_s},
+         {},
+         false,
+         {bodega, a1, a2, b1, c1, bodega, a1, a2, tienda, c1, u"TOTAL GENERAL: $10.50 $24.91"_s},
+         {}},
+        {"ubicación",
+         {{}, u"=PASILLO 1"_s},
+         {},
+         false,
+         {bodega, a1, b1, c1, u"TOTAL GENERAL: $3.50 $12.12"_s},
+         {}},
+        {"marca escrita tras elegir otra",
+         {{}, {}, u"#1=O'REILLY"_s},
+         {},
+         true,
+         {bodega, a2, bodega, a2, u"TOTAL GENERAL: $4.00 $0.67"_s},
+         {}},
+        {"sección",
+         {{}, {}, {}, u"#2"_s},
+         {},
+         true,
+         {bodega, a1, bodega, a1, u"TOTAL GENERAL: $7.50 $20.25"_s},
+         {}},
+        {"rango en un almacén",
+         {u"#1"_s},
+         {a1, a2},
+         true,
+         {bodega, a1, a2, u"TOTAL GENERAL: $5.50 $10.46"_s},
+         {}},
+        {"Todos en el último: un artículo",
+         {},
+         {u"a-2"_s, u"Todos"_s},
+         true,
+         {bodega, a2, bodega, a2, u"TOTAL GENERAL: $4.00 $0.67"_s},
+         {}},
         {"último TODOS", {}, {a1, u"TODOS"_s}, true, {}, ModReportes::MensajeArticuloFinal},
         {"primero TODOS", {}, {u"TODOS"_s, c1}, true, {}, ModReportes::MensajeArticuloInicial},
         {"almacén desconocido", {u"=NINGUNO"_s}, {}, true, {}, frmRepInventario::Almacenes.noExiste},
         {"ubicación desconocida", {{}, u"=NINGUNA"_s}, {}, true, {}, frmRepInventario::Ubicaciones.noExiste},
         {"marca desconocida", {{}, {}, u"=NINGUNA"_s}, {}, true, {}, frmRepInventario::Marcas.noExiste},
-        {"sección desconocida", {{}, {}, {}, u"=NINGUNA"_s}, {}, true, {}, frmRepInventario::Secciones.noExiste},
+        {"comienzo de una marca", {{}, {}, u"=O'R"_s}, {}, true, {}, frmRepInventario::Marcas.noExiste},
+        {"sección desconocida",
+         {{}, {}, {}, u"=NINGUNA"_s},
+         {},
+         true,
+         {},
+         frmRepInventario::Secciones.noExiste},
         {"sin filas", {}, {u"Z-1"_s, u"Z-9"_s}, true, {u"Almacen: "_s, u"TOTAL GENERAL: $0.00 $0.00"_s}, {}},
     };
     for (const QString &motor : BaseDePrueba::Motores())
@@ -240,14 +298,16 @@ void tst_frmRepInventario::visualizar()
     QFETCH(QString, mensaje);
     frmRepInventario *f = Abrir();
     QVERIFY(f);
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f));
     const QList<QComboBox *> listas{f->cmbNombreAlmacen, f->txtNombreUbicacion, f->txtNombreMarca,
                                     f->txtNombreSeccion};
     for (int i = 0; i < cajas.size(); ++i)
         Poner(listas[i], cajas[i]);
     if (!articulos.isEmpty()) {
         f->chckTodosArticulos->setChecked(false);
-        f->cmbArticuloInicial->setEditText(articulos[0]);
-        f->cmbArticuloFinal->setEditText(articulos[1]);
+        Poner(f->cmbArticuloInicial, u'=' + articulos[0]);
+        Poner(f->cmbArticuloFinal, u'=' + articulos[1]);
     }
     f->chckDisponible->setChecked(solo);
     QTest::mouseClick(f->cmdvisualizar, Qt::LeftButton);

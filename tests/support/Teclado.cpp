@@ -24,9 +24,11 @@ void PulsarEnFoco(Qt::Key tecla)
 
 void TeclearEnFoco(const QString &texto)
 {
-    QWidget *foco = QApplication::focusWidget();
-    QVERIFY(foco);
-    Teclear(foco, texto);
+    for (const QChar caracter : texto) {
+        QWidget *foco = QApplication::focusWidget();
+        QVERIFY(foco);
+        Teclear(foco, QString(caracter));
+    }
 }
 
 void TeclearConBorrado(QWidget *destino, const QString &texto)

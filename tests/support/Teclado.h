@@ -11,8 +11,9 @@ class QWidget;
 // takes ASCII only).
 void Teclear(QWidget *destino, const QString &texto);
 
-// A key, or Teclear's characters, as the keyboard sends them: to the widget
-// that has the focus (the test fails when none has).
+// A key, or Teclear's characters, as the keyboard sends them: each to the
+// widget that has the focus as it is pressed, so a key that moves the focus
+// sends the next ones elsewhere (the test fails when none has it).
 void PulsarEnFoco(Qt::Key tecla);
 void TeclearEnFoco(const QString &texto);
 

@@ -21,6 +21,7 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QLabel>
@@ -225,6 +226,17 @@ QStringList Recortados(QWidget *ventana)
     return recortes;
 }
 
+// The lists the user types in that would fill in or replace what is typed,
+// or add it to the list: each such list goes through Controles::Editable.
+QStringList ListasQueCompletan(QWidget *ventana)
+{
+    QStringList listas;
+    for (const QComboBox *lista : ventana->findChildren<QComboBox *>())
+        if (lista->isEditable() && (lista->completer() || lista->insertPolicy() != QComboBox::NoInsert))
+            listas << lista->objectName();
+    return listas;
+}
+
 // The close box of a window in the main window's area, where its frame's
 // style draws it; empty when the frame has none.
 QRect CajaDeCierre(QMdiSubWindow *marco)
@@ -307,6 +319,8 @@ private Q_SLOTS:
     void controlesDentro();
     void textosCaben_data() { AgregarMotores(); }
     void textosCaben();
+    void listasGuardanLoTecleado_data() { AgregarMotores(); }
+    void listasGuardanLoTecleado();
     void menuCierra_data() { AgregarMotores(); }
     void menuCierra();
 
@@ -390,6 +404,12 @@ void tst_RecorridoVentanas::textosCaben()
 {
     const QStringList recortados = Recorrer(Recortados);
     QVERIFY2(recortados.isEmpty(), qPrintable(u"\n"_s + recortados.join(u'\n')));
+}
+
+void tst_RecorridoVentanas::listasGuardanLoTecleado()
+{
+    const QStringList completan = Recorrer(ListasQueCompletan);
+    QVERIFY2(completan.isEmpty(), qPrintable(u"\n"_s + completan.join(u'\n')));
 }
 
 void tst_RecorridoVentanas::menuCierra()

@@ -70,14 +70,24 @@ EtiquetaBoton *Accion(QWidget *padre, QAnyStringView nombre, const QString &text
     return etiqueta;
 }
 
+void Editable(QComboBox *combo)
+{
+    combo->setEditable(true);
+    // Qt gives an editable list a completer that fills in the first entry
+    // beginning with what is typed, in any letter case, and takes that
+    // entry when the box is left. Without one, Qt matches a typed text to
+    // an entry only when it is the entry's very text.
+    combo->setCompleter(nullptr);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+}
+
 QComboBox *ListaEditable(QWidget *padre, QAnyStringView nombre, const QRect &lugar, const QString &ayuda)
 {
     auto *combo = new QComboBox(padre);
     combo->setObjectName(nombre);
     combo->setGeometry(lugar);
     combo->setToolTip(ayuda);
-    combo->setEditable(true);
-    combo->setInsertPolicy(QComboBox::NoInsert);
+    Editable(combo);
     return combo;
 }
 

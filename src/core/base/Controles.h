@@ -53,8 +53,16 @@ QLineEdit *Caja(QWidget *padre, QAnyStringView nombre, const QRect &lugar, const
                 int largo = 0, FiltroTeclas::Mayusculas mayusculas = FiltroTeclas::Mayusculas::No,
                 FiltroTeclas::Filtro filtro = {});
 
-// A drop-down list the user may also type in; what is typed is never added
-// to the list.
+// Lets the user type in a drop-down list, keeping what is typed as typed:
+// nothing completes it, a text that matches an entry in another letter case
+// is not swapped for the entry on Enter or on leaving the box, and what is
+// typed is never added to the list. A text that names an entry exactly
+// (letter case included) is that entry, and so is an entry picked with the
+// arrows or the mouse. Every list the user types in goes through here; the
+// boxes that complete on their own terms do so on top of it.
+void Editable(QComboBox *combo);
+
+// A drop-down list the user may also type in (Editable).
 QComboBox *ListaEditable(QWidget *padre, QAnyStringView nombre, const QRect &lugar, const QString &ayuda = {});
 
 // A date box shown as dd/MM/yyyy, with its calendar.

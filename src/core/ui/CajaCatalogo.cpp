@@ -3,6 +3,7 @@
 #include "IndiceCompletado.h"
 #include "ListaDesplegable.h"
 
+#include "core/base/Controles.h"
 #include "core/base/FiltroTeclas.h"
 #include "core/base/Mensajes.h"
 #include "core/base/ModEstandarFormularios.h"
@@ -21,11 +22,8 @@ CajaCatalogo::CajaCatalogo(QWidget *padre, QAnyStringView nombre, Definicion def
 {
     connect(m_lista, &ListaDesplegable::Elegida, this, &CajaCatalogo::Elegir);
     setObjectName(nombre);
-    setEditable(true);
-    // The box completes on its own terms, and what is typed never becomes
-    // an entry of the list.
-    setCompleter(nullptr);
-    setInsertPolicy(QComboBox::NoInsert);
+    // The box completes on its own terms.
+    Controles::Editable(this);
     FiltroTeclas::Instalar(this, ModEstandar::SoloCaracteresValidos, FiltroTeclas::Mayusculas::Si);
     // Keys reach the box, which hands them to its line edit past the edit's
     // filters; keys sent to the edit itself come by the edit.

@@ -3,6 +3,7 @@
 #include "CajaCatalogo.h"
 #include "ListaDesplegable.h"
 
+#include "core/base/Controles.h"
 #include "core/base/FiltroTeclas.h"
 #include "core/base/MarcasCaja.h"
 #include "core/base/ModEstandarFormularios.h"
@@ -62,9 +63,7 @@ CajaCliente::CajaCliente(QComboBox *caja, Miembro miembro, bool *borrando)
 {
     // An entry clicked in the list is a pick.
     connect(m_lista, &ListaDesplegable::Elegida, this, &CajaCliente::Seleccionar);
-    caja->setEditable(true);
-    caja->setCompleter(nullptr);
-    caja->setInsertPolicy(QComboBox::NoInsert);
+    Controles::Editable(caja);
     FiltroTeclas::Instalar(caja,
                            m_miembro.lista == Lista::RFCs ? ModEstandar::SoloCaracteresRFC
                                                           : ModEstandar::SoloCaracteresValidos,

@@ -50,7 +50,8 @@ QComboBox *RejillaCatalogo::CrearLista(QAnyStringView nombre, const QRect &lugar
     auto *lista = new QComboBox(this);
     lista->setObjectName(nombre);
     lista->setGeometry(lugar);
-    lista->setEditable(editable);
+    if (editable)
+        Controles::Editable(lista);
     lista->addItems(elementos);
     return lista;
 }

@@ -67,8 +67,7 @@ frmGridCaja::frmGridCaja(QWidget *parent) : QWidget(parent)
     Frame2 = Colocar<QGroupBox>(this, "Frame2", QString(), RectTwips(6500, 900, 4750, 600));
     Controles::Etiqueta(Frame2, "Label1", u"Serie:"_s, RectTwips(120, 200, 600, 300));
     TXTSERIE = Lista(Frame2, "TXTSERIE", RectTwips(720, 160, 1300, 315));
-    TXTSERIE->setEditable(true);
-    TXTSERIE->setInsertPolicy(QComboBox::NoInsert);
+    Controles::Editable(TXTSERIE);
     Controles::Etiqueta(Frame2, "Label2", u"Folio:"_s, RectTwips(2200, 200, 600, 300));
     TDBFOLIO = new CajaNumero(Frame2);
     TDBFOLIO->setObjectName(u"TDBFOLIO"_s);

@@ -30,8 +30,7 @@ frmPagarTicket::frmPagarTicket(QWidget *parent) : VentanaPago(DisenoPago::PagarT
                                  {.letra = Controles::LetraTitulo(this)});
     Combo1 = new QComboBox(this);
     Combo1->setObjectName(u"Combo1"_s);
-    Combo1->setEditable(true);
-    Combo1->setInsertPolicy(QComboBox::NoInsert);
+    Controles::Editable(Combo1);
     Combo1->addItems({u"EFECTIVO"_s, u"TRASFERENCIA"_s, u"TARJETA"_s, u"CHEQUE"_s, u"VALES"_s});
     Combo1->setCurrentIndex(-1);
     Combo1->setEditText(QString());

@@ -83,8 +83,7 @@ frmPagosFactura::frmPagosFactura(QWidget *parent)
     txtNombreCliente->setObjectName(u"txtNombreCliente"_s);
     txtNombreCliente->setGeometry(RectTwips(1950, 160, 5800, 315));
     txtNombreCliente->setToolTip(u"Escriba y Busque a su Cliente por su Nombre"_s);
-    txtNombreCliente->setEditable(true);
-    txtNombreCliente->setInsertPolicy(QComboBox::NoInsert);
+    Controles::Editable(txtNombreCliente);
     txtDireccion = Controles::Caja(Frame2, "txtDireccion", RectTwips(1950, 560, 5800, 315));
     cmdBuscar = Controles::Boton(Frame2, "cmdBuscar", u"Buscar"_s, RectTwips(8000, 140, 1700, 400));
     // Kept from the window's design; nothing uses them.

@@ -102,9 +102,8 @@ void ReiniciarTabs()
 QComboBox *Combo(QWidget *padre, QAnyStringView nombre, const QRect &lugar, bool editable)
 {
     auto *combo = Nuevo<QComboBox>(padre, nombre, lugar);
-    combo->setEditable(editable);
     if (editable)
-        combo->setInsertPolicy(QComboBox::NoInsert);
+        Controles::Editable(combo);
     combo->setMaxVisibleItems(20);
     return combo;
 }

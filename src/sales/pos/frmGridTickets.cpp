@@ -65,8 +65,7 @@ frmGridTickets::frmGridTickets(QWidget *parent)
     TxtVendedor = Controles::Caja(encabezado, "TxtVendedor", RectTwips(1050, 540, 4200, 315));
     Controles::Etiqueta(encabezado, "lblCliente", u"Nombre/Razón Social:"_s, RectTwips(120, 960, 1800, 300));
     txtNombreCliente = Lista(encabezado, "txtNombreCliente", RectTwips(1950, 920, 4500, 315));
-    txtNombreCliente->setEditable(true);
-    txtNombreCliente->setInsertPolicy(QComboBox::NoInsert);
+    Controles::Editable(txtNombreCliente);
     txtDireccion = Controles::Caja(encabezado, "txtDireccion", RectTwips(1950, 1300, 4500, 315));
     Controles::Etiqueta(encabezado, "lblFolio", u"Folio:"_s, RectTwips(6600, 960, 600, 300));
     TDBFOLIO = new CajaNumero(encabezado);

@@ -4,6 +4,7 @@
 
 #include "core/base/Activacion.h"
 #include "core/base/CajaNumero.h"
+#include "core/base/Controles.h"
 #include "core/base/Formato.h"
 #include "core/base/Geometria.h"
 #include "core/base/MarcasCaja.h"
@@ -121,8 +122,7 @@ void frmVentaMostrador::Construir()
     TxtVendedor = Control<QLineEdit>(this, "TxtVendedor");
     lblNombreVendedor = Etiqueta(this, "lblNombreVendedor", {});
     txtNombreCliente = Control<QComboBox>(this, "txtNombreCliente");
-    txtNombreCliente->setEditable(true);
-    txtNombreCliente->setInsertPolicy(QComboBox::NoInsert);
+    Controles::Editable(txtNombreCliente);
     txtNombreCliente->setToolTip(u"Escriba y Busque a su Cliente por su Nombre"_s);
     LblDireccion = Etiqueta(this, "LblDireccion", {});
     txtLugarExpedicion = Control<QLineEdit>(this, "txtLugarExpedicion");
@@ -154,7 +154,7 @@ void frmVentaMostrador::Construir()
     chkPagare = Control<QCheckBox>(this, "chkPagare");
     chkPagare->setText(u"Incluir Pagare?"_s);
     cmbBuscar = Control<QComboBox>(this, "cmbBuscar");
-    cmbBuscar->setEditable(true);
+    Controles::Editable(cmbBuscar);
     cmbBuscar->addItems({u"ARTICULO"_s, u"DESCRIPCION"_s});
     cmbBuscar->setEditText(u"ARTICULO"_s);
     LblBuscar = Etiqueta(this, "LblBuscar", u"Para Cambiar el Tipo de busqueda presione  F5:"_s);

@@ -8,6 +8,7 @@
 #include "satcatalogs/Mod_Consulta_Catalogos_40.h"
 
 #include "core/base/CajaNumero.h"
+#include "core/base/Controles.h"
 #include "core/base/Formato.h"
 #include "core/base/Mensajes.h"
 #include "core/base/Mod_Helper_Pagos20Combos.h"
@@ -81,7 +82,8 @@ CajaNumero *Caja(QWidget *padre, const char *nombre, const QString &patron, cons
 QComboBox *Combo(QWidget *padre, const char *nombre, bool editable)
 {
     auto *combo = Nombrado(new QComboBox(padre), nombre);
-    combo->setEditable(editable);
+    if (editable)
+        Controles::Editable(combo);
     return combo;
 }
 

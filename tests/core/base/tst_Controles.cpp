@@ -6,6 +6,7 @@
 #include "core/base/ModEstandarFormularios.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -23,6 +24,8 @@ private Q_SLOTS:
     void enterDelDialogo_data();
     void enterDelDialogo();
     void loNoDadoSigueAlControlYALaVentana();
+    void listaEditableGuardaLoTecleado_data();
+    void listaEditableGuardaLoTecleado();
 };
 
 void tst_Controles::cajaLimitaYFiltra_data()
@@ -135,6 +138,63 @@ void tst_Controles::loNoDadoSigueAlControlYALaVentana()
     QCOMPARE(marino->alignment(), Qt::AlignRight | Qt::AlignVCenter);
     QCOMPARE(accion->alignment(), Qt::AlignCenter);
     QVERIFY(accion->font().underline());
+}
+
+// What is typed stays as typed, key by key and when the box is left or
+// Enter is pressed: no entry that begins with it or differs in letter case
+// takes its place, and it is not added to the list. A text that is an
+// entry's very text is that entry; the arrows pick an entry.
+void tst_Controles::listaEditableGuardaLoTecleado_data()
+{
+    QTest::addColumn<QString>("tecleado");
+    QTest::addColumn<int>("tecla");
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<int>("entrada"); // the current entry after the key; -1 none
+    QTest::newRow("una entrada que empieza otra, Tab") << u"BODEGA"_s << int(Qt::Key_Tab) << u"BODEGA"_s << 1;
+    QTest::newRow("una entrada que empieza otra, Enter")
+        << u"BODEGA"_s << int(Qt::Key_Return) << u"BODEGA"_s << 1;
+    QTest::newRow("el comienzo de una entrada, Tab") << u"TRANS"_s << int(Qt::Key_Tab) << u"TRANS"_s << -1;
+    QTest::newRow("el comienzo de una entrada, Enter")
+        << u"TRANS"_s << int(Qt::Key_Return) << u"TRANS"_s << -1;
+    QTest::newRow("otra letra, Tab") << u"bodega"_s << int(Qt::Key_Tab) << u"bodega"_s << -1;
+    QTest::newRow("otra letra de una entrada entera, Enter")
+        << u"EFECTIVO"_s << int(Qt::Key_Return) << u"EFECTIVO"_s << -1;
+    QTest::newRow("la flecha elige") << u"BOD"_s << int(Qt::Key_Down) << u"BODEGA NORTE"_s << 0;
+}
+
+void tst_Controles::listaEditableGuardaLoTecleado()
+{
+    QFETCH(QString, tecleado);
+    QFETCH(int, tecla);
+    QFETCH(QString, texto);
+    QFETCH(int, entrada);
+    QStringList vistos; // outlives the window, whose list reports its last change as it goes
+    QWidget ventana;
+    ventana.resize(300, 100);
+    QComboBox *lista = ListaEditable(&ventana, "cmbPrueba", QRect(10, 10, 200, 22));
+    const QStringList entradas{u"BODEGA NORTE"_s, u"BODEGA"_s, u"Transferencia"_s, u"Efectivo"_s};
+    lista->addItems(entradas);
+    lista->setCurrentIndex(-1);
+    Caja(&ventana, "txtSiguiente", QRect(10, 50, 200, 22));
+    connect(lista, &QComboBox::currentTextChanged, &ventana, [&vistos](const QString &t) { vistos << t; });
+    ventana.show();
+    QVERIFY(QTest::qWaitForWindowActive(&ventana));
+    lista->setFocus();
+    QTRY_VERIFY(lista->hasFocus());
+
+    TeclearEnFoco(tecleado);
+    // A handler of the text sees each key's text, nothing filled in.
+    QStringList tecleados;
+    for (qsizetype i = 1; i <= tecleado.size(); ++i)
+        tecleados << tecleado.left(i);
+    QCOMPARE(vistos, tecleados);
+    PulsarEnFoco(Qt::Key(tecla));
+    QCOMPARE(lista->currentText(), texto);
+    QCOMPARE(lista->currentIndex(), entrada);
+    QStringList tras;
+    for (int i = 0; i < lista->count(); ++i)
+        tras << lista->itemText(i);
+    QCOMPARE(tras, entradas);
 }
 
 KANTELO_PRUEBA(tst_Controles)

@@ -2,6 +2,7 @@
 #include "DatosAbonos.h"
 #include "FabricaTerceros.h"
 #include "Pruebas.h"
+#include "Teclado.h"
 #include "VentanasPrueba.h"
 
 #include "core/base/CajaNumero.h"
@@ -38,7 +39,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
-    void cobroRegistrado_data() { AgregarMotores(); }
+    void cobroRegistrado_data();
     void cobroRegistrado();
 
 private:
@@ -68,8 +69,31 @@ void tst_CobroAbono::cleanup()
     m_base.Limpiar();
 }
 
+void tst_CobroAbono::cobroRegistrado_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("forma");
+    QTest::addColumn<QString>("banco");
+    QTest::addColumn<QString>("cuenta");
+    QTest::addColumn<QString>("guardada"); // PAGOS.FORMAPAGO
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "efectivo"))
+            << motor << u"EFECTIVO"_s << QString() << QString() << u"EFECTIVO  "_s;
+        QTest::newRow(NombreFila(motor, "tarjeta"))
+            << motor << u"TARJETA"_s << u"BANORTE"_s << u"4321"_s << u"TARJETA BANORTE 4321"_s;
+        QTest::newRow(NombreFila(motor, "cheque"))
+            << motor << u"CHEQUE"_s << u"BANAMEX"_s << u"777"_s << u"CHEQUE BANAMEX 777"_s;
+    }
+}
+
+// The payment form, bank and account typed key by key, as the clerk types
+// them, are stored as typed.
 void tst_CobroAbono::cobroRegistrado()
 {
+    QFETCH(QString, forma);
+    QFETCH(QString, banco);
+    QFETCH(QString, cuenta);
+    QFETCH(QString, guardada);
     auto *f = qobject_cast<frmPagosFactura *>(ModVentanas::Mostrar(Captura));
     QVERIFY(f);
     f->activateWindow();
@@ -88,14 +112,22 @@ void tst_CobroAbono::cobroRegistrado()
     QCOMPARE(pagar->TdbImporte->Valor(), Decimal::Leer(u"250.25"_s));
     QCOMPARE(pagar->CLIENTE, Cliente());
     QCOMPARE(pagar->sucursal, u"S1"_s);
-    pagar->Combo1->setEditText(u"EFECTIVO"_s);
+    pagar->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(pagar));
+    pagar->Combo1->setFocus();
+    TeclearEnFoco(forma);
+    if (!banco.isEmpty()) {
+        TeclearEnFoco(banco);
+        PulsarEnFoco(Qt::Key_Tab);
+        TeclearEnFoco(cuenta);
+    }
     pagar->TdbPago1->setValor(Decimal(300));
     m_mensajes->limpiar();
     pagar->CmdCobrarEImprimir_Click();
 
     QCOMPARE(Valor(u"SELECT COUNT(*) FROM PAGOS"_s).toInt(), 1);
     QCOMPARE(Decimal::Leer(Valor(u"SELECT IMPORTE FROM PAGOS"_s).toString()), Decimal::Leer(u"250.25"_s));
-    QVERIFY(Valor(u"SELECT FORMAPAGO FROM PAGOS"_s).toString().startsWith(u"EFECTIVO"_s));
+    QCOMPARE(Valor(u"SELECT FORMAPAGO FROM PAGOS"_s).toString(), guardada);
     QCOMPARE(Decimal::Leer(Valor(u"SELECT SALDO FROM FACTURAS WHERE FOLIO = 1"_s).toString()),
              Decimal::Leer(u"749.75"_s));
     // The capture that opened the dialog is emptied for the next payment.

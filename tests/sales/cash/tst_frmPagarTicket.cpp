@@ -1,6 +1,7 @@
 #include "BaseDePrueba.h"
 #include "DatosCaja.h"
 #include "Pruebas.h"
+#include "Teclado.h"
 #include "VentanasPrueba.h"
 
 #include "core/base/CajaNumero.h"
@@ -106,10 +107,11 @@ void tst_frmPagarTicket::formaDePago()
     QTRY_COMPARE(Foco(), u"Combo1"_s);
     QVERIFY(!pagar->TdbImporte->isEnabled());
     QCOMPARE(pagar->Label2->text(), u"Módulo de Pagos"_s);
-    // Typed key by key: only the whole word decides, in capitals.
-    pagar->Combo1->lineEdit()->setFocus();
-    for (const QChar c : forma)
-        pagar->Combo1->setEditText(pagar->Combo1->currentText() + c);
+    // Typed key by key: only the whole word decides, in capitals, and what
+    // is typed stays in the box as typed.
+    TeclearEnFoco(forma);
+    QCOMPARE(pagar->Combo1->currentText(), forma);
+    QCOMPARE(pagar->TxtPago2->text(), QString());
     QCOMPARE(Foco(), foco);
     QCOMPARE(pagar->LBLBANCO->text() + (banco.isEmpty() ? QString() : u"|"_s + pagar->LBLCUENTA->text()), banco);
 }
@@ -146,7 +148,8 @@ void tst_frmPagarTicket::cobro()
     pagar->sucursal = u"S1"_s;
     pagar->CLIENTE = 70000;
     pagar->TdbImporte->setValor(Decimal(116));
-    pagar->Combo1->setEditText(u"EFECTIVO"_s);
+    pagar->Combo1->setFocus();
+    TeclearEnFoco(u"EFECTIVO"_s);
     pagar->CmbMoneda->setCurrentText(u"Dolares"_s);
     pagar->TdbPago1->setValor(Decimal::Leer(pago));
 

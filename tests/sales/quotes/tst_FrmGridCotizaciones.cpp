@@ -21,6 +21,7 @@
 #include "output/OrigenDatos.h"
 #include "output/Reporte.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -86,6 +87,8 @@ private Q_SLOTS:
 
     void busqueda_data() { AgregarMotores(); }
     void busqueda();
+    void serieTecleada_data() { AgregarMotores(); }
+    void serieTecleada();
     void rfcTecleado_data();
     void rfcTecleado();
     void permisos_data();
@@ -199,6 +202,29 @@ void tst_FrmGridCotizaciones::busqueda()
     QTest::mouseClick(v.cmdbuscar, Qt::LeftButton);
     QCOMPARE(v.MSFGDocumentos->rowCount(), 1);
     QCOMPARE(ModMSFlexGrid::Celda(v.MSFGDocumentos, 1, ColSucursal), u"S1"_s);
+}
+
+// The series searched is the one typed: "C" lists its branch's quote, not
+// the other branch's "CA" that the list shows first.
+void tst_FrmGridCotizaciones::serieTecleada()
+{
+    QVERIFY(Ejecutar(u"UPDATE SUCURSALES SET SERIECOTIZACIONES = 'CA' WHERE SUCURSAL = 'S1'"_s));
+    QVERIFY(Ejecutar(u"UPDATE SUCURSALES SET SERIECOTIZACIONES = 'C' WHERE SUCURSAL = 'S2'"_s));
+    QVERIFY(Ejecutar(u"UPDATE COTIZACIONES SET SERIE = 'CA' WHERE SUCURSAL = 'S1'"_s));
+    QVERIFY(Ejecutar(u"UPDATE COTIZACIONES SET SERIE = 'C' WHERE SUCURSAL = 'S2'"_s));
+    FrmGridCotizaciones v;
+    v.show();
+    v.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&v));
+    QCOMPARE(v.TxtSerie->currentText(), u"CA"_s);
+    v.TxtSerie->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    TeclearEnFoco(u"C"_s);
+    QTest::mouseClick(v.cmdbuscar, Qt::LeftButton);
+    QCOMPARE(v.TxtSerie->currentText(), u"C"_s);
+    QCOMPARE(v.MSFGDocumentos->rowCount(), 1);
+    QCOMPARE(ModMSFlexGrid::Celda(v.MSFGDocumentos, 1, 0), u"C"_s);
+    QCOMPARE(ModMSFlexGrid::Celda(v.MSFGDocumentos, 1, ColSucursal), u"S2"_s);
 }
 
 void tst_FrmGridCotizaciones::rfcTecleado_data()

@@ -22,6 +22,7 @@
 #include "sales/receipts/FrmGridRPagos.h"
 #include "sales/receipts/RegistroRecibos.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
@@ -92,6 +93,8 @@ private Q_SLOTS:
     void apertura();
     void busqueda_data() { AgregarMotores(); }
     void busqueda();
+    void serieTecleada_data() { AgregarMotores(); }
+    void serieTecleada();
     void cliente_data() { AgregarMotores(); }
     void cliente();
     void listasDeClientes_data() { AgregarMotores(); }
@@ -274,6 +277,25 @@ void tst_FrmGridRPagos::busqueda()
     f->TDBFOLIO->setValor(Decimal(2));
     QTest::mouseClick(f->cmdbuscar, Qt::LeftButton);
     QCOMPARE(Lista(f->MSFGDocumentos), QStringList{u"Q2 En Proceso De Cancelación"_s});
+    QCOMPARE(m_mensajes->textos(), QStringList());
+}
+
+// The series searched is the one typed: the invoice series "A" lists the
+// invoice, not another branch's payment series "AP" that begins with it.
+void tst_FrmGridRPagos::serieTecleada()
+{
+    QVERIFY(Ejecutar(u"UPDATE SUCURSALES SET SERIEPAGO = 'AP' WHERE SUCURSAL = 'S3'"_s));
+    FrmGridRPagos *f = Abrir();
+    QVERIFY(f);
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    QVERIFY(f->TxtSerie->findText(u"AP"_s) >= 0);
+    f->TxtSerie->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    TeclearEnFoco(u"A"_s);
+    QTest::mouseClick(f->cmdbuscar, Qt::LeftButton);
+    QCOMPARE(f->TxtSerie->currentText(), u"A"_s);
+    QCOMPARE(Lista(f->MSFGDocumentos), QStringList{u"A1 Sin Timbrar"_s});
     QCOMPARE(m_mensajes->textos(), QStringList());
 }
 
