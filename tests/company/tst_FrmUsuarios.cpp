@@ -348,6 +348,7 @@ void tst_FrmUsuarios::agregarRechazado_data()
         // Not taken for the warehouse whose name it begins.
         QTest::newRow(NombreFila(m, "comienzo de otro almacén"))
             << m << "NUEVO"
+            << "X"
             << "BODEGA" << AlmacenRequerido << "txtNombreAlmacen";
     }
 }
