@@ -197,7 +197,8 @@ void tst_ModCompras::fechaConServidorEnUtc()
     const QVariantList folio{r.folio};
     for (const QString &sql : {u"SELECT FECHA FROM REGISTROS WHERE FOLIO = ?"_s,
                                u"SELECT FECHA FROM MOVTOS WHERE CONCEPTO = 'COM+' AND REFERENCIA = ?"_s}) {
-        const QString fuera = ZonaHorariaPrueba::FueraDelReloj(ModEstandar::LeerFecha(Valor(sql, folio)), antes);
+        const QString fuera =
+            ZonaHorariaPrueba::FueraDelReloj(ModEstandar::LeerFecha(Valor(sql, folio)), antes);
         QVERIFY2(fuera.isEmpty(), qPrintable(sql + u": "_s + fuera));
     }
     QCOMPARE(ModEstandar::LeerFecha(Valor(u"SELECT FECHAFACTURA FROM REGISTROS WHERE FOLIO = ?"_s, folio)),

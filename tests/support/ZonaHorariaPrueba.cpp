@@ -70,6 +70,6 @@ QString ZonaHorariaPrueba::FueraDelReloj(const QDateTime &fecha, const QDateTime
     if (fecha.isValid() && antes <= fecha && fecha <= despues)
         return {};
     const QString formato = u"yyyy-MM-dd hh:mm:ss"_s;
-    return u"guardada "_s + fecha.toString(formato) + u", reloj entre "_s + antes.toString(formato) + u" y "_s +
-           despues.toString(formato);
+    return u"guardada "_s + fecha.toString(formato) + u", reloj entre "_s + antes.toString(formato) +
+           u" y "_s + despues.toString(formato);
 }

@@ -8,12 +8,12 @@
 #include <QMap>
 #include <QRegularExpression>
 
-#include <limits>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTimeZone>
 #include <QVariant>
+#include <limits>
 
 namespace {
 

@@ -3,9 +3,9 @@
 #include "CarpetaDatosPrueba.h"
 #include "DatosFacturacion.h"
 #include "FabricaCfdi.h"
-#include "FilasComparadas.h"
 #include "FabricaTickets.h"
 #include "FabricaTimbres.h"
+#include "FilasComparadas.h"
 #include "OtraEstacion.h"
 #include "Pruebas.h"
 #include "RevisionCfdi.h"
@@ -505,7 +505,8 @@ void tst_GuardadoDocumento::fechaConServidorEnUtc()
     const QString ruta = QDir(m_salida->path()).filePath(u"A"_s + QString::number(r.folio) + u".xml"_s);
     const QString xml = QString::fromUtf8(FabricaTimbres::LeerArchivo(ruta));
     const QString fechaCfdi = fecha.toString(u"yyyy-MM-ddThh:mm:ss"_s);
-    QVERIFY2(xml.contains(u" Fecha=\""_s + fechaCfdi + u'"'), qPrintable(fechaCfdi + u"\n"_s + xml.left(600)));
+    QVERIFY2(xml.contains(u" Fecha=\""_s + fechaCfdi + u'"'),
+             qPrintable(fechaCfdi + u"\n"_s + xml.left(600)));
     const QString cadena =
         Valor(u"SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, clave).toString();
     QVERIFY2(cadena.contains(u'|' + fechaCfdi + u'|'), qPrintable(fechaCfdi + u"\n"_s + cadena));

@@ -213,8 +213,8 @@ void tst_GuardadoTicket::fechaConServidorEnUtc()
     const QDateTime antes = ZonaHorariaPrueba::Reloj();
     ErrorBD error;
     QCOMPARE(GuardarTicket(t, error), 1);
-    for (const QString &sql : {u"SELECT FECHA FROM TICKET"_s, u"SELECT CUANDO FROM DETTICKET"_s,
-                               u"SELECT FECHA FROM MOVTOS"_s}) {
+    for (const QString &sql :
+         {u"SELECT FECHA FROM TICKET"_s, u"SELECT CUANDO FROM DETTICKET"_s, u"SELECT FECHA FROM MOVTOS"_s}) {
         const QString fuera = ZonaHorariaPrueba::FueraDelReloj(ModEstandar::LeerFecha(Valor(sql)), antes);
         QVERIFY2(fuera.isEmpty(), qPrintable(sql + u": "_s + fuera));
     }
