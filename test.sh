@@ -47,12 +47,20 @@ detener_pg() {
 }
 trap detener_pg EXIT
 
+# The server keeps a time zone of its own, far from the tests' (a shop's
+# shared server often runs in UTC while its workstations do not): a date
+# that goes through the server's zone instead of the workstation's shows
+# as hours off, and around midnight as another day, in every PostgreSQL
+# test. Kiritimati is UTC+14; for tests east of UTC+1, Pago Pago (UTC-11).
+PG_ZONA=Pacific/Kiritimati
+[ "$(date +%z | cut -c1-3)" -gt 1 ] && PG_ZONA=Pacific/Pago_Pago
+
 [ "$(id -u)" -eq 0 ] && chown postgres "$PG_DIR"
 echo "$PG_CLAVE" > "$PG_DIR/clave"
 como_pg "$PG_BIN/initdb" -D "$PG_DIR/datos" -U kantelo --pwfile="$PG_DIR/clave" \
     -A scram-sha-256 -E UTF8 --locale=C.UTF-8 >/dev/null || exit 1
 como_pg "$PG_BIN/pg_ctl" -D "$PG_DIR/datos" -l "$PG_DIR/servidor.log" -w \
-    -o "-c listen_addresses=127.0.0.1 -p $PG_PUERTO -k $PG_DIR -c fsync=off" start >/dev/null || {
+    -o "-c listen_addresses=127.0.0.1 -p $PG_PUERTO -k $PG_DIR -c fsync=off -c timezone=$PG_ZONA" start >/dev/null || {
     cat "$PG_DIR/servidor.log"
     exit 1
 }

@@ -3,13 +3,16 @@
 #include "FallaPrueba.h"
 #include "FilasLeidas.h"
 #include "Pruebas.h"
+#include "ZonaHorariaPrueba.h"
 
 #include "core/base/Decimal.h"
 #include "core/db/Conexion.h"
+#include "core/db/Fechas.h"
 #include "core/db/PasosEsquema.h"
 #include "purchases/ModCompras.h"
 
 #include <QTest>
+#include <QTimeZone>
 
 using namespace Qt::StringLiterals;
 using namespace ModCompras;
@@ -77,6 +80,8 @@ private Q_SLOTS:
     void tasas();
     void guardar_data() { AgregarMotores(); }
     void guardar();
+    void fechaConServidorEnUtc_data() { AgregarMotores(); }
+    void fechaConServidorEnUtc();
     void facturaDuplicada_data();
     void facturaDuplicada();
     void fallaIntermedia_data() { AgregarMotores(); }
@@ -175,6 +180,29 @@ void tst_ModCompras::guardar()
              u"ARTICULO=A1 COSTOACUMULADO=2300 COSTOPROMEDIO=11.5 COSTOULTIMO=13 / "
              u"ARTICULO=B2 COSTOACUMULADO=140 COSTOPROMEDIO=20 COSTOULTIMO=20"_s);
     QCOMPARE(Fila(u"SELECT SALDO FROM PROVEEDORES WHERE NOMBRE = 'O''BRIEN'"_s), u"SALDO=1565"_s);
+}
+
+// A workstation in Mexico City on a server kept in UTC: the register and
+// its stock movement carry the workstation's clock, and the supplier's
+// invoice the day typed, at midnight.
+void tst_ModCompras::fechaConServidorEnUtc()
+{
+    const ZonaHorariaPrueba zona(ZonaHorariaPrueba::MexicoCity);
+    QVERIFY(ZonaHorariaPrueba::ServidorEnUtc(m_base));
+    Compra c = CompraDe(u"ABC"_s, u"F-901"_s, {Linea(u"A1"_s, u"MONITOR"_s, u"1"_s, u"13"_s)});
+    c.fechaFactura = QDate(2026, 5, 1);
+    const QDateTime antes = ZonaHorariaPrueba::Reloj();
+    const Resultado r = Guardar(c);
+    QVERIFY2(r.Hecho(), qPrintable(r.error.descripcion() + r.rechazo));
+    const QVariantList folio{r.folio};
+    for (const QString &sql : {u"SELECT FECHA FROM REGISTROS WHERE FOLIO = ?"_s,
+                               u"SELECT FECHA FROM MOVTOS WHERE CONCEPTO = 'COM+' AND REFERENCIA = ?"_s}) {
+        const QString fuera =
+            ZonaHorariaPrueba::FueraDelReloj(ModEstandar::LeerFecha(Valor(sql, folio)), antes);
+        QVERIFY2(fuera.isEmpty(), qPrintable(sql + u": "_s + fuera));
+    }
+    QCOMPARE(ModEstandar::LeerFecha(Valor(u"SELECT FECHAFACTURA FROM REGISTROS WHERE FOLIO = ?"_s, folio)),
+             QDateTime(QDate(2026, 5, 1), QTime(0, 0), QTimeZone::utc()));
 }
 
 void tst_ModCompras::facturaDuplicada_data()

@@ -5,6 +5,7 @@
 #include "reports/ModReportes.h"
 
 #include <QTest>
+#include <QTimeZone>
 
 using namespace Qt::StringLiterals;
 using namespace ModReportes;
@@ -149,7 +150,8 @@ void tst_FilasCobranza::valores()
     QCOMPARE(Numero(f, 0, u"SALDOFAC"_s), u"250"_s);
     QCOMPARE(Numero(f, 2, u"TOTALFAC"_s), u"100"_s);
     QCOMPARE(Numero(f, 2, u"SALDOFAC"_s), u"0"_s);
-    QCOMPARE(f.Valor(0, u"FECHA"_s).toDateTime(), QDateTime(QDate(2026, 2, 8), QTime(10, 0)));
+    QCOMPARE(f.Valor(0, u"FECHA"_s).toDateTime(),
+             QDateTime(QDate(2026, 2, 8), QTime(10, 0), QTimeZone::utc()));
     QCOMPARE(f.Valor(0, u"FORMAPAGO"_s).toString(), u"EFECTIVO"_s);
 
     // With receipts: the invoice's total, else the balance before; the

@@ -5,6 +5,7 @@
 #include "reports/CorteCaja.h"
 
 #include <QTest>
+#include <QTimeZone>
 
 using namespace Qt::StringLiterals;
 using namespace ModReportes;
@@ -173,7 +174,8 @@ void tst_FilasCorteCaja::columnas()
     QCOMPARE(f.Valor(4, u"Status"_s).toString(), u"Cancelada"_s);
     QCOMPARE(f.Valor(5, u"Concepto"_s).toString(), u"TICKET"_s);
     QCOMPARE(f.Valor(5, u"Serie"_s).toString(), u"A"_s);
-    QCOMPARE(f.Valor(5, u"Fecha"_s).toDateTime(), QDateTime(DatosCorteCaja::Dia, QTime(9, 0)));
+    QCOMPARE(f.Valor(5, u"Fecha"_s).toDateTime(),
+             QDateTime(DatosCorteCaja::Dia, QTime(9, 0), QTimeZone::utc()));
     QVERIFY(f.Valor(1, u"DOCUMENTO"_s) != f.Valor(5, u"DOCUMENTO"_s));
     QCOMPARE(f.Valor(8, u"Status"_s).toString(), u"Cancelada"_s);
     QCOMPARE(f.Valor(8, u"Monto"_s).value<Decimal>(), Decimal());

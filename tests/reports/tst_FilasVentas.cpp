@@ -6,6 +6,7 @@
 #include "reports/ModReportes.h"
 
 #include <QTest>
+#include <QTimeZone>
 
 using namespace Qt::StringLiterals;
 using namespace ModReportes;
@@ -159,7 +160,8 @@ void tst_FilasVentas::importes()
     QCOMPARE(f.Valor(a1, u"Status"_s).toString(), Generada);
     QCOMPARE(f.Valor(a1, u"Uuid"_s).toString(), QString());
     QCOMPARE(f.Valor(a1, u"Nombre"_s).toString(), DatosReportes::Juan);
-    QCOMPARE(f.Valor(a1, u"Fecha"_s).toDateTime(), QDateTime(QDate(2026, 2, 5), QTime(10, 0)));
+    QCOMPARE(f.Valor(a1, u"Fecha"_s).toDateTime(),
+             QDateTime(QDate(2026, 2, 5), QTime(10, 0), QTimeZone::utc()));
 
     // A cancelled ticket keeps its amounts; a NULL cost is 0.
     const int a2 = fila(u"A"_s, 2);

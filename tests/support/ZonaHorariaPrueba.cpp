@@ -2,9 +2,12 @@
 
 #include "BaseDePrueba.h"
 
+#include "core/db/Conexion.h"
+
 #include <QList>
 #include <QString>
 #include <QTest>
+#include <QTimeZone>
 
 #include <QtGlobal>
 
@@ -41,4 +44,32 @@ void ZonaHorariaPrueba::FilasCambioDeHorario()
     for (const QString &motor : BaseDePrueba::Motores())
         for (const auto &[caso, guardada, impresa] : fechas)
             QTest::newRow(NombreFila(motor, caso)) << guardada << impresa;
+}
+
+bool ZonaHorariaPrueba::ServidorEnUtc(BaseDePrueba &base)
+{
+    if (base.motor != "pg"_L1)
+        return true;
+    // The name is the test's own identifier; ALTER DATABASE takes no bound value.
+    if (!Ejecutar(u"ALTER DATABASE "_s + base.baseDatos.toLower() + u" SET TimeZone = 'UTC'"_s))
+        return false;
+    ModEstandar::TerminarAplicacion();
+    return base.Abrir();
+}
+
+QDateTime ZonaHorariaPrueba::Reloj()
+{
+    const QDateTime ahora = QDateTime::currentDateTime();
+    const QTime hora = ahora.time();
+    return QDateTime(ahora.date(), QTime(hora.hour(), hora.minute(), hora.second()), QTimeZone::utc());
+}
+
+QString ZonaHorariaPrueba::FueraDelReloj(const QDateTime &fecha, const QDateTime &antes)
+{
+    const QDateTime despues = Reloj().addSecs(1);
+    if (fecha.isValid() && antes <= fecha && fecha <= despues)
+        return {};
+    const QString formato = u"yyyy-MM-dd hh:mm:ss"_s;
+    return u"guardada "_s + fecha.toString(formato) + u", reloj entre "_s + antes.toString(formato) +
+           u" y "_s + despues.toString(formato);
 }

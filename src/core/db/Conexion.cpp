@@ -65,6 +65,15 @@ void TerminarAplicacion()
     terminando = false;
 }
 
+bool ReabrirPrincipal()
+{
+    QSqlDatabase db = ConexionPrincipal();
+    if (db.open() && Zorvat::PrepararConexion(db, &ErroresConexion()))
+        return true;
+    db.close();
+    return false;
+}
+
 bool VerificarConexion()
 {
     Zorvat::ConectarYSincronizarContribuyente(ServidorBD, UsuarioBD, PasswordBD, BaseDatos);

@@ -61,6 +61,10 @@ QString CarpetaDatos();
 void TerminarAplicacion();
 inline std::function<void()> AlTerminar;
 
+// Opens the main connection again on the database it had, prepared as at
+// its first opening (a restore or a removal closes it for a moment).
+bool ReabrirPrincipal();
+
 // Reopens the connection with the stored parameters after a lost server;
 // true (after warning the user) when it is still closed.
 bool VerificarConexion();

@@ -171,7 +171,8 @@ Zorvat::ResultadoCreacion CrearPostgres(const UbicacionBD &ubicacion, const QStr
         if (!db.open())
             Anotar(error, ErrorBD::Desde(db.lastError(), QStringLiteral("QPSQL")));
         else
-            lleno = Ejecutar(db, QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"), error) &&
+            lleno = Zorvat::PrepararConexion(db, error) &&
+                    Ejecutar(db, QStringLiteral("CREATE EXTENSION IF NOT EXISTS citext"), error) &&
                     LlenarEnTransaccion(db, error);
     }
     if (!lleno) {

@@ -8,11 +8,12 @@
 #include <QMap>
 #include <QRegularExpression>
 
-#include <limits>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QTimeZone>
 #include <QVariant>
+#include <limits>
 
 namespace {
 
@@ -376,6 +377,9 @@ public:
         return sonda;
     }
 
+    // The embedded database keeps dates as the text bound: no zone of its own.
+    bool PrepararSesion(const QSqlDatabase &, ErrorBD *) const override { return true; }
+
     QDateTime HoraServidor(const QSqlDatabase &) const override
     {
         // The embedded database runs on this workstation: its clock is the server's.
@@ -503,6 +507,28 @@ public:
         return sonda;
     }
 
+    // The zone by its name follows the workstation's changes to summer time;
+    // a server whose zone list lacks the name gets the offset in effect now,
+    // in hours east of UTC.
+    bool PrepararSesion(const QSqlDatabase &db, ErrorBD *error) const override
+    {
+        const QString nombre = QString::fromUtf8(QTimeZone::systemTimeZoneId());
+        const QString desfase = QString::number(QDateTime::currentDateTime().offsetFromUtc() / 3600.0);
+        QSqlQuery q(db);
+        q.prepare(QStringLiteral("SELECT set_config('TimeZone', ?, false)"));
+        for (const QString &zona : {nombre, desfase}) {
+            if (zona.isEmpty())
+                continue;
+            q.bindValue(0, zona);
+            if (q.exec())
+                return true;
+        }
+        Anotar(error, ErrorBD::Desde(q.lastError(), db.driverName(), q.lastQuery()));
+        return false;
+    }
+
+    // The session's zone is the workstation's (PrepararSesion): its local
+    // time is the workstation's clock as the server keeps it.
     QDateTime HoraServidor(const QSqlDatabase &db) const override
     {
         QSqlQuery q(db);

@@ -98,6 +98,14 @@ public:
     virtual SondaColumna ProbarColumna(const QSqlDatabase &db, const QString &tabla,
                                        const QString &columna) const = 0;
 
+    // What a connection needs before its first statement, run again at
+    // every reopening. PostgreSQL's session takes the workstation's own
+    // time zone: the driver sends every date as UTC and reads a stored one
+    // as the workstation's clock, and the server's own zone (a shared or
+    // rented server may keep UTC) would move both by its difference. False,
+    // with the error, when the session cannot be set.
+    [[nodiscard]] virtual bool PrepararSesion(const QSqlDatabase &db, ErrorBD *error = nullptr) const = 0;
+
     // Server time, and the time documents are dated with (four minutes
     // earlier, so a clock slightly ahead of the tax authority's is tolerated).
     virtual QDateTime HoraServidor(const QSqlDatabase &db) const = 0;

@@ -4,6 +4,7 @@
 #include "Consulta.h"
 #include "Dialecto.h"
 #include "TemporalRespaldo.h"
+#include "TextoUnicode.h"
 #include "core/base/Ajustes.h"
 
 #include <QCoreApplication>
@@ -125,9 +126,10 @@ public:
         db.setUserName(u.usuario);
         db.setPassword(u.password);
         db.setConnectOptions(u"connect_timeout=15"_s);
-        m_abierta = db.open();
+        ErrorBD sesion;
+        m_abierta = db.open() && Zorvat::PrepararConexion(db, &sesion);
         if (!m_abierta)
-            m_error = db.lastError().text();
+            m_error = sesion.hay() ? sesion.descripcion() : db.lastError().text();
     }
     ~Otra()
     {
@@ -317,7 +319,7 @@ Restauracion Restaurar(const QString &origen, QString &error, QString *anterior)
     // The switch: only when nobody else holds the database; nobody is cut off.
     Consulta::OlvidarSentencias();
     ModEstandar::ConexionPrincipal().close();
-    const auto reabrir = [&] { (void)ModEstandar::ConexionPrincipal().open(); };
+    const auto reabrir = [] { (void)ModEstandar::ReabrirPrincipal(); };
     if (OtrasConexiones(mantenimiento, nombre) > 0) {
         descartar();
         reabrir();
@@ -356,16 +358,15 @@ Eliminacion EliminarBase(QString &error)
         return Eliminacion::Fallo;
     }
     Consulta::OlvidarSentencias();
-    QSqlDatabase principal = ModEstandar::ConexionPrincipal();
-    principal.close();
+    ModEstandar::ConexionPrincipal().close();
     // Nobody is cut off: a database others hold stays.
     if (OtrasConexiones(mantenimiento, u.lugar.nombreBase) > 0) {
-        (void)principal.open();
+        (void)ModEstandar::ReabrirPrincipal();
         return Eliminacion::EnUso;
     }
     if (!mantenimiento.Ejecutar(u"DROP DATABASE "_s + u.lugar.nombreBase)) {
         error = mantenimiento.Error();
-        (void)principal.open();
+        (void)ModEstandar::ReabrirPrincipal();
         return OtrasConexiones(mantenimiento, u.lugar.nombreBase) > 0 ? Eliminacion::EnUso : Eliminacion::Fallo;
     }
     return Eliminacion::Hecha;

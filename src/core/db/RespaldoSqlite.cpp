@@ -266,7 +266,7 @@ Eliminacion EliminarBase(QString &error)
         const QString ruta = ubicacion.archivo + fin;
         if (QFile::exists(ruta) && !QFile::remove(ruta) && fin.isEmpty()) {
             error = u"No se pudo borrar "_s + QDir::toNativeSeparators(ruta);
-            (void)db.open();
+            (void)ModEstandar::ReabrirPrincipal();
             return Eliminacion::Fallo;
         }
     }

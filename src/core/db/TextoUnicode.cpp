@@ -1,5 +1,7 @@
 #include "TextoUnicode.h"
 
+#include "Dialecto.h"
+
 #include <QByteArrayView>
 #include <QChar>
 #include <QDebug>
@@ -250,7 +252,7 @@ sqlite3 *ManejadorSqlite(const QSqlDatabase &db)
 bool PrepararConexion(const QSqlDatabase &db, ErrorBD *error)
 {
     if (db.driverName() != QLatin1String("QSQLITE"))
-        return true;
+        return Dialecto::De(db).PrepararSesion(db, error);
     sqlite3 *manejador = db.isOpen() ? ManejadorSqlite(db) : nullptr;
     if (!manejador || !Registrar(manejador)) {
         const QString texto = manejador ? QString::fromUtf8(sqlite3_errmsg(manejador))

@@ -1,10 +1,14 @@
 #include "BaseDePrueba.h"
 #include "Pruebas.h"
+#include "ZonaHorariaPrueba.h"
 
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
+#include "core/db/Dialecto.h"
+#include "core/db/Fechas.h"
 
 #include <QTest>
+#include <QTimeZone>
 
 namespace {
 
@@ -31,6 +35,8 @@ private Q_SLOTS:
     void baseQueNoExisteNoSeCrea();
     void sinTablaVarsisFalla_data() { AgregarMotores(); }
     void sinTablaVarsisFalla();
+    void zonaDeLaSesion_data();
+    void zonaDeLaSesion();
 
 private:
     BaseDePrueba m_base;
@@ -156,6 +162,50 @@ void tst_Conexion::sinTablaVarsisFalla()
     // The failure leaves the connection open, with the cause in its error list.
     QVERIFY(ModEstandar::ConexionAbierta());
     QVERIFY(ModEstandar::ErroresConexion().hay());
+}
+
+void tst_Conexion::zonaDeLaSesion_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QByteArray>("zona");
+    for (const QString &m : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(m, "zona por su nombre")) << m << QByteArray(ZonaHorariaPrueba::MexicoCity);
+        // A name the server's zone list lacks: the offset in effect.
+        QTest::newRow(NombreFila(m, "zona por su archivo"))
+            << m << QByteArray(":/usr/share/zoneinfo/") + ZonaHorariaPrueba::MexicoCity;
+    }
+}
+
+// A workstation in Mexico City on a server kept in UTC, when the connection
+// opens and again when it is restored after a lost link: the server's clock
+// is the workstation's, and a day and hour stored read back as typed.
+void tst_Conexion::zonaDeLaSesion()
+{
+    QFETCH(QString, motor);
+    QFETCH(QByteArray, zona);
+    USAR_BASE(m_base, motor, true);
+    QVERIFY(m_base.Abrir());
+    const ZonaHorariaPrueba enMexico(zona.constData());
+    QVERIFY(ZonaHorariaPrueba::ServidorEnUtc(m_base));
+    QVERIFY(Ejecutar(QStringLiteral("CREATE TABLE FECHASPRUEBA (PASO int, FECHA timestamp)")));
+    const QDate dia(2026, 12, 16);
+    const QTime hora(23, 2, 47);
+    for (const int paso : {1, 2}) {
+        if (paso == 2) {
+            ModEstandar::ConexionPrincipal().close();
+            QVERIFY(!ModEstandar::VerificarConexion());
+        }
+        const QDateTime antes = ZonaHorariaPrueba::Reloj();
+        const QSqlDatabase db = ModEstandar::ConexionPrincipal();
+        const QString fuera = ZonaHorariaPrueba::FueraDelReloj(
+            ModEstandar::LeerFecha(Dialecto::De(db).HoraServidor(db)), antes);
+        QVERIFY2(fuera.isEmpty(), qPrintable(QString::number(paso) + QStringLiteral(": ") + fuera));
+        QVERIFY(Ejecutar(QStringLiteral("INSERT INTO FECHASPRUEBA (PASO, FECHA) VALUES (?, ?)"),
+                         {paso, QDateTime(dia, hora)}));
+        QCOMPARE(ModEstandar::LeerFecha(
+                     Valor(QStringLiteral("SELECT FECHA FROM FECHASPRUEBA WHERE PASO = ?"), {paso})),
+                 QDateTime(dia, hora, QTimeZone::utc()));
+    }
 }
 
 KANTELO_PRUEBA(tst_Conexion)

@@ -1,9 +1,11 @@
 #include "BaseDePrueba.h"
 #include "CarpetaDatosPrueba.h"
 #include "Pruebas.h"
+#include "ZonaHorariaPrueba.h"
 
 #include "core/db/Conexion.h"
 #include "core/db/Dialecto.h"
+#include "core/db/Fechas.h"
 #include "core/db/RespaldoBD.h"
 #include "core/db/TemporalRespaldo.h"
 
@@ -227,6 +229,9 @@ void tst_RespaldoBD::otraConexionNoSeCorta_data()
 
 void tst_RespaldoBD::otraConexionNoSeCorta()
 {
+    // The workstation in Mexico City, the server in UTC.
+    const ZonaHorariaPrueba zona(ZonaHorariaPrueba::MexicoCity);
+    QVERIFY(ZonaHorariaPrueba::ServidorEnUtc(m_base));
     QString error;
     const QString bak = RespaldoBD::ArchivoRespaldo();
     QVERIFY2(RespaldoBD::Respaldar(bak, error), qPrintable(error));
@@ -246,6 +251,12 @@ void tst_RespaldoBD::otraConexionNoSeCorta()
     QVERIFY(ModEstandar::ConexionAbierta());
     QCOMPARE(Estado(), (QStringList{u"DOS"_s, u"A1"_s}));
     QCOMPARE(BasesDe(m_base.baseDatos), QStringList{m_base.baseDatos.toLower()});
+    // Opened again as at its first opening: in the workstation's zone.
+    const QDateTime antes = ZonaHorariaPrueba::Reloj();
+    const QSqlDatabase db = ModEstandar::ConexionPrincipal();
+    const QString fuera =
+        ZonaHorariaPrueba::FueraDelReloj(ModEstandar::LeerFecha(Dialecto::De(db).HoraServidor(db)), antes);
+    QVERIFY2(fuera.isEmpty(), qPrintable(fuera));
 }
 
 // The database in service gone from under the program: its file removed

@@ -3,11 +3,13 @@
 #include "FabricaTerceros.h"
 #include "FallaPrueba.h"
 #include "Pruebas.h"
+#include "ZonaHorariaPrueba.h"
 
 #include "sales/cash/ModAbonos.h"
 
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
+#include "core/db/Fechas.h"
 #include "sales/pos/EstadoMostrador.h"
 
 #include <QRandomGenerator>
@@ -56,6 +58,8 @@ private Q_SLOTS:
     void saldos();
     void filasDelPago_data() { AgregarMotores(); }
     void filasDelPago();
+    void fechaConServidorEnUtc_data() { AgregarMotores(); }
+    void fechaConServidorEnUtc();
     void ivaDelAbono_data();
     void ivaDelAbono();
     void mismaFacturaEnDosSucursales_data() { AgregarMotores(); }
@@ -129,6 +133,21 @@ void tst_ModAbonos::saldos()
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM FACTURAS WHERE SALDO > 0 AND SALDO < 0.005"_s), 0);
     QCOMPARE(Listar(Cliente()).size(), saldo == u"0"_s ? 0 : 1);
     QCOMPARE(Valor(u"SELECT FOLIO FROM CONCEPTOS WHERE CONCEPTO = 'AC'"_s).toInt(), abonos.size());
+}
+
+// A workstation in Mexico City on a server kept in UTC: the payment and its
+// lines carry the workstation's clock.
+void tst_ModAbonos::fechaConServidorEnUtc()
+{
+    const ZonaHorariaPrueba zona(ZonaHorariaPrueba::MexicoCity);
+    QVERIFY(ZonaHorariaPrueba::ServidorEnUtc(m_base));
+    QVERIFY(crearFactura(Cliente(), u"S1"_s, u"F"_s, 1, u"500"_s, u"500"_s, Dia));
+    const QDateTime antes = ZonaHorariaPrueba::Reloj();
+    QCOMPARE(PagarUnoTrasOtro(Cliente(), {u"100"_s}), QList<qint32>{1});
+    for (const QString &sql : {u"SELECT FECHA FROM PAGOS"_s, u"SELECT CUANDO FROM DETPAGOS"_s}) {
+        const QString fuera = ZonaHorariaPrueba::FueraDelReloj(ModEstandar::LeerFecha(Valor(sql)), antes);
+        QVERIFY2(fuera.isEmpty(), qPrintable(sql + u": "_s + fuera));
+    }
 }
 
 // Every column of the header and the lines: the payment's amount is the

@@ -3,14 +3,15 @@
 #include "CarpetaDatosPrueba.h"
 #include "DatosFacturacion.h"
 #include "FabricaCfdi.h"
-#include "FilasComparadas.h"
 #include "FabricaTickets.h"
 #include "FabricaTimbres.h"
+#include "FilasComparadas.h"
 #include "OtraEstacion.h"
 #include "Pruebas.h"
 #include "RevisionCfdi.h"
 #include "Teclado.h"
 #include "VentanaErrores.h"
+#include "ZonaHorariaPrueba.h"
 
 #include "sales/cash/ModAbonos.h"
 #include "sales/invoice/FolioDocumento.h"
@@ -26,6 +27,7 @@
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
 #include "core/db/DatosCompartidos.h"
+#include "core/db/Fechas.h"
 #include "core/db/Importes.h"
 #include "core/db/PasosEsquema.h"
 #include "doclines/ContadoresDocumento.h"
@@ -267,6 +269,8 @@ private Q_SLOTS:
 
     void porClase_data();
     void porClase();
+    void fechaConServidorEnUtc_data() { AgregarMotores(); }
+    void fechaConServidorEnUtc();
     void recibo_data() { AgregarMotores(); }
     void recibo();
     void parcialidades_data() { AgregarMotores(); }
@@ -479,6 +483,35 @@ void tst_GuardadoDocumento::porClase()
     const QString fallo = RevisionCfdi::FalloDelArchivo(ruta, u"A"_s, 127, m_datos->path());
     QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
     QCOMPARE(m_impresos, QStringList{u"factura A-127 opcion 1 FACTURAS"_s});
+}
+
+// A workstation in Mexico City on a server kept in UTC: the invoice's date,
+// the CFDI's Fecha and the sealed original string carry the workstation's
+// clock, and the file still passes the authority's tools.
+void tst_GuardadoDocumento::fechaConServidorEnUtc()
+{
+    const ZonaHorariaPrueba zona(ZonaHorariaPrueba::MexicoCity);
+    QVERIFY(ZonaHorariaPrueba::ServidorEnUtc(m_base));
+    const QDateTime antes = ZonaHorariaPrueba::Reloj();
+    const ResultadoGuardado r = GuardarDocumento(Factura(), u"A"_s, false);
+    QVERIFY2(r.guardado, qPrintable(r.mensaje + r.error.descripcion()));
+    const QVariantList clave{u"A"_s, r.folio};
+    const QDateTime fecha =
+        ModEstandar::LeerFecha(Valor(u"SELECT FECHA FROM FACTURAS WHERE SERIE = ? AND FOLIO = ?"_s, clave));
+    // Dated four minutes early, for a clock a little ahead of the authority's.
+    const QString fuera = ZonaHorariaPrueba::FueraDelReloj(fecha.addSecs(4 * 60), antes);
+    QVERIFY2(fuera.isEmpty(), qPrintable(fuera));
+
+    const QString ruta = QDir(m_salida->path()).filePath(u"A"_s + QString::number(r.folio) + u".xml"_s);
+    const QString xml = QString::fromUtf8(FabricaTimbres::LeerArchivo(ruta));
+    const QString fechaCfdi = fecha.toString(u"yyyy-MM-ddThh:mm:ss"_s);
+    QVERIFY2(xml.contains(u" Fecha=\""_s + fechaCfdi + u'"'),
+             qPrintable(fechaCfdi + u"\n"_s + xml.left(600)));
+    const QString cadena =
+        Valor(u"SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, clave).toString();
+    QVERIFY2(cadena.contains(u'|' + fechaCfdi + u'|'), qPrintable(fechaCfdi + u"\n"_s + cadena));
+    const QString fallo = RevisionCfdi::FalloDelArchivo(ruta, u"A"_s, r.folio, m_datos->path());
+    QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
 }
 
 // A receipt: its header without the invoice columns, its one concept line,

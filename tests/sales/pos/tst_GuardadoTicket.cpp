@@ -1,11 +1,13 @@
 #include "BaseDePrueba.h"
 #include "DatosMostrador.h"
 #include "Pruebas.h"
+#include "ZonaHorariaPrueba.h"
 
 #include "sales/pos/GuardadoTicket.h"
 
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
+#include "core/db/Fechas.h"
 #include "core/db/PasosEsquema.h"
 #include "doclines/ContadoresDocumento.h"
 
@@ -75,6 +77,8 @@ private Q_SLOTS:
 
     void filasDelTicket_data() { AgregarMotores(); }
     void filasDelTicket();
+    void fechaConServidorEnUtc_data() { AgregarMotores(); }
+    void fechaConServidorEnUtc();
     void foliosEntreSucursales_data() { AgregarMotores(); }
     void foliosEntreSucursales();
     void impuestosPorPartida_data() { AgregarMotores(); }
@@ -194,6 +198,26 @@ void tst_GuardadoTicket::filasDelTicket()
     QVERIFY(ModEstandar::TicketCobrado);
     QCOMPARE(m_impresos, (QList<std::pair<qint32, qint32>>{{1, 1}}));
     QCOMPARE(m_mensajes->textos(), QStringList());
+}
+
+// A workstation in Mexico City on a server kept in UTC: the ticket, its
+// lines and its stock movement carry the workstation's clock.
+void tst_GuardadoTicket::fechaConServidorEnUtc()
+{
+    const ZonaHorariaPrueba zona(ZonaHorariaPrueba::MexicoCity);
+    QVERIFY(ZonaHorariaPrueba::ServidorEnUtc(m_base));
+    LineaVentaPrueba linea = Linea(u"A1"_s, u"MONITOR 24"_s);
+    linea.impuestos = {Iva(u"100"_s)};
+    const TicketCapturado t = crearVentaMostrador({linea}, FolioTemp, Cliente());
+    QVERIFY(!t.lineas.isEmpty());
+    const QDateTime antes = ZonaHorariaPrueba::Reloj();
+    ErrorBD error;
+    QCOMPARE(GuardarTicket(t, error), 1);
+    for (const QString &sql :
+         {u"SELECT FECHA FROM TICKET"_s, u"SELECT CUANDO FROM DETTICKET"_s, u"SELECT FECHA FROM MOVTOS"_s}) {
+        const QString fuera = ZonaHorariaPrueba::FueraDelReloj(ModEstandar::LeerFecha(Valor(sql)), antes);
+        QVERIFY2(fuera.isEmpty(), qPrintable(sql + u": "_s + fuera));
+    }
 }
 
 // One folio sequence for every branch: tickets of two branches never share
