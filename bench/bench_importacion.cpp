@@ -3,13 +3,17 @@
 // columns from an .xlsx, into a database that already holds 100,000
 // others, on the embedded database and, when KANTELO_PG names a server, on
 // PostgreSQL. The reading alone (open, read, check) is measured beside it,
-// so the share of the reading shows.
+// so the share of the reading shows. And the first keystroke in the counter
+// sale's article box right after such an import into a store that had no
+// articles yet.
 #include "CatalogoGrande.h"
 #include "FabricaArticulos.h"
 #include "MedicionMotores.h"
 
 #include "core/db/Consulta.h"
+#include "core/db/PasosEsquema.h"
 #include "maintenance/ModImportacion.h"
+#include "sales/pos/BusquedaMostrador.h"
 #include "satcatalogs/LibroExcel.h"
 
 #include <benchmark/benchmark.h>
@@ -146,6 +150,58 @@ void Guardar(benchmark::State &estado, const QString &motor)
         benchmark::Counter(double(Importados), benchmark::Counter::kIsIterationInvariantRate);
 }
 
+// A new store: no article yet, their indexes, a seller of warehouse 2. On
+// PostgreSQL the server's own collector is kept off the catalog, so that
+// what the planner knows of it after the import is what the import left, as
+// in the minute or more before the collector gets to it.
+bool TiendaNueva(const QString &motor)
+{
+    BaseDePrueba &base = MedicionMotores::Base();
+    base.Limpiar();
+    if (!base.Preparar(motor) || !base.Abrir() || !PrepararArticulos())
+        return false;
+    ModEstandar::CrearIndicesArticulos();
+    return Ejecutar(u"INSERT INTO USUARIOS (LOGIN, NOMBRE, ALMACEN) VALUES ('VENDEDOR', 'VENDEDOR', 2)"_s) &&
+           (motor != u"pg" || Ejecutar(u"ALTER TABLE ARTICULOS SET (autovacuum_enabled = false)"_s));
+}
+
+// Each round imports the workbook into a new store, untimed, and times the
+// search of one keystroke that follows: its statement run and its first
+// page read.
+void PrimeraBusqueda(benchmark::State &estado, const QString &motor, const QString &columna, const QString &texto)
+{
+    if (!EscribirLibro()) {
+        estado.SkipWithError("no se pudo escribir el libro");
+        return;
+    }
+    const ModVentaMostrador::CriteriosBusqueda criterios{columna, texto, 1, 2};
+    qsizetype filas = 0;
+    for (auto _ : estado) {
+        estado.PauseTiming();
+        if (!TiendaNueva(motor)) {
+            estado.SkipWithError("no se pudo preparar la base");
+            break;
+        }
+        const ModImportacion::Resultado r = ModImportacion::Importar(Catalogo::Articulos, Libro());
+        if (r.fin != ModImportacion::Resultado::Fin::Importado || r.totalRegistrados != Importados) {
+            estado.SkipWithError(qPrintable(u"importación: "_s + r.error.descripcion() + r.errores.value(0)));
+            break;
+        }
+        estado.ResumeTiming();
+        ErrorBD error;
+        const std::optional<ModVentaMostrador::PaginaArticulos> pagina =
+            ModVentaMostrador::BuscarArticulos(criterios, 0, &error);
+        if (!pagina) {
+            estado.SkipWithError(qPrintable(u"búsqueda: "_s + error.descripcion()));
+            break;
+        }
+        filas = pagina->articulos.size();
+    }
+    estado.counters["filas"] = double(filas);
+    // The other benchmarks of the engine fill a database of their own.
+    MedicionMotores::Base().Limpiar();
+}
+
 // Open and read the sheet, then, with 'revisar', check it: the workbook's
 // share alone, or the import without its store step.
 void Leer(benchmark::State &estado, bool revisar, bool compartidas = false)
@@ -215,6 +271,17 @@ void Registrar(const QString &motor)
         ->Unit(benchmark::kMillisecond)
         ->Iterations(3)
         ->UseRealTime();
+    // Every imported code begins with N and every description with T.
+    for (const auto &[columna, texto] : {std::pair{u"ARTICULO"_s, u"N"_s}, std::pair{u"ARTICULO"_s, u"N9"_s},
+                                         std::pair{u"DESCRIPCION"_s, u"T"_s}})
+        benchmark::RegisterBenchmark(("PrimeraBusqueda/" + m + "/" + columna.toStdString() + "/" + texto.toStdString())
+                                         .c_str(),
+                                     [motor, columna = columna, texto = texto](benchmark::State &s) {
+                                         PrimeraBusqueda(s, motor, columna, texto);
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(5)
+            ->UseRealTime();
 }
 
 } // namespace

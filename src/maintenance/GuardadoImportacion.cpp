@@ -90,9 +90,8 @@ bool LlenarTemporal(const QSqlDatabase &db, Catalogo catalogo, const ModImportac
             return false;
         // What the planner knows of the rows decides how their keys are
         // matched against the catalog's; sorting them fits in memory.
-        Consulta analizar(db, u"ANALYZE "_s + Temporal);
         Consulta memoria(db, u"SET LOCAL work_mem = '64MB'"_s);
-        return (analizar.Ejecutar() || analizar.Fallo(&error)) && (memoria.Ejecutar() || memoria.Fallo(&error));
+        return CargaMasiva::Estadisticas(db, Temporal, error) && (memoria.Ejecutar() || memoria.Fallo(&error));
     }
     return CargaMasiva::Insertar(
         db, Temporal, columnas, renglones.Cuantos(),
@@ -174,7 +173,8 @@ bool Guardar(Catalogo catalogo, const Renglones &renglones, qint32 *registrados,
             // Two imports, or an import and an editor, adding the same code:
             // the second waits here and then finds the first one's rows.
             return Transaccion::BloquearTabla(Tabla(catalogo), &e, db) &&
-                   Escribir(db, catalogo, renglones, &insertados, e);
+                   Escribir(db, catalogo, renglones, &insertados, e) &&
+                   CargaMasiva::Estadisticas(db, Tabla(catalogo), e);
         },
         fallo);
     if (!ok) {

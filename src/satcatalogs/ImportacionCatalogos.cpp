@@ -5,6 +5,7 @@
 #include "core/base/Formato.h"
 #include "core/base/Mensajes.h"
 #include "core/common/ErroresBD.h"
+#include "core/db/CargaMasiva.h"
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
 #include "core/db/Importes.h"
@@ -243,9 +244,11 @@ bool Escribir(const Instancia &instancia, const Catalogo &catalogo)
     ErrorBD error;
     if (!transaccion.Valida()) {
         error = transaccion.Error();
-    } else if (!borrar.Ejecutar() || !insertar.EjecutarFilas(filas)) {
+    } else if (!borrar.Ejecutar() || !insertar.EjecutarFilas(filas) ||
+               !CargaMasiva::Estadisticas(db, catalogo.tabla, error)) {
         // The table keeps every row it had.
-        error = borrar.Error().hay() ? borrar.Error() : insertar.Error();
+        if (!error.hay())
+            error = borrar.Error().hay() ? borrar.Error() : insertar.Error();
         transaccion.Deshacer();
     } else if (!transaccion.Confirmar()) {
         error = transaccion.Error();

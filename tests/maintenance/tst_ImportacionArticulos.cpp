@@ -63,6 +63,8 @@ private Q_SLOTS:
     void encabezadosComoVengan();
     void repetidosPorIndice_data() { AgregarMotores(); }
     void repetidosPorIndice();
+    void estadisticasTrasImportar_data() { AgregarMotores(); }
+    void estadisticasTrasImportar();
 
 private:
     QString Libro() const { return m_dir.filePath(u"articulos.xlsx"_s); }
@@ -379,6 +381,20 @@ void tst_ImportacionArticulos::repetidosPorIndice()
         QVERIFY2(!plan.contains(u"Seq Scan on articulos"_s, Qt::CaseInsensitive), qPrintable(plan));
         QVERIFY2(plan.contains(u"Anti Join"_s) || plan.contains(u"Index"_s), qPrintable(plan));
     }
+}
+
+// PostgreSQL's planner knows the catalog as the import left it, the rows
+// stored before it included, as soon as the import ends: the first search
+// after it is planned for the rows the catalog holds. SQLite's plans it
+// alike without statistics, and gets none.
+void tst_ImportacionArticulos::estadisticasTrasImportar()
+{
+    QFETCH(QString, motor);
+    QVERIFY(crearArticulo(u"GUARDADO"_s) > 0);
+    QVERIFY(EscribirLibro(Libro(), Catalogo::Articulos, {Articulo(u"A1"_s), Articulo(u"A2"_s), Articulo(u"A3"_s)}));
+    QCOMPARE(int(Importar(Catalogo::Articulos, Libro()).fin), int(Fin::Importado));
+    QCOMPARE(Cuantos(), 4);
+    QCOMPARE(FilasSegunEstadisticas(u"ARTICULOS"_s), motor == u"pg" ? Cuantos() : -1);
 }
 
 KANTELO_PRUEBA(tst_ImportacionArticulos)

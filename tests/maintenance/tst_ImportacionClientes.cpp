@@ -38,6 +38,8 @@ private Q_SLOTS:
     void mismoRfcYDireccion();
     void renglonRechazado_data();
     void renglonRechazado();
+    void estadisticasTrasImportar_data() { AgregarMotores(); }
+    void estadisticasTrasImportar();
 
 private:
     QString Libro() const { return m_dir.filePath(u"clientes.xlsx"_s); }
@@ -170,6 +172,20 @@ void tst_ImportacionClientes::renglonRechazado()
     QCOMPARE(int(r.fin), int(Fin::ConErrores));
     QCOMPARE(r.errores, QStringList{error});
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM CLIENTES"_s), 0);
+}
+
+// PostgreSQL's planner knows the customers as the import left them, as soon
+// as it ends (SQLite's gets no statistics).
+void tst_ImportacionClientes::estadisticasTrasImportar()
+{
+    QFETCH(QString, motor);
+    QVERIFY(InsertarFilas(u"CLIENTES"_s, u"CONTRIBUYENTE, RFC, DIRECCION"_s,
+                          {{u"GUARDADO"_s, u"GOMA800101AB1"_s, u"CALLE 1"_s}}));
+    QVERIFY(EscribirLibro(Libro(), Catalogo::Clientes,
+                          {Cliente(u"A"_s, {{u"DIRECCION"_s, u"X 1"_s}}), Cliente(u"B"_s, {{u"DIRECCION"_s, u"X 2"_s}})}));
+    QCOMPARE(int(Importar(Catalogo::Clientes, Libro()).fin), int(Fin::Importado));
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM CLIENTES"_s), 3);
+    QCOMPARE(FilasSegunEstadisticas(u"CLIENTES"_s), motor == u"pg" ? 3 : -1);
 }
 
 KANTELO_PRUEBA(tst_ImportacionClientes)

@@ -228,6 +228,7 @@ void tst_ImportacionCatalogos::importa_data()
 
 void tst_ImportacionCatalogos::importa()
 {
+    QFETCH(QString, motor);
     QFETCH(QString, modulo);
     QFETCH(QString, catalogo);
     QFETCH(QList<HojaPrueba>, hojas);
@@ -246,6 +247,9 @@ void tst_ImportacionCatalogos::importa()
     QVERIFY(Importar(modulo, archivo, catalogo));
     QCOMPARE(Vistos(*m_mensajes, Mensajes::Icono::Informacion), QStringList());
     QCOMPARE(FilasDeTabla(tabla, columnas, {u"C_TASAOCUOTA_VALORMAXIMO"_s}), esperado);
+    // PostgreSQL's planner knows the table as the import left it, at once
+    // (SQLite's gets no statistics).
+    QCOMPARE(FilasSegunEstadisticas(tabla), motor == u"pg" ? qint64(esperado.size()) : -1);
 
     // The rows are read in sheet order, the sheets one after the other.
     if (catalogo == u"Colonia") {

@@ -463,3 +463,22 @@ QString PlanConsulta(const QString &sql, const QVariantList &valores)
     (void)q.exec(QStringLiteral("RESET enable_seqscan"));
     return ok ? plan.join(u'\n') : error;
 }
+
+qint64 FilasSegunEstadisticas(const QString &tabla)
+{
+    if (ModEstandar::ConexionPrincipal().driverName() == QLatin1String("QSQLITE")) {
+        // The table of statistics is there only once something gathered them.
+        if (ValorEntero(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'sqlite_stat1'")) < 1)
+            return -1;
+        const QVariant stat = Valor(
+            QStringLiteral("SELECT stat FROM sqlite_stat1 WHERE tbl = ? COLLATE NOCASE ORDER BY idx LIMIT 1"), {tabla});
+        bool ok = false;
+        const qint64 filas = stat.toString().section(u' ', 0, 0).toLongLong(&ok);
+        return ok ? filas : -1;
+    }
+    return ValorEntero(QStringLiteral("SELECT c.reltuples FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+                                      "WHERE n.nspname = current_schema() AND c.relname = lower(?) AND EXISTS "
+                                      "(SELECT 1 FROM pg_stats s WHERE s.schemaname = n.nspname "
+                                      "AND s.tablename = c.relname)"),
+                       {tabla});
+}

@@ -88,6 +88,10 @@ QStringList Textos(const QString &sql, const QVariantList &valores = {});
 // values written in as literals, asked with sequential scans off since a
 // test's tables are small); the driver's error text when it fails.
 QString PlanConsulta(const QString &sql, const QVariantList &valores);
+// The rows the engine's planner counts in the table by the statistics
+// gathered for it (PostgreSQL's pg_class with pg_stats rows for its
+// columns, SQLite's sqlite_stat1); -1 while none were gathered.
+qint64 FilasSegunEstadisticas(const QString &tabla);
 
 // Prepares a fresh database for the row's engine, or skips the row when the
 // engine is not available.

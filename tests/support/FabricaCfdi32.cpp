@@ -190,7 +190,7 @@ QString EsquemaConTimbre(const QString &carpeta, const QString &esquemaVersion)
 }
 
 QString FalloHerramientas(const QString &ruta, const QString &version, const QString &cadena,
-                          const QString &carpeta)
+                          const QString &carpeta, const QString &esquema)
 {
     const QByteArray bytes = FabricaTimbres::LeerArchivo(ruta);
     if (!bytes.startsWith("\xEF\xBB\xBF"))
@@ -198,7 +198,7 @@ QString FalloHerramientas(const QString &ruta, const QString &version, const QSt
     QDomDocument doc;
     if (!doc.setContent(bytes, true))
         return u"el archivo no es XML bien formado"_s;
-    const QString fallo = FalloEsquema(bytes, Esquema(version), carpeta);
+    const QString fallo = FalloEsquema(bytes, esquema.isEmpty() ? Esquema(version) : esquema, carpeta);
     if (!fallo.isEmpty())
         return u"xmllint: "_s + fallo;
     QByteArray deArchivo, errores;

@@ -79,7 +79,9 @@ QString EsquemaConTimbre(const QString &carpeta, const QString &esquemaVersion);
 // version's schema accepts the file less its addenda, the XSLT gives exactly
 // the string, and openssl verifies the file's seal over it with SHA-1 and
 // the file's own certificate. Empty when all agree, else what failed.
+// esquema, when given, stands for the version's (EsquemaConTimbre for a
+// stamped file).
 QString FalloHerramientas(const QString &ruta, const QString &version, const QString &cadena,
-                          const QString &carpeta);
+                          const QString &carpeta, const QString &esquema = {});
 
 } // namespace FabricaCfdi32

@@ -261,6 +261,11 @@ bool Leer(const QString &serie, int folio, Para para, Lectura &lectura, ErrorBD 
                         : QStringLiteral(" http://www.sat.gob.mx/sitio_internet/cfd/3/cfdv3.xsd")),
               Marca::Ninguna);
     c.Agregar(QStringLiteral("version"), version);
+    // The series and folio identify the document in the file; neither
+    // version's string carries them, so the seal does not cover them.
+    const QString serieTexto = SinBlancos(d(0));
+    c.AgregarSi(!serieTexto.isEmpty(), QStringLiteral("serie"), serieTexto, Marca::Ninguna);
+    c.Agregar(QStringLiteral("folio"), QString::number(folio), Marca::Ninguna);
     c.Agregar(QStringLiteral("fecha"), archivo ? FechaDelDocumento(cadenaGuardada, d(1)) : TextoFecha(d(1)));
     // Room for the seal and the certificate, which only the file shows.
     c.Agregar(QStringLiteral("sello"), lectura.sello, Marca::Ninguna);

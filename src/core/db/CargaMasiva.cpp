@@ -144,6 +144,15 @@ bool EnlazarCrudo(sqlite3_stmt *sentencia, int posicion, const Crudo &valor)
 
 } // namespace
 
+bool Estadisticas(const QSqlDatabase &db, const QString &tabla, ErrorBD &error)
+{
+    const QString sentencia = Dialecto::De(db).SentenciaEstadisticas(tabla);
+    if (sentencia.isEmpty())
+        return true;
+    Consulta q(db, sentencia);
+    return q.Ejecutar() || q.Fallo(&error);
+}
+
 QString SentenciaBusqueda(const QString &tabla, const QStringList &columnas, const QList<qsizetype> &llave)
 {
     QStringList igualdad;

@@ -56,6 +56,12 @@ std::optional<bool> InsertarNuevos(const QSqlDatabase &db, const QString &tabla,
 std::optional<bool> Copiar(const QSqlDatabase &db, const QString &tabla, const QStringList &columnas, qsizetype filas,
                            const ValorCrudo &valor, ErrorBD &error);
 
+// The table's statistics gathered now, once a bulk write has filled or
+// replaced it, so that the first search after it is planned for the rows it
+// holds. Inside the caller's transaction: they are kept with the rows.
+// False with the reason in 'error'.
+bool Estadisticas(const QSqlDatabase &db, const QString &tabla, ErrorBD &error);
+
 // The lookup InsertarNuevos runs before each row, bound with its key.
 QString SentenciaBusqueda(const QString &tabla, const QStringList &columnas, const QList<qsizetype> &llave);
 

@@ -389,6 +389,10 @@ public:
     QString SentenciaIniciarTransaccion() const override { return QStringLiteral("BEGIN IMMEDIATE"); }
     QString ClausulaBloqueo() const override { return {}; }
     QString SentenciaBloquearTabla(const QString &) const override { return {}; }
+    // Its planner walks the article index for a search the same with or
+    // without gathered statistics, and nothing else gathers them: a bulk
+    // write adds none either.
+    QString SentenciaEstadisticas(const QString &) const override { return {}; }
 
 protected:
     // SQLite keeps the declared type in the table's definition: the table is
@@ -544,6 +548,13 @@ public:
     QString SentenciaBloquearTabla(const QString &tabla) const override
     {
         return QStringLiteral("LOCK TABLE ") + NombreSql(tabla) + QStringLiteral(" IN SHARE ROW EXCLUSIVE MODE");
+    }
+    // Until the server's own collector gets to a table it has just been
+    // given thousands of rows, the planner plans for the table as it was:
+    // a search over all of them instead of a walk of the index.
+    QString SentenciaEstadisticas(const QString &tabla) const override
+    {
+        return QStringLiteral("ANALYZE ") + NombreSql(tabla);
     }
 
 protected:

@@ -120,6 +120,10 @@ public:
     // or some): other saves of the table wait, readers do not. Empty when the
     // begin of the save already locks (SQLite). Table names come from the code.
     virtual QString SentenciaBloquearTabla(const QString &tabla) const = 0;
+    // Gathers the table's statistics for the planner, run right after a
+    // bulk write filled or replaced it; empty where the planner needs none.
+    // Table names come from the code.
+    virtual QString SentenciaEstadisticas(const QString &tabla) const = 0;
 
     // Gives an existing column a new declared type, keeping every row; all
     // or nothing. SQLite has no ALTER COLUMN: the table is rebuilt.

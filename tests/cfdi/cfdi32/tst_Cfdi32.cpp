@@ -56,6 +56,8 @@ private Q_SLOTS:
     void valores();
     void duplicados_data();
     void duplicados();
+    void serieYFolio_data();
+    void serieYFolio();
     void notasEnNavegador_data();
     void notasEnNavegador();
     void rechazos_data();
@@ -117,13 +119,13 @@ void tst_Cfdi32::facturas_data()
     const QList<Caso> casos = {
         {"3.2", [](Datos32 &) {}, u"3.2"_s,
          {u"<?xml version=\"1.0\" encoding=\"UTF-8\" ?>\r\n<cfdi:Comprobante xmlns:cfdi=\"http://www.sat.gob.mx/cfd/3\""_s,
-          u" version=\"3.2\" fecha=\"2012-01-01T00:00:00\""_s, u" metodoDePago=\"01\""_s,
+          u" version=\"3.2\" serie=\"A\" folio=\"125\" fecha=\"2012-01-01T00:00:00\""_s, u" metodoDePago=\"01\""_s,
           u" NumCtaPago=\"1234\""_s, u"\t\t<cfdi:RegimenFiscal Regimen="_s,
           u"\t<cfdi:Impuestos totalImpuestosRetenidos=\"0.01\" totalImpuestosTrasladados=\"16.00\">"_s,
           u"tasa=\"16.00\" importe=\"16.00\""_s, u"numero=\"12 3456\" fecha=\"2011-05-07\""_s,
           u"</cfdi:Comprobante>\r\n"_s}},
         {"3.0", [](Datos32 &x) { x.fecha = u"2011-12-31 23:59:59"_s; }, u"3.0"_s,
-         {u" version=\"3.0\" fecha=\"2011-12-31T23:59:59\""_s, u"cfdv3.xsd"_s}},
+         {u" version=\"3.0\" serie=\"A\" folio=\"125\" fecha=\"2011-12-31T23:59:59\""_s, u"cfdv3.xsd"_s}},
         {"3.2 hostil", hostil, u"3.2"_s, {u"rfc=\"Ñ&amp;A800101AB1\""_s}},
         {"3.0 hostil",
          [hostil](Datos32 &x) {
@@ -332,6 +334,90 @@ void tst_Cfdi32::duplicados()
     QCOMPARE(FabricaTimbres::LeerArchivo(dialogos.archivo), esperado);
     QVERIFY(FabricaCfdi33::Texto(esperado).contains(fecha.startsWith(u"2011"_s) ? u" version=\"3.0\""_s
                                                                                  : u" version=\"3.2\""_s));
+}
+
+void tst_Cfdi32::serieYFolio_data()
+{
+    QTest::addColumn<int>("clase");
+    QTest::addColumn<QString>("fecha");
+    QTest::addColumn<QString>("tipo"); // the kind the browser passes
+    QTest::addColumn<bool>("timbrada");
+
+    const QString d2012 = u"2012-01-01 00:00:00"_s;
+    const QString d2011 = u"2011-12-31 23:59:59"_s;
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        const QByteArray m = motor.toLatin1();
+        QTest::addRow("%s:nota de crédito 3.2 timbrada", m.constData())
+            << int(Clase::NotaCredito) << d2012 << u"NOTA"_s << true;
+        QTest::addRow("%s:factura 3.2 timbrada", m.constData())
+            << int(Clase::Factura) << d2012 << u"FACTURA"_s << true;
+        QTest::addRow("%s:nota de descuento 3.2 timbrada", m.constData())
+            << int(Clase::NotaDescuento) << d2012 << u"NOTADESCUENTO"_s << true;
+        QTest::addRow("%s:nota de cargo 3.2", m.constData())
+            << int(Clase::NotaCargo) << d2012 << u"NOTACARGO"_s << false;
+        QTest::addRow("%s:factura 3.0", m.constData()) << int(Clase::Factura) << d2011 << u"FACTURA"_s << false;
+    }
+}
+
+// The browsers' duplicate of an older document names it on its root; the
+// series and folio stay out of the sealed string, so the authority's
+// schema, XSLT and the seal still accept the file.
+void tst_Cfdi32::serieYFolio()
+{
+    QFETCH(int, clase);
+    QFETCH(QString, fecha);
+    QFETCH(QString, tipo);
+    QFETCH(bool, timbrada);
+
+    Datos32 x;
+    x.clase = Clase(clase);
+    x.fecha = fecha;
+    Documento d = DeClase(x.clase);
+    d.folio = 301;
+    QVERIFY(Guardar(x, d));
+    const QString version = fecha.startsWith(u"2011"_s) ? u"3.0"_s : u"3.2"_s;
+    QByteArray cadena;
+    QVERIFY(Sellar(d, Xslt(version), cadena));
+    QString esquema;
+    if (timbrada) {
+        const QString sello =
+            Valor(u"SELECT SELLO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, {d.serie, d.folio})
+                .toString();
+        QVERIFY(Ejecutar(u"UPDATE DATOSELECTRONICA SET UUID = ?, TIMBRADO = ? WHERE SERIE = ? AND FOLIO = ?"_s,
+                         {FabricaTimbres::Opciones().uuid, FabricaTimbres::Timbre10DeSello(sello), d.serie,
+                          d.folio}));
+        esquema = EsquemaConTimbre(m_salida->path(), Esquema(version));
+    }
+
+    RegistroCfdi32::RegistrarVentanas();
+    const auto olvidar = qScopeGuard([] {
+        Mod_ArchivoXML_33::GenerarXMLFactura32 = nullptr;
+        Mod_ArchivoXML_33::GenerarXMLNotaCredito32 = nullptr;
+    });
+    QTemporaryDir destino;
+    DialogosGuion dialogos;
+    const QString nombre = u"Duplicado"_s + d.serie + u"301.xml"_s;
+    dialogos.archivo = destino.filePath(nombre);
+    MensajesGrabadora grabadora;
+    grabadora.Responder(Mensajes::Respuesta::Si);
+    Mod_Helper_CFDI40::GeneraDuplicadoXML(d.serie, d.folio, tipo);
+    QCOMPARE(grabadora.textos().value(grabadora.textos().size() - 1), u"Documento Generado "_s + nombre);
+
+    const QByteArray bytes = FabricaTimbres::LeerArchivo(dialogos.archivo);
+    QDomDocument doc;
+    QVERIFY(doc.setContent(bytes, true));
+    const QDomElement raiz = doc.documentElement();
+    QCOMPARE(raiz.attribute(u"serie"_s, u"(sin serie)"_s), d.serie);
+    QCOMPARE(raiz.attribute(u"folio"_s, u"(sin folio)"_s), u"301"_s);
+    QCOMPARE(raiz.firstChildElement(u"Complemento"_s).isNull(), !timbrada);
+    // Where the writers put them: after the version, before the date.
+    const QString texto = FabricaCfdi33::Texto(bytes);
+    QVERIFY2(texto.contains(u" version=\""_s + version + u"\" serie=\""_s + d.serie +
+                            u"\" folio=\"301\" fecha=\""_s),
+             qPrintable(texto.left(400)));
+    const QString fallo =
+        FalloHerramientas(dialogos.archivo, version, QString::fromUtf8(cadena), m_salida->path(), esquema);
+    QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
 }
 
 void tst_Cfdi32::notasEnNavegador_data()
