@@ -175,11 +175,15 @@ private:
 };
 
 // Other sessions on the database, this process's own main connection
-// aside when it is still open.
+// aside when it is still open. The server's own workers (autovacuum) come
+// and go on their own and give way to a dropped database: they are no
+// workstation.
 qint64 OtrasConexiones(Otra &mantenimiento, const QString &base)
 {
     return mantenimiento
-        .Valor(u"SELECT COUNT(*) FROM pg_stat_activity WHERE datname = ? AND pid <> pg_backend_pid()"_s, {base})
+        .Valor(u"SELECT COUNT(*) FROM pg_stat_activity WHERE datname = ? AND pid <> pg_backend_pid() "
+               u"AND backend_type = 'client backend'"_s,
+               {base})
         .toLongLong();
 }
 
