@@ -15,7 +15,6 @@
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QScopeGuard>
-#include <QSignalSpy>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -185,12 +184,9 @@ void OtraSubventana(const Encabezado &e)
     if (QTest::currentTestFailed())
         return;
 
-    // The invoice takes the focus back into its search as it loses the
-    // activation; the other windows let it go.
-    QSignalSpy activadas(&area, &QMdiArea::subWindowActivated);
     Clic(otra);
-    QVERIFY(activadas.contains(QVariantList{QVariant::fromValue(otroMarco)}));
-    QVERIFY(QApplication::focusWidget() != e.txtCodigoPostal);
+    QCOMPARE(area.activeSubWindow(), otroMarco);
+    QCOMPARE(QApplication::focusWidget(), otra);
     QCOMPARE(e.txtColonia->text(), Corregida);
     // Back by the title bar.
     Clic(marco, Qt::LeftButton, QPoint(marco->width() / 3, e.ventana->mapTo(marco, QPoint()).y() / 2));

@@ -71,13 +71,14 @@ void BusquedaVenta::ConfiguraMSFGPartidas()
         MSFGPartidas->horizontalHeaderItem(ColBusqueda::Precio)->setText(m_miembro.encabezadoPrecio);
 }
 
-void BusquedaVenta::ReiniciarBusqueda()
+void BusquedaVenta::ReiniciarBusqueda(bool enfocar)
 {
     {
         const QSignalBlocker quieto(TxtBusqueda);
         TxtBusqueda->clear();
     }
-    TxtBusqueda->setFocus();
+    if (enfocar)
+        TxtBusqueda->setFocus();
     MSFGPartidas->hide();
     ConfiguraMSFGPartidas();
 }

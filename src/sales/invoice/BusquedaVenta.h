@@ -78,7 +78,7 @@ public:
     // Empties MSFGPartidas and lays it out.
     void ConfiguraMSFGPartidas();
     // Closes the search: box emptied and focused, results hidden.
-    void ReiniciarBusqueda();
+    void ReiniciarBusqueda(bool enfocar = true);
     // F5: the search column switches between code and description.
     void CambiarTipoBusqueda();
     // Results on show and a row chosen.

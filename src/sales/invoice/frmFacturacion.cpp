@@ -323,8 +323,11 @@ void frmFacturacion::showEvent(QShowEvent *evento)
 
 void frmFacturacion::Form_LostFocus()
 {
-    TxtBusqueda->clear();
-    ReiniciarBusqueda();
+    // The search is emptied and closed without taking the focus (nor its
+    // change handler, which would): a control of this window taking it
+    // makes this window the active one again, and the clerk could never
+    // move to the other.
+    m_busqueda->ReiniciarBusqueda(false);
 }
 
 void frmFacturacion::CambiarTipoBusqueda()

@@ -958,6 +958,8 @@ void tst_frmFacturacion::teclaF5YFoco()
     marco->show();
     otroMarco->show();
     area.setActiveSubWindow(marco);
+    area.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&area));
 
     // F5 from any control switches the search column and focuses the box.
     QTest::keyClick(f->txtObservaciones, Qt::Key_F5);
@@ -978,6 +980,9 @@ void tst_frmFacturacion::teclaF5YFoco()
     area.setActiveSubWindow(otroMarco);
     QCOMPARE(f->TxtBusqueda->text(), QString());
     QVERIFY(f->MSFGPartidas->isHidden());
+    // ... and lets the other window keep the activation.
+    QCOMPARE(area.activeSubWindow(), otroMarco);
+    QVERIFY(!marco->isAncestorOf(QApplication::focusWidget()));
     // The test, not the area, owns the window.
     f->setParent(nullptr);
 }
