@@ -1,15 +1,22 @@
 #include "CajaNumero.h"
 
 #include "Formato.h"
+#include "ModEstandarFormularios.h"
 
+#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
 #include <QValidator>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
 // Only what can be part of a number in either of the box's forms gets in,
-// typed or pasted; whether it is a number is decided on leaving the box.
+// typed or pasted; whether it is one number is decided on leaving the box.
 class ValidadorNumero : public QValidator {
 public:
     explicit ValidadorNumero(CajaNumero *caja) : QValidator(caja), m_caja(caja) {}
@@ -27,16 +34,99 @@ public:
                 continue;
             return Invalid;
         }
-        return Decimal::Interpretar(entrada).has_value() || entrada.trimmed().isEmpty() ? Acceptable : Intermediate;
+        return CajaNumero::Leer(entrada, m_caja->Decimales()).rechazo.isEmpty() ? Acceptable : Intermediate;
     }
 
 private:
     const CajaNumero *m_caja;
 };
 
+bool EsEnter(const QEvent *evento)
+{
+    const int tecla = static_cast<const QKeyEvent *>(evento)->key();
+    return tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
+}
+
 } // namespace
 
-CajaNumero::CajaNumero(QWidget *padre) : QLineEdit(padre)
+// Sees the box's keys and its loss of the focus before anyone else: each
+// time the box takes the focus it moves to the front of the box's filters,
+// ahead of the windows' rules on Enter and on leaving.
+class CajaNumero::Guardia : public QObject {
+public:
+    explicit Guardia(CajaNumero *caja) : QObject(caja), m_caja(caja) {}
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override
+    {
+        if (objeto != m_caja || m_caja->isReadOnly())
+            return false;
+        switch (evento->type()) {
+        case QEvent::ShortcutOverride:
+            // An Enter that would trigger a shortcut comes to the box instead.
+            if (!EsEnter(evento) || !m_caja->TextoRechazado())
+                return false;
+            evento->accept();
+            return true;
+        case QEvent::KeyPress:
+            if (!EsEnter(evento) || !m_caja->TextoRechazado())
+                return false;
+            m_caja->Rechazar();
+            return true;
+        case QEvent::FocusOut:
+            return AlSalir(static_cast<QFocusEvent *>(evento)->reason());
+        default:
+            return false;
+        }
+    }
+
+private:
+    // Another window, a menu or the box's own list taking the keyboard is no
+    // leaving; neither is the box being hidden or disabled.
+    bool AlSalir(Qt::FocusReason razon)
+    {
+        if (razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason ||
+            razon == Qt::MenuBarFocusReason || !m_caja->isVisible() || !m_caja->isEnabled())
+            return false;
+        // Qt names the new focus before it tells the box it lost it.
+        const QWidget *destino = QApplication::focusWidget();
+        if (!destino || destino == m_caja || destino->window() != m_caja->window() ||
+            !m_caja->TextoRechazado())
+            return false;
+        // Qt hands a click's press to the widget it clicked once the focus
+        // has moved: that press goes nowhere, so the click does not happen.
+        if (razon == Qt::MouseFocusReason && !m_clic) {
+            m_clic = new SinClic(this);
+            qApp->installEventFilter(m_clic);
+        }
+        // After the focus change in progress has finished.
+        QTimer::singleShot(0, this, [this] {
+            delete m_clic;
+            if (m_caja->isVisible() && m_caja->isEnabled() && m_caja->TextoRechazado())
+                m_caja->Rechazar();
+        });
+        // The box is not left: no rule of the window runs on the text.
+        return true;
+    }
+
+    // Swallows every mouse press while it lives.
+    class SinClic : public QObject {
+    public:
+        using QObject::QObject;
+
+    protected:
+        bool eventFilter(QObject *, QEvent *evento) override
+        {
+            return evento->type() == QEvent::MouseButtonPress ||
+                   evento->type() == QEvent::MouseButtonDblClick;
+        }
+    };
+
+    CajaNumero *m_caja;
+    QPointer<SinClic> m_clic;
+};
+
+CajaNumero::CajaNumero(QWidget *padre) : QLineEdit(padre), m_guardia(new Guardia(this))
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setValidator(new ValidadorNumero(this));
@@ -62,6 +152,24 @@ int CajaNumero::DecimalesDePatron(const QString &patron)
     return qMin(decimales, Decimal::EscalaMaxima);
 }
 
+CajaNumero::Lectura CajaNumero::Leer(const QString &texto, int decimales)
+{
+    const QString limpio = texto.trimmed();
+    if (limpio.isEmpty())
+        return {};
+    const QString citado = u'"' + limpio + u'"';
+    const std::optional<Decimal> numero = Decimal::Interpretar(limpio);
+    if (!numero)
+        return {std::nullopt, citado + u" no es un número válido."_s};
+    if (numero->Normalizado().Escala() <= decimales)
+        return {numero, {}};
+    if (decimales == 0)
+        return {std::nullopt, citado + u" lleva decimales: escriba un número entero."_s};
+    const QString cuantos = decimales == 1 ? u"1 decimal"_s : QString::number(decimales) + u" decimales"_s;
+    return {std::nullopt, citado + u" lleva más de "_s + cuantos + u": escriba el número con "_s + cuantos +
+                              u" como máximo."_s};
+}
+
 void CajaNumero::setPatron(const QString &patron)
 {
     m_patron = patron;
@@ -75,7 +183,7 @@ void CajaNumero::setDecimales(int decimales)
     m_decimales = qBound(0, decimales, Decimal::EscalaMaxima);
     m_decimalesFijos = true;
     if (m_valor)
-        Guardar(Ajustado(*m_valor));
+        Poner(Ajustado(*m_valor));
     Mostrar();
 }
 
@@ -83,7 +191,7 @@ void CajaNumero::setMinimo(const std::optional<Decimal> &minimo)
 {
     m_minimo = minimo;
     if (m_valor)
-        Guardar(Ajustado(*m_valor));
+        Poner(Ajustado(*m_valor));
     Mostrar();
 }
 
@@ -91,42 +199,45 @@ void CajaNumero::setMaximo(const std::optional<Decimal> &maximo)
 {
     m_maximo = maximo;
     if (m_valor)
-        Guardar(Ajustado(*m_valor));
+        Poner(Ajustado(*m_valor));
     Mostrar();
 }
 
 void CajaNumero::setValor(const Decimal &valor)
 {
-    Guardar(Ajustado(valor));
-    Mostrar();
+    Poner(Ajustado(valor));
 }
 
 void CajaNumero::Limpiar()
 {
-    Guardar(std::nullopt);
-    Mostrar();
+    Poner(std::nullopt);
 }
 
-std::optional<Decimal> CajaNumero::Leido() const
+void CajaNumero::Poner(const std::optional<Decimal> &valor)
 {
-    const QString texto = text().trimmed();
-    if (texto.isEmpty())
-        return std::nullopt;
-    // What is no number counts as 0, as the windows have always read their
-    // numeric boxes.
-    return Decimal::Leer(texto);
+    Guardar(valor);
+    m_valorPrevio = m_valor;
+    QuitarMarca();
+    Mostrar();
 }
 
 void CajaNumero::TomarTecleado()
 {
-    const std::optional<Decimal> leido = Leido();
-    Guardar(leido ? std::optional<Decimal>(Ajustado(*leido)) : std::nullopt);
+    const Lectura leido = Leido();
+    if (!leido.rechazo.isEmpty()) {
+        // Nothing of it is taken, not even a number at its start.
+        Guardar(m_valorPrevio);
+        return;
+    }
+    QuitarMarca();
+    Guardar(leido.numero ? std::optional<Decimal>(Ajustado(*leido.numero)) : std::nullopt);
 }
 
 void CajaNumero::Confirmar()
 {
     TomarTecleado();
-    Mostrar();
+    if (!TextoRechazado())
+        Mostrar();
 }
 
 Decimal CajaNumero::Ajustado(const Decimal &valor) const
@@ -152,32 +263,98 @@ void CajaNumero::Guardar(const std::optional<Decimal> &valor)
 
 void CajaNumero::Mostrar()
 {
+    // What was selected whole stays so: typing still replaces it.
+    const bool todo = hasSelectedText() && selectedText() == text();
     if (!m_valor)
         setText(QString());
     else if (hasFocus())
         setText(m_valor->Texto());
     else
         setText(Formato(*m_valor, m_patron));
+    if (todo)
+        selectAll();
+}
+
+bool CajaNumero::Comprobar()
+{
+    if (isReadOnly() || !TextoRechazado())
+        return true;
+    Rechazar();
+    return false;
+}
+
+void CajaNumero::Rechazar()
+{
+    if (!m_paletaAntes)
+        m_paletaAntes = palette();
+    // Told once: the program taking the focus away again (a window's
+    // activation rule after the message closed) or several rules reading
+    // the box on one key meet the same refusal in silence.
+    if (text() != m_rechazado) {
+        m_rechazado = text();
+        ModEstandar::RechazarCaja(this, Leido().rechazo);
+    } else {
+        ModEstandar::EnfocarCaja(this);
+    }
+    selectAll();
+}
+
+void CajaNumero::QuitarMarca()
+{
+    if (!m_paletaAntes)
+        return;
+    setPalette(*m_paletaAntes);
+    m_paletaAntes.reset();
+    m_rechazado.clear();
 }
 
 void CajaNumero::focusInEvent(QFocusEvent *evento)
 {
-    Mostrar();
+    // A refused text stays as typed, to be corrected.
+    const bool rechazado = TextoRechazado();
+    if (!rechazado) {
+        m_valorPrevio = m_valor;
+        Mostrar();
+    }
     QLineEdit::focusInEvent(evento);
+    installEventFilter(m_guardia);
+    const Qt::FocusReason razon = evento->reason();
+    if (razon == Qt::MouseFocusReason) {
+        // The press that gave the focus puts the caret under the pointer;
+        // the release selects again.
+        m_seleccionarAlSoltar = !rechazado && m_valor && m_valor->EsCero();
+        if (m_seleccionarAlSoltar)
+            selectAll();
+    } else if (razon != Qt::PopupFocusReason && razon != Qt::MenuBarFocusReason) {
+        selectAll();
+    }
 }
 
 void CajaNumero::focusOutEvent(QFocusEvent *evento)
 {
+    m_seleccionarAlSoltar = false;
     TomarTecleado();
     QLineEdit::focusOutEvent(evento);
-    Mostrar();
+    if (!TextoRechazado())
+        Mostrar();
+}
+
+void CajaNumero::mouseReleaseEvent(QMouseEvent *evento)
+{
+    QLineEdit::mouseReleaseEvent(evento);
+    // A drag that selected part of the text keeps it.
+    if (m_seleccionarAlSoltar && !hasSelectedText())
+        selectAll();
+    m_seleccionarAlSoltar = false;
 }
 
 void CajaNumero::keyPressEvent(QKeyEvent *evento)
 {
+    m_seleccionarAlSoltar = false;
     if ((evento->key() == Qt::Key_Up || evento->key() == Qt::Key_Down) && !isReadOnly()) {
-        const Decimal actual = Leido().value_or(Decimal());
+        const Decimal actual = Leido().numero.value_or(Valor());
         Guardar(Ajustado(evento->key() == Qt::Key_Up ? actual + m_paso : actual - m_paso));
+        QuitarMarca();
         Mostrar();
         selectAll();
         return;

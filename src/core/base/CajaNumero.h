@@ -3,6 +3,7 @@
 #include "Decimal.h"
 
 #include <QLineEdit>
+#include <QPalette>
 #include <QString>
 
 #include <optional>
@@ -13,13 +14,30 @@
 // While it has the focus it shows the plain number ("1053.3"); when the focus
 // leaves it shows its pattern ("$1,053.30", through Formato). It takes what
 // the user types or pastes in either form ("1053.33", "$1,053.33"), refuses
-// keys that cannot be part of a number, and rounds the value to its
-// decimals (half away from zero) and brings it within its minimum and
-// maximum. What is typed is the box's value at once, so a default button,
-// a shortcut or a toolbar action that reads the box while it still has the
-// focus reads what the user sees; Return and leaving the box show the
-// value as it was kept. The Up and Down keys add and take its step. A box
-// may be empty (a stored NULL): Valor() then gives 0 and Vacia() says so.
+// keys that cannot be part of a number, and brings the value within its
+// minimum and maximum. What is typed is the box's value at once, so a
+// default button, a shortcut or a toolbar action that reads the box while it
+// still has the focus reads what the user sees; Return and leaving the box
+// show the value as it was kept. The Up and Down keys add and take its step.
+// A box may be empty (a stored NULL): Valor() then gives 0 and Vacia() says
+// so.
+//
+// What is typed replaces what the box shows whenever the user may not have
+// chosen where the caret goes: the content is selected when the focus
+// arrives from the keyboard, from the program (a window's activation, a
+// rule that puts the focus there, a refusal returning to it), and on a
+// click into a box that shows zero. A click into another amount leaves the
+// caret where it fell, to edit it.
+//
+// A text that is not one number in the box's form (a second decimal point,
+// more decimals than the box keeps, a comma that groups no thousands) is no
+// amount: never rounded into one, it leaves the box holding what it held
+// when the user began typing, and it is refused with a message, the text
+// selected and the focus kept in the box, when the user leaves the box for
+// another control of the window or presses Return. Those refusals come
+// before any rule the window runs on those keys or on leaving the box, and
+// a click that tried to leave the box does not reach what it clicked. A
+// refused text is told once; the box stays marked until it holds a number.
 class CajaNumero : public QLineEdit {
     Q_OBJECT
 public:
@@ -41,13 +59,27 @@ public:
     Decimal Valor() const { return m_valor.value_or(Decimal()); }
     std::optional<Decimal> ValorOpcional() const { return m_valor; }
     bool Vacia() const { return !m_valor.has_value(); }
-    // Set by code: rounded and kept within the limits like a typed value.
+    // Set by code: rounded to the box's decimals (half away from zero) and
+    // kept within its limits.
     void setValor(const Decimal &valor);
     void Limpiar();
+    // For a window that reads the box on a key or a command of its own: true
+    // when what the box shows is its value (a number in its form, or empty);
+    // else the text is refused as on leaving the box, and false.
+    bool Comprobar();
 
     // The decimals of a pattern: the digit placeholders after its point, in
     // its first section.
     static int DecimalesDePatron(const QString &patron);
+
+    // A text as a box that keeps 'decimales' decimals reads it: its number
+    // as written (nothing for an empty text), or the message that refuses
+    // it. Trailing zeros past the decimals change no amount and are taken.
+    struct Lectura {
+        std::optional<Decimal> numero;
+        QString rechazo; // empty when the text is taken
+    };
+    static Lectura Leer(const QString &texto, int decimales);
 
 Q_SIGNALS:
     // Whenever the value the box holds changes, set or typed (key by key).
@@ -57,15 +89,26 @@ protected:
     void focusInEvent(QFocusEvent *evento) override;
     void focusOutEvent(QFocusEvent *evento) override;
     void keyPressEvent(QKeyEvent *evento) override;
+    void mouseReleaseEvent(QMouseEvent *evento) override;
 
 private:
-    // The value of what is in the box now; nothing for an empty box.
-    std::optional<Decimal> Leido() const;
+    class Guardia;
+
+    Lectura Leido() const { return Leer(text(), m_decimales); }
+    bool TextoRechazado() const { return !Leido().rechazo.isEmpty(); }
     void TomarTecleado();
     void Confirmar();
     Decimal Ajustado(const Decimal &valor) const;
     void Guardar(const std::optional<Decimal> &valor);
+    // A value set by code: kept, shown, and what a refused text leaves.
+    void Poner(const std::optional<Decimal> &valor);
     void Mostrar();
+    // The refusal of the text in the box: marked, the message the first
+    // time for that text, the focus back in the box and the text selected.
+    void Rechazar();
+    void QuitarMarca();
+
+    Guardia *m_guardia;
 
     QString m_patron;
     int m_decimales = 2;
@@ -74,4 +117,13 @@ private:
     std::optional<Decimal> m_maximo;
     Decimal m_paso = Decimal(1);
     std::optional<Decimal> m_valor;
+    // What the box held when the user began typing.
+    std::optional<Decimal> m_valorPrevio;
+    // The last text refused, told to the user.
+    QString m_rechazado;
+    // The box's colours before a refusal marked it.
+    std::optional<QPalette> m_paletaAntes;
+    // A click into a box showing zero: its release selects the content
+    // again, which the press put the caret into.
+    bool m_seleccionarAlSoltar = false;
 };

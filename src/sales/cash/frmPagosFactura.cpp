@@ -319,12 +319,15 @@ bool frmPagosFactura::TeclaEnEditor(QKeyEvent *evento)
     case Qt::Key_Return:
     case Qt::Key_Enter:
         ConfirmarEdicion();
-        MSFGPagos->setFocus();
+        if (m_renglonEditado == 0)
+            MSFGPagos->setFocus();
         return true;
     case Qt::Key_Down:
     case Qt::Key_Up: {
         const int renglon = m_renglonEditado;
         ConfirmarEdicion();
+        if (m_renglonEditado != 0)
+            return true;
         MSFGPagos->setFocus();
         const int destino = renglon + (evento->key() == Qt::Key_Down ? 1 : -1);
         if (destino >= 1 && destino <= Renglones(MSFGPagos))
@@ -349,6 +352,9 @@ void frmPagosFactura::ConfirmarEdicion()
     const int renglon = m_renglonEditado;
     if (TDBNumber1->isHidden() || renglon < 1 || renglon > NumFacturasAbono)
         return CancelarEdicion();
+    // A text that is no number stays open in its box, refused there.
+    if (!TDBNumber1->Comprobar())
+        return;
     // Read from the text: the first key was written by code, not typed.
     const std::optional<Decimal> leido = Decimal::Interpretar(TDBNumber1->text().remove(u','));
     const Decimal saldo = FacturasAbono.at(renglon - 1).saldo;
@@ -391,9 +397,13 @@ void frmPagosFactura::EliminaRenglon(int renglon)
 
 void frmPagosFactura::Cobrar()
 {
-    // An amount still in the editor is part of what the clerk charges.
-    if (!TDBNumber1->isHidden())
+    // An amount still in the editor is part of what the clerk charges; a
+    // refused one keeps the charge back.
+    if (!TDBNumber1->isHidden()) {
         ConfirmarEdicion();
+        if (!TDBNumber1->isHidden())
+            return;
+    }
     CalculaTotalAbonos();
     if (TdbTotal->Valor() <= Decimal() || m_clienteListado <= 0 || !MostrarCobro)
         return;

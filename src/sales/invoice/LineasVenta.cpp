@@ -236,7 +236,8 @@ bool LineasVenta::TeclaEnCaja(QWidget *caja, int tecla)
 void LineasVenta::ConfirmarCajaNumero()
 {
     for (CajaNumero *caja : {TDBNumber1, TDBNumber2}) {
-        if (caja->isHidden())
+        // A text that is no number stays open in its box, refused there.
+        if (caja->isHidden() || !caja->Comprobar())
             continue;
         const int r = m_renglonCaja;
         const QString anterior = Celda(grid, r, m_columnaCaja);

@@ -907,6 +907,8 @@ bool frmVentaMostrador::TeclaEnCaja(CajaNumero *caja, QKeyEvent *evento)
     case Qt::Key_Up: {
         const int renglon = m_renglonEditado;
         ConfirmarEdicion();
+        if (m_renglonEditado != 0)
+            return true;
         const int destino = renglon + (evento->key() == Qt::Key_Down ? 1 : -1);
         if (destino >= 1 && destino <= Renglones(MSFGMostrador))
             MSFGMostrador->setCurrentCell(destino - 1, MSFGMostrador->currentColumn());
@@ -933,7 +935,8 @@ void frmVentaMostrador::ConfirmarEdicion(bool alGrid)
 {
     CajaNumero *caja = !TDBNumber1->isHidden() ? TDBNumber1 : !TDBNumber2->isHidden() ? TDBNumber2 : nullptr;
     const int renglon = m_renglonEditado;
-    if (!caja || renglon < 1)
+    // A text that is no number stays open in its box, refused there.
+    if (!caja || renglon < 1 || !caja->Comprobar())
         return;
     const std::optional<Decimal> leido = Decimal::Interpretar(caja->text().remove(u','));
     if (!leido || leido->Negativo())

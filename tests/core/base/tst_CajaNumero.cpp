@@ -1,6 +1,8 @@
 #include "Pruebas.h"
 
 #include "core/base/CajaNumero.h"
+#include "core/base/MarcasCaja.h"
+#include "core/base/MensajesGrabadora.h"
 
 #include <QAction>
 #include <QApplication>
@@ -59,6 +61,10 @@ class tst_CajaNumero : public QObject {
 private Q_SLOTS:
     void tecleado_data();
     void tecleado();
+    void seleccionAlEntrar_data();
+    void seleccionAlEntrar();
+    void rechazado_data();
+    void rechazado();
     void leidoConElFoco_data();
     void leidoConElFoco();
     void pegado();
@@ -79,12 +85,11 @@ void tst_CajaNumero::tecleado_data()
     QTest::addColumn<QString>("mostrado"); // what it shows after the focus left
     QTest::newRow("importe") << "$#,##0.00" << "1053.33" << "1053.33" << "$1,053.33";
     QTest::newRow("importe con su formato") << "$#,##0.00" << "$1,053.33" << "1053.33" << "$1,053.33";
-    QTest::newRow("medio centavo hacia arriba") << "$#,##0.00" << "2.675" << "2.68" << "$2.68";
-    QTest::newRow("negativo medio centavo") << "#,##0.00" << "-0.005" << "-0.01" << "-0.01";
+    QTest::newRow("negativo") << "#,##0.00" << "-0.05" << "-0.05" << "-0.05";
     QTest::newRow("letras rechazadas") << "#,##0.00" << "1a2b.5x" << "12.50" << "12.50";
-    QTest::newRow("seis decimales") << "#,##0.000000" << "0.1234567" << "0.123457" << "0.123457";
+    QTest::newRow("seis decimales") << "#,##0.000000" << "0.123456" << "0.123456" << "0.123456";
+    QTest::newRow("ceros de más") << "#,##0.00" << "1.500" << "1.50" << "1.50";
     QTest::newRow("clave entera") << "####0" << "125" << "125" << "125";
-    QTest::newRow("no es número, vale 0") << "#,##0.00" << "$." << "0.00" << "0.00";
 }
 
 void tst_CajaNumero::tecleado()
@@ -112,6 +117,182 @@ void tst_CajaNumero::tecleado()
     // Back in the box, the plain number is there to be edited.
     v.Entrar();
     QCOMPARE(v.caja->text(), valor);
+}
+
+// However the focus arrives, a box the program puts it in, or one that
+// shows zero, has its content selected: what is typed replaces it. A click
+// into an amount leaves the caret where it fell, to edit it.
+void tst_CajaNumero::seleccionAlEntrar_data()
+{
+    QTest::addColumn<int>("como");
+    QTest::addColumn<QString>("antes");
+    QTest::addColumn<bool>("seleccionado");
+    QTest::addColumn<QString>("valor"); // after "7" typed and Tab; when selected
+    enum { Tab, Atras, Programa, Activacion, Clic };
+    QTest::newRow("tab") << int(Tab) << "12.5" << true << "7.00";
+    QTest::newRow("tab hacia atrás") << int(Atras) << "12.5" << true << "7.00";
+    QTest::newRow("el programa, en cero") << int(Programa) << "0" << true << "7.00";
+    QTest::newRow("el programa, con importe") << int(Programa) << "12.5" << true << "7.00";
+    QTest::newRow("la ventana activada de nuevo") << int(Activacion) << "12.5" << true << "7.00";
+    QTest::newRow("clic en cero") << int(Clic) << "0" << true << "7.00";
+    QTest::newRow("clic en un importe") << int(Clic) << "12.5" << false << "";
+}
+
+void tst_CajaNumero::seleccionAlEntrar()
+{
+    enum { Tab, Atras, Programa, Activacion, Clic };
+    QFETCH(int, como);
+    QFETCH(QString, antes);
+    QFETCH(bool, seleccionado);
+    QFETCH(QString, valor);
+    Ventana v;
+    v.caja->setPatron(u"$#,##0.00"_s);
+    v.caja->setValor(Decimal::Leer(antes));
+    auto *despues = new QLineEdit(&v.dialogo);
+    v.dialogo.layout()->addWidget(despues);
+    despues->show();
+    switch (como) {
+    case Tab: // from the last box, round to the first
+        despues->setFocus();
+        QTest::keyClick(despues, Qt::Key_Tab);
+        break;
+    case Atras:
+        v.otra->setFocus();
+        QTest::keyClick(v.otra, Qt::Key_Backtab);
+        break;
+    case Programa:
+        v.Salir();
+        v.Entrar();
+        break;
+    case Activacion: {
+        v.Entrar();
+        v.caja->setCursorPosition(1);
+        QDialog otra;
+        otra.show();
+        QApplication::setActiveWindow(&otra);
+        QVERIFY(QTest::qWaitForWindowActive(&otra));
+        QVERIFY(!v.caja->hasFocus());
+        QApplication::setActiveWindow(&v.dialogo);
+        QVERIFY(QTest::qWaitForWindowActive(&v.dialogo));
+        break;
+    }
+    case Clic:
+        v.Salir();
+        QTest::mouseClick(v.caja, Qt::LeftButton);
+        break;
+    }
+    QTRY_VERIFY(v.caja->hasFocus());
+    QCOMPARE(v.caja->text(), Decimal::Leer(antes).ConEscala(2).Texto());
+    QCOMPARE(v.caja->selectedText(), seleccionado ? v.caja->text() : QString());
+    if (!seleccionado)
+        return;
+    QTest::keyClicks(v.caja, u"7"_s);
+    QTest::keyClick(v.caja, Qt::Key_Tab);
+    QTRY_VERIFY(!v.caja->hasFocus());
+    QCOMPARE(v.caja->Valor().Texto(), valor);
+}
+
+// A text that is not one number in the box's form is no amount: leaving
+// the box (Tab, Enter, a click elsewhere) says so, the focus stays in it
+// with the text selected, and the box keeps what it held before.
+void tst_CajaNumero::rechazado_data()
+{
+    QTest::addColumn<QString>("patron");
+    QTest::addColumn<QString>("tecleado");
+    QTest::addColumn<int>("salida"); // the key that leaves the box; 0: a click on "Aceptar"
+    QTest::addColumn<QString>("mensaje");
+    const auto noEsNumero = [](const char *texto) -> QString {
+        return u"\""_s + QString::fromUtf8(texto) + u"\" no es un número válido."_s;
+    };
+    const auto dosDecimales = [](const char *texto) -> QString {
+        return u"\""_s + QString::fromUtf8(texto) +
+               u"\" lleva más de 2 decimales: escriba el número con 2 decimales como máximo."_s;
+    };
+    const int tab = Qt::Key_Tab;
+    const int enter = Qt::Key_Return;
+    QTest::newRow("dos puntos, tab") << "#,##0.00"
+                                     << "1.2.3" << tab << noEsNumero("1.2.3");
+    QTest::newRow("dos puntos, enter") << "#,##0.00"
+                                       << "1.2.3" << enter << noEsNumero("1.2.3");
+    QTest::newRow("dos puntos, clic") << "#,##0.00"
+                                      << "1.2.3" << 0 << noEsNumero("1.2.3");
+    QTest::newRow("tras el cero") << "$#,##0.00"
+                                  << "0.00580.00" << tab << noEsNumero("0.00580.00");
+    QTest::newRow("medio centavo") << "$#,##0.00"
+                                   << "2.675" << tab << dosDecimales("2.675");
+    QTest::newRow("negativo medio centavo") << "#,##0.00"
+                                            << "-0.005" << enter << dosDecimales("-0.005");
+    QTest::newRow("siete decimales") << "#,##0.000000"
+                                     << "0.1234567" << tab
+                                     << u"\"0.1234567\" lleva más de 6 decimales: escriba el número con 6 "
+                                        u"decimales como máximo."_s;
+    QTest::newRow("un decimal") << "0.0"
+                                << "1.25" << tab
+                                << u"\"1.25\" lleva más de 1 decimal: escriba el número con 1 decimal como "
+                                   u"máximo."_s;
+    QTest::newRow("decimales en un entero")
+        << "####0"
+        << "12.5" << tab << u"\"12.5\" lleva decimales: escriba un número entero."_s;
+    QTest::newRow("sin cifras") << "#,##0.00"
+                                << "$." << tab << noEsNumero("$.");
+    QTest::newRow("coma decimal") << "#,##0.00"
+                                  << "1,50" << enter << noEsNumero("1,50");
+}
+
+void tst_CajaNumero::rechazado()
+{
+    QFETCH(QString, patron);
+    QFETCH(QString, tecleado);
+    QFETCH(int, salida);
+    QFETCH(QString, mensaje);
+    MensajesGrabadora mensajes;
+    Ventana v;
+    v.caja->setPatron(patron);
+    v.caja->setValor(Decimal(5));
+    auto *aceptar = new QPushButton(u"Aceptar"_s, &v.dialogo);
+    aceptar->setDefault(true);
+    v.dialogo.layout()->addWidget(aceptar);
+    aceptar->show();
+    QSignalSpy aceptado(aceptar, &QPushButton::clicked);
+    const QColor normal = v.caja->palette().color(QPalette::Base);
+    v.Salir();
+    v.Entrar();
+    v.avisados.clear();
+    QTest::keyClicks(v.caja, tecleado);
+    if (salida == 0)
+        QTest::mouseClick(aceptar, Qt::LeftButton);
+    else
+        QTest::keyClick(v.caja, Qt::Key(salida));
+
+    QTRY_COMPARE(mensajes.textos(), QStringList{mensaje});
+    QCOMPARE(mensajes.mensajes().constFirst().icono, Mensajes::Icono::Exclamacion);
+    QTRY_VERIFY(v.caja->hasFocus());
+    QCOMPARE(v.caja->text(), tecleado);
+    QCOMPARE(v.caja->selectedText(), tecleado);
+    QCOMPARE(v.caja->palette().color(QPalette::Base), MarcasCaja::Rechazado);
+    QCOMPARE(aceptado.count(), 0);
+    // Nothing of the text was taken, not even a number at its start.
+    QCOMPARE(v.caja->Valor(), Decimal(5));
+    const QString cinco = Decimal(5).ConEscala(v.caja->Decimales()).Texto();
+    QVERIFY2(v.avisados.isEmpty() || v.avisados.last() == cinco, qPrintable(v.avisados.join(u' ')));
+
+    // Leaving it again, by the user or by the program, meets the same
+    // refusal; told once, the user is not told again for that text.
+    QTest::keyClick(v.caja, Qt::Key_Tab);
+    QTRY_VERIFY(v.caja->hasFocus());
+    v.otra->setFocus();
+    QTRY_VERIFY(v.caja->hasFocus());
+    QCOMPARE(mensajes.textos().size(), 1);
+    QCOMPARE(v.caja->Valor(), Decimal(5));
+    QCOMPARE(aceptado.count(), 0);
+
+    // Typed again, the number is taken.
+    QTest::keyClicks(v.caja, u"7"_s);
+    QTest::keyClick(v.caja, Qt::Key_Tab);
+    QTRY_VERIFY(!v.caja->hasFocus());
+    QCOMPARE(mensajes.textos().size(), 1);
+    QCOMPARE(v.caja->Valor(), Decimal(7));
+    QCOMPARE(v.caja->palette().color(QPalette::Base), normal);
 }
 
 void tst_CajaNumero::leidoConElFoco_data()

@@ -170,23 +170,33 @@ void tst_frmPagosFactura::editor_data()
     QTest::addColumn<bool>("esc");
     QTest::addColumn<QString>("celda");
     QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("mensaje"); // a refusal: the editor stays open until Esc
     for (const QString &motor : BaseDePrueba::Motores()) {
-        QTest::newRow(NombreFila(motor, "un 5")) << motor << 1 << u"5"_s << false << u"5.00"_s << u"5"_s;
+        QTest::newRow(NombreFila(motor, "un 5"))
+            << motor << 1 << u"5"_s << false << u"5.00"_s << u"5"_s << QString();
         QTest::newRow(NombreFila(motor, "miles y un decimal"))
-            << motor << 2 << u"1234.5"_s << false << u"1,234.50"_s << u"1234.5"_s;
+            << motor << 2 << u"1234.5"_s << false << u"1,234.50"_s << u"1234.5"_s << QString();
         QTest::newRow(NombreFila(motor, "cuatro decimales"))
-            << motor << 2 << u"1.23456"_s << false << u"1.2346"_s << u"1.2346"_s;
-        QTest::newRow(NombreFila(motor, "mayor al saldo")) << motor << 1 << u"1200"_s << false << u"1,000.00"_s
-                                                           << u"1000"_s;
-        QTest::newRow(NombreFila(motor, "negativo")) << motor << 1 << u"-5"_s << false << u"0.00"_s << u"0"_s;
-        QTest::newRow(NombreFila(motor, "Esc")) << motor << 1 << u"77"_s << true << u"0.00"_s << u"0"_s;
-        QTest::newRow(NombreFila(motor, "renglón en blanco")) << motor << 4 << u"9"_s << false << QString() << u"0"_s;
+            << motor << 2 << u"1.2345"_s << false << u"1.2345"_s << u"1.2345"_s << QString();
+        // Refused, not rounded: the editor stays open; Esc gives it up.
+        QTest::newRow(NombreFila(motor, "cinco decimales"))
+            << motor << 2 << u"1.23456"_s << false << u"0.00"_s << u"0"_s
+            << u"\"1.23456\" lleva más de 4 decimales: escriba el número con 4 decimales como máximo."_s;
+        QTest::newRow(NombreFila(motor, "mayor al saldo"))
+            << motor << 1 << u"1200"_s << false << u"1,000.00"_s << u"1000"_s << QString();
+        QTest::newRow(NombreFila(motor, "negativo"))
+            << motor << 1 << u"-5"_s << false << u"0.00"_s << u"0"_s << QString();
+        QTest::newRow(NombreFila(motor, "Esc"))
+            << motor << 1 << u"77"_s << true << u"0.00"_s << u"0"_s << QString();
+        QTest::newRow(NombreFila(motor, "renglón en blanco"))
+            << motor << 4 << u"9"_s << false << QString() << u"0"_s << QString();
     }
 }
 
 // Typing on an amount cell opens the editor with the key; Enter writes the
-// amount back within 0 and the row's balance, and the total follows; Esc
-// keeps the cell; the blank row has no editor.
+// amount back within 0 and the row's balance, and the total follows; an
+// amount with more decimals than the editor keeps is refused; Esc keeps the
+// cell; the blank row has no editor.
 void tst_frmPagosFactura::editor()
 {
     QFETCH(int, renglon);
@@ -194,6 +204,7 @@ void tst_frmPagosFactura::editor()
     QFETCH(bool, esc);
     QFETCH(QString, celda);
     QFETCH(QString, total);
+    QFETCH(QString, mensaje);
     frmPagosFactura *f = AbrirYBuscar();
     QVERIFY(f);
     Teclear(f, renglon, teclas.left(1), false);
@@ -202,6 +213,12 @@ void tst_frmPagosFactura::editor()
         QCOMPARE(f->TDBNumber1->text(), teclas.left(1));
         QTest::keyClicks(f->TDBNumber1, teclas.mid(1));
         QTest::keyClick(f->TDBNumber1, esc ? Qt::Key_Escape : Qt::Key_Return);
+    }
+    if (!mensaje.isEmpty()) {
+        QCOMPARE(m_mensajes->textos(), QStringList{mensaje});
+        QVERIFY(f->TDBNumber1->isVisible());
+        QCOMPARE(f->TDBNumber1->text(), teclas);
+        QTest::keyClick(f->TDBNumber1, Qt::Key_Escape);
     }
     QVERIFY(!f->TDBNumber1->isVisible());
     QCOMPARE(Celda(f->MSFGPagos, renglon, 4), celda);

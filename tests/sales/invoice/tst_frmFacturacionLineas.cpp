@@ -85,6 +85,8 @@ private Q_SLOTS:
     void descuentoDelCatalogo();
     void flechas_data() { AgregarMotores(); }
     void flechas();
+    void cantidadRechazada_data();
+    void cantidadRechazada();
     void descripcion_data();
     void descripcion();
     void marcas_data();
@@ -364,6 +366,49 @@ void tst_frmFacturacionLineas::flechas()
     }
     QCOMPARE(Celda(g, 2, ColLinea::Importe), u"30.000000"_s);
     QCOMPARE(m_mensajes->textos(), QStringList{});
+}
+
+// A quantity that is not one number stays in its box, refused with a
+// message, whichever way the user leaves it; typed over, it is taken.
+void tst_frmFacturacionLineas::cantidadRechazada_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<int>("salida"); // the key that leaves the box; 0: a click on another line
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "Enter")) << motor << int(Qt::Key_Return);
+        QTest::newRow(NombreFila(motor, "flecha abajo")) << motor << int(Qt::Key_Down);
+        QTest::newRow(NombreFila(motor, "clic en la rejilla")) << motor << 0;
+    }
+}
+
+void tst_frmFacturacionLineas::cantidadRechazada()
+{
+    QFETCH(int, salida);
+    QVERIFY(Ejecutar(u"UPDATE VARSIS SET VEXISTENCIAS = 'NO'"_s));
+    frmFacturacion *f = Abrir();
+    QTableWidget *g = f->MSFGFactura;
+    Linea(u"A1"_s, 1);
+    Linea(u"S1"_s, 1);
+    m_mensajes->limpiar();
+    Teclear(1, ColLinea::Cantidad, u"2.1.5"_s);
+    if (salida == 0) {
+        const QPoint otra = g->visualItemRect(g->item(1, ColLinea::Cantidad)).center();
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, otra);
+    } else {
+        QTest::keyClick(f->TDBNumber1, Qt::Key(salida));
+    }
+    QTRY_COMPARE(m_mensajes->textos(), QStringList{u"\"2.1.5\" no es un número válido."_s});
+    QTRY_VERIFY(f->TDBNumber1->hasFocus());
+    QCOMPARE(f->TDBNumber1->text(), u"2.1.5"_s);
+    QCOMPARE(f->TDBNumber1->selectedText(), u"2.1.5"_s);
+    QCOMPARE(Celda(g, 1, ColLinea::Cantidad), u"1.000000"_s);
+    QCOMPARE(Celda(g, 2, ColLinea::Cantidad), u"1.000000"_s);
+
+    QTest::keyClicks(f->TDBNumber1, u"2.5"_s);
+    QTest::keyClick(f->TDBNumber1, Qt::Key_Return);
+    QVERIFY(f->TDBNumber1->isHidden());
+    QCOMPARE(Celda(g, 1, ColLinea::Cantidad), u"2.500000"_s);
+    QCOMPARE(m_mensajes->textos().size(), 1);
 }
 
 void tst_frmFacturacionLineas::descripcion_data()

@@ -3,6 +3,7 @@
 #include "FabricaLineas.h"
 #include "ImpresoraGrabadora.h"
 #include "Pruebas.h"
+#include "Teclado.h"
 
 #include "core/base/CajaNumero.h"
 #include "core/base/MensajesGrabadora.h"
@@ -14,6 +15,7 @@
 #include "sales/pos/frmCobrarTicket.h"
 #include "sales/pos/frmVentaMostrador.h"
 
+#include <QApplication>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
@@ -33,6 +35,8 @@ private Q_SLOTS:
 
     void cobroDeLaVenta_data() { AgregarMotores(); }
     void cobroDeLaVenta();
+    void cobroConElTeclado_data() { AgregarMotores(); }
+    void cobroConElTeclado();
     void totalComoSeVe_data();
     void totalComoSeVe();
 
@@ -90,6 +94,47 @@ void tst_CobroVentaMostrador::cobroDeLaVenta()
     // The sale that opened the checkout is the one emptied.
     QCOMPARE(ModEstandar::PartidasMostrador, 0);
     QCOMPARE(ModMSFlexGrid::Celda(venta->MSFGMostrador, 1, 0), QString());
+}
+
+// The cashier's way through the checkout, keys only: F12 from the sale, the
+// amount received typed into the cash box the checkout opens on, Enter
+// shows the change and carries the cashier to the command, Enter records.
+void tst_CobroVentaMostrador::cobroConElTeclado()
+{
+    auto venta = std::make_unique<frmVentaMostrador>();
+    venta->show();
+    QApplication::setActiveWindow(venta.get());
+    QVERIFY(QTest::qWaitForWindowActive(venta.get()));
+    venta->LlenarTabla(u"A1"_s);
+    QCOMPARE(ModEstandar::PartidasMostrador, 1);
+    venta->MSFGMostrador->setFocus();
+    QTRY_VERIFY(venta->MSFGMostrador->hasFocus());
+    PulsarEnFoco(Qt::Key_F12);
+
+    QPointer<frmCobrarTicket> cobro =
+        qobject_cast<frmCobrarTicket *>(ModVentanas::Abierta(u"frmCobrarTicket"_s));
+    QVERIFY(cobro);
+    QVERIFY(QTest::qWaitForWindowActive(cobro));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(cobro->TdbPago1));
+    const Decimal total = cobro->TdbImporte->Valor();
+    QVERIFY(total > Decimal() && total < Decimal(200));
+    TeclearEnFoco(u"200"_s);
+    PulsarEnFoco(Qt::Key_Return);
+    QCOMPARE(cobro->TdbPago1->Valor(), Decimal(200));
+    QCOMPARE(cobro->TdbCambio->Valor(), Decimal(200) - total);
+    QCOMPARE(cobro->TdbCambio->text(), u"$"_s + (Decimal(200) - total).ConEscala(2).Texto());
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(cobro->CmdCobrarYVisualizar));
+
+    m_mensajes->limpiar();
+    PulsarEnFoco(Qt::Key_Return);
+    QCOMPARE(m_mensajes->textos(), QStringList{u"Ticket: 1 Generado"_s});
+    const auto guardado = [](const char *columna) {
+        return ModEstandar::LeerImporte(
+            Valor(u"SELECT "_s + QString::fromLatin1(columna) + u" FROM TICKET WHERE FOLIO = 1"_s), 4);
+    };
+    QCOMPARE(guardado("PAGO1"), Decimal(200));
+    QCOMPARE(guardado("IMPORTE"), total);
+    QCOMPARE(guardado("CAMBIO"), Decimal(200) - total);
 }
 
 // Weighed goods at 10.03 the kilo, with and without VAT: the line's amount

@@ -243,10 +243,21 @@ void tst_frmVentaMostradorLineas::precioYPermiso()
     // Read at every key: granted, the price box edits at once.
     QVERIFY(Ejecutar(u"UPDATE USUARIOS SET PPRECIO = 1 WHERE LOGIN = ?"_s, {Login}));
     m_mensajes->limpiar();
-    Editar(1, 3, u"5.12345"_s);
+    Editar(1, 3, u"5.1234"_s);
     QCOMPARE(m_mensajes->textos(), QStringList{});
-    QCOMPARE(Linea(f->MSFGMostrador, 1), u"A1|2.00|5.1235|0.00|10.247|1"_s);
-    QCOMPARE(ModEstandar::ArregloMostrador[0].precio, Decimal::Leer(u"5.1235"_s));
+    QCOMPARE(Linea(f->MSFGMostrador, 1), u"A1|2.00|5.1234|0.00|10.2468|1"_s);
+    QCOMPARE(ModEstandar::ArregloMostrador[0].precio, Decimal::Leer(u"5.1234"_s));
+
+    // A price with more decimals than the box keeps is refused, not rounded:
+    // the box stays open over its cell; Escape gives it up.
+    Editar(1, 3, u"5.12345"_s);
+    QCOMPARE(m_mensajes->textos(), QStringList{u"\"5.12345\" lleva más de 4 decimales: escriba el número "
+                                               u"con 4 decimales como máximo."_s});
+    QVERIFY(!f->TDBNumber2->isHidden());
+    QCOMPARE(Linea(f->MSFGMostrador, 1), u"A1|2.00|5.1234|0.00|10.2468|1"_s);
+    QTest::keyClick(f->TDBNumber2, Qt::Key_Escape);
+    QVERIFY(f->TDBNumber2->isHidden());
+    QCOMPARE(ModEstandar::ArregloMostrador[0].precio, Decimal::Leer(u"5.1234"_s));
 }
 
 // Removing the second of three lines moves the third up with its control

@@ -3,6 +3,7 @@
 #include "DocumentosPagados.h"
 #include "FallaPrueba.h"
 #include "Pruebas.h"
+#include "Teclado.h"
 #include "VentanaErrores.h"
 
 #include "sales/invoice/frmFacturacion.h"
@@ -118,6 +119,8 @@ private Q_SLOTS:
     void falloAlAceptar();
     void rechazos_data() { AgregarMotores(); }
     void rechazos();
+    void importeTecleado_data();
+    void importeTecleado();
     void marcoImpuestos_data() { AgregarMotores(); }
     void marcoImpuestos();
     void totalDeLaSucursal_data() { AgregarMotores(); }
@@ -366,6 +369,61 @@ void tst_frmDetPago::rechazos()
     QVERIFY(!d->isVisible());
     QCOMPARE(Celda(f->MSFlexGridRecepcion, 1, 11), u"01"_s);
     QCOMPARE(Capturados(folioTemp, 1), QStringList{});
+}
+
+// The amount paid as the user types it: a click on the "0.00" the window
+// opens with, the amount, Tab. A text that is no amount is refused with a
+// message and takes nothing; typed over, the amount is taken.
+void tst_frmDetPago::importeTecleado_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("tecleado");
+    QTest::addColumn<QString>("mensaje"); // empty: taken
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "importe")) << motor << u"580.00"_s << QString();
+        QTest::newRow(NombreFila(motor, "dos puntos"))
+            << motor << u"1.2.3"_s << u"\"1.2.3\" no es un número válido."_s;
+        QTest::newRow(NombreFila(motor, "tres decimales"))
+            << motor << u"580.005"_s
+            << u"\"580.005\" lleva más de 2 decimales: escriba el número con 2 decimales como máximo."_s;
+    }
+}
+
+void tst_frmDetPago::importeTecleado()
+{
+    QFETCH(QString, tecleado);
+    QFETCH(QString, mensaje);
+    frmFacturacion *f = Recibo();
+    frmDetPago *d = Modificar(1);
+    QVERIFY(d);
+    d->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d));
+    CajaNumero *pagado = d->TDBImpPagado;
+    QCOMPARE(pagado->text(), u"$0.00"_s);
+    // On the figures, where the caret lands at their end.
+    QTest::mouseClick(pagado, Qt::LeftButton, {}, QPoint(pagado->width() - 4, pagado->height() / 2));
+    QTRY_VERIFY(pagado->hasFocus());
+    TeclearEnFoco(tecleado);
+    PulsarEnFoco(Qt::Key_Tab);
+    if (!mensaje.isEmpty()) {
+        QTRY_COMPARE(m_mensajes->textos(), QStringList{mensaje});
+        QTRY_VERIFY(pagado->hasFocus());
+        QCOMPARE(pagado->text(), tecleado);
+        QCOMPARE(pagado->Valor(), Decimal());
+        QCOMPARE(d->TDBImpSaldoInsoluto->Valor(), Decimal(1160));
+        TeclearEnFoco(u"580.00"_s);
+        PulsarEnFoco(Qt::Key_Tab);
+    }
+    QTRY_VERIFY(!pagado->hasFocus());
+    QCOMPARE(m_mensajes->textos().size(), mensaje.isEmpty() ? 0 : 1);
+    QCOMPARE(pagado->Valor(), Decimal(580));
+    QCOMPARE(pagado->text(), u"$580.00"_s);
+    QCOMPARE(d->TDBImpSaldoInsoluto->Valor(), Decimal(580));
+
+    QTest::mouseClick(d->cmdAgregarPartidaDR, Qt::LeftButton);
+    QVERIFY(!d->isVisible());
+    QCOMPARE(Celda(f->MSFlexGridRecepcion, 1, 8), u"580.00"_s);
+    QCOMPARE(f->TDBMontoP->Valor(), Decimal(580));
 }
 
 // The tax frame's pickers: the factor and rate lists, the range, the
