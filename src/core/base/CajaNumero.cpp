@@ -1,5 +1,6 @@
 #include "CajaNumero.h"
 
+#include "Foco.h"
 #include "Formato.h"
 #include "ModEstandarFormularios.h"
 
@@ -41,10 +42,16 @@ private:
     const CajaNumero *m_caja;
 };
 
-bool EsEnter(const QEvent *evento)
+// The keys that act on what the box holds: Enter (a default button, a
+// window's rule), a function key or an Alt mnemonic (a command). While the
+// box shows a text that is no amount they come to the box and are refused
+// there, so no command acts on the amount it held before.
+bool ActuaSobreElValor(const QEvent *evento)
 {
-    const int tecla = static_cast<const QKeyEvent *>(evento)->key();
-    return tecla == Qt::Key_Return || tecla == Qt::Key_Enter;
+    const auto *tecla = static_cast<const QKeyEvent *>(evento);
+    const int codigo = tecla->key();
+    return codigo == Qt::Key_Return || codigo == Qt::Key_Enter || (codigo >= Qt::Key_F1 && codigo <= Qt::Key_F35) ||
+           (tecla->modifiers() & Qt::AltModifier);
 }
 
 } // namespace
@@ -63,36 +70,34 @@ protected:
             return false;
         switch (evento->type()) {
         case QEvent::ShortcutOverride:
-            // An Enter that would trigger a shortcut comes to the box instead.
-            if (!EsEnter(evento) || !m_caja->TextoRechazado())
+            // A key that would trigger a shortcut comes to the box instead.
+            if (!ActuaSobreElValor(evento) || !m_caja->TextoRechazado())
                 return false;
             evento->accept();
             return true;
         case QEvent::KeyPress:
-            if (!EsEnter(evento) || !m_caja->TextoRechazado())
+            if (!ActuaSobreElValor(evento) || !m_caja->TextoRechazado())
                 return false;
             m_caja->Rechazar();
             return true;
         case QEvent::FocusOut:
-            return AlSalir(static_cast<QFocusEvent *>(evento)->reason());
+            return AlSalir(evento);
         default:
             return false;
         }
     }
 
 private:
-    // Another window, a menu or the box's own list taking the keyboard is no
-    // leaving; neither is the box being hidden or disabled.
-    bool AlSalir(Qt::FocusReason razon)
+    // Another window or sub-window, a menu or the box's own list taking the
+    // keyboard is no leaving; neither is the box being hidden or disabled.
+    bool AlSalir(QEvent *evento)
     {
-        if (razon == Qt::ActiveWindowFocusReason || razon == Qt::PopupFocusReason ||
-            razon == Qt::MenuBarFocusReason || !m_caja->isVisible() || !m_caja->isEnabled())
+        if (!m_caja->isVisible() || !m_caja->isEnabled() || !Foco::SalidaReal(m_caja, evento))
             return false;
         // Qt names the new focus before it tells the box it lost it.
-        const QWidget *destino = QApplication::focusWidget();
-        if (!destino || destino == m_caja || destino->window() != m_caja->window() ||
-            !m_caja->TextoRechazado())
+        if (QApplication::focusWidget() == m_caja || !m_caja->TextoRechazado())
             return false;
+        const Qt::FocusReason razon = static_cast<QFocusEvent *>(evento)->reason();
         // Qt hands a click's press to the widget it clicked once the focus
         // has moved: that press goes nowhere, so the click does not happen.
         if (razon == Qt::MouseFocusReason && !m_clic) {
@@ -292,9 +297,9 @@ void CajaNumero::Rechazar()
     // the box on one key meet the same refusal in silence.
     if (text() != m_rechazado) {
         m_rechazado = text();
-        ModEstandar::RechazarCaja(this, Leido().rechazo);
+        ModEstandar::RechazarAlSalir(this, Leido().rechazo);
     } else {
-        ModEstandar::EnfocarCaja(this);
+        Foco::Devolver(this);
     }
     selectAll();
 }

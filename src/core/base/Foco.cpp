@@ -39,4 +39,9 @@ bool SalidaReal(const QObject *caja, const QEvent *evento)
     return destino && Ventana(destino) == Ventana(static_cast<const QWidget *>(caja));
 }
 
+void Devolver(QWidget *caja)
+{
+    caja->setFocus(Qt::ActiveWindowFocusReason);
+}
+
 } // namespace Foco

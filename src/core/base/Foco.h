@@ -2,6 +2,7 @@
 
 class QEvent;
 class QObject;
+class QWidget;
 
 // Where the focus goes when a box loses it.
 namespace Foco {
@@ -15,5 +16,10 @@ namespace Foco {
 // active again is given with Qt::ActiveWindowFocusReason for the same
 // reason.
 bool SalidaReal(const QObject *caja, const QEvent *evento);
+
+// The focus sent back into a box whose leaving was refused. The control the
+// clerk had reached was never where he stopped, so losing the focus again
+// is no leaving of it either: its own leave rule does not run.
+void Devolver(QWidget *caja);
 
 } // namespace Foco

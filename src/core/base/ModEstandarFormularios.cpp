@@ -2,6 +2,7 @@
 
 #include "CajaNumero.h"
 #include "FiltroTeclas.h"
+#include "Foco.h"
 #include "MarcasCaja.h"
 #include "Mensajes.h"
 
@@ -101,6 +102,14 @@ void RechazarCaja(QWidget *caja, const QString &texto, const QString &titulo)
     MarcarCampo(caja, true);
     Mensajes::Mostrar(texto, Mensajes::Icono::Exclamacion, Mensajes::Botones::Aceptar, titulo);
     EnfocarCaja(caja);
+}
+
+void RechazarAlSalir(QWidget *caja, const QString &texto)
+{
+    MarcarCampo(caja, true);
+    Mensajes::Mostrar(texto, Mensajes::Icono::Exclamacion, Mensajes::Botones::Aceptar, Mensajes::TituloAplicacion);
+    MostrarPestana(caja);
+    Foco::Devolver(caja);
 }
 
 void MarcarCampo(QWidget *caja, bool marcado)

@@ -52,6 +52,9 @@ void EnfocarCaja(QWidget *caja);
 // A box whose value a check refused: painted light yellow, the warning shown
 // (exclamation, OK only) and the box given the focus.
 void RechazarCaja(QWidget *caja, const QString &texto, const QString &titulo = Mensajes::TituloAplicacion);
+// The same for a box the clerk tried to leave: the focus goes back into it
+// without the control he reached counting as left (Foco::Devolver).
+void RechazarAlSalir(QWidget *caja, const QString &texto);
 
 // True when the box is blank (only white space): it is then painted light
 // yellow, named in a warning and given the focus, its tab page brought

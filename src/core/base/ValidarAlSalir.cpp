@@ -37,7 +37,7 @@ bool ValidarAlSalir::eventFilter(QObject *objeto, QEvent *evento)
     m_validando = false;
     if (detener) {
         // After the focus change in progress has finished.
-        QTimer::singleShot(0, m_caja, [caja = m_caja] { caja->setFocus(Qt::OtherFocusReason); });
+        QTimer::singleShot(0, m_caja, [caja = m_caja] { Foco::Devolver(caja); });
     }
     return QObject::eventFilter(objeto, evento);
 }

@@ -77,7 +77,8 @@ public:
 
     // Empties MSFGPartidas and lays it out.
     void ConfiguraMSFGPartidas();
-    // Closes the search: box emptied and focused, results hidden.
+    // Closes the search: box emptied, results hidden; the box takes the focus
+    // unless the window has just lost it to another one.
     void ReiniciarBusqueda(bool enfocar = true);
     // F5: the search column switches between code and description.
     void CambiarTipoBusqueda();

@@ -930,7 +930,8 @@ void frmVentaMostrador::CancelarEdicion(bool alGrid)
 }
 
 // The open box's value into its cell, the quantity only within the stock
-// the company keeps; an emptied or unreadable box is given up as Escape.
+// the company keeps; an emptied box is given up as Escape, while a text that
+// is no number stays in its box, refused there.
 void frmVentaMostrador::ConfirmarEdicion(bool alGrid)
 {
     CajaNumero *caja = !TDBNumber1->isHidden() ? TDBNumber1 : !TDBNumber2->isHidden() ? TDBNumber2 : nullptr;

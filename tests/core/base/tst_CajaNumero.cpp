@@ -1,3 +1,4 @@
+#include "ContadorSalidas.h"
 #include "Pruebas.h"
 
 #include "core/base/CajaNumero.h"
@@ -9,6 +10,8 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
@@ -65,6 +68,9 @@ private Q_SLOTS:
     void seleccionAlEntrar();
     void rechazado_data();
     void rechazado();
+    void rechazadoSinEfectos_data();
+    void rechazadoSinEfectos();
+    void rechazadoEntreSubventanas();
     void leidoConElFoco_data();
     void leidoConElFoco();
     void pegado();
@@ -293,6 +299,86 @@ void tst_CajaNumero::rechazado()
     QCOMPARE(mensajes.textos().size(), 1);
     QCOMPARE(v.caja->Valor(), Decimal(7));
     QCOMPARE(v.caja->palette().color(QPalette::Base), normal);
+}
+
+// While the box shows a text that is no amount, nothing acts on the amount
+// it held: a command key comes to the box and meets the refusal, and the
+// box the clerk clicked into, never really reached, is not left either
+// when the focus goes back.
+void tst_CajaNumero::rechazadoSinEfectos_data()
+{
+    QTest::addColumn<int>("como");
+    enum { ClicEnOtra, TeclaDeFuncion, Mnemonico };
+    QTest::newRow("clic en otra caja") << int(ClicEnOtra);
+    QTest::newRow("tecla de función") << int(TeclaDeFuncion);
+    QTest::newRow("mnemónico") << int(Mnemonico);
+}
+
+void tst_CajaNumero::rechazadoSinEfectos()
+{
+    enum { ClicEnOtra, TeclaDeFuncion, Mnemonico };
+    QFETCH(int, como);
+    MensajesGrabadora mensajes;
+    Ventana v;
+    v.caja->setValor(Decimal(5));
+    auto *salidas = new ContadorSalidas(v.otra);
+    auto *visualizar = new QPushButton(u"&Visualizar (F3)"_s, &v.dialogo);
+    v.dialogo.layout()->addWidget(visualizar);
+    visualizar->show();
+    auto *f3 = new QAction(&v.dialogo);
+    f3->setShortcut(Qt::Key_F3);
+    v.dialogo.addAction(f3);
+    QSignalSpy visualizado(visualizar, &QPushButton::clicked);
+    QSignalSpy porF3(f3, &QAction::triggered);
+    v.Salir();
+    v.Entrar();
+    salidas->cuantas = 0;
+    QTest::keyClicks(v.caja, u"1.2.3"_s);
+    switch (como) {
+    case ClicEnOtra:
+        QTest::mouseClick(v.otra, Qt::LeftButton);
+        break;
+    case TeclaDeFuncion:
+        QTest::keyClick(v.caja, Qt::Key_F3);
+        break;
+    case Mnemonico:
+        QTest::keyClick(v.caja, Qt::Key_V, Qt::AltModifier);
+        break;
+    }
+    QTRY_COMPARE(mensajes.textos(), QStringList{u"\"1.2.3\" no es un número válido."_s});
+    QTRY_VERIFY(v.caja->hasFocus());
+    QTest::qWait(150); // a mnemonic's click comes a moment after its key
+    QCOMPARE(visualizado.count(), 0);
+    QCOMPARE(porF3.count(), 0);
+    QCOMPARE(salidas->cuantas, 0);
+    QCOMPARE(v.caja->Valor(), Decimal(5));
+}
+
+// A refused text keeps the clerk in its window, not out of the others of the
+// main window's area: another sub-window takes the activation as it would.
+void tst_CajaNumero::rechazadoEntreSubventanas()
+{
+    MensajesGrabadora mensajes;
+    QMdiArea area;
+    auto *caja = new CajaNumero;
+    QMdiSubWindow *marco = area.addSubWindow(caja);
+    auto *otra = new QLineEdit;
+    QMdiSubWindow *otroMarco = area.addSubWindow(otra);
+    area.resize(600, 400);
+    marco->setGeometry(0, 0, 250, 80);
+    otroMarco->setGeometry(300, 0, 250, 80);
+    area.show();
+    QApplication::setActiveWindow(&area);
+    QVERIFY(QTest::qWaitForWindowActive(&area));
+    area.setActiveSubWindow(marco);
+    caja->setFocus();
+    QTRY_VERIFY(caja->hasFocus());
+    QTest::keyClicks(caja, u"1.2.3"_s);
+    QTest::mouseClick(otra, Qt::LeftButton);
+    QTest::qWait(50);
+    QCOMPARE(area.activeSubWindow(), otroMarco);
+    QCOMPARE(QApplication::focusWidget(), otra);
+    QCOMPARE(mensajes.textos(), QStringList());
 }
 
 void tst_CajaNumero::leidoConElFoco_data()
