@@ -175,10 +175,7 @@ void tst_FrmUsuarios::EscribirAlmacen(const QString &texto)
     // Into the box with the focus, as the clerk types.
     m_ventana->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_ventana));
-    combo->setFocus();
-    combo->lineEdit()->selectAll();
-    PulsarEnFoco(Qt::Key_Delete);
-    TeclearEnFoco(texto);
+    TeclearEnLista(combo, texto);
     QCOMPARE(combo->currentText(), texto);
 }
 

@@ -412,10 +412,7 @@ void tst_frmDatosSucursales::requeridos()
     } else if (regimen.startsWith(u"tecleado:")) {
         m_ventana->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_ventana));
-        m_ventana->CmbRegimen->setFocus();
-        m_ventana->CmbRegimen->lineEdit()->selectAll();
-        PulsarEnFoco(Qt::Key_Delete);
-        TeclearEnFoco(regimen.mid(9));
+        TeclearEnLista(m_ventana->CmbRegimen, regimen.mid(9));
         PulsarEnFoco(Qt::Key_Tab);
         QCOMPARE(m_ventana->CmbRegimen->currentText(), regimen.mid(9));
     } else if (!regimen.isEmpty())

@@ -65,10 +65,7 @@ void Poner(QComboBox *caja, const QString &accion)
     if (accion.startsWith(u'#'))
         caja->setCurrentIndex(accion.mid(1).section(u'=', 0, 0).toInt());
     if (accion.contains(u'=')) {
-        caja->setFocus();
-        caja->lineEdit()->selectAll();
-        PulsarEnFoco(Qt::Key_Delete);
-        TeclearEnFoco(accion.section(u'=', 1));
+        TeclearEnLista(caja, accion.section(u'=', 1));
         QCOMPARE(caja->currentText(), accion.section(u'=', 1));
     }
 }

@@ -3,6 +3,7 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTest>
 #include <QWidget>
 
@@ -46,6 +47,15 @@ void TeclearEncima(QWidget *caja, const QString &texto)
     QTest::mouseClick(caja, Qt::LeftButton);
     QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);
     TeclearConBorrado(caja, texto);
+}
+
+void TeclearEnLista(QComboBox *combo, const QString &texto)
+{
+    combo->setFocus();
+    QTRY_VERIFY(combo->hasFocus());
+    combo->lineEdit()->selectAll();
+    PulsarEnFoco(Qt::Key_Delete);
+    TeclearEnFoco(texto);
 }
 
 void EscogerDeLista(QComboBox *combo, const QString &texto)

@@ -24,6 +24,10 @@ void TeclearConBorrado(QWidget *destino, const QString &texto);
 // TeclearConBorrado's keys.
 void TeclearEncima(QWidget *caja, const QString &texto);
 
+// What a clerk types into an editable list in place of its text: the focus
+// given to it, its text selected and deleted, then TeclearEnFoco's keys.
+void TeclearEnLista(QComboBox *combo, const QString &texto);
+
 // A pick from the combo's open list through the keyboard, as the user makes
 // it: the list shown, the entry's row made current, Return. The entry
 // already shown may be picked again.
