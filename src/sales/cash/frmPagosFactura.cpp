@@ -355,10 +355,11 @@ void frmPagosFactura::ConfirmarEdicion()
     // A text that is no number stays open in its box, refused there.
     if (!TDBNumber1->Comprobar())
         return;
-    // Read from the text: the first key was written by code, not typed.
-    const std::optional<Decimal> leido = Decimal::Interpretar(TDBNumber1->text().remove(u','));
+    // Read from the text, as the box reads it: the first key was written by
+    // code, not typed. Taken, it keeps no more decimals than the box.
+    const std::optional<Decimal> leido = CajaNumero::Leer(TDBNumber1->text(), TDBNumber1->Decimales()).numero;
     const Decimal saldo = FacturasAbono.at(renglon - 1).saldo;
-    Decimal valor = leido ? leido->Redondear(TDBNumber1->Decimales()) : Decimal();
+    Decimal valor = leido.value_or(Decimal());
     if (valor.Negativo())
         valor = Decimal();
     if (valor > saldo)

@@ -939,7 +939,9 @@ void frmVentaMostrador::ConfirmarEdicion(bool alGrid)
     // A text that is no number stays open in its box, refused there.
     if (!caja || renglon < 1 || !caja->Comprobar())
         return;
-    const std::optional<Decimal> leido = Decimal::Interpretar(caja->text().remove(u','));
+    // Read from the text, as the box reads it: the first key was written by
+    // code, not typed.
+    const std::optional<Decimal> leido = CajaNumero::Leer(caja->text(), caja->Decimales()).numero;
     if (!leido || leido->Negativo())
         return CancelarEdicion(alGrid);
     const Decimal valor = leido->Redondear(4);
