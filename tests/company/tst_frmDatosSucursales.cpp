@@ -407,16 +407,19 @@ void tst_frmDatosSucursales::requeridos()
     Llenar();
     if (!caja.isEmpty())
         Caja(caja)->setText(u"   "_s);
-    if (regimen == u"<vacio>") {
-        m_ventana->CmbRegimen->setEditText(QString());
-    } else if (regimen.startsWith(u"tecleado:")) {
+    if (!regimen.isEmpty()) {
         m_ventana->activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(m_ventana));
+    }
+    if (regimen == u"<vacio>") {
+        TeclearEnLista(m_ventana->CmbRegimen, QString());
+    } else if (regimen.startsWith(u"tecleado:")) {
         TeclearEnLista(m_ventana->CmbRegimen, regimen.mid(9));
         PulsarEnFoco(Qt::Key_Tab);
         QCOMPARE(m_ventana->CmbRegimen->currentText(), regimen.mid(9));
-    } else if (!regimen.isEmpty())
-        m_ventana->CmbRegimen->setEditText(regimen);
+    } else if (!regimen.isEmpty()) {
+        TeclearEnLista(m_ventana->CmbRegimen, regimen);
+    }
     MensajesGrabadora grabadora;
     grabadora.Responder(Mensajes::Respuesta::Si);
     m_ventana->cmdGuardarSuc->click();

@@ -153,7 +153,12 @@ void tst_frmSurtimientoDeMercancia::Buscar(qint32 folio, const QString &serie)
     m_ventana->cmbConcepto->setCurrentIndex(serie.isNull() ? 0 : 1);
     m_ventana->CHKFECHA->setChecked(false);
     m_ventana->tdbFolio->setValor(Decimal(folio));
-    m_ventana->cmbSerie->setEditText(serie);
+    // The series box shows for invoices only.
+    if (!serie.isNull()) {
+        QVERIFY(QTest::qWaitForWindowActive(m_ventana.get()));
+        TeclearEnLista(m_ventana->cmbSerie, serie);
+        QCOMPARE(m_ventana->cmbSerie->currentText(), serie);
+    }
     QTest::mouseClick(m_ventana->cmdBuscar, Qt::LeftButton);
 }
 

@@ -158,7 +158,9 @@ void tst_CajaCatalogo::enterBusca()
     QTest::keyClick(caja->lineEdit(), Qt::Key_Return);
     QCOMPARE(caja->Clave(), 9);
     // Trailing blanks do not count.
-    caja->setEditText(u"ALMA  "_s);
+    caja->lineEdit()->selectAll();
+    Teclear(caja->lineEdit(), u"ALMA  "_s);
+    QCOMPARE(caja->currentText(), u"ALMA  "_s);
     QTest::keyClick(caja->lineEdit(), Qt::Key_Return);
     QCOMPARE(caja->Clave(), 7);
 }
@@ -191,7 +193,9 @@ void tst_CajaCatalogo::salirBusca()
     QTRY_COMPARE(caja->Clave(), 3);
     // A description that names nothing is reported, and the focus moves on.
     caja->setFocus();
-    caja->setEditText(u"ZETA"_s);
+    caja->lineEdit()->selectAll();
+    Teclear(caja->lineEdit(), u"zeta"_s);
+    QCOMPARE(caja->currentText(), u"ZETA"_s);
     m_otra->setFocus();
     QTRY_COMPARE(mensajes.textos(), QStringList{u"No existe esa Marca"_s});
     QVERIFY(m_otra->hasFocus());
@@ -354,7 +358,9 @@ void tst_CajaCatalogo::listaAlEscribir()
     // An empty list does not open.
     caja->setFocus();
     caja->clear();
-    caja->setEditText(QString());
+    caja->lineEdit()->selectAll();
+    PulsarEnFoco(Qt::Key_Delete);
+    QCOMPARE(caja->currentText(), QString());
     TeclearEnFoco(u"a"_s);
     QVERIFY(!lista->Abierta());
 }
