@@ -265,6 +265,8 @@ void frmArticulos::ConstruirImpuestos()
     txtTasaOCuota = Lista(f, "txtTasaOCuota", RectTwips(1800, 1440, 1500, 315), 34, true);
     tdbRangoTasaOCuota = Numero(f, "tdbRangoTasaOCuota", RectTwips(1800, 1820, 1200, 315), 35, PatronTasa, Decimal());
     tdbRangoTasaOCuota->setPaso(Decimal::Leer(u"0.001"_s));
+    // A rate typed outside the catalog's range becomes its nearest end.
+    tdbRangoTasaOCuota->setAcotar(true);
     updRangoTasaOCuota = Nuevo<QWidget>(f, "updRangoTasaOCuota", RectTwips(3020, 1820, 280, 315), 36);
     updArriba = new QToolButton(updRangoTasaOCuota);
     updArriba->setObjectName(u"updArriba"_s);

@@ -101,6 +101,8 @@ frmImpuestos::frmImpuestos(QWidget *parent) : QWidget(parent)
     tdbRangoTasaOCuota =
         Numero(f, "tdbRangoTasaOCuota", RectTwips(2100, 1900, 1320, 315), PatronTasa, Decimal());
     tdbRangoTasaOCuota->setPaso(Decimal::Leer(u"0.001"_s));
+    // A rate typed outside the catalog's range becomes its nearest end.
+    tdbRangoTasaOCuota->setAcotar(true);
     updRangoTasaOCuota = Nuevo<QWidget>(f, "updRangoTasaOCuota", RectTwips(3420, 1900, 280, 315));
     updArriba = new QToolButton(updRangoTasaOCuota);
     updArriba->setObjectName(u"updArriba"_s);

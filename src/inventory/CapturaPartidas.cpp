@@ -1,9 +1,11 @@
 #include "CapturaPartidas.h"
 
 #include "core/base/CajaNumero.h"
+#include "core/base/Foco.h"
 #include "core/base/Formato.h"
 #include "doclines/GridDocumento.h"
 
+#include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -53,7 +55,7 @@ CapturaPartidas::CapturaPartidas(QWidget *ventana, QTableWidget *grid, qint32 *p
     PicBorrar->setAutoRaise(true);
     PicBorrar->setFocusPolicy(Qt::NoFocus);
     connect(PicBorrar, &QToolButton::clicked, this, &CapturaPartidas::EliminarPartidasMarcadas);
-    connect(m_grid, &QTableWidget::currentCellChanged, this, &CapturaPartidas::Confirmar);
+    connect(m_grid, &QTableWidget::currentCellChanged, this, [this] { Confirmar(); });
     connect(m_grid->horizontalHeader(), &QHeaderView::sectionResized, this, &CapturaPartidas::ColocarPicBorrar);
     for (QObject *o : {static_cast<QObject *>(m_grid), static_cast<QObject *>(m_grid->viewport()),
                        static_cast<QObject *>(TDBNumber1), static_cast<QObject *>(TDBNumber2)})
@@ -97,14 +99,16 @@ void CapturaPartidas::EditarCelda(QChar caracter)
         return;
     }
     CajaNumero *caja = CajaDe(columna);
-    if (!caja)
+    if (!caja || !Confirmar())
         return;
-    Confirmar();
     m_abierta = caja;
     m_renglon = renglon;
     m_columna = columna;
     caja->setFont(m_grid->font());
     ColocarSobreCelda(caja, m_grid, renglon, columna, true);
+    // The box starts from its own cell: what it holds is never another
+    // line's value.
+    caja->setValor(NumeroCelda(m_grid, renglon, columna));
     caja->show();
     caja->raise();
     caja->setFocus();
@@ -114,21 +118,24 @@ void CapturaPartidas::EditarCelda(QChar caracter)
         caja->clear();
         caja->insert(QString(caracter));
     } else {
-        caja->setValor(NumeroCelda(m_grid, renglon, columna));
         caja->end(false);
     }
 }
 
-void CapturaPartidas::Confirmar()
+bool CapturaPartidas::Confirmar()
 {
     CajaNumero *caja = m_abierta;
     if (!caja || !caja->isVisible())
-        return;
+        return true;
+    // A text that is no number stays in its box, refused there.
+    if (!caja->Comprobar())
+        return false;
     m_abierta = nullptr;
     PonerCelda(m_grid, m_renglon, m_columna, Formato(caja->Valor(), PatronLinea));
     Cerrar(caja);
     if (m_def.trasConfirmar)
         m_def.trasConfirmar(m_renglon);
+    return true;
 }
 
 void CapturaPartidas::Cerrar(CajaNumero *caja)
@@ -159,9 +166,8 @@ void CapturaPartidas::EliminarPartida(int renglon)
 
 void CapturaPartidas::EliminarPartidasMarcadas()
 {
-    if (!Editable())
+    if (!Editable() || !Confirmar())
         return;
-    Confirmar();
     for (int r = m_grid->rowCount(); r >= 1; --r)
         if (Celda(m_grid, r, m_def.columnaMarca) == MarcaPuesta)
             EliminarPartida(r);
@@ -209,7 +215,8 @@ bool CapturaPartidas::TeclaGrid(QKeyEvent *tecla)
     if (!Editable() || !HayPartidas())
         return false;
     if (tecla->key() == Qt::Key_Delete) {
-        Confirmar();
+        if (!Confirmar())
+            return true;
         EliminarPartida(RenglonElegido(m_grid));
         if (m_def.trasEliminar)
             m_def.trasEliminar();
@@ -235,14 +242,15 @@ bool CapturaPartidas::TeclaCaja(CajaNumero *caja, QKeyEvent *tecla)
         return true;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        Confirmar();
-        m_grid->setFocus();
+        if (Confirmar())
+            m_grid->setFocus();
         return true;
     case Qt::Key_Up:
     case Qt::Key_Down: {
         const int renglon = m_renglon;
         const int columna = m_columna;
-        Confirmar();
+        if (!Confirmar())
+            return true;
         m_grid->setFocus();
         const int destino = renglon + (tecla->key() == Qt::Key_Down ? 1 : -1);
         if (destino >= 1 && destino <= m_grid->rowCount())
@@ -259,6 +267,11 @@ bool CapturaPartidas::eventFilter(QObject *objeto, QEvent *evento)
     if (objeto == TDBNumber1 || (TDBNumber2 && objeto == TDBNumber2)) {
         if (evento->type() == QEvent::KeyPress)
             return TeclaCaja(static_cast<CajaNumero *>(objeto), static_cast<QKeyEvent *>(evento));
+        // Left for another control than the grid (whose focus writes it),
+        // by a click or a command: the value goes into its cell. A text
+        // that is no number never gets here, the box refuses to be left.
+        if (objeto == m_abierta && Foco::SalidaReal(objeto, evento) && QApplication::focusWidget() != m_grid)
+            Confirmar();
         return false;
     }
     if (objeto == m_grid) {

@@ -53,8 +53,9 @@ public:
     // other than the blank starts a new value with it, anything else edits
     // the cell's value), or toggles the mark on the blank or Enter.
     void EditarCelda(QChar caracter);
-    // Writes the open box's value into the cell it edits and closes it.
-    void Confirmar();
+    // Writes the open box's value into the cell it edits and closes it;
+    // false when its text is no number, refused and left open.
+    bool Confirmar();
     void MarcarPartida(int renglon, int columna);
     void EliminarPartida(int renglon);
     void EliminarPartidasMarcadas();

@@ -132,7 +132,9 @@ void frmMovimientosInv::CmdGuardar_Click()
         close();
         return;
     }
-    captura->Confirmar();
+    // A quantity or cost the grid's box refuses is never saved.
+    if (!captura->Confirmar())
+        return;
     const ModMovimientosInv::MovimientoCapturado m = Capturado();
     const ModMovimientosInv::Resultado r = ModMovimientosInv::GuardarMovimiento(m);
     if (r.error.hay()) {

@@ -47,10 +47,11 @@ void LimitarTexto(QPlainTextEdit *caja, int largo)
 void Aceptar(QWidget *ventana, CapturaPartidas *captura, int accion, const std::function<void()> &guardar,
              const std::function<void()> &cancelar)
 {
-    captura->Confirmar();
-    if (accion == 1)
-        guardar();
-    else if (accion == 3)
+    // A value the grid's box refuses is never saved.
+    if (accion == 1) {
+        if (captura->Confirmar())
+            guardar();
+    } else if (accion == 3)
         cancelar();
     else
         ventana->close();

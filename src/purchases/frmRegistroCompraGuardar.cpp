@@ -160,10 +160,11 @@ void frmRegistroCompra::CalcularTotalesRegistro()
 
 void frmRegistroCompra::CmdGuardar_Click()
 {
-    captura->Confirmar();
     switch (Action) {
     case 1:
-        Guardar();
+        // A value the grid's box refuses is never saved.
+        if (captura->Confirmar())
+            Guardar();
         break;
     case 3:
         Cancelar();

@@ -21,10 +21,11 @@ bool LlenarComboFormaPago(QComboBox *combo, ErrorBD *error = nullptr);
 // The fiscal regimes of CAT_REGIMENFISCAL. False when the read failed.
 bool LlenarComboRegimenFiscal(QComboBox *combo, ErrorBD *error = nullptr);
 
-// The display pattern of amounts: the document windows set it when they
-// load and the invoice window follows the decimals of its currency; the
-// totals format and round with it.
-inline QString FormatoMoneda = QStringLiteral("$##,###,###,##0.00");
+// The display pattern of amounts: the document windows set it to the pesos'
+// pattern when they load and the invoice window follows the decimals of its
+// currency; the totals format and round with it.
+inline const QString FormatoMonedaPesos = QStringLiteral("$##,###,###,##0.00");
+inline QString FormatoMoneda = FormatoMonedaPesos;
 
 // The fillers below return false, with the read's failure in *error, when
 // the catalog could not be read; the combo is then left as it was.

@@ -55,9 +55,7 @@ void Clic(QWidget *control, Qt::MouseButton boton = Qt::LeftButton, QPoint punto
 {
     Mostrar(control);
     QVERIFY2(control->isVisible(), qPrintable(control->objectName()));
-    QWidget *ventana = control->window();
-    QTest::mouseClick(ventana->windowHandle(), boton, {},
-                      control->mapTo(ventana, punto.isNull() ? control->rect().center() : punto));
+    ClicPorLaVentana(control, boton, punto);
 }
 
 QPoint Flecha(QComboBox *combo)

@@ -7,6 +7,13 @@
 #include <QTest>
 #include <QWidget>
 
+void ClicPorLaVentana(QWidget *control, Qt::MouseButton boton, QPoint punto)
+{
+    QWidget *ventana = control->window();
+    QTest::mouseClick(ventana->windowHandle(), boton, {},
+                      control->mapTo(ventana, punto.isNull() ? control->rect().center() : punto));
+}
+
 void Teclear(QWidget *destino, const QString &texto)
 {
     for (const QChar caracter : texto) {

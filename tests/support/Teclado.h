@@ -1,10 +1,17 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 #include <Qt>
 
 class QComboBox;
 class QWidget;
+
+// A click as the platform delivers it, through the control's window: the
+// press gives the focus, activates the sub-window under it and a right
+// button opens the control's context menu. At the control's centre unless
+// punto (in the control's coordinates) says otherwise.
+void ClicPorLaVentana(QWidget *control, Qt::MouseButton boton = Qt::LeftButton, QPoint punto = {});
 
 // One key press per character, carrying the character as its text, as a
 // keyboard layout that has the character would send it (QTest::keyClicks

@@ -9,7 +9,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPointer>
-#include <QTimer>
+#include <QScopedValueRollback>
 #include <QValidator>
 
 using namespace Qt::StringLiterals;
@@ -35,7 +35,7 @@ public:
                 continue;
             return Invalid;
         }
-        return CajaNumero::Leer(entrada, m_caja->Decimales()).rechazo.isEmpty() ? Acceptable : Intermediate;
+        return m_caja->LeerTexto(entrada).rechazo.isEmpty() ? Acceptable : Intermediate;
     }
 
 private:
@@ -92,50 +92,33 @@ private:
     // keyboard is no leaving; neither is the box being hidden or disabled.
     bool AlSalir(QEvent *evento)
     {
-        if (!m_caja->isVisible() || !m_caja->isEnabled() || !Foco::SalidaReal(m_caja, evento))
+        if (!m_caja->isVisible() || !m_caja->isEnabled() || !Foco::SalidaReal(m_caja, evento) ||
+            !m_caja->TextoRechazado())
             return false;
-        // Qt names the new focus before it tells the box it lost it.
-        if (QApplication::focusWidget() == m_caja || !m_caja->TextoRechazado())
-            return false;
-        const Qt::FocusReason razon = static_cast<QFocusEvent *>(evento)->reason();
-        // Qt hands a click's press to the widget it clicked once the focus
-        // has moved: that press goes nowhere, so the click does not happen.
-        if (razon == Qt::MouseFocusReason && !m_clic) {
-            m_clic = new SinClic(this);
-            qApp->installEventFilter(m_clic);
-        }
-        // After the focus change in progress has finished.
-        QTimer::singleShot(0, this, [this] {
-            delete m_clic;
-            if (m_caja->isVisible() && m_caja->isEnabled() && m_caja->TextoRechazado())
-                m_caja->Rechazar();
+        QPointer<CajaNumero> caja = m_caja;
+        Foco::Rehusar(m_caja, evento, [caja] {
+            if (caja && caja->isVisible() && caja->isEnabled() && caja->TextoRechazado())
+                caja->Rechazar();
         });
         // The box is not left: no rule of the window runs on the text.
         return true;
     }
 
-    // Swallows every mouse press while it lives.
-    class SinClic : public QObject {
-    public:
-        using QObject::QObject;
-
-    protected:
-        bool eventFilter(QObject *, QEvent *evento) override
-        {
-            return evento->type() == QEvent::MouseButtonPress ||
-                   evento->type() == QEvent::MouseButtonDblClick;
-        }
-    };
-
     CajaNumero *m_caja;
-    QPointer<SinClic> m_clic;
 };
 
 CajaNumero::CajaNumero(QWidget *padre) : QLineEdit(padre), m_guardia(new Guardia(this))
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setValidator(new ValidadorNumero(this));
-    connect(this, &QLineEdit::textEdited, this, &CajaNumero::TomarTecleado);
+    // A refused text holds the clerk even against a command that takes no
+    // focus.
+    Foco::ConReglaAlSalir(this, [this] { return !isReadOnly() && TextoRechazado(); });
+    // Whatever writes the text, typed or not, writes the value.
+    connect(this, &QLineEdit::textChanged, this, [this] {
+        if (!m_mostrando)
+            TomarTecleado();
+    });
     connect(this, &QLineEdit::returnPressed, this, &CajaNumero::Confirmar);
     connect(this, &QLineEdit::editingFinished, this, &CajaNumero::Confirmar);
 }
@@ -173,6 +156,44 @@ CajaNumero::Lectura CajaNumero::Leer(const QString &texto, int decimales)
     const QString cuantos = decimales == 1 ? u"1 decimal"_s : QString::number(decimales) + u" decimales"_s;
     return {std::nullopt, citado + u" lleva más de "_s + cuantos + u": escriba el número con "_s + cuantos +
                               u" como máximo."_s};
+}
+
+CajaNumero::Lectura CajaNumero::Leido() const
+{
+    return LeerTexto(text());
+}
+
+CajaNumero::Lectura CajaNumero::LeerTexto(const QString &texto) const
+{
+    Lectura lectura = Leer(texto, m_redondear ? Decimal::EscalaMaxima : m_decimales);
+    if (!lectura.numero)
+        return lectura;
+    const Decimal numero = lectura.numero->ConEscala(m_decimales);
+    if (!numero.Valido())
+        return {std::nullopt, u'"' + texto.trimmed() + u"\" no es un número válido."_s};
+    lectura.numero = numero;
+    if (m_acotar)
+        lectura.numero = Ajustado(numero);
+    else if ((m_minimo && numero < *m_minimo) || (m_maximo && numero > *m_maximo))
+        return {std::nullopt, FueraDeLimites(texto)};
+    return lectura;
+}
+
+QString CajaNumero::FueraDeLimites(const QString &texto) const
+{
+    const auto limite = [](const Decimal &valor) {
+        const Decimal exacto = valor.Normalizado();
+        const int decimales = exacto.Escala();
+        return Formato(exacto, decimales > 0 ? u"#,##0."_s + QString(decimales, u'0') : u"#,##0"_s);
+    };
+    QString cual;
+    if (m_minimo && m_maximo)
+        cual = u"entre "_s + limite(*m_minimo) + u" y "_s + limite(*m_maximo);
+    else if (m_minimo)
+        cual = u"no menor que "_s + limite(*m_minimo);
+    else
+        cual = u"no mayor que "_s + limite(*m_maximo);
+    return u'"' + texto.trimmed() + u"\" está fuera de los límites: escriba un número "_s + cual + u'.';
 }
 
 void CajaNumero::setPatron(const QString &patron)
@@ -235,14 +256,17 @@ void CajaNumero::TomarTecleado()
         return;
     }
     QuitarMarca();
-    Guardar(leido.numero ? std::optional<Decimal>(Ajustado(*leido.numero)) : std::nullopt);
+    Guardar(leido.numero);
 }
 
 void CajaNumero::Confirmar()
 {
     TomarTecleado();
-    if (!TextoRechazado())
-        Mostrar();
+    if (TextoRechazado())
+        return;
+    // What a later refused text leaves in the box.
+    m_valorPrevio = m_valor;
+    Mostrar();
 }
 
 Decimal CajaNumero::Ajustado(const Decimal &valor) const
@@ -270,6 +294,7 @@ void CajaNumero::Mostrar()
 {
     // What was selected whole stays so: typing still replaces it.
     const bool todo = hasSelectedText() && selectedText() == text();
+    const QScopedValueRollback<bool> mostrando(m_mostrando, true);
     if (!m_valor)
         setText(QString());
     else if (hasFocus())
@@ -327,7 +352,7 @@ void CajaNumero::focusInEvent(QFocusEvent *evento)
     if (razon == Qt::MouseFocusReason) {
         // The press that gave the focus puts the caret under the pointer;
         // the release selects again.
-        m_seleccionarAlSoltar = !rechazado && m_valor && m_valor->EsCero();
+        m_seleccionarAlSoltar = !rechazado;
         if (m_seleccionarAlSoltar)
             selectAll();
     } else if (razon != Qt::PopupFocusReason && razon != Qt::MenuBarFocusReason) {
@@ -342,6 +367,16 @@ void CajaNumero::focusOutEvent(QFocusEvent *evento)
     QLineEdit::focusOutEvent(evento);
     if (!TextoRechazado())
         Mostrar();
+}
+
+void CajaNumero::mousePressEvent(QMouseEvent *evento)
+{
+    // Qt gives the focus before it hands the press on: a box that already
+    // had it and shows zero is clicked into to type an amount.
+    if (!m_seleccionarAlSoltar && evento->button() == Qt::LeftButton && m_valor && m_valor->EsCero() &&
+        !TextoRechazado())
+        m_seleccionarAlSoltar = true;
+    QLineEdit::mousePressEvent(evento);
 }
 
 void CajaNumero::mouseReleaseEvent(QMouseEvent *evento)
@@ -359,6 +394,9 @@ void CajaNumero::keyPressEvent(QKeyEvent *evento)
     if ((evento->key() == Qt::Key_Up || evento->key() == Qt::Key_Down) && !isReadOnly()) {
         const Decimal actual = Leido().numero.value_or(Valor());
         Guardar(Ajustado(evento->key() == Qt::Key_Up ? actual + m_paso : actual - m_paso));
+        // A step is a value the user chose: what a later refused text
+        // leaves in the box.
+        m_valorPrevio = m_valor;
         QuitarMarca();
         Mostrar();
         selectAll();

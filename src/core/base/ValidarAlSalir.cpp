@@ -3,7 +3,6 @@
 #include "Foco.h"
 
 #include <QApplication>
-#include <QTimer>
 #include <QWidget>
 
 ValidarAlSalir::ValidarAlSalir(QWidget *caja, Comprobacion cancelar, const QList<QWidget *> &sinValidar)
@@ -18,6 +17,7 @@ ValidarAlSalir *ValidarAlSalir::Instalar(QWidget *caja, Comprobacion cancelar,
 {
     auto *validar = new ValidarAlSalir(caja, std::move(cancelar), sinValidar);
     caja->installEventFilter(validar);
+    Foco::ConReglaAlSalir(caja);
     return validar;
 }
 
@@ -26,7 +26,7 @@ bool ValidarAlSalir::eventFilter(QObject *objeto, QEvent *evento)
     if (objeto != m_caja || evento->type() != QEvent::FocusOut || m_validando)
         return QObject::eventFilter(objeto, evento);
     QWidget *destino = QApplication::focusWidget();
-    if (!Foco::SalidaReal(objeto, evento) || destino == m_caja)
+    if (!Foco::SalidaReal(objeto, evento))
         return QObject::eventFilter(objeto, evento);
     for (const QPointer<QWidget> &libre : std::as_const(m_sinValidar))
         if (libre == destino)
@@ -35,9 +35,7 @@ bool ValidarAlSalir::eventFilter(QObject *objeto, QEvent *evento)
     m_validando = true;
     const bool detener = m_cancelar();
     m_validando = false;
-    if (detener) {
-        // After the focus change in progress has finished.
-        QTimer::singleShot(0, m_caja, [caja = m_caja] { Foco::Devolver(caja); });
-    }
+    if (detener)
+        Foco::Rehusar(m_caja, evento);
     return QObject::eventFilter(objeto, evento);
 }

@@ -104,7 +104,10 @@ frmPagosFactura::frmPagosFactura(QWidget *parent)
     TDBNumber1 = new CajaNumero(MSFGPagos->viewport());
     TDBNumber1->setObjectName(u"TDBNumber1"_s);
     TDBNumber1->setPatron(u"###,###,##0.00##"_s);
+    // An amount with more decimals is rounded at the fourth, as the grid
+    // shows and keeps it.
     TDBNumber1->setDecimales(4);
+    TDBNumber1->setRedondear(true);
     TDBNumber1->setMinimo(Decimal());
     TDBNumber1->hide();
     PicBorrar = new QToolButton(MSFGPagos->horizontalHeader());
@@ -300,6 +303,9 @@ void frmPagosFactura::EditaCeldaAbono(int tecla)
     TDBNumber1->setMaximo(FacturasAbono.at(renglon - 1).saldo);
     TDBNumber1->setGeometry(MSFGPagos->visualRect(MSFGPagos->model()->index(renglon - 1, Col::Abono)));
     TDBNumber1->setFont(MSFGPagos->font());
+    // The editor starts from its own cell: what it holds is never another
+    // invoice's amount.
+    TDBNumber1->setValor(NumeroCelda(MSFGPagos, renglon, Col::Abono));
     TDBNumber1->show();
     TDBNumber1->raise();
     TDBNumber1->setFocus();
@@ -345,25 +351,17 @@ void frmPagosFactura::CancelarEdicion()
     TDBNumber1->hide();
 }
 
-// The open editor's amount into its cell, kept within 0 and the balance by
-// the editor, and the total after it.
+// The open editor's amount into its cell, and the total after it. The
+// editor refuses an amount below 0 or above the invoice's balance: such a
+// text stays open in its box, refused there.
 void frmPagosFactura::ConfirmarEdicion()
 {
     const int renglon = m_renglonEditado;
     if (TDBNumber1->isHidden() || renglon < 1 || renglon > NumFacturasAbono)
         return CancelarEdicion();
-    // A text that is no number stays open in its box, refused there.
     if (!TDBNumber1->Comprobar())
         return;
-    // Read from the text, as the box reads it: the first key was written by
-    // code, not typed. Taken, it keeps no more decimals than the box.
-    const std::optional<Decimal> leido = CajaNumero::Leer(TDBNumber1->text(), TDBNumber1->Decimales()).numero;
-    const Decimal saldo = FacturasAbono.at(renglon - 1).saldo;
-    Decimal valor = leido.value_or(Decimal());
-    if (valor.Negativo())
-        valor = Decimal();
-    if (valor > saldo)
-        valor = saldo;
+    const Decimal valor = TDBNumber1->Valor();
     CancelarEdicion();
     PonerCelda(MSFGPagos, renglon, Col::Abono, Importe(valor));
     CalculaTotalAbonos();

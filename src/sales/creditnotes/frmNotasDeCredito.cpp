@@ -336,7 +336,7 @@ void frmNotasDeCredito::TraeSucursales()
         cmbDocumento->setCurrentIndex(-1);
     }
     txtIngresoPor->setText(ModNotasCredito::IngresoPor);
-    Mod_Consulta_Catalogos_33::FormatoMoneda = u"$##,###,###,##0.00"_s;
+    Mod_Consulta_Catalogos_33::FormatoMoneda = Mod_Consulta_Catalogos_33::FormatoMonedaPesos;
 
     using Llenado = bool (*)(QComboBox *, ErrorBD *);
     const QList<std::pair<QComboBox *, Llenado>> catalogos = {

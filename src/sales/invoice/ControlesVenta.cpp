@@ -124,7 +124,7 @@ CajaNumero *Numero(QWidget *padre, QAnyStringView nombre, const QRect &lugar, co
 
 CajaNumero *Importe(QWidget *padre, QAnyStringView nombre, const QRect &lugar)
 {
-    return Numero(padre, nombre, lugar, Mod_Consulta_Catalogos_33::FormatoMoneda);
+    return Numero(padre, nombre, lugar, Mod_Consulta_Catalogos_33::FormatoMonedaPesos);
 }
 
 QCheckBox *Casilla(QWidget *padre, QAnyStringView nombre, const QString &texto, const QRect &lugar)

@@ -55,7 +55,9 @@ template <class T> T *Nuevo(QWidget *padre, QAnyStringView nombre, const QRect &
 QComboBox *Combo(QWidget *padre, QAnyStringView nombre, const QRect &lugar, bool editable = true);
 QLineEdit *Texto(QWidget *padre, QAnyStringView nombre, const QRect &lugar);
 CajaNumero *Numero(QWidget *padre, QAnyStringView nombre, const QRect &lugar, const QString &patron);
-// An amount in the money pattern of the moment (FormatoMoneda).
+// An amount in the pesos' pattern. Only a document's five totals follow the
+// decimals of its currency, when the currency changes; the pattern another
+// window left behind (a receipt's, without decimals) is not this one's.
 CajaNumero *Importe(QWidget *padre, QAnyStringView nombre, const QRect &lugar);
 QCheckBox *Casilla(QWidget *padre, QAnyStringView nombre, const QString &texto, const QRect &lugar);
 // An unnamed caption at (x, y) in twips.

@@ -18,6 +18,7 @@
 #include "doclines/ImpuestosTemporales.h"
 #include "doclines/TotalesDocumento.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -153,12 +154,18 @@ bool LineasVenta::EventoLineas(QObject *objeto, QEvent *evento)
         return TeclaEnCaja(caja, static_cast<QKeyEvent *>(evento)->key());
     if (!Foco::SalidaReal(caja, evento) || caja->isHidden())
         return false;
-    if (caja == TDBNumber1) {
-        if (m_miembro.alSalirCantidad)
-            m_miembro.alSalirCantidad(m_renglonCaja, Decimal::Leer(TDBNumber1->text()));
-    } else if (caja == TxtDesart) {
+    if (caja == TxtDesart) {
         TxtDesart_LostFocus();
+        return false;
     }
+    // A text that is no number never gets here: the box refuses to be left.
+    if (caja == TDBNumber1 && m_miembro.alSalirCantidad)
+        m_miembro.alSalirCantidad(m_renglonCaja, TDBNumber1->Valor());
+    // Left for another control than the grid (whose focus writes it), by a
+    // click or a command: the box's value goes into its cell, so no box
+    // stays open showing a number its cell does not hold.
+    if (!caja->isHidden() && QApplication::focusWidget() != grid)
+        ConfirmarCajaNumero();
     return false;
 }
 
@@ -195,6 +202,10 @@ void LineasVenta::EditarCelda(int codigo)
     m_columnaCaja = c;
     if (caja == TxtDesart)
         TxtDesart->setText(Celda(grid, r, c));
+    else
+        // The box starts from its own cell: what it holds is never another
+        // line's value.
+        static_cast<CajaNumero *>(caja)->setValor(NumeroCelda(grid, r, c));
     ColocarSobreCelda(caja, grid, r, c, true);
     caja->show();
     caja->raise();
@@ -219,6 +230,9 @@ bool LineasVenta::TeclaEnCaja(QWidget *caja, int tecla)
         return true;
     case Qt::Key_Down:
     case Qt::Key_Up: {
+        // A text that is no number keeps the box on its row.
+        if (auto *numero = qobject_cast<CajaNumero *>(caja); numero && !numero->Comprobar())
+            return true;
         grid->setFocus();
         // The box is committed on its own row before the row moves.
         QCoreApplication::processEvents();

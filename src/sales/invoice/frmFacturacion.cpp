@@ -411,7 +411,7 @@ void frmFacturacion::TraeSucursales()
     lbltitulos->setText(u"Facturación Electrónica"_s);
     setWindowTitle(u"Generar Facturación"_s);
     TipoDocumento = u"Factura"_s;
-    Mod_Consulta_Catalogos_33::FormatoMoneda = u"$##,###,###,##0.00"_s;
+    Mod_Consulta_Catalogos_33::FormatoMoneda = Mod_Consulta_Catalogos_33::FormatoMonedaPesos;
     Reporte::Detallado = 0;
 
     // Each catalog listed once however often the window is reset.

@@ -32,6 +32,10 @@ CajaNumero *Importe(QWidget *padre, const QString &nombre, const QRect &lugar)
     caja->setObjectName(nombre);
     caja->setGeometry(lugar);
     caja->setPatron(PatronImporte);
+    // An amount or a rate shows cents and keeps what is typed, to the four
+    // decimals its column stores.
+    caja->setDecimales(4);
+    caja->setRedondear(true);
     caja->setMinimo(-ImporteMaximo);
     caja->setMaximo(ImporteMaximo);
     caja->setAlignment(Qt::AlignRight | Qt::AlignVCenter);

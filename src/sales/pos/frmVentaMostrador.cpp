@@ -78,7 +78,7 @@ QLabel *Etiqueta(QWidget *padre, const char *nombre, const QString &texto)
 CajaNumero *CajaImporte(QWidget *padre, const char *nombre)
 {
     auto *caja = Control<CajaNumero>(padre, nombre);
-    caja->setPatron(Mod_Consulta_Catalogos_33::FormatoMoneda);
+    caja->setPatron(Mod_Consulta_Catalogos_33::FormatoMonedaPesos);
     caja->setReadOnly(true);
     return caja;
 }
@@ -367,7 +367,7 @@ bool frmVentaMostrador::CargarEncabezadoVenta()
     m_idCliente = 0;
     LblDireccion->clear();
     cmbDocumento->addItem(u"Ticket"_s);
-    Mod_Consulta_Catalogos_33::FormatoMoneda = u"$##,###,###,##0.00"_s;
+    Mod_Consulta_Catalogos_33::FormatoMoneda = Mod_Consulta_Catalogos_33::FormatoMonedaPesos;
     for (CajaNumero *total : {TDBTotalImpuestosTraslados, TDBTotalImpuestosRetenidos, TdbTotal})
         total->setPatron(Mod_Consulta_Catalogos_33::FormatoMoneda);
     SSTab1->setTabVisible(1, false);
@@ -884,6 +884,9 @@ void frmVentaMostrador::EditarCeldaMostrador(int tecla)
     m_renglonEditado = renglon;
     caja->setGeometry(MSFGMostrador->visualRect(MSFGMostrador->model()->index(renglon - 1, columna)));
     caja->setFont(MSFGMostrador->font());
+    // The box starts from its own cell: what it holds is never another
+    // line's value.
+    caja->setValor(NumeroCelda(MSFGMostrador, renglon, columna));
     caja->show();
     caja->raise();
     caja->setFocus();
@@ -939,12 +942,9 @@ void frmVentaMostrador::ConfirmarEdicion(bool alGrid)
     // A text that is no number stays open in its box, refused there.
     if (!caja || renglon < 1 || !caja->Comprobar())
         return;
-    // Read from the text, as the box reads it: the first key was written by
-    // code, not typed.
-    const std::optional<Decimal> leido = CajaNumero::Leer(caja->text(), caja->Decimales()).numero;
-    if (!leido || leido->Negativo())
+    if (caja->Vacia() || caja->Valor().Negativo())
         return CancelarEdicion(alGrid);
-    const Decimal valor = leido->Redondear(4);
+    const Decimal valor = caja->Valor().Redondear(4);
     const int columna = caja == TDBNumber1 ? ColMostrador::Cantidad : ColMostrador::Precio;
     m_renglonEditado = 0;
     caja->hide();

@@ -129,7 +129,7 @@ void frmCotizaciones::TraeSucursales()
         cmbDocumento->addItem(TipoDocumento);
         cmbDocumento->setCurrentIndex(-1);
     }
-    Mod_Consulta_Catalogos_33::FormatoMoneda = u"$##,###,###,##0.00"_s;
+    Mod_Consulta_Catalogos_33::FormatoMoneda = Mod_Consulta_Catalogos_33::FormatoMonedaPesos;
     // The amount in words names pesos until the clerk says otherwise.
     cmbTipoMoneda->setCurrentIndex(0);
 

@@ -183,6 +183,8 @@ void frmDetPago::Construir()
     flechas->addWidget(sube);
     flechas->addWidget(baja);
     tdbRangoTasaOCuota->setPaso(Decimal::Leer(u"0.000001"_s));
+    // A rate typed outside the catalog's range becomes its nearest end.
+    tdbRangoTasaOCuota->setAcotar(true);
     connect(sube, &QToolButton::clicked, this, [this] {
         tdbRangoTasaOCuota->setValor(tdbRangoTasaOCuota->Valor() + Decimal::Leer(u"0.000001"_s));
     });

@@ -1,7 +1,9 @@
 #include "ContadorSalidas.h"
 #include "Pruebas.h"
+#include "Teclado.h"
 
 #include "core/base/CajaNumero.h"
+#include "core/base/EtiquetaBoton.h"
 #include "core/base/MarcasCaja.h"
 #include "core/base/MensajesGrabadora.h"
 
@@ -70,6 +72,7 @@ private Q_SLOTS:
     void rechazado();
     void rechazadoSinEfectos_data();
     void rechazadoSinEfectos();
+    void rechazadoEntreSubventanas_data();
     void rechazadoEntreSubventanas();
     void leidoConElFoco_data();
     void leidoConElFoco();
@@ -125,28 +128,31 @@ void tst_CajaNumero::tecleado()
     QCOMPARE(v.caja->text(), valor);
 }
 
-// However the focus arrives, a box the program puts it in, or one that
-// shows zero, has its content selected: what is typed replaces it. A click
-// into an amount leaves the caret where it fell, to edit it.
+// However the focus arrives, by the keyboard, the program or a click, the
+// box has its content selected, and so has a box showing zero that is
+// clicked into while it has the focus: what is typed replaces it. A second
+// click into an amount leaves the caret where it fell, to edit it.
 void tst_CajaNumero::seleccionAlEntrar_data()
 {
     QTest::addColumn<int>("como");
     QTest::addColumn<QString>("antes");
     QTest::addColumn<bool>("seleccionado");
     QTest::addColumn<QString>("valor"); // after "7" typed and Tab; when selected
-    enum { Tab, Atras, Programa, Activacion, Clic };
+    enum { Tab, Atras, Programa, Activacion, Clic, OtroClic };
     QTest::newRow("tab") << int(Tab) << "12.5" << true << "7.00";
     QTest::newRow("tab hacia atrás") << int(Atras) << "12.5" << true << "7.00";
     QTest::newRow("el programa, en cero") << int(Programa) << "0" << true << "7.00";
     QTest::newRow("el programa, con importe") << int(Programa) << "12.5" << true << "7.00";
     QTest::newRow("la ventana activada de nuevo") << int(Activacion) << "12.5" << true << "7.00";
     QTest::newRow("clic en cero") << int(Clic) << "0" << true << "7.00";
-    QTest::newRow("clic en un importe") << int(Clic) << "12.5" << false << "";
+    QTest::newRow("clic en un importe") << int(Clic) << "100" << true << "7.00";
+    QTest::newRow("clic en cero con el foco") << int(OtroClic) << "0" << true << "7.00";
+    QTest::newRow("otro clic en un importe") << int(OtroClic) << "12.5" << false << "";
 }
 
 void tst_CajaNumero::seleccionAlEntrar()
 {
-    enum { Tab, Atras, Programa, Activacion, Clic };
+    enum { Tab, Atras, Programa, Activacion, Clic, OtroClic };
     QFETCH(int, como);
     QFETCH(QString, antes);
     QFETCH(bool, seleccionado);
@@ -184,6 +190,12 @@ void tst_CajaNumero::seleccionAlEntrar()
     }
     case Clic:
         v.Salir();
+        QTest::mouseClick(v.caja, Qt::LeftButton);
+        break;
+    case OtroClic:
+        // The focus already there, put by the program, the text selected.
+        v.Salir();
+        v.Entrar();
         QTest::mouseClick(v.caja, Qt::LeftButton);
         break;
     }
@@ -356,29 +368,62 @@ void tst_CajaNumero::rechazadoSinEfectos()
 
 // A refused text keeps the clerk in its window, not out of the others of the
 // main window's area: another sub-window takes the activation as it would.
+// Back in the box's window, a command (a button, a caption clicked as one)
+// meets the refusal and does not act on the amount the box held.
+void tst_CajaNumero::rechazadoEntreSubventanas_data()
+{
+    QTest::addColumn<bool>("rotulo");
+    QTest::newRow("botón") << false;
+    QTest::newRow("rótulo") << true;
+}
+
 void tst_CajaNumero::rechazadoEntreSubventanas()
 {
+    QFETCH(bool, rotulo);
     MensajesGrabadora mensajes;
     QMdiArea area;
+    auto *ventana = new QWidget;
+    auto *columna = new QVBoxLayout(ventana);
     auto *caja = new CajaNumero;
-    QMdiSubWindow *marco = area.addSubWindow(caja);
+    caja->setPatron(u"$#,##0.00"_s);
+    caja->setValor(Decimal(100));
+    auto *boton = new QPushButton(u"Aceptar"_s);
+    auto *etiqueta = new EtiquetaBoton(u"Aceptar"_s);
+    for (QWidget *w :
+         {static_cast<QWidget *>(caja), static_cast<QWidget *>(boton), static_cast<QWidget *>(etiqueta)})
+        columna->addWidget(w);
+    QStringList leidos;
+    QObject::connect(boton, &QPushButton::clicked, ventana, [&] { leidos << caja->Valor().Texto(); });
+    QObject::connect(etiqueta, &EtiquetaBoton::clicked, ventana, [&] { leidos << caja->Valor().Texto(); });
+    QMdiSubWindow *marco = area.addSubWindow(ventana);
     auto *otra = new QLineEdit;
     QMdiSubWindow *otroMarco = area.addSubWindow(otra);
-    area.resize(600, 400);
-    marco->setGeometry(0, 0, 250, 80);
-    otroMarco->setGeometry(300, 0, 250, 80);
+    area.resize(700, 400);
+    marco->setGeometry(0, 0, 300, 250);
+    otroMarco->setGeometry(320, 0, 250, 80);
     area.show();
     QApplication::setActiveWindow(&area);
     QVERIFY(QTest::qWaitForWindowActive(&area));
     area.setActiveSubWindow(marco);
     caja->setFocus();
     QTRY_VERIFY(caja->hasFocus());
-    QTest::keyClicks(caja, u"1.2.3"_s);
+    caja->selectAll();
+    QTest::keyClicks(caja, u"12.34567"_s);
     QTest::mouseClick(otra, Qt::LeftButton);
     QTest::qWait(50);
     QCOMPARE(area.activeSubWindow(), otroMarco);
     QCOMPARE(QApplication::focusWidget(), otra);
     QCOMPARE(mensajes.textos(), QStringList());
+
+    QWidget *orden = rotulo ? static_cast<QWidget *>(etiqueta) : boton;
+    ClicPorLaVentana(orden);
+    QTRY_COMPARE(mensajes.textos(),
+                 QStringList{u"\"12.34567\" lleva más de 2 decimales: escriba el número con 2 decimales como "
+                             u"máximo."_s});
+    QCOMPARE(area.activeSubWindow(), marco);
+    QTRY_VERIFY(caja->hasFocus());
+    QCOMPARE(leidos, QStringList());
+    QCOMPARE(caja->Valor(), Decimal(100));
 }
 
 void tst_CajaNumero::leidoConElFoco_data()
@@ -386,7 +431,8 @@ void tst_CajaNumero::leidoConElFoco_data()
     QTest::addColumn<int>("tecla"); // what reads the box while it has the focus
     QTest::addColumn<QString>("mostrado");
     QTest::newRow("Enter en el botón por omisión") << int(Qt::Key_Return) << u"150.00"_s;
-    QTest::newRow("atajo de una acción") << int(Qt::Key_F8) << u"150"_s;
+    // The box is left for the action, and the focus comes back to it.
+    QTest::newRow("atajo de una acción") << int(Qt::Key_F8) << u"150.00"_s;
 }
 
 void tst_CajaNumero::leidoConElFoco()
@@ -421,14 +467,18 @@ void tst_CajaNumero::leidoConElFoco()
     QCOMPARE(v.caja->text(), mostrado);
     QCOMPARE(avisados.size(), 3);
 
-    // A value past the maximum is read as it will be kept.
+    // A value past the maximum is no amount: nothing reads it.
+    MensajesGrabadora mensajes;
     v.caja->selectAll();
     QTest::keyClicks(v.caja, u"123456"_s);
-    QCOMPARE(v.caja->Valor(), D("99999"));
+    QCOMPARE(v.caja->Valor(), D("150"));
     QTest::keyClick(v.caja, Qt::Key(tecla));
-    QCOMPARE(leidos, QStringList({u"150.00"_s, u"99999.00"_s}));
-    v.Salir();
-    QCOMPARE(v.caja->text(), u"99,999.00"_s);
+    QTRY_COMPARE(
+        mensajes.textos(),
+        QStringList{u"\"123456\" está fuera de los límites: escriba un número no mayor que 99,999."_s});
+    QCOMPARE(leidos, QStringList{u"150.00"_s});
+    QVERIFY(v.caja->hasFocus());
+    QCOMPARE(v.caja->text(), u"123456"_s);
 }
 
 void tst_CajaNumero::pegado()
@@ -469,27 +519,43 @@ void tst_CajaNumero::porCodigo()
     QCOMPARE(v.caja->text(), u"$1,234,567.8900"_s);
 }
 
+// A typed value outside the box's limits is refused, with a message that
+// names them, and never brought within them; a box that brings it within
+// them says so. Set by code, a value is kept within them.
 void tst_CajaNumero::limites_data()
 {
     QTest::addColumn<QString>("tecleado");
+    QTest::addColumn<bool>("acotar");
     QTest::addColumn<QString>("valor");
-    QTest::newRow("dentro") << "500" << "500.00";
-    QTest::newRow("sobre el máximo") << "100000" << "99999.00";
-    QTest::newRow("bajo el mínimo") << "-100000" << "-99999.00";
-    QTest::newRow("en el máximo") << "99999" << "99999.00";
+    QTest::addColumn<QString>("mensaje");
+    const QString fuera = u"está fuera de los límites: escriba un número entre -99,999 y 99,999."_s;
+    QTest::newRow("dentro") << "500" << false << "500.00" << QString();
+    QTest::newRow("sobre el máximo") << "100000" << false << "5.00" << u"\"100000\" "_s + fuera;
+    QTest::newRow("bajo el mínimo") << "-100000" << false << "5.00" << u"\"-100000\" "_s + fuera;
+    QTest::newRow("en el máximo") << "99999" << false << "99999.00" << QString();
+    QTest::newRow("sobre el máximo, acotada") << "100000" << true << "99999.00" << QString();
+    QTest::newRow("bajo el mínimo, acotada") << "-100000" << true << "-99999.00" << QString();
 }
 
 void tst_CajaNumero::limites()
 {
     QFETCH(QString, tecleado);
+    QFETCH(bool, acotar);
     QFETCH(QString, valor);
+    QFETCH(QString, mensaje);
+    MensajesGrabadora mensajes;
     Ventana v;
     v.caja->setPatron(u"#,##0.00"_s);
     v.caja->setMinimo(D("-99999"));
     v.caja->setMaximo(D("99999"));
+    v.caja->setAcotar(acotar);
+    v.caja->setValor(Decimal(5));
     v.Entrar();
+    v.caja->selectAll();
     QTest::keyClicks(v.caja, tecleado);
-    v.Salir();
+    QTest::keyClick(v.caja, Qt::Key_Tab);
+    QTRY_COMPARE(mensajes.textos(), mensaje.isEmpty() ? QStringList() : QStringList{mensaje});
+    QCOMPARE(v.caja->hasFocus(), !mensaje.isEmpty());
     QCOMPARE(v.caja->Valor().Texto(), valor);
 
     // Set by code, the same limits hold.
@@ -513,17 +579,25 @@ void tst_CajaNumero::pasoConFlechas()
     QCOMPARE(v.caja->Valor(), D("2"));
     QTest::keyClick(v.caja, Qt::Key_Down);
     QCOMPARE(v.caja->text(), u"1.5"_s);
-    // A box without negatives takes no minus sign.
+    // A box without negatives takes no minus sign; a 3 is past its maximum.
+    MensajesGrabadora mensajes;
+    QTest::keyClick(v.caja, Qt::Key_Up);
     v.caja->selectAll();
     QTest::keyClicks(v.caja, u"-3"_s);
-    v.Salir();
+    QCOMPARE(v.caja->text(), u"3"_s);
+    QTest::keyClick(v.caja, Qt::Key_Tab);
+    QTRY_COMPARE(mensajes.textos(),
+                 QStringList{u"\"3\" está fuera de los límites: escriba un número entre 0 y 2."_s});
     QCOMPARE(v.caja->Valor(), D("2"));
+    QTest::keyClicks(v.caja, u"0.5"_s);
+    v.Salir();
+    QCOMPARE(v.caja->Valor(), D("0.5"));
 
     // A read-only box does not move.
     v.caja->setReadOnly(true);
     v.Entrar();
     QTest::keyClick(v.caja, Qt::Key_Down);
-    QCOMPARE(v.caja->Valor(), D("2"));
+    QCOMPARE(v.caja->Valor(), D("0.5"));
 }
 
 void tst_CajaNumero::vacia()

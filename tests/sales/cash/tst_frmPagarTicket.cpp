@@ -172,7 +172,8 @@ void tst_frmPagarTicket::cobro()
     pagar->InicializarDatosVenta = [&] { ++inicializado; };
     QTest::mouseClick(pagar->CmdCobrarEImprimir, Qt::LeftButton);
 
-    QCOMPARE(llamadas, guardado ? QStringList{u"S1|70000|EFECTIVO  |D|116.00"_s} : QStringList());
+    // The total keeps the four decimals of the amounts it adds.
+    QCOMPARE(llamadas, guardado ? QStringList{u"S1|70000|EFECTIVO  |D|116.0000"_s} : QStringList());
     // A refusal in its own words; a failure, or a payment short of the
     // total, as an error.
     const Mensajes::Icono icono =

@@ -177,15 +177,14 @@ void tst_frmPagosFactura::editor_data()
         QTest::newRow(NombreFila(motor, "miles y un decimal"))
             << motor << 2 << u"1234.5"_s << false << u"1,234.50"_s << u"1234.5"_s << QString();
         QTest::newRow(NombreFila(motor, "cuatro decimales"))
-            << motor << 2 << u"1.2345"_s << false << u"1.2345"_s << u"1.2345"_s << QString();
-        // Refused, not rounded: the editor stays open; Esc gives it up.
-        QTest::newRow(NombreFila(motor, "cinco decimales"))
-            << motor << 2 << u"1.23456"_s << false << u"0.00"_s << u"0"_s
-            << u"\"1.23456\" lleva más de 4 decimales: escriba el número con 4 decimales como máximo."_s;
+            << motor << 2 << u"1.23456"_s << false << u"1.2346"_s << u"1.2346"_s << QString();
+        // Refused, never brought within the limits: the editor stays open;
+        // Esc gives it up.
+        const QString limites = u"está fuera de los límites: escriba un número entre 0 y 1,000."_s;
         QTest::newRow(NombreFila(motor, "mayor al saldo"))
-            << motor << 1 << u"1200"_s << false << u"1,000.00"_s << u"1000"_s << QString();
+            << motor << 1 << u"1200"_s << false << u"0.00"_s << u"0"_s << u"\"1200\" "_s + limites;
         QTest::newRow(NombreFila(motor, "negativo"))
-            << motor << 1 << u"-5"_s << false << u"0.00"_s << u"0"_s << QString();
+            << motor << 1 << u"-5"_s << false << u"0.00"_s << u"0"_s << u"\"-5\" "_s + limites;
         QTest::newRow(NombreFila(motor, "Esc"))
             << motor << 1 << u"77"_s << true << u"0.00"_s << u"0"_s << QString();
         QTest::newRow(NombreFila(motor, "renglón en blanco"))
@@ -194,9 +193,9 @@ void tst_frmPagosFactura::editor_data()
 }
 
 // Typing on an amount cell opens the editor with the key; Enter writes the
-// amount back within 0 and the row's balance, and the total follows; an
-// amount with more decimals than the editor keeps is refused; Esc keeps the
-// cell; the blank row has no editor.
+// amount back, rounded at the fourth decimal, and the total follows; an
+// amount below 0 or above the row's balance is refused; Esc keeps the cell;
+// the blank row has no editor.
 void tst_frmPagosFactura::editor()
 {
     QFETCH(int, renglon);

@@ -234,8 +234,10 @@ void tst_frmVentaMostradorCliente::agregarSinCliente_data()
 }
 
 // The matches were listed for a customer, then the box lost it: an article
-// picked from them, or added by its code, is refused with a message, with
-// no price asked for and no line made. A customer chosen again sells.
+// added by its code is refused with a message, with no price asked for and
+// no line made. The list is not even reached: the click that would leave
+// the box for it is refused by the box, and the double-click after it
+// picks nothing. A customer chosen again sells.
 void tst_frmVentaMostradorCliente::agregarSinCliente()
 {
     QFETCH(QString, texto);
@@ -266,10 +268,16 @@ void tst_frmVentaMostradorCliente::agregarSinCliente()
     }
     QCOMPARE(ModEstandar::PartidasMostrador, 0);
     QCOMPARE(ModEstandar::ArregloMostrador.size(), 0);
-    // What the box's own leave check says aside.
-    QStringList vistos = Vistos(*m_mensajes, Icono::Informacion);
-    vistos.removeIf([](const QString &visto) { return visto.contains(u"Seleccione un cliente válido"_s); });
-    QCOMPARE(vistos, QStringList{u"Kantelo | Primero seleccione un Cliente..."_s});
+    if (porLista) {
+        // Each press that tries to leave the box meets its refusal.
+        QStringList textos = m_mensajes->textos();
+        textos.removeDuplicates();
+        QCOMPARE(textos, QStringList{u"Seleccione un cliente válido"_s});
+        QTRY_COMPARE(QApplication::focusWidget(), caja);
+    } else {
+        QCOMPARE(Vistos(*m_mensajes, Icono::Informacion),
+                 QStringList{u"Kantelo | Primero seleccione un Cliente..."_s});
+    }
 
     const int publico = caja->findText(u"PUBLICO EN GENERAL"_s, Qt::MatchExactly | Qt::MatchCaseSensitive);
     CajaCliente::De(caja)->Seleccionar(publico);
