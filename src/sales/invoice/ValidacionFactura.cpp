@@ -1,5 +1,7 @@
 #include "ValidacionFactura.h"
 
+#include "ModFacturacion.h"
+
 #include "core/base/IniciaProyecto.h"
 #include "core/base/ModEstandarTexto.h"
 #include "core/base/Mod_Helper_Pagos20Combos.h"
@@ -229,6 +231,14 @@ Rechazo RevisarExistencias(const DocumentoCapturado &doc, PasoExistencias *exist
 }
 
 } // namespace
+
+Rechazo RevisarTipoCambio(const QString &txtMoneda, const Decimal &tdbTipoCambio)
+{
+    if (TipoCambioFijo(Clave(txtMoneda)) || tdbTipoCambio > Decimal())
+        return {};
+    return Detener(u"tdbTipoCambio"_s, MensajeTipoCambio, Mensajes::TituloAplicacion, false, true,
+                   Mensajes::Icono::Ninguno);
+}
 
 Rechazo Detener(const QString &caja, const QString &texto, const QString &titulo, bool pintar, bool enfocar,
                 Mensajes::Icono icono)
@@ -491,6 +501,8 @@ Rechazo Validar(DocumentoCapturado &doc, QString *serie, PasoExistencias *existe
                               Mensajes::TituloAplicacion, true, true));
     blancas << u"txtRegimenFiscalReceptor"_s;
     if (Rechazo r = seguir(RevisarCatalogos(doc, vistaPrevia, vistaPrevia)))
+        return r;
+    if (Rechazo r = seguir(RevisarTipoCambio(doc.txtMoneda, doc.tdbTipoCambio)))
         return r;
 
     for (QString *texto : {&doc.txtLugarExpedicion, &doc.txtRegimen, &doc.txtNombreCliente, &doc.txtDireccion,

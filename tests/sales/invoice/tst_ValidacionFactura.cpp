@@ -6,6 +6,7 @@
 #include "Pruebas.h"
 #include "Teclado.h"
 
+#include "sales/invoice/ModFacturacion.h"
 #include "sales/invoice/ValidacionFactura.h"
 #include "sales/invoice/frmFacturacion.h"
 
@@ -251,6 +252,13 @@ void tst_ValidacionFactura::validos_data()
         QTest::newRow(NombreFila(motor, "recibo"))
             << motor << Recibo
             << Cambio([](DocumentoCapturado &d) { d.txtTipoRelacion = u"zz"_s; }) << u"P"_s << QStringList();
+        // A foreign currency goes out at the rate typed for it.
+        QTest::newRow(NombreFila(motor, "factura en dolares con tipo de cambio"))
+            << motor << Factura << Cambio([](DocumentoCapturado &d) {
+                   d.txtMoneda = u"USD - Dolar americano"_s;
+                   d.tdbTipoCambio = Decimal::Leer(u"0.000001"_s);
+               })
+            << u"A"_s << QStringList();
     }
 }
 
@@ -410,6 +418,10 @@ void tst_ValidacionFactura::rechazos_data()
                  u"txtUsoCFDI"_s, u"El Uso CFDI no es Válido."_s);
         catalogo("moneda ajena", Factura, [](DocumentoCapturado &d) { d.txtMoneda = u"EUR - Euro"_s; },
                  u"txtMoneda"_s, u"La Moneda no es Válido."_s);
+        // A foreign currency without its rate, after the catalogs.
+        fila("factura en dolares sin tipo de cambio", Factura,
+             [](DocumentoCapturado &d) { d.txtMoneda = u"USD - Dolar americano"_s; }, u"tdbTipoCambio"_s,
+             MensajeTipoCambio, kantelo, nada, false, true);
         catalogo("relacion ajena", Factura,
                  [](DocumentoCapturado &d) {
                      d.chkTipoRelacion = true;
