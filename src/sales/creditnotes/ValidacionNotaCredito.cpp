@@ -158,6 +158,8 @@ Rechazo Validar(DocumentoCapturado &doc, QString *serie, PasoExistencias *existe
     }
     if (Rechazo r = seguir(RevisarCatalogos(doc, true, false)))
         return r;
+    if (Rechazo r = seguir(RevisarTipoCambio(doc.txtMoneda, doc.tdbTipoCambio)))
+        return r;
 
     doc.txtLugarExpedicion = ModEstandar::NormalizarTexto(doc.txtLugarExpedicion);
     doc.txtRegimen = ModEstandar::NormalizarTexto(doc.txtRegimen);

@@ -37,7 +37,8 @@ Rechazo CarpetaNotas(const QString &sucursal, const QString &serie);
 
 // The generate command's checks, in order: branch and warehouse, the note
 // series (into *serie), the required boxes and combos, RFC, payment method,
-// export key and receptor's regime, the SAT catalogs, the normalised texts
+// export key and receptor's regime, the SAT catalogs, the exchange rate of
+// a foreign currency (ModFacturacion::RevisarTipoCambio), the normalised texts
 // (written into doc, for the window to show), lines, the quantities against
 // the credited invoice, taxes, related CFDI, payment data, the seal
 // certificate (it shows its own messages), the folder, and what the stock

@@ -211,6 +211,13 @@ std::optional<Decimal> TipoCambioFijo(const QString &clave)
     return std::nullopt;
 }
 
+std::optional<Decimal> TipoCambioPago(const QString &clave)
+{
+    if (clave == u"MXN")
+        return Decimal(1);
+    return std::nullopt;
+}
+
 std::optional<QString> UUIDRelacionado(const QString &serie, const QString &folio, ErrorBD *error)
 {
     const QString s = ModEstandar::SinBlancosAlrededor(serie);

@@ -48,6 +48,11 @@ std::optional<QString> PatronMonedaDeClave(const QString &clave, ErrorBD *error 
 std::optional<Decimal> TipoCambioFijo(const QString &clave);
 inline const QString MensajeTipoCambio = QStringLiteral("Debe Ingresar un Tipo de Cambio");
 
+// The exchange rate a payment's currency fixes: 1 for the peso ("MXN"),
+// which a payment in pesos always carries; none for any other key, whose
+// rate the user types.
+std::optional<Decimal> TipoCambioPago(const QString &clave);
+
 // The UUID of the related CFDI given by series and folio, for the related
 // documents' grid: none when the series or folio is blank, the folio is no
 // 32-bit number, or the document has no electronic-data row or a NULL UUID

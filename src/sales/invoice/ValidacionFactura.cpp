@@ -1,5 +1,7 @@
 #include "ValidacionFactura.h"
 
+#include "ModFacturacion.h"
+
 #include "core/base/IniciaProyecto.h"
 #include "core/base/ModEstandarTexto.h"
 #include "core/base/Mod_Helper_Pagos20Combos.h"
@@ -8,9 +10,12 @@
 #include "core/db/Importes.h"
 #include "doclines/ExistenciasDocumento.h"
 #include "pki/ModEstandarCertificado.h"
+#include "sales/receipts/TotalesPagos.h"
 #include "satcatalogs/Mod_Helper_Pagos20Catalogos.h"
 
 #include <QDir>
+
+#include <array>
 
 using namespace Qt::StringLiterals;
 
@@ -210,6 +215,8 @@ Rechazo RevisarPago(DocumentoCapturado &doc, bool vistaPrevia)
         return r;
     if (!doc.txtTipoCadPago.isEmpty() && doc.txtCadPago.isEmpty())
         return detener(Simple(u"txtCadPago"_s, u"El campo Cad Pago es requerido"_s, true));
+    if (Rechazo totales = RevisarTotalesPago(doc))
+        return detener(totales);
     return r;
 }
 
@@ -229,6 +236,33 @@ Rechazo RevisarExistencias(const DocumentoCapturado &doc, PasoExistencias *exist
 }
 
 } // namespace
+
+Rechazo RevisarTipoCambio(const QString &txtMoneda, const Decimal &tdbTipoCambio)
+{
+    if (TipoCambioFijo(Clave(txtMoneda)) || tdbTipoCambio > Decimal())
+        return {};
+    return Detener(u"tdbTipoCambio"_s, MensajeTipoCambio, Mensajes::TituloAplicacion, false, true,
+                   Mensajes::Icono::Ninguno);
+}
+
+Rechazo RevisarTotalesPago(const DocumentoCapturado &doc)
+{
+    const Decimal tipoCambio = TipoCambioPago(Clave(doc.txtMonedaP)).value_or(doc.TDBTipoCambioP);
+    ErrorBD error;
+    const Mod_Helper_Pagos20::TotalesPagos debidos = Mod_Helper_Pagos20::CalcularTotalesPagos(
+        doc.FolioTempImpPagos, doc.documentosPago, tipoCambio, &error);
+    if (error.hay())
+        return Fallo(error);
+    // In the column order of TotalesPagos::EnOrden.
+    const std::array<Decimal, 11> mostrados = {
+        doc.TDBNTotalRetencionesIVA, doc.TDBNTotalRetencionesISR,    doc.TDBNTotalRetencionesIEPS,
+        doc.TDBNTotalTrasBaseIVA16,  doc.TDBNTotalTrasladosImpIVA16, doc.TDBNTotalTrasBaseIVA8,
+        doc.TDBNTotalTrasImpIVA8,    doc.TDBNTotalTrasBaseIVA0,      doc.TDBNTotalTrasImpIVA0,
+        doc.TDBNTotalTrasBaseIVAEx,  doc.TDBNMontoTotalPagos};
+    if (mostrados == debidos.EnOrden())
+        return {};
+    return Simple(u"TDBTipoCambioP"_s, MensajeTotalesPago, true);
+}
 
 Rechazo Detener(const QString &caja, const QString &texto, const QString &titulo, bool pintar, bool enfocar,
                 Mensajes::Icono icono)
@@ -491,6 +525,8 @@ Rechazo Validar(DocumentoCapturado &doc, QString *serie, PasoExistencias *existe
                               Mensajes::TituloAplicacion, true, true));
     blancas << u"txtRegimenFiscalReceptor"_s;
     if (Rechazo r = seguir(RevisarCatalogos(doc, vistaPrevia, vistaPrevia)))
+        return r;
+    if (Rechazo r = seguir(RevisarTipoCambio(doc.txtMoneda, doc.tdbTipoCambio)))
         return r;
 
     for (QString *texto : {&doc.txtLugarExpedicion, &doc.txtRegimen, &doc.txtNombreCliente, &doc.txtDireccion,

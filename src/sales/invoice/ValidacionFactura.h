@@ -75,6 +75,21 @@ Rechazo ValidaCampoDocumento(const DocumentoCapturado &doc, QString *serie,
 // white; lugarExplicado: a place of issue the catalog lacks is explained.
 Rechazo RevisarCatalogos(const DocumentoCapturado &doc, bool soloReceptor, bool lugarExplicado);
 
+// A document in a currency other than the peso ("MXN") and "no currency"
+// ("XXX") is issued at its exchange rate, which the authority takes only
+// above zero: a rate not above zero is refused with the reminder the
+// currency box gives on leaving it (MensajeTipoCambio of ModFacturacion.h,
+// no icon), the rate box tdbTipoCambio focused.
+Rechazo RevisarTipoCambio(const QString &txtMoneda, const Decimal &tdbTipoCambio);
+
+// A payment receipt's totals (the TDBN boxes) must be those its related
+// documents and their capture taxes give at the payment's rate, a payment
+// in pesos at 1 whatever its rate box holds: refused otherwise, the rate
+// box TDBTipoCambioP focused, as the payment's other checks (no icon).
+Rechazo RevisarTotalesPago(const DocumentoCapturado &doc);
+inline const QString MensajeTotalesPago = QStringLiteral(
+    "Los Totales del Pago no corresponden a sus Documentos Relacionados, verifique el Tipo de Cambio");
+
 // Whether a credit document of 'total' takes the customer past its credit
 // limit: the limit (none or NULL: 0) against the total plus the balance
 // still owed on its credit invoices that are not cancelled. Equal passes.
@@ -118,13 +133,14 @@ enum class PasoExistencias { Guardar, Revisar, CrearFaltantes };
 // global invoice's fixed values and its periodicity, months and year; the
 // branch and warehouse; the series (into *serie); the required boxes and
 // combos; the receptor's RFC, export key and regime; the SAT catalogs; the
-// normalised texts; lines and taxes (the question whether to go on without
-// taxes is asked here, through Mensajes); the credit limit; the related
-// CFDI; the payment complement; the seal certificate (which shows its own
-// messages); the output folder and the stock switch (*existencias). The
-// first failure stops. doc receives what the command writes into the
-// window: the global invoice's values, the normalised texts and a payment's
-// version "1.0"; the window shows them again.
+// exchange rate of a foreign currency; the normalised texts; lines and taxes
+// (the question whether to go on without taxes is asked here, through
+// Mensajes); the credit limit; the related CFDI; the payment complement and
+// its totals; the seal certificate (which shows its own messages); the
+// output folder and the stock switch (*existencias). The first failure
+// stops. doc receives what the command writes into the window: the global
+// invoice's values, the normalised texts and a payment's version "1.0"; the
+// window shows them again.
 Rechazo ValidarGeneracion(DocumentoCapturado &doc, QString *serie, PasoExistencias *existencias);
 
 // The preview's checks: those of the generation but for a branch blank only

@@ -458,6 +458,9 @@ void frmFacturacion::TraeSucursales()
     DTPFechaPago->setDate(QDate::currentDate());
     if (!llenar(catalogosPago))
         return;
+    // The refill may leave the peso where it was, while the reset emptied
+    // its rate.
+    txtMonedaP_Change();
 
     EncabezadoVenta::Destino destino;
     destino.txtNombreCliente = txtNombreCliente;

@@ -260,6 +260,7 @@ private:
     void txtMetodoPago_Click();
     void txtMetodoPago_Change();
     void txtFormaDePagoP_Change();
+    void txtMonedaP_Change();
     void chckComplementoPago_Click();
     void chckDetallado_Click();
     void MostrarPestanasPago(bool pago);

@@ -34,6 +34,7 @@ void frmFacturacion::ConectarEncabezado()
     connect(txtMetodoPago, &QComboBox::activated, this, &frmFacturacion::txtMetodoPago_Click);
     connect(txtMetodoPago, &QComboBox::editTextChanged, this, &frmFacturacion::txtMetodoPago_Change);
     connect(txtFormaDePagoP, &QComboBox::currentTextChanged, this, &frmFacturacion::txtFormaDePagoP_Change);
+    connect(txtMonedaP, &QComboBox::currentTextChanged, this, &frmFacturacion::txtMonedaP_Change);
     connect(chckComplementoPago, &QCheckBox::toggled, this, &frmFacturacion::chckComplementoPago_Click);
     connect(chckDetallado, &QCheckBox::toggled, this, &frmFacturacion::chckDetallado_Click);
 }
@@ -125,6 +126,19 @@ void frmFacturacion::txtMetodoPago_Change()
     }
     txtFormaPago->setCurrentIndex(-1);
     txtFormaPago->setEditText({});
+}
+
+// A payment in pesos is at 1, and its totals follow (the rate's change
+// recomputes them); another currency's rate is the user's to type, never
+// the one the last currency left.
+void frmFacturacion::txtMonedaP_Change()
+{
+    const std::optional<Decimal> fijo =
+        ModFacturacion::TipoCambioPago(Mod_Helper_Pagos20::ObtenerClaveCombo(txtMonedaP, u"-"_s));
+    if (fijo && TDBTipoCambioP->ValorOpcional() != fijo)
+        TDBTipoCambioP->setValor(*fijo);
+    else if (!fijo && !TDBTipoCambioP->Vacia())
+        TDBTipoCambioP->Limpiar();
 }
 
 void frmFacturacion::txtFormaDePagoP_Change()

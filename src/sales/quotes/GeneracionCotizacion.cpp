@@ -270,6 +270,8 @@ Rechazo ValidarCotizacion(DocumentoCapturado &doc, QString *serie)
         return r;
     if (Rechazo r = seguir(RevisarCatalogos(doc)))
         return r;
+    if (Rechazo r = seguir(RevisarTipoCambio(doc.txtMoneda, doc.tdbTipoCambio)))
+        return r;
 
     for (QString *texto : {&doc.txtLugarExpedicion, &doc.txtRegimen})
         *texto = ModEstandar::NormalizarTexto(*texto);

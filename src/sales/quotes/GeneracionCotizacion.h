@@ -34,8 +34,9 @@ enum class Modo { Generar = 1, VistaPrevia = 2 };
 // The checks both commands run, in order; the first failure answers.
 // The branch and the warehouse, the series of the branch's quotes (into
 // *serie), the required boxes and combos, the customer's name and RFC, the
-// SAT catalogs, the normalised texts (written back into doc), lines and
-// taxes.
+// SAT catalogs, the exchange rate of a foreign currency
+// (ModFacturacion::RevisarTipoCambio), the normalised texts (written back
+// into doc), lines and taxes.
 Rechazo ValidarCotizacion(DocumentoCapturado &doc, QString *serie);
 
 // Whether the voucher type carries no amounts: "Pago" or "Traslado", as the

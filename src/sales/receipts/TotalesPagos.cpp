@@ -101,16 +101,28 @@ std::optional<QList<RenglonCaptura>> LeerCaptura(qint32 folioTemp, ErrorBD *erro
     return renglones;
 }
 
+// The ImpPagado and EquivalenciaDR cells of a related document.
+constexpr int ColPagado = 8;
+constexpr int ColEquivalencia = 10;
+
+// The EquivalenciaDR of related document 'partida' (1 the first); 0 for a
+// document the list lacks.
+Decimal Equivalencia(const QList<QStringList> &documentos, int partida)
+{
+    if (partida < 1 || partida > documentos.size())
+        return {};
+    return Decimal::Leer(documentos.at(partida - 1).value(ColEquivalencia));
+}
+
 // Paid ÷ equivalence of every related document, in the payment's currency.
-Decimal MontoEnMonedaDelPago(const QTableWidget *recepcion)
+Decimal MontoEnMonedaDelPago(const QList<QStringList> &documentos)
 {
     Decimal monto;
-    if (GridSinPartidas(recepcion))
-        return monto;
-    for (int r = 1; r <= ModMSFlexGrid::Renglones(recepcion); ++r) {
-        const Decimal equivalencia = TraeEquivalenciaDR(recepcion, r);
+    for (int r = 1; r <= documentos.size(); ++r) {
+        const Decimal equivalencia = Equivalencia(documentos, r);
         if (equivalencia > Decimal())
-            monto += ModMSFlexGrid::NumeroCelda(recepcion, r, 8).Dividir(equivalencia, Decimal::EscalaMaxima);
+            monto += Decimal::Leer(documentos.at(r - 1).value(ColPagado))
+                         .Dividir(equivalencia, Decimal::EscalaMaxima);
     }
     return monto;
 }
@@ -154,11 +166,20 @@ Decimal TraeEquivalenciaDR(const QTableWidget *grid, int partida)
 {
     if (GridSinPartidas(grid))
         return {};
-    return Decimal::Leer(ModMSFlexGrid::Celda(grid, partida, 10));
+    return Decimal::Leer(ModMSFlexGrid::Celda(grid, partida, ColEquivalencia));
 }
 
 TotalesPagos CalcularTotalesPagos(qint32 folioTemp, const QTableWidget *recepcion, const Decimal &tipoCambioP,
                                   ErrorBD *error)
+{
+    const QList<QStringList> documentos =
+        GridSinPartidas(recepcion) ? QList<QStringList>()
+                                   : ModMSFlexGrid::TextosRenglones(recepcion, ModMSFlexGrid::Renglones(recepcion));
+    return CalcularTotalesPagos(folioTemp, documentos, tipoCambioP, error);
+}
+
+TotalesPagos CalcularTotalesPagos(qint32 folioTemp, const QList<QStringList> &documentos,
+                                  const Decimal &tipoCambioP, ErrorBD *error)
 {
     TotalesPagos totales;
     // Read once and sorted here: the old passes compared rates exactly,
@@ -171,7 +192,7 @@ TotalesPagos CalcularTotalesPagos(qint32 folioTemp, const QTableWidget *recepcio
             std::find_if(Reglas().cbegin(), Reglas().cend(), [&r](const Regla &g) { return Cumple(g, r); });
         if (regla == Reglas().cend())
             continue;
-        const Decimal equivalencia = TraeEquivalenciaDR(recepcion, r.partidaDR);
+        const Decimal equivalencia = Equivalencia(documentos, r.partidaDR);
         if (!(equivalencia > Decimal()))
             continue;
         if (regla->base)
@@ -179,7 +200,7 @@ TotalesPagos CalcularTotalesPagos(qint32 folioTemp, const QTableWidget *recepcio
         if (regla->importe)
             totales.*regla->importe += tipoCambioP * EnMonedaDelPago(r.importe, equivalencia);
     }
-    totales.montoTotalPagos = tipoCambioP * MontoEnMonedaDelPago(recepcion);
+    totales.montoTotalPagos = tipoCambioP * MontoEnMonedaDelPago(documentos);
     for (Decimal TotalesPagos::*total : Columnas)
         totales.*total = (totales.*total).RedondearPar(2);
     return totales;

@@ -3,7 +3,9 @@
 #include "core/base/Decimal.h"
 #include "core/base/ErrorBD.h"
 
+#include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <array>
 
@@ -47,6 +49,11 @@ struct TotalesPagos {
 // eleven are 0 and the failure is in *error.
 TotalesPagos CalcularTotalesPagos(qint32 folioTemp, const QTableWidget *recepcion, const Decimal &tipoCambioP,
                                   ErrorBD *error = nullptr);
+// The same from the related documents as a capture holds them: the grid's
+// data rows in its column order, row 1 first (none while the grid shows no
+// document).
+TotalesPagos CalcularTotalesPagos(qint32 folioTemp, const QList<QStringList> &documentos,
+                                  const Decimal &tipoCambioP, ErrorBD *error = nullptr);
 
 // Two texts of the tax columns as the old server compared them: letter
 // case and trailing blanks do not count.

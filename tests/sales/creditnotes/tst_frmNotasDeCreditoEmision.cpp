@@ -6,13 +6,16 @@
 #include "DatosNotas.h"
 #include "FabricaCfdi.h"
 #include "FallaPrueba.h"
+#include "MonedaExtranjera.h"
 #include "Pruebas.h"
 #include "RevisionCfdi.h"
+#include "Teclado.h"
 #include "VentanaErrores.h"
 #include "VentanasPrueba.h"
 
 #include "sales/creditnotes/RegistroNotasCredito.h"
 #include "sales/creditnotes/frmNotasDeCredito.h"
+#include "sales/invoice/FolioDocumento.h"
 
 #include "core/base/CajaNumero.h"
 #include "core/base/MarcasCaja.h"
@@ -121,6 +124,8 @@ private Q_SLOTS:
     void vistaPrevia();
     void decimales_data() { AgregarMotores(); }
     void decimales();
+    void dolaresSinTipoCambio_data() { AgregarMotores(); }
+    void dolaresSinTipoCambio();
 
 private:
     frmNotasDeCredito *Capturar();
@@ -506,6 +511,43 @@ void tst_frmNotasDeCreditoEmision::decimales()
     // The note moves D's 3.141593 at the stock's five decimals.
     QCOMPARE(ModEstandar::LeerImporte(Valor(u"SELECT CANTIDAD FROM DETAMOVTOS WHERE ARTICULO = 'D'"_s), 5).Texto(),
              u"3.14159"_s);
+}
+
+// A note in dollars whose exchange rate nobody typed is not issued: the
+// command asks for the rate in the rate box, and nothing is saved, no folio
+// taken, no file written or printed; the capture stays. With the rate typed
+// it is issued at that rate.
+void tst_frmNotasDeCreditoEmision::dolaresSinTipoCambio()
+{
+    frmNotasDeCredito *f = Capturar();
+    const QStringList antes = Captura(f);
+    const QString huella = Huella();
+    const qint64 temporales = FilasDeLaCaptura();
+    ErrorBD error;
+    QCOMPARE(ModFacturacion::SiguienteFolio(u"NOTASCRED"_s, u"NC"_s, &error), 1);
+    const QDir salida(m_salida->path());
+    m_mensajes->limpiar();
+    MonedaExtranjera::GenerarSinTipoCambio(f->txtMoneda, f->tdbTipoCambio, f->cmdGenerar, *m_mensajes);
+    if (QTest::currentTestFailed())
+        return;
+
+    QCOMPARE(Huella(), huella);
+    QCOMPARE(ModFacturacion::SiguienteFolio(u"NOTASCRED"_s, u"NC"_s, &error), 1);
+    QCOMPARE(salida.entryList({u"*.xml"_s}, QDir::Files), QStringList());
+    QVERIFY(m_impresos.isEmpty());
+    MonedaExtranjera::RevisarRechazo(f->tdbTipoCambio, *m_mensajes);
+    QCOMPARE(FilasDeLaCaptura(), temporales);
+    QCOMPARE(Captura(f), antes);
+    QCOMPARE(f->txtMoneda->currentText(), MonedaExtranjera::Dolares);
+
+    TeclearEncima(f->tdbTipoCambio, u"17.25"_s);
+    m_mensajes->limpiar();
+    QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
+    QVERIFY2(m_mensajes->textos().isEmpty(), qPrintable(m_mensajes->textos().join(u'\n')));
+    QCOMPARE(m_impresos, QStringList{u"NC-1"_s});
+    QCOMPARE(Textos(u"SELECT MONEDA FROM NOTASCRED WHERE SERIE = 'NC' AND FOLIO = 1"_s), QStringList{u"USD"_s});
+    QCOMPARE(ModEstandar::LeerImporte(Valor(u"SELECT TIPOCAMBIO FROM NOTASCRED WHERE SERIE = 'NC' AND FOLIO = 1"_s), 6),
+             Decimal::Leer(u"17.25"_s));
 }
 
 #include "tst_frmNotasDeCreditoEmision.moc"

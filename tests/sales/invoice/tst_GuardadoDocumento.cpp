@@ -6,6 +6,7 @@
 #include "FabricaTickets.h"
 #include "FabricaTimbres.h"
 #include "FilasComparadas.h"
+#include "MonedaExtranjera.h"
 #include "OtraEstacion.h"
 #include "Pruebas.h"
 #include "RevisionCfdi.h"
@@ -43,6 +44,7 @@
 #include <QLineEdit>
 #include <QDateEdit>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTabWidget>
@@ -297,6 +299,8 @@ private Q_SLOTS:
     void ventana();
     void clienteTrasGlobal_data() { AgregarMotores(); }
     void clienteTrasGlobal();
+    void dolaresSinTipoCambio_data() { AgregarMotores(); }
+    void dolaresSinTipoCambio();
     void recibosSeguidos_data() { AgregarMotores(); }
     void recibosSeguidos();
     void indices_data() { AgregarMotores(); }
@@ -1104,6 +1108,50 @@ void tst_GuardadoDocumento::clienteTrasGlobal()
     QCOMPARE(Filas(u"SELECT CLIENTE, NOMBRE, RFC, DIRECCION FROM FACTURAS WHERE SERIE = 'A' AND FOLIO = 127"_s, {}),
              (QList<QStringList>{{u"CLIENTE="_s + QString::number(zapateria), u"NOMBRE=ZAPATERIA LA BOTA"_s,
                                   u"RFC=ZAP010101AB1"_s, u"DIRECCION=CALLE 1"_s}}));
+    ModEstandar::PartidasFactura = 0;
+    ModMSFlexGrid::DocumentoDeTickets = false;
+}
+
+// An invoice in dollars whose exchange rate nobody typed is not issued: the
+// command asks for the rate in the rate box, and nothing is saved, no folio
+// taken, no file written; the capture stays. With the rate typed it is
+// issued at that rate, and the authority's tools take the file.
+void tst_GuardadoDocumento::dolaresSinTipoCambio()
+{
+    std::unique_ptr<frmFacturacion> f;
+    QVERIFY(AbrirLlena(f));
+    const QString antes = Huella();
+    ErrorBD error;
+    QCOMPARE(SiguienteFolio(u"FACTURAS"_s, u"A"_s, &error), 127);
+    const QDir salida(m_salida->path());
+    m_mensajes->limpiar();
+    MonedaExtranjera::GenerarSinTipoCambio(f->txtMoneda, f->tdbTipoCambio, f->cmdGenerar, *m_mensajes);
+    if (QTest::currentTestFailed())
+        return;
+
+    QCOMPARE(Huella(), antes);
+    QCOMPARE(SiguienteFolio(u"FACTURAS"_s, u"A"_s, &error), 127);
+    QCOMPARE(salida.entryList({u"*.xml"_s}, QDir::Files), QStringList());
+    QVERIFY(m_impresos.isEmpty());
+    QCOMPARE(f->FolioActual, 0);
+    MonedaExtranjera::RevisarRechazo(f->tdbTipoCambio, *m_mensajes);
+    QCOMPARE(ModEstandar::PartidasFactura, 2);
+    QCOMPARE(f->txtMoneda->currentText(), MonedaExtranjera::Dolares);
+
+    TeclearEncima(f->tdbTipoCambio, u"17.25"_s);
+    m_mensajes->limpiar();
+    QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
+    QCOMPARE(m_mensajes->textos(), QStringList());
+    QCOMPARE(f->FolioActual, 127);
+    QCOMPARE(Filas(u"SELECT MONEDA, TIPOCAMBIO FROM FACTURAS WHERE SERIE = 'A' AND FOLIO = 127"_s, {}),
+             (QList<QStringList>{{u"MONEDA=USD"_s, u"TIPOCAMBIO=17.25"_s}}));
+    const QString ruta = salida.filePath(u"A127.xml"_s);
+    const QRegularExpressionMatch tipo = QRegularExpression(u" TipoCambio=\"([^\"]*)\""_s)
+                                             .match(QString::fromUtf8(FabricaTimbres::LeerArchivo(ruta)));
+    QVERIFY(tipo.hasMatch());
+    QCOMPARE(Decimal::Leer(tipo.captured(1)), Decimal::Leer(u"17.25"_s));
+    const QString fallo = RevisionCfdi::FalloDelArchivo(ruta, u"A"_s, 127, m_datos->path());
+    QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
     ModEstandar::PartidasFactura = 0;
     ModMSFlexGrid::DocumentoDeTickets = false;
 }

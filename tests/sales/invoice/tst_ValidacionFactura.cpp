@@ -6,6 +6,7 @@
 #include "Pruebas.h"
 #include "Teclado.h"
 
+#include "sales/invoice/ModFacturacion.h"
 #include "sales/invoice/ValidacionFactura.h"
 #include "sales/invoice/frmFacturacion.h"
 
@@ -83,6 +84,20 @@ DocumentoCapturado Valido(const QString &tipo)
         d.dtpAño = QDate(2026, 1, 1);
     }
     return d;
+}
+
+// The receipt pays 500 of one related document of its currency, its totals
+// as the window shows them at that rate.
+void Pagado(DocumentoCapturado &d, const QString &monedaP, const Decimal &tipoCambioP,
+            const Decimal &montoTotalPagos)
+{
+    RenglonDocumentoPago r;
+    r.pagado = 500;
+    d.documentosPago = {r.Celdas()};
+    d.PartidaRecepPagos = 1;
+    d.txtMonedaP = monedaP;
+    d.TDBTipoCambioP = tipoCambioP;
+    d.TDBNMontoTotalPagos = montoTotalPagos;
 }
 
 // What the checks may not write: the documents, their lines and taxes, the
@@ -251,6 +266,23 @@ void tst_ValidacionFactura::validos_data()
         QTest::newRow(NombreFila(motor, "recibo"))
             << motor << Recibo
             << Cambio([](DocumentoCapturado &d) { d.txtTipoRelacion = u"zz"_s; }) << u"P"_s << QStringList();
+        // A foreign currency goes out at the rate typed for it; a payment's
+        // totals that follow its documents at its rate pass.
+        QTest::newRow(NombreFila(motor, "factura en dolares con tipo de cambio"))
+            << motor << Factura << Cambio([](DocumentoCapturado &d) {
+                   d.txtMoneda = u"USD - Dolar americano"_s;
+                   d.tdbTipoCambio = Decimal::Leer(u"0.000001"_s);
+               })
+            << u"A"_s << QStringList();
+        QTest::newRow(NombreFila(motor, "recibo en pesos con sus totales"))
+            << motor << Recibo
+            << Cambio([](DocumentoCapturado &d) { Pagado(d, u"MXN - Peso Mexicano"_s, 1, 500); }) << u"P"_s
+            << QStringList();
+        QTest::newRow(NombreFila(motor, "recibo en dolares con sus totales"))
+            << motor << Recibo << Cambio([](DocumentoCapturado &d) {
+                   Pagado(d, u"USD - Dolar americano"_s, Decimal::Leer(u"17.5"_s), 8750);
+               })
+            << u"P"_s << QStringList();
     }
 }
 
@@ -410,6 +442,10 @@ void tst_ValidacionFactura::rechazos_data()
                  u"txtUsoCFDI"_s, u"El Uso CFDI no es Válido."_s);
         catalogo("moneda ajena", Factura, [](DocumentoCapturado &d) { d.txtMoneda = u"EUR - Euro"_s; },
                  u"txtMoneda"_s, u"La Moneda no es Válido."_s);
+        // A foreign currency without its rate, after the catalogs.
+        fila("factura en dolares sin tipo de cambio", Factura,
+             [](DocumentoCapturado &d) { d.txtMoneda = u"USD - Dolar americano"_s; }, u"tdbTipoCambio"_s,
+             MensajeTipoCambio, kantelo, nada, false, true);
         catalogo("relacion ajena", Factura,
                  [](DocumentoCapturado &d) {
                      d.chkTipoRelacion = true;
@@ -448,6 +484,17 @@ void tst_ValidacionFactura::rechazos_data()
              u"El Tipo de Cambio no puede ser Cero"_s, kantelo, nada, false, true);
         fila("recibo sin monto", Recibo, [](DocumentoCapturado &d) { d.TDBMontoP = 0; }, u"TDBMontoP"_s,
              u"El Monto del Pago es Requerido"_s, kantelo, nada, false, false);
+        // The totals the window showed at a rate a peso payment does not
+        // have, or left behind by another rate.
+        fila("recibo en pesos sin tipo de cambio", Recibo,
+             [](DocumentoCapturado &d) { Pagado(d, u"MXN - Peso Mexicano"_s, 0, 0); }, u"TDBTipoCambioP"_s,
+             MensajeTotalesPago, kantelo, nada, false, true);
+        fila("recibo en pesos a otro tipo de cambio", Recibo,
+             [](DocumentoCapturado &d) { Pagado(d, u"MXN - Peso Mexicano"_s, 2, 1000); }, u"TDBTipoCambioP"_s,
+             MensajeTotalesPago, kantelo, nada, false, true);
+        fila("recibo en dolares con totales de otro tipo de cambio", Recibo,
+             [](DocumentoCapturado &d) { Pagado(d, u"USD - Dolar americano"_s, Decimal::Leer(u"17.5"_s), 500); },
+             u"TDBTipoCambioP"_s, MensajeTotalesPago, kantelo, nada, false, true);
         // The box that was checked is the one refused.
         fila("rfc ordenante mal formado", Recibo,
              [](DocumentoCapturado &d) { d.txtRFCEmisorCtaOrd = u"BBA830831LJ#"_s; }, u"txtRFCEmisorCtaOrd"_s,

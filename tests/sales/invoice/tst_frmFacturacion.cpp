@@ -367,9 +367,12 @@ void tst_frmFacturacion::nuevoDocumento()
     QCOMPARE(f->txtObservaciones->text(), QString());
     QCOMPARE(f->txtIngresoPor->text(), u"VENTA GLOBAL"_s);
     for (CajaNumero *numero : numeros)
-        if (numero != f->tdbImpuesto)
+        if (numero != f->tdbImpuesto && numero != f->TDBTipoCambioP)
             QVERIFY2(numero->Valor().EsCero(), qPrintable(numero->objectName()));
     QCOMPARE(f->tdbImpuesto->Valor(), Decimal(16));
+    // The payment is in pesos again, at their rate.
+    QCOMPARE(f->txtMonedaP->currentText(), u"MXN - Peso Mexicano"_s);
+    QCOMPARE(f->TDBTipoCambioP->Valor(), Decimal(1));
     QVERIFY(!f->chkTipoRelacion->isChecked());
     QCOMPARE(Pestanas(f->SSTab1), (QStringList{u"Datos Cliente"_s, u"DatosFactura"_s}));
     // Only this login's rows of the two folios go.

@@ -2,14 +2,18 @@
 #include "DatosCotizaciones.h"
 #include "FallaPrueba.h"
 #include "ImpresoraCotizacion.h"
+#include "MonedaExtranjera.h"
 #include "Pruebas.h"
+#include "Teclado.h"
 #include "VentanaErrores.h"
 
+#include "sales/invoice/FolioDocumento.h"
 #include "sales/quotes/frmCotizaciones.h"
 
 #include "core/base/CajaNumero.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
+#include "core/db/Importes.h"
 #include "doclines/ArticulosDocumento.h"
 #include "doclines/ContadoresDocumento.h"
 #include "doclines/GridDocumento.h"
@@ -56,6 +60,8 @@ private Q_SLOTS:
     void importesDelTipo();
     void fallaDelGuardado_data() { AgregarMotores(); }
     void fallaDelGuardado();
+    void dolaresSinTipoCambio_data() { AgregarMotores(); }
+    void dolaresSinTipoCambio();
 
 private:
     // The branch's customer picked by name, one line of two A1, the voucher's
@@ -234,6 +240,43 @@ void tst_frmCotizacionesGeneracion::fallaDelGuardado()
     QCOMPARE(ModEstandar::PartidasCotizacion, 1);
     QCOMPARE(Celda(f->MSFGCotizacion, 1, ColLinea::Articulo), u"A1"_s);
     QCOMPARE(Temporales(), 1);
+}
+
+// A quote in dollars whose exchange rate nobody typed is not saved: the
+// command asks for the rate in the rate box, and no quote is stored under
+// the series' next folio, none printed; the capture stays. With the rate
+// typed it is saved at that rate.
+void tst_frmCotizacionesGeneracion::dolaresSinTipoCambio()
+{
+    QVERIFY(InsertarFilas(u"CAT_MONEDA"_s, u"C_MONEDA, DESCRIPCION, DECIMALES"_s,
+                          {{u"USD"_s, u"Dolar americano"_s, 2}}));
+    ImpresoraCotizacion impresora;
+    frmCotizaciones *f = Capturada();
+    const QString serie = Valor(u"SELECT SERIECOTIZACIONES FROM SUCURSALES WHERE SUCURSAL = 'S1'"_s).toString();
+    ErrorBD error;
+    const qint32 folio = ModFacturacion::SiguienteFolio(u"COTIZACIONES"_s, serie, &error);
+    QVERIFY(folio > 0);
+    MonedaExtranjera::GenerarSinTipoCambio(f->txtMoneda, f->tdbTipoCambio, f->cmdGenerar, *m_mensajes);
+    if (QTest::currentTestFailed())
+        return;
+
+    QCOMPARE(Cotizaciones(), 0);
+    QCOMPARE(ModFacturacion::SiguienteFolio(u"COTIZACIONES"_s, serie, &error), folio);
+    QVERIFY(impresora.impresos.isEmpty());
+    MonedaExtranjera::RevisarRechazo(f->tdbTipoCambio, *m_mensajes);
+    QCOMPARE(f->IdCliente, QString::number(m_cliente));
+    QCOMPARE(ModEstandar::PartidasCotizacion, 1);
+    QCOMPARE(Temporales(), 1);
+
+    TeclearEncima(f->tdbTipoCambio, u"17.25"_s);
+    m_mensajes->limpiar();
+    QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
+    QCOMPARE(m_mensajes->textos(), QStringList{});
+    QCOMPARE(impresora.impresos.size(), 1);
+    QCOMPARE(Valor(u"SELECT MONEDA FROM COTIZACIONES WHERE FOLIO = ?"_s, {folio}).toString(),
+             MonedaExtranjera::Dolares);
+    QCOMPARE(ModEstandar::LeerImporte(Valor(u"SELECT TIPOCAMBIO FROM COTIZACIONES WHERE FOLIO = ?"_s, {folio}), 6),
+             Decimal::Leer(u"17.25"_s));
 }
 
 #include "tst_frmCotizacionesGeneracion.moc"

@@ -9,9 +9,12 @@
 #include "FabricaTimbres.h"
 #include "PacAtebPrueba.h"
 #include "Pruebas.h"
+#include "RevisionCfdi.h"
 #include "ServidorFalso.h"
+#include "Teclado.h"
 
 #include "sales/invoice/GuardadoDocumento.h"
+#include "sales/invoice/ValidacionFactura.h"
 #include "sales/invoice/frmFacturacion.h"
 #include "sales/receipts/ImpuestosPago.h"
 #include "sales/receipts/TotalesPagos.h"
@@ -25,10 +28,14 @@
 #include "output/Reporte.h"
 #include "pac/Mod_MultiPac.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
+#include <QDomDocument>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
 
@@ -56,6 +63,26 @@ QStringList Importes(const QString &sql, const QVariantList &valores)
     return filas;
 }
 
+// The attributes of the file's first element of that name.
+QStringList Atributos(const QString &ruta, const QString &elemento, const QStringList &nombres)
+{
+    QDomDocument documento;
+    if (!documento.setContent(FabricaTimbres::LeerArchivo(ruta)))
+        return {u"no se pudo leer el archivo"_s};
+    const QDomElement e = documento.elementsByTagName(elemento).item(0).toElement();
+    QStringList valores;
+    for (const QString &nombre : nombres)
+        valores << nombre + u'=' + e.attribute(nombre, u"<falta>"_s);
+    return valores;
+}
+
+// A cell of a grid clicked, as the clerk picks a row.
+void ClicEnCelda(QTableWidget *grid, int renglon, int columna)
+{
+    const QRect celda = grid->visualRect(grid->model()->index(renglon - 1, columna));
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, celda.center());
+}
+
 } // namespace
 
 // A receipt whose related documents were edited in their window, saved and
@@ -70,13 +97,21 @@ private Q_SLOTS:
 
     void reciboTimbrado_data() { AgregarMotores(); }
     void reciboTimbrado();
+    void reciboEnPesos_data() { AgregarMotores(); }
+    void reciboEnPesos();
+    void tipoCambioDelPago_data() { AgregarMotores(); }
+    void tipoCambioDelPago();
 
 private:
+    frmFacturacion *CapturarRecibo();
+    QList<Decimal> Totales() const;
+
     BaseDePrueba m_base;
     std::unique_ptr<CarpetaDatosPrueba> m_datos;
     std::unique_ptr<QTemporaryDir> m_salida;
     std::unique_ptr<MensajesGrabadora> m_mensajes;
     QHash<QString, Mod_MultiPac::ClienteTimbrado> m_clientes;
+    std::unique_ptr<frmFacturacion> m_ventana;
 };
 KANTELO_PRUEBA(tst_ReciboDetPago)
 
@@ -111,6 +146,7 @@ void tst_ReciboDetPago::init()
 
 void tst_ReciboDetPago::cleanup()
 {
+    m_ventana.reset();
     delete ModVentanas::Abierta(u"frmDetPago"_s);
     ModVentanas::Quitar(u"frmDetPago"_s);
     Reporte::TraeConsultaImpresion = nullptr;
@@ -198,6 +234,136 @@ void tst_ReciboDetPago::reciboTimbrado()
         Valor(u"SELECT SELLO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, clave).toString();
     QVERIFY(FabricaCertificados::SelloVerificaConOpenssl(
         sello, cadena, ArchivosSat::Ruta(u"certs/EKU9003173C9.cer"_s), m_datos->path()));
+}
+
+// A receipt in pesos to ABARROTES EL SOL typed into the invoice window as a
+// clerk types it, its payment's currency and rate never touched: invoice
+// A-201 (1,160.00 on a base of 1,000.00 at IVA 16 %) found by its folio and
+// paid whole in the paid document's window.
+frmFacturacion *tst_ReciboDetPago::CapturarRecibo()
+{
+    m_ventana = std::make_unique<frmFacturacion>();
+    frmFacturacion *f = m_ventana.get();
+    f->show();
+    if (!QTest::qWaitForWindowActive(f))
+        qWarning("the invoice window did not become active");
+    EscogerDeLista(f->cmbDocumento, u"Recibo de Pago"_s);
+
+    // The receptor.
+    TeclearEnLista(f->txtRFC, u"AES020202CD2"_s);
+    PulsarEnFoco(Qt::Key_Return);
+    TeclearEncima(f->txtDireccion, u"AV JUAREZ 100"_s);
+    TeclearEncima(f->txtCodigoPostal, u"64000"_s);
+    EscogerDeLista(f->txtRegimenFiscalReceptor, u"601 - General de Ley Personas Morales"_s);
+
+    // The payment's form and the document it pays.
+    QTabBar *pestanas = f->SSTab2->tabBar();
+    QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(2).center());
+    EscogerDeLista(f->txtFormaDePagoP, u"03 - Transferencia electrónica de fondos"_s);
+    TeclearEncima(f->txtSerieDR, u"A"_s);
+    TeclearEncima(f->txtFolioDR, u"201"_s);
+    QTest::mouseClick(f->CmdBuscarDR, Qt::LeftButton);
+    ClicEnCelda(f->MSFlexGridRecepcion, 1, 1);
+    QTest::mouseClick(f->CmdModPartidaDR, Qt::LeftButton);
+    if (auto *d = qobject_cast<frmDetPago *>(ModVentanas::Abierta(u"frmDetPago"_s))) {
+        d->activateWindow();
+        if (!QTest::qWaitForWindowActive(d))
+            qWarning("the paid document's window did not become active");
+        TeclearEncima(d->TDBImpPagado, u"1160"_s);
+        QTest::mouseClick(d->cmdAgregarPartidaDR, Qt::LeftButton);
+    }
+    f->activateWindow();
+    if (!QTest::qWaitForWindowActive(f))
+        qWarning("the invoice window did not become active again");
+    return f;
+}
+
+// The payment's total, its IVA 16 % base and amount as the frame "Totales
+// Pago" shows them.
+QList<Decimal> tst_ReciboDetPago::Totales() const
+{
+    return {m_ventana->TDBNMontoTotalPagos->Valor(), m_ventana->TDBNTotalTrasBaseIVA16->Valor(),
+            m_ventana->TDBNTotalTrasladosImpIVA16->Valor()};
+}
+
+// The receipt in pesos whose rate nobody touched is at the peso's 1 from
+// the start, its totals follow its payment, and the receipt stored and
+// written carries them; the authority's schema and XSLT take the file.
+void tst_ReciboDetPago::reciboEnPesos()
+{
+    FabricaTimbres::InstalarTimbrado();
+    frmFacturacion *f = CapturarRecibo();
+    QCOMPARE(f->IdClienteSeleccionado, DatosFacturacion::Cliente(u"ABARROTES EL SOL"_s));
+    QCOMPARE(f->PartidaRecepPagos, qint16(1));
+    QCOMPARE(m_mensajes->textos(), QStringList{});
+    QCOMPARE(f->txtMonedaP->currentText(), u"MXN - Peso Mexicano"_s);
+    QCOMPARE(f->TDBTipoCambioP->ValorOpcional(), std::optional<Decimal>(Decimal(1)));
+    QCOMPARE(f->TDBMontoP->Valor(), Decimal(1160));
+    QCOMPARE(Totales(), (QList<Decimal>{Decimal(1160), Decimal(1000), Decimal(160)}));
+
+    QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
+    QCOMPARE(m_mensajes->textos(), QStringList{});
+    const qint32 folio = f->FolioActual;
+    QVERIFY(folio > 0);
+    const QVariantList clave{u"P"_s, folio};
+    QCOMPARE(Importes(u"SELECT MONTO_TOTAL_PAGOS, TOTAL_TRASLADO_BASE_IVA16 FROM TOTALES_PAGOS "
+                      u"WHERE SERIE = ? AND FOLIO = ?"_s,
+                      clave),
+             QStringList{u"1160 1000"_s});
+    QCOMPARE(Importes(u"SELECT T.TOTAL_TRASLADO_IVA16, R.TIPOCAMBIOP FROM TOTALES_PAGOS T JOIN RECEPCION_PAGOS R "
+                      u"ON R.SERIE = T.SERIE AND R.FOLIO = T.FOLIO WHERE T.SERIE = ? AND T.FOLIO = ?"_s,
+                      clave),
+             QStringList{u"160 1"_s});
+
+    const QString ruta = QDir(m_salida->path()).filePath(u"P"_s + QString::number(folio) + u".xml"_s);
+    QCOMPARE(Atributos(ruta, u"pago20:Totales"_s,
+                       {u"MontoTotalPagos"_s, u"TotalTrasladosBaseIVA16"_s, u"TotalTrasladosImpuestoIVA16"_s}),
+             (QStringList{u"MontoTotalPagos=1160.00"_s, u"TotalTrasladosBaseIVA16=1000.00"_s,
+                          u"TotalTrasladosImpuestoIVA16=160.00"_s}));
+    QCOMPARE(Atributos(ruta, u"pago20:Pago"_s, {u"MonedaP"_s, u"TipoCambioP"_s, u"Monto"_s}),
+             (QStringList{u"MonedaP=MXN"_s, u"TipoCambioP=1"_s, u"Monto=1160.00"_s}));
+    const QString fallo = RevisionCfdi::FalloDelArchivo(ruta, u"P"_s, folio, m_datos->path());
+    QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
+}
+
+// The payment's rate follows its currency as the clerk picks it: another
+// currency empties it for its own rate, which the totals follow once typed;
+// the peso brings its 1 back, and so does a new document. A rate typed over
+// the peso's leaves totals that are not the payment's, and the receipt is
+// not saved.
+void tst_ReciboDetPago::tipoCambioDelPago()
+{
+    frmFacturacion *f = CapturarRecibo();
+    QCOMPARE(f->TDBTipoCambioP->Valor(), Decimal(1));
+    QCOMPARE(Totales(), (QList<Decimal>{Decimal(1160), Decimal(1000), Decimal(160)}));
+
+    EscogerDeLista(f->txtMonedaP, u"USD - Dolar americano"_s);
+    QVERIFY(f->TDBTipoCambioP->Vacia());
+    QCOMPARE(Totales(), (QList<Decimal>{Decimal(), Decimal(), Decimal()}));
+    TeclearEncima(f->TDBTipoCambioP, u"17.5"_s);
+    QCOMPARE(Totales(), (QList<Decimal>{Decimal(20300), Decimal(17500), Decimal(2800)}));
+    EscogerDeLista(f->txtMonedaP, u"MXN - Peso Mexicano"_s);
+    QCOMPARE(f->TDBTipoCambioP->Valor(), Decimal(1));
+    QCOMPARE(Totales(), (QList<Decimal>{Decimal(1160), Decimal(1000), Decimal(160)}));
+
+    const QString huella = Valor(u"SELECT COUNT(*) FROM PAGOS_FAC"_s).toString() + u' ' +
+                           Valor(u"SELECT COUNT(*) FROM TOTALES_PAGOS"_s).toString();
+    TeclearEncima(f->TDBTipoCambioP, u"2"_s);
+    QCOMPARE(Totales(), (QList<Decimal>{Decimal(2320), Decimal(2000), Decimal(320)}));
+    m_mensajes->limpiar();
+    QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
+    QCOMPARE(m_mensajes->textos(), QStringList{MensajeTotalesPago});
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f->TDBTipoCambioP));
+    QCOMPARE(Valor(u"SELECT COUNT(*) FROM PAGOS_FAC"_s).toString() + u' ' +
+                 Valor(u"SELECT COUNT(*) FROM TOTALES_PAGOS"_s).toString(),
+             huella);
+    QCOMPARE(QDir(m_salida->path()).entryList({u"*.xml"_s}, QDir::Files), QStringList());
+    QCOMPARE(f->PartidaRecepPagos, qint16(1));
+
+    QTest::mouseClick(f->CmdNuevaFacturacion, Qt::LeftButton);
+    QCOMPARE(f->PartidaRecepPagos, qint16(0));
+    QCOMPARE(f->txtMonedaP->currentText(), u"MXN - Peso Mexicano"_s);
+    QCOMPARE(f->TDBTipoCambioP->Valor(), Decimal(1));
 }
 
 #include "tst_ReciboDetPago.moc"
