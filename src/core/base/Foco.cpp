@@ -17,6 +17,8 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <utility>
+
 namespace Foco {
 
 namespace {
@@ -114,6 +116,8 @@ public:
     bool rehusada = false;
     bool enOrden = false;
     QPointer<SinClic> sinClic;
+    // The control a click is taking the focus to from a box with a rule.
+    QPointer<QWidget> destinoDelClic;
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override
@@ -124,7 +128,7 @@ protected:
                    AlEntrar(static_cast<QWidget *>(objeto), static_cast<QFocusEvent *>(evento));
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
-            return objeto->isWidgetType() && ClicRehusado(static_cast<QWidget *>(objeto));
+            return objeto->isWidgetType() && (ClicDesviado() || ClicRehusado(static_cast<QWidget *>(objeto)));
         case QEvent::Shortcut:
             return AtajoRehusado(objeto);
         case QEvent::KeyPress:
@@ -167,6 +171,18 @@ private:
         QFocusEvent salida(QEvent::FocusOut, razon);
         QCoreApplication::sendEvent(caja, &salida);
         return QApplication::focusWidget() != control;
+    }
+
+    // A box's leave rule that sent the clerk elsewhere (the box a value is
+    // missing from) has taken the click's place: what was clicked does not
+    // act.
+    bool ClicDesviado()
+    {
+        if (!destinoDelClic)
+            return false;
+        const QPointer<QWidget> destino = std::exchange(destinoDelClic, nullptr);
+        QWidget *foco = QApplication::focusWidget();
+        return destino && foco != destino && !destino->isAncestorOf(foco);
     }
 
     // A click on a command that takes no focus: nothing else would leave
@@ -234,6 +250,10 @@ bool SalidaReal(const QObject *caja, const QEvent *evento)
         const auto pendiente = vigia.pendientes.constFind(Ventana(w));
         if (pendiente != vigia.pendientes.constEnd() && pendiente.value() == conRegla)
             vigia.pendientes.erase(pendiente);
+        if (razon == Qt::MouseFocusReason && TieneReglaAlSalir(conRegla)) {
+            vigia.destinoDelClic = const_cast<QWidget *>(destino);
+            QTimer::singleShot(0, &vigia, [&vigia] { vigia.destinoDelClic = nullptr; });
+        }
         return true;
     }
     if (!vigia.devolviendo && (NoSeMueve(razon) || destino) && conRegla->isVisible() &&

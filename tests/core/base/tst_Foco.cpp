@@ -50,6 +50,8 @@ struct Area {
         f12->setContext(Qt::WidgetWithChildrenShortcut);
         ValidarAlSalir::Instalar(caja, [this] {
             registro << u"regla"_s;
+            if (desviar)
+                otra->setFocus();
             return rehusar;
         });
         QObject::connect(generar, &QPushButton::clicked, documento, [this] { registro << u"generar"_s; });
@@ -93,6 +95,7 @@ struct Area {
     QMdiSubWindow *marco;
     QMdiSubWindow *otroMarco;
     bool rehusar = false;
+    bool desviar = false; // the rule sends the clerk to the other box
     QStringList registro;
 };
 
@@ -108,6 +111,8 @@ private Q_SLOTS:
     void ordenSinSalir_data();
     void ordenSinSalir();
     void activacionQueMueveElFoco();
+    void reglaQueDesvia_data();
+    void reglaQueDesvia();
 };
 
 // A box left for another sub-window keeps its leave pending: coming back by
@@ -225,6 +230,28 @@ void tst_Foco::activacionQueMueveElFoco()
     Clic(a.marco, QPoint(a.marco->width() / 3, a.documento->mapTo(a.marco, QPoint()).y() / 2));
     QTRY_COMPARE(QApplication::focusWidget(), a.otra);
     QCOMPARE(a.registro, QStringList{u"regla"_s});
+}
+
+// A rule that sends the clerk to another box (where a value is missing)
+// takes the place of the click that left the box: the button does not act.
+void tst_Foco::reglaQueDesvia_data()
+{
+    QTest::addColumn<bool>("visita");
+    QTest::newRow("desde la caja") << false;
+    QTest::newRow("de vuelta de otra ventana") << true;
+}
+
+void tst_Foco::reglaQueDesvia()
+{
+    QFETCH(bool, visita);
+    Area a;
+    a.desviar = true;
+    if (visita)
+        a.Visitar();
+    Clic(a.generar);
+    QTest::qWait(20);
+    QCOMPARE(a.registro, QStringList{u"regla"_s});
+    QCOMPARE(QApplication::focusWidget(), a.otra);
 }
 
 KANTELO_PRUEBA(tst_Foco)
