@@ -190,6 +190,13 @@ void OtraSubventana(const Encabezado &e)
     Clic(marco, Qt::LeftButton, QPoint(marco->width() / 3, e.ventana->mapTo(marco, QPoint()).y() / 2));
     QCOMPARE(area.activeSubWindow(), marco);
     QVERIFY(marco->isAncestorOf(QApplication::focusWidget()));
+    // A window whose activation puts the focus in another box (the quote's
+    // customer) moves the clerk on from the postal code: it is looked up.
+    if (e.activacionAlCliente) {
+        QTRY_COMPARE(QApplication::focusWidget(), e.txtNombreCliente);
+        QCOMPARE(e.txtColonia->text(), Buscada);
+        return;
+    }
     SalirDelCodigoPostal(e);
 }
 

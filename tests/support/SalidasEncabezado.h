@@ -9,8 +9,10 @@ class QWidget;
 // The header's leave rules of the sales document windows (invoice, credit
 // note, quote) driven with real clicks and keys: a box's own list or menu
 // opening, or another window or sub-window taking the activation and giving
-// it back, runs no rule; moving on to another control with Tab or a click
-// still does. The postal code 64000 gets the single colony "CENTRO".
+// it back to the box, runs no rule; moving on to another control with Tab
+// or a click still does, and so does the window's activation moving the
+// focus to its customer box. The postal code 64000 gets the single colony
+// "CENTRO".
 namespace SalidasEncabezado {
 
 struct Encabezado {
@@ -19,6 +21,9 @@ struct Encabezado {
     CajaNumero *tdbTipoCambio = nullptr;
     QLineEdit *txtCodigoPostal = nullptr;
     QLineEdit *txtColonia = nullptr;
+    // Set where the window's activation puts the focus in this box.
+    QComboBox *txtNombreCliente = nullptr;
+    bool activacionAlCliente = false;
 };
 
 // The columns "motor" and "caso", a row per case and engine.

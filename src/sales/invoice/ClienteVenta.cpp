@@ -6,6 +6,7 @@
 
 #include "core/base/CajaNumero.h"
 #include "core/base/FiltroTeclas.h"
+#include "core/base/Foco.h"
 #include "core/base/ModEstandarFormularios.h"
 #include "core/base/Mod_Helper_Pagos20Combos.h"
 #include "core/base/ValidarAlSalir.h"
@@ -76,6 +77,10 @@ void ClienteVenta::Conectar()
 {
     connect(txtRegimenFiscalReceptor, &QComboBox::activated, this,
             &ClienteVenta::txtRegimenFiscalReceptor_Click);
+    // Their leave rules (SalirDeCaja, through the window's filter) wait for
+    // the clerk's return from another window.
+    for (QWidget *caja : {static_cast<QWidget *>(txtRegimenFiscalReceptor), static_cast<QWidget *>(txtCodigoPostal)})
+        Foco::ConReglaAlSalir(caja);
 
     CajaCliente::Miembro nombre;
     nombre.lista = CajaCliente::Lista::Nombres;

@@ -6,6 +6,7 @@
 
 #include "core/base/CajaNumero.h"
 #include "core/base/Controles.h"
+#include "core/base/Foco.h"
 #include "core/base/Mensajes.h"
 #include "core/base/Mod_Helper_Pagos20Combos.h"
 #include "satcatalogs/Mod_Consulta_Catalogos_33.h"
@@ -24,6 +25,9 @@ TotalesVenta::TotalesVenta(QWidget *ventana, QWidget *pagina, Miembro miembro, Q
 {
     Etiqueta(pagina, u"Moneda:"_s, 120, 4000, 900);
     txtMoneda = Combo(pagina, "txtMoneda", RectTwips(1020, 4000, 3600, 315));
+    // Its leave rule (txtMoneda_LostFocus, through the window's filter)
+    // waits for the clerk's return from another window.
+    Foco::ConReglaAlSalir(txtMoneda);
     cmbTipoMoneda = Combo(pagina, "cmbTipoMoneda", RectTwips(-5000, 0, 1000, 315));
     Controles::FueraDeVista(cmbTipoMoneda);
     Etiqueta(pagina, u"Tipo Cambio:"_s, 120, 4420, 1100);

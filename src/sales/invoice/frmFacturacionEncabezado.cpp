@@ -9,6 +9,7 @@
 #include "ModFacturacion.h"
 
 #include "core/base/CajaNumero.h"
+#include "core/base/Foco.h"
 #include "core/base/Mensajes.h"
 #include "core/base/Mod_Helper_Pagos20Combos.h"
 #include "output/Reporte.h"
@@ -33,6 +34,9 @@ void frmFacturacion::ConectarEncabezado()
     ControlesVenta::AlElegir(txtTipoDeComprobante, true, [this] { txtTipoDeComprobante_Click(); });
     connect(txtMetodoPago, &QComboBox::activated, this, &frmFacturacion::txtMetodoPago_Click);
     connect(txtMetodoPago, &QComboBox::editTextChanged, this, &frmFacturacion::txtMetodoPago_Change);
+    // Left, it runs txtMetodoPago_Change again (SalirDeEncabezado), after a
+    // visit to another window too.
+    Foco::ConReglaAlSalir(txtMetodoPago);
     connect(txtFormaDePagoP, &QComboBox::currentTextChanged, this, &frmFacturacion::txtFormaDePagoP_Change);
     connect(txtMonedaP, &QComboBox::currentTextChanged, this, &frmFacturacion::txtMonedaP_Change);
     connect(chckComplementoPago, &QCheckBox::toggled, this, &frmFacturacion::chckComplementoPago_Click);

@@ -294,7 +294,8 @@ void frmCotizaciones::showEvent(QShowEvent *evento)
     if (!area || property("areaVigilada").toBool())
         return;
     setProperty("areaVigilada", true);
-    // Coming back is no leave of the box the clerk was in.
+    // Coming back moves the clerk on from the box he was in: its leave,
+    // pending since he left for another window, runs as the focus arrives.
     connect(area, &QMdiArea::subWindowActivated, this, [this, marco](QMdiSubWindow *activa) {
         if (activa && activa == marco && parentWidget() == marco)
             txtNombreCliente->setFocus(Qt::ActiveWindowFocusReason);

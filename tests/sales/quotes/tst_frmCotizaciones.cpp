@@ -403,8 +403,9 @@ void tst_frmCotizaciones::reaccionDelComprobante()
 void tst_frmCotizaciones::salidasDelEncabezado()
 {
     frmCotizaciones *f = Abrir();
-    SalidasEncabezado::Probar({f, f->txtMoneda, f->tdbTipoCambio, f->txtCodigoPostal, f->txtColonia},
-                              *m_mensajes);
+    SalidasEncabezado::Probar(
+        {f, f->txtMoneda, f->tdbTipoCambio, f->txtCodigoPostal, f->txtColonia, f->txtNombreCliente, true},
+        *m_mensajes);
 }
 
 void tst_frmCotizaciones::capturaYComandos()
