@@ -257,8 +257,11 @@ bool SalidaReal(const QObject *caja, const QEvent *evento)
         return true;
     }
     if (!vigia.devolviendo && (NoSeMueve(razon) || destino) && conRegla->isVisible() &&
-        conRegla->isEnabled() && TieneReglaAlSalir(conRegla))
+        conRegla->isEnabled() && TieneReglaAlSalir(conRegla)) {
+        // The boxes of windows closed since go.
+        vigia.pendientes.removeIf([](const auto &pendiente) { return pendiente.value().isNull(); });
         vigia.pendientes.insert(Ventana(conRegla), conRegla);
+    }
     return false;
 }
 
@@ -339,8 +342,9 @@ bool Antes(QWidget *orden, bool sinFoco)
     orden->setFocus(Qt::OtherFocusReason);
     if (vigia.rehusada)
         return false;
-    // A command that takes no focus leaves the clerk where he was.
-    if (destino && antes && destino->focusPolicy() == Qt::NoFocus && QApplication::focusWidget() == destino) {
+    // A command a click gives no focus to leaves the clerk where he was.
+    if (destino && antes && !(destino->focusPolicy() & Qt::ClickFocus) &&
+        QApplication::focusWidget() == destino) {
         const QScopedValueRollback<bool> devolviendo(vigia.devolviendo, true);
         antes->setFocus(Qt::ActiveWindowFocusReason);
     }
