@@ -90,6 +90,8 @@ private:
     frmClientes *Editor() { return qobject_cast<frmClientes *>(ModVentanas::Abierta(Nombre)); }
     void Llenar(frmClientes *v);
     frmGridClientes *AbrirRejilla();
+    // The editor as the browser's "modify" command opens it on its first row.
+    frmClientes *AbrirParaModificar();
 
     BaseDePrueba m_base;
     QPointer<frmClientes> m_ventana;
@@ -145,6 +147,16 @@ frmClientes *tst_frmClientes::Abrir(qint16 accion)
 frmGridClientes *tst_frmClientes::AbrirRejilla()
 {
     return qobject_cast<frmGridClientes *>(ModVentanas::Mostrar(Rejilla));
+}
+
+frmClientes *tst_frmClientes::AbrirParaModificar()
+{
+    frmGridClientes *rejilla = AbrirRejilla();
+    if (!rejilla)
+        return nullptr;
+    QTest::mouseClick(rejilla->cmdModificar, Qt::LeftButton);
+    m_ventana = Editor();
+    return m_ventana;
 }
 
 void tst_frmClientes::Llenar(frmClientes *v)
@@ -329,12 +341,8 @@ void tst_frmClientes::modificar()
     const qint32 id = crearCliente({.nombre = u"ACME"_s, .tipoPrecio = 2, .regimen = u"601"_s});
     QVERIFY(id > 0);
     MensajesGrabadora mensajes;
-    frmGridClientes *rejilla = AbrirRejilla();
-    QVERIFY(rejilla);
-    QTest::mouseClick(rejilla->cmdModificar, Qt::LeftButton);
-    frmClientes *v = Editor();
+    frmClientes *v = AbrirParaModificar();
     QVERIFY(v);
-    m_ventana = v;
     v->txtNombreCliente->setText(u"ACME  NORTE"_s);
     v->txtPrecios->setCurrentIndex(5);
     v->tdbPlazo->setValor(Decimal(45));
@@ -357,12 +365,8 @@ void tst_frmClientes::importesTecleados()
         return ValorEntero(u"SELECT CAST(LIMITEDECREDITO * 100 AS INTEGER) FROM CLIENTES WHERE ID = ?"_s, {id});
     };
     MensajesGrabadora mensajes;
-    frmGridClientes *rejilla = AbrirRejilla();
-    QVERIFY(rejilla);
-    QTest::keyClick(rejilla->DataGrid1, Qt::Key_F3);
-    frmClientes *v = Editor();
+    frmClientes *v = AbrirParaModificar();
     QVERIFY(v);
-    m_ventana = v;
     QVERIFY(QTest::qWaitForWindowActive(v->window()));
     QCOMPARE(v->tdbPlazo->text(), u"15"_s);
     QCOMPARE(v->TDBLimiteCred->text(), u"$2,500.50"_s);
