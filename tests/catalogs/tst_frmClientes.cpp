@@ -16,6 +16,7 @@
 #include "core/db/Conexion.h"
 #include "core/db/Transaccion.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -75,6 +76,8 @@ private Q_SLOTS:
     void rechazos();
     void modificar_data() { AgregarMotores(); }
     void modificar();
+    void importesTecleados_data() { AgregarMotores(); }
+    void importesTecleados();
     void eliminar_data();
     void eliminar();
     void falloAlGuardar_data();
@@ -87,6 +90,8 @@ private:
     frmClientes *Editor() { return qobject_cast<frmClientes *>(ModVentanas::Abierta(Nombre)); }
     void Llenar(frmClientes *v);
     frmGridClientes *AbrirRejilla();
+    // The editor as the browser's "modify" command opens it on its first row.
+    frmClientes *AbrirParaModificar();
 
     BaseDePrueba m_base;
     QPointer<frmClientes> m_ventana;
@@ -142,6 +147,16 @@ frmClientes *tst_frmClientes::Abrir(qint16 accion)
 frmGridClientes *tst_frmClientes::AbrirRejilla()
 {
     return qobject_cast<frmGridClientes *>(ModVentanas::Mostrar(Rejilla));
+}
+
+frmClientes *tst_frmClientes::AbrirParaModificar()
+{
+    frmGridClientes *rejilla = AbrirRejilla();
+    if (!rejilla)
+        return nullptr;
+    QTest::mouseClick(rejilla->cmdModificar, Qt::LeftButton);
+    m_ventana = Editor();
+    return m_ventana;
 }
 
 void tst_frmClientes::Llenar(frmClientes *v)
@@ -326,12 +341,8 @@ void tst_frmClientes::modificar()
     const qint32 id = crearCliente({.nombre = u"ACME"_s, .tipoPrecio = 2, .regimen = u"601"_s});
     QVERIFY(id > 0);
     MensajesGrabadora mensajes;
-    frmGridClientes *rejilla = AbrirRejilla();
-    QVERIFY(rejilla);
-    QTest::mouseClick(rejilla->cmdModificar, Qt::LeftButton);
-    frmClientes *v = Editor();
+    frmClientes *v = AbrirParaModificar();
     QVERIFY(v);
-    m_ventana = v;
     v->txtNombreCliente->setText(u"ACME  NORTE"_s);
     v->txtPrecios->setCurrentIndex(5);
     v->tdbPlazo->setValor(Decimal(45));
@@ -339,6 +350,48 @@ void tst_frmClientes::modificar()
     QCOMPARE(Vistos(mensajes, Mensajes::Icono::Informacion), QStringList{u"Kantelo | Cliente: ACME NORTE Modificado Exitosamente"_s});
     QTRY_VERIFY(m_ventana.isNull());
     QCOMPARE(Fila(id), u"ACME NORTE|XAXX010101000|CENTRO|MEXICO|45|01 - Efectivo|6|601|SIN NOTAS"_s);
+}
+
+// The clerk clicks into the term and the credit limit, each showing the
+// customer's figure, and types over it. A limit past the box's bounds is
+// refused with a message that names them, not brought within them: the
+// focus stays in the box and the accept saves nothing until it is
+// corrected.
+void tst_frmClientes::importesTecleados()
+{
+    const qint32 id = crearCliente({.nombre = u"ACME"_s});
+    QVERIFY(id > 0);
+    const auto limite = [id] {
+        return ValorEntero(u"SELECT CAST(LIMITEDECREDITO * 100 AS INTEGER) FROM CLIENTES WHERE ID = ?"_s, {id});
+    };
+    MensajesGrabadora mensajes;
+    frmClientes *v = AbrirParaModificar();
+    QVERIFY(v);
+    QVERIFY(QTest::qWaitForWindowActive(v->window()));
+    QCOMPARE(v->tdbPlazo->text(), u"15"_s);
+    QCOMPARE(v->TDBLimiteCred->text(), u"$2,500.50"_s);
+
+    ClicPorLaVentana(v->tdbPlazo);
+    TeclearEnFoco(u"30"_s);
+    ClicPorLaVentana(v->TDBLimiteCred);
+    TeclearEnFoco(u"150000"_s);
+    ClicPorLaVentana(v->cmdAceptar);
+    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Exclamacion),
+             QStringList{u"Kantelo | \"150000\" está fuera de los límites: escriba un número entre -99,999 y 99,999."_s});
+    QTRY_COMPARE(QApplication::focusWidget(), v->TDBLimiteCred);
+    QCOMPARE(v->TDBLimiteCred->selectedText(), u"150000"_s);
+    QVERIFY(!m_ventana.isNull());
+    QCOMPARE(Fila(id), u"ACME|XAXX010101000|CENTRO|MEXICO|15|01 - Efectivo|1|616|SIN NOTAS"_s);
+    QCOMPARE(limite(), 250050);
+
+    mensajes.limpiar();
+    TeclearEnFoco(u"3000"_s);
+    ClicPorLaVentana(v->cmdAceptar);
+    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Informacion),
+             QStringList{u"Kantelo | Cliente: ACME Modificado Exitosamente"_s});
+    QTRY_VERIFY(m_ventana.isNull());
+    QCOMPARE(Fila(id), u"ACME|XAXX010101000|CENTRO|MEXICO|30|01 - Efectivo|1|616|SIN NOTAS"_s);
+    QCOMPARE(limite(), 300000);
 }
 
 void tst_frmClientes::eliminar_data()

@@ -64,6 +64,10 @@ FrmGridDocumentos::FrmGridDocumentos(Miembro miembro, QWidget *parent)
     TDBFOLIO->setObjectName(u"TDBFOLIO"_s);
     TDBFOLIO->setGeometry(RectTwips(2750, 160, 1600, 315));
     TDBFOLIO->setPatron(u"####0"_s);
+    if (M.folioAcotado) {
+        TDBFOLIO->setMinimo(Decimal(-99999));
+        TDBFOLIO->setMaximo(Decimal(99999));
+    }
     TDBFOLIO->setValor(Decimal(0));
 
     Frame3 = Colocar<QGroupBox>(this, "Frame3", QString(), RectTwips(5800, 1440, 4475, 600));

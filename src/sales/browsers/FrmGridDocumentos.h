@@ -57,6 +57,9 @@ public:
         // Coloured after every search, the empty row too; otherwise only
         // when rows were listed.
         bool colorearSiempre = false;
+        // The folio box takes -99,999 to 99,999 only; a folio typed past
+        // them is refused, not searched.
+        bool folioAcotado = false;
     };
 
     // What the commands hand a document to, by series, folio and kind

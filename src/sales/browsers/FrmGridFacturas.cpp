@@ -23,6 +23,7 @@ FrmGridDocumentos::Miembro Facturas()
     m.detallado = true;
     m.peticiones = true;
     m.estatusSAT = true;
+    m.folioAcotado = true;
     return m;
 }
 

@@ -19,6 +19,7 @@ FrmGridDocumentos::Miembro Notas()
     m.ventanaNueva = u"frmNotasDeCredito"_s;
     m.detallado = true;
     m.colorearSiempre = true;
+    m.folioAcotado = true;
     return m;
 }
 

@@ -19,6 +19,7 @@
 #include "sales/browsers/PendientesCancelacion.h"
 #include "sales/browsers/RegistroConsultaDocumentos.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
@@ -61,6 +62,8 @@ private Q_SLOTS:
     void estados();
     void folioBorrado_data() { AgregarMotores(); }
     void folioBorrado();
+    void folioFueraDeLimites_data() { AgregarMotores(); }
+    void folioFueraDeLimites();
     void tablaDeSerie_data();
     void tablaDeSerie();
     void notasAnteriores_data();
@@ -180,6 +183,31 @@ void tst_FrmGridFacturas::folioBorrado()
     QTest::mouseClick(f->cmdbuscar, Qt::LeftButton);
     QCOMPARE(m_e.mensajes->textos(), QStringList());
     QCOMPARE(Lista(f->MSFGDocumentos), conCero);
+}
+
+// A folio past the box's five digits is refused with a message that names
+// its limits: the search does not run and the clerk corrects it.
+void tst_FrmGridFacturas::folioFueraDeLimites()
+{
+    FrmGridFacturas *f = Abrir();
+    QVERIFY(f);
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    const QStringList alAbrir = Lista(f->MSFGDocumentos);
+
+    ClicPorLaVentana(f->TDBFOLIO);
+    TeclearEnFoco(u"100000"_s);
+    ClicPorLaVentana(f->cmdbuscar);
+    QCOMPARE(m_e.mensajes->textos(),
+             QStringList{u"\"100000\" está fuera de los límites: escriba un número entre -99,999 y 99,999."_s});
+    QTRY_COMPARE(QApplication::focusWidget(), f->TDBFOLIO);
+    QCOMPARE(Lista(f->MSFGDocumentos), alAbrir);
+
+    m_e.mensajes->limpiar();
+    TeclearEnFoco(u"130"_s);
+    ClicPorLaVentana(f->cmdbuscar);
+    QCOMPARE(m_e.mensajes->textos(), QStringList());
+    QCOMPARE(Lista(f->MSFGDocumentos), QStringList{u"A130 Sin Timbrar"_s});
 }
 
 void tst_FrmGridFacturas::tablaDeSerie_data()

@@ -3,6 +3,7 @@
 #include "FallaPrueba.h"
 #include "ImpresoraGrabadora.h"
 #include "Pruebas.h"
+#include "Teclado.h"
 #include "VentanasPrueba.h"
 
 #include "core/base/CajaNumero.h"
@@ -13,6 +14,7 @@
 #include "sales/cash/frmIngresos.h"
 #include "sales/pos/EstadoMostrador.h"
 
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -35,6 +37,8 @@ private Q_SLOTS:
     void carga();
     void registrar_data() { AgregarMotores(); }
     void registrar();
+    void registrarTecleado_data() { AgregarMotores(); }
+    void registrarTecleado();
     void registroFallido_data() { AgregarMotores(); }
     void registroFallido();
     void ingresoNoPositivo_data();
@@ -136,6 +140,24 @@ void tst_frmIngresos::registrar()
     QCOMPARE(m_impresora->trabajos.first().impresora, ImpresoraTickets);
     QVERIFY(m_impresora->trabajos.first().trabajo.lineas.contains(u"RECIBO DE CAJA: 7"_s));
     QVERIFY(ModEstandar::TicketCobrado);
+    QTRY_VERIFY(ingresos.isNull() || !ingresos->isVisible());
+}
+
+// The cashier meets the window with the focus in the amount showing zero:
+// a click into it and "100" make an income of 100, stored negated.
+void tst_frmIngresos::registrarTecleado()
+{
+    QPointer<frmIngresos> ingresos = Abrir();
+    QVERIFY(ingresos);
+    QVERIFY(QTest::qWaitForWindowActive(ingresos->window()));
+    QTRY_COMPARE(QApplication::focusWidget(), ingresos->TdbPago4);
+    ClicPorLaVentana(ingresos->TdbPago4);
+    TeclearEnFoco(u"100"_s);
+    ClicPorLaVentana(ingresos->CmdCobrarYVisualizar);
+
+    QCOMPARE(m_mensajes->textos(), QStringList{u"Ticket: 7 Generado"_s});
+    QCOMPARE(Importe(u"SELECT IMPORTE FROM TICKET WHERE FOLIO = 7"_s), Decimal(-100));
+    QCOMPARE(Importe(u"SELECT PAGO4 FROM TICKET WHERE FOLIO = 7"_s), Decimal(-100));
     QTRY_VERIFY(ingresos.isNull() || !ingresos->isVisible());
 }
 

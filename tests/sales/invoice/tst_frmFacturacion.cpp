@@ -128,6 +128,8 @@ private Q_SLOTS:
     void codigoPostal();
     void moneda_data() { AgregarMotores(); }
     void moneda();
+    void formatoDelRecibo_data() { AgregarMotores(); }
+    void formatoDelRecibo();
     void salidasDelEncabezado_data() { SalidasEncabezado::AgregarCasos(); }
     void salidasDelEncabezado();
     void relacionados_data() { AgregarMotores(); }
@@ -645,6 +647,40 @@ void tst_frmFacturacion::moneda()
         QCOMPARE(f->tdbTipoCambio->Valor(), Decimal(1));
     }
     QCOMPARE(m_mensajes->textos(), QStringList{});
+}
+
+// A receipt's currency, without decimals, shapes its five totals only: the
+// next window, opened while that format still stands, keeps the cents of
+// its payment's amount and of the payment totals as the clerk types them.
+void tst_frmFacturacion::formatoDelRecibo()
+{
+    const QString sinDecimales = u"$##,###,###,##0"_s;
+    frmFacturacion *f = Abrir(u"Recibo de Pago"_s);
+    QVERIFY(f->txtMoneda->currentText().startsWith(u"XXX"_s));
+    QCOMPARE(Mod_Consulta_Catalogos_33::FormatoMoneda, sinDecimales);
+    const auto totales = [](const frmFacturacion *v) {
+        return QList<CajaNumero *>{v->tdbSubtotal, v->tdbDescuento, v->TDBTotalImpuestosTraslados,
+                                   v->TDBTotalImpuestosRetenidos, v->tdbTotal};
+    };
+    for (const CajaNumero *total : totales(f))
+        QCOMPARE(total->Patron(), sinDecimales);
+
+    f = Abrir(u"Recibo de Pago"_s);
+    f->show();
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    for (const CajaNumero *total : totales(f))
+        QCOMPARE(total->Patron(), sinDecimales);
+    QVERIFY(f->TDBMontoP->isVisible());
+    ClicPorLaVentana(f->TDBMontoP);
+    TeclearEnFoco(u"123.45"_s);
+    ClicPorLaVentana(f->TDBNTotalTrasBaseIVA16);
+    TeclearEnFoco(u"106.42"_s);
+    ClicPorLaVentana(f->TDBNMontoTotalPagos);
+    QCOMPARE(m_mensajes->textos(), QStringList{});
+    QCOMPARE(f->TDBMontoP->Valor(), Decimal::Leer(u"123.45"_s));
+    QCOMPARE(f->TDBMontoP->text(), u"$123.45"_s);
+    QCOMPARE(f->TDBNTotalTrasBaseIVA16->Valor(), Decimal::Leer(u"106.42"_s));
+    QCOMPARE(f->TDBNTotalTrasBaseIVA16->text(), u"$106.42"_s);
 }
 
 void tst_frmFacturacion::salidasDelEncabezado()

@@ -1,14 +1,17 @@
 #include "BaseDePrueba.h"
 #include "DatosMostrador.h"
 #include "Pruebas.h"
+#include "Teclado.h"
 
 #include "sales/pos/frmCobrarTicket.h"
 
 #include "core/base/CajaNumero.h"
+#include "core/base/EtiquetaBoton.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Transaccion.h"
 #include "doclines/ContadoresDocumento.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -59,6 +62,8 @@ private Q_SLOTS:
 
     void cobro_data() { AgregarMotores(); }
     void cobro();
+    void cobroTecleado_data();
+    void cobroTecleado();
     void fallaYReintento_data();
     void fallaYReintento();
     void rechazos_data();
@@ -176,6 +181,56 @@ void tst_frmCobrarTicket::cobro()
     ErrorBD fuera;
     QCOMPARE(frmCobrarTicket::TraeFolioTicket(u"S1"_s, &fuera), 0);
     QVERIFY(fuera.hay());
+}
+
+void tst_frmCobrarTicket::cobroTecleado_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<bool>("dolares");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "en pesos, Enter en el comando")) << motor << false;
+        QTest::newRow(NombreFila(motor, "en dólares a 17.2534, clic en el comando")) << motor << true;
+    }
+}
+
+// The cashier meets the checkout with the focus in the cash amount showing
+// zero: a click into it and what he types replace the zero, Enter shows the
+// change and carries him to the command, and the ticket keeps what he
+// typed. A rate typed with four decimals is kept with them.
+void tst_frmCobrarTicket::cobroTecleado()
+{
+    QFETCH(bool, dolares);
+    LineaVentaPrueba linea = Linea(u"A1"_s, u"MONITOR 24"_s);
+    linea.impuestos = {Iva(u"100"_s)};
+    QVERIFY(Vender({linea}));
+    auto w = Abrir(u"116"_s);
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QTRY_COMPARE(QApplication::focusWidget(), w->TdbPago1);
+
+    ClicPorLaVentana(w->TdbPago1);
+    TeclearEnFoco(u"200"_s);
+    PulsarEnFoco(Qt::Key_Return);
+    QCOMPARE(w->TdbPago1->Valor(), Decimal(200));
+    QCOMPARE(w->TdbCambio->text(), u"$84.00"_s);
+    QCOMPARE(QApplication::focusWidget(), w->CmdCobrarYVisualizar);
+
+    if (dolares) {
+        // The caption takes him to the currency, the arrow to the dollar.
+        ClicPorLaVentana(w->LblMoneda);
+        PulsarEnFoco(Qt::Key_Down);
+        QCOMPARE(w->CmbMoneda->currentText(), u"Dolares"_s);
+        ClicPorLaVentana(w->TdbTipoDeCambio);
+        TeclearEnFoco(u"17.2534"_s);
+        ClicPorLaVentana(w->CmdCobrarYVisualizar);
+    } else {
+        PulsarEnFoco(Qt::Key_Return);
+    }
+
+    QCOMPARE(m_mensajes->textos(), QStringList{u"Ticket: 1 Generado"_s});
+    QCOMPARE(Filas(u"SELECT PAGO1, IMPORTE, CAMBIO, MONEDA, TIPOCAMBIO FROM TICKET"_s),
+             QStringList{dolares ? u"PAGO1=200; IMPORTE=116; CAMBIO=84; MONEDA=Dolares; TIPOCAMBIO=17.2534"_s
+                                 : u"PAGO1=200; IMPORTE=116; CAMBIO=84; MONEDA=Pesos; TIPOCAMBIO=0"_s});
+    QVERIFY(!w->isVisible());
 }
 
 void tst_frmCobrarTicket::fallaYReintento_data()
