@@ -298,11 +298,21 @@ void CajaNumero::Mostrar()
     if (!m_valor)
         setText(QString());
     else if (hasFocus())
-        setText(m_valor->Texto());
+        setText(TextoSimple(*m_valor));
     else
         setText(Formato(*m_valor, m_patron));
     if (todo)
         selectAll();
+}
+
+// The plain number as it is edited: the decimals the pattern shows, and
+// those kept beyond them only when they are not zero ("116.00" in a box
+// that shows two and keeps four, "17.2534").
+QString CajaNumero::TextoSimple(const Decimal &valor) const
+{
+    const int minimo = qMin(DecimalesDePatron(m_patron), m_decimales);
+    const Decimal exacto = valor.Normalizado();
+    return (exacto.Escala() < minimo ? exacto.ConEscala(minimo) : exacto).Texto();
 }
 
 bool CajaNumero::Comprobar()

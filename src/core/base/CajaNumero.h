@@ -118,6 +118,7 @@ private:
     // A value set by code: kept, shown, and what a refused text leaves.
     void Poner(const std::optional<Decimal> &valor);
     void Mostrar();
+    QString TextoSimple(const Decimal &valor) const;
     // The refusal of the text in the box: marked, the message the first
     // time for that text, the focus back in the box and the text selected.
     void Rechazar();
