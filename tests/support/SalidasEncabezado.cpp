@@ -1,6 +1,7 @@
 #include "SalidasEncabezado.h"
 
 #include "BaseDePrueba.h"
+#include "DosSubventanas.h"
 #include "Teclado.h"
 
 #include "core/base/CajaNumero.h"
@@ -14,7 +15,6 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
-#include <QScopeGuard>
 #include <QStackedWidget>
 #include <QStyle>
 #include <QStyleOptionComboBox>
@@ -40,24 +40,6 @@ bool Activar(QWidget *ventana)
     return QTest::qWaitForWindowActive(ventana);
 }
 
-// The tabs that hold the control brought to the front, as the clerk opens them.
-void Mostrar(QWidget *control)
-{
-    for (QWidget *w = control; w && !w->isWindow(); w = w->parentWidget())
-        if (auto *pila = qobject_cast<QStackedWidget *>(w->parentWidget()))
-            if (auto *pestanas = qobject_cast<QTabWidget *>(pila->parentWidget()))
-                pestanas->setCurrentWidget(w);
-}
-
-// A click as the platform delivers it, through the window: the press gives
-// the focus and a right button opens the control's context menu.
-void Clic(QWidget *control, Qt::MouseButton boton = Qt::LeftButton, QPoint punto = {})
-{
-    Mostrar(control);
-    QVERIFY2(control->isVisible(), qPrintable(control->objectName()));
-    ClicPorLaVentana(control, boton, punto);
-}
-
 QPoint Flecha(QComboBox *combo)
 {
     QStyleOptionComboBox opcion;
@@ -67,16 +49,6 @@ QPoint Flecha(QComboBox *combo)
     return combo->style()
         ->subControlRect(QStyle::CC_ComboBox, &opcion, QStyle::SC_ComboBoxArrow, combo)
         .center();
-}
-
-// A click into the box, its text selected and replaced by what is typed.
-void Escribir(QLineEdit *caja, const QString &texto)
-{
-    Clic(caja);
-    QCOMPARE(QApplication::focusWidget(), caja);
-    QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);
-    Teclear(caja, texto);
-    QCOMPARE(caja->text(), texto);
 }
 
 void FlechaDeLaMoneda(const Encabezado &e, MensajesGrabadora &mensajes)
@@ -163,33 +135,20 @@ void OtraVentana(const Encabezado &e)
 
 void OtraSubventana(const Encabezado &e)
 {
-    QMdiArea area;
-    QMdiSubWindow *marco = area.addSubWindow(e.ventana);
-    // The test, not the area, owns the window.
-    const auto devolver = qScopeGuard([&e] { e.ventana->setParent(nullptr); });
-    auto *otra = new QLineEdit;
-    QMdiSubWindow *otroMarco = area.addSubWindow(otra);
-    marco->show();
-    otroMarco->show();
-    // Side by side, the whole of both in view.
-    marco->move(0, 0);
-    otroMarco->move(marco->width() + 10, 0);
-    area.resize(marco->width() + otroMarco->width() + 40, marco->height() + 40);
-    area.show();
-    area.setActiveSubWindow(marco);
-    QVERIFY(Activar(&area));
+    DosSubventanas dos(e.ventana);
+    QVERIFY(dos.Mostrar());
+    const QMdiArea &area = dos.area;
     ColoniaCorregida(e);
     if (QTest::currentTestFailed())
         return;
 
-    Clic(otra);
-    QCOMPARE(area.activeSubWindow(), otroMarco);
-    QCOMPARE(QApplication::focusWidget(), otra);
+    dos.IrALaOtra();
+    QCOMPARE(area.activeSubWindow(), dos.otroMarco);
+    QCOMPARE(QApplication::focusWidget(), dos.otra);
     QCOMPARE(e.txtColonia->text(), Corregida);
-    // Back by the title bar.
-    Clic(marco, Qt::LeftButton, QPoint(marco->width() / 3, e.ventana->mapTo(marco, QPoint()).y() / 2));
-    QCOMPARE(area.activeSubWindow(), marco);
-    QVERIFY(marco->isAncestorOf(QApplication::focusWidget()));
+    dos.VolverPorElTitulo();
+    QCOMPARE(area.activeSubWindow(), dos.marco);
+    QVERIFY(dos.marco->isAncestorOf(QApplication::focusWidget()));
     // A window whose activation puts the focus in another box (the quote's
     // customer) moves the clerk on from the postal code: it is looked up.
     if (e.activacionAlCliente) {
@@ -201,6 +160,30 @@ void OtraSubventana(const Encabezado &e)
 }
 
 } // namespace
+
+void Mostrar(QWidget *control)
+{
+    for (QWidget *w = control; w && !w->isWindow(); w = w->parentWidget())
+        if (auto *pila = qobject_cast<QStackedWidget *>(w->parentWidget()))
+            if (auto *pestanas = qobject_cast<QTabWidget *>(pila->parentWidget()))
+                pestanas->setCurrentWidget(w);
+}
+
+void Clic(QWidget *control, Qt::MouseButton boton, QPoint punto)
+{
+    Mostrar(control);
+    QVERIFY2(control->isVisible(), qPrintable(control->objectName()));
+    ClicPorLaVentana(control, boton, punto);
+}
+
+void Escribir(QLineEdit *caja, const QString &texto)
+{
+    Clic(caja);
+    QCOMPARE(QApplication::focusWidget(), caja);
+    QTest::keyClick(caja, Qt::Key_A, Qt::ControlModifier);
+    Teclear(caja, texto);
+    QCOMPARE(caja->text(), texto);
+}
 
 void SalirConTab(QWidget *caja)
 {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <QPoint>
+#include <Qt>
+
 class CajaNumero;
 class MensajesGrabadora;
 class QComboBox;
@@ -25,6 +28,16 @@ struct Encabezado {
     QComboBox *txtNombreCliente = nullptr;
     bool activacionAlCliente = false;
 };
+
+// The tabs that hold the control brought to the front, as the clerk opens
+// them.
+void Mostrar(QWidget *control);
+// A click as the platform delivers it, through the window (the press gives
+// the focus, a right button opens the control's context menu), the tabs
+// that hold the control brought to the front first.
+void Clic(QWidget *control, Qt::MouseButton boton = Qt::LeftButton, QPoint punto = {});
+// A click into the box, its text selected and replaced by what is typed.
+void Escribir(QLineEdit *caja, const QString &texto);
 
 // The columns "motor" and "caso", a row per case and engine.
 void AgregarCasos();

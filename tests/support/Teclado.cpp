@@ -65,6 +65,14 @@ void TeclearEnLista(QComboBox *combo, const QString &texto)
     TeclearEnFoco(texto);
 }
 
+void TeclearEncimaDeLista(QComboBox *combo, const QString &texto)
+{
+    ClicPorLaVentana(combo);
+    QCOMPARE(QApplication::focusWidget(), combo);
+    QTest::keyClick(combo->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    Teclear(combo->lineEdit(), texto);
+}
+
 void EscogerDeLista(QComboBox *combo, const QString &texto)
 {
     const int i = combo->findText(texto);

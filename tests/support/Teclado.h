@@ -35,6 +35,11 @@ void TeclearEncima(QWidget *caja, const QString &texto);
 // given to it, its text selected and deleted, then TeclearEnFoco's keys.
 void TeclearEnLista(QComboBox *combo, const QString &texto);
 
+// What a clerk types over an editable list's text: a click into it, through
+// the window, Ctrl+A and Teclear's keys; the test fails unless the click
+// gave it the focus.
+void TeclearEncimaDeLista(QComboBox *combo, const QString &texto);
+
 // A pick from the combo's open list through the keyboard, as the user makes
 // it: the list shown, the entry's row made current, Return. The entry
 // already shown may be picked again.

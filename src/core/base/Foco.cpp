@@ -170,7 +170,12 @@ private:
         const Qt::FocusReason razon = NoSeMueve(entrada->reason()) ? Qt::OtherFocusReason : entrada->reason();
         QFocusEvent salida(QEvent::FocusOut, razon);
         QCoreApplication::sendEvent(caja, &salida);
-        return QApplication::focusWidget() != control;
+        if (QApplication::focusWidget() != control)
+            return true;
+        // The rule left the clerk where the click took him: whatever moves
+        // the focus next (the window's own activation) takes no click's place.
+        destinoDelClic = nullptr;
+        return false;
     }
 
     // A box's leave rule that sent the clerk elsewhere (the box a value is
@@ -186,12 +191,17 @@ private:
     }
 
     // A click on a command that takes no focus: nothing else would leave
-    // the box first.
+    // the box first. One that takes it has it by now, unless the window's
+    // activation by that same click put it in a box (the quote's customer):
+    // it moves on from there to the command, as the click would take it.
     bool ClicRehusado(QWidget *control)
     {
-        if (!EsOrden(control) || (control->focusPolicy() & Qt::ClickFocus) || !control->isEnabled())
+        if (!EsOrden(control) || !control->isEnabled())
             return false;
-        return !Antes(control, true);
+        const bool sinFoco = !(control->focusPolicy() & Qt::ClickFocus);
+        if (!sinFoco && QApplication::focusWidget() == control)
+            return false;
+        return !Antes(control, sinFoco);
     }
 
     bool AtajoRehusado(QObject *objeto)

@@ -110,6 +110,7 @@ private Q_SLOTS:
     void visitaPendiente();
     void ordenSinSalir_data();
     void ordenSinSalir();
+    void activacionQueMueveElFoco_data();
     void activacionQueMueveElFoco();
     void reglaQueDesvia_data();
     void reglaQueDesvia();
@@ -217,19 +218,41 @@ void tst_Foco::ordenSinSalir()
     QCOMPARE(a.caja->text(), u"64000"_s);
 }
 
-// A window whose activation puts the focus in another box: coming back to it
-// moves the clerk on from the box, and its rule runs then.
+// A window whose activation puts the focus in another box, which has a
+// leave rule of its own: coming back to it moves the clerk on from the box,
+// and its rule runs then. Coming back by a click on a button, the clerk
+// moves on from the box the activation put him in to the button, and the
+// button acts.
+void tst_Foco::activacionQueMueveElFoco_data()
+{
+    QTest::addColumn<int>("vuelta");
+    QTest::addColumn<QStringList>("registro");
+    QTest::newRow("la barra de título") << int(Vuelta::BarraDeTitulo) << QStringList{u"regla"_s};
+    QTest::newRow("un botón") << int(Vuelta::Boton) << QStringList{u"regla"_s, u"otra"_s, u"generar"_s};
+}
+
 void tst_Foco::activacionQueMueveElFoco()
 {
+    QFETCH(int, vuelta);
+    QFETCH(QStringList, registro);
     Area a;
+    ValidarAlSalir::Instalar(a.otra, [&a] {
+        a.registro << u"otra"_s;
+        return false;
+    });
     QObject::connect(&a.area, &QMdiArea::subWindowActivated, a.documento, [&a](QMdiSubWindow *activa) {
         if (activa == a.marco)
             a.otra->setFocus(Qt::ActiveWindowFocusReason);
     });
     a.Visitar();
-    Clic(a.marco, QPoint(a.marco->width() / 3, a.documento->mapTo(a.marco, QPoint()).y() / 2));
-    QTRY_COMPARE(QApplication::focusWidget(), a.otra);
-    QCOMPARE(a.registro, QStringList{u"regla"_s});
+    if (Vuelta(vuelta) == Vuelta::Boton)
+        Clic(a.generar);
+    else
+        Clic(a.marco, QPoint(a.marco->width() / 3, a.documento->mapTo(a.marco, QPoint()).y() / 2));
+    QTest::qWait(20);
+    QCOMPARE(a.registro, registro);
+    QTRY_COMPARE(QApplication::focusWidget(),
+                 Vuelta(vuelta) == Vuelta::Boton ? static_cast<QWidget *>(a.generar) : a.otra);
 }
 
 // A rule that sends the clerk to another box (where a value is missing)

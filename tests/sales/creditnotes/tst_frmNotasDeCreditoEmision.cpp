@@ -4,6 +4,7 @@
 #include "CeldasPrueba.h"
 #include "DatosNotaCredito.h"
 #include "DatosNotas.h"
+#include "DesviosEncabezado.h"
 #include "FabricaCfdi.h"
 #include "FallaPrueba.h"
 #include "MonedaExtranjera.h"
@@ -126,6 +127,8 @@ private Q_SLOTS:
     void decimales();
     void dolaresSinTipoCambio_data() { AgregarMotores(); }
     void dolaresSinTipoCambio();
+    void desvioAntesDeGenerar_data() { DesviosEncabezado::AgregarCasos(); }
+    void desvioAntesDeGenerar();
 
 private:
     frmNotasDeCredito *Capturar();
@@ -548,6 +551,30 @@ void tst_frmNotasDeCreditoEmision::dolaresSinTipoCambio()
     QCOMPARE(Textos(u"SELECT MONEDA FROM NOTASCRED WHERE SERIE = 'NC' AND FOLIO = 1"_s), QStringList{u"USD"_s});
     QCOMPARE(ModEstandar::LeerImporte(Valor(u"SELECT TIPOCAMBIO FROM NOTASCRED WHERE SERIE = 'NC' AND FOLIO = 1"_s), 6),
              Decimal::Leer(u"17.25"_s));
+}
+
+// A header box typed over, the clerk gone to another sub-window and back by
+// a click on the generate command: the box's leave rule has run when the
+// note is issued, and the stored note and its CFDI carry what it made of
+// the box.
+void tst_frmNotasDeCreditoEmision::desvioAntesDeGenerar()
+{
+    QVERIFY(DesviosEncabezado::Preparar(DatosNotas::Cliente));
+    frmNotasDeCredito *f = Capturar();
+    QCOMPARE(f->IdCliente, DatosNotas::Cliente);
+    m_mensajes->limpiar();
+    DesviosEncabezado::Probar({f, f->txtNombreCliente, f->txtCodigoPostal, f->txtColonia, f->txtEstado,
+                               f->txtDelegacion, f->txtMoneda, f->tdbTipoCambio, f->cmdGenerar},
+                              *m_mensajes);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(m_impresos, QStringList{u"NC-1"_s});
+    const QString ruta = QDir(m_salida->path()).filePath(u"NC1.xml"_s);
+    DesviosEncabezado::Revisar(DatosNotas::Cliente, u"NOTASCRED"_s, u"NC"_s, 1, ruta);
+    if (QTest::currentTestFailed())
+        return;
+    const QString fallo = RevisionCfdi::FalloDelArchivo(ruta, u"NC"_s, 1, m_datos->path());
+    QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
 }
 
 #include "tst_frmNotasDeCreditoEmision.moc"

@@ -2,6 +2,7 @@
 #include "CapturasFactura.h"
 #include "CarpetaDatosPrueba.h"
 #include "DatosFacturacion.h"
+#include "DesviosEncabezado.h"
 #include "FabricaCfdi.h"
 #include "FabricaTickets.h"
 #include "FabricaTimbres.h"
@@ -45,6 +46,7 @@
 #include <QDateEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTabWidget>
@@ -301,6 +303,8 @@ private Q_SLOTS:
     void clienteTrasGlobal();
     void dolaresSinTipoCambio_data() { AgregarMotores(); }
     void dolaresSinTipoCambio();
+    void desvioAntesDeGenerar_data() { DesviosEncabezado::AgregarCasos(); }
+    void desvioAntesDeGenerar();
     void recibosSeguidos_data() { AgregarMotores(); }
     void recibosSeguidos();
     void indices_data() { AgregarMotores(); }
@@ -1154,6 +1158,45 @@ void tst_GuardadoDocumento::dolaresSinTipoCambio()
     QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
     ModEstandar::PartidasFactura = 0;
     ModMSFlexGrid::DocumentoDeTickets = false;
+}
+
+// A header box typed over, the clerk gone to another sub-window and back by
+// a click on "Generar Documento": the box's leave rule has run when the
+// invoice is generated, and the stored invoice and its CFDI carry what it
+// made of the box.
+void tst_GuardadoDocumento::desvioAntesDeGenerar()
+{
+    const auto restaurar = qScopeGuard([] {
+        ModEstandar::PartidasFactura = 0;
+        ModMSFlexGrid::DocumentoDeTickets = false;
+    });
+    // The customer as the capture holds him.
+    const qint32 abarrotes = DatosFacturacion::Cliente(u"ABARROTES EL SOL"_s);
+    QVERIFY(Ejecutar(u"UPDATE CLIENTES SET DIRECCION = 'CALLE O''DONNELL 5', COLONIA = 'CENTRO', "
+                     u"CIUDAD = 'MONTERREY', ESTADO = 'NUEVO LEON', CP = '64000', PAIS = 'MEXICO', "
+                     u"RegimenFiscalReceptor = '601' WHERE ID = ?"_s,
+                     {abarrotes}));
+    QVERIFY(DesviosEncabezado::Preparar(abarrotes));
+    std::unique_ptr<frmFacturacion> f;
+    QVERIFY(AbrirLlena(f));
+    // Looked up by the clerk, and the use picked among those of his regime.
+    TeclearEnLista(f->txtNombreCliente, u"ABARROTES EL SOL"_s);
+    PulsarEnFoco(Qt::Key_Return);
+    QCOMPARE(f->IdClienteSeleccionado, abarrotes);
+    EscogerDeLista(f->txtUsoCFDI, Factura().txtUsoCFDI);
+    m_mensajes->limpiar();
+    DesviosEncabezado::Probar({f.get(), f->txtNombreCliente, f->txtCodigoPostal, f->txtColonia, f->txtEstado,
+                               f->txtDelegacion, f->txtMoneda, f->tdbTipoCambio, f->cmdGenerar},
+                              *m_mensajes);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(f->FolioActual, 127);
+    const QString ruta = QDir(m_salida->path()).filePath(u"A127.xml"_s);
+    DesviosEncabezado::Revisar(abarrotes, u"FACTURAS"_s, u"A"_s, 127, ruta);
+    if (QTest::currentTestFailed())
+        return;
+    const QString fallo = RevisionCfdi::FalloDelArchivo(ruta, u"A"_s, 127, m_datos->path());
+    QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
 }
 
 // A receipt generated through the window starts a new document of the same

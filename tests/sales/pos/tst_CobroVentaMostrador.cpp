@@ -7,6 +7,7 @@
 
 #include "core/base/CajaNumero.h"
 #include "core/base/MensajesGrabadora.h"
+#include "core/db/Conexion.h"
 #include "core/db/Importes.h"
 #include "core/shell/ModVentanas.h"
 #include "doclines/GridDocumento.h"
@@ -16,6 +17,7 @@
 #include "sales/pos/frmVentaMostrador.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QPointer>
 #include <QPushButton>
 #include <QTableWidget>
@@ -39,6 +41,8 @@ private Q_SLOTS:
     void cobroConElTeclado();
     void totalComoSeVe_data();
     void totalComoSeVe();
+    void clienteAlCobrar_data();
+    void clienteAlCobrar();
 
 private:
     BaseDePrueba m_base;
@@ -225,6 +229,74 @@ void tst_CobroVentaMostrador::totalComoSeVe()
     // The line itself keeps what was weighed.
     QCOMPARE(ModEstandar::LeerImporte(Valor(u"SELECT IMPORTE FROM DETTICKET WHERE FOLIO = 1"_s), 4),
              (Decimal::Leer(cantidad) * Decimal::Leer(u"10.03"_s)).Redondear(4));
+}
+
+void tst_CobroVentaMostrador::clienteAlCobrar_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("nombre");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "otro cliente")) << motor << u"FERRETERIA LA LLAVE"_s;
+        QTest::newRow(NombreFila(motor, "nombre de nadie")) << motor << u"NADIE"_s;
+    }
+}
+
+// A customer looked up and a line added, then another name typed over his
+// and F12 pressed at once: the charge is the customer's the box names.
+// Another customer's whole name is that customer's checkout and ticket; a
+// name of nobody is refused by the box, and the sale is not charged to the
+// customer looked up before, at that F12 or at the next one.
+void tst_CobroVentaMostrador::clienteAlCobrar()
+{
+    QFETCH(QString, nombre);
+    QVERIFY(InsertarFilas(u"CLIENTES"_s, u"CONTRIBUYENTE, RFC, TIPOPRECIO, DIRECCION"_s,
+                          {{u"ABARROTES EL SOL"_s, u"AES020202CD2"_s, 1, u"Calle 1"_s},
+                           {u"FERRETERIA LA LLAVE"_s, u"FLL030303CC3"_s, 1, u"Calle 2"_s}}));
+    auto venta = std::make_unique<frmVentaMostrador>();
+    venta->show();
+    QApplication::setActiveWindow(venta.get());
+    QVERIFY(QTest::qWaitForWindowActive(venta.get()));
+    QComboBox *caja = venta->txtNombreCliente;
+    TeclearEncimaDeLista(caja, u"ABARROTES EL SOL"_s);
+    PulsarEnFoco(Qt::Key_Return);
+    QCOMPARE(venta->IdCliente(), DatosVentanaMostrador::Cliente(u"ABARROTES EL SOL"_s));
+    ClicPorLaVentana(venta->txtArticulo);
+    TeclearEnFoco(u"A1"_s);
+    PulsarEnFoco(Qt::Key_Return);
+    QCOMPARE(ModEstandar::PartidasMostrador, 1);
+
+    TeclearEncimaDeLista(caja, nombre);
+    QCOMPARE(caja->currentText(), nombre);
+    m_mensajes->limpiar();
+    PulsarEnFoco(Qt::Key_F12);
+    const qint32 cliente = DatosVentanaMostrador::Cliente(nombre);
+    QPointer<frmCobrarTicket> cobro =
+        qobject_cast<frmCobrarTicket *>(ModVentanas::Abierta(u"frmCobrarTicket"_s));
+    if (cliente == 0) {
+        QCOMPARE(m_mensajes->textos(), QStringList{u"Seleccione un cliente válido"_s});
+        QVERIFY(!cobro);
+        QTRY_COMPARE(QApplication::focusWidget(), caja);
+        // The box's refusal stands: F12 again meets it again.
+        m_mensajes->limpiar();
+        PulsarEnFoco(Qt::Key_F12);
+        QCOMPARE(m_mensajes->textos(), QStringList{u"Seleccione un cliente válido"_s});
+        QVERIFY(!ModVentanas::Abierta(u"frmCobrarTicket"_s));
+        QTRY_COMPARE(QApplication::focusWidget(), caja);
+        QCOMPARE(ModEstandar::PartidasMostrador, 1);
+        QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM TICKET"_s), 0);
+        return;
+    }
+    QCOMPARE(m_mensajes->textos(), QStringList{});
+    QVERIFY(cobro);
+    QCOMPARE(cobro->IdCte, cliente);
+    QVERIFY(QTest::qWaitForWindowActive(cobro));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(cobro->TdbPago1));
+    TeclearEnFoco(u"200"_s);
+    PulsarEnFoco(Qt::Key_Return);
+    PulsarEnFoco(Qt::Key_Return);
+    QCOMPARE(m_mensajes->textos(), QStringList{u"Ticket: 1 Generado"_s});
+    QCOMPARE(Valor(u"SELECT IDCLIENTE FROM TICKET WHERE FOLIO = 1"_s).toString().trimmed(),
+             QString::number(cliente));
 }
 
 #include "tst_CobroVentaMostrador.moc"

@@ -1,9 +1,13 @@
 #include "BaseDePrueba.h"
 #include "DatosCotizaciones.h"
+#include "DesviosEncabezado.h"
+#include "DosSubventanas.h"
 #include "FallaPrueba.h"
+#include "FilasComparadas.h"
 #include "ImpresoraCotizacion.h"
 #include "MonedaExtranjera.h"
 #include "Pruebas.h"
+#include "SalidasEncabezado.h"
 #include "Teclado.h"
 #include "VentanaErrores.h"
 
@@ -18,6 +22,7 @@
 #include "doclines/ContadoresDocumento.h"
 #include "doclines/GridDocumento.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -41,6 +46,18 @@ int Temporales()
         .toInt();
 }
 
+// The branch's quote series.
+QString Serie()
+{
+    return Valor(u"SELECT SERIECOTIZACIONES FROM SUCURSALES WHERE SUCURSAL = 'S1'"_s).toString();
+}
+
+DesviosEncabezado::Documento Encabezado(frmCotizaciones *f)
+{
+    return {f, f->txtNombreCliente, f->txtCodigoPostal, f->txtColonia, f->txtEstado, f->txtDelegacion,
+            f->txtMoneda, f->tdbTipoCambio, f->cmdGenerar};
+}
+
 } // namespace
 
 // The window's two commands on the quote's own save and preview, wired as
@@ -62,6 +79,10 @@ private Q_SLOTS:
     void fallaDelGuardado();
     void dolaresSinTipoCambio_data() { AgregarMotores(); }
     void dolaresSinTipoCambio();
+    void desvioAntesDeGenerar_data() { DesviosEncabezado::AgregarCasos(); }
+    void desvioAntesDeGenerar();
+    void regresoPorElTitulo_data() { AgregarMotores(); }
+    void regresoPorElTitulo();
 
 private:
     // The branch's customer picked by name, one line of two A1, the voucher's
@@ -277,6 +298,69 @@ void tst_frmCotizacionesGeneracion::dolaresSinTipoCambio()
              MonedaExtranjera::Dolares);
     QCOMPARE(ModEstandar::LeerImporte(Valor(u"SELECT TIPOCAMBIO FROM COTIZACIONES WHERE FOLIO = ?"_s, {folio}), 6),
              Decimal::Leer(u"17.25"_s));
+}
+
+// A header box typed over, the clerk gone to another sub-window and back by
+// a click on the generate command: the box's leave rule has run when the
+// quote is saved, and the stored quote carries what it made of the box.
+// The quote's activation puts the clerk in the name box on the way, and
+// leaving that box for the command reads the customer again (he lives at
+// 64000, where the postal code case takes him).
+void tst_frmCotizacionesGeneracion::desvioAntesDeGenerar()
+{
+    ImpresoraCotizacion impresora;
+    QVERIFY(DesviosEncabezado::Preparar(m_cliente));
+    frmCotizaciones *f = Capturada();
+    QCOMPARE(f->IdCliente, QString::number(m_cliente));
+    const QString serie = Serie();
+    ErrorBD error;
+    const qint32 folio = ModFacturacion::SiguienteFolio(u"COTIZACIONES"_s, serie, &error);
+    QVERIFY(folio > 0);
+    m_mensajes->limpiar();
+    DesviosEncabezado::Probar(Encabezado(f), *m_mensajes);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(impresora.impresos.size(), 1);
+    DesviosEncabezado::Revisar(m_cliente, u"COTIZACIONES"_s, serie, folio);
+}
+
+// A quote for a prospect, whose name is no customer's (leaving the name box
+// finds nobody and changes nothing): the postal code typed, the clerk gone
+// to another sub-window and back by the quote's title bar. The window's
+// activation puts him in the name box, which moves him on from the postal
+// code: it is looked up, and the quote is saved with what it found.
+void tst_frmCotizacionesGeneracion::regresoPorElTitulo()
+{
+    ImpresoraCotizacion impresora;
+    QVERIFY(DesviosEncabezado::Preparar(m_cliente));
+    frmCotizaciones *f = Capturada();
+    const QString serie = Serie();
+    ErrorBD error;
+    const qint32 folio = ModFacturacion::SiguienteFolio(u"COTIZACIONES"_s, serie, &error);
+    QVERIFY(folio > 0);
+    const DesviosEncabezado::Documento d = Encabezado(f);
+    DosSubventanas dos(f);
+    QVERIFY(dos.Mostrar());
+    DesviosEncabezado::EscribirEnLista(f->txtNombreCliente, u"CONSTRUCTORA DEL NORTE"_s);
+    DesviosEncabezado::NuevoCodigoPostal(d);
+    if (QTest::currentTestFailed())
+        return;
+    m_mensajes->limpiar();
+
+    dos.IrALaOtra();
+    QCOMPARE(dos.area.activeSubWindow(), dos.otroMarco);
+    dos.VolverPorElTitulo();
+    QCOMPARE(dos.area.activeSubWindow(), dos.marco);
+    QTRY_COMPARE(QApplication::focusWidget(), f->txtNombreCliente);
+    QCOMPARE(DesviosEncabezado::Direccion(d), DesviosEncabezado::DireccionNueva);
+    SalidasEncabezado::Clic(f->cmdGenerar);
+    QCOMPARE(m_mensajes->textos(), QStringList{});
+    QCOMPARE(impresora.impresos.size(), 1);
+    QCOMPARE(FilasComparadas::Filas(u"SELECT NOMBRE, CP, ESTADO, DELEGACION, COLONIA FROM COTIZACIONES "
+                                    u"WHERE SERIE = ? AND FOLIO = ?"_s,
+                                    {serie, folio}),
+             (QList<QStringList>{{u"NOMBRE=CONSTRUCTORA DEL NORTE"_s, u"CP=64000"_s, u"ESTADO=NUEVO LEON"_s,
+                                  u"DELEGACION=MONTERREY"_s, u"COLONIA=CENTRO"_s}}));
 }
 
 #include "tst_frmCotizacionesGeneracion.moc"

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QMdiArea>
+
+class QLineEdit;
+class QMdiSubWindow;
+class QWidget;
+
+// A window beside another one, both sub-windows of an area as the main
+// window holds them, the whole of both in view: the other one is where the
+// clerk goes to look something up. The test keeps owning the window: it is
+// taken out of the area again when this goes.
+class DosSubventanas {
+public:
+    explicit DosSubventanas(QWidget *ventana);
+    ~DosSubventanas();
+    DosSubventanas(const DosSubventanas &) = delete;
+    DosSubventanas &operator=(const DosSubventanas &) = delete;
+
+    // The area shown and active, the window's sub-window the active one.
+    bool Mostrar();
+    // The clerk's click into the other sub-window, and back to the window by
+    // a click on its title bar.
+    void IrALaOtra();
+    void VolverPorElTitulo();
+
+    QMdiArea area;
+    QMdiSubWindow *marco = nullptr;
+    QMdiSubWindow *otroMarco = nullptr;
+    // What the other sub-window holds.
+    QLineEdit *otra = nullptr;
+
+private:
+    QWidget *m_ventana;
+};
