@@ -257,6 +257,11 @@ bool CapturaPartidas::TeclaCaja(CajaNumero *caja, QKeyEvent *tecla)
             m_grid->setCurrentCell(destino - 1, columna);
         return true;
     }
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+        // The grid would move its current cell away from the box it keeps
+        // open; a number goes on to the grid's move, which writes it.
+        return !caja->Comprobar();
     default:
         return false;
     }

@@ -1,5 +1,6 @@
 #include "BaseDePrueba.h"
 #include "FabricaArticulos.h"
+#include "FilasComparadas.h"
 #include "Pruebas.h"
 #include "Teclado.h"
 #include "VentanasPrueba.h"
@@ -19,10 +20,13 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTableWidget>
 #include <QTest>
@@ -91,6 +95,10 @@ private Q_SLOTS:
     void modificar();
     void claveConMovimientos_data() { AgregarMotores(); }
     void claveConMovimientos();
+    void precioRechazado_data();
+    void precioRechazado();
+    void precioSobreElMostrado_data() { AgregarMotores(); }
+    void precioSobreElMostrado();
     void eliminar_data();
     void eliminar();
     void cuentaContable_data();
@@ -102,6 +110,8 @@ private Q_SLOTS:
 
 private:
     frmArticulos *Abrir(qint16 accion, qint32 id = 0);
+    // Article M1 "MARTILLO" at that price, open to be modified.
+    frmArticulos *AbrirMartillo(const QString &precio);
     void Llenar(const QString &codigo);
     void AgregarImpuesto(const QString &tipo, const QString &impuesto, const QString &factor, const QString &tasa);
 
@@ -144,6 +154,21 @@ frmArticulos *tst_frmArticulos::Abrir(qint16 accion, qint32 id)
     m_ventana = qobject_cast<frmArticulos *>(ModVentanas::Mostrar(Nombre));
     QCoreApplication::processEvents(); // its first activation
     return m_ventana;
+}
+
+frmArticulos *tst_frmArticulos::AbrirMartillo(const QString &precio)
+{
+    const qint32 id = crearArticulo(u"M1"_s, u"MARTILLO"_s,
+                                    {{u"MARCA"_s, 1}, {u"SECCION"_s, 1}, {u"UBICACION"_s, 1},
+                                     {u"CLAVEPRODSERV"_s, u"01010101"_s}, {u"CLAVEUNIDAD"_s, u"H87"_s},
+                                     {u"OBJETOIMP"_s, u"01"_s}, {u"PRECIO"_s, precio}});
+    if (id <= 0)
+        return nullptr;
+    frmArticulos::VarMarca = 1;
+    frmArticulos::VarSeccion = 1;
+    frmArticulos::VarUbicacion = 1;
+    frmArticulos::ClArticulo = u"M1"_s;
+    return Abrir(ReglasArticulo::Modificar, id);
 }
 
 void tst_frmArticulos::Llenar(const QString &codigo)
@@ -440,6 +465,100 @@ void tst_frmArticulos::claveConMovimientos()
     QCOMPARE(mensajes.textos(), QStringList{u"Articulo Actualizado Exitosamente"_s});
     QCOMPARE(Textos(u"SELECT ARTICULO || '|' || CAST(CAST(PRECIO2 AS INTEGER) AS TEXT) FROM ARTICULOS"_s),
              QStringList{u"M1|7"_s});
+}
+
+void tst_frmArticulos::precioRechazado_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<bool>("tabulador"); // Tab pressed before the visit
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "otra subventana")) << motor << false;
+        QTest::newRow(NombreFila(motor, "tabulador y otra subventana")) << motor << true;
+    }
+}
+
+// A price with more decimals than the box keeps, left for another
+// sub-window of the main area (after a Tab that told the refusal, or not):
+// Aceptar, clicked on the way back, does not save the article with its old
+// price while the box shows the new one; it gets the refusal, told once,
+// and the price typed over it is the one saved.
+void tst_frmArticulos::precioRechazado()
+{
+    QFETCH(bool, tabulador);
+    const QString rechazo =
+        u"\"12.34567\" lleva más de 4 decimales: escriba el número con 4 decimales como máximo."_s;
+    MensajesGrabadora mensajes;
+    QMdiArea area;
+    ModVentanas::UsarArea(&area);
+    const auto sinArea = qScopeGuard([] { ModVentanas::UsarArea(nullptr); });
+    QVERIFY(AbrirMartillo(u"12.5"_s));
+    auto *marco = qobject_cast<QMdiSubWindow *>(m_ventana->parentWidget());
+    QVERIFY(marco);
+    auto *otra = new QLineEdit;
+    QMdiSubWindow *otroMarco = area.addSubWindow(otra);
+    marco->show();
+    otroMarco->show();
+    // Side by side, the whole of both in view.
+    marco->move(0, 0);
+    otroMarco->move(marco->width() + 10, 0);
+    area.resize(marco->width() + otroMarco->width() + 40, marco->height() + 40);
+    area.show();
+    area.setActiveSubWindow(marco);
+    area.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&area));
+
+    // The window closes once it saved.
+    const QPointer<CajaNumero> precio = m_ventana->tdbPrecios[0];
+    ClicPorLaVentana(precio);
+    QCOMPARE(QApplication::focusWidget(), precio.data());
+    QTest::keyClick(precio, Qt::Key_A, Qt::ControlModifier);
+    TeclearEnFoco(u"12.34567"_s);
+    QCOMPARE(precio->text(), u"12.34567"_s);
+    if (tabulador) {
+        PulsarEnFoco(Qt::Key_Tab);
+        QTRY_COMPARE(mensajes.textos(), QStringList{rechazo});
+        QTRY_COMPARE(QApplication::focusWidget(), precio.data());
+    }
+    ClicPorLaVentana(otra);
+    QCOMPARE(area.activeSubWindow(), otroMarco);
+    QCOMPARE(QApplication::focusWidget(), otra);
+    QCOMPARE(mensajes.textos(), tabulador ? QStringList{rechazo} : QStringList());
+    ClicPorLaVentana(m_ventana->cmdAceptar);
+    QTRY_COMPARE(Vistos(mensajes, Mensajes::Icono::Exclamacion), QStringList{u"Kantelo | "_s + rechazo});
+    QTRY_COMPARE(QApplication::focusWidget(), precio.data());
+    QVERIFY(m_ventana);
+    QCOMPARE(mensajes.textos(), QStringList{rechazo});
+    QCOMPARE(precio->text(), u"12.34567"_s);
+    QCOMPARE(precio->selectedText(), u"12.34567"_s);
+    QCOMPARE(FilasComparadas::Filas(u"SELECT PRECIO FROM ARTICULOS WHERE ARTICULO = 'M1'"_s),
+             QList<QStringList>{{u"PRECIO=12.5"_s}});
+
+    TeclearEnFoco(u"12.3456"_s);
+    ClicPorLaVentana(m_ventana->cmdAceptar);
+    QCOMPARE(mensajes.textos(), (QStringList{rechazo, u"Articulo Actualizado Exitosamente"_s}));
+    QTRY_VERIFY(m_ventana.isNull());
+    QCOMPARE(FilasComparadas::Filas(u"SELECT PRECIO FROM ARTICULOS WHERE ARTICULO = 'M1'"_s),
+             QList<QStringList>{{u"PRECIO=12.3456"_s}});
+}
+
+// A price the focus reaches by a click is typed over, not after: 100 typed
+// into a price showing $100.00 is 100.
+void tst_frmArticulos::precioSobreElMostrado()
+{
+    MensajesGrabadora mensajes;
+    QVERIFY(AbrirMartillo(u"100"_s));
+    QVERIFY(QTest::qWaitForWindowActive(m_ventana));
+    CajaNumero *precio = m_ventana->tdbPrecios[0];
+    QCOMPARE(precio->text(), u"$100.00"_s);
+    ClicPorLaVentana(precio);
+    QCOMPARE(QApplication::focusWidget(), precio);
+    TeclearEnFoco(u"100"_s);
+    QCOMPARE(precio->text(), u"100"_s);
+    ClicPorLaVentana(m_ventana->cmdAceptar);
+    QCOMPARE(mensajes.textos(), QStringList{u"Articulo Actualizado Exitosamente"_s});
+    QTRY_VERIFY(m_ventana.isNull());
+    QCOMPARE(FilasComparadas::Filas(u"SELECT PRECIO FROM ARTICULOS WHERE ARTICULO = 'M1'"_s),
+             QList<QStringList>{{u"PRECIO=100"_s}});
 }
 
 void tst_frmArticulos::eliminar_data()

@@ -1,6 +1,8 @@
 #include "BaseDePrueba.h"
 #include "FabricaMovimientos.h"
+#include "FilasComparadas.h"
 #include "Pruebas.h"
+#include "SalidasPartidas.h"
 #include "Teclado.h"
 
 #include "core/base/CajaNumero.h"
@@ -37,6 +39,8 @@ private Q_SLOTS:
     void revisiones();
     void celdas_data() { AgregarMotores(); }
     void celdas();
+    void cantidadRechazada_data() { SalidasPartidas::AgregarCasos(); }
+    void cantidadRechazada();
     void busqueda_data() { AgregarMotores(); }
     void busqueda();
     void busquedaConElTeclado_data() { AgregarMotores(); }
@@ -252,6 +256,40 @@ void tst_frmMovimientosInv::celdas()
     QTest::keyClick(g, Qt::Key_Delete);
     QCOMPARE(v->partidaMovimiento, 0);
     QCOMPARE(Fila(1), u"|||||"_s);
+}
+
+// A quantity that is no number, typed into line 2 after line 1's 7, is
+// never written there (the box held 7 before it opened): whichever way the
+// clerk leaves the box it is refused, and Aceptar stores nothing while it
+// stands; the quantity typed over it is the one stored.
+void tst_frmMovimientosInv::cantidadRechazada()
+{
+    MensajesGrabadora grabadora;
+    frmMovimientosInv *v = Abrir(1);
+    Encabezado(u"1"_s, u"ENT"_s);
+    Articulo(u"T-1"_s);
+    Articulo(u"T-2"_s);
+    const SalidasPartidas::Captura captura{v->MSFGMovimiento, v->TDBNumber1, v->PicBorrar, v->CmdGuardar};
+    SalidasPartidas::Rehusar(captura, grabadora);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(m_ventana);
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM MOVTOS"_s), 0);
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM DETAMOVTOS"_s), 0);
+    QVERIFY(m_impresos.isEmpty());
+
+    SalidasPartidas::Corregir(captura);
+    grabadora.limpiar();
+    ClicPorLaVentana(v->CmdGuardar);
+    QCOMPARE(grabadora.textos(), QStringList{u"Se Genero el Movimiento 1  con Concepto 'ENT' "_s});
+    QTRY_VERIFY(!m_ventana);
+    QCOMPARE(FilasComparadas::Filas(u"SELECT ARTICULO, CANTIDAD, COSTO FROM DETAMOVTOS ORDER BY ARTICULO"_s),
+             (QList<QStringList>{{u"ARTICULO=T-1"_s, u"CANTIDAD=7"_s, u"COSTO=10"_s},
+                                 {u"ARTICULO=T-2"_s, u"CANTIDAD=2"_s, u"COSTO=2"_s}}));
+    QCOMPARE(FilasComparadas::Filas(u"SELECT ARTICULO, EXISTENCIA FROM EXISTENCIAS WHERE ALMACEN = '1' "
+                                    u"AND ARTICULO IN ('T-1', 'T-2') ORDER BY ARTICULO"_s),
+             (QList<QStringList>{{u"ARTICULO=T-1"_s, u"EXISTENCIA=67"_s},
+                                 {u"ARTICULO=T-2"_s, u"EXISTENCIA=4.6"_s}}));
 }
 
 void tst_frmMovimientosInv::busqueda()

@@ -1,6 +1,8 @@
 #include "BaseDePrueba.h"
 #include "FabricaCompras.h"
+#include "FilasComparadas.h"
 #include "Pruebas.h"
+#include "SalidasPartidas.h"
 #include "Teclado.h"
 
 #include "core/base/CajaNumero.h"
@@ -47,6 +49,8 @@ private Q_SLOTS:
     void partidas();
     void celdas_data() { AgregarMotores(); }
     void celdas();
+    void cantidadRechazada_data() { SalidasPartidas::AgregarCasos(); }
+    void cantidadRechazada();
     void totales_data() { AgregarMotores(); }
     void totales();
     void revisiones_data() { AgregarMotores(); }
@@ -428,6 +432,57 @@ void tst_frmRegistroCompra::celdas()
     QCOMPARE(v->partidaRegistro, 1);
     QCOMPARE(Fila(1), u"A1|MONITOR|1.00|15.00|15.00|q|16.00|0.00|0.00"_s);
     QCOMPARE(v->TdbSubtotal->Valor(), Decimal(15));
+}
+
+// A quantity that is no number, typed into line 2 after line 1's 7, is
+// never written there (the box held 7 before it opened): whichever way the
+// clerk leaves the box it is refused, and Aceptar stores nothing while it
+// stands; the quantity typed over it is the one stored, with its totals
+// and stock.
+void tst_frmRegistroCompra::cantidadRechazada()
+{
+    MensajesGrabadora mensajes;
+    frmRegistroCompra *v = Abrir(1);
+    QVERIFY(QTest::qWaitForWindowActive(v));
+    v->cmbsucursal->setFocus();
+    TeclearEnFoco(u"MATRIZ"_s);
+    PulsarEnFoco(Qt::Key_Tab);
+    TeclearEnFoco(u"BODEGA"_s);
+    PulsarEnFoco(Qt::Key_Tab);
+    QCOMPARE(v->CodigoAlmacen, u"1"_s);
+    v->txtNombreProveedor->setFocus();
+    TeclearEnFoco(u"abc"_s);
+    PulsarEnFoco(Qt::Key_Return);
+    v->txtFacturaProveedor->setFocus();
+    TeclearEnFoco(u"F-901"_s);
+    Articulo(u"A1"_s);
+    Articulo(u"B2"_s);
+    const qint64 registros = ValorEntero(u"SELECT COUNT(*) FROM REGISTROS"_s);
+    const SalidasPartidas::Captura captura{v->MSFGRegistro, v->TDBNumber1, v->PicBorrar, v->CmdGuardar};
+    SalidasPartidas::Rehusar(captura, mensajes);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(m_ventana);
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM REGISTROS"_s), registros);
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM DETREGISTROS WHERE FOLIO = 13"_s), 0);
+    // The totals are line 1's 7 and line 2's 1.
+    QCOMPARE(v->TdbSubtotal->Valor(), Decimal(111));
+
+    SalidasPartidas::Corregir(captura);
+    QCOMPARE(v->TdbSubtotal->Valor(), Decimal(131));
+    mensajes.limpiar();
+    ClicPorLaVentana(v->CmdGuardar);
+    QCOMPARE(mensajes.textos(), QStringList{u"Se Genero el Registro de Compra 13"_s});
+    QTRY_VERIFY(m_ventana.isNull());
+    QCOMPARE(FilasComparadas::Filas(u"SELECT ARTICULO, CANTIDAD, COSTO FROM DETREGISTROS WHERE FOLIO = 13 "
+                                    u"ORDER BY PARTIDA"_s),
+             (QList<QStringList>{{u"ARTICULO=A1"_s, u"CANTIDAD=7"_s, u"COSTO=13"_s},
+                                 {u"ARTICULO=B2"_s, u"CANTIDAD=2"_s, u"COSTO=20"_s}}));
+    QCOMPARE(FilasComparadas::Filas(u"SELECT IMPORTE, TOTAL FROM REGISTROS WHERE FOLIO = 13"_s),
+             (QList<QStringList>{{u"IMPORTE=131"_s, u"TOTAL=162.56"_s}}));
+    QCOMPARE(FilasComparadas::Filas(u"SELECT ARTICULO, EXISTENCIA FROM EXISTENCIAS WHERE ALMACEN = '1' "
+                                    u"AND ARTICULO IN ('A1', 'B2') ORDER BY ARTICULO"_s),
+             (QList<QStringList>{{u"ARTICULO=A1"_s, u"EXISTENCIA=67"_s}, {u"ARTICULO=B2"_s, u"EXISTENCIA=7"_s}}));
 }
 
 void tst_frmRegistroCompra::totales()

@@ -242,6 +242,13 @@ bool LineasVenta::TeclaEnCaja(QWidget *caja, int tecla)
             grid->setCurrentCell(destino, grid->currentColumn());
         return true;
     }
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: {
+        // The grid would move its current cell away from the box it keeps
+        // open; a number goes on to the grid's move, which writes it.
+        auto *numero = qobject_cast<CajaNumero *>(caja);
+        return numero && !numero->Comprobar();
+    }
     default:
         return false;
     }

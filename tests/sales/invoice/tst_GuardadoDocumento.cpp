@@ -11,6 +11,7 @@
 #include "OtraEstacion.h"
 #include "Pruebas.h"
 #include "RevisionCfdi.h"
+#include "SalidasPartidas.h"
 #include "Teclado.h"
 #include "VentanaErrores.h"
 #include "ZonaHorariaPrueba.h"
@@ -34,6 +35,7 @@
 #include "core/db/PasosEsquema.h"
 #include "doclines/ContadoresDocumento.h"
 #include "doclines/GridDocumento.h"
+#include "doclines/ImpuestosTemporales.h"
 #include "output/ConsultaImpresion.h"
 #include "output/Reporte.h"
 #include "pac/Mod_MultiPac.h"
@@ -299,6 +301,8 @@ private Q_SLOTS:
     void filasImpresionVistaPrevia();
     void ventana_data();
     void ventana();
+    void cantidadTecleada_data();
+    void cantidadTecleada();
     void clienteTrasGlobal_data() { AgregarMotores(); }
     void clienteTrasGlobal();
     void dolaresSinTipoCambio_data() { AgregarMotores(); }
@@ -1082,6 +1086,65 @@ void tst_GuardadoDocumento::ventana()
     QVERIFY(f->cmdGenerar->isEnabled() && f->cmdPreview->isEnabled());
     ModEstandar::PartidasFactura = 0;
     ModMSFlexGrid::DocumentoDeTickets = false;
+}
+
+void tst_GuardadoDocumento::cantidadTecleada_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<bool>("conTab"); // else a click on the search box
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "tabulador")) << motor << true;
+        QTest::newRow(NombreFila(motor, "clic en la búsqueda")) << motor << false;
+    }
+}
+
+// Line 1's quantity 3 with Enter, then line 2's quantity typed and left by
+// Tab or by a click on another control: line 2 receives what was typed,
+// never the 3 the box held for line 1, nor does the box stay open over a
+// cell that keeps its old quantity; the invoice generated stores it.
+void tst_GuardadoDocumento::cantidadTecleada()
+{
+    QFETCH(bool, conTab);
+    const auto restaurar = qScopeGuard([] {
+        ModEstandar::PartidasFactura = 0;
+        ModMSFlexGrid::DocumentoDeTickets = false;
+    });
+    std::unique_ptr<frmFacturacion> f;
+    QVERIFY(AbrirLlena(f));
+    // Its own lines, not a ticket's: their quantities may be edited, and
+    // the taxes grid shows theirs, as after they were added.
+    ModMSFlexGrid::DocumentoDeTickets = false;
+    ErrorBD error;
+    QVERIFY(ModMSFlexGrid::VisualizarGridImpuestos(*f, FolioTemp, &error));
+    QTableWidget *g = f->MSFGFactura;
+    m_mensajes->limpiar();
+    SalidasPartidas::Escribir(g, 1, ColLinea::Cantidad, u"3"_s);
+    QCOMPARE(ModMSFlexGrid::Celda(g, 1, ColLinea::Cantidad), u"3.000000"_s);
+    SalidasPartidas::ClicEnCelda(g, 2, ColLinea::Cantidad);
+    TeclearEnFoco(u"2"_s);
+    QCOMPARE(QApplication::focusWidget(), f->TDBNumber1);
+    if (conTab)
+        PulsarEnFoco(Qt::Key_Tab);
+    else
+        ClicPorLaVentana(f->TxtBusqueda);
+    QVERIFY(f->TDBNumber1->isHidden());
+    if (!conTab)
+        QCOMPARE(QApplication::focusWidget(), f->TxtBusqueda);
+    QCOMPARE(ModMSFlexGrid::Celda(g, 2, ColLinea::Cantidad), u"2.000000"_s);
+    QCOMPARE(ModMSFlexGrid::Celda(g, 2, ColLinea::Importe), u"100.000000"_s);
+    QCOMPARE(f->tdbSubtotal->Valor(), Decimal(400));
+    QCOMPARE(f->tdbTotal->Valor(), Decimal(464));
+
+    ClicPorLaVentana(f->cmdGenerar);
+    QCOMPARE(m_mensajes->textos(), QStringList());
+    QCOMPARE(f->FolioActual, 127);
+    QCOMPARE(Filas(u"SELECT ARTICULO, CANTIDAD, IMPORTE FROM DETFAC WHERE SERIE = 'A' AND FOLIO = 127 "
+                   u"ORDER BY PARTIDA"_s,
+                   {}),
+             (QList<QStringList>{{u"ARTICULO=A1"_s, u"CANTIDAD=3"_s, u"IMPORTE=300"_s},
+                                 {u"ARTICULO=S1"_s, u"CANTIDAD=2"_s, u"IMPORTE=100"_s}}));
+    QCOMPARE(Filas(u"SELECT SUBTOTAL, TOTAL FROM FACTURAS WHERE SERIE = 'A' AND FOLIO = 127"_s, {}),
+             (QList<QStringList>{{u"SUBTOTAL=400"_s, u"TOTAL=464"_s}}));
 }
 
 // The global invoice's box ticked and unticked forgets the customer the

@@ -378,6 +378,7 @@ void tst_frmFacturacionLineas::cantidadRechazada_data()
         QTest::newRow(NombreFila(motor, "Enter")) << motor << int(Qt::Key_Return);
         QTest::newRow(NombreFila(motor, "flecha abajo")) << motor << int(Qt::Key_Down);
         QTest::newRow(NombreFila(motor, "clic en la rejilla")) << motor << 0;
+        QTest::newRow(NombreFila(motor, "tabulador")) << motor << int(Qt::Key_Tab);
     }
 }
 
@@ -403,6 +404,9 @@ void tst_frmFacturacionLineas::cantidadRechazada()
     QCOMPARE(f->TDBNumber1->selectedText(), u"2.1.5"_s);
     QCOMPARE(Celda(g, 1, ColLinea::Cantidad), u"1.000000"_s);
     QCOMPARE(Celda(g, 2, ColLinea::Cantidad), u"1.000000"_s);
+    // The grid's current cell stays under the box.
+    QCOMPARE(g->currentRow(), 0);
+    QCOMPARE(g->currentColumn(), int(ColLinea::Cantidad));
 
     QTest::keyClicks(f->TDBNumber1, u"2.5"_s);
     QTest::keyClick(f->TDBNumber1, Qt::Key_Return);
