@@ -22,6 +22,7 @@
 #include "sales/receipts/Mod_Helper_Pagos20Impuestos.h"
 
 #include "core/base/BASE64.h"
+#include "core/base/CajaFecha.h"
 #include "core/base/CajaNumero.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
@@ -41,7 +42,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QDateEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QSqlRecord>

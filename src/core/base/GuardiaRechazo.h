@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+
+#include <functional>
+
+class QEvent;
+class QWidget;
+
+// Keeps the user in a box while it shows a text the box refuses (an amount
+// or a date that is none), before any rule of its window runs on it:
+// - Enter, a function key or an Alt mnemonic comes to the box and meets the
+//   refusal, so no default button, shortcut or command acts on what the
+//   box held before;
+// - leaving the box for another control of its window is refused, and a
+//   click that tried to leave does not reach what it clicked;
+// - another window or sub-window, a menu or the box's own popup taking the
+//   keyboard is no leaving, but coming back from there straight to another
+//   control of the box's window (a click on a command) leaves the box.
+// 'rechazado' tells whether the box's text is refused now (false for a
+// read-only box); 'rechazar' refuses it: the message, the focus back in the
+// box. The box calls Adelantar as it takes the focus.
+class GuardiaRechazo : public QObject {
+public:
+    GuardiaRechazo(QWidget *caja, std::function<bool()> rechazado, std::function<void()> rechazar);
+
+    // Ahead of the box's other filters: the windows' rules on its keys and
+    // on leaving it come after.
+    void Adelantar();
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    class SinClic;
+
+    bool AlSalir(QEvent *evento);
+    void AlLlegar(QWidget *antes, QWidget *ahora);
+    void Detener(bool clic);
+
+    QWidget *m_caja;
+    std::function<bool()> m_rechazado;
+    std::function<void()> m_rechazar;
+    QPointer<QObject> m_clic;
+};
