@@ -1,8 +1,6 @@
 #include "CajaFecha.h"
 
-#include "Foco.h"
 #include "GuardiaRechazo.h"
-#include "ModEstandarFormularios.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -163,28 +161,13 @@ bool CajaFecha::Comprobar()
 
 void CajaFecha::Rechazar()
 {
-    if (!m_paletaAntes)
-        m_paletaAntes = palette();
-    // Told once: the program taking the focus away again (a window's
-    // activation rule after the message closed) or several rules reading
-    // the box on one key meet the same refusal in silence.
-    const QString texto = lineEdit()->text();
-    if (texto != m_rechazado) {
-        m_rechazado = texto;
-        ModEstandar::RechazarAlSalir(this, Leido().rechazo);
-    } else {
-        Foco::Devolver(this);
-    }
+    m_guardia->Rechazar(lineEdit()->text(), Leido().rechazo);
     selectAll();
 }
 
 void CajaFecha::QuitarMarca()
 {
-    if (!m_paletaAntes)
-        return;
-    setPalette(*m_paletaAntes);
-    m_paletaAntes.reset();
-    m_rechazado.reset();
+    m_guardia->QuitarMarca();
 }
 
 void CajaFecha::Paso(int pasos)

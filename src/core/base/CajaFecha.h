@@ -3,7 +3,6 @@
 #include <QDate>
 #include <QDateEdit>
 #include <QLocale>
-#include <QPalette>
 #include <QString>
 
 #include <optional>
@@ -95,10 +94,6 @@ private:
     QDate m_fechaPrevia;
     // A change of date the box makes itself, as the user types.
     bool m_guardando = false;
-    // The last text refused, told to the user (an empty text may be one).
-    std::optional<QString> m_rechazado;
-    // The box's colours before a refusal marked it.
-    std::optional<QPalette> m_paletaAntes;
     // A click that brought the focus: its release selects the date again,
     // which the press put the caret into.
     bool m_seleccionarAlSoltar = false;

@@ -1,6 +1,7 @@
 #include "GuardiaRechazo.h"
 
 #include "Foco.h"
+#include "ModEstandarFormularios.h"
 
 #include <QApplication>
 #include <QFocusEvent>
@@ -55,6 +56,27 @@ void GuardiaRechazo::Adelantar()
 {
     // A filter installed again moves to the front.
     m_caja->installEventFilter(this);
+}
+
+void GuardiaRechazo::Rechazar(const QString &texto, const QString &mensaje)
+{
+    if (!m_paletaAntes)
+        m_paletaAntes = m_caja->palette();
+    if (texto != m_textoRechazado) {
+        m_textoRechazado = texto;
+        ModEstandar::RechazarAlSalir(m_caja, mensaje);
+    } else {
+        Foco::Devolver(m_caja);
+    }
+}
+
+void GuardiaRechazo::QuitarMarca()
+{
+    if (!m_paletaAntes)
+        return;
+    m_caja->setPalette(*m_paletaAntes);
+    m_paletaAntes.reset();
+    m_textoRechazado.reset();
 }
 
 bool GuardiaRechazo::eventFilter(QObject *objeto, QEvent *evento)

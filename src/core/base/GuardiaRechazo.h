@@ -1,9 +1,12 @@
 #pragma once
 
 #include <QObject>
+#include <QPalette>
 #include <QPointer>
+#include <QString>
 
 #include <functional>
+#include <optional>
 
 class QEvent;
 class QWidget;
@@ -19,8 +22,8 @@ class QWidget;
 //   keyboard is no leaving, but coming back from there straight to another
 //   control of the box's window (a click on a command) leaves the box.
 // 'rechazado' tells whether the box's text is refused now (false for a
-// read-only box); 'rechazar' refuses it: the message, the focus back in the
-// box. The box calls Adelantar as it takes the focus.
+// read-only box); 'rechazar' refuses it, through Rechazar. The box calls
+// Adelantar as it takes the focus.
 class GuardiaRechazo : public QObject {
 public:
     GuardiaRechazo(QWidget *caja, std::function<bool()> rechazado, std::function<void()> rechazar);
@@ -28,6 +31,14 @@ public:
     // Ahead of the box's other filters: the windows' rules on its keys and
     // on leaving it come after.
     void Adelantar();
+
+    // The box marked, the message the first time for that text, the focus
+    // back in the box: the program taking the focus away again (a window's
+    // activation rule after the message closed) or several rules reading
+    // the box on one key meet the same refusal in silence.
+    void Rechazar(const QString &texto, const QString &mensaje);
+    // The box's colours back, once it holds a value.
+    void QuitarMarca();
 
 protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
@@ -43,4 +54,8 @@ private:
     std::function<bool()> m_rechazado;
     std::function<void()> m_rechazar;
     QPointer<QObject> m_clic;
+    // The last text refused, told to the user (an empty text may be one).
+    std::optional<QString> m_textoRechazado;
+    // The box's colours before a refusal marked it.
+    std::optional<QPalette> m_paletaAntes;
 };
