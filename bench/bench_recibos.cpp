@@ -7,6 +7,7 @@
 #include "FabricaCfdi.h"
 #include "MedicionMotores.h"
 
+#include "core/base/CajaFecha.h"
 #include "sales/browsers/FrmGridFacturas.h"
 #include "sales/receipts/BusquedaRecibos.h"
 #include "sales/receipts/FrmGridRPagos.h"
@@ -15,7 +16,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QPushButton>
 #include <QTableWidget>
 

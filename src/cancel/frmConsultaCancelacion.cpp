@@ -2,6 +2,7 @@
 
 #include "ServiciosCancelacion.h"
 
+#include "core/base/CajaFecha.h"
 #include "core/base/Colocar.h"
 #include "core/base/Controles.h"
 #include "core/base/Mensajes.h"
@@ -17,7 +18,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>

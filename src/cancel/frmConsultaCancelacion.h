@@ -3,9 +3,9 @@
 #include <QWidget>
 
 struct ErrorBD;
+class CajaFecha;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLineEdit;
 class QPushButton;
@@ -43,8 +43,8 @@ public:
     QLineEdit *TxtUuid;
     QComboBox *cmbStatus;
     QCheckBox *CHKFECHA;
-    QDateEdit *dtpfecha;
-    QDateEdit *dtpfechafin;
+    CajaFecha *dtpfecha;
+    CajaFecha *dtpfechafin;
     QGroupBox *Frame1;
     QRadioButton *Opt1;
     QRadioButton *Opt2;

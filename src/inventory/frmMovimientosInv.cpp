@@ -3,6 +3,7 @@
 #include "CapturaPartidas.h"
 #include "ModMovimientosInv.h"
 
+#include "core/base/CajaFecha.h"
 #include "core/base/CajaNumero.h"
 #include "core/base/Controles.h"
 #include "core/base/FiltroTeclas.h"
@@ -15,7 +16,6 @@
 #include "doclines/GridDocumento.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>

@@ -9,10 +9,10 @@
 #include <functional>
 
 class CajaCatalogo;
+class CajaFecha;
 class CajaNumero;
 class CapturaPartidas;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -68,7 +68,7 @@ public:
     QLabel *lblDescConceptos;
     QLabel *lblTipoConcepto;
     CajaNumero *TDBNMovimiento;
-    QDateEdit *DTPFecha;
+    CajaFecha *DTPFecha;
     QPlainTextEdit *txtObservaciones;
     QLabel *lblArticulo;
     QLineEdit *txtArticulo;

@@ -3,6 +3,7 @@
 #include "ModSurtimiento.h"
 #include "arReporteDeSeriesSurtidas.h"
 
+#include "core/base/CajaFecha.h"
 #include "core/base/Colocar.h"
 #include "core/base/Controles.h"
 #include "core/base/TeclaEsc.h"
@@ -10,7 +11,6 @@
 #include "core/shell/ModVentanas.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
 

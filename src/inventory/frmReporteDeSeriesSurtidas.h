@@ -2,8 +2,8 @@
 
 #include <QWidget>
 
+class CajaFecha;
 class QCheckBox;
-class QDateEdit;
 class QLabel;
 class QPushButton;
 
@@ -17,8 +17,8 @@ public:
 
     QLabel *Label3;
     QCheckBox *CHKFECHA;
-    QDateEdit *dtpfecha;
-    QDateEdit *dtpfechafin;
+    CajaFecha *dtpfecha;
+    CajaFecha *dtpfechafin;
     QPushButton *cmdvisualizar;
     QPushButton *cmdSalir;
 

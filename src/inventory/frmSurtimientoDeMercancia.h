@@ -4,10 +4,10 @@
 
 #include <QWidget>
 
+class CajaFecha;
 class CajaNumero;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -39,8 +39,8 @@ public:
     CajaNumero *tdbFolio;
     QCheckBox *CHKFECHA;
     QLabel *lblfechas;
-    QDateEdit *dtpfecha;
-    QDateEdit *dtpfechafin;
+    CajaFecha *dtpfecha;
+    CajaFecha *dtpfechafin;
     QPushButton *cmdBuscar;
     QTableWidget *MSFGDocumento;
     QPushButton *cmdReImprimir;

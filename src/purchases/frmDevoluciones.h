@@ -11,11 +11,11 @@
 #include <functional>
 
 class CajaCatalogo;
+class CajaFecha;
 class CajaNumero;
 class CapturaPartidas;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -75,7 +75,7 @@ public:
     QPushButton *CmdGuardar;
     QPushButton *cmdCancelar;
     QPushButton *cmdVisualizarDevolucion;
-    QDateEdit *DTPFecha;
+    CajaFecha *DTPFecha;
     CapturaPartidas *captura;
     CajaNumero *TDBNumber1;
     CajaNumero *TDBNumber2;

@@ -2,6 +2,7 @@
 
 #include "VentanasCompras.h"
 
+#include "core/base/CajaFecha.h"
 #include "core/base/CajaNumero.h"
 #include "core/base/Controles.h"
 #include "core/base/FiltroTeclas.h"
@@ -15,7 +16,6 @@
 #include "inventory/CapturaPartidas.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>

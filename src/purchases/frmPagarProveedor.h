@@ -11,10 +11,10 @@
 #include <functional>
 
 class CajaCatalogo;
+class CajaFecha;
 class CajaNumero;
 class CapturaPartidas;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -58,7 +58,7 @@ public:
     QComboBox *cmbTipoPago;
     QPlainTextEdit *txtObservaciones;
     CajaNumero *TdbAbono;
-    QDateEdit *DTPFecha;
+    CajaFecha *DTPFecha;
     QPushButton *cmdCancelar;
     QPushButton *CmdGuardar;
     QPushButton *cmdVisualizarPagar;

@@ -3,6 +3,7 @@
 #include "ModCompras.h"
 #include "VentanasCompras.h"
 
+#include "core/base/CajaFecha.h"
 #include "core/base/CajaNumero.h"
 #include "core/base/Controles.h"
 #include "core/base/FiltroTeclas.h"
@@ -20,7 +21,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>

@@ -10,11 +10,11 @@
 #include <functional>
 
 class CajaCatalogo;
+class CajaFecha;
 class CajaNumero;
 class CapturaPartidas;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -75,7 +75,7 @@ public:
     QComboBox *cmbNombreAlmacen;
     CajaCatalogo *txtNombreProveedor;
     QLineEdit *txtFacturaProveedor;
-    QDateEdit *DTPFechaFacturaProveedor;
+    CajaFecha *DTPFechaFacturaProveedor;
     CajaNumero *TDBPlazo;
     QPlainTextEdit *txtObservaciones;
     QLabel *lblArticulo;
@@ -94,7 +94,7 @@ public:
     QPushButton *cmdVisualizar;
     QPushButton *cmdVisualizarRegistro;
     CajaNumero *TDBNFolio;
-    QDateEdit *DTPFecha;
+    CajaFecha *DTPFecha;
     QLabel *lbletiqueta;
     CapturaPartidas *captura;
     CajaNumero *TDBNumber1;

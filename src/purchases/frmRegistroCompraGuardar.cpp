@@ -4,6 +4,7 @@
 #include "ModCompras.h"
 #include "VentanasCompras.h"
 
+#include "core/base/CajaFecha.h"
 #include "core/base/CajaNumero.h"
 #include "core/base/Formato.h"
 #include "core/base/Mensajes.h"
@@ -16,7 +17,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QTableWidget>

@@ -4,6 +4,7 @@
 #include "VentanaReporte.h"
 #include "arRepRegistrodeCompra.h"
 
+#include "core/base/CajaFecha.h"
 #include "core/base/Colocar.h"
 #include "core/base/Controles.h"
 #include "core/base/FiltroTeclas.h"
@@ -16,7 +17,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -53,7 +53,7 @@ FrmRepRCompras::FrmRepRCompras(QWidget *parent) : QWidget(parent)
     DTPFechaDesde = Controles::Fecha(Frame1, "DTPFechaDesde", RectTwips(840, 380, 1900, 315));
     Controles::Etiqueta(Frame1, "lblHasta", u"Hasta:"_s, RectTwips(3200, 420, 700, 240));
     DTPFechaHasta = Controles::Fecha(Frame1, "DTPFechaHasta", RectTwips(3920, 380, 1900, 315));
-    for (QDateEdit *d : {DTPFechaDesde, DTPFechaHasta})
+    for (CajaFecha *d : {DTPFechaDesde, DTPFechaHasta})
     {
         // The month's name in Spanish, whatever the system's language.
         d->setLocale(QLocale(QLocale::Spanish, QLocale::Mexico));

@@ -3,9 +3,9 @@
 #include <QWidget>
 
 class CajaCatalogo;
+class CajaFecha;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -24,8 +24,8 @@ public:
     QCheckBox *chckTodos;
     QComboBox *cmbFecha;
     QGroupBox *Frame1;
-    QDateEdit *DTPFechaDesde;
-    QDateEdit *DTPFechaHasta;
+    CajaFecha *DTPFechaDesde;
+    CajaFecha *DTPFechaHasta;
     QPushButton *cmdvisualizar;
     QPushButton *cmdSalir;
 

@@ -1,5 +1,6 @@
 #include "FrmReporteCliente.h"
 
+#include "core/base/CajaFecha.h"
 #include "core/base/Colocar.h"
 #include "core/base/Controles.h"
 #include "core/base/Mensajes.h"
@@ -9,7 +10,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
 

@@ -4,9 +4,9 @@
 
 #include <QWidget>
 
+class CajaFecha;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QPushButton;
 
@@ -24,8 +24,8 @@ public:
     QComboBox *txtNombreCliente;
     QLabel *LblDireccion;
     QCheckBox *CHKFECHA;
-    QDateEdit *dtpfecha;
-    QDateEdit *dtpfechafin;
+    CajaFecha *dtpfecha;
+    CajaFecha *dtpfechafin;
     QPushButton *cmdvisualizar;
     QPushButton *cmdSalir;
     QLabel *lblRFC;

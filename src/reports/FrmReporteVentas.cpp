@@ -5,8 +5,9 @@
 #include "ModReportes.h"
 #include "VentanaReporte.h"
 
+#include "core/base/CajaFecha.h"
+
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QPushButton>
 
 using namespace Qt::StringLiterals;

@@ -4,6 +4,7 @@
 #include "VentanaReporte.h"
 #include "arRecibosCajaCorte.h"
 
+#include "core/base/CajaFecha.h"
 #include "core/base/Colocar.h"
 #include "core/base/Controles.h"
 #include "core/base/Mensajes.h"
@@ -13,7 +14,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QPushButton>
 
@@ -37,7 +37,7 @@ frmRepCorteCaja::frmRepCorteCaja(QWidget *parent) : QWidget(parent)
     DTPFechaDesde = Controles::Fecha(Frame1, "DTPFechaDesde", RectTwips(840, 380, 1900, 315));
     Controles::Etiqueta(Frame1, "Label3", u"Hasta:"_s, RectTwips(3000, 420, 700, 240));
     DTPFechaHasta = Controles::Fecha(Frame1, "DTPFechaHasta", RectTwips(3720, 380, 1900, 315));
-    for (QDateEdit *d : {DTPFechaDesde, DTPFechaHasta})
+    for (CajaFecha *d : {DTPFechaDesde, DTPFechaHasta})
     {
         // The month's name in Spanish, whatever the system's language.
         d->setLocale(QLocale(QLocale::Spanish, QLocale::Mexico));

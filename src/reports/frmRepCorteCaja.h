@@ -4,9 +4,9 @@
 
 #include <QWidget>
 
+class CajaFecha;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QPushButton;
 class VisorReporte;
@@ -20,8 +20,8 @@ public:
 
     QComboBox *txtNombreSucursal;
     QGroupBox *Frame1;
-    QDateEdit *DTPFechaDesde;
-    QDateEdit *DTPFechaHasta;
+    CajaFecha *DTPFechaDesde;
+    CajaFecha *DTPFechaHasta;
     QPushButton *cmdvisualizar;
     QPushButton *cmdSalir;
     QCheckBox *chckdetallado;

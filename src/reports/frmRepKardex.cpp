@@ -5,6 +5,7 @@
 #include "VentanaReporte.h"
 #include "arRepKardex.h"
 
+#include "core/base/CajaFecha.h"
 #include "core/base/Colocar.h"
 #include "core/base/Controles.h"
 #include "core/base/Mensajes.h"
@@ -17,7 +18,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -94,7 +94,7 @@ frmRepKardex::frmRepKardex(QWidget *parent) : QWidget(parent)
     DTPFechaDesde = Controles::Fecha(Frame1, "DTPFechaDesde", RectTwips(840, 380, 2200, 315));
     Controles::Etiqueta(Frame1, "Label6", u"Hasta:"_s, RectTwips(3780, 420, 700, 240));
     DTPFechaHasta = Controles::Fecha(Frame1, "DTPFechaHasta", RectTwips(4500, 380, 2200, 315));
-    for (QDateEdit *d : {DTPFechaDesde, DTPFechaHasta}) {
+    for (CajaFecha *d : {DTPFechaDesde, DTPFechaHasta}) {
         // The month's name in Spanish, whatever the system's language.
         d->setLocale(QLocale(QLocale::Spanish, QLocale::Mexico));
         d->setDisplayFormat(u"dd/MMM/yyyy"_s);

@@ -2,9 +2,9 @@
 
 #include <QWidget>
 
+class CajaFecha;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -22,8 +22,8 @@ public:
 
     QLabel *lblTitulo;
     QGroupBox *Frame1;
-    QDateEdit *DTPFechaDesde;
-    QDateEdit *DTPFechaHasta;
+    CajaFecha *DTPFechaDesde;
+    CajaFecha *DTPFechaHasta;
     QCheckBox *chckTodosArticulos;
     QGroupBox *Frame2;
     QComboBox *cmbArticuloInicial;

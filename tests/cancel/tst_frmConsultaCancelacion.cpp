@@ -6,12 +6,12 @@
 
 #include "cancel/ServiciosCancelacion.h"
 #include "cancel/frmConsultaCancelacion.h"
+#include "core/base/CajaFecha.h"
 #include "core/base/MensajesGrabadora.h"
 #include "pac/frmProcesando.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>

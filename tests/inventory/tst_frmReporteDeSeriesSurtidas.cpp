@@ -3,13 +3,13 @@
 #include "Pruebas.h"
 #include "VisoresPrueba.h"
 
+#include "core/base/CajaFecha.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/shell/ModVentanas.h"
 #include "inventory/RegistroInventario.h"
 #include "inventory/frmReporteDeSeriesSurtidas.h"
 
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>

@@ -4,6 +4,7 @@
 #include "Pruebas.h"
 #include "Teclado.h"
 
+#include "core/base/CajaFecha.h"
 #include "core/base/CajaNumero.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
@@ -13,7 +14,6 @@
 #include "purchases/frmPagarProveedor.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>

@@ -5,9 +5,11 @@
 #include "SalidasPartidas.h"
 #include "Teclado.h"
 
+#include "core/base/CajaFecha.h"
 #include "core/base/CajaNumero.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
+#include "core/db/Fechas.h"
 #include "core/ui/CajaCatalogo.h"
 #include "core/ui/ListaDesplegable.h"
 #include "doclines/GridDocumento.h"
@@ -16,7 +18,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -59,12 +60,16 @@ private Q_SLOTS:
     void cancelar();
     void reiniciar_data();
     void reiniciar();
+    void fechaFacturaTecleada_data();
+    void fechaFacturaTecleada();
 
 private:
     // borrarAlCerrar false: the window outlives its closing, as one kept
     // by its caller.
     frmRegistroCompra *Abrir(int accion, int folio = 0, bool borrarAlCerrar = true);
     void Articulo(const QString &codigo);
+    // The first branch and warehouse, and supplier ABC.
+    void Proveedor();
     QString Fila(int renglon) const;
 
     BaseDePrueba m_base;
@@ -102,6 +107,18 @@ void tst_frmRegistroCompra::Articulo(const QString &codigo)
     m_ventana->txtArticulo->setFocus();
     Teclear(m_ventana->txtArticulo, codigo);
     QTest::keyClick(m_ventana->txtArticulo, Qt::Key_Return);
+}
+
+void tst_frmRegistroCompra::Proveedor()
+{
+    m_ventana->cmbsucursal->setCurrentIndex(0);
+    Q_EMIT m_ventana->cmbsucursal->activated(0);
+    m_ventana->cmbNombreAlmacen->setCurrentIndex(0);
+    Q_EMIT m_ventana->cmbNombreAlmacen->activated(0);
+    QLineEdit *proveedor = m_ventana->txtNombreProveedor->lineEdit();
+    m_ventana->txtNombreProveedor->setFocus();
+    Teclear(proveedor, u"abc"_s);
+    QTest::keyClick(proveedor, Qt::Key_Return);
 }
 
 // "code|description|quantity|cost|amount|mark|IVA|IEPS|ISR" of a grid row.
@@ -596,13 +613,7 @@ void tst_frmRegistroCompra::reiniciar()
     };
     frmRegistroCompra *v = Abrir(accion, accion == 1 ? 0 : 5, false);
     if (accion == 1) {
-        v->cmbsucursal->setCurrentIndex(0);
-        Q_EMIT v->cmbsucursal->activated(0);
-        v->cmbNombreAlmacen->setCurrentIndex(0);
-        Q_EMIT v->cmbNombreAlmacen->activated(0);
-        v->txtNombreProveedor->setFocus();
-        Teclear(v->txtNombreProveedor->lineEdit(), u"abc"_s);
-        QTest::keyClick(v->txtNombreProveedor->lineEdit(), Qt::Key_Return);
+        Proveedor();
         v->txtFacturaProveedor->setText(u"F-902"_s);
         v->txtObservaciones->setPlainText(u"URGENTE"_s);
         v->TDBPlazo->setValor(Decimal(30));
@@ -645,6 +656,49 @@ void tst_frmRegistroCompra::reiniciar()
                  QStringList{u"El Total es $0.00. No es posible generar el Registro de Compra."_s});
         QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM REGISTROS"_s), registros + 1);
     }
+}
+
+void tst_frmRegistroCompra::fechaFacturaTecleada_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<bool>("clic");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "tab")) << motor << false;
+        QTest::newRow(NombreFila(motor, "clic")) << motor << true;
+    }
+}
+
+// The supplier's invoice date typed whole, with its separators, is the
+// date the register stores: reached by a Tab from the invoice number and
+// left by Tab, or reached by a click and left by the click on "Aceptar".
+void tst_frmRegistroCompra::fechaFacturaTecleada()
+{
+    QFETCH(bool, clic);
+    MensajesGrabadora mensajes;
+    frmRegistroCompra *v = Abrir(1);
+    QVERIFY(QTest::qWaitForWindowActive(v));
+    Proveedor();
+    Articulo(u"A1"_s);
+    QTest::mouseClick(v->txtFacturaProveedor, Qt::LeftButton);
+    TeclearEnFoco(u"F-903"_s);
+    if (clic) {
+        auto *texto = v->DTPFechaFacturaProveedor->findChild<QLineEdit *>();
+        QTest::mouseClick(texto, Qt::LeftButton, {}, QPoint(texto->width() / 3, texto->height() / 2));
+    } else {
+        PulsarEnFoco(Qt::Key_Tab);
+    }
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(v->DTPFechaFacturaProveedor));
+    TeclearEnFoco(u"01/05/2026"_s);
+    if (!clic) {
+        PulsarEnFoco(Qt::Key_Tab);
+        QTRY_VERIFY(!v->DTPFechaFacturaProveedor->hasFocus());
+        QCOMPARE(v->DTPFechaFacturaProveedor->text(), u"01/05/2026"_s);
+    }
+    QTest::mouseClick(v->CmdGuardar, Qt::LeftButton);
+
+    QCOMPARE(mensajes.textos(), QStringList{u"Se Genero el Registro de Compra 13"_s});
+    const QVariant fecha = Valor(u"SELECT FECHAFACTURA FROM REGISTROS WHERE FOLIOFACTURA = 'F-903'"_s);
+    QCOMPARE(ModEstandar::LeerFecha(fecha).date(), QDate(2026, 5, 1));
 }
 
 KANTELO_PRUEBA(tst_frmRegistroCompra)

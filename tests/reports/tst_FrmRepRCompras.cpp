@@ -6,6 +6,7 @@
 #include "VentanasPrueba.h"
 #include "VisoresPrueba.h"
 
+#include "core/base/CajaFecha.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/ui/CajaCatalogo.h"
 #include "reports/FrmRepRCompras.h"
@@ -15,7 +16,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>

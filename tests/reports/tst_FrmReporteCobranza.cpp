@@ -5,6 +5,7 @@
 #include "VentanasPrueba.h"
 #include "VisoresPrueba.h"
 
+#include "core/base/CajaFecha.h"
 #include "core/base/CajaNumero.h"
 #include "core/base/MensajesGrabadora.h"
 #include "reports/FrmReporteCobranza.h"
@@ -13,7 +14,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>

@@ -1,20 +1,23 @@
 #include "BaseDePrueba.h"
 #include "DatosCorteCaja.h"
 #include "Pruebas.h"
+#include "Teclado.h"
 #include "TextoReferencia.h"
 #include "VentanaErrores.h"
 #include "VentanasPrueba.h"
 #include "VisoresPrueba.h"
 
+#include "core/base/CajaFecha.h"
 #include "core/base/MensajesGrabadora.h"
 #include "reports/CorteCaja.h"
 #include "reports/RegistroReportes.h"
 #include "reports/arRecibosCajaCorte.h"
 #include "reports/frmRepCorteCaja.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -23,6 +26,13 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString Ventana = u"frmRepCorteCaja"_s;
+
+// The totals of DatosCorteCaja::Dia over every branch, and of a day
+// without documents.
+const QStringList Todos = {
+    u"Total: -$500.00"_s, u"Total: $530.00"_s, u"Total: $220.00"_s,        u"Total Usuario: $250.00"_s,
+    u"Total: $30.00"_s,   u"Total: $40.00"_s,  u"Total Usuario: $70.00"_s, u"Total $320.00"_s};
+const QStringList Ninguno = {u"Total: $0.00"_s, u"Total Usuario: $0.00"_s, u"Total $0.00"_s};
 
 // The label before each figure of the totals, then the figure, as printed.
 QStringList Totales(const Documento &d)
@@ -57,6 +67,8 @@ private Q_SLOTS:
     void visualizar();
     void referencia_data() { AgregarMotores(); }
     void referencia();
+    void rangoTecleado_data();
+    void rangoTecleado();
 
 private:
     frmRepCorteCaja *Abrir();
@@ -129,9 +141,6 @@ void tst_frmRepCorteCaja::visualizar_data()
     QTest::addColumn<int>("dias");          // from DatosCorteCaja::Dia; 0: the day after
     QTest::addColumn<QStringList>("totales");
     QTest::addColumn<QString>("mensaje");
-    const QStringList todos = {
-        u"Total: -$500.00"_s,   u"Total: $530.00"_s,          u"Total: $220.00"_s, u"Total Usuario: $250.00"_s,
-        u"Total: $30.00"_s,     u"Total: $40.00"_s,           u"Total Usuario: $70.00"_s, u"Total $320.00"_s};
     const QStringList norte = {u"Total: $30.00"_s, u"Total: $40.00"_s, u"Total Usuario: $70.00"_s,
                                u"Total $70.00"_s};
     struct Caso {
@@ -142,13 +151,13 @@ void tst_frmRepCorteCaja::visualizar_data()
         QString mensaje;
     };
     const QList<Caso> casos = {
-        {"todos", {}, 1, todos, {}},
+        {"todos", {}, 1, Todos, {}},
         {"una sucursal elegida", {u"#2"_s}, 1, norte, {}},
-        {"una sucursal y todos otra vez", {u"#2"_s, u"#0"_s}, 1, todos, {}},
+        {"una sucursal y todos otra vez", {u"#2"_s, u"#0"_s}, 1, Todos, {}},
         {"nombre con apóstrofo escrito", {u"#1"_s, DatosCorteCaja::Norte}, 1, norte, {}},
-        {"todos escrito", {u"#2"_s, u"TODOS"_s}, 1, todos, {}},
+        {"todos escrito", {u"#2"_s, u"TODOS"_s}, 1, Todos, {}},
         {"sucursal que no existe", {u"#2"_s, u"LEJANA"_s}, 1, {}, u"No existe esa Sucursal"_s},
-        {"sin documentos", {}, 0, {u"Total: $0.00"_s, u"Total Usuario: $0.00"_s, u"Total $0.00"_s}, {}},
+        {"sin documentos", {}, 0, Ninguno, {}},
     };
     for (const QString &motor : BaseDePrueba::Motores())
         for (const Caso &c : casos)
@@ -202,6 +211,45 @@ void tst_frmRepCorteCaja::referencia()
     const QString diferencia =
         TextoReferencia::Comparar(*informe.Pages(), u"reports/referencias/arRecibosCajaCorte.txt"_s);
     QVERIFY2(diferencia.isEmpty(), qPrintable(diferencia));
+}
+
+void tst_frmRepCorteCaja::rangoTecleado_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("desde"); // typed after a click into the box
+    QTest::addColumn<QString>("hasta"); // typed after a Tab from the first
+    QTest::addColumn<QStringList>("totales");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "con barras y el mes por su nombre"))
+            << motor << u"10/03/2026"_s << u"10/mar/2026"_s << Todos;
+        QTest::newRow(NombreFila(motor, "cifras solas")) << motor << u"100326"_s << u"10032026"_s << Todos;
+        QTest::newRow(NombreFila(motor, "dos días después"))
+            << motor << u"12/3/26"_s << u"12/03/2026"_s << Ninguno;
+    }
+}
+
+// The range typed into both boxes is the range the report's query reads.
+void tst_frmRepCorteCaja::rangoTecleado()
+{
+    QFETCH(QString, desde);
+    QFETCH(QString, hasta);
+    QFETCH(QStringList, totales);
+    frmRepCorteCaja *f = Abrir();
+    QVERIFY(f);
+    QVERIFY(QTest::qWaitForWindowActive(f->window()));
+    auto *texto = f->DTPFechaDesde->findChild<QLineEdit *>();
+    QTest::mouseClick(texto, Qt::LeftButton, {}, QPoint(texto->width() / 3, texto->height() / 2));
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f->DTPFechaDesde));
+    TeclearEnFoco(desde);
+    PulsarEnFoco(Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f->DTPFechaHasta));
+    TeclearEnFoco(hasta);
+    QTest::mouseClick(f->cmdvisualizar, Qt::LeftButton);
+
+    QCOMPARE(m_mensajes->textos(), QStringList());
+    const auto visores = VisoresPrueba::Visores();
+    QCOMPARE(visores.size(), 1);
+    QCOMPARE(Totales(*visores.first()->Pages()), totales);
 }
 
 #include "tst_frmRepCorteCaja.moc"

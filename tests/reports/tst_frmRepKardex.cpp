@@ -6,6 +6,7 @@
 #include "VentanasPrueba.h"
 #include "VisoresPrueba.h"
 
+#include "core/base/CajaFecha.h"
 #include "core/base/MensajesGrabadora.h"
 #include "doclines/GridDocumento.h"
 #include "reports/Kardex.h"
@@ -15,7 +16,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTest>

@@ -1,10 +1,10 @@
 #include "Controles.h"
 
+#include "CajaFecha.h"
 #include "Colocar.h"
 #include "EtiquetaBoton.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -91,9 +91,9 @@ QComboBox *ListaEditable(QWidget *padre, QAnyStringView nombre, const QRect &lug
     return combo;
 }
 
-QDateEdit *Fecha(QWidget *padre, QAnyStringView nombre, const QRect &lugar)
+CajaFecha *Fecha(QWidget *padre, QAnyStringView nombre, const QRect &lugar)
 {
-    auto *fecha = new QDateEdit(padre);
+    auto *fecha = new CajaFecha(padre);
     fecha->setObjectName(nombre);
     fecha->setGeometry(lugar);
     fecha->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));

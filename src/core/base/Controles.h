@@ -11,9 +11,9 @@
 
 #include <optional>
 
+class CajaFecha;
 class EtiquetaBoton;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -65,8 +65,8 @@ void Editable(QComboBox *combo);
 // A drop-down list the user may also type in (Editable).
 QComboBox *ListaEditable(QWidget *padre, QAnyStringView nombre, const QRect &lugar, const QString &ayuda = {});
 
-// A date box shown as dd/MM/yyyy, with its calendar.
-QDateEdit *Fecha(QWidget *padre, QAnyStringView nombre, const QRect &lugar);
+// A date box (CajaFecha) shown as dd/MM/yyyy, with its calendar.
+CajaFecha *Fecha(QWidget *padre, QAnyStringView nombre, const QRect &lugar);
 
 // A caption the user clicks in place of a button.
 EtiquetaBoton *Accion(QWidget *padre, QAnyStringView nombre, const QString &texto, const QRect &lugar,

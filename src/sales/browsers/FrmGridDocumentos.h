@@ -10,10 +10,10 @@
 
 #include <functional>
 
+class CajaFecha;
 class CajaNumero;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QPushButton;
@@ -99,8 +99,8 @@ public:
     CajaNumero *TDBFOLIO;
     QGroupBox *Frame3;
     QCheckBox *CHKFECHA;
-    QDateEdit *dtpfecha;
-    QDateEdit *dtpfechafin;
+    CajaFecha *dtpfecha;
+    CajaFecha *dtpfechafin;
     QTableWidget *MSFGDocumentos;
     QPushButton *cmdbuscar;
     QPushButton *CmdNuevo;

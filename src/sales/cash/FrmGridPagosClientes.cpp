@@ -3,6 +3,7 @@
 #include "ModAbonos.h"
 
 #include "core/base/Activacion.h"
+#include "core/base/CajaFecha.h"
 #include "core/base/Colocar.h"
 #include "core/base/Controles.h"
 #include "core/base/Mensajes.h"
@@ -14,7 +15,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -63,17 +63,9 @@ FrmGridPagosClientes::FrmGridPagosClientes(QWidget *parent)
     txtDireccion->setReadOnly(true);
     CHKFECHA = Colocar<QCheckBox>(busqueda, "CHKFECHA", u"Considerar fecha?:"_s, RectTwips(120, 1200, 1900, 300));
     Controles::Etiqueta(busqueda, "lblDesde", u"Desde:"_s, RectTwips(2100, 1220, 600, 300));
-    dtpfecha = new QDateEdit(busqueda);
-    dtpfecha->setObjectName(u"dtpfecha"_s);
-    dtpfecha->setGeometry(RectTwips(2700, 1180, 1500, 315));
+    dtpfecha = Controles::Fecha(busqueda, "dtpfecha", RectTwips(2700, 1180, 1500, 315));
     Controles::Etiqueta(busqueda, "lblHasta", u"Hasta:"_s, RectTwips(4400, 1220, 600, 300));
-    dtpfechafin = new QDateEdit(busqueda);
-    dtpfechafin->setObjectName(u"dtpfechafin"_s);
-    dtpfechafin->setGeometry(RectTwips(5000, 1180, 1500, 315));
-    for (QDateEdit *fecha : {dtpfecha, dtpfechafin}) {
-        fecha->setDisplayFormat(u"dd/MM/yyyy"_s);
-        fecha->setCalendarPopup(true);
-    }
+    dtpfechafin = Controles::Fecha(busqueda, "dtpfechafin", RectTwips(5000, 1180, 1500, 315));
     cmdbuscar = Controles::Boton(busqueda, "cmdbuscar", u"Buscar (F7)"_s, RectTwips(9900, 1100, 1700, 400));
 
     MSFGDocumentos = new QTableWidget(this);

@@ -8,9 +8,9 @@
 
 #include <functional>
 
+class CajaFecha;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -40,8 +40,8 @@ public:
     QComboBox *txtRFC;
     QLineEdit *txtDireccion;
     QCheckBox *CHKFECHA;
-    QDateEdit *dtpfecha;
-    QDateEdit *dtpfechafin;
+    CajaFecha *dtpfecha;
+    CajaFecha *dtpfechafin;
     QTableWidget *MSFGDocumentos;
     QPushButton *CmdNuevo;
     QPushButton *CmdVisualizar;

@@ -2,6 +2,7 @@
 
 #include "ModCaja.h"
 
+#include "core/base/CajaFecha.h"
 #include "core/base/CajaNumero.h"
 #include "core/base/Colocar.h"
 #include "core/base/Controles.h"
@@ -21,7 +22,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -79,16 +79,8 @@ frmGridCaja::frmGridCaja(QWidget *parent) : QWidget(parent)
     Controles::Etiqueta(Frame3, "Label3", u"Considerar fecha?:"_s, RectTwips(120, 60, 1500, 240));
     CHKFECHA = Colocar<QCheckBox>(Frame3, "CHKFECHA", u"FECHA"_s, RectTwips(120, 300, 1000, 240));
     Controles::Etiqueta(Frame3, "lblfechas", u"Desde:                   Hasta:"_s, RectTwips(1400, 40, 3200, 240));
-    dtpfecha = new QDateEdit(Frame3);
-    dtpfecha->setObjectName(u"dtpfecha"_s);
-    dtpfecha->setGeometry(RectTwips(1400, 270, 1550, 300));
-    dtpfechafin = new QDateEdit(Frame3);
-    dtpfechafin->setObjectName(u"dtpfechafin"_s);
-    dtpfechafin->setGeometry(RectTwips(3050, 270, 1550, 300));
-    for (QDateEdit *fecha : {dtpfecha, dtpfechafin}) {
-        fecha->setDisplayFormat(u"dd/MM/yyyy"_s);
-        fecha->setCalendarPopup(true);
-    }
+    dtpfecha = Controles::Fecha(Frame3, "dtpfecha", RectTwips(1400, 270, 1550, 300));
+    dtpfechafin = Controles::Fecha(Frame3, "dtpfechafin", RectTwips(3050, 270, 1550, 300));
     chkPagare = Colocar<QCheckBox>(this, "chkPagare", u"Incluir Pagare?"_s, RectTwips(120, 2220, 2000, 300));
 
     MSFGTicket = Rejilla(this, "MSFGTicket", RectTwips(120, 2580, 11130, 2500));

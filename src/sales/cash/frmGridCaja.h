@@ -4,10 +4,10 @@
 
 #include <QWidget>
 
+class CajaFecha;
 class CajaNumero;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -61,8 +61,8 @@ public:
     CajaNumero *TDBFOLIO;
     QGroupBox *Frame3;
     QCheckBox *CHKFECHA;
-    QDateEdit *dtpfecha;
-    QDateEdit *dtpfechafin;
+    CajaFecha *dtpfecha;
+    CajaFecha *dtpfechafin;
     QCheckBox *chkPagare;
     QTableWidget *MSFGTicket;
     QGroupBox *Frame4;

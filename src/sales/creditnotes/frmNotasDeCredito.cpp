@@ -2,6 +2,7 @@
 
 #include "ModNotasCredito.h"
 
+#include "core/base/CajaFecha.h"
 #include "core/base/CajaNumero.h"
 #include "core/base/Colocar.h"
 #include "core/base/Controles.h"
@@ -35,7 +36,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>
@@ -217,7 +217,7 @@ void frmNotasDeCredito::CrearPago()
     auto *generales = Colocar<QGroupBox>(pagina, "fraDatosGenerales", u"Datos Generales "_s,
                                          RectTwips(120, 60, 7800, 2000));
     Etiqueta(generales, u"Fecha Pago:"_s, 120, 240, 1500);
-    DTPFechaPago = Nuevo<QDateEdit>(generales, "DTPFechaPago", RectTwips(1700, 240, 1500, 315));
+    DTPFechaPago = Nuevo<CajaFecha>(generales, "DTPFechaPago", RectTwips(1700, 240, 1500, 315));
     Etiqueta(generales, u"Forma De Pago P:"_s, 120, 600, 1500);
     txtFormaDePagoP = Combo(generales, "txtFormaDePagoP", RectTwips(1700, 600, 5200, 315));
     Etiqueta(generales, u"Moneda P:"_s, 120, 960, 1500);

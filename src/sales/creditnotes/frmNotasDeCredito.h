@@ -10,12 +10,12 @@
 
 #include <functional>
 
-class Consulta;
+class CajaFecha;
 class CajaNumero;
+class Consulta;
 class LineasVenta;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -136,7 +136,7 @@ public:
     QComboBox *txtFormaDePagoP;
     QComboBox *txtMonedaP;
     QComboBox *txtTipoCadPago;
-    QDateEdit *DTPFechaPago;
+    CajaFecha *DTPFechaPago;
     QTableWidget *MSFlexGridRecepcion;
 
 protected:

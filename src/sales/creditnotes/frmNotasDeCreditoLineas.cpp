@@ -5,6 +5,7 @@
 
 #include "ModNotasCredito.h"
 
+#include "core/base/CajaFecha.h"
 #include "core/base/CajaNumero.h"
 #include "core/base/Mensajes.h"
 #include "core/db/Conexion.h"
@@ -20,7 +21,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTableWidget>

@@ -10,6 +10,7 @@
 #include "RelacionadosVenta.h"
 #include "TotalesVenta.h"
 
+#include "core/base/CajaFecha.h"
 #include "core/base/CajaNumero.h"
 #include "core/base/Foco.h"
 #include "core/base/Geometria.h"
@@ -37,7 +38,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLabel>

@@ -13,12 +13,12 @@
 
 #include <functional>
 
+class CajaFecha;
 class CajaNumero;
 class Consulta;
 class LineasVenta;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QKeyEvent;
 class QLabel;
@@ -149,7 +149,7 @@ public:
     QCheckBox *chkTipoRelacion;
     QComboBox *txtPeriodicidad;
     QComboBox *txtMeses;
-    QDateEdit *dtpAño;
+    CajaFecha *dtpAño;
 
     // Lines.
     QTabWidget *SSTab2;
@@ -165,7 +165,7 @@ public:
     QLabel *lblversion;
     QLineEdit *txtVersion;
     QLabel *lblFechaPago;
-    QDateEdit *DTPFechaPago;
+    CajaFecha *DTPFechaPago;
     QLabel *lblFormaDePagoP;
     QComboBox *txtFormaDePagoP;
     QLabel *lblMonedaP;

@@ -12,6 +12,7 @@
 #include "RelacionadosVenta.h"
 #include "TotalesVenta.h"
 
+#include "core/base/CajaFecha.h"
 #include "core/base/CajaNumero.h"
 #include "core/base/Colocar.h"
 #include "core/base/Controles.h"
@@ -22,7 +23,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -98,7 +98,7 @@ void frmFacturacion::CrearCliente()
     Etiqueta(fraGlobal, u"Meses:"_s, 4440, 270, 700);
     txtMeses = Combo(fraGlobal, "txtMeses", RectTwips(5160, 270, 3000, 315));
     Etiqueta(fraGlobal, u"Año:"_s, 8280, 270, 500);
-    dtpAño = Nuevo<QDateEdit>(fraGlobal, "dtpAño", RectTwips(8820, 270, 1200, 315));
+    dtpAño = Nuevo<CajaFecha>(fraGlobal, "dtpAño", RectTwips(8820, 270, 1200, 315));
     dtpAño->setDisplayFormat(u"yyyy"_s);
     dtpAño->setDate(QDate::currentDate());
 }
@@ -179,7 +179,7 @@ void frmFacturacion::CrearPago()
     txtVersion->setText(u"1.0"_s);
     txtVersion->setReadOnly(true);
     lblFechaPago = etiqueta("lblFechaPago", u"Fecha Pago:"_s, fila(0), 3360);
-    DTPFechaPago = Nuevo<QDateEdit>(g, "DTPFechaPago", RectTwips(5000, fila(0), 1500, 315));
+    DTPFechaPago = Nuevo<CajaFecha>(g, "DTPFechaPago", RectTwips(5000, fila(0), 1500, 315));
     DTPFechaPago->setCalendarPopup(true);
     lblFormaDePagoP = etiqueta("lblFormaDePagoP", u"Forma De Pago P:"_s, fila(1));
     txtFormaDePagoP = Combo(g, "txtFormaDePagoP", RectTwips(2460, fila(1), 5200, 315));

@@ -7,6 +7,7 @@
 #include "ClienteVenta.h"
 #include "ValidacionFactura.h"
 
+#include "core/base/CajaFecha.h"
 #include "core/base/CajaNumero.h"
 #include "core/base/FiltroTeclas.h"
 #include "core/base/Mensajes.h"
@@ -19,7 +20,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTableWidget>

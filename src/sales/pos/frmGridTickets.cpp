@@ -4,6 +4,7 @@
 #include "RejillaTickets.h"
 #include "TicketsFactura.h"
 
+#include "core/base/CajaFecha.h"
 #include "core/base/CajaNumero.h"
 #include "core/base/Colocar.h"
 #include "core/base/Controles.h"
@@ -19,7 +20,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QKeyEvent>
@@ -80,17 +80,9 @@ frmGridTickets::frmGridTickets(QWidget *parent)
     CHKFECHA = Colocar<QCheckBox>(fechas, "CHKFECHA", u"FECHA"_s, RectTwips(1650, 110, 1000, 300));
     // One caption over both pickers would hide its second word here.
     Controles::Etiqueta(fechas, "lblDesde", u"Desde:"_s, RectTwips(2800, 130, 600, 300));
-    dtpfecha = new QDateEdit(fechas);
-    dtpfecha->setObjectName(u"dtpfecha"_s);
-    dtpfecha->setGeometry(RectTwips(3400, 100, 1500, 315));
+    dtpfecha = Controles::Fecha(fechas, "dtpfecha", RectTwips(3400, 100, 1500, 315));
     Controles::Etiqueta(fechas, "lblHasta", u"Hasta:"_s, RectTwips(5100, 130, 600, 300));
-    dtpfechafin = new QDateEdit(fechas);
-    dtpfechafin->setObjectName(u"dtpfechafin"_s);
-    dtpfechafin->setGeometry(RectTwips(5700, 100, 1500, 315));
-    for (QDateEdit *fecha : {dtpfecha, dtpfechafin}) {
-        fecha->setDisplayFormat(u"dd/MM/yyyy"_s);
-        fecha->setCalendarPopup(true);
-    }
+    dtpfechafin = Controles::Fecha(fechas, "dtpfechafin", RectTwips(5700, 100, 1500, 315));
     cmdbuscar = Controles::Boton(fechas, "cmdbuscar", u"Buscar"_s, RectTwips(7600, 80, 1400, 360));
 
     MSFGTicket = Rejilla(this, "MSFGTicket", RectTwips(120, 2780, 9225, 2300));

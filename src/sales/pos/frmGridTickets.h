@@ -4,10 +4,10 @@
 
 #include <QWidget>
 
+class CajaFecha;
 class CajaNumero;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -35,8 +35,8 @@ public:
     QLineEdit *txtDireccion;
     CajaNumero *TDBFOLIO;
     QCheckBox *CHKFECHA;
-    QDateEdit *dtpfecha;
-    QDateEdit *dtpfechafin;
+    CajaFecha *dtpfecha;
+    CajaFecha *dtpfechafin;
     QTableWidget *MSFGTicket;
     QTableWidget *MSFGDetalleTicket;
     QLabel *ImgDetArticulo;

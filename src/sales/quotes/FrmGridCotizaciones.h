@@ -7,13 +7,13 @@
 
 #include <QWidget>
 
+class CajaFecha;
+class CajaNumero;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QPushButton;
 class QTableWidget;
-class CajaNumero;
 
 // "Catálogo de Cotización": finds the saved quotes by customer, series,
 // folio and dates, and on the current row reprints, invoices, cancels or
@@ -39,8 +39,8 @@ public:
     QComboBox *TxtSerie;
     CajaNumero *TDBFOLIO;
     QCheckBox *CHKFECHA;
-    QDateEdit *dtpfecha;
-    QDateEdit *dtpfechafin;
+    CajaFecha *dtpfecha;
+    CajaFecha *dtpfechafin;
     QTableWidget *MSFGDocumentos;
     QPushButton *CmdNuevo;
     QPushButton *CmdVisualizar;

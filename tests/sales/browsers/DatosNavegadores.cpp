@@ -3,6 +3,7 @@
 #include "FabricaCancelacion.h"
 #include "VentanasPrueba.h"
 
+#include "core/base/CajaFecha.h"
 #include "core/base/CajaNumero.h"
 #include "core/base/Geometria.h"
 #include "doclines/GridDocumento.h"
@@ -12,7 +13,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDir>
 #include <QPushButton>
 #include <QTableWidget>

@@ -6,6 +6,7 @@
 #include "VentanaErrores.h"
 #include "VentanasPrueba.h"
 
+#include "core/base/CajaFecha.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
 #include "core/ui/CajaCliente.h"
@@ -17,7 +18,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>

@@ -7,6 +7,7 @@
 #include "sales/creditnotes/RegistroNotasCredito.h"
 #include "sales/creditnotes/frmNotasDeCredito.h"
 
+#include "core/base/CajaFecha.h"
 #include "core/base/CajaNumero.h"
 #include "core/base/MarcasCaja.h"
 #include "core/base/MensajesGrabadora.h"
@@ -24,7 +25,6 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>

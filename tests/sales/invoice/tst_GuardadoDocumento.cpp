@@ -25,6 +25,7 @@
 #include "sales/receipts/Mod_Helper_Pagos20Impuestos.h"
 
 #include "core/base/BASE64.h"
+#include "core/base/CajaFecha.h"
 #include "core/base/CajaNumero.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
@@ -45,7 +46,6 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
-#include <QDateEdit>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -311,6 +311,8 @@ private Q_SLOTS:
     void desvioAntesDeGenerar();
     void recibosSeguidos_data() { AgregarMotores(); }
     void recibosSeguidos();
+    void fechaPagoTecleada_data();
+    void fechaPagoTecleada();
     void indices_data() { AgregarMotores(); }
     void indices();
 
@@ -1302,6 +1304,59 @@ void tst_GuardadoDocumento::recibosSeguidos()
         QCOMPARE(f->PartidaRecepPagos, qint16(0));
     }
     QCOMPARE(m_impresos.size(), 2);
+}
+
+void tst_GuardadoDocumento::fechaPagoTecleada_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QLocale>("idioma");
+    QTest::addColumn<bool>("clic");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "México, tab"))
+            << motor << QLocale(QLocale::Spanish, QLocale::Mexico) << false;
+        QTest::newRow(NombreFila(motor, "sistema, clic")) << motor << QLocale::c() << true;
+    }
+}
+
+// The payment date typed short, over the workstation's short date the box
+// shows ("dd/MM/yy" in Mexico), is the date the receipt stores: reached by
+// Tab and left by Tab, or reached by a click and left by the click on
+// "Generar Documento".
+void tst_GuardadoDocumento::fechaPagoTecleada()
+{
+    QFETCH(QLocale, idioma);
+    QFETCH(bool, clic);
+    const QLocale antes;
+    QLocale::setDefault(idioma);
+    const auto restaurar = qScopeGuard([&antes] { QLocale::setDefault(antes); });
+    auto f = std::make_unique<frmFacturacion>();
+    f->show();
+    QVERIFY(QTest::qWaitForWindowActive(f.get()));
+    EscogerDeLista(f->cmbDocumento, u"Recibo de Pago"_s);
+    LlenarRecibo(*f, u"$40.00"_s, u"$76.00"_s);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(f->DTPFechaPago->displayFormat(), idioma.dateFormat(QLocale::ShortFormat));
+    if (clic) {
+        auto *texto = f->DTPFechaPago->findChild<QLineEdit *>();
+        QTest::mouseClick(texto, Qt::LeftButton, {}, QPoint(texto->width() / 3, texto->height() / 2));
+    } else {
+        QTest::mouseClick(f->txtVersion, Qt::LeftButton);
+        PulsarEnFoco(Qt::Key_Tab);
+    }
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f->DTPFechaPago));
+    TeclearEnFoco(u"01/05/26"_s);
+    if (!clic) {
+        PulsarEnFoco(Qt::Key_Tab);
+        QTRY_VERIFY(!f->DTPFechaPago->hasFocus());
+    }
+    m_mensajes->limpiar();
+    QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
+
+    QCOMPARE(m_mensajes->textos().join(u'|'), QString());
+    QCOMPARE(f->FolioActual, 6);
+    const QVariant fecha = Valor(u"SELECT FECHAPAGO FROM RECEPCION_PAGOS WHERE SERIE = 'P' AND FOLIO = 6"_s);
+    QCOMPARE(ModEstandar::LeerFecha(fecha).date(), QDate(2026, 5, 1));
 }
 
 // A save reads a document's lines, taxes and electronic data, and its

@@ -18,6 +18,7 @@
 #include "sales/pos/ListaTickets.h"
 #include "sales/pos/frmGridTickets.h"
 
+#include "core/base/CajaFecha.h"
 #include "core/base/CajaNumero.h"
 #include "core/base/Formato.h"
 #include "core/base/MensajesGrabadora.h"
@@ -35,7 +36,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QPointer>
 #include <QDir>
 #include <QLineEdit>

@@ -11,6 +11,7 @@
 #include "sales/pos/frmGridTickets.h"
 #include "sales/receipts/frmDetPago.h"
 
+#include "core/base/CajaFecha.h"
 #include "core/base/CajaNumero.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
@@ -25,7 +26,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMdiArea>

@@ -7,6 +7,7 @@
 #include "VentanasPrueba.h"
 
 #include "core/base/Ajustes.h"
+#include "core/base/CajaFecha.h"
 #include "core/base/CajaNumero.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/ClasesDocumento.h"
@@ -26,7 +27,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCryptographicHash>
-#include <QDateEdit>
 #include <QFile>
 #include <QHeaderView>
 #include <QLineEdit>

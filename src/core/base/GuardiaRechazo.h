@@ -1,0 +1,61 @@
+#pragma once
+
+#include <QObject>
+#include <QPalette>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+class QEvent;
+class QWidget;
+
+// Keeps the user in a box while it shows a text the box refuses (an amount
+// or a date that is none), before any rule of its window runs on it:
+// - Enter, a function key or an Alt mnemonic comes to the box and meets the
+//   refusal, so no default button, shortcut or command acts on what the
+//   box held before;
+// - leaving the box for another control of its window is refused, and a
+//   click that tried to leave does not reach what it clicked;
+// - another window or sub-window, a menu or the box's own popup taking the
+//   keyboard is no leaving, but coming back from there straight to another
+//   control of the box's window (a click on a command) leaves the box.
+// 'rechazado' tells whether the box's text is refused now (false for a
+// read-only box); 'rechazar' refuses it, through Rechazar. The box calls
+// Adelantar as it takes the focus.
+class GuardiaRechazo : public QObject {
+public:
+    GuardiaRechazo(QWidget *caja, std::function<bool()> rechazado, std::function<void()> rechazar);
+
+    // Ahead of the box's other filters: the windows' rules on its keys and
+    // on leaving it come after.
+    void Adelantar();
+
+    // The box marked, the message the first time for that text, the focus
+    // back in the box: the program taking the focus away again (a window's
+    // activation rule after the message closed) or several rules reading
+    // the box on one key meet the same refusal in silence.
+    void Rechazar(const QString &texto, const QString &mensaje);
+    // The box's colours back, once it holds a value.
+    void QuitarMarca();
+
+protected:
+    bool eventFilter(QObject *objeto, QEvent *evento) override;
+
+private:
+    class SinClic;
+
+    bool AlSalir(QEvent *evento);
+    void AlLlegar(QWidget *antes, QWidget *ahora);
+    void Detener(bool clic);
+
+    QWidget *m_caja;
+    std::function<bool()> m_rechazado;
+    std::function<void()> m_rechazar;
+    QPointer<QObject> m_clic;
+    // The last text refused, told to the user (an empty text may be one).
+    std::optional<QString> m_textoRechazado;
+    // The box's colours before a refusal marked it.
+    std::optional<QPalette> m_paletaAntes;
+};
