@@ -1,14 +1,11 @@
 #include "CajaNumero.h"
 
-#include "Foco.h"
 #include "Formato.h"
-#include "ModEstandarFormularios.h"
+#include "GuardiaRechazo.h"
 
-#include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPointer>
 #include <QScopedValueRollback>
 #include <QValidator>
 
@@ -42,78 +39,15 @@ private:
     const CajaNumero *m_caja;
 };
 
-// The keys that act on what the box holds: Enter (a default button, a
-// window's rule), a function key or an Alt mnemonic (a command). While the
-// box shows a text that is no amount they come to the box and are refused
-// there, so no command acts on the amount it held before.
-bool ActuaSobreElValor(const QEvent *evento)
-{
-    const auto *tecla = static_cast<const QKeyEvent *>(evento);
-    const int codigo = tecla->key();
-    return codigo == Qt::Key_Return || codigo == Qt::Key_Enter || (codigo >= Qt::Key_F1 && codigo <= Qt::Key_F35) ||
-           (tecla->modifiers() & Qt::AltModifier);
-}
-
 } // namespace
 
-// Sees the box's keys and its loss of the focus before anyone else: each
-// time the box takes the focus it moves to the front of the box's filters,
-// ahead of the windows' rules on Enter and on leaving.
-class CajaNumero::Guardia : public QObject {
-public:
-    explicit Guardia(CajaNumero *caja) : QObject(caja), m_caja(caja) {}
-
-protected:
-    bool eventFilter(QObject *objeto, QEvent *evento) override
-    {
-        if (objeto != m_caja || m_caja->isReadOnly())
-            return false;
-        switch (evento->type()) {
-        case QEvent::ShortcutOverride:
-            // A key that would trigger a shortcut comes to the box instead.
-            if (!ActuaSobreElValor(evento) || !m_caja->TextoRechazado())
-                return false;
-            evento->accept();
-            return true;
-        case QEvent::KeyPress:
-            if (!ActuaSobreElValor(evento) || !m_caja->TextoRechazado())
-                return false;
-            m_caja->Rechazar();
-            return true;
-        case QEvent::FocusOut:
-            return AlSalir(evento);
-        default:
-            return false;
-        }
-    }
-
-private:
-    // Another window or sub-window, a menu or the box's own list taking the
-    // keyboard is no leaving; neither is the box being hidden or disabled.
-    bool AlSalir(QEvent *evento)
-    {
-        if (!m_caja->isVisible() || !m_caja->isEnabled() || !Foco::SalidaReal(m_caja, evento) ||
-            !m_caja->TextoRechazado())
-            return false;
-        QPointer<CajaNumero> caja = m_caja;
-        Foco::Rehusar(m_caja, evento, [caja] {
-            if (caja && caja->isVisible() && caja->isEnabled() && caja->TextoRechazado())
-                caja->Rechazar();
-        });
-        // The box is not left: no rule of the window runs on the text.
-        return true;
-    }
-
-    CajaNumero *m_caja;
-};
-
-CajaNumero::CajaNumero(QWidget *padre) : QLineEdit(padre), m_guardia(new Guardia(this))
+CajaNumero::CajaNumero(QWidget *padre)
+    : QLineEdit(padre),
+      m_guardia(new GuardiaRechazo(
+          this, [this] { return !isReadOnly() && TextoRechazado(); }, [this] { Rechazar(); }))
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     setValidator(new ValidadorNumero(this));
-    // A refused text holds the clerk even against a command that takes no
-    // focus.
-    Foco::ConReglaAlSalir(this, [this] { return !isReadOnly() && TextoRechazado(); });
     // Whatever writes the text, typed or not, writes the value.
     connect(this, &QLineEdit::textChanged, this, [this] {
         if (!m_mostrando)
@@ -325,27 +259,13 @@ bool CajaNumero::Comprobar()
 
 void CajaNumero::Rechazar()
 {
-    if (!m_paletaAntes)
-        m_paletaAntes = palette();
-    // Told once: the program taking the focus away again (a window's
-    // activation rule after the message closed) or several rules reading
-    // the box on one key meet the same refusal in silence.
-    if (text() != m_rechazado) {
-        m_rechazado = text();
-        ModEstandar::RechazarAlSalir(this, Leido().rechazo);
-    } else {
-        Foco::Devolver(this);
-    }
+    m_guardia->Rechazar(text(), Leido().rechazo);
     selectAll();
 }
 
 void CajaNumero::QuitarMarca()
 {
-    if (!m_paletaAntes)
-        return;
-    setPalette(*m_paletaAntes);
-    m_paletaAntes.reset();
-    m_rechazado.clear();
+    m_guardia->QuitarMarca();
 }
 
 void CajaNumero::focusInEvent(QFocusEvent *evento)
@@ -357,7 +277,7 @@ void CajaNumero::focusInEvent(QFocusEvent *evento)
         Mostrar();
     }
     QLineEdit::focusInEvent(evento);
-    installEventFilter(m_guardia);
+    m_guardia->Adelantar();
     const Qt::FocusReason razon = evento->reason();
     if (razon == Qt::MouseFocusReason) {
         // The press that gave the focus puts the caret under the pointer;

@@ -3,10 +3,11 @@
 #include "Decimal.h"
 
 #include <QLineEdit>
-#include <QPalette>
 #include <QString>
 
 #include <optional>
+
+class GuardiaRechazo;
 
 // The one numeric box: every amount, rate and quantity a window lets the user
 // type goes through it, so money is never read from a box as a double.
@@ -107,8 +108,6 @@ protected:
     void mouseReleaseEvent(QMouseEvent *evento) override;
 
 private:
-    class Guardia;
-
     bool TextoRechazado() const { return !Leido().rechazo.isEmpty(); }
     void TomarTecleado();
     void Confirmar();
@@ -124,7 +123,7 @@ private:
     void Rechazar();
     void QuitarMarca();
 
-    Guardia *m_guardia;
+    GuardiaRechazo *m_guardia;
 
     QString m_patron;
     int m_decimales = 2;
@@ -139,10 +138,6 @@ private:
     std::optional<Decimal> m_valor;
     // What the box held when the user began typing.
     std::optional<Decimal> m_valorPrevio;
-    // The last text refused, told to the user.
-    QString m_rechazado;
-    // The box's colours before a refusal marked it.
-    std::optional<QPalette> m_paletaAntes;
     // A click that brought the focus, or one into a box showing zero: its
     // release selects the content again, which the press put the caret into.
     bool m_seleccionarAlSoltar = false;

@@ -3,11 +3,7 @@
 #include "Foco.h"
 #include "ModEstandarFormularios.h"
 
-#include <QApplication>
-#include <QFocusEvent>
 #include <QKeyEvent>
-#include <QMdiSubWindow>
-#include <QTimer>
 #include <QWidget>
 
 namespace {
@@ -22,34 +18,14 @@ bool ActuaSobreElValor(const QEvent *evento)
            (codigo >= Qt::Key_F1 && codigo <= Qt::Key_F35) || (tecla->modifiers() & Qt::AltModifier);
 }
 
-// The window a control belongs to as the user sees it: its sub-window in
-// the main window's area, or its own window.
-const QWidget *Ventana(const QWidget *control)
-{
-    for (const QWidget *w = control; w; w = w->parentWidget())
-        if (w->isWindow() || qobject_cast<const QMdiSubWindow *>(w))
-            return w;
-    return nullptr;
-}
-
 } // namespace
 
-// Swallows every mouse press while it lives.
-class GuardiaRechazo::SinClic : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *, QEvent *evento) override
-    {
-        return evento->type() == QEvent::MouseButtonPress || evento->type() == QEvent::MouseButtonDblClick;
-    }
-};
-
 GuardiaRechazo::GuardiaRechazo(QWidget *caja, std::function<bool()> rechazado, std::function<void()> rechazar)
-    : QObject(caja), m_caja(caja), m_rechazado(std::move(rechazado)), m_rechazar(std::move(rechazar))
+    : QObject(caja), m_caja(caja), m_rechazado(rechazado), m_rechazar(std::move(rechazar))
 {
-    connect(qApp, &QApplication::focusChanged, this, &GuardiaRechazo::AlLlegar);
+    // A refused text holds the clerk even against a command that takes no
+    // focus.
+    Foco::ConReglaAlSalir(caja, std::move(rechazado));
 }
 
 void GuardiaRechazo::Adelantar()
@@ -106,37 +82,12 @@ bool GuardiaRechazo::AlSalir(QEvent *evento)
 {
     // Another window or sub-window, a menu or the box's popup taking the
     // keyboard is no leaving; neither is the box being hidden or disabled.
-    if (!m_caja->isVisible() || !m_caja->isEnabled() || !Foco::SalidaReal(m_caja, evento))
+    if (!m_caja->isVisible() || !m_caja->isEnabled() || !Foco::SalidaReal(m_caja, evento) || !m_rechazado())
         return false;
-    // Qt names the new focus before it tells the box it lost it.
-    if (QApplication::focusWidget() == m_caja || !m_rechazado())
-        return false;
-    Detener(static_cast<QFocusEvent *>(evento)->reason() == Qt::MouseFocusReason);
-    // The box is not left: no rule of the window runs on the text.
-    return true;
-}
-
-void GuardiaRechazo::AlLlegar(QWidget *antes, QWidget *ahora)
-{
-    // The box that had the focus is told by its own loss of it.
-    if (!ahora || ahora == m_caja || antes == m_caja || !m_caja->isVisible() || !m_caja->isEnabled() ||
-        Ventana(ahora) != Ventana(m_caja) || !m_rechazado())
-        return;
-    Detener(QGuiApplication::mouseButtons() != Qt::NoButton);
-}
-
-void GuardiaRechazo::Detener(bool clic)
-{
-    // Qt hands a click's press to the widget it clicked once the focus has
-    // moved: that press goes nowhere, so the click does not happen.
-    if (clic && !m_clic) {
-        m_clic = new SinClic(this);
-        qApp->installEventFilter(m_clic);
-    }
-    // After the focus change in progress has finished.
-    QTimer::singleShot(0, this, [this] {
-        delete m_clic;
+    Foco::Rehusar(m_caja, evento, [this] {
         if (m_caja->isVisible() && m_caja->isEnabled() && m_rechazado())
             m_rechazar();
     });
+    // The box is not left: no rule of the window runs on the text.
+    return true;
 }

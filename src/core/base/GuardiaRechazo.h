@@ -2,7 +2,6 @@
 
 #include <QObject>
 #include <QPalette>
-#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -17,10 +16,11 @@ class QWidget;
 //   refusal, so no default button, shortcut or command acts on what the
 //   box held before;
 // - leaving the box for another control of its window is refused, and a
-//   click that tried to leave does not reach what it clicked;
+//   click that tried to leave does not reach what it clicked (Foco);
 // - another window or sub-window, a menu or the box's own popup taking the
-//   keyboard is no leaving, but coming back from there straight to another
-//   control of the box's window (a click on a command) leaves the box.
+//   keyboard is no leaving, but coming back from there to another control
+//   of the box's window, or to a command of it, leaves the box (Foco's
+//   pending leave), and so does a click on a command that takes no focus.
 // 'rechazado' tells whether the box's text is refused now (false for a
 // read-only box); 'rechazar' refuses it, through Rechazar. The box calls
 // Adelantar as it takes the focus.
@@ -44,16 +44,11 @@ protected:
     bool eventFilter(QObject *objeto, QEvent *evento) override;
 
 private:
-    class SinClic;
-
     bool AlSalir(QEvent *evento);
-    void AlLlegar(QWidget *antes, QWidget *ahora);
-    void Detener(bool clic);
 
     QWidget *m_caja;
     std::function<bool()> m_rechazado;
     std::function<void()> m_rechazar;
-    QPointer<QObject> m_clic;
     // The last text refused, told to the user (an empty text may be one).
     std::optional<QString> m_textoRechazado;
     // The box's colours before a refusal marked it.
