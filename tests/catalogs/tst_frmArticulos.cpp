@@ -1,6 +1,7 @@
 #include "BaseDePrueba.h"
 #include "FabricaArticulos.h"
 #include "FilasComparadas.h"
+#include "DosSubventanas.h"
 #include "Pruebas.h"
 #include "Teclado.h"
 #include "VentanasPrueba.h"
@@ -496,16 +497,7 @@ void tst_frmArticulos::precioRechazado()
     QVERIFY(marco);
     auto *otra = new QLineEdit;
     QMdiSubWindow *otroMarco = area.addSubWindow(otra);
-    marco->show();
-    otroMarco->show();
-    // Side by side, the whole of both in view.
-    marco->move(0, 0);
-    otroMarco->move(marco->width() + 10, 0);
-    area.resize(marco->width() + otroMarco->width() + 40, marco->height() + 40);
-    area.show();
-    area.setActiveSubWindow(marco);
-    area.activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(&area));
+    QVERIFY(DosSubventanas::LadoALado(area, marco, otroMarco));
 
     // The window closes once it saved.
     const QPointer<CajaNumero> precio = m_ventana->tdbPrecios[0];

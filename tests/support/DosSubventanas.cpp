@@ -20,6 +20,11 @@ DosSubventanas::~DosSubventanas()
 
 bool DosSubventanas::Mostrar()
 {
+    return LadoALado(area, marco, otroMarco) && area.activeSubWindow() == marco;
+}
+
+bool DosSubventanas::LadoALado(QMdiArea &area, QMdiSubWindow *marco, QMdiSubWindow *otroMarco)
+{
     marco->show();
     otroMarco->show();
     // Side by side.
@@ -29,7 +34,7 @@ bool DosSubventanas::Mostrar()
     area.show();
     area.setActiveSubWindow(marco);
     area.activateWindow();
-    return QTest::qWaitForWindowActive(&area) && area.activeSubWindow() == marco;
+    return QTest::qWaitForWindowActive(&area);
 }
 
 void DosSubventanas::IrALaOtra()

@@ -19,6 +19,9 @@ public:
 
     // The area shown and active, the window's sub-window the active one.
     bool Mostrar();
+    // The same for two sub-windows of any area (the one the program opens
+    // its windows in): side by side, the whole of both in view.
+    static bool LadoALado(QMdiArea &area, QMdiSubWindow *marco, QMdiSubWindow *otroMarco);
     // The clerk's click into the other sub-window, and back to the window by
     // a click on its title bar.
     void IrALaOtra();

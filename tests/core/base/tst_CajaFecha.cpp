@@ -1,4 +1,5 @@
 #include "ContadorSalidas.h"
+#include "OrdenesRechazadas.h"
 #include "Pruebas.h"
 #include "Teclado.h"
 
@@ -371,48 +372,19 @@ void tst_CajaFecha::rechazado()
 // the focus goes back.
 void tst_CajaFecha::rechazadoSinEfectos_data()
 {
-    QTest::addColumn<int>("como");
-    enum { ClicEnOtra, TeclaDeFuncion, Mnemonico };
-    QTest::newRow("clic en otra caja") << int(ClicEnOtra);
-    QTest::newRow("tecla de función") << int(TeclaDeFuncion);
-    QTest::newRow("mnemónico") << int(Mnemonico);
+    OrdenesRechazadas::AgregarCasos();
 }
 
 void tst_CajaFecha::rechazadoSinEfectos()
 {
-    enum { ClicEnOtra, TeclaDeFuncion, Mnemonico };
-    QFETCH(int, como);
     MensajesGrabadora mensajes;
     Ventana v;
-    auto *salidas = new ContadorSalidas(v.otra);
-    auto *visualizar = new QPushButton(u"&Visualizar (F3)"_s, &v.dialogo);
-    v.dialogo.layout()->addWidget(visualizar);
-    visualizar->show();
-    auto *f3 = new QAction(&v.dialogo);
-    f3->setShortcut(Qt::Key_F3);
-    v.dialogo.addAction(f3);
-    QSignalSpy visualizado(visualizar, &QPushButton::clicked);
-    QSignalSpy porF3(f3, &QAction::triggered);
     v.Entrar(Tab);
     TeclearEnFoco(u"31/02/2026"_s);
-    switch (como) {
-    case ClicEnOtra:
-        QTest::mouseClick(v.otra, Qt::LeftButton);
-        break;
-    case TeclaDeFuncion:
-        PulsarEnFoco(Qt::Key_F3);
-        break;
-    case Mnemonico:
-        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::AltModifier);
-        break;
-    }
-    QTRY_COMPARE(mensajes.textos(),
-                 QStringList{u"\"31/02/2026\" no es una fecha: febrero de 2026 no tiene día 31."_s});
-    QTRY_VERIFY(v.caja->hasFocus());
-    QTest::qWait(150); // a mnemonic's click comes a moment after its key
-    QCOMPARE(visualizado.count(), 0);
-    QCOMPARE(porF3.count(), 0);
-    QCOMPARE(salidas->cuantas, 0);
+    if (!OrdenesRechazadas::Probar(v.dialogo, v.caja, v.otra))
+        return;
+    QCOMPARE(mensajes.textos(),
+             QStringList{u"\"31/02/2026\" no es una fecha: febrero de 2026 no tiene día 31."_s});
     QCOMPARE(v.caja->date(), Inicio);
 }
 

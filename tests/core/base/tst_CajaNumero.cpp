@@ -1,4 +1,6 @@
 #include "ContadorSalidas.h"
+#include "DosSubventanas.h"
+#include "OrdenesRechazadas.h"
 #include "Pruebas.h"
 #include "Teclado.h"
 
@@ -319,50 +321,20 @@ void tst_CajaNumero::rechazado()
 // when the focus goes back.
 void tst_CajaNumero::rechazadoSinEfectos_data()
 {
-    QTest::addColumn<int>("como");
-    enum { ClicEnOtra, TeclaDeFuncion, Mnemonico };
-    QTest::newRow("clic en otra caja") << int(ClicEnOtra);
-    QTest::newRow("tecla de función") << int(TeclaDeFuncion);
-    QTest::newRow("mnemónico") << int(Mnemonico);
+    OrdenesRechazadas::AgregarCasos();
 }
 
 void tst_CajaNumero::rechazadoSinEfectos()
 {
-    enum { ClicEnOtra, TeclaDeFuncion, Mnemonico };
-    QFETCH(int, como);
     MensajesGrabadora mensajes;
     Ventana v;
     v.caja->setValor(Decimal(5));
-    auto *salidas = new ContadorSalidas(v.otra);
-    auto *visualizar = new QPushButton(u"&Visualizar (F3)"_s, &v.dialogo);
-    v.dialogo.layout()->addWidget(visualizar);
-    visualizar->show();
-    auto *f3 = new QAction(&v.dialogo);
-    f3->setShortcut(Qt::Key_F3);
-    v.dialogo.addAction(f3);
-    QSignalSpy visualizado(visualizar, &QPushButton::clicked);
-    QSignalSpy porF3(f3, &QAction::triggered);
     v.Salir();
     v.Entrar();
-    salidas->cuantas = 0;
     QTest::keyClicks(v.caja, u"1.2.3"_s);
-    switch (como) {
-    case ClicEnOtra:
-        QTest::mouseClick(v.otra, Qt::LeftButton);
-        break;
-    case TeclaDeFuncion:
-        QTest::keyClick(v.caja, Qt::Key_F3);
-        break;
-    case Mnemonico:
-        QTest::keyClick(v.caja, Qt::Key_V, Qt::AltModifier);
-        break;
-    }
-    QTRY_COMPARE(mensajes.textos(), QStringList{u"\"1.2.3\" no es un número válido."_s});
-    QTRY_VERIFY(v.caja->hasFocus());
-    QTest::qWait(150); // a mnemonic's click comes a moment after its key
-    QCOMPARE(visualizado.count(), 0);
-    QCOMPARE(porF3.count(), 0);
-    QCOMPARE(salidas->cuantas, 0);
+    if (!OrdenesRechazadas::Probar(v.dialogo, v.caja, v.otra))
+        return;
+    QCOMPARE(mensajes.textos(), QStringList{u"\"1.2.3\" no es un número válido."_s});
     QCOMPARE(v.caja->Valor(), Decimal(5));
 }
 
@@ -381,9 +353,8 @@ void tst_CajaNumero::rechazadoEntreSubventanas()
 {
     QFETCH(bool, rotulo);
     MensajesGrabadora mensajes;
-    QMdiArea area;
-    auto *ventana = new QWidget;
-    auto *columna = new QVBoxLayout(ventana);
+    QWidget ventana;
+    auto *columna = new QVBoxLayout(&ventana);
     auto *caja = new CajaNumero;
     caja->setPatron(u"$#,##0.00"_s);
     caja->setValor(Decimal(100));
@@ -393,26 +364,17 @@ void tst_CajaNumero::rechazadoEntreSubventanas()
          {static_cast<QWidget *>(caja), static_cast<QWidget *>(boton), static_cast<QWidget *>(etiqueta)})
         columna->addWidget(w);
     QStringList leidos;
-    QObject::connect(boton, &QPushButton::clicked, ventana, [&] { leidos << caja->Valor().Texto(); });
-    QObject::connect(etiqueta, &EtiquetaBoton::clicked, ventana, [&] { leidos << caja->Valor().Texto(); });
-    QMdiSubWindow *marco = area.addSubWindow(ventana);
-    auto *otra = new QLineEdit;
-    QMdiSubWindow *otroMarco = area.addSubWindow(otra);
-    area.resize(700, 400);
-    marco->setGeometry(0, 0, 300, 250);
-    otroMarco->setGeometry(320, 0, 250, 80);
-    area.show();
-    QApplication::setActiveWindow(&area);
-    QVERIFY(QTest::qWaitForWindowActive(&area));
-    area.setActiveSubWindow(marco);
+    QObject::connect(boton, &QPushButton::clicked, &ventana, [&] { leidos << caja->Valor().Texto(); });
+    QObject::connect(etiqueta, &EtiquetaBoton::clicked, &ventana, [&] { leidos << caja->Valor().Texto(); });
+    DosSubventanas dos(&ventana);
+    QVERIFY(dos.Mostrar());
     caja->setFocus();
     QTRY_VERIFY(caja->hasFocus());
     caja->selectAll();
     QTest::keyClicks(caja, u"12.34567"_s);
-    QTest::mouseClick(otra, Qt::LeftButton);
-    QTest::qWait(50);
-    QCOMPARE(area.activeSubWindow(), otroMarco);
-    QCOMPARE(QApplication::focusWidget(), otra);
+    dos.IrALaOtra();
+    QCOMPARE(dos.area.activeSubWindow(), dos.otroMarco);
+    QCOMPARE(QApplication::focusWidget(), dos.otra);
     QCOMPARE(mensajes.textos(), QStringList());
 
     QWidget *orden = rotulo ? static_cast<QWidget *>(etiqueta) : boton;
@@ -420,7 +382,7 @@ void tst_CajaNumero::rechazadoEntreSubventanas()
     QTRY_COMPARE(mensajes.textos(),
                  QStringList{u"\"12.34567\" lleva más de 2 decimales: escriba el número con 2 decimales como "
                              u"máximo."_s});
-    QCOMPARE(area.activeSubWindow(), marco);
+    QCOMPARE(dos.area.activeSubWindow(), dos.marco);
     QTRY_VERIFY(caja->hasFocus());
     QCOMPARE(leidos, QStringList());
     QCOMPARE(caja->Valor(), Decimal(100));

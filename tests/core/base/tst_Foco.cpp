@@ -1,3 +1,4 @@
+#include "DosSubventanas.h"
 #include "Pruebas.h"
 #include "Teclado.h"
 
@@ -16,6 +17,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -32,7 +35,6 @@ void Clic(QWidget *control, QPoint punto = {})
 struct Area {
     Area()
     {
-        documento = new QWidget;
         auto *columna = new QVBoxLayout(documento);
         caja = new QLineEdit;
         caja->setObjectName(u"caja"_s);
@@ -58,18 +60,7 @@ struct Area {
         QObject::connect(aceptar, &EtiquetaBoton::clicked, documento, [this] { registro << u"aceptar"_s; });
         QObject::connect(borrar, &QToolButton::clicked, documento, [this] { registro << u"borrar"_s; });
         QObject::connect(f12, &QShortcut::activated, documento, [this] { registro << u"f12"_s; });
-        visita = new QLineEdit;
-        marco = area.addSubWindow(documento);
-        otroMarco = area.addSubWindow(visita);
-        marco->show();
-        otroMarco->show();
-        marco->move(0, 0);
-        otroMarco->move(marco->width() + 10, 0);
-        area.resize(marco->width() + otroMarco->width() + 40, marco->height() + 40);
-        area.show();
-        area.setActiveSubWindow(marco);
-        QApplication::setActiveWindow(&area);
-        QVERIFY(QTest::qWaitForWindowActive(&area));
+        QVERIFY(dos.Mostrar());
         Clic(caja);
         QTRY_COMPARE(QApplication::focusWidget(), caja);
         QTest::keyClicks(caja, u"64000"_s);
@@ -84,19 +75,23 @@ struct Area {
         QCOMPARE(registro, QStringList());
     }
 
-    QMdiArea area;
-    QWidget *documento;
+    // Before the windows: they go first, and the rule may still run as
+    // they go.
+    bool rehusar = false;
+    bool desviar = false; // the rule sends the clerk to the other box
+    QStringList registro;
+    const std::unique_ptr<QWidget> propio = std::make_unique<QWidget>();
+    QWidget *documento = propio.get();
+    DosSubventanas dos{documento};
+    QMdiArea &area = dos.area;
+    QMdiSubWindow *marco = dos.marco;
+    QMdiSubWindow *otroMarco = dos.otroMarco;
+    QLineEdit *visita = dos.otra;
     QLineEdit *caja;
     QLineEdit *otra;
     QPushButton *generar;
     EtiquetaBoton *aceptar;
     QToolButton *borrar;
-    QLineEdit *visita;
-    QMdiSubWindow *marco;
-    QMdiSubWindow *otroMarco;
-    bool rehusar = false;
-    bool desviar = false; // the rule sends the clerk to the other box
-    QStringList registro;
 };
 
 enum class Vuelta { Boton, Rotulo, BotonSinFoco, OtraCaja, F12, MismaCaja, BarraDeTitulo };
@@ -167,7 +162,7 @@ void tst_Foco::visitaPendiente()
         Clic(a.caja);
         break;
     case Vuelta::BarraDeTitulo:
-        Clic(a.marco, QPoint(a.marco->width() / 3, a.documento->mapTo(a.marco, QPoint()).y() / 2));
+        a.dos.VolverPorElTitulo();
         break;
     default:
         QFAIL("vuelta sin caso");
@@ -248,7 +243,7 @@ void tst_Foco::activacionQueMueveElFoco()
     if (Vuelta(vuelta) == Vuelta::Boton)
         Clic(a.generar);
     else
-        Clic(a.marco, QPoint(a.marco->width() / 3, a.documento->mapTo(a.marco, QPoint()).y() / 2));
+        a.dos.VolverPorElTitulo();
     QTest::qWait(20);
     QCOMPARE(a.registro, registro);
     QTRY_COMPARE(QApplication::focusWidget(),

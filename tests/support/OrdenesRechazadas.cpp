@@ -1,0 +1,69 @@
+#include "OrdenesRechazadas.h"
+
+#include "ContadorSalidas.h"
+#include "Teclado.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDialog>
+#include <QLayout>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace OrdenesRechazadas {
+
+namespace {
+
+enum { ClicEnOtra, TeclaDeFuncion, Mnemonico };
+
+} // namespace
+
+void AgregarCasos()
+{
+    QTest::addColumn<int>("como");
+    QTest::newRow("clic en otra caja") << int(ClicEnOtra);
+    QTest::newRow("tecla de función") << int(TeclaDeFuncion);
+    QTest::newRow("mnemónico") << int(Mnemonico);
+}
+
+bool Probar(QDialog &dialogo, QWidget *caja, QWidget *otra)
+{
+    QFETCH(int, como);
+    auto *salidas = new ContadorSalidas(otra);
+    auto *visualizar = new QPushButton(u"&Visualizar (F3)"_s, &dialogo);
+    dialogo.layout()->addWidget(visualizar);
+    visualizar->show();
+    auto *f3 = new QAction(&dialogo);
+    f3->setShortcut(Qt::Key_F3);
+    dialogo.addAction(f3);
+    QSignalSpy visualizado(visualizar, &QPushButton::clicked);
+    QSignalSpy porF3(f3, &QAction::triggered);
+    switch (como) {
+    case ClicEnOtra:
+        QTest::mouseClick(otra, Qt::LeftButton);
+        break;
+    case TeclaDeFuncion:
+        PulsarEnFoco(Qt::Key_F3);
+        break;
+    case Mnemonico:
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_V, Qt::AltModifier);
+        break;
+    }
+    // The focus back in the box, out of the line edit of a date box too.
+    if (!QTest::qWaitFor([caja] { return caja->hasFocus() || caja->isAncestorOf(QApplication::focusWidget()); })) {
+        QTest::qFail("la caja no conservó el foco", __FILE__, __LINE__);
+        return false;
+    }
+    QTest::qWait(150); // a mnemonic's click comes a moment after its key
+    [&] {
+        QCOMPARE(visualizado.count(), 0);
+        QCOMPARE(porF3.count(), 0);
+        QCOMPARE(salidas->cuantas, 0);
+    }();
+    return !QTest::currentTestFailed();
+}
+
+} // namespace OrdenesRechazadas
