@@ -18,6 +18,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QStandardPaths>
+#include <QThread>
 #include <QUuid>
 
 
@@ -29,6 +30,10 @@ namespace {
 
 // The folder of pg_dump and pg_restore when they are not on the PATH.
 const Ajuste<QString> CarpetaPostgres(u"Respaldo"_s, u"CarpetaPostgres"_s, QString());
+
+// The name pg_dump and pg_restore give their sessions, by which this
+// workstation tells its own dump's session ending from another's.
+const QString AplicacionHerramientas = QStringLiteral("kantelo-respaldo");
 
 struct Ubicacion {
     UbicacionBD lugar;
@@ -81,6 +86,7 @@ Salida Correr(const QString &programa, const QStringList &argumentos, const Ubic
     QProcessEnvironment entorno = QProcessEnvironment::systemEnvironment();
     entorno.insert(u"PGPASSWORD"_s, u.password);
     entorno.insert(u"PGCONNECT_TIMEOUT"_s, u"15"_s);
+    entorno.insert(u"PGAPPNAME"_s, AplicacionHerramientas);
     proceso.setProcessEnvironment(entorno);
     proceso.setProcessChannelMode(QProcess::MergedChannels);
     QEventLoop espera;
@@ -173,6 +179,26 @@ private:
     QString m_error;
     bool m_abierta = false;
 };
+
+// Lets go of the database: the main connection closed, and the sessions
+// of this workstation that are ending with it (the main connection's, a
+// dump's it just ran) gone, which the server takes a moment to see out.
+void Soltar(Otra &mantenimiento, const QString &base)
+{
+    Consulta propia(ModEstandar::ConexionPrincipal(), u"SELECT pg_backend_pid()"_s);
+    const QVariant pid = propia.Ejecutar() && propia.Siguiente() ? propia.Valor(0) : QVariant(0);
+    Consulta::OlvidarSentencias();
+    ModEstandar::ConexionPrincipal().close();
+    for (int vuelta = 0; vuelta < 250; ++vuelta) {
+        if (mantenimiento
+                .Valor(
+                    u"SELECT COUNT(*) FROM pg_stat_activity WHERE datname = ? AND (pid = ? OR application_name = ?)"_s,
+                    {base, pid, AplicacionHerramientas})
+                .toLongLong() == 0)
+            return;
+        QThread::msleep(20);
+    }
+}
 
 // Other sessions on the database, this process's own main connection
 // aside when it is still open. The server's own workers (autovacuum) come
@@ -321,8 +347,7 @@ Restauracion Restaurar(const QString &origen, QString &error, QString *anterior)
     }
 
     // The switch: only when nobody else holds the database; nobody is cut off.
-    Consulta::OlvidarSentencias();
-    ModEstandar::ConexionPrincipal().close();
+    Soltar(mantenimiento, nombre);
     const auto reabrir = [] { (void)ModEstandar::ReabrirPrincipal(); };
     if (OtrasConexiones(mantenimiento, nombre) > 0) {
         descartar();
@@ -361,8 +386,7 @@ Eliminacion EliminarBase(QString &error)
         error = mantenimiento.Error();
         return Eliminacion::Fallo;
     }
-    Consulta::OlvidarSentencias();
-    ModEstandar::ConexionPrincipal().close();
+    Soltar(mantenimiento, u.lugar.nombreBase);
     // Nobody is cut off: a database others hold stays.
     if (OtrasConexiones(mantenimiento, u.lugar.nombreBase) > 0) {
         (void)ModEstandar::ReabrirPrincipal();
