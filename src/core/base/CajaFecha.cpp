@@ -83,7 +83,12 @@ CajaFecha::CajaFecha(QWidget *padre)
 
 CajaFecha::Lectura CajaFecha::Leido() const
 {
-    return Leer(lineEdit()->text(), displayFormat(), m_fechaPrevia, locale(), minimumDate(), maximumDate());
+    return LeerTexto(lineEdit()->text());
+}
+
+CajaFecha::Lectura CajaFecha::LeerTexto(const QString &texto) const
+{
+    return Leer(texto, displayFormat(), m_fechaPrevia, locale(), minimumDate(), maximumDate());
 }
 
 bool CajaFecha::Tecleado() const
@@ -153,10 +158,7 @@ bool CajaFecha::Confirmar()
 
 bool CajaFecha::Comprobar()
 {
-    if (isReadOnly() || !TextoRechazado())
-        return true;
-    Rechazar();
-    return false;
+    return m_guardia->Comprobar();
 }
 
 void CajaFecha::Rechazar()
@@ -217,9 +219,7 @@ QValidator::State CajaFecha::validate(QString &texto, int &) const
     for (const QChar c : std::as_const(texto))
         if (!c.isLetterOrNumber() && c != u'/' && c != u'-' && c != u'.' && c != u',' && !c.isSpace())
             return QValidator::Invalid;
-    return Leer(texto, displayFormat(), m_fechaPrevia, locale(), minimumDate(), maximumDate()).fecha
-               ? QValidator::Acceptable
-               : QValidator::Intermediate;
+    return LeerTexto(texto).fecha ? QValidator::Acceptable : QValidator::Intermediate;
 }
 
 void CajaFecha::fixup(QString &) const
@@ -229,7 +229,7 @@ void CajaFecha::fixup(QString &) const
 
 QDateTime CajaFecha::dateTimeFromText(const QString &texto) const
 {
-    const Lectura leido = Leer(texto, displayFormat(), m_fechaPrevia, locale(), minimumDate(), maximumDate());
+    const Lectura leido = LeerTexto(texto);
     return leido.fecha ? QDateTime(*leido.fecha, time()) : dateTime();
 }
 

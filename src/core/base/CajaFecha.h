@@ -74,7 +74,9 @@ protected:
     void mousePressEvent(QMouseEvent *evento) override;
 
 private:
+    // The box's text, or another, as this box reads it.
     Lectura Leido() const;
+    Lectura LeerTexto(const QString &texto) const;
     QString Mostrado() const { return textFromDateTime(dateTime()); }
     // The text differs from the box's date as the box shows it.
     bool Tecleado() const;

@@ -251,10 +251,7 @@ QString CajaNumero::TextoSimple(const Decimal &valor) const
 
 bool CajaNumero::Comprobar()
 {
-    if (isReadOnly() || !TextoRechazado())
-        return true;
-    Rechazar();
-    return false;
+    return m_guardia->Comprobar();
 }
 
 void CajaNumero::Rechazar()

@@ -57,6 +57,11 @@ QWidget *Caja(QWidget *control)
     return control;
 }
 
+bool TieneReglaAlSalir(const QWidget *caja)
+{
+    return caja && caja->property(PropiedadRegla).toBool();
+}
+
 bool NoSeMueve(Qt::FocusReason razon)
 {
     return razon == Qt::PopupFocusReason || razon == Qt::ActiveWindowFocusReason ||
@@ -284,11 +289,6 @@ void ConReglaAlSalir(QWidget *caja, std::function<bool()> retiene)
     Vigia::Uno();
 }
 
-bool TieneReglaAlSalir(const QWidget *caja)
-{
-    return caja && caja->property(PropiedadRegla).toBool();
-}
-
 void Rehusar(QWidget *caja, const QEvent *salida, std::function<void()> despues)
 {
     Vigia &vigia = Vigia::Uno();
@@ -318,11 +318,6 @@ void Devolver(QWidget *caja)
     vigia.pendientes.remove(Ventana(caja));
     const QScopedValueRollback<bool> devolviendo(vigia.devolviendo, true);
     caja->setFocus(Qt::ActiveWindowFocusReason);
-}
-
-bool AntesDeOrden(QWidget *orden)
-{
-    return Antes(orden, false);
 }
 
 namespace {

@@ -35,7 +35,6 @@ bool SalidaReal(const QObject *caja, const QEvent *evento);
 // no box, as it never did: it runs a pending leave, and the leave of the
 // box the clerk is in only while retiene says so (a text the box refuses).
 void ConReglaAlSalir(QWidget *caja, std::function<bool()> retiene = {});
-bool TieneReglaAlSalir(const QWidget *caja);
 
 // Called by a box's rule while it sees the box being left (salida): the
 // leave is refused. The click that caused it, if any, does not reach what
@@ -48,12 +47,5 @@ void Rehusar(QWidget *caja, const QEvent *salida, std::function<void()> despues 
 // clerk had reached was never where he stopped, so losing the focus again
 // is no leaving of it either: its own leave rule does not run.
 void Devolver(QWidget *caja);
-
-// The leave of the box the clerk is in, or the one pending in the window of
-// orden, run before the command orden acts (as the focus moving on to it).
-// False when a rule refused: the command must not act. Commands reached by
-// a click, a function key or a shortcut are checked on their own; a window
-// calls this for a command it runs in another way.
-bool AntesDeOrden(QWidget *orden);
 
 } // namespace Foco

@@ -34,6 +34,14 @@ void GuardiaRechazo::Adelantar()
     m_caja->installEventFilter(this);
 }
 
+bool GuardiaRechazo::Comprobar()
+{
+    if (!m_rechazado())
+        return true;
+    m_rechazar();
+    return false;
+}
+
 void GuardiaRechazo::Rechazar(const QString &texto, const QString &mensaje)
 {
     if (!m_paletaAntes)

@@ -32,6 +32,11 @@ public:
     // on leaving it come after.
     void Adelantar();
 
+    // For a window that reads the box on a key or a command of its own:
+    // true when the box's text is not refused; else it is refused as on
+    // leaving the box, and false.
+    bool Comprobar();
+
     // The box marked, the message the first time for that text, the focus
     // back in the box: the program taking the focus away again (a window's
     // activation rule after the message closed) or several rules reading
