@@ -5,6 +5,7 @@
 #include "core/base/Mensajes.h"
 #include "core/base/ModEstandarFormularios.h"
 #include "core/common/ErroresBD.h"
+#include "core/shell/ModPermisos.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -237,6 +238,10 @@ void FrmUsuarios::Requerido(QWidget *caja, const QString &campo)
 void FrmUsuarios::Command1_Click()
 {
     if (m_accion != Agregar && m_accion != Modificar && m_accion != Eliminar)
+        return;
+    // The right may have been withdrawn since the window opened, even by
+    // this very user: a save then would hand rights out without it.
+    if (!ModPermisos::Autorizar(MenuUsuarios))
         return;
     // A row without a login could be signed into with a blank login.
     if (m_accion == Agregar && TxtLogin->text().trimmed().isEmpty()) {

@@ -4,6 +4,7 @@
 #include "core/base/Controles.h"
 #include "core/base/TeclaEsc.h"
 #include "core/db/BusquedaLike.h"
+#include "core/shell/ModPermisos.h"
 #include "core/shell/ModVentanas.h"
 
 #include <QComboBox>
@@ -85,13 +86,16 @@ void frmGridUsuarios::Buscar()
 
 void frmGridUsuarios::AbrirEditor(int accion)
 {
+    // Nothing to change or delete without rows.
+    if (accion != 1 && Filas() < 1)
+        return;
+    // The browser may have stayed open after its user lost the right.
+    if (!ModPermisos::Autorizar(FrmUsuarios::MenuUsuarios))
+        return;
     if (accion == 1) {
         FrmUsuarios::PERMISO = 0;
         FrmUsuarios::USUARIO.clear();
     } else {
-        // Nothing to change or delete without rows.
-        if (Filas() < 1)
-            return;
         FrmUsuarios::USUARIO = TextoActual(0);
     }
     FrmUsuarios::Accion = accion;

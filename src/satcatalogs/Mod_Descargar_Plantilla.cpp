@@ -1,7 +1,6 @@
 #include "Mod_Descargar_Plantilla.h"
 
 #include "core/base/Mensajes.h"
-#include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
 #include "core/shell/ModPermisos.h"
 #include "core/shell/ModVentanas.h"
@@ -13,10 +12,7 @@ namespace {
 // Opens the entry's window as its menu would: only for a user allowed to.
 void AbrirComoElMenu(const ModPermisos::Entrada &entrada)
 {
-    const QString login = ModEstandar::UsuarioSesion;
-    const ModPermisos::Permisos permisos = ModPermisos::Leer(login);
-    if (ModPermisos::Aplicar(ModPermisos::Decidir(entrada, permisos, login), login, permisos,
-                             entrada.tituloDenegacion))
+    if (ModPermisos::Autorizar(entrada))
         ModVentanas::Mostrar(entrada.ventana);
 }
 

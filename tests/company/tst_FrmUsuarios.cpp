@@ -7,6 +7,7 @@
 #include "company/RegistroEmpresa.h"
 #include "core/base/ClaveUsuario.h"
 #include "core/base/MensajesGrabadora.h"
+#include "core/db/Conexion.h"
 #include "core/db/Transaccion.h"
 #include "core/shell/ModVentanas.h"
 
@@ -105,6 +106,8 @@ private Q_SLOTS:
     void hijaMdi();
     void otroModo_data() { AgregarMotores(); }
     void otroModo();
+    void derechoRetirado_data();
+    void derechoRetirado();
 
 private:
     FrmUsuarios *Abrir(qint16 accion, const QString &usuario);
@@ -136,10 +139,13 @@ void tst_FrmUsuarios::init()
         QVERIFY(Ejecutar(u"INSERT INTO ALMACENES (SUCURSAL, ALMACEN, DESCRIPCION) VALUES (?, ?, ?)"_s,
                          {u"MATRIZ"_s, clave, descripcion}));
     RegistroEmpresa::RegistrarVentanas();
+    // The seeded administrator may manage users.
+    ModEstandar::UsuarioSesion = u"ADMIN"_s;
 }
 
 void tst_FrmUsuarios::cleanup()
 {
+    ModEstandar::UsuarioSesion.clear();
     if (m_ventana)
         delete m_ventana.data();
     ModVentanas::Quitar(Nombre);
@@ -574,7 +580,8 @@ void tst_FrmUsuarios::guardadoFallido()
     MensajesGrabadora mensajes;
     QVERIFY(Abrir(ReglasUsuario::Modificar, u"ANA"_s));
     Escribir(u"txtNombre"_s, u"Cambiado"_s);
-    QVERIFY(Ejecutar(u"ALTER TABLE USUARIOS RENAME TO USUARIOS_FUERA"_s));
+    // The save's statement fails; the rights are still read.
+    QVERIFY(Ejecutar(u"ALTER TABLE USUARIOS RENAME COLUMN NOMBRE TO NOMBRE_FUERA"_s));
     CierreVentanaErrores usuario;
     Pulsar(u"Command1"_s);
     QCOMPARE(usuario.veces, 1);
@@ -584,7 +591,7 @@ void tst_FrmUsuarios::guardadoFallido()
     QVERIFY(!Cerrada(100));
     QCOMPARE(Hijo<QLineEdit>(u"txtNombre"_s)->text(), u"Cambiado"_s);
 
-    QVERIFY(Ejecutar(u"ALTER TABLE USUARIOS_FUERA RENAME TO USUARIOS"_s));
+    QVERIFY(Ejecutar(u"ALTER TABLE USUARIOS RENAME COLUMN NOMBRE_FUERA TO NOMBRE"_s));
     mensajes.limpiar();
     Pulsar(u"Command1"_s);
     QCOMPARE(Vistos(mensajes, Mensajes::Icono::Informacion), QStringList{Exito});
@@ -633,6 +640,70 @@ void tst_FrmUsuarios::otroModo()
     QVERIFY(!Cerrada(100));
     QCOMPARE(mensajes.textos(), QStringList());
     QCOMPARE(PermisosGuardados(u"ANA"_s), QStringList{u"PCAJA"_s});
+}
+
+void tst_FrmUsuarios::derechoRetirado_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<qint16>("accion");
+    QTest::addColumn<bool>("retirado");
+    for (const QString &m : BaseDePrueba::Motores())
+        for (const bool retirado : {false, true}) {
+            const char *como = retirado ? "retirado" : "vigente";
+            QTest::newRow(NombreFila(m, QByteArray(QByteArray("a si mismo ") + como).constData()))
+                << m << ReglasUsuario::Modificar << retirado;
+            QTest::newRow(NombreFila(m, QByteArray(QByteArray("eliminar ") + como).constData()))
+                << m << ReglasUsuario::Eliminar << retirado;
+            QTest::newRow(NombreFila(m, QByteArray(QByteArray("agregar ") + como).constData()))
+                << m << ReglasUsuario::Agregar << retirado;
+        }
+}
+
+// A user who manages users opens the editor; meanwhile another save of his
+// own row takes the right away. The accept reads it again: without it he
+// cannot write any user, not even give himself back what was taken.
+void tst_FrmUsuarios::derechoRetirado()
+{
+    QFETCH(qint16, accion);
+    QFETCH(bool, retirado);
+    QVERIFY(InsertarUsuario(u"JEFE"_s, u"X"_s, {u"PUSUARIOS"_s}, 1));
+    QVERIFY(InsertarUsuario(u"ANA"_s, u"X"_s, {u"PCAJA"_s}, 1));
+    ModEstandar::UsuarioSesion = u"JEFE"_s;
+    MensajesGrabadora mensajes;
+    const QString usuario = accion == ReglasUsuario::Modificar  ? u"JEFE"_s
+                            : accion == ReglasUsuario::Eliminar ? u"ANA"_s
+                                                                : QString();
+    QVERIFY(Abrir(accion, usuario));
+    if (retirado)
+        QVERIFY(Ejecutar(u"UPDATE USUARIOS SET PUSUARIOS = 0 WHERE LOGIN = ?"_s, {u"JEFE"_s}));
+    if (accion == ReglasUsuario::Agregar) {
+        Escribir(u"TxtLogin"_s, u"NUEVO"_s);
+        Escribir(u"TxtContra"_s, u"clave"_s);
+        ElegirAlmacen(u"BODEGA NORTE"_s);
+    }
+    if (accion != ReglasUsuario::Eliminar) {
+        Marcar(u"chkEmpresa"_s, true);
+        Marcar(u"chkUsuarios"_s, true);
+    }
+    Pulsar(u"Command1"_s);
+
+    if (retirado) {
+        QCOMPARE(Vistos(mensajes, Mensajes::Icono::Informacion),
+                 QStringList{u"Kantelo | JEFE no tiene permisos para este modulo"_s});
+        QVERIFY(!Cerrada(100));
+        QCOMPARE(PermisosGuardados(u"JEFE"_s), QStringList());
+        QCOMPARE(PermisosGuardados(u"ANA"_s), QStringList{u"PCAJA"_s});
+        QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM USUARIOS WHERE LOGIN = ?"_s, {u"NUEVO"_s}), 0);
+        return;
+    }
+    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Informacion), QStringList{Exito});
+    QVERIFY(Cerrada());
+    if (accion == ReglasUsuario::Modificar)
+        QCOMPARE(PermisosGuardados(u"JEFE"_s), (QStringList{u"PEMPRESA"_s, u"PUSUARIOS"_s}));
+    else if (accion == ReglasUsuario::Eliminar)
+        QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM USUARIOS WHERE LOGIN = ?"_s, {u"ANA"_s}), 0);
+    else
+        QCOMPARE(PermisosGuardados(u"NUEVO"_s), (QStringList{u"PEMPRESA"_s, u"PUSUARIOS"_s}));
 }
 
 KANTELO_PRUEBA(tst_FrmUsuarios)

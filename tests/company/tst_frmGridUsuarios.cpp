@@ -66,6 +66,8 @@ private Q_SLOTS:
     void sinFilasNoAbre();
     void menuYActivacion_data() { AgregarMotores(); }
     void menuYActivacion();
+    void derechoRetirado_data();
+    void derechoRetirado();
 
 private:
     BaseDePrueba m_base;
@@ -79,6 +81,9 @@ void tst_frmGridUsuarios::init()
     USAR_BASE(m_base, motor, true);
     QVERIFY(m_base.Abrir());
     QVERIFY(Usuarios());
+    // The signed-in user may manage users.
+    QVERIFY(Ejecutar(u"UPDATE USUARIOS SET PUSUARIOS = 1 WHERE LOGIN = ?"_s, {u"ADMIN"_s}));
+    ModEstandar::UsuarioSesion = u"ADMIN"_s;
     RegistroEmpresa::RegistrarVentanas();
     m_editores.clear();
     RegistrarSuplente(Editor, [this] {
@@ -168,8 +173,6 @@ void tst_frmGridUsuarios::sinFilasNoAbre()
 void tst_frmGridUsuarios::menuYActivacion()
 {
     delete m_ventana.data();
-    QVERIFY(Ejecutar(u"UPDATE USUARIOS SET PUSUARIOS = 1 WHERE LOGIN = ?"_s, {u"ADMIN"_s}));
-    ModEstandar::UsuarioSesion = u"ADMIN"_s;
     MensajesGrabadora mensajes;
     auto principal = std::make_unique<MIDZorvat>();
     principal->show();
@@ -191,6 +194,43 @@ void tst_frmGridUsuarios::menuYActivacion()
     QCOMPARE(FilasDe(m_ventana->DGRIDCLIENTE, 0),
              (QStringList{u"ADMIN"_s, u"BETO"_s, u"ZETA"_s, u"CAJA1"_s, u"OBRIEN"_s}));
     QCOMPARE(mensajes.textos(), QStringList());
+}
+
+void tst_frmGridUsuarios::derechoRetirado_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("boton");
+    QTest::addColumn<QString>("editor"); // what the editor is given; empty when refused
+    for (const QString &m : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(m, "eliminar")) << m << u"Command3"_s << u"3|ADMIN|9"_s;
+        QTest::newRow(NombreFila(m, "modificar")) << m << u"Command2"_s << u"2|ADMIN|9"_s;
+        QTest::newRow(NombreFila(m, "agregar")) << m << u"Command1"_s << u"1||0"_s;
+    }
+}
+
+// The browser stays open while another save of its user's row takes the
+// right away: its commands read the right again at the click.
+void tst_frmGridUsuarios::derechoRetirado()
+{
+    QFETCH(QString, boton);
+    QFETCH(QString, editor);
+    MensajesGrabadora mensajes;
+    auto *orden = m_ventana->findChild<QPushButton *>(boton);
+    QVERIFY(orden);
+    m_ventana->DGRIDCLIENTE->setCurrentIndex(m_ventana->DGRIDCLIENTE->model()->index(1, 0));
+    QCOMPARE(FilasDe(m_ventana->DGRIDCLIENTE, 0).value(1), u"ADMIN"_s);
+
+    QVERIFY(Ejecutar(u"UPDATE USUARIOS SET PUSUARIOS = 0 WHERE LOGIN = ?"_s, {u"ADMIN"_s}));
+    QTest::mouseClick(orden, Qt::LeftButton);
+    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Informacion),
+             QStringList{u"Kantelo | ADMIN no tiene permisos para este modulo"_s});
+    QCOMPARE(m_editores, QStringList());
+
+    mensajes.limpiar();
+    QVERIFY(Ejecutar(u"UPDATE USUARIOS SET PUSUARIOS = 1 WHERE LOGIN = ?"_s, {u"ADMIN"_s}));
+    QTest::mouseClick(orden, Qt::LeftButton);
+    QCOMPARE(mensajes.textos(), QStringList());
+    QCOMPARE(m_editores, QStringList{editor});
 }
 
 KANTELO_PRUEBA(tst_frmGridUsuarios)

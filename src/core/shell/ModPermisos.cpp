@@ -226,6 +226,19 @@ bool Aplicar(Decision decision, const QString &login, const Permisos &permisos,
     return false;
 }
 
+bool Autorizar(const Entrada &entrada)
+{
+    const QString login = ModEstandar::UsuarioSesion;
+    const Permisos permisos = Leer(login);
+    return Aplicar(Decidir(entrada, permisos, login), login, permisos, entrada.tituloDenegacion);
+}
+
+bool Autorizar(const QString &texto)
+{
+    const Entrada *entrada = Buscar(texto);
+    return entrada && Autorizar(*entrada);
+}
+
 bool AutorizarMantenimiento(QWidget *padre)
 {
     const QString login = ModEstandar::UsuarioSesion;

@@ -85,4 +85,11 @@ bool AutorizarMantenimiento(QWidget *padre);
 bool Aplicar(Decision decision, const QString &login, const Permisos &permisos,
              const QString &tituloDenegacion);
 
+// Whether the signed-in user may use the entry's window now, decided as
+// its menu decides on a row read afresh: a right withdrawn while the
+// window stayed open counts at once. Shows why not.
+bool Autorizar(const Entrada &entrada);
+// The same for the entry of that menu text; an unknown text is refused.
+bool Autorizar(const QString &texto);
+
 } // namespace ModPermisos
