@@ -1,5 +1,7 @@
 #include "ParcialidadesPago.h"
 
+#include "DocumentosPago.h"
+
 #include "sales/cash/ModAbonos.h"
 
 #include "core/base/Decimal.h"
@@ -13,16 +15,6 @@ using namespace Qt::StringLiterals;
 namespace Mod_Helper_Pagos20 {
 
 namespace {
-
-// The cells of a related document the check reads.
-constexpr int CeldaIdDocumento = 0;
-constexpr int CeldaSerie = 1;
-constexpr int CeldaFolio = 2;
-constexpr int CeldaParcialidad = 6;
-constexpr int CeldaSaldoAnterior = 7;
-
-// IMPSALDOANT and IMPSALDOINSOLUTO keep cents.
-constexpr int EscalaSaldo = 2;
 
 struct Parcialidad {
     qint32 numero = 0;
@@ -48,7 +40,7 @@ std::optional<Parcialidad> Ultima(const QString &serie, std::optional<qint32> fo
     }
     if (!q.Siguiente())
         return std::nullopt;
-    return Parcialidad{q.Valor(0).toInt(), ModEstandar::LeerImporte(q.Valor(1), EscalaSaldo)};
+    return Parcialidad{q.Valor(0).toInt(), ModEstandar::LeerImporte(q.Valor(1), EscalaSaldoDR)};
 }
 
 } // namespace
@@ -57,29 +49,24 @@ QString ParcialidadCambiada(const QList<QStringList> &documentos, ErrorBD *error
 {
     Anotar(error, {});
     for (const QStringList &celdas : documentos) {
-        const QString uuid = celdas.value(CeldaIdDocumento);
-        const QString serie = celdas.value(CeldaSerie);
-        bool esNumero = false;
-        const qint32 folio = celdas.value(CeldaFolio).trimmed().toInt(&esNumero);
-        // Folio "0" and no series: a document given by its fiscal folio alone.
-        const bool enSistema = esNumero && folio > 0 && !serie.trimmed().isEmpty();
+        const QString uuid = celdas.value(CeldaDR::IdDocumento);
+        const QString serie = celdas.value(CeldaDR::Serie);
+        const std::optional<qint32> folio = FolioEnSistema(celdas);
         bool parcialidadLeida = false;
-        const qint32 parcialidad = celdas.value(CeldaParcialidad).trimmed().toInt(&parcialidadLeida);
-        const std::optional<Decimal> saldo = Decimal::Interpretar(celdas.value(CeldaSaldoAnterior));
+        const qint32 parcialidad = celdas.value(CeldaDR::Parcialidad).trimmed().toInt(&parcialidadLeida);
+        const std::optional<Decimal> saldo = Decimal::Interpretar(celdas.value(CeldaDR::SaldoAnterior));
         if (!parcialidadLeida || !saldo)
             continue;
         ErrorBD fallo;
-        const std::optional<Parcialidad> ultima =
-            Ultima(serie, enSistema ? std::optional<qint32>(folio) : std::nullopt, uuid, &fallo);
+        const std::optional<Parcialidad> ultima = Ultima(serie, folio, uuid, &fallo);
         if (fallo.hay()) {
             Anotar(error, fallo);
             return {};
         }
         if (!ultima)
             continue;
-        if (parcialidad != ultima->numero + 1 || saldo->Redondear(EscalaSaldo) != ultima->saldo)
-            return enSistema ? ModAbonos::MensajeSaldoCambio(serie, folio)
-                             : ModAbonos::MensajeSaldoCambio(uuid);
+        if (parcialidad != ultima->numero + 1 || saldo->Redondear(EscalaSaldoDR) != ultima->saldo)
+            return folio ? ModAbonos::MensajeSaldoCambio(serie, *folio) : ModAbonos::MensajeSaldoCambio(uuid);
     }
     return {};
 }
