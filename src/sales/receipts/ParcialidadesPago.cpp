@@ -19,6 +19,10 @@ namespace {
 struct Parcialidad {
     qint32 numero = 0;
     Decimal saldo;
+    // The receipt that recorded it, and whether the provider stamped it.
+    QString serieRecibo;
+    qint32 folioRecibo = 0;
+    bool timbrado = false;
 };
 
 // The last partial payment the receipts recorded of the document; none
@@ -27,8 +31,10 @@ std::optional<Parcialidad> Ultima(const QString &serie, std::optional<qint32> fo
                                   ErrorBD *error)
 {
     const QString donde = folio ? u"P.SERIEF = ? AND P.FOLIOF = ?"_s : u"P.IDDOCUMENTO = ?"_s;
-    Consulta q(u"SELECT P.NUMPARCIALIDAD, P.IMPSALDOINSOLUTO FROM PAGOS_DETDR P WHERE "_s + donde +
-               SinRecibosCancelados + UltimaParcialidad);
+    Consulta q(u"SELECT P.NUMPARCIALIDAD, P.IMPSALDOINSOLUTO, P.SERIE, P.FOLIO, "
+               u"(SELECT COUNT(*) FROM DATOSELECTRONICA D WHERE D.SERIE = P.SERIE AND D.FOLIO = P.FOLIO "
+               u"AND LENGTH(TRIM(D.UUID)) > 0) FROM PAGOS_DETDR P WHERE "_s +
+               donde + SinRecibosCancelados + UltimaParcialidad);
     q.NumerosExactos();
     if (folio)
         q << serie << *folio;
@@ -40,7 +46,8 @@ std::optional<Parcialidad> Ultima(const QString &serie, std::optional<qint32> fo
     }
     if (!q.Siguiente())
         return std::nullopt;
-    return Parcialidad{q.Valor(0).toInt(), ModEstandar::LeerImporte(q.Valor(1), EscalaSaldoDR)};
+    return Parcialidad{q.Valor(0).toInt(), ModEstandar::LeerImporte(q.Valor(1), EscalaSaldoDR),
+                       q.Valor(2).toString(), q.Valor(3).toInt(), q.Valor(4).toLongLong() > 0};
 }
 
 } // namespace
@@ -65,10 +72,25 @@ QString ParcialidadCambiada(const QList<QStringList> &documentos, ErrorBD *error
         }
         if (!ultima)
             continue;
-        if (parcialidad != ultima->numero + 1 || saldo->Redondear(EscalaSaldoDR) != ultima->saldo)
-            return folio ? ModAbonos::MensajeSaldoCambio(serie, *folio) : ModAbonos::MensajeSaldoCambio(uuid);
+        if (parcialidad == ultima->numero + 1 && saldo->Redondear(EscalaSaldoDR) == ultima->saldo)
+            continue;
+        if (!folio)
+            return ModAbonos::MensajeSaldoCambio(uuid);
+        // The search offers an invoice from its stamped receipts only:
+        // searching again gives the same until this one is stamped or gone.
+        if (!ultima->timbrado)
+            return MensajeSaldoEnRecibo(serie, *folio, ultima->serieRecibo, ultima->folioRecibo);
+        return ModAbonos::MensajeSaldoCambio(serie, *folio);
     }
     return {};
+}
+
+QString MensajeSaldoEnRecibo(const QString &serieFactura, qint32 folioFactura, const QString &serieRecibo,
+                             qint32 folioRecibo)
+{
+    return u"El saldo de la factura "_s + serieFactura.trimmed() + u'-' + QString::number(folioFactura) +
+           u" está en el Recibo de Pago "_s + serieRecibo.trimmed() + u'-' + QString::number(folioRecibo) +
+           u", que no está timbrado; timbre o cancele primero ese recibo"_s;
 }
 
 } // namespace Mod_Helper_Pagos20

@@ -105,6 +105,32 @@ QStringList Relacionados(const QString &ruta)
     return relacionados;
 }
 
+// The provider: silent (no answer) until told to answer, then each receipt
+// stamped under a UUID of its own folio, the stamp as the authority's tools
+// accept it.
+struct Proveedor {
+    bool responde = false;
+
+    static QString Uuid(int folio)
+    {
+        return u"6A1C0F3E-5B7D-4E2A-9C81-00000000"_s + QString::number(folio).rightJustified(4, u'0');
+    }
+
+    void Instalar()
+    {
+        Mod_MultiPac::TimbrarMultiPac = [this](const QString &archivo, const QString &serie, int folio) {
+            if (!responde)
+                return false;
+            FabricaTimbres::Opciones opciones;
+            opciones.uuid = Uuid(folio);
+            const QString timbre = FabricaTimbres::Timbre(archivo, opciones);
+            return !timbre.isEmpty() &&
+                   Ejecutar(u"UPDATE DATOSELECTRONICA SET UUID = ?, TIMBRADO = ? WHERE SERIE = ? AND FOLIO = ?"_s,
+                            {opciones.uuid, timbre, serie, folio});
+        };
+    }
+};
+
 // What a refused receipt may not leave: receipts, their payment rows and
 // their files.
 QString Huella(const QString &carpeta)
@@ -133,6 +159,8 @@ private Q_SLOTS:
     void reciboEnPesos();
     void tipoCambioDelPago_data() { AgregarMotores(); }
     void tipoCambioDelPago();
+    void segundoReciboSinTimbrarElPrimero_data() { AgregarMotores(); }
+    void segundoReciboSinTimbrarElPrimero();
     void documentoSinCompletar_data() { AgregarMotores(); }
     void documentoSinCompletar();
     void documentoPorFolioFiscalSinCompletar_data() { AgregarMotores(); }
@@ -504,6 +532,54 @@ void tst_ReciboDetPago::tipoCambioDelPago()
     QCOMPARE(f->PartidaRecepPagos, qint16(0));
     QCOMPARE(f->txtMonedaP->currentText(), u"MXN - Peso Mexicano"_s);
     QCOMPARE(f->TDBTipoCambioP->Valor(), Decimal(1));
+}
+
+// The first receipt of A-201 is saved while no provider answers: the
+// search still offers the first partiality, and the second receipt is
+// refused naming the first, to be stamped or cancelled, leaving nothing.
+// Once the first is stamped, A-201 is found again as partiality 2 of its
+// balance, and the second receipt is issued; the authority's schema and
+// XSLT take the file.
+void tst_ReciboDetPago::segundoReciboSinTimbrarElPrimero()
+{
+    Proveedor proveedor;
+    proveedor.Instalar();
+    frmFacturacion *f = AbrirRecibo();
+    BuscarPorFolio(u"A"_s, u"201"_s);
+    Pagar(1, u"500"_s);
+    QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
+    const qint32 primero = f->FolioActual;
+    QVERIFY(primero > 0);
+    QCOMPARE(Valor(u"SELECT COALESCE(UUID, '') FROM DATOSELECTRONICA WHERE SERIE = 'P' AND FOLIO = ?"_s, {primero})
+                 .toString(),
+             QString());
+
+    f = AbrirRecibo();
+    BuscarPorFolio(u"A"_s, u"201"_s);
+    QCOMPARE(ModMSFlexGrid::Celda(f->MSFlexGridRecepcion, 1, 6), u"1"_s);
+    QCOMPARE(ModMSFlexGrid::Celda(f->MSFlexGridRecepcion, 1, 7), u"$1,160.00"_s);
+    Pagar(1, u"300"_s);
+    GenerarRechazado(u"El saldo de la factura A-201 está en el Recibo de Pago P-"_s + QString::number(primero) +
+                         u", que no está timbrado; timbre o cancele primero ese recibo"_s,
+                     0);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(f->PartidaRecepPagos, qint16(1));
+
+    // The provider answers when the first is stamped later.
+    proveedor.responde = true;
+    ErrorBD error;
+    QVERIFY(TimbrarDocumento(u"PAGOS_FAC"_s, u"S1"_s, u"P"_s, primero, nullptr, error));
+    QVERIFY2(!error.hay(), qPrintable(error.descripcion()));
+
+    QTest::mouseClick(f->cmdEliminarPartidaDR, Qt::LeftButton);
+    BuscarPorFolio(u"A"_s, u"201"_s);
+    QCOMPARE(ModMSFlexGrid::Celda(f->MSFlexGridRecepcion, 1, 6), u"2"_s);
+    QCOMPARE(ModMSFlexGrid::Celda(f->MSFlexGridRecepcion, 1, 7), u"$660.00"_s);
+    Pagar(1, u"300"_s);
+    const qint32 segundo = GenerarEmitido();
+    QVERIFY(segundo > primero);
+    RevisarEmitido(segundo, {DocumentosPagados::Uuid(201) + u"|A-201|MXN|2|660.00|300.00|360.00"_s});
 }
 
 // Three invoices paid by one receipt, the third added and never completed
