@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QSignalBlocker>
+#include <QTableWidget>
 #include <QWidget>
 
 using namespace Qt::StringLiterals;
@@ -28,6 +29,8 @@ bool AplicarRechazo(QWidget *ventana, const Rechazo &rechazo)
         ModEstandar::MarcarCampo(caja, true);
     if (!rechazo.texto.isEmpty())
         Mensajes::Mostrar(rechazo.texto, rechazo.icono, Mensajes::Botones::Aceptar, rechazo.titulo);
+    if (auto *grid = qobject_cast<QTableWidget *>(caja); grid && rechazo.renglon > 0)
+        grid->setCurrentCell(rechazo.renglon - 1, 0);
     if (caja && rechazo.enfocar)
         ModEstandar::EnfocarCaja(caja);
     return true;

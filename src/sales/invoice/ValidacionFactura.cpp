@@ -10,6 +10,7 @@
 #include "core/db/Importes.h"
 #include "doclines/ExistenciasDocumento.h"
 #include "pki/ModEstandarCertificado.h"
+#include "sales/receipts/DocumentosPago.h"
 #include "sales/receipts/TotalesPagos.h"
 #include "satcatalogs/Mod_Helper_Pagos20Catalogos.h"
 
@@ -196,6 +197,9 @@ Rechazo RevisarPago(DocumentoCapturado &doc, bool vistaPrevia)
     };
     if (doc.txtMonedaP != u"MXN - Peso Mexicano"_s && doc.TDBTipoCambioP.EsCero())
         return detener(Simple(u"TDBTipoCambioP"_s, u"El Tipo de Cambio no puede ser Cero"_s, true));
+    // An incomplete row leaves the amount at zero too: the row is named first.
+    if (Rechazo documentos = RevisarDocumentosPago(doc))
+        return detener(documentos);
     if (doc.TDBMontoP.EsCero())
         return detener(Simple(u"TDBMontoP"_s, u"El Monto del Pago es Requerido"_s, false));
     const auto rfc = [&](const QString &caja, const QString &texto) {
@@ -243,6 +247,17 @@ Rechazo RevisarTipoCambio(const QString &txtMoneda, const Decimal &tdbTipoCambio
         return {};
     return Detener(u"tdbTipoCambio"_s, MensajeTipoCambio, Mensajes::TituloAplicacion, false, true,
                    Mensajes::Icono::Ninguno);
+}
+
+Rechazo RevisarDocumentosPago(const DocumentoCapturado &doc)
+{
+    const std::optional<Mod_Helper_Pagos20::DocumentoIncompleto> incompleto =
+        Mod_Helper_Pagos20::PrimerDocumentoIncompleto(doc.documentosPago);
+    if (!incompleto)
+        return {};
+    Rechazo r = Simple(u"MSFlexGridRecepcion"_s, incompleto->mensaje, true);
+    r.renglon = incompleto->partida;
+    return r;
 }
 
 Rechazo RevisarTotalesPago(const DocumentoCapturado &doc)

@@ -31,6 +31,8 @@ struct Rechazo {
     Mensajes::Icono icono = Mensajes::Icono::Exclamacion;
     bool pintar = false;
     bool enfocar = false;
+    // When the box is a grid: the row (from 1) made current; 0: none.
+    int renglon = 0;
     QStringList blancas; // object names of boxes that passed, in order
     ErrorBD error;
 
@@ -89,6 +91,12 @@ Rechazo RevisarTipoCambio(const QString &txtMoneda, const Decimal &tdbTipoCambio
 Rechazo RevisarTotalesPago(const DocumentoCapturado &doc);
 inline const QString MensajeTotalesPago = QStringLiteral(
     "Los Totales del Pago no corresponden a sus Documentos Relacionados, verifique el Tipo de Cambio");
+
+// A payment receipt's related documents must each carry their currency,
+// previous balance and amount paid, which the search leaves to the paid
+// document's window: the first that does not is refused (no icon), its row
+// of MSFlexGridRecepcion made current and focused for "Modificar".
+Rechazo RevisarDocumentosPago(const DocumentoCapturado &doc);
 
 // Whether a credit document of 'total' takes the customer past its credit
 // limit: the limit (none or NULL: 0) against the total plus the balance

@@ -1,5 +1,7 @@
 #include "ImpuestosPago.h"
 
+#include "DocumentosPago.h"
+
 #include "doclines/GridDocumento.h"
 #include "doclines/ImpuestosTemporalesComun.h"
 
@@ -223,7 +225,13 @@ bool ComponerDocumentos(const QString &serie, qint32 folio, const QList<QStringL
                 ValorCelda(c, c.celda < celdas.size() ? celdas.at(c.celda) : QString(), r, error);
             if (!valor)
                 return false;
-            fila << *valor;
+            // The provider takes no unpaid balance but the previous one
+            // less what was paid, whatever the row was left showing.
+            if (c.celda == CeldaDR::SaldoInsoluto)
+                fila << ModEstandar::ValorSql(SaldoInsoluto(Decimal::Leer(celdas.value(CeldaDR::SaldoAnterior)),
+                                                            Decimal::Leer(celdas.value(CeldaDR::Pagado))));
+            else
+                fila << *valor;
         }
         filas.append(fila);
     }

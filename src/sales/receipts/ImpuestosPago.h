@@ -59,7 +59,8 @@ QString ValidarEquivalenciasDR(const QList<QStringList> &documentos);
 QString MensajeEquivalenciaDR(int partida);
 
 // The payment's rows of receipt serie/folio (payment 1): RECEPCION_PAGOS,
-// one PAGOS_DETDR row per related document, the capture's taxes of payment
+// one PAGOS_DETDR row per related document (its unpaid balance its
+// previous balance less its amount paid), the capture's taxes of payment
 // 1 copied into IMPUESTOS_PAGOS_DR (each tax under its SAT key, in the order
 // of the documents), and the totales_pagos row. The payment's own taxes
 // follow by GuardaImpuestosPago, once for transfers and once for

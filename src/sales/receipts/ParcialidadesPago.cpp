@@ -1,5 +1,7 @@
 #include "ParcialidadesPago.h"
 
+#include "DocumentosPago.h"
+
 #include "sales/cash/ModAbonos.h"
 
 #include "core/base/Decimal.h"
@@ -14,19 +16,13 @@ namespace Mod_Helper_Pagos20 {
 
 namespace {
 
-// The cells of a related document the check reads.
-constexpr int CeldaIdDocumento = 0;
-constexpr int CeldaSerie = 1;
-constexpr int CeldaFolio = 2;
-constexpr int CeldaParcialidad = 6;
-constexpr int CeldaSaldoAnterior = 7;
-
-// IMPSALDOANT and IMPSALDOINSOLUTO keep cents.
-constexpr int EscalaSaldo = 2;
-
 struct Parcialidad {
     qint32 numero = 0;
     Decimal saldo;
+    // The receipt that recorded it, and whether the provider stamped it.
+    QString serieRecibo;
+    qint32 folioRecibo = 0;
+    bool timbrado = false;
 };
 
 // The last partial payment the receipts recorded of the document; none
@@ -35,8 +31,10 @@ std::optional<Parcialidad> Ultima(const QString &serie, std::optional<qint32> fo
                                   ErrorBD *error)
 {
     const QString donde = folio ? u"P.SERIEF = ? AND P.FOLIOF = ?"_s : u"P.IDDOCUMENTO = ?"_s;
-    Consulta q(u"SELECT P.NUMPARCIALIDAD, P.IMPSALDOINSOLUTO FROM PAGOS_DETDR P WHERE "_s + donde +
-               SinRecibosCancelados + UltimaParcialidad);
+    Consulta q(u"SELECT P.NUMPARCIALIDAD, P.IMPSALDOINSOLUTO, P.SERIE, P.FOLIO, "
+               u"(SELECT COUNT(*) FROM DATOSELECTRONICA D WHERE D.SERIE = P.SERIE AND D.FOLIO = P.FOLIO "
+               u"AND LENGTH(TRIM(D.UUID)) > 0) FROM PAGOS_DETDR P WHERE "_s +
+               donde + SinRecibosCancelados + UltimaParcialidad);
     q.NumerosExactos();
     if (folio)
         q << serie << *folio;
@@ -48,7 +46,8 @@ std::optional<Parcialidad> Ultima(const QString &serie, std::optional<qint32> fo
     }
     if (!q.Siguiente())
         return std::nullopt;
-    return Parcialidad{q.Valor(0).toInt(), ModEstandar::LeerImporte(q.Valor(1), EscalaSaldo)};
+    return Parcialidad{q.Valor(0).toInt(), ModEstandar::LeerImporte(q.Valor(1), EscalaSaldoDR),
+                       q.Valor(2).toString(), q.Valor(3).toInt(), q.Valor(4).toLongLong() > 0};
 }
 
 } // namespace
@@ -57,31 +56,41 @@ QString ParcialidadCambiada(const QList<QStringList> &documentos, ErrorBD *error
 {
     Anotar(error, {});
     for (const QStringList &celdas : documentos) {
-        const QString uuid = celdas.value(CeldaIdDocumento);
-        const QString serie = celdas.value(CeldaSerie);
-        bool esNumero = false;
-        const qint32 folio = celdas.value(CeldaFolio).trimmed().toInt(&esNumero);
-        // Folio "0" and no series: a document given by its fiscal folio alone.
-        const bool enSistema = esNumero && folio > 0 && !serie.trimmed().isEmpty();
+        const QString uuid = celdas.value(CeldaDR::IdDocumento);
+        const QString serie = celdas.value(CeldaDR::Serie);
+        const std::optional<qint32> folio = FolioEnSistema(celdas);
         bool parcialidadLeida = false;
-        const qint32 parcialidad = celdas.value(CeldaParcialidad).trimmed().toInt(&parcialidadLeida);
-        const std::optional<Decimal> saldo = Decimal::Interpretar(celdas.value(CeldaSaldoAnterior));
+        const qint32 parcialidad = celdas.value(CeldaDR::Parcialidad).trimmed().toInt(&parcialidadLeida);
+        const std::optional<Decimal> saldo = Decimal::Interpretar(celdas.value(CeldaDR::SaldoAnterior));
         if (!parcialidadLeida || !saldo)
             continue;
         ErrorBD fallo;
-        const std::optional<Parcialidad> ultima =
-            Ultima(serie, enSistema ? std::optional<qint32>(folio) : std::nullopt, uuid, &fallo);
+        const std::optional<Parcialidad> ultima = Ultima(serie, folio, uuid, &fallo);
         if (fallo.hay()) {
             Anotar(error, fallo);
             return {};
         }
         if (!ultima)
             continue;
-        if (parcialidad != ultima->numero + 1 || saldo->Redondear(EscalaSaldo) != ultima->saldo)
-            return enSistema ? ModAbonos::MensajeSaldoCambio(serie, folio)
-                             : ModAbonos::MensajeSaldoCambio(uuid);
+        if (parcialidad == ultima->numero + 1 && saldo->Redondear(EscalaSaldoDR) == ultima->saldo)
+            continue;
+        if (!folio)
+            return ModAbonos::MensajeSaldoCambio(uuid);
+        // The search offers an invoice from its stamped receipts only:
+        // searching again gives the same until this one is stamped or gone.
+        if (!ultima->timbrado)
+            return MensajeSaldoEnRecibo(serie, *folio, ultima->serieRecibo, ultima->folioRecibo);
+        return ModAbonos::MensajeSaldoCambio(serie, *folio);
     }
     return {};
+}
+
+QString MensajeSaldoEnRecibo(const QString &serieFactura, qint32 folioFactura, const QString &serieRecibo,
+                             qint32 folioRecibo)
+{
+    return u"El saldo de la factura "_s + serieFactura.trimmed() + u'-' + QString::number(folioFactura) +
+           u" está en el Recibo de Pago "_s + serieRecibo.trimmed() + u'-' + QString::number(folioRecibo) +
+           u", que no está timbrado; timbre o cancele primero ese recibo"_s;
 }
 
 } // namespace Mod_Helper_Pagos20

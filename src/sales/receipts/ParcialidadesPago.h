@@ -28,9 +28,17 @@ inline const QString UltimaParcialidad =
 // not, left it: the partiality after their last and that one's unpaid
 // balance. An invoice of the system is found by its series and folio, any
 // other document by its fiscal folio. A document no receipt paid yet keeps
-// what the capture gave it. The cash box's message for the first that does
-// not, or the empty text; with 'error' set when a read failed. A cell that
-// is no number is left to the save's own refusal.
+// what the capture gave it. For the first that does not, the message that
+// tells what to do: an invoice whose last receipt is not stamped keeps
+// being offered from the receipt before it, so MensajeSaldoEnRecibo names
+// that receipt; otherwise the cash box's message to search again. The
+// empty text when all start right; with 'error' set when a read failed. A
+// cell that is no number is left to the save's own refusal.
 QString ParcialidadCambiada(const QList<QStringList> &documentos, ErrorBD *error = nullptr);
+
+// "El saldo de la factura A-126 está en el Recibo de Pago P-6, que no está
+// timbrado; timbre o cancele primero ese recibo"
+QString MensajeSaldoEnRecibo(const QString &serieFactura, qint32 folioFactura, const QString &serieRecibo,
+                             qint32 folioRecibo);
 
 } // namespace Mod_Helper_Pagos20

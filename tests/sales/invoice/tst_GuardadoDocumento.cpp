@@ -23,6 +23,7 @@
 #include "sales/invoice/MovimientosFactura.h"
 #include "sales/invoice/frmFacturacion.h"
 #include "sales/receipts/Mod_Helper_Pagos20Impuestos.h"
+#include "sales/receipts/ParcialidadesPago.h"
 
 #include "core/base/BASE64.h"
 #include "core/base/CajaFecha.h"
@@ -566,10 +567,12 @@ void tst_GuardadoDocumento::recibo()
 
 // A receipt's partiality and previous balance are looked at again in its
 // save, against every saved receipt not cancelled, stamped or not: a second
-// receipt captured before the first was stamped is refused in the cash box's
-// words and leaves nothing; captured again once it is, it goes on from it.
-// The stored partialities of an invoice run 1, 2, 3. A document given by its
-// fiscal folio alone is followed by that folio.
+// receipt captured before the first was stamped is refused with the receipt
+// that holds the balance, to be stamped or cancelled first, and leaves
+// nothing; captured again once it is stamped, it goes on from it. The
+// stored partialities of an invoice run 1, 2, 3. A document given by its
+// fiscal folio alone is followed by that folio, and refused in the cash
+// box's words.
 void tst_GuardadoDocumento::parcialidades()
 {
     // The stamp comes when the test says.
@@ -592,7 +595,8 @@ void tst_GuardadoDocumento::parcialidades()
     const QString antes = Huella();
     r = GuardarDocumento(ReciboDe(repetida, u"30"_s, FolioTempPagos + 1), u"P"_s, false);
     QVERIFY(!r.guardado);
-    QCOMPARE(r.mensaje, cambio);
+    QCOMPARE(r.mensaje, u"El saldo de la factura A-126 está en el Recibo de Pago P-6, que no está timbrado; "
+                        u"timbre o cancele primero ese recibo"_s);
     QCOMPARE(r.icono, Mensajes::Icono::Exclamacion);
     QVERIFY2(!r.error.hay(), qPrintable(r.error.descripcion()));
     QCOMPARE(r.folio, 0);
@@ -640,7 +644,8 @@ void tst_GuardadoDocumento::parcialidades()
 
 // Two workstations pay A-126 from captures made before either saved: the
 // other's receipt is held uncommitted while this save waits for the
-// receipts' lock, then this one is refused and stores nothing.
+// receipts' lock, then this one is refused, pointed to the other's receipt
+// not yet stamped, and stores nothing.
 void tst_GuardadoDocumento::parcialidadOtraEstacion()
 {
     Mod_MultiPac::TimbrarMultiPac = [](const QString &, const QString &, int) { return false; };
@@ -667,7 +672,7 @@ void tst_GuardadoDocumento::parcialidadOtraEstacion()
     }
     QVERIFY(!r.guardado);
     QVERIFY2(!r.error.hay(), qPrintable(r.error.descripcion()));
-    QCOMPARE(r.mensaje, ModAbonos::MensajeSaldoCambio(u"A"_s, 126));
+    QCOMPARE(r.mensaje, Mod_Helper_Pagos20::MensajeSaldoEnRecibo(u"A"_s, 126, u"P"_s, 6));
     QCOMPARE(Parcialidades(u"P.SERIEF = 'A' AND P.FOLIOF = 126"_s, {}), QStringList{u"1|116|100"_s});
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM PAGOS_FAC WHERE SERIE = 'P' AND FOLIO > 5"_s), 1);
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM RECEPCION_PAGOS"_s), 0);

@@ -9,6 +9,7 @@
 #include "sales/invoice/ModFacturacion.h"
 #include "sales/invoice/ValidacionFactura.h"
 #include "sales/invoice/frmFacturacion.h"
+#include "sales/receipts/DocumentosPago.h"
 
 #include "core/base/CajaNumero.h"
 #include "core/base/MarcasCaja.h"
@@ -86,18 +87,40 @@ DocumentoCapturado Valido(const QString &tipo)
     return d;
 }
 
-// The receipt pays 500 of one related document of its currency, its totals
-// as the window shows them at that rate.
+// The receipt pays 500 of one related document in pesos, its totals as the
+// window shows them at that rate.
 void Pagado(DocumentoCapturado &d, const QString &monedaP, const Decimal &tipoCambioP,
             const Decimal &montoTotalPagos)
 {
     RenglonDocumentoPago r;
+    r.monedaDR = u"MXN"_s;
+    r.parcialidad.saldoAnterior = 500;
     r.pagado = 500;
     d.documentosPago = {r.Celdas()};
     d.PartidaRecepPagos = 1;
     d.txtMonedaP = monedaP;
     d.TDBTipoCambioP = tipoCambioP;
     d.TDBNMontoTotalPagos = montoTotalPagos;
+}
+
+// Beside the payment of 500, a related document as the window holds it:
+// invoice A-126 when a series is given, else the CFDI of fiscal folio
+// EXTERNO-1 that the system does not hold.
+Cambio ConDocumento(const QString &serie, const QString &moneda, const Decimal &saldoAnterior,
+                    const Decimal &pagado)
+{
+    return [=](DocumentoCapturado &d) {
+        Pagado(d, u"MXN - Peso Mexicano"_s, 1, 500);
+        RenglonDocumentoPago r;
+        r.idDocumento = serie.isEmpty() ? u"EXTERNO-1"_s : u"5FB2822E-396D-4725-8521-CDC4BDD20126"_s;
+        r.serie = serie;
+        r.folio = serie.isEmpty() ? u"0"_s : u"126"_s;
+        r.monedaDR = moneda;
+        r.parcialidad.saldoAnterior = saldoAnterior;
+        r.pagado = pagado;
+        d.documentosPago.append(r.Celdas());
+        d.PartidaRecepPagos = 2;
+    };
 }
 
 // What the checks may not write: the documents, their lines and taxes, the
@@ -484,6 +507,21 @@ void tst_ValidacionFactura::rechazos_data()
              u"El Tipo de Cambio no puede ser Cero"_s, kantelo, nada, false, true);
         fila("recibo sin monto", Recibo, [](DocumentoCapturado &d) { d.TDBMontoP = 0; }, u"TDBMontoP"_s,
              u"El Monto del Pago es Requerido"_s, kantelo, nada, false, false);
+        // A related document left as the search added it is named, before
+        // the amount it leaves at zero; one given by its fiscal folio by that.
+        fila("recibo con un documento sin pagar", Recibo,
+             [](DocumentoCapturado &d) {
+                 ConDocumento(u"A"_s, u"MXN"_s, 116, 0)(d);
+                 d.TDBMontoP = 0;
+             },
+             u"MSFlexGridRecepcion"_s, Mod_Helper_Pagos20::MensajeDocumentoIncompleto(u"A-126"_s), kantelo, nada,
+             false, true);
+        fila("recibo con un documento sin moneda", Recibo, ConDocumento(QString(), u" "_s, 500, 100),
+             u"MSFlexGridRecepcion"_s, Mod_Helper_Pagos20::MensajeDocumentoIncompleto(u"EXTERNO-1"_s), kantelo,
+             nada, false, true);
+        fila("recibo con un documento sin saldo anterior", Recibo, ConDocumento(u"A"_s, u"MXN"_s, 0, 100),
+             u"MSFlexGridRecepcion"_s, Mod_Helper_Pagos20::MensajeDocumentoIncompleto(u"A-126"_s), kantelo, nada,
+             false, true);
         // The totals the window showed at a rate a peso payment does not
         // have, or left behind by another rate.
         fila("recibo en pesos sin tipo de cambio", Recibo,

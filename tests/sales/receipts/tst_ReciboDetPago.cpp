@@ -16,6 +16,7 @@
 #include "sales/invoice/GuardadoDocumento.h"
 #include "sales/invoice/ValidacionFactura.h"
 #include "sales/invoice/frmFacturacion.h"
+#include "sales/receipts/DocumentosPago.h"
 #include "sales/receipts/ImpuestosPago.h"
 #include "sales/receipts/TotalesPagos.h"
 #include "sales/receipts/frmDetPago.h"
@@ -25,6 +26,7 @@
 #include "core/db/Consulta.h"
 #include "core/db/Importes.h"
 #include "core/shell/ModVentanas.h"
+#include "doclines/GridDocumento.h"
 #include "output/Reporte.h"
 #include "pac/Mod_MultiPac.h"
 
@@ -34,6 +36,7 @@
 #include <QDomDocument>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -83,6 +86,61 @@ void ClicEnCelda(QTableWidget *grid, int renglon, int columna)
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, celda.center());
 }
 
+// Each related document of the file as "IdDocumento|Serie-Folio|MonedaDR|
+// NumParcialidad|ImpSaldoAnt|ImpPagado|ImpSaldoInsoluto", in order.
+QStringList Relacionados(const QString &ruta)
+{
+    QDomDocument documento;
+    if (!documento.setContent(FabricaTimbres::LeerArchivo(ruta)))
+        return {u"no se pudo leer el archivo"_s};
+    const QDomNodeList nodos = documento.elementsByTagName(u"pago20:DoctoRelacionado"_s);
+    QStringList relacionados;
+    for (int i = 0; i < nodos.size(); ++i) {
+        const QDomElement e = nodos.item(i).toElement();
+        QStringList campos{e.attribute(u"IdDocumento"_s), e.attribute(u"Serie"_s) + u'-' + e.attribute(u"Folio"_s)};
+        for (const char *nombre : {"MonedaDR", "NumParcialidad", "ImpSaldoAnt", "ImpPagado", "ImpSaldoInsoluto"})
+            campos << e.attribute(QString::fromLatin1(nombre));
+        relacionados << campos.join(u'|');
+    }
+    return relacionados;
+}
+
+// The provider: silent (no answer) until told to answer, then each receipt
+// stamped under a UUID of its own folio, the stamp as the authority's tools
+// accept it.
+struct Proveedor {
+    bool responde = false;
+
+    static QString Uuid(int folio)
+    {
+        return u"6A1C0F3E-5B7D-4E2A-9C81-00000000"_s + QString::number(folio).rightJustified(4, u'0');
+    }
+
+    void Instalar()
+    {
+        Mod_MultiPac::TimbrarMultiPac = [this](const QString &archivo, const QString &serie, int folio) {
+            if (!responde)
+                return false;
+            FabricaTimbres::Opciones opciones;
+            opciones.uuid = Uuid(folio);
+            const QString timbre = FabricaTimbres::Timbre(archivo, opciones);
+            return !timbre.isEmpty() &&
+                   Ejecutar(u"UPDATE DATOSELECTRONICA SET UUID = ?, TIMBRADO = ? WHERE SERIE = ? AND FOLIO = ?"_s,
+                            {opciones.uuid, timbre, serie, folio});
+        };
+    }
+};
+
+// What a refused receipt may not leave: receipts, their payment rows and
+// their files.
+QString Huella(const QString &carpeta)
+{
+    return Valor(u"SELECT COUNT(*) FROM PAGOS_FAC"_s).toString() + u' ' +
+           Valor(u"SELECT COUNT(*) FROM PAGOS_DETDR"_s).toString() + u' ' +
+           Valor(u"SELECT COUNT(*) FROM DATOSELECTRONICA WHERE SERIE = 'P'"_s).toString() + u' ' +
+           QDir(carpeta).entryList({u"*.xml"_s}, QDir::Files).join(u',');
+}
+
 } // namespace
 
 // A receipt whose related documents were edited in their window, saved and
@@ -101,10 +159,26 @@ private Q_SLOTS:
     void reciboEnPesos();
     void tipoCambioDelPago_data() { AgregarMotores(); }
     void tipoCambioDelPago();
+    void segundoReciboSinTimbrarElPrimero_data() { AgregarMotores(); }
+    void segundoReciboSinTimbrarElPrimero();
+    void documentoSinCompletar_data() { AgregarMotores(); }
+    void documentoSinCompletar();
+    void documentoPorFolioFiscalSinCompletar_data() { AgregarMotores(); }
+    void documentoPorFolioFiscalSinCompletar();
 
 private:
+    frmFacturacion *AbrirRecibo();
+    void BuscarPorFolio(const QString &serie, const QString &folio);
+    void AgregarPorFolioFiscal(const QString &uuid);
+    frmDetPago *Modificar(int renglon);
+    void Aceptar(frmDetPago *d);
+    void Pagar(int renglon, const QString &importe);
     frmFacturacion *CapturarRecibo();
     QList<Decimal> Totales() const;
+    QString Archivo(int folio) const;
+    void GenerarRechazado(const QString &mensaje, int renglon);
+    qint32 GenerarEmitido();
+    void RevisarEmitido(qint32 folio, const QStringList &relacionados);
 
     BaseDePrueba m_base;
     std::unique_ptr<CarpetaDatosPrueba> m_datos;
@@ -236,11 +310,10 @@ void tst_ReciboDetPago::reciboTimbrado()
         sello, cadena, ArchivosSat::Ruta(u"certs/EKU9003173C9.cer"_s), m_datos->path()));
 }
 
-// A receipt in pesos to ABARROTES EL SOL typed into the invoice window as a
-// clerk types it, its payment's currency and rate never touched: invoice
-// A-201 (1,160.00 on a base of 1,000.00 at IVA 16 %) found by its folio and
-// paid whole in the paid document's window.
-frmFacturacion *tst_ReciboDetPago::CapturarRecibo()
+// A new receipt in pesos to ABARROTES EL SOL typed into the invoice window
+// as a clerk types it, its payment's currency and rate never touched, on
+// the tab of its related documents with its form of payment chosen.
+frmFacturacion *tst_ReciboDetPago::AbrirRecibo()
 {
     m_ventana = std::make_unique<frmFacturacion>();
     frmFacturacion *f = m_ventana.get();
@@ -256,26 +329,121 @@ frmFacturacion *tst_ReciboDetPago::CapturarRecibo()
     TeclearEncima(f->txtCodigoPostal, u"64000"_s);
     EscogerDeLista(f->txtRegimenFiscalReceptor, u"601 - General de Ley Personas Morales"_s);
 
-    // The payment's form and the document it pays.
+    // The payment's form.
     QTabBar *pestanas = f->SSTab2->tabBar();
     QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(2).center());
     EscogerDeLista(f->txtFormaDePagoP, u"03 - Transferencia electrónica de fondos"_s);
-    TeclearEncima(f->txtSerieDR, u"A"_s);
-    TeclearEncima(f->txtFolioDR, u"201"_s);
+    return f;
+}
+
+// A document of the system added by its series and folio.
+void tst_ReciboDetPago::BuscarPorFolio(const QString &serie, const QString &folio)
+{
+    frmFacturacion *f = m_ventana.get();
+    QTest::mouseClick(f->optBuscaPagoFolio, Qt::LeftButton);
+    TeclearEncima(f->txtSerieDR, serie);
+    TeclearEncima(f->txtFolioDR, folio);
     QTest::mouseClick(f->CmdBuscarDR, Qt::LeftButton);
-    ClicEnCelda(f->MSFlexGridRecepcion, 1, 1);
+}
+
+// A document added by its fiscal folio.
+void tst_ReciboDetPago::AgregarPorFolioFiscal(const QString &uuid)
+{
+    frmFacturacion *f = m_ventana.get();
+    QTest::mouseClick(f->optAgregaPagoUUID, Qt::LeftButton);
+    TeclearEncima(f->txtUUIDPagoRel, uuid);
+    QTest::mouseClick(f->cmdAgregarPagoUUID, Qt::LeftButton);
+}
+
+// The paid document's window of row 'renglon' (0: the row already chosen),
+// active; none when it did not open.
+frmDetPago *tst_ReciboDetPago::Modificar(int renglon)
+{
+    frmFacturacion *f = m_ventana.get();
+    if (renglon > 0)
+        ClicEnCelda(f->MSFlexGridRecepcion, renglon, 1);
     QTest::mouseClick(f->CmdModPartidaDR, Qt::LeftButton);
-    if (auto *d = qobject_cast<frmDetPago *>(ModVentanas::Abierta(u"frmDetPago"_s))) {
+    auto *d = qobject_cast<frmDetPago *>(ModVentanas::Abierta(u"frmDetPago"_s));
+    if (d) {
         d->activateWindow();
         if (!QTest::qWaitForWindowActive(d))
             qWarning("the paid document's window did not become active");
-        TeclearEncima(d->TDBImpPagado, u"1160"_s);
-        QTest::mouseClick(d->cmdAgregarPartidaDR, Qt::LeftButton);
     }
+    return d;
+}
+
+// "Aceptar", back in the invoice window.
+void tst_ReciboDetPago::Aceptar(frmDetPago *d)
+{
+    QTest::mouseClick(d->cmdAgregarPartidaDR, Qt::LeftButton);
+    frmFacturacion *f = m_ventana.get();
     f->activateWindow();
     if (!QTest::qWaitForWindowActive(f))
         qWarning("the invoice window did not become active again");
+}
+
+// Row 'renglon' paid 'importe' in its window.
+void tst_ReciboDetPago::Pagar(int renglon, const QString &importe)
+{
+    frmDetPago *d = Modificar(renglon);
+    QVERIFY(d);
+    TeclearEncima(d->TDBImpPagado, importe);
+    Aceptar(d);
+}
+
+// Invoice A-201 (1,160.00 on a base of 1,000.00 at IVA 16 %) found by its
+// folio and paid whole in the paid document's window.
+frmFacturacion *tst_ReciboDetPago::CapturarRecibo()
+{
+    frmFacturacion *f = AbrirRecibo();
+    BuscarPorFolio(u"A"_s, u"201"_s);
+    Pagar(1, u"1160"_s);
     return f;
+}
+
+QString tst_ReciboDetPago::Archivo(int folio) const
+{
+    return QDir(m_salida->path()).filePath(u"P"_s + QString::number(folio) + u".xml"_s);
+}
+
+// Generar refused with that message alone, nothing saved; with a row, that
+// row of the related documents current and focused for "Modificar".
+void tst_ReciboDetPago::GenerarRechazado(const QString &mensaje, int renglon)
+{
+    frmFacturacion *f = m_ventana.get();
+    const QString huella = Huella(m_salida->path());
+    m_mensajes->limpiar();
+    QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
+    QCOMPARE(m_mensajes->textos(), QStringList{mensaje});
+    QCOMPARE(Huella(m_salida->path()), huella);
+    m_mensajes->limpiar();
+    if (renglon == 0)
+        return;
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f->MSFlexGridRecepcion));
+    QCOMPARE(f->MSFlexGridRecepcion->currentRow() + 1, renglon);
+}
+
+// Generar issues the receipt without a message: its folio, 0 when none.
+qint32 tst_ReciboDetPago::GenerarEmitido()
+{
+    frmFacturacion *f = m_ventana.get();
+    m_mensajes->limpiar();
+    QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
+    if (!m_mensajes->textos().isEmpty()) {
+        qWarning() << "Generar showed" << m_mensajes->textos();
+        return 0;
+    }
+    return f->FolioActual;
+}
+
+// The related documents the file of receipt 'folio' carries, and the file
+// against the authority's schema and XSLT, its seal verified.
+void tst_ReciboDetPago::RevisarEmitido(qint32 folio, const QStringList &relacionados)
+{
+    QVERIFY(folio > 0);
+    QCOMPARE(Relacionados(Archivo(folio)), relacionados);
+    const QString fallo = RevisionCfdi::FalloDelArchivo(Archivo(folio), u"P"_s, folio, m_datos->path());
+    QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
 }
 
 // The payment's total, its IVA 16 % base and amount as the frame "Totales
@@ -364,6 +532,118 @@ void tst_ReciboDetPago::tipoCambioDelPago()
     QCOMPARE(f->PartidaRecepPagos, qint16(0));
     QCOMPARE(f->txtMonedaP->currentText(), u"MXN - Peso Mexicano"_s);
     QCOMPARE(f->TDBTipoCambioP->Valor(), Decimal(1));
+}
+
+// The first receipt of A-201 is saved while no provider answers: the
+// search still offers the first partiality, and the second receipt is
+// refused naming the first, to be stamped or cancelled, leaving nothing.
+// Once the first is stamped, A-201 is found again as partiality 2 of its
+// balance, and the second receipt is issued; the authority's schema and
+// XSLT take the file.
+void tst_ReciboDetPago::segundoReciboSinTimbrarElPrimero()
+{
+    Proveedor proveedor;
+    proveedor.Instalar();
+    frmFacturacion *f = AbrirRecibo();
+    BuscarPorFolio(u"A"_s, u"201"_s);
+    Pagar(1, u"500"_s);
+    QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
+    const qint32 primero = f->FolioActual;
+    QVERIFY(primero > 0);
+    QCOMPARE(Valor(u"SELECT COALESCE(UUID, '') FROM DATOSELECTRONICA WHERE SERIE = 'P' AND FOLIO = ?"_s, {primero})
+                 .toString(),
+             QString());
+
+    f = AbrirRecibo();
+    BuscarPorFolio(u"A"_s, u"201"_s);
+    QCOMPARE(ModMSFlexGrid::Celda(f->MSFlexGridRecepcion, 1, 6), u"1"_s);
+    QCOMPARE(ModMSFlexGrid::Celda(f->MSFlexGridRecepcion, 1, 7), u"$1,160.00"_s);
+    Pagar(1, u"300"_s);
+    GenerarRechazado(u"El saldo de la factura A-201 está en el Recibo de Pago P-"_s + QString::number(primero) +
+                         u", que no está timbrado; timbre o cancele primero ese recibo"_s,
+                     0);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(f->PartidaRecepPagos, qint16(1));
+
+    // The provider answers when the first is stamped later.
+    proveedor.responde = true;
+    ErrorBD error;
+    QVERIFY(TimbrarDocumento(u"PAGOS_FAC"_s, u"S1"_s, u"P"_s, primero, nullptr, error));
+    QVERIFY2(!error.hay(), qPrintable(error.descripcion()));
+
+    QTest::mouseClick(f->cmdEliminarPartidaDR, Qt::LeftButton);
+    BuscarPorFolio(u"A"_s, u"201"_s);
+    QCOMPARE(ModMSFlexGrid::Celda(f->MSFlexGridRecepcion, 1, 6), u"2"_s);
+    QCOMPARE(ModMSFlexGrid::Celda(f->MSFlexGridRecepcion, 1, 7), u"$660.00"_s);
+    Pagar(1, u"300"_s);
+    const qint32 segundo = GenerarEmitido();
+    QVERIFY(segundo > primero);
+    RevisarEmitido(segundo, {DocumentosPagados::Uuid(201) + u"|A-201|MXN|2|660.00|300.00|360.00"_s});
+}
+
+// Three invoices paid by one receipt, the third added and never completed
+// in its window: Generar names it, makes its row the one "Modificar" opens,
+// and saves nothing. Completed, the receipt is issued with every balance
+// its previous one less its payment; the authority's schema and XSLT take
+// the file.
+void tst_ReciboDetPago::documentoSinCompletar()
+{
+    QVERIFY(DocumentosPagados::FacturaPPD(203, u"23640.43"_s, u"20379.68"_s, u"3260.75"_s));
+    FabricaTimbres::InstalarTimbrado();
+    frmFacturacion *f = AbrirRecibo();
+    for (const char *folio : {"201", "202", "203"})
+        BuscarPorFolio(u"A"_s, QString::fromLatin1(folio));
+    QCOMPARE(f->PartidaRecepPagos, qint16(3));
+    Pagar(1, u"1160"_s);
+    Pagar(2, u"200.50"_s);
+    GenerarRechazado(u"El Documento Relacionado A-203 está incompleto; con Modificar indique su Moneda DR y su "
+                     u"Importe Saldo Anterior e Importe Pagado mayores a cero."_s,
+                     3);
+    if (QTest::currentTestFailed())
+        return;
+
+    frmDetPago *d = Modificar(0);
+    QVERIFY(d);
+    QCOMPARE(d->lblUUID->text(), DocumentosPagados::Uuid(203));
+    TeclearEncima(d->TDBImpPagado, u"10000"_s);
+    Aceptar(d);
+    RevisarEmitido(GenerarEmitido(),
+                   {DocumentosPagados::Uuid(201) + u"|A-201|MXN|1|1160.00|1160.00|0.00"_s,
+                    DocumentosPagados::Uuid(202) + u"|A-202|MXN|1|580.00|200.50|379.50"_s,
+                    DocumentosPagados::Uuid(203) + u"|A-203|MXN|1|23640.43|10000.00|13640.43"_s});
+}
+
+// A CFDI issued elsewhere, added by its fiscal folio beside A-201 and never
+// completed, has no currency nor balance: Generar names it by that folio
+// and saves nothing. Completed in its window, it is issued with its
+// currency and its balance; the authority's schema and XSLT take the file.
+void tst_ReciboDetPago::documentoPorFolioFiscalSinCompletar()
+{
+    const QString externo = u"0B3C1D2E-4F50-4A6B-8C7D-9E0F1A2B3C4D"_s;
+    FabricaTimbres::InstalarTimbrado();
+    frmFacturacion *f = AbrirRecibo();
+    BuscarPorFolio(u"A"_s, u"201"_s);
+    Pagar(1, u"1160"_s);
+    AgregarPorFolioFiscal(externo);
+    QCOMPARE(f->PartidaRecepPagos, qint16(2));
+    GenerarRechazado(Mod_Helper_Pagos20::MensajeDocumentoIncompleto(externo), 2);
+    if (QTest::currentTestFailed())
+        return;
+
+    frmDetPago *d = Modificar(0);
+    QVERIFY(d);
+    QCOMPARE(d->lblUUID->text(), externo);
+    EscogerDeLista(d->txtMonedaDR, u"MXN - Peso Mexicano"_s);
+    EscogerDeLista(d->txtMetodoPagoDR, u"PPD - Pago en parcialidades o diferido"_s);
+    EscogerDeLista(d->txtObjetoImp, d->txtObjetoImp->itemText(d->txtObjetoImp->findText(u"01 - "_s,
+                                                                                        Qt::MatchStartsWith)));
+    TeclearEncima(d->TDBImpSaldoAnt, u"5000"_s);
+    TeclearEncima(d->TDBImpPagado, u"1250.50"_s);
+    Aceptar(d);
+    QCOMPARE(f->TDBMontoP->Valor(), Decimal::Leer(u"2410.5"_s));
+    RevisarEmitido(GenerarEmitido(), {DocumentosPagados::Uuid(201) + u"|A-201|MXN|1|1160.00|1160.00|0.00"_s,
+                                      externo + u"|-|MXN|1|5000.00|1250.50|3749.50"_s});
 }
 
 #include "tst_ReciboDetPago.moc"

@@ -274,6 +274,14 @@ void tst_RenglonesPago::guardaRenglones_data()
         QTest::newRow(NombreFila(motor, "sin documentos"))
             << motor << CambioRecibo([](ReciboCapturado &r) { r.documentos.clear(); }) << PagoDelRecibo
             << QStringList() << ImpuestosDelRecibo;
+        // The unpaid balance written is the previous one less what was
+        // paid, whatever the row was left showing.
+        QTest::newRow(NombreFila(motor, "saldo insoluto que no sigue al pago"))
+            << motor << CambioRecibo([](ReciboCapturado &r) {
+                   r.documentos[0][9] = u"$1,160.00"_s;
+                   r.documentos[1][9] = u"$0.00"_s;
+               })
+            << PagoDelRecibo << DocumentosDelRecibo << ImpuestosDelRecibo;
         QTest::newRow(NombreFila(motor, "captura sin impuestos"))
             << motor << CambioRecibo([](ReciboCapturado &r) { r.folioTemp = FolioTemp + 7; }) << PagoDelRecibo
             << DocumentosDelRecibo << QStringList();
