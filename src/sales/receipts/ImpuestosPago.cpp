@@ -301,18 +301,20 @@ bool ComponerRenglones(const QString &serie, qint32 folio, const ReciboCapturado
     return true;
 }
 
-// One tax of the payment: the related documents' taxes of one key, factor
-// and rate, in the payment's currency.
+// One tax of the payment: the related documents' transfers of one key,
+// factor and rate, or their withholdings of one key whatever the factor and
+// rate (RetencionP has no others), in the payment's currency.
 struct GrupoImpuesto {
     QString impuesto, factor;
     std::optional<Decimal> tasa;
     Decimal base, importe;
 };
 
-bool MismoGrupo(const GrupoImpuesto &a, const GrupoImpuesto &b)
+bool MismoGrupo(const GrupoImpuesto &a, const GrupoImpuesto &b, bool retenciones)
 {
-    return MismoTextoImpuesto(a.impuesto, b.impuesto) && MismoTextoImpuesto(a.factor, b.factor) &&
-           a.tasa == b.tasa;
+    if (!MismoTextoImpuesto(a.impuesto, b.impuesto))
+        return false;
+    return retenciones || (MismoTextoImpuesto(a.factor, b.factor) && a.tasa == b.tasa);
 }
 
 bool Antes(const GrupoImpuesto &a, const GrupoImpuesto &b)
@@ -353,8 +355,8 @@ bool ComponerImpuestosPago(const QString &serie, qint32 folio, qint32 controlRP,
             renglon.tasa = seis(i, u"TASA_OCUOTA"_s);
         renglon.base = EnMonedaDelPago(seis(i, u"BASE"_s), equivalencia);
         renglon.importe = EnMonedaDelPago(seis(i, u"IMPORTE"_s), equivalencia);
-        const auto grupo = std::find_if(grupos.begin(), grupos.end(), [&renglon](const GrupoImpuesto &g) {
-            return MismoGrupo(g, renglon);
+        const auto grupo = std::find_if(grupos.begin(), grupos.end(), [&](const GrupoImpuesto &g) {
+            return MismoGrupo(g, renglon, retenciones);
         });
         if (grupo == grupos.end()) {
             grupos.append(renglon);

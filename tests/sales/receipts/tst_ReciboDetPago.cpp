@@ -7,6 +7,7 @@
 #include "FabricaCertificados.h"
 #include "FabricaCfdi.h"
 #include "FabricaTimbres.h"
+#include "ImpresionRegistrada.h"
 #include "PacAtebPrueba.h"
 #include "Pruebas.h"
 #include "RevisionCfdi.h"
@@ -76,12 +77,37 @@ QStringList Atributos(const QString &ruta, const QString &elemento, const QStrin
     return valores;
 }
 
+// Each element of that name in the file, as its attributes "name=value"
+// joined by blanks.
+QStringList Elementos(const QString &ruta, const QString &elemento, const QStringList &nombres)
+{
+    QDomDocument documento;
+    if (!documento.setContent(FabricaTimbres::LeerArchivo(ruta)))
+        return {u"no se pudo leer el archivo"_s};
+    const QDomNodeList nodos = documento.elementsByTagName(elemento);
+    QStringList elementos;
+    for (int i = 0; i < nodos.size(); ++i) {
+        QStringList valores;
+        for (const QString &nombre : nombres)
+            valores << nombre + u'=' + nodos.item(i).toElement().attribute(nombre, u"<falta>"_s);
+        elementos << valores.join(u' ');
+    }
+    return elementos;
+}
+
 // A cell of a grid clicked, as the clerk picks a row.
 void ClicEnCelda(QTableWidget *grid, int renglon, int columna)
 {
     const QRect celda = grid->visualRect(grid->model()->index(renglon - 1, columna));
     QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, celda.center());
 }
+
+// A related document as the clerk completes it in its window: invoice
+// A-folio found by its folio, the amount paid typed over the one proposed.
+struct DocumentoDelPago {
+    int folio = 201;
+    QString pagado = u"1160"_s;
+};
 
 } // namespace
 
@@ -101,9 +127,15 @@ private Q_SLOTS:
     void reciboEnPesos();
     void tipoCambioDelPago_data() { AgregarMotores(); }
     void tipoCambioDelPago();
+    void retencionesDelPago_data() { AgregarMotores(); }
+    void retencionesDelPago();
 
 private:
-    frmFacturacion *CapturarRecibo();
+    frmFacturacion *CapturarRecibo(const QList<DocumentoDelPago> &documentos = {DocumentoDelPago()});
+    // Generar clicked: the folio issued without a message, its file written
+    // (ruta) and held against the authority's schema, XSLT and seal; 0 when
+    // any of it failed.
+    qint32 Emitir(frmFacturacion *f, QString &ruta);
     QList<Decimal> Totales() const;
 
     BaseDePrueba m_base;
@@ -149,8 +181,7 @@ void tst_ReciboDetPago::cleanup()
     m_ventana.reset();
     delete ModVentanas::Abierta(u"frmDetPago"_s);
     ModVentanas::Quitar(u"frmDetPago"_s);
-    Reporte::TraeConsultaImpresion = nullptr;
-    Reporte::ImprimeReciboPago = nullptr;
+    ImpresionRegistrada::Quitar();
     if (!m_clientes.isEmpty())
         Mod_MultiPac::Clientes() = m_clientes;
     m_clientes.clear();
@@ -237,10 +268,11 @@ void tst_ReciboDetPago::reciboTimbrado()
 }
 
 // A receipt in pesos to ABARROTES EL SOL typed into the invoice window as a
-// clerk types it, its payment's currency and rate never touched: invoice
-// A-201 (1,160.00 on a base of 1,000.00 at IVA 16 %) found by its folio and
-// paid whole in the paid document's window.
-frmFacturacion *tst_ReciboDetPago::CapturarRecibo()
+// clerk types it, its payment's currency and rate never touched: its
+// documents found by their folios and completed in the paid document's
+// window; unless given, invoice A-201 (1,160.00 on a base of 1,000.00 at
+// IVA 16 %) paid whole.
+frmFacturacion *tst_ReciboDetPago::CapturarRecibo(const QList<DocumentoDelPago> &documentos)
 {
     m_ventana = std::make_unique<frmFacturacion>();
     frmFacturacion *f = m_ventana.get();
@@ -260,22 +292,43 @@ frmFacturacion *tst_ReciboDetPago::CapturarRecibo()
     QTabBar *pestanas = f->SSTab2->tabBar();
     QTest::mouseClick(pestanas, Qt::LeftButton, {}, pestanas->tabRect(2).center());
     EscogerDeLista(f->txtFormaDePagoP, u"03 - Transferencia electrónica de fondos"_s);
-    TeclearEncima(f->txtSerieDR, u"A"_s);
-    TeclearEncima(f->txtFolioDR, u"201"_s);
-    QTest::mouseClick(f->CmdBuscarDR, Qt::LeftButton);
-    ClicEnCelda(f->MSFlexGridRecepcion, 1, 1);
-    QTest::mouseClick(f->CmdModPartidaDR, Qt::LeftButton);
-    if (auto *d = qobject_cast<frmDetPago *>(ModVentanas::Abierta(u"frmDetPago"_s))) {
-        d->activateWindow();
-        if (!QTest::qWaitForWindowActive(d))
-            qWarning("the paid document's window did not become active");
-        TeclearEncima(d->TDBImpPagado, u"1160"_s);
-        QTest::mouseClick(d->cmdAgregarPartidaDR, Qt::LeftButton);
+    for (const DocumentoDelPago &documento : documentos) {
+        TeclearEncima(f->txtSerieDR, u"A"_s);
+        TeclearEncima(f->txtFolioDR, QString::number(documento.folio));
+        QTest::mouseClick(f->CmdBuscarDR, Qt::LeftButton);
     }
-    f->activateWindow();
-    if (!QTest::qWaitForWindowActive(f))
-        qWarning("the invoice window did not become active again");
+    for (int r = 1; r <= documentos.size(); ++r) {
+        const DocumentoDelPago &documento = documentos.at(r - 1);
+        ClicEnCelda(f->MSFlexGridRecepcion, r, 1);
+        QTest::mouseClick(f->CmdModPartidaDR, Qt::LeftButton);
+        if (auto *d = qobject_cast<frmDetPago *>(ModVentanas::Abierta(u"frmDetPago"_s))) {
+            d->activateWindow();
+            if (!QTest::qWaitForWindowActive(d))
+                qWarning("the paid document's window did not become active");
+            TeclearEncima(d->TDBImpPagado, documento.pagado);
+            QTest::mouseClick(d->cmdAgregarPartidaDR, Qt::LeftButton);
+        }
+        f->activateWindow();
+        if (!QTest::qWaitForWindowActive(f))
+            qWarning("the invoice window did not become active again");
+    }
     return f;
+}
+
+qint32 tst_ReciboDetPago::Emitir(frmFacturacion *f, QString &ruta)
+{
+    const QStringList antes = m_mensajes->textos();
+    QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
+    if (m_mensajes->textos() != antes) {
+        qWarning("%s", qPrintable(m_mensajes->textos().join(u'\n')));
+        return 0;
+    }
+    const qint32 folio = f->FolioActual;
+    ruta = QDir(m_salida->path()).filePath(u"P"_s + QString::number(folio) + u".xml"_s);
+    const QString fallo = RevisionCfdi::FalloDelArchivo(ruta, u"P"_s, folio, m_datos->path());
+    if (!fallo.isEmpty())
+        qWarning("%s", qPrintable(fallo));
+    return fallo.isEmpty() ? folio : 0;
 }
 
 // The payment's total, its IVA 16 % base and amount as the frame "Totales
@@ -364,6 +417,44 @@ void tst_ReciboDetPago::tipoCambioDelPago()
     QCOMPARE(f->PartidaRecepPagos, qint16(0));
     QCOMPARE(f->txtMonedaP->currentText(), u"MXN - Peso Mexicano"_s);
     QCOMPARE(f->TDBTipoCambioP->Valor(), Decimal(1));
+}
+
+// Invoices A-203 (IVA withheld at 4 %) and A-204 (at 10.6667 %), each on a
+// base of 1,000.00 at IVA 16 %, paid whole: the payment withholds IVA once,
+// 40 + 106.667, in its stored taxes, its XML and its printout, while its
+// transfers stay one per rate.
+void tst_ReciboDetPago::retencionesDelPago()
+{
+    QVERIFY(DocumentosPagados::FacturaPPD(203, u"1120"_s, u"1000"_s, u"160"_s, u"0.04"_s, u"40"_s));
+    QVERIFY(DocumentosPagados::FacturaPPD(204, u"1053.33"_s, u"1000"_s, u"160"_s, u"0.106667"_s, u"106.667"_s));
+    FabricaTimbres::InstalarTimbrado();
+    ImpresionRegistrada::Instalar();
+    frmFacturacion *f = CapturarRecibo({{203, u"1120"_s}, {204, u"1053.33"_s}});
+    QCOMPARE(m_mensajes->textos(), QStringList{});
+    QCOMPARE(f->TDBNTotalRetencionesIVA->Valor(), Decimal::Leer(u"146.67"_s));
+
+    QString ruta;
+    const qint32 folio = Emitir(f, ruta);
+    QVERIFY(folio > 0);
+    const QVariantList clave{u"P"_s, folio};
+    QCOMPARE(Importes(u"SELECT PARTIDA, IMPORTEP FROM IMPUESTOS_RETENCIONESP WHERE SERIE = ? AND FOLIO = ? "
+                      u"ORDER BY PARTIDA"_s,
+                      clave),
+             QStringList{u"1 146.667"_s});
+    QCOMPARE(Elementos(ruta, u"pago20:RetencionP"_s, {u"ImpuestoP"_s, u"ImporteP"_s}),
+             QStringList{u"ImpuestoP=002 ImporteP=146.667000"_s});
+    QCOMPARE(Elementos(ruta, u"pago20:TrasladoP"_s, {u"BaseP"_s, u"TasaOCuotaP"_s, u"ImporteP"_s}),
+             QStringList{u"BaseP=2000.000000 TasaOCuotaP=0.160000 ImporteP=320.000000"_s});
+    QCOMPARE(Atributos(ruta, u"pago20:Totales"_s, {u"TotalRetencionesIVA"_s, u"MontoTotalPagos"_s}),
+             (QStringList{u"TotalRetencionesIVA=146.67"_s, u"MontoTotalPagos=2173.33"_s}));
+
+    // The printed receipt lists that one withholding.
+    const QString pdf = QDir(m_salida->path()).filePath(u"P"_s + QString::number(folio) + u".PDF"_s);
+    QByteArray leido;
+    QCOMPARE(FabricaTimbres::Herramienta(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s}, &leido), 0);
+    const QString texto = QString::fromUtf8(leido);
+    QCOMPARE(texto.count(u"IMPUESTOS DE RETENCION PAGO"_s), 1);
+    QVERIFY2(texto.contains(u"$146.667000"_s), qPrintable(texto));
 }
 
 #include "tst_ReciboDetPago.moc"

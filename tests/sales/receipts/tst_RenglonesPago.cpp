@@ -460,6 +460,18 @@ void tst_GuardaImpuestosPago::agrupa_data()
             << QStringList{u"1|1|002|Exento|NULL|40|0"_s,       u"1|2|002|Tasa|0|30|0"_s,
                            u"1|3|002|Tasa|0.16|150|24"_s,       u"1|4|003|Tasa|0.08|10|0.8"_s,
                            u"1|1|001|retención|NULL|NULL|10"_s, u"1|2|002|retención|NULL|NULL|10.6667"_s};
+        // One withholding per tax, whatever its rates, each document's
+        // share converted first; the transfers stay apart by rate.
+        QTest::newRow(NombreFila(motor, "retenciones de un impuesto a dos tasas"))
+            << motor << QStringList{u"1"_s, u"2"_s}
+            << QStringList{u"1|Retencion|002|Tasa|0.04|1000|40"_s,
+                           u"1|Retencion|001|Tasa|0.10|1000|100"_s,
+                           u"2|Retencion|002|Tasa|0.106667|1000|106.667"_s,
+                           u"2|Retencion|001|Tasa|0.0125|1000|12.5"_s,
+                           u"1|Traslado|002|Tasa|0.16|1000|160"_s,
+                           u"2|Traslado|002|Tasa|0.08|1000|80"_s}
+            << QStringList{u"1|1|002|Tasa|0.08|500|40"_s, u"1|2|002|Tasa|0.16|1000|160"_s,
+                           u"1|1|001|retención|NULL|NULL|106.25"_s, u"1|2|002|retención|NULL|NULL|93.3335"_s};
         QTest::newRow(NombreFila(motor, "sin impuestos"))
             << motor << QStringList{u"1"_s} << QStringList() << QStringList();
     }
