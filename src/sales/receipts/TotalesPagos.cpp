@@ -101,8 +101,7 @@ std::optional<QList<RenglonCaptura>> LeerCaptura(qint32 folioTemp, ErrorBD *erro
     return renglones;
 }
 
-// The ImpPagado and EquivalenciaDR cells of a related document.
-constexpr int ColPagado = 8;
+// The EquivalenciaDR cell of a related document.
 constexpr int ColEquivalencia = 10;
 
 // The EquivalenciaDR of related document 'partida' (1 the first); 0 for a
@@ -112,19 +111,6 @@ Decimal Equivalencia(const QList<QStringList> &documentos, int partida)
     if (partida < 1 || partida > documentos.size())
         return {};
     return Decimal::Leer(documentos.at(partida - 1).value(ColEquivalencia));
-}
-
-// Paid ÷ equivalence of every related document, in the payment's currency.
-Decimal MontoEnMonedaDelPago(const QList<QStringList> &documentos)
-{
-    Decimal monto;
-    for (int r = 1; r <= documentos.size(); ++r) {
-        const Decimal equivalencia = Equivalencia(documentos, r);
-        if (equivalencia > Decimal())
-            monto += Decimal::Leer(documentos.at(r - 1).value(ColPagado))
-                         .Dividir(equivalencia, Decimal::EscalaMaxima);
-    }
-    return monto;
 }
 
 } // namespace
@@ -170,16 +156,16 @@ Decimal TraeEquivalenciaDR(const QTableWidget *grid, int partida)
 }
 
 TotalesPagos CalcularTotalesPagos(qint32 folioTemp, const QTableWidget *recepcion, const Decimal &tipoCambioP,
-                                  ErrorBD *error)
+                                  const Decimal &montoP, ErrorBD *error)
 {
     const QList<QStringList> documentos =
         GridSinPartidas(recepcion) ? QList<QStringList>()
                                    : ModMSFlexGrid::TextosRenglones(recepcion, ModMSFlexGrid::Renglones(recepcion));
-    return CalcularTotalesPagos(folioTemp, documentos, tipoCambioP, error);
+    return CalcularTotalesPagos(folioTemp, documentos, tipoCambioP, montoP, error);
 }
 
 TotalesPagos CalcularTotalesPagos(qint32 folioTemp, const QList<QStringList> &documentos,
-                                  const Decimal &tipoCambioP, ErrorBD *error)
+                                  const Decimal &tipoCambioP, const Decimal &montoP, ErrorBD *error)
 {
     TotalesPagos totales;
     // Read once and sorted here: the old passes compared rates exactly,
@@ -200,7 +186,10 @@ TotalesPagos CalcularTotalesPagos(qint32 folioTemp, const QList<QStringList> &do
         if (regla->importe)
             totales.*regla->importe += tipoCambioP * EnMonedaDelPago(r.importe, equivalencia);
     }
-    totales.montoTotalPagos = tipoCambioP * MontoEnMonedaDelPago(documentos);
+    // What the CFDI holds the total against: Monto and TipoCambioP as the
+    // payment's row stores and writes them; nothing while no document is paid.
+    if (!documentos.isEmpty())
+        totales.montoTotalPagos = montoP.ConEscala(2) * tipoCambioP.ConEscala(6);
     for (Decimal TotalesPagos::*total : Columnas)
         totales.*total = (totales.*total).RedondearPar(2);
     return totales;

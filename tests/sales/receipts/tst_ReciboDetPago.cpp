@@ -103,10 +103,12 @@ void ClicEnCelda(QTableWidget *grid, int renglon, int columna)
 }
 
 // A related document as the clerk completes it in its window: invoice
-// A-folio found by its folio, the amount paid typed over the one proposed.
+// A-folio found by its folio, the amount paid typed over the one proposed
+// and, when given, its equivalence typed.
 struct DocumentoDelPago {
     int folio = 201;
     QString pagado = u"1160"_s;
+    QString equivalencia = {};
 };
 
 } // namespace
@@ -129,6 +131,8 @@ private Q_SLOTS:
     void tipoCambioDelPago();
     void retencionesDelPago_data() { AgregarMotores(); }
     void retencionesDelPago();
+    void totalDePagosEnPesos_data() { AgregarMotores(); }
+    void totalDePagosEnPesos();
 
 private:
     frmFacturacion *CapturarRecibo(const QList<DocumentoDelPago> &documentos = {DocumentoDelPago()});
@@ -230,7 +234,7 @@ void tst_ReciboDetPago::reciboTimbrado()
     d.FolioTempImpPagos = f.FolioTempImpPagos;
     d.TDBMontoP = f.TDBMontoP->Valor();
     const Mod_Helper_Pagos20::TotalesPagos t =
-        Mod_Helper_Pagos20::CalcularTotalesPagos(d.FolioTempImpPagos, f.MSFlexGridRecepcion, Decimal(1));
+        Mod_Helper_Pagos20::CalcularTotalesPagos(d.FolioTempImpPagos, f.MSFlexGridRecepcion, Decimal(1), d.TDBMontoP);
     d.TDBNTotalTrasBaseIVA16 = t.trasladosBaseIVA16;
     d.TDBNTotalTrasladosImpIVA16 = t.trasladosImpuestoIVA16;
     d.TDBNMontoTotalPagos = t.montoTotalPagos;
@@ -306,6 +310,8 @@ frmFacturacion *tst_ReciboDetPago::CapturarRecibo(const QList<DocumentoDelPago> 
             if (!QTest::qWaitForWindowActive(d))
                 qWarning("the paid document's window did not become active");
             TeclearEncima(d->TDBImpPagado, documento.pagado);
+            if (!documento.equivalencia.isEmpty())
+                TeclearEncima(d->TDBEquivalenciaDR, documento.equivalencia);
             QTest::mouseClick(d->cmdAgregarPartidaDR, Qt::LeftButton);
         }
         f->activateWindow();
@@ -455,6 +461,34 @@ void tst_ReciboDetPago::retencionesDelPago()
     const QString texto = QString::fromUtf8(leido);
     QCOMPARE(texto.count(u"IMPUESTOS DE RETENCION PAGO"_s), 1);
     QVERIFY2(texto.contains(u"$146.667000"_s), qPrintable(texto));
+}
+
+// A payment in dollars of invoice A-205 in pesos (70,101.07 on a base of
+// 60,431.96), at 17.5337 pesos a dollar both ways: the payment is written
+// 3,998.08 at 17.533700, and its total in pesos is that, 70,101.14, on
+// screen, stored and written.
+void tst_ReciboDetPago::totalDePagosEnPesos()
+{
+    QVERIFY(DocumentosPagados::FacturaPPD(205, u"70101.07"_s, u"60431.96"_s, u"9669.11"_s));
+    FabricaTimbres::InstalarTimbrado();
+    frmFacturacion *f = CapturarRecibo({{205, u"70101.07"_s, u"17.5337"_s}});
+    EscogerDeLista(f->txtMonedaP, u"USD - Dolar americano"_s);
+    TeclearEncima(f->TDBTipoCambioP, u"17.5337"_s);
+    QCOMPARE(m_mensajes->textos(), QStringList{});
+    QCOMPARE(f->TDBMontoP->Valor().ConEscala(2), Decimal::Leer(u"3998.08"_s));
+    QCOMPARE(f->TDBNMontoTotalPagos->Valor(), Decimal::Leer(u"70101.14"_s));
+
+    QString ruta;
+    const qint32 folio = Emitir(f, ruta);
+    QVERIFY(folio > 0);
+    QCOMPARE(Importes(u"SELECT R.MONTO, T.MONTO_TOTAL_PAGOS FROM TOTALES_PAGOS T JOIN RECEPCION_PAGOS R "
+                      u"ON R.SERIE = T.SERIE AND R.FOLIO = T.FOLIO WHERE T.SERIE = ? AND T.FOLIO = ?"_s,
+                      {u"P"_s, folio}),
+             QStringList{u"3998.08 70101.14"_s});
+    QCOMPARE(Atributos(ruta, u"pago20:Pago"_s, {u"MonedaP"_s, u"TipoCambioP"_s, u"Monto"_s}),
+             (QStringList{u"MonedaP=USD"_s, u"TipoCambioP=17.533700"_s, u"Monto=3998.08"_s}));
+    QCOMPARE(Atributos(ruta, u"pago20:Totales"_s, {u"MontoTotalPagos"_s}),
+             QStringList{u"MontoTotalPagos=70101.14"_s});
 }
 
 #include "tst_ReciboDetPago.moc"

@@ -881,7 +881,7 @@ void tst_ReciboPagos40::xmlValido()
         for (int c = 0; c < 13; ++c)
             ModMSFlexGrid::PonerCelda(&grid, r, c, recibo.documentos.at(r - 1).at(c));
     ErrorBD error;
-    recibo.totales = CalcularTotalesPagos(FolioTemp, &grid, recibo.tipoCambioP, &error);
+    recibo.totales = CalcularTotalesPagos(FolioTemp, &grid, recibo.tipoCambioP, recibo.montoP, &error);
     QVERIFY2(!error.hay(), qPrintable(error.descripcion()));
     recibo.documentos = DocumentosRecepcion(&grid, 2);
     recibo.certPago.clear();
