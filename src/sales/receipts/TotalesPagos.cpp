@@ -4,6 +4,7 @@
 
 #include "doclines/GridDocumento.h"
 
+#include "core/base/Mod_Helper_Pagos20Combos.h"
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
 #include "core/db/Importes.h"
@@ -101,8 +102,9 @@ std::optional<QList<RenglonCaptura>> LeerCaptura(qint32 folioTemp, ErrorBD *erro
     return renglones;
 }
 
-// The EquivalenciaDR cell of a related document.
+// The EquivalenciaDR and ObjetoImpDR cells of a related document.
 constexpr int ColEquivalencia = 10;
+constexpr int ColObjetoImp = 11;
 
 // The EquivalenciaDR of related document 'partida' (1 the first); 0 for a
 // document the list lacks.
@@ -113,6 +115,13 @@ Decimal Equivalencia(const QList<QStringList> &documentos, int partida)
     return Decimal::Leer(documentos.at(partida - 1).value(ColEquivalencia));
 }
 
+// Whether related document 'partida' (1 the first) carries its taxes.
+bool ConImpuestos(const QList<QStringList> &documentos, int partida)
+{
+    return partida >= 1 && partida <= documentos.size() &&
+           DesglosaImpuestos(documentos.at(partida - 1).value(ColObjetoImp));
+}
+
 } // namespace
 
 std::array<Decimal, 11> TotalesPagos::EnOrden() const
@@ -121,6 +130,11 @@ std::array<Decimal, 11> TotalesPagos::EnOrden() const
     for (std::size_t i = 0; i < Columnas.size(); ++i)
         valores[i] = this->*Columnas[i];
     return valores;
+}
+
+bool DesglosaImpuestos(const QString &objetoImpDR)
+{
+    return ObtenerClaveTexto(objetoImpDR, u"-"_s) == u"02";
 }
 
 bool MismoTextoImpuesto(const QString &a, const QString &b)
@@ -176,7 +190,7 @@ TotalesPagos CalcularTotalesPagos(qint32 folioTemp, const QList<QStringList> &do
     for (const RenglonCaptura &r : *renglones) {
         const auto regla =
             std::find_if(Reglas().cbegin(), Reglas().cend(), [&r](const Regla &g) { return Cumple(g, r); });
-        if (regla == Reglas().cend())
+        if (regla == Reglas().cend() || !ConImpuestos(documentos, r.partidaDR))
             continue;
         const Decimal equivalencia = Equivalencia(documentos, r.partidaDR);
         if (!(equivalencia > Decimal()))

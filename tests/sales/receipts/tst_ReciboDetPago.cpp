@@ -26,6 +26,7 @@
 #include "core/db/Consulta.h"
 #include "core/db/Importes.h"
 #include "core/shell/ModVentanas.h"
+#include "doclines/GridDocumento.h"
 #include "output/Reporte.h"
 #include "pac/Mod_MultiPac.h"
 
@@ -104,11 +105,12 @@ void ClicEnCelda(QTableWidget *grid, int renglon, int columna)
 
 // A related document as the clerk completes it in its window: invoice
 // A-folio found by its folio, the amount paid typed over the one proposed
-// and, when given, its equivalence typed.
+// and, when given, its equivalence typed and its tax object picked.
 struct DocumentoDelPago {
     int folio = 201;
     QString pagado = u"1160"_s;
     QString equivalencia = {};
+    QString objeto = {};
 };
 
 } // namespace
@@ -133,6 +135,8 @@ private Q_SLOTS:
     void retencionesDelPago();
     void totalDePagosEnPesos_data() { AgregarMotores(); }
     void totalDePagosEnPesos();
+    void documentoNoObjeto_data() { AgregarMotores(); }
+    void documentoNoObjeto();
 
 private:
     frmFacturacion *CapturarRecibo(const QList<DocumentoDelPago> &documentos = {DocumentoDelPago()});
@@ -312,6 +316,8 @@ frmFacturacion *tst_ReciboDetPago::CapturarRecibo(const QList<DocumentoDelPago> 
             TeclearEncima(d->TDBImpPagado, documento.pagado);
             if (!documento.equivalencia.isEmpty())
                 TeclearEncima(d->TDBEquivalenciaDR, documento.equivalencia);
+            if (!documento.objeto.isEmpty())
+                EscogerDeLista(d->txtObjetoImp, documento.objeto);
             QTest::mouseClick(d->cmdAgregarPartidaDR, Qt::LeftButton);
         }
         f->activateWindow();
@@ -489,6 +495,37 @@ void tst_ReciboDetPago::totalDePagosEnPesos()
              (QStringList{u"MonedaP=USD"_s, u"TipoCambioP=17.533700"_s, u"Monto=3998.08"_s}));
     QCOMPARE(Atributos(ruta, u"pago20:Totales"_s, {u"MontoTotalPagos"_s}),
              QStringList{u"MontoTotalPagos=70101.14"_s});
+}
+
+// 100.00 of invoice A-201 paid as a document not subject to tax (01): its
+// IVA, copied when it was added, stays out of the payment, which carries no
+// taxes and no tax totals.
+void tst_ReciboDetPago::documentoNoObjeto()
+{
+    FabricaTimbres::InstalarTimbrado();
+    frmFacturacion *f = CapturarRecibo({{201, u"100"_s, QString(), u"01 - No objeto de impuesto."_s}});
+    QCOMPARE(m_mensajes->textos(), QStringList{});
+    QCOMPARE(ModMSFlexGrid::Celda(f->MSFlexGridRecepcion, 1, 11), u"01"_s);
+    QCOMPARE(Totales(), (QList<Decimal>{Decimal(100), Decimal(), Decimal()}));
+
+    QString ruta;
+    const qint32 folio = Emitir(f, ruta);
+    QVERIFY(folio > 0);
+    const QVariantList clave{u"P"_s, folio};
+    QCOMPARE(Valor(u"SELECT (SELECT COUNT(*) FROM IMPUESTOS_TRASLADOSP WHERE SERIE = ? AND FOLIO = ?) + "
+                   u"(SELECT COUNT(*) FROM IMPUESTOS_RETENCIONESP WHERE SERIE = ? AND FOLIO = ?)"_s,
+                   clave + clave)
+                 .toInt(),
+             0);
+    QCOMPARE(Importes(u"SELECT TOTAL_TRASLADO_BASE_IVA16, TOTAL_TRASLADO_IVA16 FROM TOTALES_PAGOS "
+                      u"WHERE SERIE = ? AND FOLIO = ?"_s,
+                      clave),
+             QStringList{u"0 0"_s});
+    QCOMPARE(Elementos(ruta, u"pago20:ImpuestosP"_s, {}), QStringList());
+    QCOMPARE(Elementos(ruta, u"pago20:DoctoRelacionado"_s, {u"ImpPagado"_s, u"ObjetoImpDR"_s}),
+             QStringList{u"ImpPagado=100.00 ObjetoImpDR=01"_s});
+    const QByteArray archivo = FabricaTimbres::LeerArchivo(ruta);
+    QVERIFY2(archivo.contains("<pago20:Totales MontoTotalPagos=\"100.00\"/>"), archivo.constData());
 }
 
 #include "tst_ReciboDetPago.moc"

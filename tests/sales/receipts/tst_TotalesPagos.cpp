@@ -29,8 +29,12 @@ struct Captura {
 };
 using Capturas = QList<Captura>;
 
-// A related document of the grid: ImpPagado and EquivalenciaDR as shown.
-using Documento = QPair<QString, QString>;
+// A related document of the grid: ImpPagado, EquivalenciaDR and
+// ObjetoImpDR as shown.
+struct Documento {
+    QString pagado, equivalencia;
+    QString objeto = u"02"_s;
+};
 using Documentos = QList<Documento>;
 
 // MSFlexGridRecepcion with these rows; with none, the one blank row of an
@@ -40,8 +44,9 @@ std::unique_ptr<QTableWidget> Rejilla(const Documentos &documentos)
     auto grid = std::make_unique<QTableWidget>(std::max<int>(1, int(documentos.size())), 13);
     for (int r = 1; r <= documentos.size(); ++r) {
         ModMSFlexGrid::PonerCelda(grid.get(), r, 0, u"UUID-"_s + QString::number(r));
-        ModMSFlexGrid::PonerCelda(grid.get(), r, 8, documentos.at(r - 1).first);
-        ModMSFlexGrid::PonerCelda(grid.get(), r, 10, documentos.at(r - 1).second);
+        ModMSFlexGrid::PonerCelda(grid.get(), r, 8, documentos.at(r - 1).pagado);
+        ModMSFlexGrid::PonerCelda(grid.get(), r, 10, documentos.at(r - 1).equivalencia);
+        ModMSFlexGrid::PonerCelda(grid.get(), r, 11, documentos.at(r - 1).objeto);
     }
     return grid;
 }
@@ -83,6 +88,7 @@ const QStringList Ceros = Totales("0", "0", "0", "0", "0", "0", "0", "0", "0", "
 } // namespace
 
 Q_DECLARE_METATYPE(Captura)
+Q_DECLARE_METATYPE(Documento)
 
 // The conversions the totals and the payment's taxes share, without a
 // database.
@@ -283,6 +289,20 @@ void tst_TotalesPagos::totales_data()
         QTest::newRow(NombreFila(motor, "total de pagos al centavo par"))
             << motor << Capturas() << Documentos{{u"$0.25"_s, u"1"_s}} << u"0.5"_s << u"0.25"_s
             << Totales("0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0.12");
+        // Only a document whose taxes its CFDI carries ("02") lends them to
+        // the payment's totals, however its cell shows the key.
+        QTest::newRow(NombreFila(motor, "documentos no objeto de impuesto"))
+            << motor
+            << Capturas{{u"Traslado"_s, u"002"_s, u"Tasa"_s, u"0.16"_s, u"100"_s, u"16"_s, 1},
+                        {u"Retencion"_s, u"002"_s, u"Tasa"_s, u"0.04"_s, u"100"_s, u"4"_s, 1},
+                        {u"Traslado"_s, u"002"_s, u"Tasa"_s, u"0.16"_s, u"50"_s, u"8"_s, 2},
+                        {u"Traslado"_s, u"002"_s, u"Tasa"_s, u"0.16"_s, u"7"_s, u"1.12"_s, 3},
+                        {u"Traslado"_s, u"002"_s, u"Tasa"_s, u"0.16"_s, u"9"_s, u"1.44"_s, 4}}
+            << Documentos{{u"$116.00"_s, u"1"_s, u"01"_s},
+                          {u"$58.00"_s, u"1"_s, u"02 - Sí objeto de impuesto."_s},
+                          {u"$8.12"_s, u"1"_s, QString()},
+                          {u"$10.44"_s, u"1"_s, u"03"_s}}
+            << u"1"_s << u"192.56"_s << Totales("0", "0", "0", "50", "8", "0", "0", "0", "0", "0", "192.56");
         // A document without a usable equivalence, or without a row, adds
         // nothing; the others still count.
         QTest::newRow(NombreFila(motor, "equivalencia cero, en blanco o sin renglón"))
