@@ -265,7 +265,7 @@ Rechazo RevisarTotalesPago(const DocumentoCapturado &doc)
     const Decimal tipoCambio = TipoCambioPago(Clave(doc.txtMonedaP)).value_or(doc.TDBTipoCambioP);
     ErrorBD error;
     const Mod_Helper_Pagos20::TotalesPagos debidos = Mod_Helper_Pagos20::CalcularTotalesPagos(
-        doc.FolioTempImpPagos, doc.documentosPago, tipoCambio, &error);
+        doc.FolioTempImpPagos, doc.documentosPago, tipoCambio, doc.TDBMontoP, &error);
     if (error.hay())
         return Fallo(error);
     // In the column order of TotalesPagos::EnOrden.

@@ -85,8 +85,9 @@ Rechazo RevisarCatalogos(const DocumentoCapturado &doc, bool soloReceptor, bool 
 Rechazo RevisarTipoCambio(const QString &txtMoneda, const Decimal &tdbTipoCambio);
 
 // A payment receipt's totals (the TDBN boxes) must be those its related
-// documents and their capture taxes give at the payment's rate, a payment
-// in pesos at 1 whatever its rate box holds: refused otherwise, the rate
+// documents, their capture taxes and its amount (TDBMontoP) give at the
+// payment's rate, a payment in pesos at 1 whatever its rate box holds
+// (CalcularTotalesPagos): refused otherwise, the rate
 // box TDBTipoCambioP focused, as the payment's other checks (no icon).
 Rechazo RevisarTotalesPago(const DocumentoCapturado &doc);
 inline const QString MensajeTotalesPago = QStringLiteral(

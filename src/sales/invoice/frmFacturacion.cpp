@@ -82,6 +82,8 @@ frmFacturacion::frmFacturacion(QWidget *parent)
     ControlesVenta::AlElegir(cmbDocumento, false, [this] { cmbDocumento_Click(); });
     connect(chkTipoRelacion, &QCheckBox::toggled, this, &frmFacturacion::chkTipoRelacion_Click);
     connect(TDBTipoCambioP, &CajaNumero::valorCambiado, this, &frmFacturacion::CalculaTotalesPagos);
+    // The total of payments is the payment's amount at its rate, whoever sets the amount.
+    connect(TDBMontoP, &CajaNumero::valorCambiado, this, &frmFacturacion::CalculaTotalesPagos);
     // The ticket picker comes with the point of sale; until it is there the
     // command has nothing to open.
     connect(&ModVentanas::Notificador(), &ModVentanas::Avisos::Cambio, this, [this](const QString &nombre) {
@@ -511,7 +513,8 @@ void frmFacturacion::CalculaTotalesPagos()
 {
     ErrorBD error;
     const Mod_Helper_Pagos20::TotalesPagos totales =
-        Mod_Helper_Pagos20::CalcularTotalesPagos(FolioTempImpPagos, MSFlexGridRecepcion, TDBTipoCambioP->Valor(), &error);
+        Mod_Helper_Pagos20::CalcularTotalesPagos(FolioTempImpPagos, MSFlexGridRecepcion, TDBTipoCambioP->Valor(),
+                                                 TDBMontoP->Valor(), &error);
     const std::array<CajaNumero *, 11> cajas = {
         TDBNTotalRetencionesIVA, TDBNTotalRetencionesISR, TDBNTotalRetencionesIEPS, TDBNTotalTrasBaseIVA16,
         TDBNTotalTrasladosImpIVA16, TDBNTotalTrasBaseIVA8, TDBNTotalTrasImpIVA8, TDBNTotalTrasBaseIVA0,

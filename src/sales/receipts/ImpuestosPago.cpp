@@ -309,18 +309,20 @@ bool ComponerRenglones(const QString &serie, qint32 folio, const ReciboCapturado
     return true;
 }
 
-// One tax of the payment: the related documents' taxes of one key, factor
-// and rate, in the payment's currency.
+// One tax of the payment: the related documents' transfers of one key,
+// factor and rate, or their withholdings of one key whatever the factor and
+// rate (RetencionP has no others), in the payment's currency.
 struct GrupoImpuesto {
     QString impuesto, factor;
     std::optional<Decimal> tasa;
     Decimal base, importe;
 };
 
-bool MismoGrupo(const GrupoImpuesto &a, const GrupoImpuesto &b)
+bool MismoGrupo(const GrupoImpuesto &a, const GrupoImpuesto &b, bool retenciones)
 {
-    return MismoTextoImpuesto(a.impuesto, b.impuesto) && MismoTextoImpuesto(a.factor, b.factor) &&
-           a.tasa == b.tasa;
+    if (!MismoTextoImpuesto(a.impuesto, b.impuesto))
+        return false;
+    return retenciones || (MismoTextoImpuesto(a.factor, b.factor) && a.tasa == b.tasa);
 }
 
 bool Antes(const GrupoImpuesto &a, const GrupoImpuesto &b)
@@ -333,9 +335,11 @@ bool Antes(const GrupoImpuesto &a, const GrupoImpuesto &b)
 }
 
 // What the payment's taxes read of each related document's tax: the tax's
-// row with its document's equivalence, in the documents' order.
-const QStringList ColumnasImpuestoDR = {u"TIPO_IMPUESTO"_s, u"BASE"_s,    u"IMPUESTO"_s,   u"TIPO_FACTOR"_s,
-                                        u"TASA_OCUOTA"_s,   u"IMPORTE"_s, u"PARTIDA_DR"_s, u"EQUIVALENCIA"_s};
+// row with its document's equivalence and ObjetoImpDR, in the documents'
+// order.
+const QStringList ColumnasImpuestoDR = {u"TIPO_IMPUESTO"_s, u"BASE"_s,       u"IMPUESTO"_s,
+                                        u"TIPO_FACTOR"_s,   u"TASA_OCUOTA"_s, u"IMPORTE"_s,
+                                        u"PARTIDA_DR"_s,    u"EQUIVALENCIA"_s, u"OBJETO_IMP_DR"_s};
 
 // The payment's taxes of one kind (IMPUESTOS_TRASLADOSP, or
 // IMPUESTOS_RETENCIONESP when 'retenciones') from its related documents'
@@ -354,6 +358,9 @@ bool ComponerImpuestosPago(const QString &serie, qint32 folio, qint32 controlRP,
         const Decimal equivalencia = seis(i, u"EQUIVALENCIA"_s);
         if (impuestos.Valor(i, u"EQUIVALENCIA"_s).isNull() || !(equivalencia > Decimal()))
             return Rechazar(error, MensajeEquivalenciaDR(impuestos.Valor(i, u"PARTIDA_DR"_s).toInt()));
+        // A document the CFDI writes without its taxes lends none to the payment.
+        if (!DesglosaImpuestos(impuestos.Valor(i, u"OBJETO_IMP_DR"_s).toString()))
+            continue;
         GrupoImpuesto renglon;
         renglon.impuesto = impuestos.Valor(i, u"IMPUESTO"_s).toString();
         renglon.factor = impuestos.Valor(i, u"TIPO_FACTOR"_s).toString();
@@ -361,8 +368,8 @@ bool ComponerImpuestosPago(const QString &serie, qint32 folio, qint32 controlRP,
             renglon.tasa = seis(i, u"TASA_OCUOTA"_s);
         renglon.base = EnMonedaDelPago(seis(i, u"BASE"_s), equivalencia);
         renglon.importe = EnMonedaDelPago(seis(i, u"IMPORTE"_s), equivalencia);
-        const auto grupo = std::find_if(grupos.begin(), grupos.end(), [&renglon](const GrupoImpuesto &g) {
-            return MismoGrupo(g, renglon);
+        const auto grupo = std::find_if(grupos.begin(), grupos.end(), [&](const GrupoImpuesto &g) {
+            return MismoGrupo(g, renglon, retenciones);
         });
         if (grupo == grupos.end()) {
             grupos.append(renglon);
@@ -393,8 +400,9 @@ bool ComponerImpuestosPago(const QString &serie, qint32 folio, qint32 controlRP,
 }
 
 // The composed related documents' taxes of payment controlRP, each with the
-// least equivalence of its composed document rows, as GuardaImpuestosPago
-// reads the saved ones back. They are already in the order it reads them.
+// least equivalence and the least ObjetoImpDR of its composed document rows,
+// as GuardaImpuestosPago reads the saved ones back. They are already in the
+// order it reads them.
 FilasInforme ImpuestosDeDocumentos(const FilasInforme &impuestos, const FilasInforme &documentos,
                                    qint32 controlRP)
 {
@@ -403,21 +411,30 @@ FilasInforme ImpuestosDeDocumentos(const FilasInforme &impuestos, const FilasInf
         if (impuestos.Valor(i, u"CONTROL_RP"_s).toLongLong() != controlRP)
             continue;
         std::optional<Decimal> menor;
+        std::optional<QString> objeto;
         for (int d = 0; d < documentos.filas.size(); ++d) {
-            const QVariant valor = documentos.Valor(d, u"EQUIVALENCIA_DR"_s);
             if (documentos.Valor(d, u"CONTROL_RP"_s).toLongLong() != controlRP ||
-                documentos.Valor(d, u"PARTIDA"_s).toLongLong() !=
-                    impuestos.Valor(i, u"PARTIDA_DR"_s).toLongLong() ||
-                valor.isNull())
+                documentos.Valor(d, u"PARTIDA"_s).toLongLong() != impuestos.Valor(i, u"PARTIDA_DR"_s).toLongLong())
+                continue;
+            const QVariant clave = documentos.Valor(d, u"OBJETO_IMP_DR"_s);
+            if (!clave.isNull() && (!objeto || clave.toString() < *objeto))
+                objeto = clave.toString();
+            const QVariant valor = documentos.Valor(d, u"EQUIVALENCIA_DR"_s);
+            if (valor.isNull())
                 continue;
             const Decimal equivalencia = ModEstandar::LeerImporte(valor, 6);
             if (!menor || equivalencia < *menor)
                 menor = equivalencia;
         }
         QVariantList fila;
-        for (const QString &columna : ColumnasImpuestoDR)
-            fila << (columna == u"EQUIVALENCIA" ? (menor ? ModEstandar::ValorSql(*menor) : QVariant())
-                                                : impuestos.Valor(i, columna));
+        for (const QString &columna : ColumnasImpuestoDR) {
+            if (columna == u"EQUIVALENCIA")
+                fila << (menor ? ModEstandar::ValorSql(*menor) : QVariant());
+            else if (columna == u"OBJETO_IMP_DR")
+                fila << (objeto ? QVariant(*objeto) : QVariant());
+            else
+                fila << impuestos.Valor(i, columna);
+        }
         leidos.filas.append(fila);
     }
     return leidos;
@@ -472,14 +489,16 @@ bool GuardaImpuestosPago(const QString &serie, qint32 folio, qint32 controlRP, b
     Transaccion transaccion;
     if (!Abierta(transaccion, error))
         return false;
-    // One equivalence per tax row, even if a document's row were stored
-    // twice. The columns are those of ColumnasImpuestoDR, in its order.
-    Consulta impuestos(
-        u"SELECT I.TIPO_IMPUESTO, I.BASE, I.IMPUESTO, I.TIPO_FACTOR, I.TASA_OCUOTA, I.IMPORTE, "
-        u"I.PARTIDA_DR, (SELECT MIN(D.EQUIVALENCIA_DR) FROM PAGOS_DETDR D WHERE D.SERIE = I.SERIE "
-        u"AND D.FOLIO = I.FOLIO AND D.CONTROL_RP = I.CONTROL_RP AND D.PARTIDA = I.PARTIDA_DR) "
-        u"AS EQUIVALENCIA FROM IMPUESTOS_PAGOS_DR I WHERE I.SERIE = ? AND I.FOLIO = ? "
-        u"AND I.CONTROL_RP = ? ORDER BY I.PARTIDA_DR, I.PARTIDA_IMPUESTO"_s);
+    // One equivalence and one ObjetoImpDR per tax row, even if a document's
+    // row were stored twice. The columns are those of ColumnasImpuestoDR, in
+    // its order.
+    const QString documento = u"FROM PAGOS_DETDR D WHERE D.SERIE = I.SERIE AND D.FOLIO = I.FOLIO "
+                              u"AND D.CONTROL_RP = I.CONTROL_RP AND D.PARTIDA = I.PARTIDA_DR)"_s;
+    Consulta impuestos(u"SELECT I.TIPO_IMPUESTO, I.BASE, I.IMPUESTO, I.TIPO_FACTOR, I.TASA_OCUOTA, I.IMPORTE, "
+                       u"I.PARTIDA_DR, (SELECT MIN(D.EQUIVALENCIA_DR) "_s +
+                       documento + u" AS EQUIVALENCIA, (SELECT MIN(D.OBJETO_IMP_DR) "_s + documento +
+                       u" AS OBJETO_IMP_DR FROM IMPUESTOS_PAGOS_DR I WHERE I.SERIE = ? AND I.FOLIO = ? "
+                       u"AND I.CONTROL_RP = ? ORDER BY I.PARTIDA_DR, I.PARTIDA_IMPUESTO"_s);
     impuestos.Reutilizable().NumerosExactos() << serie << folio << controlRP;
     if (!impuestos.Ejecutar())
         return impuestos.Fallo(error);

@@ -69,9 +69,11 @@ QString MensajeEquivalenciaDR(int partida);
 bool GuardaRenglonesPago(const QString &serie, qint32 folio, const ReciboCapturado &recibo,
                          ErrorBD *error = nullptr);
 
-// The taxes of payment controlRP of receipt serie/folio (IMPUESTOS_TRASLADOSP,
-// or IMPUESTOS_RETENCIONESP when 'retenciones'), one row per tax, factor and
-// rate of its related documents' taxes, numbered from 1 in that order. They
+// The taxes of payment controlRP of receipt serie/folio: IMPUESTOS_TRASLADOSP
+// one row per tax, factor and rate of its related documents' transfers, or
+// IMPUESTOS_RETENCIONESP when 'retenciones', one row per tax of their
+// withholdings whatever the rates; numbered from 1 in that order. Only the
+// documents whose ObjetoImpDR carries taxes (DesglosaImpuestos) count. They
 // are in the payment's currency: each document's base and amount divided by
 // its EQUIVALENCIA_DR to 6 decimals (ties to even) before they are added. A
 // document without an equivalence above 0 refuses the save.

@@ -4,6 +4,7 @@
 
 #include "doclines/GridDocumento.h"
 
+#include "core/base/Mod_Helper_Pagos20Combos.h"
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
 #include "core/db/Importes.h"
@@ -101,9 +102,9 @@ std::optional<QList<RenglonCaptura>> LeerCaptura(qint32 folioTemp, ErrorBD *erro
     return renglones;
 }
 
-// The ImpPagado and EquivalenciaDR cells of a related document.
-constexpr int ColPagado = 8;
+// The EquivalenciaDR and ObjetoImpDR cells of a related document.
 constexpr int ColEquivalencia = 10;
+constexpr int ColObjetoImp = 11;
 
 // The EquivalenciaDR of related document 'partida' (1 the first); 0 for a
 // document the list lacks.
@@ -114,17 +115,11 @@ Decimal Equivalencia(const QList<QStringList> &documentos, int partida)
     return Decimal::Leer(documentos.at(partida - 1).value(ColEquivalencia));
 }
 
-// Paid ÷ equivalence of every related document, in the payment's currency.
-Decimal MontoEnMonedaDelPago(const QList<QStringList> &documentos)
+// Whether related document 'partida' (1 the first) carries its taxes.
+bool ConImpuestos(const QList<QStringList> &documentos, int partida)
 {
-    Decimal monto;
-    for (int r = 1; r <= documentos.size(); ++r) {
-        const Decimal equivalencia = Equivalencia(documentos, r);
-        if (equivalencia > Decimal())
-            monto += Decimal::Leer(documentos.at(r - 1).value(ColPagado))
-                         .Dividir(equivalencia, Decimal::EscalaMaxima);
-    }
-    return monto;
+    return partida >= 1 && partida <= documentos.size() &&
+           DesglosaImpuestos(documentos.at(partida - 1).value(ColObjetoImp));
 }
 
 } // namespace
@@ -135,6 +130,11 @@ std::array<Decimal, 11> TotalesPagos::EnOrden() const
     for (std::size_t i = 0; i < Columnas.size(); ++i)
         valores[i] = this->*Columnas[i];
     return valores;
+}
+
+bool DesglosaImpuestos(const QString &objetoImpDR)
+{
+    return ObtenerClaveTexto(objetoImpDR, u"-"_s) == u"02";
 }
 
 bool MismoTextoImpuesto(const QString &a, const QString &b)
@@ -170,16 +170,16 @@ Decimal TraeEquivalenciaDR(const QTableWidget *grid, int partida)
 }
 
 TotalesPagos CalcularTotalesPagos(qint32 folioTemp, const QTableWidget *recepcion, const Decimal &tipoCambioP,
-                                  ErrorBD *error)
+                                  const Decimal &montoP, ErrorBD *error)
 {
     const QList<QStringList> documentos =
         GridSinPartidas(recepcion) ? QList<QStringList>()
                                    : ModMSFlexGrid::TextosRenglones(recepcion, ModMSFlexGrid::Renglones(recepcion));
-    return CalcularTotalesPagos(folioTemp, documentos, tipoCambioP, error);
+    return CalcularTotalesPagos(folioTemp, documentos, tipoCambioP, montoP, error);
 }
 
 TotalesPagos CalcularTotalesPagos(qint32 folioTemp, const QList<QStringList> &documentos,
-                                  const Decimal &tipoCambioP, ErrorBD *error)
+                                  const Decimal &tipoCambioP, const Decimal &montoP, ErrorBD *error)
 {
     TotalesPagos totales;
     // Read once and sorted here: the old passes compared rates exactly,
@@ -190,7 +190,7 @@ TotalesPagos CalcularTotalesPagos(qint32 folioTemp, const QList<QStringList> &do
     for (const RenglonCaptura &r : *renglones) {
         const auto regla =
             std::find_if(Reglas().cbegin(), Reglas().cend(), [&r](const Regla &g) { return Cumple(g, r); });
-        if (regla == Reglas().cend())
+        if (regla == Reglas().cend() || !ConImpuestos(documentos, r.partidaDR))
             continue;
         const Decimal equivalencia = Equivalencia(documentos, r.partidaDR);
         if (!(equivalencia > Decimal()))
@@ -200,7 +200,10 @@ TotalesPagos CalcularTotalesPagos(qint32 folioTemp, const QList<QStringList> &do
         if (regla->importe)
             totales.*regla->importe += tipoCambioP * EnMonedaDelPago(r.importe, equivalencia);
     }
-    totales.montoTotalPagos = tipoCambioP * MontoEnMonedaDelPago(documentos);
+    // What the CFDI holds the total against: Monto and TipoCambioP as the
+    // payment's row stores and writes them; nothing while no document is paid.
+    if (!documentos.isEmpty())
+        totales.montoTotalPagos = montoP.ConEscala(2) * tipoCambioP.ConEscala(6);
     for (Decimal TotalesPagos::*total : Columnas)
         totales.*total = (totales.*total).RedondearPar(2);
     return totales;

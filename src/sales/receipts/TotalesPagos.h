@@ -40,20 +40,28 @@ struct TotalesPagos {
 };
 
 // The totals of capture folioTemp of the signed-in login with the grid
-// 'recepcion' and the payment's exchange rate. Each tax row's base or
-// amount is divided by its document's EquivalenciaDR, rounded to 6
-// decimals, and multiplied by the exchange rate; each total is rounded to 2
-// decimals, ties to the even neighbour. A row whose document has no grid
-// row, or an equivalence that is blank or not above 0, adds nothing; so
-// does such a document to the total of payments. After a failed read all
-// eleven are 0 and the failure is in *error.
+// 'recepcion', the payment's exchange rate and its amount (TDBMontoP). Each
+// tax row's base or amount is divided by its document's EquivalenciaDR,
+// rounded to 6 decimals, and multiplied by the exchange rate; each total is
+// rounded to 2 decimals, ties to the even neighbour. A row whose document
+// has no grid row, an equivalence that is blank or not above 0, or an
+// ObjetoImpDR whose taxes the CFDI does not carry (DesglosaImpuestos) adds
+// nothing. The total of payments is the payment as its CFDI writes it: its
+// amount to cents times its rate to 6 decimals, 0 while the grid holds no
+// document. After a failed read all eleven are 0 and the failure is in
+// *error.
 TotalesPagos CalcularTotalesPagos(qint32 folioTemp, const QTableWidget *recepcion, const Decimal &tipoCambioP,
-                                  ErrorBD *error = nullptr);
+                                  const Decimal &montoP, ErrorBD *error = nullptr);
 // The same from the related documents as a capture holds them: the grid's
 // data rows in its column order, row 1 first (none while the grid shows no
 // document).
 TotalesPagos CalcularTotalesPagos(qint32 folioTemp, const QList<QStringList> &documentos,
-                                  const Decimal &tipoCambioP, ErrorBD *error = nullptr);
+                                  const Decimal &tipoCambioP, const Decimal &montoP, ErrorBD *error = nullptr);
+
+// Whether a related document of that ObjetoImpDR (its key, or a cell cut at
+// the dash) carries its taxes in the CFDI: only "02" writes ImpuestosDR,
+// and the payment's taxes and totals are those its documents carry.
+bool DesglosaImpuestos(const QString &objetoImpDR);
 
 // Two texts of the tax columns as the old server compared them: letter
 // case and trailing blanks do not count.

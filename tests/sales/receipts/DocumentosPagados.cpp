@@ -13,7 +13,8 @@ QString Uuid(int folio)
     return u"5FB2822E-396D-4725-8521-CDC4BDD2"_s + QString::number(folio).rightJustified(4, u'0');
 }
 
-bool FacturaPPD(int folio, const QString &total, const QString &base, const QString &iva)
+bool FacturaPPD(int folio, const QString &total, const QString &base, const QString &iva,
+                const QString &tasaRetenida, const QString &ivaRetenido)
 {
     FabricaCfdi::Impuesto impuesto;
     impuesto.base = base;
@@ -24,6 +25,14 @@ bool FacturaPPD(int folio, const QString &total, const QString &base, const QStr
     linea.importe = base;
     linea.impuestos = {impuesto};
     FabricaCfdi::Documento d;
+    if (!tasaRetenida.isEmpty()) {
+        FabricaCfdi::Impuesto retenido = impuesto;
+        retenido.tipo = u"Retencion"_s;
+        retenido.tasa = tasaRetenida;
+        retenido.importe = ivaRetenido;
+        linea.impuestos << retenido;
+        d.totalRetenidos = ivaRetenido;
+    }
     d.folio = folio;
     d.subtotal = base;
     d.total = total;

@@ -7,6 +7,7 @@
 #include "FabricaCertificados.h"
 #include "FabricaCfdi.h"
 #include "FabricaTimbres.h"
+#include "ImpresionRegistrada.h"
 #include "PacAtebPrueba.h"
 #include "Pruebas.h"
 #include "RevisionCfdi.h"
@@ -79,6 +80,24 @@ QStringList Atributos(const QString &ruta, const QString &elemento, const QStrin
     return valores;
 }
 
+// Each element of that name in the file, as its attributes "name=value"
+// joined by blanks.
+QStringList Elementos(const QString &ruta, const QString &elemento, const QStringList &nombres)
+{
+    QDomDocument documento;
+    if (!documento.setContent(FabricaTimbres::LeerArchivo(ruta)))
+        return {u"no se pudo leer el archivo"_s};
+    const QDomNodeList nodos = documento.elementsByTagName(elemento);
+    QStringList elementos;
+    for (int i = 0; i < nodos.size(); ++i) {
+        QStringList valores;
+        for (const QString &nombre : nombres)
+            valores << nombre + u'=' + nodos.item(i).toElement().attribute(nombre, u"<falta>"_s);
+        elementos << valores.join(u' ');
+    }
+    return elementos;
+}
+
 // A cell of a grid clicked, as the clerk picks a row.
 void ClicEnCelda(QTableWidget *grid, int renglon, int columna)
 {
@@ -141,6 +160,16 @@ QString Huella(const QString &carpeta)
            QDir(carpeta).entryList({u"*.xml"_s}, QDir::Files).join(u',');
 }
 
+// A related document as the clerk completes it in its window: invoice
+// A-folio found by its folio, the amount paid typed over the one proposed
+// and, when given, its equivalence typed and its tax object picked.
+struct DocumentoDelPago {
+    int folio = 201;
+    QString pagado = u"1160"_s;
+    QString equivalencia = {};
+    QString objeto = {};
+};
+
 } // namespace
 
 // A receipt whose related documents were edited in their window, saved and
@@ -166,6 +195,13 @@ private Q_SLOTS:
     void documentoPorFolioFiscalSinCompletar_data() { AgregarMotores(); }
     void documentoPorFolioFiscalSinCompletar();
 
+    void retencionesDelPago_data() { AgregarMotores(); }
+    void retencionesDelPago();
+    void totalDePagosEnPesos_data() { AgregarMotores(); }
+    void totalDePagosEnPesos();
+    void documentoNoObjeto_data() { AgregarMotores(); }
+    void documentoNoObjeto();
+
 private:
     frmFacturacion *AbrirRecibo();
     void BuscarPorFolio(const QString &serie, const QString &folio);
@@ -173,7 +209,11 @@ private:
     frmDetPago *Modificar(int renglon);
     void Aceptar(frmDetPago *d);
     void Pagar(int renglon, const QString &importe);
-    frmFacturacion *CapturarRecibo();
+    frmFacturacion *CapturarRecibo(const QList<DocumentoDelPago> &documentos = {DocumentoDelPago()});
+    // Generar clicked: the folio issued without a message, its file written
+    // (ruta) and held against the authority's schema, XSLT and seal; 0 when
+    // any of it failed.
+    qint32 Emitir(QString &ruta);
     QList<Decimal> Totales() const;
     QString Archivo(int folio) const;
     void GenerarRechazado(const QString &mensaje, int renglon);
@@ -223,8 +263,7 @@ void tst_ReciboDetPago::cleanup()
     m_ventana.reset();
     delete ModVentanas::Abierta(u"frmDetPago"_s);
     ModVentanas::Quitar(u"frmDetPago"_s);
-    Reporte::TraeConsultaImpresion = nullptr;
-    Reporte::ImprimeReciboPago = nullptr;
+    ImpresionRegistrada::Quitar();
     if (!m_clientes.isEmpty())
         Mod_MultiPac::Clientes() = m_clientes;
     m_clientes.clear();
@@ -273,7 +312,7 @@ void tst_ReciboDetPago::reciboTimbrado()
     d.FolioTempImpPagos = f.FolioTempImpPagos;
     d.TDBMontoP = f.TDBMontoP->Valor();
     const Mod_Helper_Pagos20::TotalesPagos t =
-        Mod_Helper_Pagos20::CalcularTotalesPagos(d.FolioTempImpPagos, f.MSFlexGridRecepcion, Decimal(1));
+        Mod_Helper_Pagos20::CalcularTotalesPagos(d.FolioTempImpPagos, f.MSFlexGridRecepcion, Decimal(1), d.TDBMontoP);
     d.TDBNTotalTrasBaseIVA16 = t.trasladosBaseIVA16;
     d.TDBNTotalTrasladosImpIVA16 = t.trasladosImpuestoIVA16;
     d.TDBNMontoTotalPagos = t.montoTotalPagos;
@@ -391,13 +430,30 @@ void tst_ReciboDetPago::Pagar(int renglon, const QString &importe)
     Aceptar(d);
 }
 
-// Invoice A-201 (1,160.00 on a base of 1,000.00 at IVA 16 %) found by its
-// folio and paid whole in the paid document's window.
-frmFacturacion *tst_ReciboDetPago::CapturarRecibo()
+// A receipt in pesos to ABARROTES EL SOL typed into the invoice window as a
+// clerk types it, its payment's currency and rate never touched: its
+// documents found by their folios and completed in the paid document's
+// window; unless given, invoice A-201 (1,160.00 on a base of 1,000.00 at
+// IVA 16 %) paid whole.
+frmFacturacion *tst_ReciboDetPago::CapturarRecibo(const QList<DocumentoDelPago> &documentos)
 {
     frmFacturacion *f = AbrirRecibo();
-    BuscarPorFolio(u"A"_s, u"201"_s);
-    Pagar(1, u"1160"_s);
+    for (const DocumentoDelPago &documento : documentos)
+        BuscarPorFolio(u"A"_s, QString::number(documento.folio));
+    for (int r = 1; r <= documentos.size(); ++r) {
+        const DocumentoDelPago &documento = documentos.at(r - 1);
+        frmDetPago *d = Modificar(r);
+        if (!d) {
+            qWarning("the paid document's window did not open");
+            continue;
+        }
+        TeclearEncima(d->TDBImpPagado, documento.pagado);
+        if (!documento.equivalencia.isEmpty())
+            TeclearEncima(d->TDBEquivalenciaDR, documento.equivalencia);
+        if (!documento.objeto.isEmpty())
+            EscogerDeLista(d->txtObjetoImp, documento.objeto);
+        Aceptar(d);
+    }
     return f;
 }
 
@@ -444,6 +500,18 @@ void tst_ReciboDetPago::RevisarEmitido(qint32 folio, const QStringList &relacion
     QCOMPARE(Relacionados(Archivo(folio)), relacionados);
     const QString fallo = RevisionCfdi::FalloDelArchivo(Archivo(folio), u"P"_s, folio, m_datos->path());
     QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
+}
+
+qint32 tst_ReciboDetPago::Emitir(QString &ruta)
+{
+    const qint32 folio = GenerarEmitido();
+    if (folio == 0)
+        return 0;
+    ruta = Archivo(folio);
+    const QString fallo = RevisionCfdi::FalloDelArchivo(ruta, u"P"_s, folio, m_datos->path());
+    if (!fallo.isEmpty())
+        qWarning("%s", qPrintable(fallo));
+    return fallo.isEmpty() ? folio : 0;
 }
 
 // The payment's total, its IVA 16 % base and amount as the frame "Totales
@@ -644,6 +712,103 @@ void tst_ReciboDetPago::documentoPorFolioFiscalSinCompletar()
     QCOMPARE(f->TDBMontoP->Valor(), Decimal::Leer(u"2410.5"_s));
     RevisarEmitido(GenerarEmitido(), {DocumentosPagados::Uuid(201) + u"|A-201|MXN|1|1160.00|1160.00|0.00"_s,
                                       externo + u"|-|MXN|1|5000.00|1250.50|3749.50"_s});
+}
+
+// Invoices A-203 (IVA withheld at 4 %) and A-204 (at 10.6667 %), each on a
+// base of 1,000.00 at IVA 16 %, paid whole: the payment withholds IVA once,
+// 40 + 106.667, in its stored taxes, its XML and its printout, while its
+// transfers stay one per rate.
+void tst_ReciboDetPago::retencionesDelPago()
+{
+    QVERIFY(DocumentosPagados::FacturaPPD(203, u"1120"_s, u"1000"_s, u"160"_s, u"0.04"_s, u"40"_s));
+    QVERIFY(DocumentosPagados::FacturaPPD(204, u"1053.33"_s, u"1000"_s, u"160"_s, u"0.106667"_s, u"106.667"_s));
+    FabricaTimbres::InstalarTimbrado();
+    ImpresionRegistrada::Instalar();
+    frmFacturacion *f = CapturarRecibo({{203, u"1120"_s}, {204, u"1053.33"_s}});
+    QCOMPARE(m_mensajes->textos(), QStringList{});
+    QCOMPARE(f->TDBNTotalRetencionesIVA->Valor(), Decimal::Leer(u"146.67"_s));
+
+    QString ruta;
+    const qint32 folio = Emitir(ruta);
+    QVERIFY(folio > 0);
+    const QVariantList clave{u"P"_s, folio};
+    QCOMPARE(Importes(u"SELECT PARTIDA, IMPORTEP FROM IMPUESTOS_RETENCIONESP WHERE SERIE = ? AND FOLIO = ? "
+                      u"ORDER BY PARTIDA"_s,
+                      clave),
+             QStringList{u"1 146.667"_s});
+    QCOMPARE(Elementos(ruta, u"pago20:RetencionP"_s, {u"ImpuestoP"_s, u"ImporteP"_s}),
+             QStringList{u"ImpuestoP=002 ImporteP=146.667000"_s});
+    QCOMPARE(Elementos(ruta, u"pago20:TrasladoP"_s, {u"BaseP"_s, u"TasaOCuotaP"_s, u"ImporteP"_s}),
+             QStringList{u"BaseP=2000.000000 TasaOCuotaP=0.160000 ImporteP=320.000000"_s});
+    QCOMPARE(Atributos(ruta, u"pago20:Totales"_s, {u"TotalRetencionesIVA"_s, u"MontoTotalPagos"_s}),
+             (QStringList{u"TotalRetencionesIVA=146.67"_s, u"MontoTotalPagos=2173.33"_s}));
+
+    // The printed receipt lists that one withholding.
+    const QString pdf = QDir(m_salida->path()).filePath(u"P"_s + QString::number(folio) + u".PDF"_s);
+    QByteArray leido;
+    QCOMPARE(FabricaTimbres::Herramienta(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s}, &leido), 0);
+    const QString texto = QString::fromUtf8(leido);
+    QCOMPARE(texto.count(u"IMPUESTOS DE RETENCION PAGO"_s), 1);
+    QVERIFY2(texto.contains(u"$146.667000"_s), qPrintable(texto));
+}
+
+// A payment in dollars of invoice A-205 in pesos (70,101.07 on a base of
+// 60,431.96), at 17.5337 pesos a dollar both ways: the payment is written
+// 3,998.08 at 17.533700, and its total in pesos is that, 70,101.14, on
+// screen, stored and written.
+void tst_ReciboDetPago::totalDePagosEnPesos()
+{
+    QVERIFY(DocumentosPagados::FacturaPPD(205, u"70101.07"_s, u"60431.96"_s, u"9669.11"_s));
+    FabricaTimbres::InstalarTimbrado();
+    frmFacturacion *f = CapturarRecibo({{205, u"70101.07"_s, u"17.5337"_s}});
+    EscogerDeLista(f->txtMonedaP, u"USD - Dolar americano"_s);
+    TeclearEncima(f->TDBTipoCambioP, u"17.5337"_s);
+    QCOMPARE(m_mensajes->textos(), QStringList{});
+    QCOMPARE(f->TDBMontoP->Valor().ConEscala(2), Decimal::Leer(u"3998.08"_s));
+    QCOMPARE(f->TDBNMontoTotalPagos->Valor(), Decimal::Leer(u"70101.14"_s));
+
+    QString ruta;
+    const qint32 folio = Emitir(ruta);
+    QVERIFY(folio > 0);
+    QCOMPARE(Importes(u"SELECT R.MONTO, T.MONTO_TOTAL_PAGOS FROM TOTALES_PAGOS T JOIN RECEPCION_PAGOS R "
+                      u"ON R.SERIE = T.SERIE AND R.FOLIO = T.FOLIO WHERE T.SERIE = ? AND T.FOLIO = ?"_s,
+                      {u"P"_s, folio}),
+             QStringList{u"3998.08 70101.14"_s});
+    QCOMPARE(Atributos(ruta, u"pago20:Pago"_s, {u"MonedaP"_s, u"TipoCambioP"_s, u"Monto"_s}),
+             (QStringList{u"MonedaP=USD"_s, u"TipoCambioP=17.533700"_s, u"Monto=3998.08"_s}));
+    QCOMPARE(Atributos(ruta, u"pago20:Totales"_s, {u"MontoTotalPagos"_s}),
+             QStringList{u"MontoTotalPagos=70101.14"_s});
+}
+
+// 100.00 of invoice A-201 paid as a document not subject to tax (01): its
+// IVA, copied when it was added, stays out of the payment, which carries no
+// taxes and no tax totals.
+void tst_ReciboDetPago::documentoNoObjeto()
+{
+    FabricaTimbres::InstalarTimbrado();
+    frmFacturacion *f = CapturarRecibo({{201, u"100"_s, QString(), u"01 - No objeto de impuesto."_s}});
+    QCOMPARE(m_mensajes->textos(), QStringList{});
+    QCOMPARE(ModMSFlexGrid::Celda(f->MSFlexGridRecepcion, 1, 11), u"01"_s);
+    QCOMPARE(Totales(), (QList<Decimal>{Decimal(100), Decimal(), Decimal()}));
+
+    QString ruta;
+    const qint32 folio = Emitir(ruta);
+    QVERIFY(folio > 0);
+    const QVariantList clave{u"P"_s, folio};
+    QCOMPARE(Valor(u"SELECT (SELECT COUNT(*) FROM IMPUESTOS_TRASLADOSP WHERE SERIE = ? AND FOLIO = ?) + "
+                   u"(SELECT COUNT(*) FROM IMPUESTOS_RETENCIONESP WHERE SERIE = ? AND FOLIO = ?)"_s,
+                   clave + clave)
+                 .toInt(),
+             0);
+    QCOMPARE(Importes(u"SELECT TOTAL_TRASLADO_BASE_IVA16, TOTAL_TRASLADO_IVA16 FROM TOTALES_PAGOS "
+                      u"WHERE SERIE = ? AND FOLIO = ?"_s,
+                      clave),
+             QStringList{u"0 0"_s});
+    QCOMPARE(Elementos(ruta, u"pago20:ImpuestosP"_s, {}), QStringList());
+    QCOMPARE(Elementos(ruta, u"pago20:DoctoRelacionado"_s, {u"ImpPagado"_s, u"ObjetoImpDR"_s}),
+             QStringList{u"ImpPagado=100.00 ObjetoImpDR=01"_s});
+    const QByteArray archivo = FabricaTimbres::LeerArchivo(ruta);
+    QVERIFY2(archivo.contains("<pago20:Totales MontoTotalPagos=\"100.00\"/>"), archivo.constData());
 }
 
 #include "tst_ReciboDetPago.moc"

@@ -433,7 +433,9 @@ void tst_GuardaImpuestosPago::cleanup()
 void tst_GuardaImpuestosPago::agrupa_data()
 {
     QTest::addColumn<QString>("motor");
-    QTest::addColumn<QStringList>("equivalencias"); // of documents 1, 2, ...
+    // Of documents 1, 2, ...: "EQUIVALENCIA[|OBJETO_IMP_DR]", "02" unless
+    // given, "NULL" for none.
+    QTest::addColumn<QStringList>("equivalencias");
     QTest::addColumn<QStringList>("impuestos");
     QTest::addColumn<QStringList>("esperados");
     const QString iva100 = u"1|Traslado|002|Tasa|0.16|100|16"_s;
@@ -468,6 +470,24 @@ void tst_GuardaImpuestosPago::agrupa_data()
             << QStringList{u"1|1|002|Exento|NULL|40|0"_s,       u"1|2|002|Tasa|0|30|0"_s,
                            u"1|3|002|Tasa|0.16|150|24"_s,       u"1|4|003|Tasa|0.08|10|0.8"_s,
                            u"1|1|001|retención|NULL|NULL|10"_s, u"1|2|002|retención|NULL|NULL|10.6667"_s};
+        // One withholding per tax, whatever its rates, each document's
+        // share converted first; the transfers stay apart by rate.
+        QTest::newRow(NombreFila(motor, "retenciones de un impuesto a dos tasas"))
+            << motor << QStringList{u"1"_s, u"2"_s}
+            << QStringList{u"1|Retencion|002|Tasa|0.04|1000|40"_s,
+                           u"1|Retencion|001|Tasa|0.10|1000|100"_s,
+                           u"2|Retencion|002|Tasa|0.106667|1000|106.667"_s,
+                           u"2|Retencion|001|Tasa|0.0125|1000|12.5"_s,
+                           u"1|Traslado|002|Tasa|0.16|1000|160"_s,
+                           u"2|Traslado|002|Tasa|0.08|1000|80"_s}
+            << QStringList{u"1|1|002|Tasa|0.08|500|40"_s, u"1|2|002|Tasa|0.16|1000|160"_s,
+                           u"1|1|001|retención|NULL|NULL|106.25"_s, u"1|2|002|retención|NULL|NULL|93.3335"_s};
+        // Only a document whose CFDI carries its taxes lends them.
+        QTest::newRow(NombreFila(motor, "documentos no objeto de impuesto"))
+            << motor << QStringList{u"1|01"_s, u"1"_s, u"1|NULL"_s, u"1|03"_s}
+            << QStringList{iva100, u"1|Retencion|002|Tasa|0.04|100|4"_s, u"2|Traslado|002|Tasa|0.16|50|8"_s,
+                           u"3|Traslado|002|Tasa|0.16|7|1.12"_s, u"4|Retencion|001|Tasa|0.10|9|0.9"_s}
+            << QStringList{u"1|1|002|Tasa|0.16|50|8"_s};
         QTest::newRow(NombreFila(motor, "sin impuestos"))
             << motor << QStringList{u"1"_s} << QStringList() << QStringList();
     }
@@ -479,10 +499,13 @@ void tst_GuardaImpuestosPago::agrupa()
     QFETCH(QStringList, equivalencias);
     QFETCH(QStringList, impuestos);
     QFETCH(QStringList, esperados);
-    for (int r = 1; r <= equivalencias.size(); ++r)
-        QVERIFY(Ejecutar(u"INSERT INTO PAGOS_DETDR (SERIE, FOLIO, PARTIDA, CONTROL_RP, EQUIVALENCIA_DR) "
-                         u"VALUES (?, ?, ?, 1, ?)"_s,
-                         {Serie, Folio, r, equivalencias.at(r - 1)}));
+    for (int r = 1; r <= equivalencias.size(); ++r) {
+        const QStringList documento = equivalencias.at(r - 1).split(u'|');
+        const QString objeto = documento.value(1, u"02"_s);
+        QVERIFY(Ejecutar(u"INSERT INTO PAGOS_DETDR (SERIE, FOLIO, PARTIDA, CONTROL_RP, EQUIVALENCIA_DR, "
+                         u"OBJETO_IMP_DR) VALUES (?, ?, ?, 1, ?, ?)"_s,
+                         {Serie, Folio, r, documento.at(0), objeto == u"NULL" ? QVariant() : QVariant(objeto)}));
+    }
     for (const QString &i : impuestos)
         QVERIFY(ImpuestoGuardado(i));
     ErrorBD error;
@@ -708,12 +731,21 @@ void tst_ComponerRenglonesPago::componeLoQueSeGuarda_data()
 {
     QTest::addColumn<QString>("motor");
     QTest::addColumn<CambioRecibo>("cambio");
+    QTest::addColumn<QStringList>("vacias"); // of the tables of taxes
+    const QStringList impuestos = {u"IMPUESTOS_PAGOS_DR"_s, u"IMPUESTOS_TRASLADOSP"_s, u"IMPUESTOS_RETENCIONESP"_s};
     for (const QString &motor : BaseDePrueba::Motores()) {
         // Document 1 at equivalence 1, document 2 at 0.05: the payment's
         // taxes add 1000 and 1000 / 0.05.
-        QTest::newRow(NombreFila(motor, "dos documentos")) << motor << CambioRecibo([](ReciboCapturado &) {});
+        QTest::newRow(NombreFila(motor, "dos documentos"))
+            << motor << CambioRecibo([](ReciboCapturado &) {}) << QStringList();
         QTest::newRow(NombreFila(motor, "captura sin impuestos"))
-            << motor << CambioRecibo([](ReciboCapturado &r) { r.folioTemp = FolioTemp + 7; });
+            << motor << CambioRecibo([](ReciboCapturado &r) { r.folioTemp = FolioTemp + 7; }) << impuestos;
+        // Document 2, the only one that withholds, keeps its taxes to
+        // itself: the payment withholds nothing.
+        QTest::newRow(NombreFila(motor, "documento no objeto de impuesto"))
+            << motor
+            << CambioRecibo([](ReciboCapturado &r) { r.documentos[1][11] = u"01 - No objeto de impuesto."_s; })
+            << QStringList{u"IMPUESTOS_RETENCIONESP"_s};
     }
 }
 
@@ -722,6 +754,7 @@ void tst_ComponerRenglonesPago::componeLoQueSeGuarda_data()
 void tst_ComponerRenglonesPago::componeLoQueSeGuarda()
 {
     QFETCH(CambioRecibo, cambio);
+    QFETCH(QStringList, vacias);
     ReciboCapturado recibo = Recibo();
     cambio(recibo);
     const QStringList antes = Conteos();
@@ -753,11 +786,9 @@ void tst_ComponerRenglonesPago::componeLoQueSeGuarda()
         const QStringList guardados = Guardados(tabla);
         QCOMPARE(Renglones(tabla, compuestas->filas), guardados);
     }
-    // The fixture's receipt fills every table but the capture-less one's taxes.
-    const bool conImpuestos = recibo.folioTemp == FolioTemp;
     for (const QString &tabla :
          {u"IMPUESTOS_PAGOS_DR"_s, u"IMPUESTOS_TRASLADOSP"_s, u"IMPUESTOS_RETENCIONESP"_s})
-        QCOMPARE(filas.Buscar(tabla)->filas.isEmpty(), !conImpuestos);
+        QVERIFY2(filas.Buscar(tabla)->filas.isEmpty() == vacias.contains(tabla), qPrintable(tabla));
     QCOMPARE(filas.Buscar(u"PAGOS_DETDR"_s)->filas.size(), 2);
 }
 
@@ -877,7 +908,7 @@ void tst_ReciboPagos40::xmlValido()
         for (int c = 0; c < 13; ++c)
             ModMSFlexGrid::PonerCelda(&grid, r, c, recibo.documentos.at(r - 1).at(c));
     ErrorBD error;
-    recibo.totales = CalcularTotalesPagos(FolioTemp, &grid, recibo.tipoCambioP, &error);
+    recibo.totales = CalcularTotalesPagos(FolioTemp, &grid, recibo.tipoCambioP, recibo.montoP, &error);
     QVERIFY2(!error.hay(), qPrintable(error.descripcion()));
     recibo.documentos = DocumentosRecepcion(&grid, 2);
     recibo.certPago.clear();

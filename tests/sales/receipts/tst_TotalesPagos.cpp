@@ -29,8 +29,12 @@ struct Captura {
 };
 using Capturas = QList<Captura>;
 
-// A related document of the grid: ImpPagado and EquivalenciaDR as shown.
-using Documento = QPair<QString, QString>;
+// A related document of the grid: ImpPagado, EquivalenciaDR and
+// ObjetoImpDR as shown.
+struct Documento {
+    QString pagado, equivalencia;
+    QString objeto = u"02"_s;
+};
 using Documentos = QList<Documento>;
 
 // MSFlexGridRecepcion with these rows; with none, the one blank row of an
@@ -40,8 +44,9 @@ std::unique_ptr<QTableWidget> Rejilla(const Documentos &documentos)
     auto grid = std::make_unique<QTableWidget>(std::max<int>(1, int(documentos.size())), 13);
     for (int r = 1; r <= documentos.size(); ++r) {
         ModMSFlexGrid::PonerCelda(grid.get(), r, 0, u"UUID-"_s + QString::number(r));
-        ModMSFlexGrid::PonerCelda(grid.get(), r, 8, documentos.at(r - 1).first);
-        ModMSFlexGrid::PonerCelda(grid.get(), r, 10, documentos.at(r - 1).second);
+        ModMSFlexGrid::PonerCelda(grid.get(), r, 8, documentos.at(r - 1).pagado);
+        ModMSFlexGrid::PonerCelda(grid.get(), r, 10, documentos.at(r - 1).equivalencia);
+        ModMSFlexGrid::PonerCelda(grid.get(), r, 11, documentos.at(r - 1).objeto);
     }
     return grid;
 }
@@ -83,6 +88,7 @@ const QStringList Ceros = Totales("0", "0", "0", "0", "0", "0", "0", "0", "0", "
 } // namespace
 
 Q_DECLARE_METATYPE(Captura)
+Q_DECLARE_METATYPE(Documento)
 
 // The conversions the totals and the payment's taxes share, without a
 // database.
@@ -221,13 +227,14 @@ void tst_TotalesPagos::totales_data()
     QTest::addColumn<Capturas>("capturas");
     QTest::addColumn<Documentos>("documentos");
     QTest::addColumn<QString>("tipoCambio");
+    QTest::addColumn<QString>("monto"); // TDBMontoP
     QTest::addColumn<QStringList>("esperados");
 
     const Documentos uno = {{u"$116.00"_s, u"1"_s}};
     const Captura iva16 = {u"Traslado"_s, u"002"_s, u"Tasa"_s, u"0.160000"_s, u"100"_s, u"16"_s};
     for (const QString &motor : BaseDePrueba::Motores()) {
         QTest::newRow(NombreFila(motor, "documento en dólares pagado en pesos"))
-            << motor << Capturas{iva16} << Documentos{{u"$116.00"_s, u"0.05"_s}} << u"1"_s
+            << motor << Capturas{iva16} << Documentos{{u"$116.00"_s, u"0.05"_s}} << u"1"_s << u"2320"_s
             << Totales("0", "0", "0", "2000", "320", "0", "0", "0", "0", "0", "2320");
         // Each tax by key or by name, in any letter case and with trailing
         // blanks, as the old server compared; leading blanks count.
@@ -251,23 +258,51 @@ void tst_TotalesPagos::totales_data()
                         {u"Traslado"_s, u"002"_s, u"Tasa"_s, u"0.16"_s, u"1000"_s, u"160"_s, 1, Folio + 1},
                         {u"Traslado"_s, u"002"_s, u"Tasa"_s, u"0.16"_s, u"1000"_s, u"160"_s, 1, Folio,
                          u"OTRO"_s}}
-            << uno << u"1"_s
+            << uno << u"1"_s << u"116"_s
             << Totales("10.67", "11.5", "3", "150", "24", "10", "0.8", "30", "0", "40", "116");
         // Totals of 10.125 and 10.375 go to the even cent.
         QTest::newRow(NombreFila(motor, "empates al par"))
             << motor << Capturas{{u"Traslado"_s, u"002"_s, u"Tasa"_s, u"0.16"_s, u"10.125"_s, u"10.375"_s}}
-            << Documentos{{u"$10.00"_s, u"1"_s}} << u"1"_s
+            << Documentos{{u"$10.00"_s, u"1"_s}} << u"1"_s << u"10"_s
             << Totales("0", "0", "0", "10.12", "10.38", "0", "0", "0", "0", "0", "10");
         // 0.000125 ÷ 0.016 is 0.0078125, kept as 0.007812 before it is
-        // multiplied (0.007813 would give 78.13).
+        // multiplied (0.007813 would give 78.13). The payment of 0.01 ÷
+        // 0.016 is written 0.63, and its total is that at the rate.
         QTest::newRow(NombreFila(motor, "seis decimales antes del tipo de cambio"))
             << motor
             << Capturas{{u"Traslado"_s, u"002"_s, u"Tasa"_s, u"0.08"_s, u"0.000125"_s, u"0.000126"_s}}
-            << Documentos{{u"$0.01"_s, u"0.016"_s}} << u"10000"_s
-            << Totales("0", "0", "0", "0", "0", "78.12", "78.75", "0", "0", "0", "6250");
+            << Documentos{{u"$0.01"_s, u"0.016"_s}} << u"10000"_s << u"0.625"_s
+            << Totales("0", "0", "0", "0", "0", "78.12", "78.75", "0", "0", "0", "6300");
         QTest::newRow(NombreFila(motor, "tipo de cambio en todos los totales"))
-            << motor << Capturas{iva16} << Documentos{{u"$1,160.00"_s, u"10"_s}} << u"20.5"_s
+            << motor << Capturas{iva16} << Documentos{{u"$1,160.00"_s, u"10"_s}} << u"20.5"_s << u"116"_s
             << Totales("0", "0", "0", "205", "32.8", "0", "0", "0", "0", "0", "2378");
+        // The payment as written, 3998.08 at 17.533700, not the rate times
+        // the unrounded 70101.07 ÷ 17.5337; the rate kept to 6 decimals as
+        // it is written, the total to the even cent.
+        QTest::newRow(NombreFila(motor, "el pago como se escribe"))
+            << motor << Capturas() << Documentos{{u"$70,101.07"_s, u"17.5337"_s}} << u"17.5337"_s
+            << u"3998.0759337504"_s << Totales("0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "70101.14");
+        // 20000 × 17.5337004 would be 350674.008.
+        QTest::newRow(NombreFila(motor, "tipo de cambio de más de seis decimales"))
+            << motor << Capturas() << Documentos{{u"$20,000.00"_s, u"1"_s}} << u"17.5337004"_s << u"20000"_s
+            << Totales("0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "350674");
+        QTest::newRow(NombreFila(motor, "total de pagos al centavo par"))
+            << motor << Capturas() << Documentos{{u"$0.25"_s, u"1"_s}} << u"0.5"_s << u"0.25"_s
+            << Totales("0", "0", "0", "0", "0", "0", "0", "0", "0", "0", "0.12");
+        // Only a document whose taxes its CFDI carries ("02") lends them to
+        // the payment's totals, however its cell shows the key.
+        QTest::newRow(NombreFila(motor, "documentos no objeto de impuesto"))
+            << motor
+            << Capturas{{u"Traslado"_s, u"002"_s, u"Tasa"_s, u"0.16"_s, u"100"_s, u"16"_s, 1},
+                        {u"Retencion"_s, u"002"_s, u"Tasa"_s, u"0.04"_s, u"100"_s, u"4"_s, 1},
+                        {u"Traslado"_s, u"002"_s, u"Tasa"_s, u"0.16"_s, u"50"_s, u"8"_s, 2},
+                        {u"Traslado"_s, u"002"_s, u"Tasa"_s, u"0.16"_s, u"7"_s, u"1.12"_s, 3},
+                        {u"Traslado"_s, u"002"_s, u"Tasa"_s, u"0.16"_s, u"9"_s, u"1.44"_s, 4}}
+            << Documentos{{u"$116.00"_s, u"1"_s, u"01"_s},
+                          {u"$58.00"_s, u"1"_s, u"02 - Sí objeto de impuesto."_s},
+                          {u"$8.12"_s, u"1"_s, QString()},
+                          {u"$10.44"_s, u"1"_s, u"03"_s}}
+            << u"1"_s << u"192.56"_s << Totales("0", "0", "0", "50", "8", "0", "0", "0", "0", "0", "192.56");
         // A document without a usable equivalence, or without a row, adds
         // nothing; the others still count.
         QTest::newRow(NombreFila(motor, "equivalencia cero, en blanco o sin renglón"))
@@ -281,11 +316,12 @@ void tst_TotalesPagos::totales_data()
                           {u"$50.00"_s, QString()},
                           {u"$50.00"_s, u"-1"_s},
                           {u"$8.12"_s, u"1"_s}}
-            << u"1"_s << Totales("0", "0", "0", "7", "1.12", "0", "0", "0", "0", "0", "8.12");
+            << u"1"_s << u"8.12"_s << Totales("0", "0", "0", "7", "1.12", "0", "0", "0", "0", "0", "8.12");
+        // An amount typed with no document to pay gives no total yet.
         QTest::newRow(NombreFila(motor, "rejilla vacía"))
-            << motor << Capturas{iva16} << Documentos() << u"1"_s << Ceros;
+            << motor << Capturas{iva16} << Documentos() << u"1"_s << u"116"_s << Ceros;
         QTest::newRow(NombreFila(motor, "sin impuestos ni documentos"))
-            << motor << Capturas() << Documentos() << u"1"_s << Ceros;
+            << motor << Capturas() << Documentos() << u"1"_s << u"0"_s << Ceros;
     }
 }
 
@@ -294,12 +330,14 @@ void tst_TotalesPagos::totales()
     QFETCH(Capturas, capturas);
     QFETCH(Documentos, documentos);
     QFETCH(QString, tipoCambio);
+    QFETCH(QString, monto);
     QFETCH(QStringList, esperados);
     for (const Captura &c : capturas)
         QVERIFY(Capturar(c));
     const auto grid = Rejilla(documentos);
     ErrorBD error;
-    const TotalesPagos totales = CalcularTotalesPagos(Folio, grid.get(), Decimal::Leer(tipoCambio), &error);
+    const TotalesPagos totales =
+        CalcularTotalesPagos(Folio, grid.get(), Decimal::Leer(tipoCambio), Decimal::Leer(monto), &error);
     QVERIFY2(!error.hay(), qPrintable(error.descripcion()));
     QCOMPARE(Textos(totales), esperados);
     for (const Decimal &total : totales.EnOrden())
@@ -313,7 +351,7 @@ void tst_TotalesPagos::fallaDaCeros()
     QVERIFY(Ejecutar(u"DROP TABLE TEMP_IMPUESTOS_PAGOS_DR"_s));
     const auto grid = Rejilla({{u"$116.00"_s, u"1"_s}});
     ErrorBD error;
-    QCOMPARE(Textos(CalcularTotalesPagos(Folio, grid.get(), Decimal(1), &error)), Ceros);
+    QCOMPARE(Textos(CalcularTotalesPagos(Folio, grid.get(), Decimal(1), Decimal(116), &error)), Ceros);
     QVERIFY(error.hay());
 }
 
