@@ -105,6 +105,25 @@ std::optional<bool> ArticuloEnFactura(const QString &serie, qint64 folio, const 
     return q.Siguiente();
 }
 
+std::optional<Decimal> PrecioFacturado(const QString &serie, qint64 folio, const QString &articulo,
+                                       ErrorBD *error)
+{
+    if (folio < 0 || folio > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    Consulta q(u"SELECT PRECIO FROM DETFAC WHERE UPPER(RTRIM(SERIE)) = UPPER(?) AND FOLIO = ? "
+               u"AND UPPER(RTRIM(ARTICULO)) = UPPER(?) AND PRECIO IS NOT NULL ORDER BY PRECIO LIMIT 1"_s);
+    q.NumerosExactos();
+    q << ModEstandar::SinBlancosFinales(serie) << folio << ModEstandar::SinBlancosFinales(articulo);
+    if (!q.Ejecutar()) {
+        if (error)
+            *error = q.Error();
+        return std::nullopt;
+    }
+    if (!q.Siguiente())
+        return std::nullopt;
+    return ModEstandar::LeerImporte(q.Valor(0), 6);
+}
+
 Decimal CantidadEnNota(const QTableWidget *grid, int partidas, const QString &articulo, int excepto)
 {
     using namespace ModMSFlexGrid;

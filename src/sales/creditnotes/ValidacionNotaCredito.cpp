@@ -1,5 +1,7 @@
 #include "ValidacionNotaCredito.h"
 
+#include "ModNotasCredito.h"
+
 #include "core/base/ModEstandarTexto.h"
 #include "core/base/Mod_Helper_Pagos20Combos.h"
 #include "core/common/ReglaRFC.h"
@@ -91,10 +93,14 @@ Rechazo RevisarPago(const DocumentoCapturado &doc)
     return seguir({});
 }
 
+// The lines against the credited invoice: how many of each article, then
+// at what price.
 Rechazo RevisarCantidades(const DocumentoCapturado &doc)
 {
     ErrorBD error;
-    const QString exceso = ExcesoSobreFactura(doc, &error);
+    QString exceso = ExcesoSobreFactura(doc, &error);
+    if (exceso.isEmpty() && !error.hay())
+        exceso = PrecioSobreFactura(doc, &error);
     if (error.hay())
         return Fallo(error);
     if (!exceso.isEmpty())
@@ -222,6 +228,28 @@ QString ExcesoSobreFactura(const DocumentoCapturado &doc, ErrorBD *error)
         pedidas.append(
             {linea.value(ColLinea::Articulo), Decimal::Leer(linea.value(ColLinea::Cantidad).trimmed())});
     return Zorvat::ExcesoCantidadesFacturadas(doc.cmbSerie, doc.TDBNFolioFac, pedidas, error);
+}
+
+QString PrecioSobreFactura(const DocumentoCapturado &doc, ErrorBD *error)
+{
+    if (doc.cmbSerie.isEmpty() || doc.TDBNFolioFac <= 0)
+        return {};
+    for (const QStringList &linea : doc.lineas) {
+        const QString articulo = linea.value(ColLinea::Articulo).trimmed();
+        ErrorBD fallo;
+        const std::optional<Decimal> facturado =
+            PrecioFacturado(doc.cmbSerie, doc.TDBNFolioFac, articulo, &fallo);
+        if (fallo.hay()) {
+            if (error)
+                *error = fallo;
+            return {};
+        }
+        const Decimal precio = Decimal::Leer(linea.value(ColLinea::Precio).trimmed());
+        if (facturado && precio > *facturado)
+            return u"El Precio "_s + precio.Normalizado().Texto() + u" del Articulo "_s + articulo +
+                   u" es mayor al Precio Facturado "_s + facturado->Normalizado().Texto();
+    }
+    return {};
 }
 
 Rechazo CarpetaNotas(const QString &sucursal, const QString &serie)

@@ -13,8 +13,9 @@
 using namespace Qt::StringLiterals;
 
 // The note's rules without its window: the contains search, the invoice
-// series, the membership of an article in the credited invoice, the
-// article's total over the note's lines and the currency word.
+// series, the membership of an article in the credited invoice and the
+// price it sold it at, the article's total over the note's lines and the
+// currency word.
 class tst_ModNotasCredito : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -31,6 +32,8 @@ private Q_SLOTS:
     void seriesFactura();
     void articuloEnFactura_data();
     void articuloEnFactura();
+    void precioFacturado_data() { AgregarMotores(); }
+    void precioFacturado();
     void cantidadEnNota();
     void palabraMoneda_data();
     void palabraMoneda();
@@ -173,6 +176,22 @@ void tst_ModNotasCredito::articuloEnFactura()
     ErrorBD error;
     QCOMPARE(ModNotasCredito::ArticuloEnFactura(serie, folio, articulo, &error),
              std::optional<bool>(pertenece));
+    QVERIFY(!error.hay());
+}
+
+// The lowest of the invoice's prices of the article, letter case and
+// blanks aside; none for an article it does not carry.
+void tst_ModNotasCredito::precioFacturado()
+{
+    PREPARAR();
+    ErrorBD error;
+    QCOMPARE(ModNotasCredito::PrecioFacturado(u"A"_s, 15, u"X"_s, &error),
+             std::optional<Decimal>(Decimal(50)));
+    QVERIFY(Ejecutar(u"INSERT INTO DETFAC (SERIE, FOLIO, PARTIDA, ARTICULO, CANTIDAD, PRECIO) "
+                     u"VALUES ('A', 15, 5, 'X', 1, 45.5)"_s));
+    QCOMPARE(ModNotasCredito::PrecioFacturado(u"a "_s, 15, u"x "_s, &error),
+             std::optional<Decimal>(Decimal::Leer(u"45.5"_s)));
+    QCOMPARE(ModNotasCredito::PrecioFacturado(u"A"_s, 15, u"Y"_s, &error), std::optional<Decimal>());
     QVERIFY(!error.hay());
 }
 
