@@ -164,6 +164,8 @@ Rechazo Validar(DocumentoCapturado &doc, QString *serie, PasoExistencias *existe
     }
     if (Rechazo r = seguir(RevisarCatalogos(doc, true, false)))
         return r;
+    if (Rechazo r = seguir(RevisarFacturaAcreditada(doc)))
+        return r;
     if (Rechazo r = seguir(RevisarTipoCambio(doc.txtMoneda, doc.tdbTipoCambio)))
         return r;
 
@@ -230,6 +232,12 @@ QString ExcesoSobreFactura(const DocumentoCapturado &doc, ErrorBD *error)
     return Zorvat::ExcesoCantidadesFacturadas(doc.cmbSerie, doc.TDBNFolioFac, pedidas, error);
 }
 
+QString MensajeMonedaFactura(const QString &serie, qint64 folio, const QString &moneda)
+{
+    return u"La Moneda de la Nota de Crédito debe ser la de la Factura "_s + serie.trimmed() + u" - "_s +
+           QString::number(folio) + u": "_s + moneda;
+}
+
 QString PrecioSobreFactura(const DocumentoCapturado &doc, ErrorBD *error)
 {
     if (doc.cmbSerie.isEmpty() || doc.TDBNFolioFac <= 0)
@@ -250,6 +258,33 @@ QString PrecioSobreFactura(const DocumentoCapturado &doc, ErrorBD *error)
                    u" es mayor al Precio Facturado "_s + facturado->Normalizado().Texto();
     }
     return {};
+}
+
+Rechazo RevisarFacturaAcreditada(const DocumentoCapturado &doc)
+{
+    // The currency box turns white with the required combos; the folio box
+    // only here.
+    Rechazo paso;
+    paso.blancas << u"TDBNFolioFac"_s;
+    if (doc.cmbSerie.isEmpty() || doc.TDBNFolioFac <= 0)
+        return paso;
+    ErrorBD error;
+    const std::optional<FacturaAcreditada> factura =
+        LeerFacturaAcreditada(doc.cmbSerie, doc.TDBNFolioFac, &error);
+    if (!factura)
+        return Fallo(error);
+    if (factura->cancelada)
+        return Detener(u"TDBNFolioFac"_s, Zorvat::MensajeFacturaCancelada(doc.cmbSerie, doc.TDBNFolioFac),
+                       Mensajes::TituloAplicacion, true, true);
+    const QString moneda = Mod_Helper_Pagos20::ObtenerClaveTexto(doc.txtMoneda, u" "_s);
+    if (!factura->moneda.isEmpty() && moneda.compare(factura->moneda, Qt::CaseInsensitive) != 0) {
+        Rechazo r =
+            Detener(u"txtMoneda"_s, MensajeMonedaFactura(doc.cmbSerie, doc.TDBNFolioFac, factura->moneda),
+                    Mensajes::TituloAplicacion, true, true);
+        r.blancas << u"TDBNFolioFac"_s;
+        return r;
+    }
+    return paso;
 }
 
 Rechazo CarpetaNotas(const QString &sucursal, const QString &serie)

@@ -10,6 +10,7 @@
 #include "MonedaExtranjera.h"
 #include "Pruebas.h"
 #include "RevisionCfdi.h"
+#include "SalidasEncabezado.h"
 #include "Teclado.h"
 #include "VentanaErrores.h"
 #include "VentanasPrueba.h"
@@ -160,11 +161,16 @@ private Q_SLOTS:
     void precioDeLaFactura();
     void precioDeOtraFactura_data() { AgregarMotores(); }
     void precioDeOtraFactura();
+    void monedaDeLaFactura_data();
+    void monedaDeLaFactura();
+    void facturaCancelada_data() { AgregarMotores(); }
+    void facturaCancelada();
 
 private:
     frmNotasDeCredito *Capturar();
     void Encabezado(frmNotasDeCredito *f);
     void Buscar(const QString &texto);
+    void Moneda(frmNotasDeCredito *f, const QString &moneda);
     // The command refused with that one message (titled Kantelo): the box
     // painted and focused (none: no box), nothing written, no folio taken,
     // nothing printed, the capture as 'antes' shows it.
@@ -622,6 +628,18 @@ void tst_frmNotasDeCreditoEmision::desvioAntesDeGenerar()
     QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
 }
 
+void tst_frmNotasDeCreditoEmision::Moneda(frmNotasDeCredito *f, const QString &moneda)
+{
+    m_mensajes->limpiar();
+    EscogerDeLista(f->txtMoneda, moneda);
+    SalidasEncabezado::SalirConTab(f->txtMoneda);
+    if (moneda == MonedaExtranjera::Dolares) {
+        QCOMPARE(m_mensajes->textos(), QStringList{MonedaExtranjera::PideTipoCambio});
+        TeclearEncima(f->tdbTipoCambio, u"17.5"_s);
+    }
+    m_mensajes->limpiar();
+}
+
 void tst_frmNotasDeCreditoEmision::Rechazada(frmNotasDeCredito *f, const QString &caja,
                                              const QString &mensaje, Mensajes::Icono icono,
                                              const QString &huella, const QStringList &antes)
@@ -707,6 +725,89 @@ void tst_frmNotasDeCreditoEmision::precioDeOtraFactura()
         return;
 
     const QString fallo = EmitidaContra(f, u"15"_s);
+    QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
+}
+
+// A note in another currency than its invoice's is refused at the currency
+// box, before anything is taken; in the invoice's it is issued, its CFDI
+// in that currency.
+void tst_frmNotasDeCreditoEmision::monedaDeLaFactura_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("factura"); // the invoice's MONEDA
+    QTest::addColumn<QString>("otra");    // what the clerk picks first
+    QTest::addColumn<QString>("suya");    // then
+    QTest::addColumn<QStringList>("cfdi");
+    const QString pesos = u"MXN - Peso Mexicano"_s;
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "factura en pesos, nota en dolares"))
+            << motor << u"MXN"_s << MonedaExtranjera::Dolares << pesos
+            << QStringList{u"Moneda=MXN"_s, u"TipoCambio="_s};
+        QTest::newRow(NombreFila(motor, "factura en dolares, nota en pesos"))
+            << motor << u"USD"_s << pesos << MonedaExtranjera::Dolares
+            << QStringList{u"Moneda=USD"_s, u"TipoCambio=17.5"_s};
+    }
+}
+
+void tst_frmNotasDeCreditoEmision::monedaDeLaFactura()
+{
+    QFETCH(QString, factura);
+    QFETCH(QString, otra);
+    QFETCH(QString, suya);
+    QFETCH(QStringList, cfdi);
+    QVERIFY(Ejecutar(u"UPDATE FACTURAS SET MONEDA = ?, TIPOCAMBIO = ? WHERE SERIE = 'A' AND FOLIO = 15"_s,
+                     {factura, factura == u"MXN"_s ? u"1"_s : u"17.5"_s}));
+    frmNotasDeCredito *f = Capturar();
+    Moneda(f, otra);
+    const QStringList antes = Captura(f);
+    const QString huella = Huella();
+    QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
+    Rechazada(f, u"txtMoneda"_s,
+              u"La Moneda de la Nota de Crédito debe ser la de la Factura A - 15: "_s + factura,
+              Mensajes::Icono::Exclamacion, huella, antes);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(f->txtMoneda->currentText(), otra);
+
+    Moneda(f, suya);
+    QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
+    const QString fallo = Emitida();
+    QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
+    QCOMPARE(Textos(u"SELECT MONEDA FROM NOTASCRED WHERE SERIE = 'NC' AND FOLIO = 1"_s),
+             QStringList{factura});
+    QCOMPARE(Comprobante(QDir(m_salida->path()).filePath(u"NC1.xml"_s), {u"Moneda"_s, u"TipoCambio"_s}),
+             cfdi);
+}
+
+// A-15 is cancelled while its note is being captured: another of its
+// articles picked, and the note generated, are refused with a message that
+// says the invoice is cancelled, the folio box to name another; nothing is
+// written. Typed over with A-16, which sold the same, the note is issued
+// against it.
+void tst_frmNotasDeCreditoEmision::facturaCancelada()
+{
+    FacturaA16(u"50"_s);
+    frmNotasDeCredito *f = Capturar();
+    QVERIFY(Ejecutar(u"UPDATE FACTURAS SET CANCELADA = 1 WHERE SERIE = 'A' AND FOLIO = 15"_s));
+    const QString cancelada =
+        u"La Factura A - 15 esta Cancelada, no se le puede aplicar una Nota de Crédito"_s;
+    m_mensajes->limpiar();
+    Buscar(u"X"_s);
+    DatosNotas::DobleClic(f->MSFGPartidas, 1, ColBusqueda::Articulo);
+    QCOMPARE(m_mensajes->textos(), QStringList{cancelada});
+    QCOMPARE(ModEstandar::PartidasNotaCredito, 2);
+    QCOMPARE(Decimal::Leer(Celda(f->MSFGNotaDeCredito, 1, ColLinea::Cantidad)), Decimal(1));
+
+    f->txtObservaciones->setFocus();
+    const QStringList antes = Captura(f);
+    const QString huella = Huella();
+    m_mensajes->limpiar();
+    QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
+    Rechazada(f, u"TDBNFolioFac"_s, cancelada, Mensajes::Icono::Exclamacion, huella, antes);
+    if (QTest::currentTestFailed())
+        return;
+
+    const QString fallo = EmitidaContra(f, u"16"_s);
     QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
 }
 
