@@ -235,7 +235,7 @@ bool NuevaLinea(const Variante &v, AnfitrionDocumento &anfitrion, const QString 
 }
 
 bool Agregar(const Variante &v, AnfitrionDocumento &anfitrion, const QString &articulo, qint32 cliente,
-             const Decimal &cantidad, ErrorBD *error)
+             const Decimal &cantidad, ErrorBD *error, const std::optional<Decimal> &precio = std::nullopt)
 {
     const ContadoresOrigen contadores = ContadoresDe(v.origen);
     const std::optional<int> nivel = NivelDePrecio(cliente, error);
@@ -257,9 +257,9 @@ bool Agregar(const Variante &v, AnfitrionDocumento &anfitrion, const QString &ar
 
     const int r = RenglonDelArticulo(anfitrion.gridLineas(), *contadores.partidas, codigo);
     const bool subida = r > 0;
-    const bool hecho =
-        subida ? SubirLinea(v, anfitrion, r, a, cantidad, contadores, error)
-               : NuevaLinea(v, anfitrion, codigo, a, cantidad, a.precios[*nivel - 1], contadores, error);
+    const bool hecho = subida ? SubirLinea(v, anfitrion, r, a, cantidad, contadores, error)
+                              : NuevaLinea(v, anfitrion, codigo, a, cantidad,
+                                           precio.value_or(a.precios[*nivel - 1]), contadores, error);
     if (!hecho)
         return false;
 
@@ -304,10 +304,11 @@ bool AgregarArticuloCotizacion(AnfitrionDocumento &anfitrion, const QString &art
 }
 
 bool AgregarArticuloNotaDeCredito(AnfitrionDocumento &anfitrion, const QString &articulo, qint32 cliente,
-                                  qint32 almacen, const Decimal &cantidad, ErrorBD *error)
+                                  qint32 almacen, const Decimal &cantidad, ErrorBD *error,
+                                  const std::optional<Decimal> &precioFacturado)
 {
     Q_UNUSED(almacen);
-    return Agregar(NotaCredito, anfitrion, articulo, cliente, cantidad, error);
+    return Agregar(NotaCredito, anfitrion, articulo, cliente, cantidad, error, precioFacturado);
 }
 
 std::optional<int> NivelPrecioCliente(qint32 cliente, ErrorBD *error)

@@ -29,9 +29,12 @@ bool AgregarArticuloDocumento(AnfitrionDocumento &anfitrion, const QString &arti
 bool AgregarArticuloCotizacion(AnfitrionDocumento &anfitrion, const QString &articulo, qint32 cliente,
                                qint32 almacen, const Decimal &cantidad, ErrorBD *error = nullptr);
 // The credit note's line: keys as the article stores them, the tax
-// percentage with six decimals.
+// percentage with six decimals. A new line takes 'precioFacturado', what
+// the credited invoice sold the article at, when there is one, in place of
+// the customer's level.
 bool AgregarArticuloNotaDeCredito(AnfitrionDocumento &anfitrion, const QString &articulo, qint32 cliente,
-                                  qint32 almacen, const Decimal &cantidad, ErrorBD *error = nullptr);
+                                  qint32 almacen, const Decimal &cantidad, ErrorBD *error = nullptr,
+                                  const std::optional<Decimal> &precioFacturado = std::nullopt);
 
 // The tax-object code of a new line: the article's own when it has one
 // ("02" for none stored), else "02" when it has default taxes and "01" when

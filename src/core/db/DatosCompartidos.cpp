@@ -242,6 +242,13 @@ bool RegresarExistenciasFactura(qint32 almacen, const QString &, const QString &
     return false;
 }
 
+QString MensajeFacturaCancelada(const QString &serie, qint64 folio)
+{
+    return QStringLiteral("La Factura ") + ModEstandar::SinBlancosAlrededor(serie) + QStringLiteral(" - ") +
+           QString::number(folio) +
+           QStringLiteral(" esta Cancelada, no se le puede aplicar una Nota de Crédito");
+}
+
 QString ExcesoCantidadesFacturadas(const QString &serie, qint64 folio, const QList<CantidadPedida> &pedidas,
                                    ErrorBD *error)
 {
@@ -261,11 +268,7 @@ QString ExcesoCantidadesFacturadas(const QString &serie, qint64 folio, const QLi
             suma[clave(q.Valor(0).toString())] += ModEstandar::LeerImporte(q.Valor(1), EscalaCantidad);
         return true;
     };
-    QHash<QString, Decimal> vendida;
-    Consulta lineas(QStringLiteral(
-        "SELECT ARTICULO, CANTIDAD FROM DETFAC WHERE UPPER(RTRIM(SERIE)) = UPPER(?) AND FOLIO = ?"));
-    if (!sumar(lineas, vendida))
-        return {};
+    // A cancelled invoice is said so, rather than that it sold too little.
     Consulta cancelada(QStringLiteral("SELECT 1 FROM FACTURAS WHERE UPPER(RTRIM(SERIE)) = UPPER(?) AND FOLIO = ? "
                                       "AND COALESCE(CANCELADA, 0) = 1"));
     cancelada << ModEstandar::SinBlancosFinales(serie) << folio;
@@ -273,7 +276,13 @@ QString ExcesoCantidadesFacturadas(const QString &serie, qint64 folio, const QLi
         Anotar(error, cancelada.Error());
         return {};
     }
-    const bool anulada = cancelada.Siguiente();
+    if (cancelada.Siguiente())
+        return MensajeFacturaCancelada(serie, folio);
+    QHash<QString, Decimal> vendida;
+    Consulta lineas(QStringLiteral(
+        "SELECT ARTICULO, CANTIDAD FROM DETFAC WHERE UPPER(RTRIM(SERIE)) = UPPER(?) AND FOLIO = ?"));
+    if (!sumar(lineas, vendida))
+        return {};
     // What the notes still standing returned of it already. A note's lines
     // carry no branch: each line counts once, whichever branch's note it is.
     QHash<QString, Decimal> acreditada;
@@ -300,9 +309,8 @@ QString ExcesoCantidadesFacturadas(const QString &serie, qint64 folio, const QLi
         // An article the invoice does not carry is not compared.
         if (!vendida.contains(articulo))
             continue;
-        const Decimal tope = anulada ? Decimal() : vendida.value(articulo);
         // The note keeps the quantity at the column's scale: compare it there.
-        if (pedida.cantidad.Redondear(EscalaCantidad) + acreditada.value(articulo) > tope)
+        if (pedida.cantidad.Redondear(EscalaCantidad) + acreditada.value(articulo) > vendida.value(articulo))
             return QStringLiteral("La cantidad ") + pedida.cantidad.Normalizado().Texto() +
                    QStringLiteral(" del Articulo ") + pedida.articulo +
                    QStringLiteral(" es mayor a la cantidad Facturada ");

@@ -46,10 +46,15 @@ QString ConceptoNoRegistrado(const QString &concepto, ErrorBD *error = nullptr);
 // note would return more of the article than the invoice sold of it, the
 // lines' quantities added exactly: what the notes not cancelled that name
 // the invoice (NOTASCRED.SERIEANTERIOR, FOLIOANTERIOR) credited of it
-// counts as returned already, and a cancelled invoice sold nothing. An
-// article the invoice does not carry passes.
+// counts as returned already. An article the invoice does not carry
+// passes. A cancelled invoice takes nothing back: the warning then says it
+// is cancelled (MensajeFacturaCancelada), whatever the article.
 bool ValidarCantidadFacturada(const QString &serie, qint64 folio, const QString &articulo, const Decimal &cantidad,
                               QWidget *cajaCantidad = nullptr, ErrorBD *error = nullptr);
+
+// "La Factura A - 15 esta Cancelada, no se le puede aplicar una Nota de
+// Crédito": why no note may name that invoice any more.
+QString MensajeFacturaCancelada(const QString &serie, qint64 folio);
 
 // The same rule without a word to the user: the message the check shows,
 // or the empty text when the quantity fits (or the read failed, 'error' set).

@@ -1,6 +1,7 @@
 #include "ModNotasCredito.h"
 
 #include "catalogs/FrmGridArticulos.h"
+#include "cfdi/cfdi32/Comprobante32.h"
 #include "core/base/ModEstandarTexto.h"
 #include "core/db/BusquedaLike.h"
 #include "core/db/Consulta.h"
@@ -103,6 +104,48 @@ std::optional<bool> ArticuloEnFactura(const QString &serie, qint64 folio, const 
         return std::nullopt;
     }
     return q.Siguiente();
+}
+
+std::optional<Decimal> PrecioFacturado(const QString &serie, qint64 folio, const QString &articulo,
+                                       ErrorBD *error)
+{
+    if (folio < 0 || folio > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    Consulta q(u"SELECT PRECIO FROM DETFAC WHERE UPPER(RTRIM(SERIE)) = UPPER(?) AND FOLIO = ? "
+               u"AND UPPER(RTRIM(ARTICULO)) = UPPER(?) AND PRECIO IS NOT NULL ORDER BY PRECIO LIMIT 1"_s);
+    q.NumerosExactos();
+    q << ModEstandar::SinBlancosFinales(serie) << folio << ModEstandar::SinBlancosFinales(articulo);
+    if (!q.Ejecutar()) {
+        if (error)
+            *error = q.Error();
+        return std::nullopt;
+    }
+    if (!q.Siguiente())
+        return std::nullopt;
+    return ModEstandar::LeerImporte(q.Valor(0), 6);
+}
+
+std::optional<FacturaAcreditada> LeerFacturaAcreditada(const QString &serie, qint64 folio, ErrorBD *error)
+{
+    FacturaAcreditada factura;
+    if (folio < 0 || folio > std::numeric_limits<qint32>::max())
+        return factura;
+    // Should two rows share the series and folio, a cancelled one speaks.
+    Consulta q(u"SELECT COALESCE(CANCELADA, 0), MONEDA FROM FACTURAS WHERE UPPER(RTRIM(SERIE)) = UPPER(?) "
+               u"AND FOLIO = ? ORDER BY COALESCE(CANCELADA, 0) DESC LIMIT 1"_s);
+    q << ModEstandar::SinBlancosFinales(serie) << folio;
+    if (!q.Ejecutar()) {
+        if (error)
+            *error = q.Error();
+        return std::nullopt;
+    }
+    if (!q.Siguiente())
+        return factura;
+    factura.encontrada = true;
+    factura.cancelada = q.Valor(0).toInt() == 1;
+    QString tipoCambio;
+    Comprobante32::Moneda(q.Valor(1), QVariant(), tipoCambio, factura.moneda);
+    return factura;
 }
 
 Decimal CantidadEnNota(const QTableWidget *grid, int partidas, const QString &articulo, int excepto)

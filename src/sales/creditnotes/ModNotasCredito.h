@@ -14,7 +14,8 @@ class QTableWidget;
 // The credit note's rules that need no window: its fixed texts, the series
 // of the invoices a note may credit, the contains search of its articles,
 // the checks that a returned article was sold by the credited invoice and
-// never in greater quantity, and the currency word of its amount in words.
+// never in greater quantity nor at a higher price, what the note reads of
+// that invoice's header, and the currency word of its amount in words.
 namespace ModNotasCredito {
 
 inline const QString TituloVentana = QStringLiteral("Generar Notas de Crédito");
@@ -50,6 +51,25 @@ bool PrepararBusqueda(Consulta &consulta, const QString &columna, const QString 
 // the failure in *error, when the read failed.
 std::optional<bool> ArticuloEnFactura(const QString &serie, qint64 folio, const QString &articulo,
                                       ErrorBD *error = nullptr);
+
+// The lowest price the invoice of that series and folio sold the article
+// at (trailing blanks and letter case of series and code aside): what a
+// note's line of it is priced at, never more. Nothing when the invoice does
+// not carry it at a price, or the read failed ('error' set).
+std::optional<Decimal> PrecioFacturado(const QString &serie, qint64 folio, const QString &articulo,
+                                       ErrorBD *error = nullptr);
+
+// What a note learns of the invoice it credits from its header: whether it
+// is cancelled and its currency key (a legacy letter read as its key; empty
+// when it stores none). 'encontrada' false when no invoice has that series
+// and folio; nothing, with the failure in *error, when the read failed.
+struct FacturaAcreditada {
+    bool encontrada = false;
+    bool cancelada = false;
+    QString moneda;
+};
+std::optional<FacturaAcreditada> LeerFacturaAcreditada(const QString &serie, qint64 folio,
+                                                       ErrorBD *error = nullptr);
 
 // What the note's lines (rows 1 to 'partidas' of its grid) return of the
 // article, the quantity of row 'excepto' (from 1; 0 none) left out: the

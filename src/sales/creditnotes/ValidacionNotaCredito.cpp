@@ -1,5 +1,7 @@
 #include "ValidacionNotaCredito.h"
 
+#include "ModNotasCredito.h"
+
 #include "core/base/ModEstandarTexto.h"
 #include "core/base/Mod_Helper_Pagos20Combos.h"
 #include "core/common/ReglaRFC.h"
@@ -91,10 +93,14 @@ Rechazo RevisarPago(const DocumentoCapturado &doc)
     return seguir({});
 }
 
+// The lines against the credited invoice: how many of each article, then
+// at what price.
 Rechazo RevisarCantidades(const DocumentoCapturado &doc)
 {
     ErrorBD error;
-    const QString exceso = ExcesoSobreFactura(doc, &error);
+    QString exceso = ExcesoSobreFactura(doc, &error);
+    if (exceso.isEmpty() && !error.hay())
+        exceso = PrecioSobreFactura(doc, &error);
     if (error.hay())
         return Fallo(error);
     if (!exceso.isEmpty())
@@ -157,6 +163,8 @@ Rechazo Validar(DocumentoCapturado &doc, QString *serie, PasoExistencias *existe
         seguir.Blanca(u"txtRegimenFiscalReceptor"_s);
     }
     if (Rechazo r = seguir(RevisarCatalogos(doc, true, false)))
+        return r;
+    if (Rechazo r = seguir(RevisarFacturaAcreditada(doc)))
         return r;
     if (Rechazo r = seguir(RevisarTipoCambio(doc.txtMoneda, doc.tdbTipoCambio)))
         return r;
@@ -222,6 +230,61 @@ QString ExcesoSobreFactura(const DocumentoCapturado &doc, ErrorBD *error)
         pedidas.append(
             {linea.value(ColLinea::Articulo), Decimal::Leer(linea.value(ColLinea::Cantidad).trimmed())});
     return Zorvat::ExcesoCantidadesFacturadas(doc.cmbSerie, doc.TDBNFolioFac, pedidas, error);
+}
+
+QString MensajeMonedaFactura(const QString &serie, qint64 folio, const QString &moneda)
+{
+    return u"La Moneda de la Nota de Crédito debe ser la de la Factura "_s + serie.trimmed() + u" - "_s +
+           QString::number(folio) + u": "_s + moneda;
+}
+
+QString PrecioSobreFactura(const DocumentoCapturado &doc, ErrorBD *error)
+{
+    if (doc.cmbSerie.isEmpty() || doc.TDBNFolioFac <= 0)
+        return {};
+    for (const QStringList &linea : doc.lineas) {
+        const QString articulo = linea.value(ColLinea::Articulo).trimmed();
+        ErrorBD fallo;
+        const std::optional<Decimal> facturado =
+            PrecioFacturado(doc.cmbSerie, doc.TDBNFolioFac, articulo, &fallo);
+        if (fallo.hay()) {
+            if (error)
+                *error = fallo;
+            return {};
+        }
+        const Decimal precio = Decimal::Leer(linea.value(ColLinea::Precio).trimmed());
+        if (facturado && precio > *facturado)
+            return u"El Precio "_s + precio.Normalizado().Texto() + u" del Articulo "_s + articulo +
+                   u" es mayor al Precio Facturado "_s + facturado->Normalizado().Texto();
+    }
+    return {};
+}
+
+Rechazo RevisarFacturaAcreditada(const DocumentoCapturado &doc)
+{
+    // The currency box turns white with the required combos; the folio box
+    // only here.
+    Rechazo paso;
+    paso.blancas << u"TDBNFolioFac"_s;
+    if (doc.cmbSerie.isEmpty() || doc.TDBNFolioFac <= 0)
+        return paso;
+    ErrorBD error;
+    const std::optional<FacturaAcreditada> factura =
+        LeerFacturaAcreditada(doc.cmbSerie, doc.TDBNFolioFac, &error);
+    if (!factura)
+        return Fallo(error);
+    if (factura->cancelada)
+        return Detener(u"TDBNFolioFac"_s, Zorvat::MensajeFacturaCancelada(doc.cmbSerie, doc.TDBNFolioFac),
+                       Mensajes::TituloAplicacion, true, true);
+    const QString moneda = Mod_Helper_Pagos20::ObtenerClaveTexto(doc.txtMoneda, u" "_s);
+    if (!factura->moneda.isEmpty() && moneda.compare(factura->moneda, Qt::CaseInsensitive) != 0) {
+        Rechazo r =
+            Detener(u"txtMoneda"_s, MensajeMonedaFactura(doc.cmbSerie, doc.TDBNFolioFac, factura->moneda),
+                    Mensajes::TituloAplicacion, true, true);
+        r.blancas << u"TDBNFolioFac"_s;
+        return r;
+    }
+    return paso;
 }
 
 Rechazo CarpetaNotas(const QString &sucursal, const QString &serie)

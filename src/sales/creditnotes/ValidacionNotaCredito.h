@@ -29,6 +29,22 @@ inline const QString MensajeSinPartidas = QStringLiteral("Debe insertar partidas
 // failed ('error' set).
 QString ExcesoSobreFactura(const DocumentoCapturado &doc, ErrorBD *error = nullptr);
 
+// "La Moneda de la Nota de Crédito debe ser la de la Factura A - 15: MXN":
+// a note returns what the invoice charged, in the invoice's currency.
+QString MensajeMonedaFactura(const QString &serie, qint64 folio, const QString &moneda);
+
+// The first line of the note priced above what the credited invoice sold
+// its article at (ModNotasCredito::PrecioFacturado): the check's message,
+// or the empty text when none is, no invoice is named, or the read failed
+// ('error' set). An article the invoice does not carry is not compared.
+QString PrecioSobreFactura(const DocumentoCapturado &doc, ErrorBD *error = nullptr);
+
+// The credited invoice's header against the note: refused at its folio
+// when it is cancelled, at the note's currency when the invoice is in
+// another. Nothing to compare when no invoice is named, none has that
+// series and folio, or it stores no currency.
+Rechazo RevisarFacturaAcreditada(const DocumentoCapturado &doc);
+
 // The branch's folder for the note's series: the invoices' folder when the
 // series is the branch's invoice series, the notes' folder when it is its
 // note series (that one wins). Refused when the branch has no row or the
@@ -37,10 +53,11 @@ Rechazo CarpetaNotas(const QString &sucursal, const QString &serie);
 
 // The generate command's checks, in order: branch and warehouse, the note
 // series (into *serie), the required boxes and combos, RFC, payment method,
-// export key and receptor's regime, the SAT catalogs, the exchange rate of
+// export key and receptor's regime, the SAT catalogs, the credited
+// invoice's header (RevisarFacturaAcreditada), the exchange rate of
 // a foreign currency (ModFacturacion::RevisarTipoCambio), the normalised texts
-// (written into doc, for the window to show), lines, the quantities against
-// the credited invoice, taxes, related CFDI, payment data, the seal
+// (written into doc, for the window to show), lines, the quantities and
+// prices against the credited invoice, taxes, related CFDI, payment data, the seal
 // certificate (it shows its own messages), the folder, and what the stock
 // switch leaves to do (*existencias). The first failure stops.
 Rechazo ValidarGeneracionNota(DocumentoCapturado &doc, QString *serie, PasoExistencias *existencias);

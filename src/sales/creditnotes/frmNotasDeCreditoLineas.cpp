@@ -123,8 +123,15 @@ bool frmNotasDeCredito::ElegirResultado(int renglon, bool porDobleClic)
     if (Celda(MSFGPartidas, renglon, ColBusqueda::Tipo) != u"S"_s &&
         (!RevisarFactura(articulo) || !RevisarCantidad(articulo, 0, Decimal(1))))
         return false;
+    // What the invoice sold it at is what the note gives back for it.
     ErrorBD error;
-    if (AgregarArticuloNotaDeCredito(*this, articulo, IdCliente, almacen, Decimal(1), &error))
+    const std::optional<Decimal> facturado = ModNotasCredito::PrecioFacturado(
+        cmbSerie->currentText(), TDBNFolioFac->Valor().Entero().value_or(0), articulo, &error);
+    if (error.hay()) {
+        Reportar(u"ElegirResultado"_s, error);
+        return false;
+    }
+    if (AgregarArticuloNotaDeCredito(*this, articulo, IdCliente, almacen, Decimal(1), &error, facturado))
         return true;
     if (error.hay())
         Reportar(u"ElegirResultado"_s, error);

@@ -357,7 +357,7 @@ void tst_GuardadoNotaCredito::sinRelacionadosYDePago()
 
 // A-15 sold 5 of X: a note of 3 passes, a second of 3 is refused and writes
 // nothing, and passes once the first is cancelled; a cancelled invoice
-// takes nothing back.
+// takes nothing back, and the refusal says it is cancelled.
 void tst_GuardadoNotaCredito::cantidadesDeLaFactura()
 {
     const QString mensaje = u"La cantidad 3 del Articulo X es mayor a la cantidad Facturada "_s;
@@ -381,7 +381,7 @@ void tst_GuardadoNotaCredito::cantidadesDeLaFactura()
     QVERIFY(Ejecutar(u"UPDATE FACTURAS SET CANCELADA = 1 WHERE SERIE = 'A' AND FOLIO = 15"_s));
     r = GuardarNotaCredito(NotaDeX(u"0.5"_s, 805), ModoGenerar, u"NC"_s);
     QVERIFY(!r.guardado);
-    QCOMPARE(r.mensaje, u"La cantidad 0.5 del Articulo X es mayor a la cantidad Facturada "_s);
+    QCOMPARE(r.mensaje, u"La Factura A - 15 esta Cancelada, no se le puede aplicar una Nota de Crédito"_s);
     QVERIFY(m_mensajes->textos().isEmpty());
 }
 

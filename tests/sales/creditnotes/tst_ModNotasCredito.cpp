@@ -13,8 +13,9 @@
 using namespace Qt::StringLiterals;
 
 // The note's rules without its window: the contains search, the invoice
-// series, the membership of an article in the credited invoice, the
-// article's total over the note's lines and the currency word.
+// series, the membership of an article in the credited invoice, the price
+// it sold it at and what its header says, the article's total over the
+// note's lines and the currency word.
 class tst_ModNotasCredito : public QObject {
     Q_OBJECT
 private Q_SLOTS:
@@ -31,6 +32,10 @@ private Q_SLOTS:
     void seriesFactura();
     void articuloEnFactura_data();
     void articuloEnFactura();
+    void precioFacturado_data() { AgregarMotores(); }
+    void precioFacturado();
+    void facturaAcreditada_data();
+    void facturaAcreditada();
     void cantidadEnNota();
     void palabraMoneda_data();
     void palabraMoneda();
@@ -173,6 +178,59 @@ void tst_ModNotasCredito::articuloEnFactura()
     ErrorBD error;
     QCOMPARE(ModNotasCredito::ArticuloEnFactura(serie, folio, articulo, &error),
              std::optional<bool>(pertenece));
+    QVERIFY(!error.hay());
+}
+
+// The lowest of the invoice's prices of the article, letter case and
+// blanks aside; none for an article it does not carry.
+void tst_ModNotasCredito::precioFacturado()
+{
+    PREPARAR();
+    ErrorBD error;
+    QCOMPARE(ModNotasCredito::PrecioFacturado(u"A"_s, 15, u"X"_s, &error),
+             std::optional<Decimal>(Decimal(50)));
+    QVERIFY(Ejecutar(u"INSERT INTO DETFAC (SERIE, FOLIO, PARTIDA, ARTICULO, CANTIDAD, PRECIO) "
+                     u"VALUES ('A', 15, 5, 'X', 1, 45.5)"_s));
+    QCOMPARE(ModNotasCredito::PrecioFacturado(u"a "_s, 15, u"x "_s, &error),
+             std::optional<Decimal>(Decimal::Leer(u"45.5"_s)));
+    QCOMPARE(ModNotasCredito::PrecioFacturado(u"A"_s, 15, u"Y"_s, &error), std::optional<Decimal>());
+    QVERIFY(!error.hay());
+}
+
+// The currency an invoice stores, as the key a note is compared with (a
+// legacy letter read as its key), and its cancellation; no invoice of that
+// folio is no invoice found.
+void tst_ModNotasCredito::facturaAcreditada_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QVariant>("moneda");
+    QTest::addColumn<int>("cancelada");
+    QTest::addColumn<QString>("leida"); // "cancelled currency"
+    const QVariant nula{QMetaType(QMetaType::QString)};
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "en pesos")) << motor << QVariant(u"MXN"_s) << 0 << u"0 MXN"_s;
+        QTest::newRow(NombreFila(motor, "letra antigua de dolares"))
+            << motor << QVariant(u"D"_s) << 0 << u"0 USD"_s;
+        QTest::newRow(NombreFila(motor, "sin moneda")) << motor << nula << 0 << u"0 "_s;
+        QTest::newRow(NombreFila(motor, "cancelada")) << motor << QVariant(u"USD"_s) << 1 << u"1 USD"_s;
+    }
+}
+
+void tst_ModNotasCredito::facturaAcreditada()
+{
+    PREPARAR();
+    QFETCH(QVariant, moneda);
+    QFETCH(int, cancelada);
+    QFETCH(QString, leida);
+    QVERIFY(Ejecutar(
+        u"INSERT INTO FACTURAS (SUCURSAL, SERIE, FOLIO, MONEDA, CANCELADA) VALUES ('S1', 'A', 15, ?, ?)"_s,
+        {moneda, cancelada}));
+    ErrorBD error;
+    const std::optional<ModNotasCredito::FacturaAcreditada> factura =
+        ModNotasCredito::LeerFacturaAcreditada(u"a "_s, 15, &error);
+    QVERIFY2(factura && factura->encontrada, qPrintable(error.descripcion()));
+    QCOMPARE(QString::number(factura->cancelada) + u' ' + factura->moneda, leida);
+    QVERIFY(!ModNotasCredito::LeerFacturaAcreditada(u"A"_s, 16, &error)->encontrada);
     QVERIFY(!error.hay());
 }
 

@@ -519,7 +519,7 @@ void tst_ValidacionNotaCredito::normalizaYPintaBlancas()
                                      u"txtFormaPago"_s, u"txtTipoDeComprobante"_s, u"txtMetodoPago"_s,
                                      u"txtUsoCFDI"_s, u"txtMoneda"_s, u"txtTipoRelacion"_s, u"txtRFC"_s,
                                      u"txtExportacion"_s, u"txtRegimenFiscalReceptor"_s, u"txtExportacion"_s,
-                                     u"txtRegimenFiscalReceptor"_s}));
+                                     u"txtRegimenFiscalReceptor"_s, u"TDBNFolioFac"_s}));
 }
 
 #include "tst_ValidacionNotaCredito.moc"

@@ -10,6 +10,7 @@
 #include "MonedaExtranjera.h"
 #include "Pruebas.h"
 #include "RevisionCfdi.h"
+#include "SalidasEncabezado.h"
 #include "Teclado.h"
 #include "VentanaErrores.h"
 #include "VentanasPrueba.h"
@@ -36,6 +37,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QDomDocument>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -99,6 +102,31 @@ QStringList Captura(const frmNotasDeCredito *f)
     return vista;
 }
 
+// The attributes of the written CFDI's root (Moneda, TipoCambio, Total),
+// as "name=value" in that order.
+QStringList Comprobante(const QString &ruta, const QStringList &atributos)
+{
+    QFile archivo(ruta);
+    QDomDocument xml;
+    if (!archivo.open(QIODevice::ReadOnly) || !xml.setContent(&archivo))
+        return {u"sin archivo "_s + ruta};
+    QStringList valores;
+    for (const QString &atributo : atributos)
+        valores << atributo + u"="_s + xml.documentElement().attribute(atributo);
+    return valores;
+}
+
+// Invoice A-16 of customer 40000, which sold 3 X at 'precioX' and 5 D at
+// 100.
+void FacturaA16(const QString &precioX)
+{
+    QVERIFY(Ejecutar(u"INSERT INTO FACTURAS (SUCURSAL, SERIE, FOLIO, CLIENTE, TOTAL, SALDO, CANCELADA) "
+                     u"VALUES ('S1', 'A', 16, '40000', 700, 700, 0)"_s));
+    QVERIFY(Ejecutar(u"INSERT INTO DETFAC (SERIE, FOLIO, PARTIDA, ARTICULO, CANTIDAD, PRECIO) "
+                     u"VALUES ('A', 16, 1, 'X', 3, ?), ('A', 16, 2, 'D', 5, 100)"_s,
+                     {precioX}));
+}
+
 } // namespace
 
 // The credit note issued and previewed from its window: a note captured
@@ -129,11 +157,31 @@ private Q_SLOTS:
     void dolaresSinTipoCambio();
     void desvioAntesDeGenerar_data() { DesviosEncabezado::AgregarCasos(); }
     void desvioAntesDeGenerar();
+    void precioDeLaFactura_data() { AgregarMotores(); }
+    void precioDeLaFactura();
+    void precioDeOtraFactura_data() { AgregarMotores(); }
+    void precioDeOtraFactura();
+    void monedaDeLaFactura_data();
+    void monedaDeLaFactura();
+    void facturaCancelada_data() { AgregarMotores(); }
+    void facturaCancelada();
 
 private:
     frmNotasDeCredito *Capturar();
     void Encabezado(frmNotasDeCredito *f);
     void Buscar(const QString &texto);
+    void Moneda(frmNotasDeCredito *f, const QString &moneda);
+    // The command refused with that one message (titled Kantelo): the box
+    // painted and focused (none: no box), nothing written, no folio taken,
+    // nothing printed, the capture as 'antes' shows it.
+    void Rechazada(frmNotasDeCredito *f, const QString &caja, const QString &mensaje, Mensajes::Icono icono,
+                   const QString &huella, const QStringList &antes);
+    // The note NC-1 issued and printed, its CFDI valid, sealed and carrying
+    // the stored lines: empty, else what failed.
+    QString Emitida();
+    // The credited invoice's folio typed over, then Emitida, the note
+    // crediting invoice A-<folio>.
+    QString EmitidaContra(frmNotasDeCredito *f, const QString &folio);
 
     BaseDePrueba m_base;
     std::unique_ptr<CarpetaDatosPrueba> m_datos;
@@ -480,9 +528,12 @@ void tst_frmNotasDeCreditoEmision::vistaPrevia()
 // the authority's limits; the goods come back at the stock's scale.
 void tst_frmNotasDeCreditoEmision::decimales()
 {
-    // The customer's level 2 prices: one taken out of a VAT-included amount.
-    QVERIFY(Ejecutar(u"UPDATE ARTICULOS SET PRECIO2 = 86.2069 WHERE ARTICULO = 'X'"_s));
-    QVERIFY(Ejecutar(u"UPDATE ARTICULOS SET PRECIO2 = 0.5556 WHERE ARTICULO = 'D'"_s));
+    // The prices A-15 charged, which the note's lines take: one taken out
+    // of a VAT-included amount.
+    QVERIFY(Ejecutar(
+        u"UPDATE DETFAC SET PRECIO = 86.2069 WHERE SERIE = 'A' AND FOLIO = 15 AND ARTICULO = 'X'"_s));
+    QVERIFY(
+        Ejecutar(u"UPDATE DETFAC SET PRECIO = 0.5556 WHERE SERIE = 'A' AND FOLIO = 15 AND ARTICULO = 'D'"_s));
     frmNotasDeCredito *f = Capturar();
     QVERIFY2(m_mensajes->textos().isEmpty(), qPrintable(m_mensajes->textos().join(u'\n')));
     QCOMPARE(ModEstandar::PartidasNotaCredito, 2);
@@ -574,6 +625,189 @@ void tst_frmNotasDeCreditoEmision::desvioAntesDeGenerar()
     if (QTest::currentTestFailed())
         return;
     const QString fallo = RevisionCfdi::FalloDelArchivo(ruta, u"NC"_s, 1, m_datos->path());
+    QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
+}
+
+void tst_frmNotasDeCreditoEmision::Moneda(frmNotasDeCredito *f, const QString &moneda)
+{
+    m_mensajes->limpiar();
+    EscogerDeLista(f->txtMoneda, moneda);
+    SalidasEncabezado::SalirConTab(f->txtMoneda);
+    if (moneda == MonedaExtranjera::Dolares) {
+        QCOMPARE(m_mensajes->textos(), QStringList{MonedaExtranjera::PideTipoCambio});
+        TeclearEncima(f->tdbTipoCambio, u"17.5"_s);
+    }
+    m_mensajes->limpiar();
+}
+
+void tst_frmNotasDeCreditoEmision::Rechazada(frmNotasDeCredito *f, const QString &caja,
+                                             const QString &mensaje, Mensajes::Icono icono,
+                                             const QString &huella, const QStringList &antes)
+{
+    QCOMPARE(Vistos(*m_mensajes, icono), QStringList{Mensajes::TituloAplicacion + u" | "_s + mensaje});
+    if (!caja.isEmpty()) {
+        QWidget *rechazada = f->findChild<QWidget *>(caja);
+        QVERIFY(rechazada);
+        QCOMPARE(Fondo(rechazada), MarcasCaja::Rechazado);
+        QTRY_VERIFY(rechazada->hasFocus() || rechazada->isAncestorOf(QApplication::focusWidget()));
+    }
+    QCOMPARE(Huella(), huella);
+    ErrorBD error;
+    QCOMPARE(ModFacturacion::SiguienteFolio(u"NOTASCRED"_s, u"NC"_s, &error), 1);
+    QCOMPARE(QDir(m_salida->path()).entryList({u"*.xml"_s}, QDir::Files), QStringList());
+    QVERIFY(m_impresos.isEmpty());
+    QCOMPARE(Captura(f), antes);
+    QVERIFY(f->cmdGenerar->isEnabled());
+}
+
+QString tst_frmNotasDeCreditoEmision::Emitida()
+{
+    if (!m_mensajes->textos().isEmpty())
+        return m_mensajes->textos().join(u'\n');
+    if (m_impresos != QStringList{u"NC-1"_s})
+        return u"impresos: "_s + m_impresos.join(u", "_s);
+    const QString ruta = QDir(m_salida->path()).filePath(u"NC1.xml"_s);
+    const QString fallo = RevisionCfdi::FalloDelArchivo(ruta, u"NC"_s, 1, m_datos->path());
+    return fallo.isEmpty() ? RevisionCfdi::FalloDeLineas(ruta, u"DETNCRED"_s, u"NC"_s, 1, 2, 2) : fallo;
+}
+
+QString tst_frmNotasDeCreditoEmision::EmitidaContra(frmNotasDeCredito *f, const QString &folio)
+{
+    TeclearEncima(f->TDBNFolioFac, folio);
+    m_mensajes->limpiar();
+    QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
+    const QString fallo = Emitida();
+    if (!fallo.isEmpty())
+        return fallo;
+    const QStringList acreditada =
+        Textos(u"SELECT SERIEANTERIOR || '-' || CAST(FOLIOANTERIOR AS VARCHAR(10)) FROM NOTASCRED"_s);
+    return acreditada == QStringList{u"A-"_s + folio} ? QString() : u"acredita "_s + acreditada.join(u", "_s);
+}
+
+// X's catalog price went up after A-15 sold it at 50: picked for the note
+// at the customer's level, its line still gives back the 50 a unit the
+// invoice charged, and the note and its CFDI carry that price and total.
+void tst_frmNotasDeCreditoEmision::precioDeLaFactura()
+{
+    QVERIFY(Ejecutar(u"UPDATE ARTICULOS SET PRECIO = 150, PRECIO2 = 150, PRECIO3 = 150, PRECIO4 = 150, "
+                     u"PRECIO5 = 150, PRECIO6 = 150 WHERE ARTICULO = 'X'"_s));
+    frmNotasDeCredito *f = Capturar();
+    // All the X the invoice sold.
+    EscribirEnCelda(f, f->MSFGNotaDeCredito, 1, ColLinea::Cantidad, u"2"_s);
+    QVERIFY2(m_mensajes->textos().isEmpty(), qPrintable(m_mensajes->textos().join(u'\n')));
+    QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
+    const QString fallo = Emitida();
+    QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
+    // X 2 × 50 at 16 %, D 100 less 10 at 8 %.
+    QCOMPARE(RevisionCfdi::LineasGuardadas(u"DETNCRED"_s, u"NC"_s, 1),
+             (QStringList{u"2.000000 50.000000 0.000000 100.000000"_s,
+                          u"1.000000 100.000000 10.000000 100.000000"_s}));
+    QCOMPARE(Comprobante(QDir(m_salida->path()).filePath(u"NC1.xml"_s), {u"SubTotal"_s, u"Total"_s}),
+             (QStringList{u"SubTotal=200.00"_s, u"Total=213.20"_s}));
+}
+
+// X picked from A-15 at 50, then the clerk names A-16, which sold it at
+// 40: the note is refused before anything is taken, and issued once A-15
+// is named again.
+void tst_frmNotasDeCreditoEmision::precioDeOtraFactura()
+{
+    FacturaA16(u"40"_s);
+    frmNotasDeCredito *f = Capturar();
+    QCOMPARE(Celda(f->MSFGNotaDeCredito, 1, ColLinea::Precio), u"50.000000"_s);
+    TeclearEncima(f->TDBNFolioFac, u"16"_s);
+    const QStringList antes = Captura(f);
+    const QString huella = Huella();
+    m_mensajes->limpiar();
+    QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
+    Rechazada(f, {}, u"El Precio 50 del Articulo X es mayor al Precio Facturado 40"_s,
+              Mensajes::Icono::Ninguno, huella, antes);
+    if (QTest::currentTestFailed())
+        return;
+
+    const QString fallo = EmitidaContra(f, u"15"_s);
+    QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
+}
+
+// A note in another currency than its invoice's is refused at the currency
+// box, before anything is taken; in the invoice's it is issued, its CFDI
+// in that currency.
+void tst_frmNotasDeCreditoEmision::monedaDeLaFactura_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("factura"); // the invoice's MONEDA
+    QTest::addColumn<QString>("otra");    // what the clerk picks first
+    QTest::addColumn<QString>("suya");    // then
+    QTest::addColumn<QStringList>("cfdi");
+    const QString pesos = u"MXN - Peso Mexicano"_s;
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "factura en pesos, nota en dolares"))
+            << motor << u"MXN"_s << MonedaExtranjera::Dolares << pesos
+            << QStringList{u"Moneda=MXN"_s, u"TipoCambio="_s};
+        QTest::newRow(NombreFila(motor, "factura en dolares, nota en pesos"))
+            << motor << u"USD"_s << pesos << MonedaExtranjera::Dolares
+            << QStringList{u"Moneda=USD"_s, u"TipoCambio=17.5"_s};
+    }
+}
+
+void tst_frmNotasDeCreditoEmision::monedaDeLaFactura()
+{
+    QFETCH(QString, factura);
+    QFETCH(QString, otra);
+    QFETCH(QString, suya);
+    QFETCH(QStringList, cfdi);
+    QVERIFY(Ejecutar(u"UPDATE FACTURAS SET MONEDA = ?, TIPOCAMBIO = ? WHERE SERIE = 'A' AND FOLIO = 15"_s,
+                     {factura, factura == u"MXN"_s ? u"1"_s : u"17.5"_s}));
+    frmNotasDeCredito *f = Capturar();
+    Moneda(f, otra);
+    const QStringList antes = Captura(f);
+    const QString huella = Huella();
+    QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
+    Rechazada(f, u"txtMoneda"_s,
+              u"La Moneda de la Nota de Crédito debe ser la de la Factura A - 15: "_s + factura,
+              Mensajes::Icono::Exclamacion, huella, antes);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(f->txtMoneda->currentText(), otra);
+
+    Moneda(f, suya);
+    QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
+    const QString fallo = Emitida();
+    QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
+    QCOMPARE(Textos(u"SELECT MONEDA FROM NOTASCRED WHERE SERIE = 'NC' AND FOLIO = 1"_s),
+             QStringList{factura});
+    QCOMPARE(Comprobante(QDir(m_salida->path()).filePath(u"NC1.xml"_s), {u"Moneda"_s, u"TipoCambio"_s}),
+             cfdi);
+}
+
+// A-15 is cancelled while its note is being captured: another of its
+// articles picked, and the note generated, are refused with a message that
+// says the invoice is cancelled, the folio box to name another; nothing is
+// written. Typed over with A-16, which sold the same, the note is issued
+// against it.
+void tst_frmNotasDeCreditoEmision::facturaCancelada()
+{
+    FacturaA16(u"50"_s);
+    frmNotasDeCredito *f = Capturar();
+    QVERIFY(Ejecutar(u"UPDATE FACTURAS SET CANCELADA = 1 WHERE SERIE = 'A' AND FOLIO = 15"_s));
+    const QString cancelada =
+        u"La Factura A - 15 esta Cancelada, no se le puede aplicar una Nota de Crédito"_s;
+    m_mensajes->limpiar();
+    Buscar(u"X"_s);
+    DatosNotas::DobleClic(f->MSFGPartidas, 1, ColBusqueda::Articulo);
+    QCOMPARE(m_mensajes->textos(), QStringList{cancelada});
+    QCOMPARE(ModEstandar::PartidasNotaCredito, 2);
+    QCOMPARE(Decimal::Leer(Celda(f->MSFGNotaDeCredito, 1, ColLinea::Cantidad)), Decimal(1));
+
+    f->txtObservaciones->setFocus();
+    const QStringList antes = Captura(f);
+    const QString huella = Huella();
+    m_mensajes->limpiar();
+    QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
+    Rechazada(f, u"TDBNFolioFac"_s, cancelada, Mensajes::Icono::Exclamacion, huella, antes);
+    if (QTest::currentTestFailed())
+        return;
+
+    const QString fallo = EmitidaContra(f, u"16"_s);
     QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
 }
 
