@@ -6,6 +6,7 @@
 #include "core/base/Colocar.h"
 #include "core/base/Controles.h"
 #include "core/base/FiltroTeclas.h"
+#include "core/base/Foco.h"
 #include "core/base/Mensajes.h"
 #include "core/base/Mod_Helper_Pagos20Combos.h"
 #include "core/base/ModEstandarFormularios.h"
@@ -114,6 +115,9 @@ frmCancelacionMotivoV20::frmCancelacionMotivoV20(const Mod_Tablas_CancelacionV20
                             FiltroTeclas::Mayusculas::Si);
     txtUUIDSustituye->setEnabled(false);
     txtUUIDSustituye->installEventFilter(this);
+    // The folio fiscal is often looked up in another window: its check
+    // waits until the user is back and moves on.
+    Foco::ConReglaAlSalir(txtUUIDSustituye);
 
     cmdEnviarCancelacion =
         Boton(this, "cmdEnviarCancelacion", u"&Envíar a Cancelar Documento"_s, RectTwips(2100, 5500, 3600, 495));
@@ -247,7 +251,7 @@ bool frmCancelacionMotivoV20::eventFilter(QObject *objeto, QEvent *evento)
     if (objeto == txtUUIDSustituye) {
         if (evento->type() == QEvent::MouseButtonPress)
             ModEstandar::MarcarCampo(txtUUIDSustituye, false);
-        else if (evento->type() == QEvent::FocusOut && isVisible())
+        else if (isVisible() && Foco::SalidaReal(objeto, evento))
             txtUUIDSustituye_Validar();
     }
     return QDialog::eventFilter(objeto, evento);

@@ -4,11 +4,12 @@
 #include "ReglasImpuestos.h"
 
 #include "core/base/Controles.h"
+#include "core/base/Foco.h"
 #include "core/base/Formato.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFocusEvent>
+#include <QEvent>
 #include <QTableWidget>
 
 using namespace Qt::StringLiterals;
@@ -60,10 +61,14 @@ EditorCeldasImpuestos::EditorCeldasImpuestos(QWidget *ventana, QTableWidget *gri
         if (indice >= 0 && !m_tasaOCuota->isHidden())
             txtTasaOCuota_Aplicar();
     });
+    // Left for another window, the grid or its open box is left when the
+    // clerk comes back and moves on.
     for (QWidget *control : {static_cast<QWidget *>(grid), static_cast<QWidget *>(m_tipoImpuesto),
                              static_cast<QWidget *>(m_impuesto), static_cast<QWidget *>(m_tipoFactor),
-                             static_cast<QWidget *>(m_tasaOCuota)})
+                             static_cast<QWidget *>(m_tasaOCuota)}) {
         control->installEventFilter(this);
+        Foco::ConReglaAlSalir(control);
+    }
 }
 
 bool EditorCeldasImpuestos::eventFilter(QObject *objeto, QEvent *evento)
@@ -72,18 +77,20 @@ bool EditorCeldasImpuestos::eventFilter(QObject *objeto, QEvent *evento)
     // stored then.
     if (evento->type() != QEvent::FocusOut || m_ventana->metaObject() != m_dueno)
         return false;
-    const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
-    if (motivo == Qt::PopupFocusReason || motivo == Qt::ActiveWindowFocusReason)
-        return false;
+    // Where the focus goes, before a commit's message can move it.
+    QWidget *destino = QApplication::focusWidget();
     if (objeto == m_grid) {
-        SalirDeGridImpuestos();
+        // A box opened over a cell takes the focus from the grid as any
+        // other control of the window does.
+        if (Foco::SalidaReal(objeto, evento) || (destino && m_grid->isAncestorOf(destino)))
+            SalirDeGridImpuestos();
         return false;
     }
-    // A box hidden by its own commit has nothing more to write.
-    if (static_cast<QWidget *>(objeto)->isHidden())
+    // A box hidden by its own commit has nothing more to write; its list,
+    // a menu or another window taking the keyboard is no leaving.
+    if (static_cast<QWidget *>(objeto)->isHidden() || !Foco::SalidaReal(objeto, evento))
         return false;
-    // Where the focus goes, before a commit's message can move it.
-    const bool haciaGrid = QApplication::focusWidget() == m_grid;
+    const bool haciaGrid = destino == m_grid;
     if (objeto == m_tipoImpuesto)
         txtTipoImpuesto_LostFocus();
     else if (objeto == m_impuesto)

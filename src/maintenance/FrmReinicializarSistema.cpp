@@ -9,6 +9,7 @@
 #include "core/base/Geometria.h"
 #include "core/base/Mensajes.h"
 #include "core/base/ModEstandarFormularios.h"
+#include "core/base/ValidarAlSalir.h"
 #include "core/common/ReglaRFC.h"
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
@@ -116,10 +117,8 @@ FrmReinicializarSistema::FrmReinicializarSistema(QWidget *parent) : QWidget(pare
     connect(CmdReinicializar, &QPushButton::clicked, this, &FrmReinicializarSistema::CmdReinicializar_Click);
     connect(CmdActualizarContribuyente, &QPushButton::clicked, this,
             &FrmReinicializarSistema::CmdActualizarContribuyente_Click);
-    connect(txtRFC, &QLineEdit::editingFinished, this, [this] { (void)ReglaRFC::ConfiguraRFC(txtRFC, txtRFC->text()); });
-    connect(txtRFCMultiContribuyente, &QLineEdit::editingFinished, this, [this] {
-        (void)ReglaRFC::ConfiguraRFC(txtRFCMultiContribuyente, txtRFCMultiContribuyente->text());
-    });
+    for (QLineEdit *rfc : {txtRFC, txtRFCMultiContribuyente})
+        ValidarAlSalir::Instalar(rfc, [rfc] { return ReglaRFC::ConfiguraRFC(rfc, rfc->text()); });
     connect(DGEmpresas, &QTableWidget::cellDoubleClicked, this, [this](int fila, int) { DGEmpresas_DblClick(fila); });
     connect(CmdActualizarMultiContribuyente, &QPushButton::clicked, this,
             &FrmReinicializarSistema::CmdActualizarMultiContribuyente_Click);

@@ -4,6 +4,7 @@
 #include "FilasLeidas.h"
 #include "OtraEstacion.h"
 #include "Pruebas.h"
+#include "Teclado.h"
 
 #include "cancel/SolicitudCancelacion.h"
 #include "cancel/frmCancelacionMotivoV20.h"
@@ -13,6 +14,7 @@
 #include "core/db/Conexion.h"
 #include "core/db/Dialecto.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QGroupBox>
@@ -59,6 +61,8 @@ private Q_SLOTS:
     void buscador();
     void validacion_data() { AgregarMotores(); }
     void validacion();
+    void otraVentana_data() { AgregarMotores(); }
+    void otraVentana();
     void solicitudYReapertura_data() { AgregarMotores(); }
     void solicitudYReapertura();
     void resultados_data();
@@ -202,6 +206,44 @@ void tst_frmCancelacionMotivoV20::validacion()
     QVERIFY(v.ValidarMotivo());
     QCOMPARE(Solicitudes(), QStringList());
     QCOMPARE(m_envios, QStringList());
+}
+
+// Half a folio fiscal typed, the user goes to another window (to look the
+// rest up) and types there: the pattern is not checked, nothing is said and
+// his keys stay there. Back in the box, Tab checks it as ever.
+void tst_frmCancelacionMotivoV20::otraVentana()
+{
+    frmCancelacionMotivoV20 v(Datos126());
+    v.show();
+    v.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&v));
+    MensajesGrabadora mensajes;
+    // Reason 01 by the arrow key, in the list the window starts in.
+    QTRY_COMPARE(QApplication::focusWidget(), v.cmbMotivoCancelacion);
+    PulsarEnFoco(Qt::Key_Down);
+    QCOMPARE(v.cmbMotivoCancelacion->currentText(), SolicitudCancelacion::Motivos().at(0).texto);
+    ClicPorLaVentana(v.txtUUIDSustituye);
+    QCOMPARE(QApplication::focusWidget(), v.txtUUIDSustituye);
+    TeclearEnFoco(u"5fb2822e-396d"_s);
+
+    QLineEdit otra;
+    otra.show();
+    otra.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&otra));
+    ClicPorLaVentana(&otra);
+    TeclearEnFoco(u"4725"_s);
+    QCOMPARE(otra.text(), u"4725"_s);
+    QCOMPARE(mensajes.textos(), QStringList());
+    QCOMPARE(v.txtUUIDSustituye->text(), u"5FB2822E-396D"_s);
+
+    v.activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(&v));
+    QTRY_COMPARE(QApplication::focusWidget(), v.txtUUIDSustituye);
+    QCOMPARE(mensajes.textos(), QStringList());
+    PulsarEnFoco(Qt::Key_Tab);
+    QCOMPARE(Vistos(mensajes, Icono::Ninguno),
+             QStringList{u"Kantelo | El Folio Fiscal que esta Ingresando, No cuenta con el Patrón recomendado por el SAT."_s});
+    QCOMPARE(Fondo(v.txtUUIDSustituye), QColor(MarcasCaja::Rechazado));
 }
 
 // The first send adds the request; opened again, the window shows it and

@@ -1,6 +1,7 @@
 #include "BaseDePrueba.h"
 #include "ColumnasDePago.h"
 #include "DialogosGuion.h"
+#include "DosSubventanas.h"
 #include "Pruebas.h"
 #include "Teclado.h"
 
@@ -13,11 +14,15 @@
 #include "core/db/Dialecto.h"
 #include "core/shell/ModVentanas.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTest>
 
@@ -56,6 +61,8 @@ private Q_SLOTS:
     void cargar();
     void colorAlSalir_data() { AgregarMotores(); }
     void colorAlSalir();
+    void colorConOtraSubventana_data() { AgregarMotores(); }
+    void colorConOtraSubventana();
     void carpetas_data() { AgregarMotores(); }
     void carpetas();
     void requeridos_data();
@@ -317,6 +324,34 @@ void tst_frmDatosSucursales::colorAlSalir()
     const QColor antes = Fondo(m_ventana->txtPaisSuc);
     Teclear(m_ventana->txtPaisSuc, u"m"_s);
     QCOMPARE(Fondo(m_ventana->txtPaisSuc), antes);
+}
+
+// The city emptied, the user clicks into another sub-window and types
+// there: the box is not left, so it keeps its colour; back in the branch,
+// a click into another box leaves it and marks it missing.
+void tst_frmDatosSucursales::colorConOtraSubventana()
+{
+    QMdiArea area;
+    ModVentanas::UsarArea(&area);
+    const auto sinArea = qScopeGuard([] { ModVentanas::UsarArea(nullptr); });
+    QVERIFY(Abrir(u"NUEVO"_s));
+    auto *otra = new QLineEdit;
+    QVERIFY(DosSubventanas::LadoALado(area, qobject_cast<QMdiSubWindow *>(m_ventana->parentWidget()),
+                                      area.addSubWindow(otra)));
+    QLineEdit *ciudad = m_ventana->txtCiudadSuc;
+    ClicPorLaVentana(ciudad);
+    QCOMPARE(QApplication::focusWidget(), ciudad);
+    TeclearConBorrado(ciudad, u"x\b"_s);
+    QCOMPARE(Fondo(ciudad), Blanco);
+
+    ClicPorLaVentana(otra);
+    TeclearEnFoco(u"CONSULTA"_s);
+    QCOMPARE(otra->text(), u"CONSULTA"_s);
+    QCOMPARE(Fondo(ciudad), Blanco);
+
+    ClicPorLaVentana(m_ventana->txtEstadoSuc);
+    QCOMPARE(QApplication::focusWidget(), m_ventana->txtEstadoSuc);
+    QCOMPARE(Fondo(ciudad), Faltante);
 }
 
 void tst_frmDatosSucursales::carpetas()

@@ -1,10 +1,13 @@
 #include "BaseDePrueba.h"
 #include "CarpetaDatosPrueba.h"
+#include "DosSubventanas.h"
 #include "MantenimientoPrueba.h"
 #include "Pruebas.h"
+#include "Teclado.h"
 
 #include "core/base/Ajustes.h"
 #include "core/base/Geometria.h"
+#include "core/base/MarcasCaja.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
 #include "core/shell/ModVentanas.h"
@@ -12,6 +15,7 @@
 #include "maintenance/FrmReinicializarSistema.h"
 #include "maintenance/RegistroMantenimiento.h"
 
+#include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -30,6 +34,8 @@ private Q_SLOTS:
 
     void contribuyente_data() { AgregarMotores(); }
     void contribuyente();
+    void rfcYOtraSubventana_data() { AgregarMotores(); }
+    void rfcYOtraSubventana();
     void reinicializar_data() { AgregarMotores(); }
     void reinicializar();
     void empresas_data() { AgregarMotores(); }
@@ -102,6 +108,35 @@ void tst_FrmReinicializarSistema::contribuyente()
 
     RegistroMantenimiento::RegistrarVentanas();
     QVERIFY(ModVentanas::Registrada(u"FrmReinicializarSistema"_s));
+}
+
+// An RFC half typed, the user clicks into another sub-window and types
+// there: the RFC is not checked, nothing is said and the keys stay where he
+// clicked. Back in the box, Tab checks it as ever and keeps him there.
+void tst_FrmReinicializarSistema::rfcYOtraSubventana()
+{
+    DosSubventanas dos(m_ventana.get());
+    QVERIFY(dos.Mostrar());
+    QLineEdit *rfc = m_ventana->txtRFC;
+    ClicPorLaVentana(rfc);
+    QCOMPARE(QApplication::focusWidget(), rfc);
+    QTest::keyClick(rfc, Qt::Key_A, Qt::ControlModifier);
+    TeclearEnFoco(u"oha01"_s);
+
+    dos.IrALaOtra();
+    TeclearEnFoco(u"CONSULTA"_s);
+    QCOMPARE(dos.otra->text(), u"CONSULTA"_s);
+    QCOMPARE(m_mensajes->textos(), QStringList());
+    QCOMPARE(rfc->text(), u"OHA01"_s);
+
+    dos.VolverPorElTitulo();
+    QTRY_COMPARE(QApplication::focusWidget(), rfc);
+    QCOMPARE(m_mensajes->textos(), QStringList());
+    PulsarEnFoco(Qt::Key_Tab);
+    QCOMPARE(::Vistos(*m_mensajes, Mensajes::Icono::Exclamacion),
+             QStringList{u"ZORVATFAC (validando RFC) | Configuracíon del RFC no valida"_s});
+    QTRY_COMPARE(QApplication::focusWidget(), rfc);
+    QCOMPARE(Fondo(rfc), QColor(MarcasCaja::Rechazado));
 }
 
 void tst_FrmReinicializarSistema::reinicializar()

@@ -1,5 +1,7 @@
 #include "MarcasCaja.h"
 
+#include "Foco.h"
+
 #include <QComboBox>
 #include <QEvent>
 #include <QLineEdit>
@@ -18,7 +20,7 @@ protected:
     {
         if (evento->type() == QEvent::KeyPress && (m_reglas & AlTeclear))
             Pintar(m_control, Blanco);
-        else if (evento->type() == QEvent::FocusOut && (m_reglas & AlSalir))
+        else if ((m_reglas & AlSalir) && Foco::SalidaReal(m_control, evento))
             Pintar(m_control, TextoDe(m_control).isEmpty() ? Faltante : Blanco);
         return false;
     }
@@ -61,6 +63,10 @@ QString TextoDe(const QWidget *control)
 
 void Instalar(QWidget *control, int reglas)
 {
+    // Left for another window, the box is painted once the user is back
+    // and moves on.
+    if (reglas & AlSalir)
+        Foco::ConReglaAlSalir(control);
     auto *filtro = new Reglas(control, reglas);
     control->installEventFilter(filtro);
     if (auto *combo = qobject_cast<QComboBox *>(control); combo && combo->lineEdit())

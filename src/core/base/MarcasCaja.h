@@ -25,9 +25,10 @@ QString TextoDe(const QWidget *control);
 enum Regla { AlTeclear = 1, AlSalir = 2 };
 
 // AlTeclear: any key pressed in the box paints it white, whether or not the
-// key gets through its filter. AlSalir: leaving the box paints it
-// Faltante when its text is exactly empty (blanks are content), white
-// otherwise. On an editable combo box the rules follow its line edit.
+// key gets through its filter. AlSalir: leaving the box for another control
+// of its window (Foco) paints it Faltante when its text is exactly empty
+// (blanks are content), white otherwise. On an editable combo box the rules
+// follow its line edit.
 void Instalar(QWidget *control, int reglas);
 
 } // namespace MarcasCaja

@@ -49,6 +49,9 @@ LineasVenta::LineasVenta(QWidget *ventana, AnfitrionDocumento &anfitrion, QWidge
     grid = Rejilla(pagina, m_miembro.nombreGrid, lugarGrid);
     TxtDesart = Texto(grid->viewport(), "TxtDesart", RectTwips(0, 0, 5000, 285));
     TxtDesart->hide();
+    // Left for another window, the description is written (or asked about)
+    // once the user is back and moves on, as the numbers' boxes are.
+    Foco::ConReglaAlSalir(TxtDesart);
     TDBNumber1 = Numero(grid->viewport(), "TDBNumber1", RectTwips(0, 0, 1000, 285), PatronCantidad);
     TDBNumber1->hide();
     TDBNumber2 = Numero(grid->viewport(), "TDBNumber2", RectTwips(0, 0, 1000, 285), PatronCantidad);

@@ -5,12 +5,12 @@
 #include "core/base/Colocar.h"
 #include "core/base/Controles.h"
 #include "core/base/EtiquetaBoton.h"
+#include "core/base/Foco.h"
 #include "core/base/Geometria.h"
 
 #include <QChildEvent>
 #include <QComboBox>
 #include <QEvent>
-#include <QFocusEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLabel>
@@ -304,13 +304,11 @@ bool VentanaPago::eventFilter(QObject *objeto, QEvent *evento)
         }
         return false;
     }
-    if (evento->type() == QEvent::FocusOut) {
-        const int indice = IndicePago(objeto);
-        const Qt::FocusReason razon = static_cast<QFocusEvent *>(evento)->reason();
-        // Another window or a menu taking the keyboard is no leaving.
-        if (indice >= 0 && razon != Qt::ActiveWindowFocusReason && razon != Qt::PopupFocusReason)
-            AlSalirDePago(indice);
-    }
+    // Another window or sub-window, or a menu, taking the keyboard is no
+    // leaving: the amount's rule waits for the cashier to come back and
+    // move on, so the keys he types there stay there.
+    if (const int indice = IndicePago(objeto); indice >= 0 && Foco::SalidaReal(objeto, evento))
+        AlSalirDePago(indice);
     return false;
 }
 

@@ -5,6 +5,7 @@
 #include "core/base/Activacion.h"
 #include "core/base/CajaNumero.h"
 #include "core/base/Controles.h"
+#include "core/base/Foco.h"
 #include "core/base/Formato.h"
 #include "core/base/Geometria.h"
 #include "core/base/MarcasCaja.h"
@@ -28,7 +29,6 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QComboBox>
-#include <QFocusEvent>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -547,18 +547,15 @@ bool frmVentaMostrador::eventFilter(QObject *objeto, QEvent *evento)
     if (objeto == MSFGMostrador && evento->type() == QEvent::FocusIn)
         ConfirmarEdicion();
     // A box left for another control keeps its edit, checked as on Enter;
-    // the focus stays where the user took it.
-    if ((objeto == TDBNumber1 || objeto == TDBNumber2) && evento->type() == QEvent::FocusOut &&
-        !static_cast<QWidget *>(objeto)->isHidden()) {
-        const Qt::FocusReason motivo = static_cast<QFocusEvent *>(evento)->reason();
-        if (motivo != Qt::PopupFocusReason && motivo != Qt::ActiveWindowFocusReason &&
-            QApplication::focusWidget() != MSFGMostrador)
-            ConfirmarEdicion(false);
-    }
+    // the focus stays where the user took it. Another window is no
+    // leaving: the edit stays open as typed until the clerk comes back.
+    if ((objeto == TDBNumber1 || objeto == TDBNumber2) && !static_cast<QWidget *>(objeto)->isHidden() &&
+        Foco::SalidaReal(objeto, evento) && QApplication::focusWidget() != MSFGMostrador)
+        ConfirmarEdicion(false);
     if ((objeto == TDBNumber1 || objeto == TDBNumber2) && evento->type() == QEvent::KeyPress)
         return TeclaEnCaja(static_cast<CajaNumero *>(objeto), static_cast<QKeyEvent *>(evento));
     if (objeto == txtArticulo && evento->type() == QEvent::FocusOut)
-        AlDejarArticulo(static_cast<QFocusEvent *>(evento)->reason());
+        AlDejarArticulo(evento);
     if (objeto == txtArticulo && evento->type() == QEvent::KeyPress) {
         const int tecla = static_cast<QKeyEvent *>(evento)->key();
         if (tecla == Qt::Key_Escape) {
@@ -583,12 +580,12 @@ bool frmVentaMostrador::eventFilter(QObject *objeto, QEvent *evento)
 // The matches on show are where the clerk goes from the box, by whatever
 // key or click; a message box or another window taking the focus is no
 // leaving.
-void frmVentaMostrador::AlDejarArticulo(Qt::FocusReason motivo)
+void frmVentaMostrador::AlDejarArticulo(const QEvent *evento)
 {
-    if (!MSFGPartidas->isVisible() || motivo == Qt::ActiveWindowFocusReason || motivo == Qt::PopupFocusReason)
+    if (!MSFGPartidas->isVisible() || !Foco::SalidaReal(txtArticulo, evento))
         return;
     QWidget *destino = QApplication::focusWidget();
-    if (destino && isAncestorOf(destino) && destino != MSFGPartidas && !MSFGPartidas->isAncestorOf(destino))
+    if (isAncestorOf(destino) && destino != MSFGPartidas && !MSFGPartidas->isAncestorOf(destino))
         MSFGPartidas->setFocus();
 }
 

@@ -134,7 +134,7 @@ private:
     void SalirDeGridImpuestos();
     void txtArticulo_Change();
     void AgregarTecleado();
-    void AlDejarArticulo(Qt::FocusReason motivo);
+    void AlDejarArticulo(const QEvent *evento);
     bool BorrarTemporales();
     bool Requerido(QComboBox *caja);
     void EscribirLinea(int renglon, const ModEstandar::LineaMostrador &linea, const QString &descripcion);

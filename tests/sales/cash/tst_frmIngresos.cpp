@@ -2,6 +2,7 @@
 #include "DatosCaja.h"
 #include "FallaPrueba.h"
 #include "ImpresoraGrabadora.h"
+#include "MarcaAlLado.h"
 #include "Pruebas.h"
 #include "Teclado.h"
 #include "VentanasPrueba.h"
@@ -43,6 +44,8 @@ private Q_SLOTS:
     void registroFallido();
     void ingresoNoPositivo_data();
     void ingresoNoPositivo();
+    void otraSubventana_data();
+    void otraSubventana();
 
 private:
     frmIngresos *Abrir();
@@ -217,6 +220,67 @@ void tst_frmIngresos::ingresoNoPositivo()
     QVERIFY(!ModEstandar::TicketCobrado);
     QVERIFY(ingresos && ingresos->isVisible());
     QCOMPARE(ingresos->TdbPago4->Valor(), Decimal::Leer(tecleado));
+}
+
+void tst_frmIngresos::otraSubventana_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("importe"); // typed over the amount; none deletes it
+    QTest::addColumn<QString>("alVolver"); // what the command says once the clerk is back
+    for (const QString &m : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(m, "100")) << m << u"100"_s << u"Ticket: 7 Generado"_s;
+        QTest::newRow(NombreFila(m, "sin importe"))
+            << m << QString() << u"El Ingreso a la Caja debe ser mayor a $0.00"_s;
+    }
+}
+
+// The amount typed, the clerk clicks into a brand editor beside the income
+// and files a brand there: his keys and its Aceptar are the brand's, and
+// the income records nothing, says nothing and keeps its amount. Back in
+// the income, the amount left by Tab leads to "&Registrar" as always, and
+// Enter there records the income or refuses it.
+void tst_frmIngresos::otraSubventana()
+{
+    QFETCH(QString, importe);
+    QFETCH(QString, alVolver);
+    MarcaAlLado marca;
+    QPointer<frmIngresos> ingresos = Abrir();
+    QVERIFY(ingresos);
+    QVERIFY(marca.Abrir(ingresos));
+    QTRY_COMPARE(QApplication::focusWidget(), ingresos->TdbPago4);
+    ClicPorLaVentana(ingresos->TdbPago4);
+    QTest::keyClick(ingresos->TdbPago4, Qt::Key_A, Qt::ControlModifier);
+    TeclearConBorrado(ingresos->TdbPago4, importe.isEmpty() ? u"\b"_s : importe);
+    const auto cuentas = [] {
+        QStringList c;
+        for (const QString &tabla : {u"TICKET"_s, u"DETTICKET"_s, u"MOVTOS"_s, u"DETAMOVTOS"_s})
+            c << tabla + u' ' + QString::number(ValorEntero(u"SELECT COUNT(*) FROM "_s + tabla));
+        return c;
+    };
+    const QStringList antes = cuentas();
+
+    marca.Capturar(u"MARCA T48"_s);
+    QCOMPARE(m_mensajes->textos(), QStringList{MarcaAlLado::Guardada});
+    QCOMPARE(MarcaAlLado::Guardadas(u"MARCA T48"_s), 1);
+    QCOMPARE(cuentas(), antes);
+    QVERIFY(m_impresora->trabajos.isEmpty());
+    QVERIFY(!ModEstandar::TicketCobrado);
+    QVERIFY(ingresos && ingresos->isVisible());
+    QCOMPARE(ingresos->TdbPago4->Vacia(), importe.isEmpty());
+    QCOMPARE(ingresos->TdbPago4->Valor(), Decimal::Leer(importe));
+
+    // The editor closed, the income is the active window again.
+    QVERIFY(marca.Cerrado());
+    QTRY_COMPARE(QApplication::focusWidget(), ingresos->TdbPago4);
+    m_mensajes->limpiar();
+    PulsarEnFoco(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), ingresos->CmdCobrarYVisualizar);
+    PulsarEnFoco(Qt::Key_Return);
+    QCOMPARE(m_mensajes->textos(), QStringList{alVolver});
+    if (!importe.isEmpty())
+        QCOMPARE(Importe(u"SELECT IMPORTE FROM TICKET WHERE FOLIO = 7"_s), Decimal(-100));
+    else
+        QCOMPARE(cuentas(), antes);
 }
 
 #include "tst_frmIngresos.moc"

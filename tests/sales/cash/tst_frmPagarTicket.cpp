@@ -1,5 +1,6 @@
 #include "BaseDePrueba.h"
 #include "DatosCaja.h"
+#include "MarcaAlLado.h"
 #include "Pruebas.h"
 #include "Teclado.h"
 #include "VentanasPrueba.h"
@@ -53,6 +54,8 @@ private Q_SLOTS:
     void cobro();
     void folio_data() { AgregarMotores(); }
     void folio();
+    void otraSubventana_data() { AgregarMotores(); }
+    void otraSubventana();
 
 private:
     frmPagarTicket *Abrir();
@@ -203,6 +206,53 @@ void tst_frmPagarTicket::folio()
         QCOMPARE(frmPagarTicket::TraeFolioTicket(u"S2"_s, &error), 13);
     }
     base.Limpiar();
+}
+
+// 200 against 116 typed into the amount, the clerk clicks into a brand
+// editor beside the payment and files a brand there: his keys and its
+// Aceptar are the brand's, and the payment gives no change, records
+// nothing and keeps its amount. Once the payment is the active window
+// again, its activation moves the focus on from the amount: the amount's
+// rule writes the change and leads to the command, whose Enter records.
+void tst_frmPagarTicket::otraSubventana()
+{
+    QFETCH(QString, motor);
+    BaseDePrueba base;
+    PREPARAR_CAJA(base, motor);
+    MarcaAlLado marca;
+    QPointer<frmPagarTicket> pagar = qobject_cast<frmPagarTicket *>(ModVentanas::Mostrar(u"frmPagarTicket"_s));
+    QVERIFY(pagar);
+    pagar->sucursal = u"S1"_s;
+    pagar->CLIENTE = 70000;
+    pagar->TdbImporte->setValor(Decimal(116));
+    int guardados = 0;
+    pagar->Guardar = [&](const frmPagarTicket &, ErrorBD &) {
+        ++guardados;
+        return 5;
+    };
+    pagar->InicializarDatosVenta = [] {};
+    QVERIFY(marca.Abrir(pagar));
+    QTRY_COMPARE(Foco(), u"Combo1"_s);
+    TeclearEnFoco(u"EFECTIVO"_s);
+    QCOMPARE(Foco(), u"TdbPago1"_s);
+    TeclearEnFoco(u"200"_s);
+    const Decimal cambio = pagar->TdbCambio->Valor();
+
+    marca.Capturar(u"MARCA T48"_s);
+    QCOMPARE(m_mensajes->textos(), QStringList{MarcaAlLado::Guardada});
+    QCOMPARE(MarcaAlLado::Guardadas(u"MARCA T48"_s), 1);
+    QCOMPARE(guardados, 0);
+    QVERIFY(pagar && pagar->isVisible());
+    QCOMPARE(pagar->TdbPago1->Valor(), Decimal(200));
+    QCOMPARE(pagar->TdbCambio->Valor(), cambio);
+
+    QVERIFY(marca.Cerrado());
+    QTRY_COMPARE(Foco(), u"CmdCobrarEImprimir"_s);
+    QCOMPARE(pagar->TdbCambio->Valor(), Decimal(84));
+    m_mensajes->limpiar();
+    PulsarEnFoco(Qt::Key_Return);
+    QCOMPARE(guardados, 1);
+    QCOMPARE(m_mensajes->textos(), QStringList());
 }
 
 #include "tst_frmPagarTicket.moc"

@@ -1,7 +1,9 @@
 #include "BaseDePrueba.h"
 #include "DatosFacturacion.h"
+#include "DosSubventanas.h"
 #include "FabricaTickets.h"
 #include "Pruebas.h"
+#include "Teclado.h"
 #include "VentanaErrores.h"
 #include "VentanasPrueba.h"
 
@@ -89,6 +91,8 @@ private Q_SLOTS:
     void cantidadRechazada();
     void descripcion_data();
     void descripcion();
+    void descripcionConOtraSubventana_data() { AgregarMotores(); }
+    void descripcionConOtraSubventana();
     void marcas_data();
     void marcas();
     void marcasDeTickets_data() { AgregarMotores(); }
@@ -451,6 +455,39 @@ void tst_frmFacturacionLineas::descripcion()
 
 // Lines from tickets take their marks as the window's own lines do: only
 // their boxes stay shut.
+// A description typed over a line's, the user clicks into another
+// sub-window and types there: nothing is asked and the line keeps its
+// description. Back in the invoice, a click on the article search leaves
+// the description's box: the question comes, and the line takes it.
+void tst_frmFacturacionLineas::descripcionConOtraSubventana()
+{
+    frmFacturacion *f = Abrir();
+    QTableWidget *g = f->MSFGFactura;
+    Linea(u"A1"_s, 1);
+    DosSubventanas dos(f);
+    QVERIFY(dos.Mostrar());
+    DobleClic(g, 1, ColLinea::Descripcion);
+    QVERIFY(!f->TxtDesart->isHidden());
+    QCOMPARE(QApplication::focusWidget(), f->TxtDesart);
+    QTest::keyClick(f->TxtDesart, Qt::Key_A, Qt::ControlModifier);
+    TeclearEnFoco(u"MONITOR 27"_s);
+
+    dos.IrALaOtra();
+    TeclearEnFoco(u"CONSULTA"_s);
+    QCOMPARE(dos.otra->text(), u"CONSULTA"_s);
+    QCOMPARE(m_mensajes->textos(), QStringList());
+    QCOMPARE(Celda(g, 1, ColLinea::Descripcion), u"MONITOR 24"_s);
+    QVERIFY(!f->TxtDesart->isHidden());
+
+    m_mensajes->Responder(Mensajes::Respuesta::Si);
+    ClicPorLaVentana(f->TxtBusqueda);
+    QCOMPARE(Vistos(*m_mensajes, Mensajes::Icono::Ninguno, Mensajes::Botones::SiNo),
+             QStringList{u"Partida de Factura | "_s + Pregunta});
+    QVERIFY(f->TxtDesart->isHidden());
+    QCOMPARE(Celda(g, 1, ColLinea::Descripcion), u"MONITOR 27"_s);
+    QCOMPARE(Texto(u"SELECT DESCRIPCION FROM ARTICULOS WHERE ARTICULO = 'A1'"_s), u"MONITOR 27"_s);
+}
+
 void tst_frmFacturacionLineas::marcas_data()
 {
     QTest::addColumn<QString>("motor");

@@ -1,5 +1,6 @@
 #include "BaseDePrueba.h"
 #include "DatosMostrador.h"
+#include "MarcaAlLado.h"
 #include "Pruebas.h"
 #include "Teclado.h"
 
@@ -64,6 +65,8 @@ private Q_SLOTS:
     void cobro();
     void cobroTecleado_data();
     void cobroTecleado();
+    void otraVentana_data() { AgregarMotores(); }
+    void otraVentana();
     void fallaYReintento_data();
     void fallaYReintento();
     void rechazos_data();
@@ -231,6 +234,48 @@ void tst_frmCobrarTicket::cobroTecleado()
              QStringList{dolares ? u"PAGO1=200; IMPORTE=116; CAMBIO=84; MONEDA=Dolares; TIPOCAMBIO=17.2534"_s
                                  : u"PAGO1=200; IMPORTE=116; CAMBIO=84; MONEDA=Pesos; TIPOCAMBIO=0"_s});
     QVERIFY(!w->isVisible());
+}
+
+// 200 against 116 typed into the cash amount, the cashier clicks into a
+// brand editor of the main window and files a brand there: his keys and
+// its Aceptar are the brand's, and the checkout gives no change and charges
+// nothing. Back in the checkout, the amount left by Tab gives the change
+// and leads to the command, whose Enter charges the sale.
+void tst_frmCobrarTicket::otraVentana()
+{
+    LineaVentaPrueba linea = Linea(u"A1"_s, u"MONITOR 24"_s);
+    linea.impuestos = {Iva(u"100"_s)};
+    QVERIFY(Vender({linea}));
+    auto w = Abrir(u"116"_s);
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    MarcaAlLado marca;
+    QVERIFY(marca.Abrir(w.get()));
+    QTRY_COMPARE(QApplication::focusWidget(), w->TdbPago1);
+    ClicPorLaVentana(w->TdbPago1);
+    TeclearEnFoco(u"200"_s);
+    const QStringList cuentas = Cuentas();
+    const Decimal cambio = w->TdbCambio->Valor();
+
+    marca.Capturar(u"MARCA T48"_s);
+    QCOMPARE(m_mensajes->textos(), QStringList{MarcaAlLado::Guardada});
+    QCOMPARE(MarcaAlLado::Guardadas(u"MARCA T48"_s), 1);
+    QCOMPARE(Cuentas(), cuentas);
+    QVERIFY(m_impresos.isEmpty());
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->TdbPago1->Valor(), Decimal(200));
+    QCOMPARE(w->TdbCambio->Valor(), cambio);
+
+    QVERIFY(marca.Cerrado());
+    w->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(w.get()));
+    QTRY_COMPARE(QApplication::focusWidget(), w->TdbPago1);
+    m_mensajes->limpiar();
+    PulsarEnFoco(Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), w->CmdCobrarYVisualizar);
+    QCOMPARE(w->TdbCambio->Valor(), Decimal(84));
+    PulsarEnFoco(Qt::Key_Return);
+    QCOMPARE(m_mensajes->textos(), QStringList{u"Ticket: 1 Generado"_s});
+    QCOMPARE(Filas(u"SELECT PAGO1, IMPORTE, CAMBIO FROM TICKET"_s), QStringList{u"PAGO1=200; IMPORTE=116; CAMBIO=84"_s});
 }
 
 void tst_frmCobrarTicket::fallaYReintento_data()

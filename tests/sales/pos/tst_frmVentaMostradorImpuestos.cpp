@@ -1,7 +1,9 @@
 #include "BaseDePrueba.h"
 #include "DatosImpuestos.h"
 #include "DatosVentanaMostrador.h"
+#include "MarcaAlLado.h"
 #include "Pruebas.h"
+#include "Teclado.h"
 #include "VentanasPrueba.h"
 
 #include "sales/pos/frmVentaMostrador.h"
@@ -18,6 +20,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -63,6 +66,8 @@ private Q_SLOTS:
     void tasa();
     void otroUsuario_data() { AgregarMotores(); }
     void otroUsuario();
+    void otraSubventana_data() { AgregarMotores(); }
+    void otraSubventana();
 
 private:
     frmVentaMostrador *Abrir();
@@ -315,6 +320,53 @@ void tst_frmVentaMostradorImpuestos::otroUsuario()
     QCOMPARE(Decimal::Leer(Temporal(u"IMPORTE"_s)), Decimal(8));
     QCOMPARE(FilasTemporales(ModEstandar::FolioTempMostrador, OtroLogin), QStringList{Fila(ajeno)});
     QCOMPARE(t->rowCount(), 1);
+}
+
+// The rate typed over the sale's VAT, the clerk clicks into a brand editor
+// beside the sale and files a brand there: the rate box stays open as
+// typed, and the tax and the total keep the 16 % while he is away. Back in
+// the sale, whose activation puts him in the article box, the box is left:
+// the rate is applied, stored and totalled.
+void tst_frmVentaMostradorImpuestos::otraSubventana()
+{
+    m_ventana = std::make_unique<frmVentaMostrador>();
+    frmVentaMostrador *f = m_ventana.get();
+    QTableWidget *t = f->MSFlexGridImpuestos;
+    f->LlenarTabla(u"A1"_s);
+    MarcaAlLado marca;
+    marca.Meter(f);
+    QVERIFY(marca.Abrir(f));
+    QTRY_COMPARE(QApplication::focusWidget(), f->txtArticulo);
+    ClicPorLaVentana(f->ChkImpuestos);
+    ClicPorLaVentana(f->SSTab1->tabBar(), Qt::LeftButton, f->SSTab1->tabBar()->tabRect(1).center());
+    QCOMPARE(f->SSTab1->currentIndex(), 1);
+    // Going to the cell stores and reloads the grid: the cell made current
+    // by a click first, then the double click as the platform delivers it.
+    const QPoint celda = t->visualItemRect(t->item(0, ColImpuesto::TasaOCuota)).center();
+    ClicPorLaVentana(t->viewport(), Qt::LeftButton, celda);
+    QTest::mouseDClick(f->window()->windowHandle(), Qt::LeftButton, {}, t->viewport()->mapTo(f->window(), celda));
+    QVERIFY(!f->txtTasaOCuota->isHidden());
+    ClicPorLaVentana(f->txtTasaOCuota);
+    QTest::keyClick(f->txtTasaOCuota->lineEdit(), Qt::Key_A, Qt::ControlModifier);
+    TeclearEnFoco(u"0.08"_s);
+    QCOMPARE(f->txtTasaOCuota->currentText(), u"0.08"_s);
+
+    marca.Capturar(u"MARCA T48"_s);
+    QCOMPARE(m_mensajes->textos(), QStringList{MarcaAlLado::Guardada});
+    QCOMPARE(MarcaAlLado::Guardadas(u"MARCA T48"_s), 1);
+    QVERIFY(!f->txtTasaOCuota->isHidden());
+    QCOMPARE(f->txtTasaOCuota->currentText(), u"0.08"_s);
+    QCOMPARE(Celda(t, 1, ColImpuesto::Importe), u"16.000000"_s);
+    QCOMPARE(Decimal::Leer(Temporal(u"IMPORTE"_s)), Decimal(16));
+    QCOMPARE(f->TdbTotal->text(), u"$116.00"_s);
+
+    QVERIFY(marca.Cerrado());
+    QTRY_COMPARE(QApplication::focusWidget(), f->txtArticulo);
+    QVERIFY(f->txtTasaOCuota->isHidden());
+    QCOMPARE(Celda(t, 1, ColImpuesto::TasaOCuota), u"0.080000"_s);
+    QCOMPARE(Decimal::Leer(Temporal(u"IMPORTE"_s)), Decimal(8));
+    QCOMPARE(f->TdbTotal->text(), u"$108.00"_s);
+    QCOMPARE(m_mensajes->textos(), QStringList{MarcaAlLado::Guardada});
 }
 
 #include "tst_frmVentaMostradorImpuestos.moc"

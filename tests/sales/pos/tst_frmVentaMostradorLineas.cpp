@@ -1,7 +1,10 @@
 #include "BaseDePrueba.h"
 #include "DatosImpuestos.h"
 #include "DatosVentanaMostrador.h"
+#include "MarcaAlLado.h"
 #include "Pruebas.h"
+#include "Teclado.h"
+#include "VentanasPrueba.h"
 
 #include "sales/pos/frmVentaMostrador.h"
 
@@ -12,6 +15,7 @@
 #include "doclines/ContadoresDocumento.h"
 #include "doclines/GridDocumento.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTableWidget>
@@ -47,6 +51,8 @@ private Q_SLOTS:
     void cantidadYExistencias();
     void salirDeLaCaja_data() { AgregarMotores(); }
     void salirDeLaCaja();
+    void otraSubventana_data();
+    void otraSubventana();
     void teclado_data() { AgregarMotores(); }
     void teclado();
     void precioYPermiso_data() { AgregarMotores(); }
@@ -55,6 +61,8 @@ private Q_SLOTS:
     void quitar();
 
 private:
+    // A line of two A1, whose warehouse holds 3.
+    bool DosDeTres();
     // Types the text on the cell (r, c) and presses the key that ends it.
     void Editar(int r, int c, const QString &texto, Qt::Key fin = Qt::Key_Return);
 
@@ -82,6 +90,15 @@ void tst_frmVentaMostradorLineas::cleanup()
     }
     m_mensajes.reset();
     m_base.Limpiar();
+}
+
+bool tst_frmVentaMostradorLineas::DosDeTres()
+{
+    if (!Ejecutar(u"UPDATE EXISTENCIAS SET EXISTENCIA = 3 WHERE ALMACEN = '1' AND ARTICULO = 'A1'"_s))
+        return false;
+    m_ventana->LlenarTabla(u"A1"_s);
+    m_ventana->LlenarTabla(u"A1"_s);
+    return ModEstandar::PartidasMostrador == 1;
 }
 
 void tst_frmVentaMostradorLineas::Editar(int r, int c, const QString &texto, Qt::Key fin)
@@ -124,10 +141,8 @@ void tst_frmVentaMostradorLineas::cantidadYExistencias()
     QFETCH(QVariant, politica);
     QFETCH(QString, aCuatro);
     QFETCH(QStringList, mensajes);
-    QVERIFY(Ejecutar(u"UPDATE EXISTENCIAS SET EXISTENCIA = 3 WHERE ALMACEN = '1' AND ARTICULO = 'A1'"_s));
+    QVERIFY(DosDeTres());
     frmVentaMostrador *f = m_ventana.get();
-    f->LlenarTabla(u"A1"_s);
-    f->LlenarTabla(u"A1"_s);
     QVERIFY(Ejecutar(u"UPDATE VARSIS SET VEXISTENCIAS = ?"_s, {politica}));
     m_mensajes->limpiar();
 
@@ -200,6 +215,71 @@ void tst_frmVentaMostradorLineas::salirDeLaCaja()
     QVERIFY(f->txtArticulo->hasFocus());
     QCOMPARE(Linea(g, 1), u"A1|3.00|100.00|0.00|300.00|1"_s);
     QCOMPARE(f->TdbTotal->text(), u"$348.00"_s);
+}
+
+void tst_frmVentaMostradorLineas::otraSubventana_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("cantidad"); // typed on the quantity of a line of 2, with a stock of 3
+    QTest::addColumn<QString>("alVolver"); // the message once back, if any
+    QTest::addColumn<QString>("linea");
+    QTest::addColumn<QString>("foco"); // where the clerk is then
+    const QString dos = u"A1|2.00|100.00|0.00|200.00|1"_s;
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "no es un número"))
+            << motor << u"1.2.3"_s << u"\"1.2.3\" no es un número válido."_s << dos << u"TDBNumber1"_s;
+        QTest::newRow(NombreFila(motor, "más que las existencias"))
+            << motor << u"4"_s << u"Excede en la Cantidad ó No hay Existencias de Este Producto: A1"_s << dos
+            << u"MSFGMostrador"_s;
+        QTest::newRow(NombreFila(motor, "en existencia"))
+            << motor << u"3"_s << QString() << u"A1|3.00|100.00|0.00|300.00|1"_s << u"txtArticulo"_s;
+    }
+}
+
+// A quantity typed over a line and the clerk clicks into a brand editor
+// beside the sale and files a brand there: his keys and its Aceptar are
+// the brand's, no refusal or check of the quantity speaks and the line
+// keeps its 2 with its box open as typed. Back in the sale, whose
+// activation puts him in the article box, the quantity is left: refused,
+// checked against the stock, or taken, as on any leaving.
+void tst_frmVentaMostradorLineas::otraSubventana()
+{
+    QFETCH(QString, cantidad);
+    QFETCH(QString, alVolver);
+    QFETCH(QString, linea);
+    QFETCH(QString, foco);
+    QVERIFY(DosDeTres());
+    frmVentaMostrador *f = m_ventana.get();
+    MarcaAlLado marca;
+    marca.Meter(f);
+    QVERIFY(marca.Abrir(f));
+    QTRY_COMPARE(QApplication::focusWidget(), f->txtArticulo);
+    QTableWidget *g = f->MSFGMostrador;
+    ClicPorLaVentana(g->viewport(), Qt::LeftButton,
+                     g->visualItemRect(g->item(0, ColMostrador::Cantidad)).center());
+    QCOMPARE(QApplication::focusWidget(), g);
+    TeclearEnFoco(cantidad);
+    QCOMPARE(QApplication::focusWidget(), f->TDBNumber1);
+    QCOMPARE(f->TDBNumber1->text(), cantidad);
+    m_mensajes->limpiar();
+
+    marca.Capturar(u"MARCA T48"_s);
+    QCOMPARE(m_mensajes->textos(), QStringList{MarcaAlLado::Guardada});
+    QCOMPARE(MarcaAlLado::Guardadas(u"MARCA T48"_s), 1);
+    QVERIFY(!f->TDBNumber1->isHidden());
+    // Out of focus a number shows in the box's pattern.
+    const CajaNumero::Lectura leido = f->TDBNumber1->Leido();
+    QCOMPARE(leido.numero ? leido.numero->Normalizado().Texto() : f->TDBNumber1->text(), cantidad);
+    QCOMPARE(Linea(g, 1), u"A1|2.00|100.00|0.00|200.00|1"_s);
+
+    QVERIFY(marca.Cerrado());
+    const QStringList mensajes =
+        alVolver.isEmpty() ? QStringList{MarcaAlLado::Guardada} : QStringList{MarcaAlLado::Guardada, alVolver};
+    QTRY_COMPARE(m_mensajes->textos(), mensajes);
+    QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), foco);
+    QCOMPARE(Linea(g, 1), linea);
+    QCOMPARE(ModEstandar::ArregloMostrador[0].cantidad, Decimal::Leer(linea.section(u'|', 1, 1)));
+    QCOMPARE(f->TDBNumber1->isHidden(), foco != u"TDBNumber1"_s);
 }
 
 // The keypad at price level 3 on a discounted line: the discount is the
