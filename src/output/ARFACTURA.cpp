@@ -182,7 +182,9 @@ ARFACTURA::ARFACTURA()
     Etiqueta(r, u"DIAPAGARE"_s, QRect(3950, 1550, 2500, 200), {});
     Etiqueta(r, u"Label62"_s, QRect(0, 1800, 1500, 200), u"LA CANTIDAD DE:"_s, true);
     Etiqueta(r, u"IMPAGARE"_s, QRect(1500, 1800, 2000, 200), {});
-    Etiqueta(r, u"Label49"_s, QRect(3550, 1800, 7970, 200), {});
+    // The words of the largest amounts take two lines: what follows them
+    // moves down.
+    Etiqueta(r, u"Label49"_s, QRect(3550, 1800, 7970, 200), {})->CanGrow = true;
     Etiqueta(r, u"Label50"_s, QRect(0, 2050, 11520, 200),
              u"VALOR RECIBIDO A MI (NUESTRA) ENTERA SATISFACCIÓN. ESTE PAGARÉ ES MERCANTIL Y ESTÁ REGIDO POR LA LEY"_s);
     Etiqueta(r, u"Label51"_s, QRect(0, 2250, 11520, 200),

@@ -57,8 +57,9 @@ public:
     bool WordWrap = true;
     // Wraps anywhere, for seals and keys without blanks.
     bool WrapAnywhere = false;
-    // Grows downwards to show all its text, pushing lower controls down;
-    // otherwise the text is cut at the box.
+    // Grows downwards to show all its text, pushing lower controls down and
+    // stretching the boxes drawn around it; otherwise the text is cut at the
+    // box.
     bool CanGrow = false;
 };
 
@@ -125,7 +126,8 @@ public:
     int LineWeight = 15;
 };
 
-// A rectangle (the layouts' shape).
+// A rectangle (the layouts' shape). It reaches down as far as the controls
+// inside it were pushed or grew.
 class FiguraInforme : public ControlInforme {
 public:
     FiguraInforme(const QString &nombre, const QRect &lugar) : ControlInforme(Clase::Figura, nombre, lugar) {}

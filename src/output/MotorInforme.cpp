@@ -550,6 +550,38 @@ private:
         return p;
     }
 
+    static bool Dentro(const ControlInforme &c, const ControlInforme &caja)
+    {
+        return c.Left >= caja.Left && c.Top >= caja.Top && c.Left + c.Width <= caja.Left + caja.Width &&
+               c.Top + c.Height <= caja.Top + caja.Height;
+    }
+
+    // A box drawn around controls reaches as far down as they were moved or
+    // grew, so that it still holds them; inner boxes first, since an outer
+    // box holds them too.
+    static void Estirar(std::vector<Pieza> &piezas)
+    {
+        std::vector<Pieza *> cajas;
+        for (Pieza &p : piezas)
+            if (p.c->clase() == ControlInforme::Clase::Figura)
+                cajas.push_back(&p);
+        std::stable_sort(cajas.begin(), cajas.end(), [](const Pieza *a, const Pieza *b) {
+            return qint64(a->c->Width) * a->c->Height < qint64(b->c->Width) * b->c->Height;
+        });
+        for (Pieza *caja : cajas) {
+            int bajada = 0;
+            for (const Pieza &q : piezas)
+                if (&q != caja && Dentro(*q.c, *caja->c))
+                    bajada = qMax(bajada, q.desplazamiento + q.alto - q.c->Height);
+            const int crece = bajada - caja->desplazamiento;
+            if (crece <= 0)
+                continue;
+            caja->alto = caja->c->Height + crece;
+            for (ElementoBanda &e : caja->contenido.elementos)
+                e.e.lugar.setHeight(caja->alto);
+        }
+    }
+
     // Lays the controls out from (0, 0) into 'b': grown text and filled
     // places push the controls below them down; what lies below the height
     // (grown by those pushes) is cut. Returns the height.
@@ -580,6 +612,7 @@ private:
         };
         for (size_t i = 0; i < piezas.size(); ++i)
             piezas[i].desplazamiento = empuje(piezas[i].c->Top, i);
+        Estirar(piezas);
 
         int alto = limite;
         for (const Pieza &p : piezas) {

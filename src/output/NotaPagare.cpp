@@ -17,6 +17,7 @@ void Construir(SeccionInforme &s, int arriba)
         e->Font.setBold(negrita);
         if (puntos > 0)
             e->Font.setPointSizeF(puntos);
+        return e;
     };
     // The legal clauses run in small print, each whole on its line.
     constexpr qreal Clausula = 6.5;
@@ -46,7 +47,9 @@ void Construir(SeccionInforme &s, int arriba)
     rotulo(u"DIAPAGARE"_s, QRect(8750, renglon(2), 1300, 200), {});
     rotulo(u"Label48"_s, QRect(10100, renglon(2), 1400, 200), u"LA CANTIDAD DE:"_s);
     rotulo(u"IMPAGARE"_s, QRect(100, renglon(3), 2000, 200), {});
-    rotulo(u"Label49"_s, QRect(2150, renglon(3), 9300, 200), {});
+    // The words of the largest amounts take two lines: the clauses below
+    // them move down, and the note's box grows with them.
+    rotulo(u"Label49"_s, QRect(2150, renglon(3), 9300, 200), {})->CanGrow = true;
     rotulo(
         u"Label50"_s, QRect(100, clausula(0), 11400, 180),
         u"VALOR RECIBIDO  A MI (NUESTRA) ENTERA SATISFACCION, ESTE PAGARE ES MERCANTIL Y SE ENCUENTRA REGIDO "

@@ -82,7 +82,10 @@ arRepPagosAlProv::arRepPagosAlProv(std::shared_ptr<OrigenDatos> filas)
     pie.Agregar<LineaInforme>(u"Line3"_s, 0, 20, 10800, 20);
     Rotulo(pie, u"Label18"_s, QRect(6800, 80, 1300, 220), u"Total:"_s, true);
     txtTotal = Enlazado(pie, u"txtTotal"_s, QRect(8200, 80, 2550, 220), u"Total"_s, PatronTotal, Qt::AlignRight);
+    // The words of the largest totals take two lines: what follows them
+    // moves down.
     lblLetra = Rotulo(pie, u"lblLetra"_s, QRect(0, 360, 10750, 220), QString());
+    lblLetra->CanGrow = true;
     Rotulo(pie, u"Label19"_s, QRect(0, 660, 1500, 220), u"Tipo de Pago:"_s, true);
     Enlazado(pie, u"txtformadepago"_s, QRect(1550, 660, 9200, 220), u"formadepago"_s);
     Rotulo(pie, u"Label20"_s, QRect(0, 940, 1500, 220), u"Observaciones:"_s, true);

@@ -92,6 +92,7 @@ private Q_SLOTS:
     void formatoDeCampos();
     void textoQueCreceEmpujaLoDeAbajo();
     void ajusteEnCualquierParte();
+    void cajaCreceConLoQueGuarda();
     void marcoMueveYOcultaLoQueContiene();
     void imagenSegunSuAjuste_data();
     void imagenSegunSuAjuste();
@@ -677,6 +678,33 @@ void tst_Informe::ajusteEnCualquierParte()
     QVERIFY2(varias->lugar.height() >= 4 * 180, qPrintable(QString::number(varias->lugar.height())));
     QVERIFY(varias->ajustarEnCualquierParte);
     QCOMPARE(varias->letra.family(), u"Liberation Sans"_s);
+}
+
+// A box drawn around a text that grew, or around what it pushed down,
+// still holds it; a box beside the text keeps its height and one below it
+// moves down whole.
+void tst_Informe::cajaCreceConLoQueGuarda()
+{
+    Informe inf;
+    inf.Detail.Height = 2000;
+    auto *crece = inf.Detail.Agregar<EtiquetaInforme>(
+        u"lblCrece"_s, QRect(200, 200, 1500, 250),
+        u"NOVECIENTOS NOVENTA Y NUEVE MILLONES NOVECIENTOS NOVENTA Y NUEVE MIL 99/100 P"_s);
+    crece->CanGrow = true;
+    inf.Detail.Agregar<EtiquetaInforme>(u"lblDebajo"_s, QRect(200, 600, 3000, 300), u"debajo"_s);
+    inf.Detail.Agregar<FiguraInforme>(u"shpTodo"_s, QRect(100, 100, 4000, 900));
+    inf.Detail.Agregar<FiguraInforme>(u"shpTexto"_s, QRect(150, 150, 1600, 350));
+    inf.Detail.Agregar<FiguraInforme>(u"shpAlLado"_s, QRect(5000, 100, 1000, 900));
+    inf.Detail.Agregar<FiguraInforme>(u"shpAbajo"_s, QRect(100, 1100, 4000, 500));
+    const DocumentoCompartido doc = Correr(inf);
+    QVERIFY(doc);
+    const int crecimiento = Elemento(*doc, 0, u"lblCrece"_s)->lugar.height() - 250;
+    QVERIFY2(crecimiento >= 2 * 180, qPrintable(QString::number(crecimiento)));
+    QCOMPARE(Elemento(*doc, 0, u"lblDebajo"_s)->lugar.top(), 360 + 600 + crecimiento);
+    QCOMPARE(Elemento(*doc, 0, u"shpTexto"_s)->lugar, QRect(360 + 150, 360 + 150, 1600, 350 + crecimiento));
+    QCOMPARE(Elemento(*doc, 0, u"shpTodo"_s)->lugar, QRect(360 + 100, 360 + 100, 4000, 900 + crecimiento));
+    QCOMPARE(Elemento(*doc, 0, u"shpAlLado"_s)->lugar, QRect(360 + 5000, 360 + 100, 1000, 900));
+    QCOMPARE(Elemento(*doc, 0, u"shpAbajo"_s)->lugar, QRect(360 + 100, 360 + 1100 + crecimiento, 4000, 500));
 }
 
 void tst_Informe::marcoMueveYOcultaLoQueContiene()

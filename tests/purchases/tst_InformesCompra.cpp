@@ -2,6 +2,7 @@
 #include "FabricaCompras.h"
 #include "Pruebas.h"
 #include "RutasFuentes.h"
+#include "TextoImpreso.h"
 #include "VisoresPrueba.h"
 
 #include "core/db/Conexion.h"
@@ -84,6 +85,8 @@ private Q_SLOTS:
 
     void registro_data() { AgregarMotores(); }
     void registro();
+    void letraEntera_data();
+    void letraEntera();
     void devolucion_data() { AgregarMotores(); }
     void devolucion();
     void variasPaginas_data() { AgregarMotores(); }
@@ -131,6 +134,80 @@ void tst_InformesCompra::registro()
     QCOMPARE(filas.Valor(0, u"IMPUESTOIVA"_s).value<Decimal>(), Decimal());
     QVERIFY(ModCompras::FilasRegistro(99, &filas));
     QCOMPARE(filas.filas.size(), 0);
+}
+
+void tst_InformesCompra::letraEntera_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("impreso");
+    QTest::addColumn<QString>("total");
+    QTest::addColumn<QString>("letra");
+    QTest::addColumn<QStringList>("debajo");
+    const QStringList compra = {u"Observaciones:"_s, u"ENTREGA"_s, u"PARCIAL"_s};
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "compra de 1,234,567.89"))
+            << motor << u"compra"_s << u"1234567.89"_s
+            << u"UN MILLON DOSCIENTOS TREINTA Y CUATRO MIL QUINIENTOS SESENTA Y SIETE 89/100 P"_s << compra;
+        QTest::newRow(NombreFila(motor, "compra de 999,999,999.99"))
+            << motor << u"compra"_s << u"999999999.99"_s
+            << u" NOVECIENTOS NOVENTA Y NUEVE MILLONES NOVECIENTOS NOVENTA Y NUEVE MIL NOVECIENTOS NOVENTA Y "
+               u"NUEVE 99/100 P"_s
+            << compra;
+        QTest::newRow(NombreFila(motor, "devolución de 777,777,777.77"))
+            << motor << u"devolucion"_s << u"777777777.77"_s
+            << u" SETECIENTOS SETENTA Y SIETE MILLONES SETECIENTOS SETENTA Y SIETE MIL SETECIENTOS SETENTA Y "
+               u"SIETE 77/100 P"_s
+            << QStringList{u"Observaciones:"_s, u"DEVUELTO"_s};
+        QTest::newRow(NombreFila(motor, "pago de 454,454,454.44"))
+            << motor << u"pago"_s << u"454454454.44"_s
+            << u" CUATROCIENTOS CINCUENTA Y CUATRO MILLONES CUATROCIENTOS CINCUENTA Y CUATRO MIL "
+               u"CUATROCIENTOS CINCUENTA Y CUATRO 44/100 P"_s
+            << QStringList{u"Tipo"_s, u"Transferencia"_s, u"Observaciones:"_s, u"ABONO"_s};
+    }
+}
+
+// A total whose words take two lines prints them whole, and what the
+// printout puts below them moves down rather than cover them.
+void tst_InformesCompra::letraEntera()
+{
+    QFETCH(QString, impreso);
+    QFETCH(QString, total);
+    QFETCH(QString, letra);
+    QFETCH(QStringList, debajo);
+    const QVariant importe = QVariant::fromValue(Decimal::Leer(total));
+    std::unique_ptr<Informe> informe;
+    EtiquetaInforme *lblLetra = nullptr;
+    FilasInforme filas;
+    if (impreso == u"compra") {
+        QVERIFY(
+            Ejecutar(u"UPDATE REGISTROS SET TOTAL = ?, OBSERVACIONES = 'ENTREGA PARCIAL' WHERE FOLIO = 5"_s,
+                     {importe}));
+        QVERIFY(ModCompras::FilasRegistro(5, &filas));
+        auto registro = std::make_unique<arRegistroCOM>(std::make_shared<OrigenFilas>(filas), Decimal(130));
+        lblLetra = registro->lblLetra;
+        informe = std::move(registro);
+    } else if (impreso == u"devolucion") {
+        auto devolucion = std::make_unique<arRepDevolucionesProv>(
+            std::make_shared<OrigenFilas>(FilasDevolucion(1, total)), Decimal::Leer(u"10.5"_s));
+        lblLetra = devolucion->lblLetra;
+        informe = std::move(devolucion);
+    } else {
+        QVERIFY(
+            Ejecutar(u"UPDATE PAGAR SET TOTAL = ?, FORMADEPAGO = 'Transferencia', OBSERVACIONES = 'ABONO' "
+                     u"WHERE FOLIO = 1"_s,
+                     {importe}));
+        QVERIFY(ModPagosProveedor::FilasPago(1, &filas));
+        auto pago = std::make_unique<arRepPagosAlProv>(std::make_shared<OrigenFilas>(filas));
+        lblLetra = pago->lblLetra;
+        informe = std::move(pago);
+    }
+    QVERIFY(informe->Ejecutar() && informe->Pages());
+    QCOMPARE(lblLetra->Caption, letra);
+    const Documento &documento = *informe->Pages();
+    QCOMPARE(TextoImpreso::Entero(documento, u"lblLetra"_s), QString());
+    const QStringList leidas = TextoImpreso::Debajo(documento, u"lblLetra"_s);
+    for (const QString &texto : debajo)
+        QVERIFY2(leidas.contains(texto), qPrintable(texto));
 }
 
 void tst_InformesCompra::devolucion()

@@ -55,7 +55,7 @@ QStringList Cortados(const SeccionInforme &seccion)
         const bool ancho = MedidaTexto::Ancho(rotulo->Caption, rotulo->Font) > rotulo->Width;
         const int alto = MedidaTexto::Alto(rotulo->Caption, rotulo->Font, rotulo->Width, rotulo->WordWrap,
                                            rotulo->WrapAnywhere);
-        if ((ancho && !rotulo->WordWrap) || alto > rotulo->Height)
+        if ((ancho && !rotulo->WordWrap) || (alto > rotulo->Height && !rotulo->CanGrow))
             cortados << rotulo->Name + u": "_s + rotulo->Caption;
     }
     return cortados;

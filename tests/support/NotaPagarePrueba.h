@@ -36,7 +36,7 @@ struct Datos {
 QStringList Esperado(const Datos &d);
 
 // The captions of the section's visible labels that their boxes cut: wider
-// or, wrapped, taller than the box.
+// or, wrapped, taller than a box that does not grow.
 QStringList Cortados(const SeccionInforme &seccion);
 
 } // namespace NotaPagarePrueba

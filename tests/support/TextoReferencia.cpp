@@ -16,6 +16,11 @@ namespace TextoReferencia {
 
 QString TextoPdf(const Documento &documento)
 {
+    return Pdftotext(documento, {u"-layout"_s});
+}
+
+QString Pdftotext(const Documento &documento, const QStringList &opciones)
+{
     QTemporaryDir carpeta;
     const QString pdf = carpeta.filePath(u"referencia.pdf"_s);
     if (!Exportar::Pdf(documento, pdf)) {
@@ -23,7 +28,7 @@ QString TextoPdf(const Documento &documento)
         return {};
     }
     QProcess texto;
-    texto.start(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s});
+    texto.start(u"pdftotext"_s, opciones + QStringList{pdf, u"-"_s});
     if (!texto.waitForFinished(60000) || texto.exitCode() != 0) {
         qWarning() << "pdftotext falló:" << texto.readAllStandardError();
         return {};

@@ -3,6 +3,7 @@
 #include "output/Documento.h"
 
 #include <QString>
+#include <QStringList>
 
 // A printout held against its checked-in reference: the run's pages
 // exported with Exportar::Pdf, read back by pdftotext -layout, and compared
@@ -13,6 +14,8 @@ namespace TextoReferencia {
 // What pdftotext -layout reads from the document's PDF; empty when the PDF
 // could not be written or read (the reason logged).
 QString TextoPdf(const Documento &documento);
+// The same with pdftotext's other options ("-bbox").
+QString Pdftotext(const Documento &documento, const QStringList &opciones);
 
 // Empty when the text equals the reference line by line; otherwise the first
 // line that differs, both versions, or why the reference could not be read.

@@ -145,7 +145,9 @@ ArFactura32::ArFactura32(bool modelo)
     }
     r.Agregar<LineaInforme>(u"Line5"_s, 0, arriba + 20, 11520, arriba + 20);
     Etiqueta(r, u"Label28"_s, QRect(90, 80, 7000, 200), u" IMPORTE CON LETRA"_s, true);
-    Etiqueta(r, u"lblLetra"_s, QRect(135, 290, 7000, 300), u"Cantidad con Letra"_s);
+    // The words of the largest totals take two lines: what follows them
+    // moves down.
+    Etiqueta(r, u"lblLetra"_s, QRect(135, 290, 7000, 300), u"Cantidad con Letra"_s)->CanGrow = true;
     const QList<std::tuple<QString, QString, QString, QString, int>> voucher = {
         {u"lblComprobante"_s, u"Comprobante"_s, u"Field37"_s, u"TipoComprobante"_s, 150},
         {u"lblMoneda"_s, u"Moneda"_s, u"Field36"_s, u"MONEDA"_s, 2400},

@@ -80,7 +80,9 @@ ArNotas32::ArNotas32()
     p.Height = 4600;
     p.Agregar<FiguraInforme>(u"Shape6"_s, QRect(0, 0, 11520, 4300));
     Etiqueta(p, u"Label28"_s, QRect(90, 60, 7000, 200), u" IMPORTE CON LETRA"_s, true);
-    Etiqueta(p, u"lblLetra"_s, QRect(135, 270, 7000, 300), u"Cantidad con Letra"_s);
+    // The words of the largest totals take two lines: what follows them
+    // moves down.
+    Etiqueta(p, u"lblLetra"_s, QRect(135, 270, 7000, 300), u"Cantidad con Letra"_s)->CanGrow = true;
     for (const auto &[etiqueta, texto, campo, columna, left] :
          {std::tuple{u"lblComprobante"_s, u"Comprobante"_s, u"Field37"_s, u"TipoComprobante"_s, 150},
           std::tuple{u"lblMoneda"_s, u"Moneda"_s, u"Field36"_s, u"MONEDA"_s, 2400},

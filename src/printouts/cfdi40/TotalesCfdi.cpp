@@ -44,7 +44,9 @@ void Construir(SeccionInforme &g2, const Nombres &nombres)
     g2.Agregar<LineaInforme>(u"Line5"_s, 75, 60, 11670, 60);
     g2.Agregar<FiguraInforme>(u"Shape6"_s, QRect(60, 75, 11565, 6915));
     Etiqueta(g2, u"Label28"_s, QRect(90, 120, 6855, 225), u" IMPORTE CON LETRA"_s, true);
-    Etiqueta(g2, u"lblLetra"_s, QRect(135, 330, 6855, 315), u"Cantidad con Letra"_s);
+    // The words of the largest totals take two lines: what follows them
+    // moves down.
+    Etiqueta(g2, u"lblLetra"_s, QRect(135, 330, 6855, 315), u"Cantidad con Letra"_s)->CanGrow = true;
     Etiqueta(g2, u"Label18"_s, QRect(8340, 135, 1440, 180), u"SUBTOTAL:"_s, true);
     Derecha(CampoEn(g2, u"Field18"_s, QRect(9960, 135, 1620, 180), u"subtotal"_s, u"$#,##0.00"_s));
     Etiqueta(g2, u"Label40"_s, QRect(8325, 345, 1455, 180), u"DESCUENTO:"_s, true);

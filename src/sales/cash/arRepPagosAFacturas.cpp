@@ -91,7 +91,10 @@ arRepPagosAFacturas::arRepPagosAFacturas(qint32 folio)
     Rotulo(pie, u"Label19"_s, QRect(6800, 60, 1300, 220), u"Total:"_s, true);
     Total = Enlazado(pie, u"Total"_s, QRect(8200, 60, 2550, 220), u"TOTAL"_s, PatronTotal, Qt::AlignRight);
     Total->SummaryType = CampoInforme::Resumen::Suma;
+    // The words of the largest totals take two lines: what follows them
+    // moves down.
     lblLetra = Rotulo(pie, u"lblLetra"_s, QRect(0, 340, 10750, 220), QString());
+    lblLetra->CanGrow = true;
     Rotulo(pie, u"Label20"_s, QRect(0, 640, 1500, 220), u"Observaciones:"_s, true);
     Enlazado(pie, u"Observaciones"_s, QRect(1550, 640, 9200, 220), u"Observaciones"_s);
     Rotulo(pie, u"Label21"_s, QRect(0, 920, 1500, 220), u"Tipo de Pago:"_s, true);

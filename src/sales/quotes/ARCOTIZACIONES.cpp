@@ -149,7 +149,7 @@ ARCOTIZACIONES::ARCOTIZACIONES(bool vistaPrevia)
     r.Height = 11955;
     r.Agregar<FiguraInforme>(u"Shape6"_s, QRect(0, 0, 11520, 4300));
     Etiqueta(r, u"Label28"_s, QRect(60, 60, 3000, 200), u" IMPORTE CON LETRA"_s, true);
-    Etiqueta(r, u"lblLetra"_s, QRect(60, 270, 7600, 400), {});
+    Etiqueta(r, u"lblLetra"_s, QRect(60, 270, 7600, 400), {})->CanGrow = true;
     const QList<std::tuple<QString, QString, QString, QString, int, int>> comprobante = {
         {u"lblComprobante"_s, u"Comprobante"_s, u"Field37"_s, u"TipoComprobante"_s, 750, 3000},
         {u"lblMoneda"_s, u"Moneda"_s, u"Field36"_s, u"MONEDA"_s, 990, 3000},

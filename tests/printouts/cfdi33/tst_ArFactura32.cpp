@@ -2,6 +2,7 @@
 #include "FabricaCfdi33.h"
 #include "Impreso33Prueba.h"
 #include "Pruebas.h"
+#include "TextoImpreso.h"
 
 #include "printouts/cfdi33/ArFactura32.h"
 
@@ -26,6 +27,8 @@ private Q_SLOTS:
     void posicionTotal();
     void impresoComoReferencia_data();
     void impresoComoReferencia();
+    void letraEntera_data() { AgregarMotores(); }
+    void letraEntera();
 
 private:
     Impreso33Prueba::Caso m_caso;
@@ -142,6 +145,32 @@ void tst_ArFactura32::impresoComoReferencia()
     const QString diferencia = Impreso33Prueba::DiferenciaConReferencia(
         m_caso.Pdf(d), formato.toLower() + u".txt"_s, Impreso33Prueba::Caso::Motor() == u"sqlite"_s);
     QVERIFY2(diferencia.isEmpty(), qPrintable(diferencia));
+}
+
+// The words of a total of hundreds of millions, as the driver gives them,
+// print whole on their two lines.
+void tst_ArFactura32::letraEntera()
+{
+    FabricaCfdi33::Documento d = FabricaCfdi33::Factura();
+    QVERIFY(FabricaCfdi33::Insertar(d));
+    QVERIFY(Impreso33Prueba::Timbrar(d));
+    FilasDocumento filas;
+    ErrorBD error;
+    QVERIFY2(Reporte::LeerTablasDocumento(d.serie, d.folio, d.tabla, d.tablaLineas, filas, error) &&
+                 Reporte::ArmarImpresion(filas, Reporte::VarianteImpresion::C, error),
+             qPrintable(error.descripcion()));
+    const std::shared_ptr<InformeDocumento> informe = Reporte::CrearInforme(u"ArFactura32"_s);
+    QVERIFY(informe);
+    informe->sSerie = d.serie;
+    informe->lFolio = d.folio;
+    informe->registros = d.lineas.size();
+    informe->RUTA = m_caso.Salida();
+    informe->Asignar(filas);
+    informe->Control<EtiquetaInforme>(u"lblLetra"_s)->Caption =
+        u"( CUATROCIENTOS CINCUENTA Y CUATRO MILLONES CUATROCIENTOS CINCUENTA Y CUATRO MIL CUATROCIENTOS "
+        u"CINCUENTA Y CUATRO PESOS 44/100 M.N.)"_s;
+    QVERIFY(informe->Ejecutar() && informe->Pages());
+    QCOMPARE(TextoImpreso::Entero(*informe->Pages(), u"lblLetra"_s), QString());
 }
 
 #include "tst_ArFactura32.moc"

@@ -4,6 +4,7 @@
 #include "FabricaCfdi.h"
 #include "FilasFactura40Prueba.h"
 #include "Pruebas.h"
+#include "TextoImpreso.h"
 #include "ZonaHorariaPrueba.h"
 
 #include "printouts/cfdi40/ArFactura40.h"
@@ -134,6 +135,8 @@ private Q_SLOTS:
     void lineas();
     void totales_data();
     void totales();
+    void letraEntera_data();
+    void letraEntera();
     void cerosSinDesglose_data();
     void cerosSinDesglose();
     void relacionados_data();
@@ -607,6 +610,49 @@ void tst_ArFactura40::totales()
         Correr(d, false, {}, [&](ArFactura40 &a) { a.DESGLOCE = caso == u"público sin desglose" ? 0 : 1; });
     QVERIFY(informe);
     QCOMPARE(Propiedades(*informe, esperado), esperado);
+}
+
+void tst_ArFactura40::letraEntera_data()
+{
+    QTest::addColumn<QString>("control");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "importe con letra")) << u"lblLetra"_s;
+        QTest::newRow(NombreFila(motor, "pagaré")) << u"Label49"_s;
+    }
+}
+
+// The words of a total of hundreds of millions print whole on their two
+// lines, under the totals and in the promissory note, whose box still holds
+// its clauses and signatures.
+void tst_ArFactura40::letraEntera()
+{
+    QFETCH(QString, control);
+    const QString letra = u"( SETECIENTOS SETENTA Y TRES MILLONES TRESCIENTOS TREINTA Y TRES MIL TRESCIENTOS "
+                          u"TREINTA Y TRES PESOS 33/100 M.N.)"_s;
+    FabricaCfdi::Documento d;
+    d.total = u"773333333.33"_s;
+    QVERIFY(Insertar(d));
+    QVERIFY(Ejecutar(u"UPDATE FACTURAS SET LETRA = ?"_s, {letra}));
+    const auto informe = Correr(d, false, {}, [](ArFactura40 &a) {
+        // What the driver does for an invoice with a promissory note.
+        a.Seccion(u"GroupFooter4"_s)->Visible = true;
+    });
+    QVERIFY(informe);
+    const Documento &doc = *informe->Pages();
+    QCOMPARE(Impresos(doc, control), QStringList{letra});
+    QCOMPARE(TextoImpreso::Entero(doc, control), QString());
+    if (control != u"Label49")
+        return;
+    QRect caja;
+    QRect nota;
+    for (const ElementoDocumento &e : doc.paginas.last().elementos) {
+        if (e.control == u"Shape4")
+            caja = e.lugar;
+        else if (e.seccion == u"GroupFooter4" && !e.texto.isEmpty())
+            nota |= e.lugar;
+    }
+    QVERIFY(!nota.isNull());
+    QVERIFY2(caja.contains(nota), qPrintable(u"%1 %2"_s.arg(caja.bottom()).arg(nota.bottom())));
 }
 
 void tst_ArFactura40::cerosSinDesglose_data()

@@ -3,6 +3,7 @@
 #include "FabricaTerceros.h"
 #include "Pruebas.h"
 #include "RutasFuentes.h"
+#include "TextoImpreso.h"
 #include "VentanaErrores.h"
 #include "VentanasPrueba.h"
 
@@ -71,6 +72,8 @@ private Q_SLOTS:
     void activacion();
     void impreso_data() { AgregarMotores(); }
     void impreso();
+    void letraEntera_data() { AgregarMotores(); }
+    void letraEntera();
 
 private:
     FrmGridPagosClientes *Abrir();
@@ -268,6 +271,26 @@ void tst_FrmGridPagosClientes::impreso()
     arRepPagosAFacturas cancelado(1);
     QVERIFY(cancelado.Ejecutar());
     QCOMPARE(cancelado.Registros(), 0);
+}
+
+// A payment of the largest amount the words are written for prints them
+// whole, on two lines, with what follows them below.
+void tst_FrmGridPagosClientes::letraEntera()
+{
+    QVERIFY(Ejecutar(u"UPDATE DETPAGOS SET TOTAL = 0"_s));
+    QVERIFY(Ejecutar(u"UPDATE DETPAGOS SET TOTAL = ? WHERE SERIE = 'B'"_s,
+                     {QVariant::fromValue(Decimal::Leer(u"999999999.99"_s))}));
+    arRepPagosAFacturas reporte(1);
+    QVERIFY(reporte.Ejecutar() && reporte.Pages());
+    QCOMPARE(
+        reporte.lblLetra->Caption,
+        u"( NOVECIENTOS NOVENTA Y NUEVE MILLONES NOVECIENTOS NOVENTA Y NUEVE MIL NOVECIENTOS NOVENTA Y NUEVE "
+        u"PESOS 99/100 M.N.)"_s);
+    const Documento &documento = *reporte.Pages();
+    QCOMPARE(TextoImpreso::Entero(documento, u"lblLetra"_s), QString());
+    const QStringList debajo = TextoImpreso::Debajo(documento, u"lblLetra"_s);
+    QVERIFY2(debajo.contains(u"Observaciones:"_s) && debajo.contains(u"Pago:"_s),
+             qPrintable(debajo.join(u' ')));
 }
 
 #include "tst_FrmGridPagosClientes.moc"
