@@ -1,0 +1,249 @@
+#include "ArchivosSat.h"
+#include "BaseDePrueba.h"
+#include "CapturasFactura.h"
+#include "CarpetaDatosPrueba.h"
+#include "CeldasPrueba.h"
+#include "DatosFacturacion.h"
+#include "FabricaCfdi.h"
+#include "FabricaLineas.h"
+#include "FabricaTickets.h"
+#include "FabricaTimbres.h"
+#include "Pruebas.h"
+#include "RevisionCfdi.h"
+#include "Teclado.h"
+
+#include "sales/invoice/FolioDocumento.h"
+#include "sales/invoice/RegistroFacturacion.h"
+#include "sales/invoice/ValidacionFactura.h"
+#include "sales/invoice/frmFacturacion.h"
+#include "sales/pos/ListaTickets.h"
+#include "sales/pos/frmGridTickets.h"
+
+#include "core/base/CajaFecha.h"
+#include "core/base/MarcasCaja.h"
+#include "core/base/MensajesGrabadora.h"
+#include "core/db/Conexion.h"
+#include "core/shell/ModVentanas.h"
+#include "doclines/ContadoresDocumento.h"
+#include "doclines/GridDocumento.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QPointer>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QTest>
+#include <QToolButton>
+#include <QXmlStreamReader>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+using namespace ModMSFlexGrid;
+
+namespace {
+
+const QString Publico = u"PUBLICO EN GENERAL"_s;
+
+// The value of an attribute of the file's cfdi:Comprobante; a null text when
+// it carries none.
+QString AtributoComprobante(const QString &ruta, const QString &nombre)
+{
+    QXmlStreamReader xml(FabricaTimbres::LeerArchivo(ruta));
+    while (!xml.atEnd())
+        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"Comprobante"_s)
+            return xml.attributes().hasAttribute(nombre) ? xml.attributes().value(nombre).toString()
+                                                         : QString();
+    return QString();
+}
+
+// A line of a counter sale: one 'articulo' at 'precio' less 'descuento',
+// with its VAT on what is left.
+LineaVentaPrueba LineaConIva(const QString &articulo, const QString &precio,
+                             const QString &descuento = u"0"_s)
+{
+    LineaVentaPrueba l;
+    l.articulo = articulo;
+    l.descripcion = u"VENDIDO "_s + articulo;
+    l.precio = precio;
+    l.descuento = descuento;
+    ImpuestoPrueba iva;
+    const Decimal base = Decimal::Leer(precio) - Decimal::Leer(descuento);
+    iva.base = base.Texto();
+    iva.importe = (base * Decimal::Leer(u"0.16"_s)).ConEscala(6).Texto();
+    l.impuestos = {iva};
+    return l;
+}
+
+} // namespace
+
+// What the invoice window issues is what the authority and the provider
+// take, and passes the authority's schema, XSLT and seal.
+class tst_EmisionAceptada : public QObject {
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void descuentoDeTickets_data() { AgregarMotores(); }
+    void descuentoDeTickets();
+
+private:
+    // The window as the menu and the ticket list open it, of that kind
+    // picked from its list.
+    frmFacturacion *Abrir(const QString &documento);
+    // The customer looked up by the name typed and Enter, and the voucher's
+    // keys picked from their lists.
+    void Encabezado(frmFacturacion *f, const QString &cliente, const QString &uso);
+    // The customer's tickets, looked up in the ticket list and all marked,
+    // loaded into the window.
+    void CargarTickets(frmFacturacion *f, int tickets);
+    // Generated and issued as A-127: its file passes the authority's tools.
+    void GenerarEmitido(frmFacturacion *f);
+
+    BaseDePrueba m_base;
+    std::unique_ptr<CarpetaDatosPrueba> m_datos;
+    std::unique_ptr<QTemporaryDir> m_salida;
+    std::unique_ptr<MensajesGrabadora> m_mensajes;
+    QPointer<frmFacturacion> m_ventana;
+    qint32 m_publico = 0;
+};
+KANTELO_PRUEBA(tst_EmisionAceptada)
+
+void tst_EmisionAceptada::initTestCase()
+{
+    USAR_ARCHIVOS_SAT();
+    m_datos = std::make_unique<CarpetaDatosPrueba>();
+    QVERIFY(m_datos->isValid() && m_datos->ConSelloSAT());
+}
+
+void tst_EmisionAceptada::init()
+{
+    QFETCH(QString, motor);
+    if (motor == u"pg"_s && !BaseDePrueba::HayPostgres())
+        QSKIP(qPrintable(BaseDePrueba::MotivoSinPostgres()));
+    QVERIFY(CapturasFactura::PrepararCaso(m_base, motor, m_salida));
+    QVERIFY(Ejecutar(u"DELETE FROM TEMP_IMPUESTOS"_s));
+    // The customers with what their look-up writes into the window.
+    QVERIFY(Ejecutar(u"UPDATE CLIENTES SET DIRECCION = 'AV. HIDALGO 5', CP = '64000', "
+                     u"RegimenFiscalReceptor = '601' WHERE CONTRIBUYENTE = 'ABARROTES EL SOL'"_s));
+    QVERIFY(Ejecutar(
+        u"INSERT INTO CLIENTES (CONTRIBUYENTE, RFC, TIPOPRECIO, DIRECCION, CP, RegimenFiscalReceptor) "
+        u"VALUES (?, 'XAXX010101000', 1, 'CONOCIDO', '64000', '616'), "
+        u"('ACME INC', 'XEXX010101000', 1, 'MAIN ST 1', '64000', '616')"_s,
+        {Publico}));
+    m_publico = DatosFacturacion::Cliente(Publico);
+    m_mensajes = std::make_unique<MensajesGrabadora>();
+    FabricaTimbres::InstalarTimbrado();
+    RegistroFacturacion::RegistrarVentanas();
+    RegistrarTickets();
+}
+
+void tst_EmisionAceptada::cleanup()
+{
+    if (m_ventana) {
+        ModEstandar::PartidasFactura = 0;
+        delete m_ventana.data();
+    }
+    for (const QString &ventana : {u"frmFacturacion"_s, u"frmGridTickets"_s})
+        ModVentanas::Quitar(ventana);
+    DocumentoDeTickets = false;
+    ModEstandar::FacturaGlobal = 0;
+    FabricaCfdi::TerminarCaso();
+    m_mensajes.reset();
+    m_base.Limpiar();
+}
+
+frmFacturacion *tst_EmisionAceptada::Abrir(const QString &documento)
+{
+    m_ventana = qobject_cast<frmFacturacion *>(ModVentanas::Mostrar(u"frmFacturacion"_s));
+    if (!m_ventana)
+        return nullptr;
+    m_ventana->activateWindow();
+    if (!QTest::qWaitForWindowActive(m_ventana.data()))
+        qWarning("the invoice window did not become active");
+    EscogerDeLista(m_ventana->cmbDocumento, documento);
+    return m_ventana.data();
+}
+
+void tst_EmisionAceptada::Encabezado(frmFacturacion *f, const QString &cliente, const QString &uso)
+{
+    TeclearEnLista(f->txtNombreCliente, cliente);
+    PulsarEnFoco(Qt::Key_Return);
+    QVERIFY(f->IdClienteSeleccionado > 0);
+    f->SSTab1->setCurrentIndex(1);
+    EscogerDeLista(f->txtTipoDeComprobante, u"I - Ingreso"_s);
+    EscogerDeLista(f->txtMetodoPago, u"PUE - Pago en una sola exhibición"_s);
+    EscogerDeLista(f->txtUsoCFDI, uso);
+    EscogerDeLista(f->txtFormaPago, u"01 - Efectivo"_s);
+    EscogerDeLista(f->txtMoneda, u"MXN - Peso Mexicano"_s);
+}
+
+void tst_EmisionAceptada::CargarTickets(frmFacturacion *f, int tickets)
+{
+    QTest::mouseClick(f->cmdCargarTicket(), Qt::LeftButton);
+    QPointer<frmGridTickets> lista =
+        qobject_cast<frmGridTickets *>(ModVentanas::Abierta(u"frmGridTickets"_s));
+    QVERIFY(lista);
+    // The list opens on the general public's tickets.
+    QCOMPARE(lista->txtNombreCliente->currentText(), Publico);
+    QTest::mouseClick(lista->cmdbuscar, Qt::LeftButton);
+    QCOMPARE(Renglones(lista->MSFGTicket), tickets);
+    for (int r = 1; r <= tickets; ++r) {
+        const QRect celda =
+            lista->MSFGTicket->visualRect(lista->MSFGTicket->model()->index(r - 1, ColTicket::Marca));
+        QTest::mouseClick(lista->MSFGTicket->viewport(), Qt::LeftButton, {}, celda.center());
+    }
+    QTest::mouseClick(lista->cmdAceptar, Qt::LeftButton);
+    QTRY_VERIFY(lista.isNull());
+    QVERIFY(DocumentoDeTickets);
+    f->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(f));
+}
+
+void tst_EmisionAceptada::GenerarEmitido(frmFacturacion *f)
+{
+    m_mensajes->limpiar();
+    QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
+    QCOMPARE(m_mensajes->textos(), QStringList());
+    QCOMPARE(f->FolioActual, 127);
+    const QString ruta = QDir(m_salida->path()).filePath(u"A127.xml"_s);
+    const QString fallo = RevisionCfdi::FalloDelArchivo(ruta, u"A"_s, 127, m_datos->path());
+    QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
+}
+
+// A ticket whose one line has a discount of 0.0047, invoiced: the concept
+// carries it, and the document its discount rounded to the peso's cents,
+// 0.00, in the file and in the sealed string alike.
+void tst_EmisionAceptada::descuentoDeTickets()
+{
+    const qint32 ticket =
+        crearTicket(crearVentaMostrador({LineaConIva(u"A1"_s, u"100"_s, u"0.0047"_s)}, 800, m_publico));
+    QVERIFY(ticket > 0);
+    QVERIFY(Ejecutar(u"DELETE FROM TEMP_IMPUESTOS"_s));
+
+    frmFacturacion *f = Abrir(u"Factura"_s);
+    QVERIFY(f);
+    CargarTickets(f, 1);
+    Encabezado(f, u"ABARROTES EL SOL"_s, u"G03 - Gastos en general"_s);
+    if (QTest::currentTestFailed())
+        return;
+    GenerarEmitido(f);
+    if (QTest::currentTestFailed())
+        return;
+    const QString ruta = QDir(m_salida->path()).filePath(u"A127.xml"_s);
+    const QString xml = QString::fromUtf8(FabricaTimbres::LeerArchivo(ruta));
+    QVERIFY2(xml.contains(u"Descuento=\"0.004700\""_s), qPrintable(xml));
+    QCOMPARE(AtributoComprobante(ruta, u"Descuento"_s), u"0.00"_s);
+    // The sealed string carries it after the subtotal, as the XSLT takes it.
+    const QString cadena =
+        Valor(u"SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 127"_s).toString();
+    QVERIFY2(cadena.contains(u"|100.00|0.00|MXN|"_s), qPrintable(cadena));
+}
+
+#include "tst_EmisionAceptada.moc"
