@@ -1,21 +1,27 @@
 #include "ValidacionFactura.h"
 
 #include "ModFacturacion.h"
+#include "ValoresGuardado.h"
 
+#include "core/base/Formato.h"
 #include "core/base/IniciaProyecto.h"
 #include "core/base/ModEstandarTexto.h"
 #include "core/base/Mod_Helper_Pagos20Combos.h"
 #include "core/common/ReglaRFC.h"
+#include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
 #include "core/db/Importes.h"
 #include "doclines/ExistenciasDocumento.h"
+#include "doclines/GridDocumento.h"
 #include "pki/ModEstandarCertificado.h"
 #include "sales/receipts/TotalesPagos.h"
 #include "satcatalogs/Mod_Helper_Pagos20Catalogos.h"
 
 #include <QDir>
+#include <QMap>
 
 #include <array>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -555,6 +561,10 @@ Rechazo Validar(DocumentoCapturado &doc, QString *serie, PasoExistencias *existe
         if (Rechazo r = seguir(RevisarPago(doc, vistaPrevia)))
             return r;
     }
+    if (!vistaPrevia) {
+        if (Rechazo r = seguir(RevisarEmisionAceptada(doc)))
+            return r;
+    }
     if (ModEstandar::ValidarVigenciaCertificado())
         return seguir(Detener({}, {}, Mensajes::TituloAplicacion, false, false));
     if (Rechazo r = seguir(CarpetaDocumentos(doc.cmbSucursal, *serie)))
@@ -575,6 +585,73 @@ Rechazo ValidarVistaPrevia(DocumentoCapturado &doc, QString *serie)
 {
     PasoExistencias existencias = PasoExistencias::Guardar;
     return Validar(doc, serie, &existencias, true);
+}
+
+Rechazo RevisarBasesImpuestos(const DocumentoCapturado &doc, const QString &grid, const QString &titulo)
+{
+    Consulta q(u"SELECT CONTROL, ARTICULO, BASE FROM TEMP_IMPUESTOS WHERE FOLIO_TEMP = ? AND QUIEN = ? "
+               u"ORDER BY CONTROL, PARTIDA"_s);
+    q.NumerosExactos() << doc.FolioTempFactura << ModEstandar::UsuarioSesion;
+    if (!q.Ejecutar())
+        return Fallo(q.Error());
+    // The first row of each control number whose base the CFDI writes as
+    // nothing above zero (a NULL base it writes empty).
+    struct SinBase {
+        QString articulo, base;
+    };
+    QMap<qint64, SinBase> sinBase;
+    std::optional<SinBase> suelta;
+    while (q.Siguiente()) {
+        const QVariant base = q.Valor(2);
+        const Decimal leido = base.isNull() ? Decimal() : ModEstandar::LeerImporte(base, 6);
+        const Decimal valor = leido.Valido() ? leido : Decimal();
+        if (valor > Decimal())
+            continue;
+        const SinBase fila{q.Valor(1).toString().trimmed(), Formato(valor, u"0.000000"_s)};
+        if (q.Valor(0).isNull()) {
+            if (!suelta)
+                suelta = fila;
+        } else if (!sinBase.contains(q.Valor(0).toLongLong())) {
+            sinBase.insert(q.Valor(0).toLongLong(), fila);
+        }
+    }
+    const auto rechazo = [&](const QString &articulo, const QString &base) {
+        return Detener(grid, MensajeBaseCero(articulo, base), titulo, false, true);
+    };
+    for (qsizetype r = 0; r < doc.lineas.size(); ++r) {
+        const QStringList &linea = doc.lineas.at(r);
+        const std::optional<qint32> control = NumeroInicial(linea.value(ModMSFlexGrid::ColLinea::Partida));
+        if (!control || !sinBase.contains(*control))
+            continue;
+        Rechazo rechazada =
+            rechazo(linea.value(ModMSFlexGrid::ColLinea::Articulo).trimmed(), sinBase.value(*control).base);
+        rechazada.renglon = int(r + 1);
+        return rechazada;
+    }
+    // Rows of no line still reach the document's own taxes.
+    if (!suelta && !sinBase.isEmpty())
+        suelta = sinBase.cbegin().value();
+    if (suelta) {
+        Rechazo rechazada = rechazo(suelta->articulo, suelta->base);
+        rechazada.caja.clear();
+        rechazada.enfocar = false;
+        return rechazada;
+    }
+    return {};
+}
+
+QString MensajeBaseCero(const QString &articulo, const QString &base)
+{
+    return u"La partida del artículo "_s + articulo + u" lleva un impuesto con Base "_s + base +
+           u": el SAT no acepta impuestos cuya Base no sea mayor que cero. Corrija la cantidad, el precio "
+           u"o el descuento de la partida, o quítela."_s;
+}
+
+Rechazo RevisarEmisionAceptada(const DocumentoCapturado &doc)
+{
+    if (doc.EsRecibo())
+        return {};
+    return RevisarBasesImpuestos(doc, u"MSFGFactura"_s);
 }
 
 Totales RecalcularTotal(Totales totales, const std::function<QString(const QString &tipoMoneda)> &palabraMoneda)

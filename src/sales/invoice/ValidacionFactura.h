@@ -33,6 +33,9 @@ struct Rechazo {
     bool enfocar = false;
     QStringList blancas; // object names of boxes that passed, in order
     ErrorBD error;
+    // When the box is a grid: the data row (1, 2 …) it is about, made the
+    // grid's current row before the grid is focused; 0 none.
+    int renglon = 0;
 
     explicit operator bool() const { return detener; }
 };
@@ -136,7 +139,8 @@ enum class PasoExistencias { Guardar, Revisar, CrearFaltantes };
 // exchange rate of a foreign currency; the normalised texts; lines and taxes
 // (the question whether to go on without taxes is asked here, through
 // Mensajes); the credit limit; the related CFDI; the payment complement and
-// its totals; the seal certificate (which shows its own messages); the
+// its totals; what the authority refuses (RevisarEmisionAceptada); the seal
+// certificate (which shows its own messages); the
 // output folder and the stock switch (*existencias). The first failure
 // stops. doc receives what the command writes into the window: the global
 // invoice's values, the normalised texts and a payment's version "1.0"; the
@@ -147,7 +151,8 @@ Rechazo ValidarGeneracion(DocumentoCapturado &doc, QString *serie, PasoExistenci
 // when empty, the customer's name required before the RFC, only the export
 // key and the receptor's regime painted white by the catalog checks, a place
 // of issue the catalog lacks explained, no credit check, a payment's empty
-// version left empty, and nothing about stock (the preview writes none).
+// version left empty, none of the authority's refusals
+// (RevisarEmisionAceptada) and nothing about stock (the preview writes none).
 Rechazo ValidarVistaPrevia(DocumentoCapturado &doc, QString *serie);
 inline const QString MensajeLugarVistaPrevia =
     QStringLiteral("El Lugar de Expedición no es Válido.\r\nAsegurese que sea correcto o vuelva a importar el "
@@ -188,6 +193,29 @@ struct Totales {
 Totales RecalcularTotal(Totales totales,
                         const std::function<QString(const QString &tipoMoneda)> &palabraMoneda = {});
 inline const QString MensajeMontoExcedido = QStringLiteral("El Monto total por factura ha sido excedido");
+
+// What the authority refuses of a document that passed the window's own
+// checks, found before a folio is taken: each check answers as the others,
+// its box (or the line's grid row) painted and focused as it says.
+
+// Every tax of the capture (its rows in TEMP_IMPUESTOS under the capture's
+// folio FolioTempFactura and the session's login) on a base above zero as
+// the CFDI writes it, to six decimals: the authority takes no tax on a base
+// of 0 (a line whose discount is all its amount, or too small to make a
+// millionth). Refused naming the article of the first line, in the grid's
+// order, that carries such a tax, the line's row of the grid named 'grid'
+// made current and focused; a row of no line is named by its own article.
+Rechazo RevisarBasesImpuestos(const DocumentoCapturado &doc, const QString &grid,
+                              const QString &titulo = TituloPartidas);
+// "La partida del artículo A1 lleva un impuesto con Base 0.000000: el SAT no
+// acepta impuestos cuya Base no sea mayor que cero. Corrija la cantidad, el
+// precio o el descuento de la partida, o quítela."
+QString MensajeBaseCero(const QString &articulo, const QString &base);
+
+// The checks above that an invoice or a global invoice of the invoice
+// window passes before it is generated: the lines' tax bases (a receipt
+// carries no lines of its own).
+Rechazo RevisarEmisionAceptada(const DocumentoCapturado &doc);
 
 // The window's letters filter of the payment method and of the paid
 // document's folio: upper-case A to Z, digits, "-", ".", ",", blank;

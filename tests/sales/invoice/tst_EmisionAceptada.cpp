@@ -48,6 +48,23 @@ namespace {
 
 const QString Publico = u"PUBLICO EN GENERAL"_s;
 
+// What a refused generation may not leave behind: no document, line, tax,
+// global data or electronic data, no ticket taken, no stock moved.
+QString Huella()
+{
+    QStringList cuentas;
+    for (const char *tabla :
+         {"FACTURAS", "DETFAC", "IMPUESTOS", "INFORMACIONGLOBAL", "DATOSELECTRONICA", "MOVTOS", "DETAMOVTOS"})
+        cuentas << QString::fromLatin1(tabla) + u" "_s +
+                       QString::number(ValorEntero(u"SELECT COUNT(*) FROM "_s + QString::fromLatin1(tabla)));
+    cuentas << Textos(
+                   u"SELECT CAST(FOLIO AS VARCHAR(10)) || ' ' || COALESCE(SERIEREFERENCIA, '-') FROM TICKET "
+                   u"ORDER BY FOLIO"_s)
+            << Textos(u"SELECT ARTICULO || ' ' || CAST(EXISTENCIA AS VARCHAR(30)) FROM EXISTENCIAS "
+                      u"ORDER BY ALMACEN, ARTICULO"_s);
+    return cuentas.join(u'\n');
+}
+
 // The value of an attribute of the file's cfdi:Comprobante; a null text when
 // it carries none.
 QString AtributoComprobante(const QString &ruta, const QString &nombre)
@@ -58,6 +75,34 @@ QString AtributoComprobante(const QString &ruta, const QString &nombre)
             return xml.attributes().hasAttribute(nombre) ? xml.attributes().value(nombre).toString()
                                                          : QString();
     return QString();
+}
+
+// The focus is in the box (or in the line edit of a combo box).
+bool Enfocada(const QWidget *caja)
+{
+    const QWidget *foco = QApplication::focusWidget();
+    return foco && (foco == caja || caja->isAncestorOf(foco));
+}
+
+// Articles beside the fixture's: a gift sold at a discount of all its price
+// (50, VAT 16 %) and a screw of 0.40 with VAT, both with stock.
+bool ArticulosDePrueba()
+{
+    DatosArticuloLinea regalo;
+    regalo.codigo = u"REGALO"_s;
+    regalo.descripcion = u"TAZA DE REGALO"_s;
+    regalo.precios = QStringList(6, u"50"_s);
+    regalo.pdescuento = u"100"_s;
+    DatosArticuloLinea pija;
+    pija.codigo = u"PIJA"_s;
+    pija.descripcion = u"PIJA PARA MADERA"_s;
+    pija.precios = QStringList(6, u"0.40"_s);
+    for (const DatosArticuloLinea &a : {regalo, pija})
+        if (crearArticuloLinea(a) <= 0 ||
+            !Ejecutar(u"INSERT INTO EXISTENCIAS (ARTICULO, ALMACEN, EXISTENCIA) VALUES (?, '1', 1000)"_s,
+                      {a.codigo}))
+            return false;
+    return true;
 }
 
 // A line of a counter sale: one 'articulo' at 'precio' less 'descuento',
@@ -81,7 +126,10 @@ LineaVentaPrueba LineaConIva(const QString &articulo, const QString &precio,
 } // namespace
 
 // What the invoice window issues is what the authority and the provider
-// take, and passes the authority's schema, XSLT and seal.
+// take: a document they would refuse (a tax on a base of 0) is refused at
+// generation, before a folio is taken, with the box or the line
+// to mend focused and nothing saved; the document mended is issued and
+// passes the authority's schema, XSLT and seal.
 class tst_EmisionAceptada : public QObject {
     Q_OBJECT
 
@@ -90,6 +138,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
+    void baseCero_data();
+    void baseCero();
     void descuentoDeTickets_data() { AgregarMotores(); }
     void descuentoDeTickets();
 
@@ -100,9 +150,14 @@ private:
     // The customer looked up by the name typed and Enter, and the voucher's
     // keys picked from their lists.
     void Encabezado(frmFacturacion *f, const QString &cliente, const QString &uso);
+    // The article searched by its code and picked with Enter.
+    void AgregarArticulo(frmFacturacion *f, const QString &articulo);
     // The customer's tickets, looked up in the ticket list and all marked,
     // loaded into the window.
     void CargarTickets(frmFacturacion *f, int tickets);
+    // Generated and refused: only that message, the box focused, nothing
+    // saved, no folio spent and no file written.
+    void GenerarRechazado(frmFacturacion *f, const QString &visto, const QWidget *caja);
     // Generated and issued as A-127: its file passes the authority's tools.
     void GenerarEmitido(frmFacturacion *f);
 
@@ -138,6 +193,7 @@ void tst_EmisionAceptada::init()
         u"('ACME INC', 'XEXX010101000', 1, 'MAIN ST 1', '64000', '616')"_s,
         {Publico}));
     m_publico = DatosFacturacion::Cliente(Publico);
+    QVERIFY(ArticulosDePrueba());
     m_mensajes = std::make_unique<MensajesGrabadora>();
     FabricaTimbres::InstalarTimbrado();
     RegistroFacturacion::RegistrarVentanas();
@@ -184,6 +240,19 @@ void tst_EmisionAceptada::Encabezado(frmFacturacion *f, const QString &cliente, 
     EscogerDeLista(f->txtMoneda, u"MXN - Peso Mexicano"_s);
 }
 
+void tst_EmisionAceptada::AgregarArticulo(frmFacturacion *f, const QString &articulo)
+{
+    const int antes = ModEstandar::PartidasFactura;
+    QTest::mouseClick(f->TxtBusqueda, Qt::LeftButton);
+    QTest::keyClick(f->TxtBusqueda, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClicks(f->TxtBusqueda, articulo);
+    QTest::keyClick(f->TxtBusqueda, Qt::Key_Down);
+    QCOMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f->MSFGPartidas));
+    PulsarEnFoco(Qt::Key_Return);
+    QCOMPARE(ModEstandar::PartidasFactura, antes + 1);
+    QCOMPARE(Celda(f->MSFGFactura, antes + 1, ColLinea::Articulo), articulo);
+}
+
 void tst_EmisionAceptada::CargarTickets(frmFacturacion *f, int tickets)
 {
     QTest::mouseClick(f->cmdCargarTicket(), Qt::LeftButton);
@@ -206,6 +275,25 @@ void tst_EmisionAceptada::CargarTickets(frmFacturacion *f, int tickets)
     QVERIFY(QTest::qWaitForWindowActive(f));
 }
 
+void tst_EmisionAceptada::GenerarRechazado(frmFacturacion *f, const QString &visto, const QWidget *caja)
+{
+    const QString antes = Huella();
+    m_mensajes->limpiar();
+    QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
+    QCOMPARE(Vistos(*m_mensajes, Mensajes::Icono::Exclamacion), QStringList{visto});
+    QVERIFY2(
+        Enfocada(caja),
+        qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : u"nadie"_s));
+    QCOMPARE(Huella(), antes);
+    QCOMPARE(f->FolioActual, 0);
+    ErrorBD error;
+    QCOMPARE(ModFacturacion::SiguienteFolio(u"FACTURAS"_s, u"A"_s, &error), 127);
+    QCOMPARE(QDir(m_salida->path()).entryList({u"*.xml"_s}, QDir::Files), QStringList());
+    // The capture stays for the clerk to mend.
+    QVERIFY(ModEstandar::PartidasFactura > 0);
+    QVERIFY(ValorEntero(u"SELECT COUNT(*) FROM TEMP_IMPUESTOS"_s) > 0);
+}
+
 void tst_EmisionAceptada::GenerarEmitido(frmFacturacion *f)
 {
     m_mensajes->limpiar();
@@ -215,6 +303,57 @@ void tst_EmisionAceptada::GenerarEmitido(frmFacturacion *f)
     const QString ruta = QDir(m_salida->path()).filePath(u"A127.xml"_s);
     const QString fallo = RevisionCfdi::FalloDelArchivo(ruta, u"A"_s, 127, m_datos->path());
     QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
+}
+
+void tst_EmisionAceptada::baseCero_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("articulo");
+    QTest::addColumn<QString>("cantidad");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        // 2 × 50 less a discount of all of it: the VAT's base is 0.
+        QTest::newRow(NombreFila(motor, "descuento de todo su importe")) << motor << u"REGALO"_s << u"2"_s;
+        // 0.000001 × 0.40 makes no millionth.
+        QTest::newRow(NombreFila(motor, "partida diminuta")) << motor << u"PIJA"_s << u"0.000001"_s;
+    }
+}
+
+// A line whose VAT has a base of 0, beside another line: refused naming its
+// article, its row current in the focused grid; the line taken off, the
+// invoice is issued with the first folio still free.
+void tst_EmisionAceptada::baseCero()
+{
+    QFETCH(QString, articulo);
+    QFETCH(QString, cantidad);
+    frmFacturacion *f = Abrir(u"Factura"_s);
+    QVERIFY(f);
+    Encabezado(f, u"ABARROTES EL SOL"_s, u"G03 - Gastos en general"_s);
+    AgregarArticulo(f, u"A1"_s);
+    AgregarArticulo(f, articulo);
+    if (QTest::currentTestFailed())
+        return;
+    EscribirEnCelda(f, f->MSFGFactura, 2, ColLinea::Cantidad, cantidad);
+    QCOMPARE(Decimal::Leer(Celda(f->MSFGFactura, 2, ColLinea::Cantidad)), Decimal::Leer(cantidad));
+    QVERIFY(m_mensajes->textos().isEmpty());
+
+    GenerarRechazado(
+        f, u"ZORVATFAC (validando partidas) | "_s + ModFacturacion::MensajeBaseCero(articulo, u"0.000000"_s),
+        f->MSFGFactura);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(f->MSFGFactura->currentRow(), 1);
+    QCOMPARE(ModEstandar::PartidasFactura, 2);
+
+    // The line marked in its box and taken off.
+    const QRect marca = f->MSFGFactura->visualRect(f->MSFGFactura->model()->index(1, ColLinea::Marca));
+    QTest::mouseClick(f->MSFGFactura->viewport(), Qt::LeftButton, {}, marca.center());
+    QTest::mouseClick(f->PicBorrar, Qt::LeftButton);
+    QCOMPARE(ModEstandar::PartidasFactura, 1);
+    GenerarEmitido(f);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(Textos(u"SELECT ARTICULO FROM DETFAC WHERE SERIE = 'A' AND FOLIO = 127"_s),
+             QStringList{u"A1"_s});
 }
 
 // A ticket whose one line has a discount of 0.0047, invoiced: the concept
