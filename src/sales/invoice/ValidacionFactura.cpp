@@ -10,6 +10,7 @@
 #include "core/common/ReglaRFC.h"
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
+#include "core/db/Dialecto.h"
 #include "core/db/Importes.h"
 #include "doclines/ExistenciasDocumento.h"
 #include "doclines/GridDocumento.h"
@@ -478,6 +479,13 @@ Rechazo ValidarSucursalYEmisor(const DocumentoCapturado &doc, QString *serie, bo
 
 namespace {
 
+// The date the save gives the document: the server's time less four minutes.
+QDate FechaDeEmision()
+{
+    const QSqlDatabase db = ModEstandar::ConexionPrincipal();
+    return Dialecto::De(db).HoraServidorMenosCuatroMinutos(db).date();
+}
+
 Rechazo Validar(DocumentoCapturado &doc, QString *serie, PasoExistencias *existencias, bool vistaPrevia)
 {
     serie->clear();
@@ -487,6 +495,10 @@ Rechazo Validar(DocumentoCapturado &doc, QString *serie, PasoExistencias *existe
         FijarValoresGlobales(doc);
         if (Rechazo r = RevisarGlobal(doc))
             return r;
+        if (!vistaPrevia) {
+            if (Rechazo r = RevisarPeriodoGlobal(doc, FechaDeEmision()))
+                return r;
+        }
     }
     // From here on the boxes that pass are painted white as they go.
     QStringList blancas;
@@ -585,6 +597,26 @@ Rechazo ValidarVistaPrevia(DocumentoCapturado &doc, QString *serie)
 {
     PasoExistencias existencias = PasoExistencias::Guardar;
     return Validar(doc, serie, &existencias, true);
+}
+
+Rechazo RevisarPeriodoGlobal(const DocumentoCapturado &doc, const QDate &fecha)
+{
+    const bool bimestral = Clave(doc.txtPeriodicidad) == u"05"_s;
+    const int meses = Clave(doc.txtMeses).toInt();
+    const bool bimestre = meses >= 13 && meses <= 18;
+    if (bimestral != bimestre)
+        return Detener(u"txtMeses"_s, bimestral ? MensajeMesesBimestrales : MensajeMesesNoBimestrales,
+                       Mensajes::TituloAplicacion, true, true);
+    const int año = fecha.year();
+    if (doc.dtpAño.year() != año && doc.dtpAño.year() != año - 1)
+        return Detener(u"dtpAño"_s, MensajeAñoGlobal(año), Mensajes::TituloAplicacion, true, true);
+    return {};
+}
+
+QString MensajeAñoGlobal(int año)
+{
+    return u"El campo Año debe ser el de la fecha de la factura ("_s + QString::number(año) +
+           u") o el anterior ("_s + QString::number(año - 1) + u")."_s;
 }
 
 Rechazo RevisarBasesImpuestos(const DocumentoCapturado &doc, const QString &grid, const QString &titulo)

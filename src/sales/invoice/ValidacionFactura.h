@@ -6,6 +6,7 @@
 #include "core/base/ErrorBD.h"
 #include "core/base/Mensajes.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -133,7 +134,8 @@ Rechazo ValidarSucursalYEmisor(const DocumentoCapturado &doc, QString *serie, bo
 enum class PasoExistencias { Guardar, Revisar, CrearFaltantes };
 
 // The generate command's checks on the captured document, in order: the
-// global invoice's fixed values and its periodicity, months and year; the
+// global invoice's fixed values, its periodicity, months and year, and its
+// period (RevisarPeriodoGlobal, on the server's date less four minutes); the
 // branch and warehouse; the series (into *serie); the required boxes and
 // combos; the receptor's RFC, export key and regime; the SAT catalogs; the
 // exchange rate of a foreign currency; the normalised texts; lines and taxes
@@ -151,8 +153,8 @@ Rechazo ValidarGeneracion(DocumentoCapturado &doc, QString *serie, PasoExistenci
 // when empty, the customer's name required before the RFC, only the export
 // key and the receptor's regime painted white by the catalog checks, a place
 // of issue the catalog lacks explained, no credit check, a payment's empty
-// version left empty, none of the authority's refusals
-// (RevisarEmisionAceptada) and nothing about stock (the preview writes none).
+// version left empty, none of the authority's refusals (the global period,
+// RevisarEmisionAceptada) and nothing about stock (the preview writes none).
 Rechazo ValidarVistaPrevia(DocumentoCapturado &doc, QString *serie);
 inline const QString MensajeLugarVistaPrevia =
     QStringLiteral("El Lugar de Expedición no es Válido.\r\nAsegurese que sea correcto o vuelva a importar el "
@@ -197,6 +199,20 @@ inline const QString MensajeMontoExcedido = QStringLiteral("El Monto total por f
 // What the authority refuses of a document that passed the window's own
 // checks, found before a folio is taken: each check answers as the others,
 // its box (or the line's grid row) painted and focused as it says.
+
+// The global invoice's period as the authority takes it: the months 13 to
+// 18 (two months each) with the periodicity 05 only and that periodicity
+// with them only (txtMeses refused), and the year of the invoice's date or
+// the one before (dtpAño refused). 'fecha': the date the invoice will bear.
+Rechazo RevisarPeriodoGlobal(const DocumentoCapturado &doc, const QDate &fecha);
+inline const QString MensajeMesesBimestrales = QStringLiteral(
+    "El campo Meses no corresponde a la Periodicidad: con la Periodicidad 05 - Bimestral los Meses "
+    "deben ser uno de los bimestres, del 13 al 18.");
+inline const QString MensajeMesesNoBimestrales = QStringLiteral(
+    "El campo Meses no corresponde a la Periodicidad: los Meses del 13 al 18 son bimestres y sólo "
+    "valen con la Periodicidad 05 - Bimestral.");
+// "El campo Año debe ser el de la fecha de la factura (2026) o el anterior (2025)."
+QString MensajeAñoGlobal(int año);
 
 // Every tax of the capture (its rows in TEMP_IMPUESTOS under the capture's
 // folio FolioTempFactura and the session's login) on a base above zero as

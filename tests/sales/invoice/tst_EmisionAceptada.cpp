@@ -126,8 +126,8 @@ LineaVentaPrueba LineaConIva(const QString &articulo, const QString &precio,
 } // namespace
 
 // What the invoice window issues is what the authority and the provider
-// take: a document they would refuse (a tax on a base of 0) is refused at
-// generation, before a folio is taken, with the box or the line
+// take: a document they would refuse (a tax on a base of 0, a global
+// invoice's period out of its rules) is refused at generation, before a folio is taken, with the box or the line
 // to mend focused and nothing saved; the document mended is issued and
 // passes the authority's schema, XSLT and seal.
 class tst_EmisionAceptada : public QObject {
@@ -140,6 +140,8 @@ private Q_SLOTS:
 
     void baseCero_data();
     void baseCero();
+    void periodoGlobal_data() { AgregarMotores(); }
+    void periodoGlobal();
     void descuentoDeTickets_data() { AgregarMotores(); }
     void descuentoDeTickets();
 
@@ -354,6 +356,82 @@ void tst_EmisionAceptada::baseCero()
         return;
     QCOMPARE(Textos(u"SELECT ARTICULO FROM DETFAC WHERE SERIE = 'A' AND FOLIO = 127"_s),
              QStringList{u"A1"_s});
+}
+
+// A global invoice of the general public's tickets: a bimonthly periodicity
+// with a single month, a bimester with another periodicity, a year years
+// back and next year's, each refused with the box named and focused and the
+// tickets still free; a bimester of last year, periodicity 05, is issued
+// and carries that period.
+void tst_EmisionAceptada::periodoGlobal()
+{
+    QVERIFY(
+        InsertarFilas(u"CAT_PERIODICIDAD"_s, u"C_PERIODICIDAD, DESCRIPCION"_s, {{u"05"_s, u"Bimestral"_s}}));
+    QVERIFY(
+        InsertarFilas(u"CAT_MESES"_s, u"C_MESES, DESCRIPCION"_s,
+                      {{u"03"_s, u"Marzo"_s}, {u"13"_s, u"Enero-Febrero"_s}, {u"14"_s, u"Marzo-Abril"_s}}));
+    QVERIFY(crearTicket(crearVentaMostrador({LineaConIva(u"A1"_s, u"100"_s)}, 800, m_publico)) > 0);
+    QVERIFY(crearTicket(crearVentaMostrador({LineaConIva(u"S1"_s, u"50"_s)}, 801, m_publico)) > 0);
+    QVERIFY(Ejecutar(u"DELETE FROM TEMP_IMPUESTOS"_s));
+
+    frmFacturacion *f = Abrir(u"Factura Global"_s);
+    QVERIFY(f);
+    f->SSTab1->setCurrentIndex(1);
+    EscogerDeLista(f->txtFormaPago, u"01 - Efectivo"_s);
+    EscogerDeLista(f->txtMoneda, u"MXN - Peso Mexicano"_s);
+    CargarTickets(f, 2);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(ModEstandar::PartidasFactura, 2);
+
+    // The invoice is dated by the server's clock, four minutes back.
+    const int año = QDateTime::currentDateTime().addSecs(-4 * 60).date().year();
+    const struct {
+        const char16_t *periodicidad, *meses;
+        int año;
+        QWidget *caja;
+        QString mensaje;
+    } periodos[] = {
+        {u"05 - Bimestral", u"03 - Marzo", año, f->txtMeses, ModFacturacion::MensajeMesesBimestrales},
+        {u"01 - Diario", u"14 - Marzo-Abril", año, f->txtMeses, ModFacturacion::MensajeMesesNoBimestrales},
+        {u"04 - Mensual", u"12 - Diciembre", 2019, f->dtpAño, ModFacturacion::MensajeAñoGlobal(año)},
+        {u"04 - Mensual", u"12 - Diciembre", año + 1, f->dtpAño, ModFacturacion::MensajeAñoGlobal(año)},
+        {u"05 - Bimestral", u"13 - Enero-Febrero", año - 1, nullptr, {}},
+    };
+    for (const auto &p : periodos) {
+        const QString periodo = QString::fromUtf16(p.periodicidad) + u" / "_s + QString::fromUtf16(p.meses) +
+                                u" / "_s + QString::number(p.año);
+        f->SSTab1->setCurrentIndex(1);
+        EscogerDeLista(f->txtPeriodicidad, QString::fromUtf16(p.periodicidad));
+        EscogerDeLista(f->txtMeses, QString::fromUtf16(p.meses));
+        // The year typed over what the box shows, reached by a click (the box
+        // a refusal left focused selects nothing by itself).
+        QTest::mouseClick(f->dtpAño->findChild<QLineEdit *>(), Qt::LeftButton);
+        QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f->dtpAño));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+        TeclearEnFoco(QString::number(p.año));
+        if (QTest::currentTestFailed())
+            return;
+        if (!p.caja) {
+            GenerarEmitido(f);
+            break;
+        }
+        GenerarRechazado(f, u"Kantelo | "_s + p.mensaje, p.caja);
+        if (QTest::currentTestFailed())
+            QFAIL(qPrintable(periodo));
+        QCOMPARE(Fondo(p.caja), MarcasCaja::Rechazado);
+    }
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(
+        Textos(
+            u"SELECT PERIODICIDAD || ' ' || MESES FROM INFORMACIONGLOBAL WHERE SERIE = 'A' AND FOLIO = 127"_s),
+        QStringList{u"05 13"_s});
+    const QString xml =
+        QString::fromUtf8(FabricaTimbres::LeerArchivo(QDir(m_salida->path()).filePath(u"A127.xml"_s)));
+    QVERIFY2(xml.contains(u"<cfdi:InformacionGlobal Periodicidad=\"05\" Meses=\"13\" Año=\""_s +
+                          QString::number(año - 1) + u"\"/>"_s),
+             qPrintable(xml.left(2000)));
 }
 
 // A ticket whose one line has a discount of 0.0047, invoiced: the concept

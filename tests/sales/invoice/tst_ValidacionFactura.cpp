@@ -82,7 +82,8 @@ DocumentoCapturado Valido(const QString &tipo)
         d.txtRegimenFiscalReceptor = u"616 - Sin obligaciones fiscales"_s;
         d.txtPeriodicidad = u"04 - Mensual"_s;
         d.txtMeses = u"12 - Diciembre"_s;
-        d.dtpAño = QDate(2026, 1, 1);
+        // The year of the invoice's date: the server's clock, four minutes back.
+        d.dtpAño = QDate(QDateTime::currentDateTime().addSecs(-4 * 60).date().year(), 1, 1);
     }
     return d;
 }
@@ -565,6 +566,15 @@ void tst_ValidacionFactura::rechazosDelSat_data()
     QTest::addColumn<int>("renglon");
 
     const QString partidas = u"ZORVATFAC (validando partidas)"_s;
+    // The invoice is dated by the server's clock, four minutes back.
+    const int año = QDateTime::currentDateTime().addSecs(-4 * 60).date().year();
+    const auto periodo = [](const QString &periodicidad, const QString &meses, int añoGlobal) {
+        return Cambio([=](DocumentoCapturado &d) {
+            d.txtPeriodicidad = periodicidad;
+            d.txtMeses = meses;
+            d.dtpAño = QDate(añoGlobal, 3, 9);
+        });
+    };
     // Lines A1 and B2 (control numbers 1 and 2) with a VAT each in the
     // capture, on these bases; a null base stores NULL, and a third row
     // may belong to no line (control 9).
@@ -605,6 +615,19 @@ void tst_ValidacionFactura::rechazosDelSat_data()
             fila(caso, tipo, cambio, QString(), QString());
         };
 
+        // The global invoice's period: months 13 to 18 with periodicity 05
+        // alone, and the invoice's year or the one before.
+        fila("bimestral de un mes", Global, periodo(u"05 - Bimestral"_s, u"03 - Marzo"_s, año), u"txtMeses"_s,
+             MensajeMesesBimestrales);
+        fila("bimestre de un diario", Global, periodo(u"01 - Diario"_s, u"14 - Marzo-Abril"_s, año),
+             u"txtMeses"_s, MensajeMesesNoBimestrales);
+        fila("año de hace años", Global, periodo(u"04 - Mensual"_s, u"12 - Diciembre"_s, 2019), u"dtpAño"_s,
+             MensajeAñoGlobal(año));
+        fila("año siguiente", Global, periodo(u"04 - Mensual"_s, u"12 - Diciembre"_s, año + 1), u"dtpAño"_s,
+             MensajeAñoGlobal(año));
+        pasa("bimestre del año anterior", Global,
+             periodo(u"05 - Bimestral"_s, u"18 - Noviembre-Diciembre"_s, año - 1));
+
         // A tax on a base of nothing, named by its line's article.
         fila("base cero", Factura, bases(u"200"_s, u"0"_s), u"MSFGFactura"_s,
              MensajeBaseCero(u"B2"_s, u"0.000000"_s), partidas, 2);
@@ -626,6 +649,11 @@ void tst_ValidacionFactura::rechazosDelSat()
     QFETCH(QString, texto);
     QFETCH(QString, titulo);
     QFETCH(int, renglon);
+    QVERIFY(
+        InsertarFilas(u"CAT_PERIODICIDAD"_s, u"C_PERIODICIDAD, DESCRIPCION"_s, {{u"05"_s, u"Bimestral"_s}}));
+    QVERIFY(InsertarFilas(
+        u"CAT_MESES"_s, u"C_MESES, DESCRIPCION"_s,
+        {{u"03"_s, u"Marzo"_s}, {u"14"_s, u"Marzo-Abril"_s}, {u"18"_s, u"Noviembre-Diciembre"_s}}));
     DocumentoCapturado doc = Valido(tipo);
     cambio(doc);
     const QString antes = Huella();
