@@ -3,6 +3,7 @@
 #include "ModFacturacion.h"
 #include "ValoresGuardado.h"
 
+#include "cfdi/cfdi40/ArbolCfdi.h"
 #include "core/base/Formato.h"
 #include "core/base/IniciaProyecto.h"
 #include "core/base/ModEstandarTexto.h"
@@ -619,6 +620,18 @@ QString MensajeAñoGlobal(int año)
            u") o el anterior ("_s + QString::number(año - 1) + u")."_s;
 }
 
+Rechazo RevisarPublicoEnGeneral(const DocumentoCapturado &doc)
+{
+    if (doc.EsGlobal() || doc.txtRFC.trimmed().toUpper() != ReglaRFC::RFCNacional)
+        return {};
+    // The name as the receptor's Nombre carries it, whatever its letter case.
+    const QString nombre =
+        ArbolCfdi::NormalizarEspacios(ModEstandar::NormalizarTextoConEnie(doc.txtNombreCliente.toUpper()));
+    if (nombre != u"PUBLICO EN GENERAL"_s)
+        return {};
+    return Detener(u"txtNombreCliente"_s, MensajePublicoEnGeneral, Mensajes::TituloAplicacion, true, true);
+}
+
 Rechazo RevisarBasesImpuestos(const DocumentoCapturado &doc, const QString &grid, const QString &titulo)
 {
     Consulta q(u"SELECT CONTROL, ARTICULO, BASE FROM TEMP_IMPUESTOS WHERE FOLIO_TEMP = ? AND QUIEN = ? "
@@ -681,6 +694,8 @@ QString MensajeBaseCero(const QString &articulo, const QString &base)
 
 Rechazo RevisarEmisionAceptada(const DocumentoCapturado &doc)
 {
+    if (Rechazo r = RevisarPublicoEnGeneral(doc))
+        return r;
     if (doc.EsRecibo())
         return {};
     return RevisarBasesImpuestos(doc, u"MSFGFactura"_s);

@@ -214,6 +214,16 @@ inline const QString MensajeMesesNoBimestrales = QStringLiteral(
 // "El campo Año debe ser el de la fecha de la factura (2026) o el anterior (2025)."
 QString MensajeAñoGlobal(int año);
 
+// A receptor of RFC XAXX010101000 named "PUBLICO EN GENERAL" (as the CFDI
+// writes the name: cleaned, its blanks collapsed, in any letter case) is
+// invoiced through the global invoice alone, which carries the period such a
+// document must have: any other kind is refused, txtNombreCliente painted
+// and focused.
+Rechazo RevisarPublicoEnGeneral(const DocumentoCapturado &doc);
+inline const QString MensajePublicoEnGeneral = QStringLiteral(
+    "Un documento a PUBLICO EN GENERAL con el RFC XAXX010101000 sólo se emite como Factura Global: genere la "
+    "Factura Global o escriba el nombre del cliente.");
+
 // Every tax of the capture (its rows in TEMP_IMPUESTOS under the capture's
 // folio FolioTempFactura and the session's login) on a base above zero as
 // the CFDI writes it, to six decimals: the authority takes no tax on a base
@@ -228,9 +238,10 @@ Rechazo RevisarBasesImpuestos(const DocumentoCapturado &doc, const QString &grid
 // precio o el descuento de la partida, o quítela."
 QString MensajeBaseCero(const QString &articulo, const QString &base);
 
-// The checks above that an invoice or a global invoice of the invoice
-// window passes before it is generated: the lines' tax bases (a receipt
-// carries no lines of its own).
+// The checks above that an invoice, a global invoice or a receipt of the
+// invoice window passes before it is generated, in order: the general
+// public outside the global invoice, and the lines' tax bases (not for a
+// receipt, which carries no lines of its own).
 Rechazo RevisarEmisionAceptada(const DocumentoCapturado &doc);
 
 // The window's letters filter of the payment method and of the paid

@@ -127,7 +127,8 @@ LineaVentaPrueba LineaConIva(const QString &articulo, const QString &precio,
 
 // What the invoice window issues is what the authority and the provider
 // take: a document they would refuse (a tax on a base of 0, a global
-// invoice's period out of its rules) is refused at generation, before a folio is taken, with the box or the line
+// invoice's period out of its rules, the general public outside the global
+// invoice) is refused at generation, before a folio is taken, with the box or the line
 // to mend focused and nothing saved; the document mended is issued and
 // passes the authority's schema, XSLT and seal.
 class tst_EmisionAceptada : public QObject {
@@ -142,6 +143,8 @@ private Q_SLOTS:
     void baseCero();
     void periodoGlobal_data() { AgregarMotores(); }
     void periodoGlobal();
+    void publicoEnGeneral_data();
+    void publicoEnGeneral();
     void descuentoDeTickets_data() { AgregarMotores(); }
     void descuentoDeTickets();
 
@@ -432,6 +435,42 @@ void tst_EmisionAceptada::periodoGlobal()
     QVERIFY2(xml.contains(u"<cfdi:InformacionGlobal Periodicidad=\"05\" Meses=\"13\" Año=\""_s +
                           QString::number(año - 1) + u"\"/>"_s),
              qPrintable(xml.left(2000)));
+}
+
+void tst_EmisionAceptada::publicoEnGeneral_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<bool>("tickets");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "factura tecleada")) << motor << false;
+        QTest::newRow(NombreFila(motor, "factura de tickets")) << motor << true;
+    }
+}
+
+// An ordinary invoice to the general public, its lines typed or taken from
+// the public's ticket: refused, the customer's name focused, the ticket
+// still free.
+void tst_EmisionAceptada::publicoEnGeneral()
+{
+    QFETCH(bool, tickets);
+    if (tickets) {
+        QVERIFY(crearTicket(crearVentaMostrador({LineaConIva(u"A1"_s, u"100"_s)}, 800, m_publico)) > 0);
+        QVERIFY(Ejecutar(u"DELETE FROM TEMP_IMPUESTOS"_s));
+    }
+    frmFacturacion *f = Abrir(u"Factura"_s);
+    QVERIFY(f);
+    if (tickets)
+        CargarTickets(f, 1);
+    Encabezado(f, Publico, u"S01 - Sin efectos fiscales"_s);
+    QCOMPARE(f->txtRFC->currentText(), u"XAXX010101000"_s);
+    if (!tickets)
+        AgregarArticulo(f, u"A1"_s);
+    if (QTest::currentTestFailed())
+        return;
+    GenerarRechazado(f, u"Kantelo | "_s + ModFacturacion::MensajePublicoEnGeneral, f->txtNombreCliente);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(Fondo(f->txtNombreCliente), MarcasCaja::Rechazado);
 }
 
 // A ticket whose one line has a discount of 0.0047, invoiced: the concept

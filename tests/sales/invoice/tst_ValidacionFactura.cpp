@@ -575,6 +575,14 @@ void tst_ValidacionFactura::rechazosDelSat_data()
             d.dtpAño = QDate(añoGlobal, 3, 9);
         });
     };
+    const auto receptor = [](const QString &rfc, const QString &nombre) {
+        return Cambio([=](DocumentoCapturado &d) {
+            d.txtRFC = rfc;
+            d.txtNombreCliente = nombre;
+            d.txtRegimenFiscalReceptor = u"616 - Sin obligaciones fiscales"_s;
+            d.txtUsoCFDI = u"S01 - Sin efectos fiscales"_s;
+        });
+    };
     // Lines A1 and B2 (control numbers 1 and 2) with a VAT each in the
     // capture, on these bases; a null base stores NULL, and a third row
     // may belong to no line (control 9).
@@ -627,6 +635,27 @@ void tst_ValidacionFactura::rechazosDelSat_data()
              MensajeAñoGlobal(año));
         pasa("bimestre del año anterior", Global,
              periodo(u"05 - Bimestral"_s, u"18 - Noviembre-Diciembre"_s, año - 1));
+
+        // The general public, however typed, only in the global invoice.
+        fila("publico en general", Factura, receptor(u"XAXX010101000"_s, u"PUBLICO EN GENERAL"_s),
+             u"txtNombreCliente"_s, MensajePublicoEnGeneral);
+        fila("publico en general tecleado a su modo", Factura,
+             receptor(u"xaxx010101000"_s, u" publico  en general "_s), u"txtNombreCliente"_s,
+             MensajePublicoEnGeneral);
+        // The global box ticked on an ordinary invoice writes its values,
+        // but no global data goes with the document.
+        fila(
+            "factura con casilla global", Factura,
+            [](DocumentoCapturado &d) {
+                FijarValoresGlobales(d);
+                d.chkFGlobal = true;
+                d.FacturaGlobal = 1;
+                d.txtRegimenFiscalReceptor = u"616 - Sin obligaciones fiscales"_s;
+            },
+            u"txtNombreCliente"_s, MensajePublicoEnGeneral);
+        fila("recibo al publico en general", Recibo, receptor(u"XAXX010101000"_s, u"PUBLICO EN GENERAL"_s),
+             u"txtNombreCliente"_s, MensajePublicoEnGeneral);
+        pasa("generico con su nombre", Factura, receptor(u"XAXX010101000"_s, u"JUAN PEREZ"_s));
 
         // A tax on a base of nothing, named by its line's article.
         fila("base cero", Factura, bases(u"200"_s, u"0"_s), u"MSFGFactura"_s,
