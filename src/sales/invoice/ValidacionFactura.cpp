@@ -632,6 +632,22 @@ Rechazo RevisarPublicoEnGeneral(const DocumentoCapturado &doc)
     return Detener(u"txtNombreCliente"_s, MensajePublicoEnGeneral, Mensajes::TituloAplicacion, true, true);
 }
 
+Rechazo RevisarExportacion(const DocumentoCapturado &doc)
+{
+    // The keys whose document needs a complement the program does not write.
+    const QString clave = Clave(doc.txtExportacion);
+    if (clave != u"02"_s)
+        return {};
+    return Detener(u"txtExportacion"_s, MensajeExportacion(clave), Mensajes::TituloAplicacion, true, true);
+}
+
+QString MensajeExportacion(const QString &clave)
+{
+    return u"La Exportación "_s + clave +
+           u" requiere el complemento de Comercio Exterior, que este programa no emite: elija otra clave de "
+           u"Exportación."_s;
+}
+
 Rechazo RevisarBasesImpuestos(const DocumentoCapturado &doc, const QString &grid, const QString &titulo)
 {
     Consulta q(u"SELECT CONTROL, ARTICULO, BASE FROM TEMP_IMPUESTOS WHERE FOLIO_TEMP = ? AND QUIEN = ? "
@@ -694,6 +710,8 @@ QString MensajeBaseCero(const QString &articulo, const QString &base)
 
 Rechazo RevisarEmisionAceptada(const DocumentoCapturado &doc)
 {
+    if (Rechazo r = RevisarExportacion(doc))
+        return r;
     if (Rechazo r = RevisarPublicoEnGeneral(doc))
         return r;
     if (doc.EsRecibo())

@@ -224,6 +224,14 @@ inline const QString MensajePublicoEnGeneral = QStringLiteral(
     "Un documento a PUBLICO EN GENERAL con el RFC XAXX010101000 sólo se emite como Factura Global: genere la "
     "Factura Global o escriba el nombre del cliente.");
 
+// An export key that needs a complement the program does not write (02,
+// definitive export, needs the foreign-trade complement) is refused,
+// txtExportacion painted and focused.
+Rechazo RevisarExportacion(const DocumentoCapturado &doc);
+// "La Exportación 02 requiere el complemento de Comercio Exterior, que este
+// programa no emite: elija otra clave de Exportación."
+QString MensajeExportacion(const QString &clave);
+
 // Every tax of the capture (its rows in TEMP_IMPUESTOS under the capture's
 // folio FolioTempFactura and the session's login) on a base above zero as
 // the CFDI writes it, to six decimals: the authority takes no tax on a base
@@ -239,9 +247,9 @@ Rechazo RevisarBasesImpuestos(const DocumentoCapturado &doc, const QString &grid
 QString MensajeBaseCero(const QString &articulo, const QString &base);
 
 // The checks above that an invoice, a global invoice or a receipt of the
-// invoice window passes before it is generated, in order: the general
-// public outside the global invoice, and the lines' tax bases (not for a
-// receipt, which carries no lines of its own).
+// invoice window passes before it is generated, in order: the export key,
+// the general public outside the global invoice, and the lines' tax bases
+// (not for a receipt, which carries no lines of its own).
 Rechazo RevisarEmisionAceptada(const DocumentoCapturado &doc);
 
 // The window's letters filter of the payment method and of the paid

@@ -128,7 +128,8 @@ LineaVentaPrueba LineaConIva(const QString &articulo, const QString &precio,
 // What the invoice window issues is what the authority and the provider
 // take: a document they would refuse (a tax on a base of 0, a global
 // invoice's period out of its rules, the general public outside the global
-// invoice) is refused at generation, before a folio is taken, with the box or the line
+// invoice, an export that needs a complement the program does not write) is
+// refused at generation, before a folio is taken, with the box or the line
 // to mend focused and nothing saved; the document mended is issued and
 // passes the authority's schema, XSLT and seal.
 class tst_EmisionAceptada : public QObject {
@@ -145,6 +146,8 @@ private Q_SLOTS:
     void periodoGlobal();
     void publicoEnGeneral_data();
     void publicoEnGeneral();
+    void exportacion_data() { AgregarMotores(); }
+    void exportacion();
     void descuentoDeTickets_data() { AgregarMotores(); }
     void descuentoDeTickets();
 
@@ -471,6 +474,31 @@ void tst_EmisionAceptada::publicoEnGeneral()
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(Fondo(f->txtNombreCliente), MarcasCaja::Rechazado);
+}
+
+// A foreign customer's invoice with export key 02 is refused, the key's
+// box focused; with 01 it is issued.
+void tst_EmisionAceptada::exportacion()
+{
+    frmFacturacion *f = Abrir(u"Factura"_s);
+    QVERIFY(f);
+    Encabezado(f, u"ACME INC"_s, u"S01 - Sin efectos fiscales"_s);
+    QCOMPARE(f->txtRFC->currentText(), u"XEXX010101000"_s);
+    AgregarArticulo(f, u"A1"_s);
+    if (QTest::currentTestFailed())
+        return;
+    f->SSTab1->setCurrentIndex(1);
+    EscogerDeLista(f->txtExportacion, u"02 - Definitiva con clave A1"_s);
+    GenerarRechazado(f, u"Kantelo | "_s + ModFacturacion::MensajeExportacion(u"02"_s), f->txtExportacion);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(Fondo(f->txtExportacion), MarcasCaja::Rechazado);
+
+    EscogerDeLista(f->txtExportacion, u"01 - No aplica"_s);
+    GenerarEmitido(f);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(AtributoComprobante(QDir(m_salida->path()).filePath(u"A127.xml"_s), u"Exportacion"_s), u"01"_s);
 }
 
 // A ticket whose one line has a discount of 0.0047, invoiced: the concept

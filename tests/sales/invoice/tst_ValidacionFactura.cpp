@@ -657,6 +657,16 @@ void tst_ValidacionFactura::rechazosDelSat_data()
              u"txtNombreCliente"_s, MensajePublicoEnGeneral);
         pasa("generico con su nombre", Factura, receptor(u"XAXX010101000"_s, u"JUAN PEREZ"_s));
 
+        // An export the program writes no complement for.
+        fila(
+            "exportacion definitiva", Factura,
+            [](DocumentoCapturado &d) { d.txtExportacion = u"02 - Definitiva con clave A1"_s; },
+            u"txtExportacion"_s, MensajeExportacion(u"02"_s));
+        fila(
+            "recibo de exportacion definitiva", Recibo,
+            [](DocumentoCapturado &d) { d.txtExportacion = u"02 - Definitiva con clave A1"_s; },
+            u"txtExportacion"_s, MensajeExportacion(u"02"_s));
+
         // A tax on a base of nothing, named by its line's article.
         fila("base cero", Factura, bases(u"200"_s, u"0"_s), u"MSFGFactura"_s,
              MensajeBaseCero(u"B2"_s, u"0.000000"_s), partidas, 2);
