@@ -555,7 +555,9 @@ bool Leer(const QString &serie, int folio, Para para, Lectura &lectura, ErrorBD 
                 d(9).toString() == QLatin1String("PUE") ? QStringLiteral("CONTADO") : QStringLiteral("CREDITO"));
     c.Agregar(QStringLiteral("SubTotal"), noTP ? Numero(d(2), patron) : Numero(Decimal(), patron));
     const Decimal descuento = ModEstandar::LeerImporte(d(3), Escala);
-    c.AgregarSi(noTP && descuento > Decimal(), QStringLiteral("Descuento"), Numero(d(3), patron));
+    const bool descuentoPropio = noTP && descuento > Decimal();
+    const qsizetype lugarDescuento = c.atributos.size();
+    c.AgregarSi(descuentoPropio, QStringLiteral("Descuento"), Numero(d(3), patron));
     c.Agregar(QStringLiteral("Moneda"), moneda);
     c.AgregarSi(monedaRecortada != QLatin1String("MXN") && monedaRecortada != QLatin1String("XXX"),
                 QStringLiteral("TipoCambio"), TextoTipoCambio(d(6)));
@@ -656,6 +658,7 @@ bool Leer(const QString &serie, int folio, Para para, Lectura &lectura, ErrorBD 
         return Fallar(error, lin);
     Elemento &conceptos = c.Hijo(QStringLiteral("cfdi:Conceptos"), QStringLiteral("\t"));
     conceptos.cierreAparte = true;
+    bool conceptoConDescuento = false;
     while (lin.Siguiente()) {
         const auto l = [&lin](int i) { return lin.Valor(i); };
         Elemento &k = conceptos.Hijo(QStringLiteral("cfdi:Concepto"), QStringLiteral("\t\t"));
@@ -668,8 +671,9 @@ bool Leer(const QString &serie, int folio, Para para, Lectura &lectura, ErrorBD 
         k.Agregar(QStringLiteral("Descripcion"), Limpio(l(6)));
         k.Agregar(QStringLiteral("ValorUnitario"), Numero(l(7), Seis));
         k.Agregar(QStringLiteral("Importe"), Numero(l(8), Seis));
-        k.AgregarSi(ModEstandar::LeerImporte(l(9), Escala) > Decimal(), QStringLiteral("Descuento"),
-                    Numero(l(9), Seis));
+        const bool conDescuento = ModEstandar::LeerImporte(l(9), Escala) > Decimal();
+        k.AgregarSi(conDescuento, QStringLiteral("Descuento"), Numero(l(9), Seis));
+        conceptoConDescuento = conceptoConDescuento || conDescuento;
         const QString objeto = l(10).toString();
         k.Agregar(QStringLiteral("ObjetoImp"), ModEstandar::SinBlancosAlrededor(objeto));
         // A line without a control number owns no tax or customs row.
@@ -706,6 +710,11 @@ bool Leer(const QString &serie, int folio, Para para, Lectura &lectura, ErrorBD 
                 .Agregar(QStringLiteral("Numero"), predial);
     }
 
+    // The schema asks for the document's discount whenever a concept has
+    // one, also when their sum rounds to nothing in the currency.
+    if (noTP && !descuentoPropio && conceptoConDescuento)
+        c.atributos.insert(lugarDescuento, {QStringLiteral("Descuento"), Numero(descuento, patron),
+                                            Marca::Opcional, true, -1});
     if (noTP)
         ImpuestosDelDocumento(c, impuestos, d(23), d(24), patron);
 

@@ -201,6 +201,10 @@ Rechazo Validar(DocumentoCapturado &doc, QString *serie, PasoExistencias *existe
         if (Rechazo r = seguir(RevisarCantidades(doc)))
             return r;
     }
+    if (!vistaPrevia) {
+        if (Rechazo r = seguir(RevisarBasesImpuestos(doc, u"MSFGNotaDeCredito"_s, TituloPartidasNota)))
+            return r;
+    }
     if (ModEstandar::ValidarVigenciaCertificado())
         return seguir(Detener({}, {}, Mensajes::TituloAplicacion, false, false));
     if (Rechazo r = seguir(CarpetaNotas(doc.cmbSucursal, *serie)))

@@ -57,7 +57,8 @@ Rechazo CarpetaNotas(const QString &sucursal, const QString &serie);
 // invoice's header (RevisarFacturaAcreditada), the exchange rate of
 // a foreign currency (ModFacturacion::RevisarTipoCambio), the normalised texts
 // (written into doc, for the window to show), lines, the quantities and
-// prices against the credited invoice, taxes, related CFDI, payment data, the seal
+// prices against the credited invoice, taxes, related CFDI, payment data,
+// the lines' tax bases (ModFacturacion::RevisarBasesImpuestos), the seal
 // certificate (it shows its own messages), the folder, and what the stock
 // switch leaves to do (*existencias). The first failure stops.
 Rechazo ValidarGeneracionNota(DocumentoCapturado &doc, QString *serie, PasoExistencias *existencias);
@@ -65,7 +66,8 @@ Rechazo ValidarGeneracionNota(DocumentoCapturado &doc, QString *serie, PasoExist
 // The preview's checks: the generation's with the issuer's regime and the
 // customer's name required, the export key and receptor's regime allowed
 // empty, taxes, related CFDI and payment data before the lines (required
-// whatever the complement box says) and the quantities, and no stock rule.
+// whatever the complement box says) and the quantities, and neither the tax
+// bases nor the stock rule.
 Rechazo ValidarVistaPreviaNota(DocumentoCapturado &doc, QString *serie);
 
 } // namespace ModNotasCredito

@@ -9,6 +9,8 @@
 #include <QTableWidget>
 #include <QWidget>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace ModFacturacion {
@@ -29,8 +31,9 @@ bool AplicarRechazo(QWidget *ventana, const Rechazo &rechazo)
         ModEstandar::MarcarCampo(caja, true);
     if (!rechazo.texto.isEmpty())
         Mensajes::Mostrar(rechazo.texto, rechazo.icono, Mensajes::Botones::Aceptar, rechazo.titulo);
+    // A line of a grid: its row made current before the grid takes the focus.
     if (auto *grid = qobject_cast<QTableWidget *>(caja); grid && rechazo.renglon > 0)
-        grid->setCurrentCell(rechazo.renglon - 1, 0);
+        grid->setCurrentCell(rechazo.renglon - 1, std::max(grid->currentColumn(), 0));
     if (caja && rechazo.enfocar)
         ModEstandar::EnfocarCaja(caja);
     return true;

@@ -1,22 +1,30 @@
 #include "ValidacionFactura.h"
 
 #include "ModFacturacion.h"
+#include "ValoresGuardado.h"
 
+#include "cfdi/cfdi40/ArbolCfdi.h"
+#include "core/base/Formato.h"
 #include "core/base/IniciaProyecto.h"
 #include "core/base/ModEstandarTexto.h"
 #include "core/base/Mod_Helper_Pagos20Combos.h"
 #include "core/common/ReglaRFC.h"
+#include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
+#include "core/db/Dialecto.h"
 #include "core/db/Importes.h"
 #include "doclines/ExistenciasDocumento.h"
+#include "doclines/GridDocumento.h"
 #include "pki/ModEstandarCertificado.h"
 #include "sales/receipts/DocumentosPago.h"
 #include "sales/receipts/TotalesPagos.h"
 #include "satcatalogs/Mod_Helper_Pagos20Catalogos.h"
 
 #include <QDir>
+#include <QMap>
 
 #include <array>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 
@@ -487,6 +495,13 @@ Rechazo ValidarSucursalYEmisor(const DocumentoCapturado &doc, QString *serie, bo
 
 namespace {
 
+// The date the save gives the document: the server's time less four minutes.
+QDate FechaDeEmision()
+{
+    const QSqlDatabase db = ModEstandar::ConexionPrincipal();
+    return Dialecto::De(db).HoraServidorMenosCuatroMinutos(db).date();
+}
+
 Rechazo Validar(DocumentoCapturado &doc, QString *serie, PasoExistencias *existencias, bool vistaPrevia)
 {
     serie->clear();
@@ -496,6 +511,10 @@ Rechazo Validar(DocumentoCapturado &doc, QString *serie, PasoExistencias *existe
         FijarValoresGlobales(doc);
         if (Rechazo r = RevisarGlobal(doc))
             return r;
+        if (!vistaPrevia) {
+            if (Rechazo r = RevisarPeriodoGlobal(doc, FechaDeEmision()))
+                return r;
+        }
     }
     // From here on the boxes that pass are painted white as they go.
     QStringList blancas;
@@ -570,6 +589,10 @@ Rechazo Validar(DocumentoCapturado &doc, QString *serie, PasoExistencias *existe
         if (Rechazo r = seguir(RevisarPago(doc, vistaPrevia)))
             return r;
     }
+    if (!vistaPrevia) {
+        if (Rechazo r = seguir(RevisarEmisionAceptada(doc)))
+            return r;
+    }
     if (ModEstandar::ValidarVigenciaCertificado())
         return seguir(Detener({}, {}, Mensajes::TituloAplicacion, false, false));
     if (Rechazo r = seguir(CarpetaDocumentos(doc.cmbSucursal, *serie)))
@@ -590,6 +613,125 @@ Rechazo ValidarVistaPrevia(DocumentoCapturado &doc, QString *serie)
 {
     PasoExistencias existencias = PasoExistencias::Guardar;
     return Validar(doc, serie, &existencias, true);
+}
+
+Rechazo RevisarPeriodoGlobal(const DocumentoCapturado &doc, const QDate &fecha)
+{
+    const bool bimestral = Clave(doc.txtPeriodicidad) == u"05"_s;
+    const int meses = Clave(doc.txtMeses).toInt();
+    const bool bimestre = meses >= 13 && meses <= 18;
+    if (bimestral != bimestre)
+        return Detener(u"txtMeses"_s, bimestral ? MensajeMesesBimestrales : MensajeMesesNoBimestrales,
+                       Mensajes::TituloAplicacion, true, true);
+    const int año = fecha.year();
+    if (doc.dtpAño.year() != año && doc.dtpAño.year() != año - 1)
+        return Detener(u"dtpAño"_s, MensajeAñoGlobal(año), Mensajes::TituloAplicacion, true, true);
+    return {};
+}
+
+QString MensajeAñoGlobal(int año)
+{
+    return u"El campo Año debe ser el de la fecha de la factura ("_s + QString::number(año) +
+           u") o el anterior ("_s + QString::number(año - 1) + u")."_s;
+}
+
+Rechazo RevisarPublicoEnGeneral(const DocumentoCapturado &doc)
+{
+    if (doc.EsGlobal() || doc.txtRFC.trimmed().toUpper() != ReglaRFC::RFCNacional)
+        return {};
+    // The name as the receptor's Nombre carries it, whatever its letter case.
+    const QString nombre =
+        ArbolCfdi::NormalizarEspacios(ModEstandar::NormalizarTextoConEnie(doc.txtNombreCliente.toUpper()));
+    if (nombre != u"PUBLICO EN GENERAL"_s)
+        return {};
+    return Detener(u"txtNombreCliente"_s, MensajePublicoEnGeneral, Mensajes::TituloAplicacion, true, true);
+}
+
+Rechazo RevisarExportacion(const DocumentoCapturado &doc)
+{
+    // The keys whose document needs a complement the program does not write.
+    const QString clave = Clave(doc.txtExportacion);
+    if (clave != u"02"_s)
+        return {};
+    return Detener(u"txtExportacion"_s, MensajeExportacion(clave), Mensajes::TituloAplicacion, true, true);
+}
+
+QString MensajeExportacion(const QString &clave)
+{
+    return u"La Exportación "_s + clave +
+           u" requiere el complemento de Comercio Exterior, que este programa no emite: elija otra clave de "
+           u"Exportación."_s;
+}
+
+Rechazo RevisarBasesImpuestos(const DocumentoCapturado &doc, const QString &grid, const QString &titulo)
+{
+    Consulta q(u"SELECT CONTROL, ARTICULO, BASE FROM TEMP_IMPUESTOS WHERE FOLIO_TEMP = ? AND QUIEN = ? "
+               u"ORDER BY CONTROL, PARTIDA"_s);
+    q.NumerosExactos() << doc.FolioTempFactura << ModEstandar::UsuarioSesion;
+    if (!q.Ejecutar())
+        return Fallo(q.Error());
+    // The first row of each control number whose base the CFDI writes as
+    // nothing above zero (a NULL base it writes empty).
+    struct SinBase {
+        QString articulo, base;
+    };
+    QMap<qint64, SinBase> sinBase;
+    std::optional<SinBase> suelta;
+    while (q.Siguiente()) {
+        const QVariant base = q.Valor(2);
+        const Decimal leido = base.isNull() ? Decimal() : ModEstandar::LeerImporte(base, 6);
+        const Decimal valor = leido.Valido() ? leido : Decimal();
+        if (valor > Decimal())
+            continue;
+        const SinBase fila{q.Valor(1).toString().trimmed(), Formato(valor, u"0.000000"_s)};
+        if (q.Valor(0).isNull()) {
+            if (!suelta)
+                suelta = fila;
+        } else if (!sinBase.contains(q.Valor(0).toLongLong())) {
+            sinBase.insert(q.Valor(0).toLongLong(), fila);
+        }
+    }
+    const auto rechazo = [&](const QString &articulo, const QString &base) {
+        return Detener(grid, MensajeBaseCero(articulo, base), titulo, false, true);
+    };
+    for (qsizetype r = 0; r < doc.lineas.size(); ++r) {
+        const QStringList &linea = doc.lineas.at(r);
+        const std::optional<qint32> control = NumeroInicial(linea.value(ModMSFlexGrid::ColLinea::Partida));
+        if (!control || !sinBase.contains(*control))
+            continue;
+        Rechazo rechazada =
+            rechazo(linea.value(ModMSFlexGrid::ColLinea::Articulo).trimmed(), sinBase.value(*control).base);
+        rechazada.renglon = int(r + 1);
+        return rechazada;
+    }
+    // Rows of no line still reach the document's own taxes.
+    if (!suelta && !sinBase.isEmpty())
+        suelta = sinBase.cbegin().value();
+    if (suelta) {
+        Rechazo rechazada = rechazo(suelta->articulo, suelta->base);
+        rechazada.caja.clear();
+        rechazada.enfocar = false;
+        return rechazada;
+    }
+    return {};
+}
+
+QString MensajeBaseCero(const QString &articulo, const QString &base)
+{
+    return u"La partida del artículo "_s + articulo + u" lleva un impuesto con Base "_s + base +
+           u": el SAT no acepta impuestos cuya Base no sea mayor que cero. Corrija la cantidad, el precio "
+           u"o el descuento de la partida, o quítela."_s;
+}
+
+Rechazo RevisarEmisionAceptada(const DocumentoCapturado &doc)
+{
+    if (Rechazo r = RevisarExportacion(doc))
+        return r;
+    if (Rechazo r = RevisarPublicoEnGeneral(doc))
+        return r;
+    if (doc.EsRecibo())
+        return {};
+    return RevisarBasesImpuestos(doc, u"MSFGFactura"_s);
 }
 
 Totales RecalcularTotal(Totales totales, const std::function<QString(const QString &tipoMoneda)> &palabraMoneda)

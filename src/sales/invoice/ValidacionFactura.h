@@ -6,6 +6,7 @@
 #include "core/base/ErrorBD.h"
 #include "core/base/Mensajes.h"
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 
@@ -31,10 +32,11 @@ struct Rechazo {
     Mensajes::Icono icono = Mensajes::Icono::Exclamacion;
     bool pintar = false;
     bool enfocar = false;
-    // When the box is a grid: the row (from 1) made current; 0: none.
-    int renglon = 0;
     QStringList blancas; // object names of boxes that passed, in order
     ErrorBD error;
+    // When the box is a grid: the data row (1, 2 …) it is about, made the
+    // grid's current row before the grid is focused; 0 none.
+    int renglon = 0;
 
     explicit operator bool() const { return detener; }
 };
@@ -139,13 +141,15 @@ Rechazo ValidarSucursalYEmisor(const DocumentoCapturado &doc, QString *serie, bo
 enum class PasoExistencias { Guardar, Revisar, CrearFaltantes };
 
 // The generate command's checks on the captured document, in order: the
-// global invoice's fixed values and its periodicity, months and year; the
+// global invoice's fixed values, its periodicity, months and year, and its
+// period (RevisarPeriodoGlobal, on the server's date less four minutes); the
 // branch and warehouse; the series (into *serie); the required boxes and
 // combos; the receptor's RFC, export key and regime; the SAT catalogs; the
 // exchange rate of a foreign currency; the normalised texts; lines and taxes
 // (the question whether to go on without taxes is asked here, through
 // Mensajes); the credit limit; the related CFDI; the payment complement and
-// its totals; the seal certificate (which shows its own messages); the
+// its totals; what the authority refuses (RevisarEmisionAceptada); the seal
+// certificate (which shows its own messages); the
 // output folder and the stock switch (*existencias). The first failure
 // stops. doc receives what the command writes into the window: the global
 // invoice's values, the normalised texts and a payment's version "1.0"; the
@@ -156,7 +160,8 @@ Rechazo ValidarGeneracion(DocumentoCapturado &doc, QString *serie, PasoExistenci
 // when empty, the customer's name required before the RFC, only the export
 // key and the receptor's regime painted white by the catalog checks, a place
 // of issue the catalog lacks explained, no credit check, a payment's empty
-// version left empty, and nothing about stock (the preview writes none).
+// version left empty, none of the authority's refusals (the global period,
+// RevisarEmisionAceptada) and nothing about stock (the preview writes none).
 Rechazo ValidarVistaPrevia(DocumentoCapturado &doc, QString *serie);
 inline const QString MensajeLugarVistaPrevia =
     QStringLiteral("El Lugar de Expedición no es Válido.\r\nAsegurese que sea correcto o vuelva a importar el "
@@ -197,6 +202,62 @@ struct Totales {
 Totales RecalcularTotal(Totales totales,
                         const std::function<QString(const QString &tipoMoneda)> &palabraMoneda = {});
 inline const QString MensajeMontoExcedido = QStringLiteral("El Monto total por factura ha sido excedido");
+
+// What the authority refuses of a document that passed the window's own
+// checks, found before a folio is taken: each check answers as the others,
+// its box (or the line's grid row) painted and focused as it says.
+
+// The global invoice's period as the authority takes it: the months 13 to
+// 18 (two months each) with the periodicity 05 only and that periodicity
+// with them only (txtMeses refused), and the year of the invoice's date or
+// the one before (dtpAño refused). 'fecha': the date the invoice will bear.
+Rechazo RevisarPeriodoGlobal(const DocumentoCapturado &doc, const QDate &fecha);
+inline const QString MensajeMesesBimestrales = QStringLiteral(
+    "El campo Meses no corresponde a la Periodicidad: con la Periodicidad 05 - Bimestral los Meses "
+    "deben ser uno de los bimestres, del 13 al 18.");
+inline const QString MensajeMesesNoBimestrales = QStringLiteral(
+    "El campo Meses no corresponde a la Periodicidad: los Meses del 13 al 18 son bimestres y sólo "
+    "valen con la Periodicidad 05 - Bimestral.");
+// "El campo Año debe ser el de la fecha de la factura (2026) o el anterior (2025)."
+QString MensajeAñoGlobal(int año);
+
+// A receptor of RFC XAXX010101000 named "PUBLICO EN GENERAL" (as the CFDI
+// writes the name: cleaned, its blanks collapsed, in any letter case) is
+// invoiced through the global invoice alone, which carries the period such a
+// document must have: any other kind is refused, txtNombreCliente painted
+// and focused.
+Rechazo RevisarPublicoEnGeneral(const DocumentoCapturado &doc);
+inline const QString MensajePublicoEnGeneral = QStringLiteral(
+    "Un documento a PUBLICO EN GENERAL con el RFC XAXX010101000 sólo se emite como Factura Global: genere la "
+    "Factura Global o escriba el nombre del cliente.");
+
+// An export key that needs a complement the program does not write (02,
+// definitive export, needs the foreign-trade complement) is refused,
+// txtExportacion painted and focused.
+Rechazo RevisarExportacion(const DocumentoCapturado &doc);
+// "La Exportación 02 requiere el complemento de Comercio Exterior, que este
+// programa no emite: elija otra clave de Exportación."
+QString MensajeExportacion(const QString &clave);
+
+// Every tax of the capture (its rows in TEMP_IMPUESTOS under the capture's
+// folio FolioTempFactura and the session's login) on a base above zero as
+// the CFDI writes it, to six decimals: the authority takes no tax on a base
+// of 0 (a line whose discount is all its amount, or too small to make a
+// millionth). Refused naming the article of the first line, in the grid's
+// order, that carries such a tax, the line's row of the grid named 'grid'
+// made current and focused; a row of no line is named by its own article.
+Rechazo RevisarBasesImpuestos(const DocumentoCapturado &doc, const QString &grid,
+                              const QString &titulo = TituloPartidas);
+// "La partida del artículo A1 lleva un impuesto con Base 0.000000: el SAT no
+// acepta impuestos cuya Base no sea mayor que cero. Corrija la cantidad, el
+// precio o el descuento de la partida, o quítela."
+QString MensajeBaseCero(const QString &articulo, const QString &base);
+
+// The checks above that an invoice, a global invoice or a receipt of the
+// invoice window passes before it is generated, in order: the export key,
+// the general public outside the global invoice, and the lines' tax bases
+// (not for a receipt, which carries no lines of its own).
+Rechazo RevisarEmisionAceptada(const DocumentoCapturado &doc);
 
 // The window's letters filter of the payment method and of the paid
 // document's folio: upper-case A to Z, digits, "-", ".", ",", blank;

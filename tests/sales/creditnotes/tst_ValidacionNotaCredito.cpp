@@ -84,6 +84,8 @@ private Q_SLOTS:
     void pasan();
     void normalizaYPintaBlancas_data() { AgregarMotores(); }
     void normalizaYPintaBlancas();
+    void baseCero_data();
+    void baseCero();
 
 private:
     BaseDePrueba m_base;
@@ -520,6 +522,50 @@ void tst_ValidacionNotaCredito::normalizaYPintaBlancas()
                                      u"txtUsoCFDI"_s, u"txtMoneda"_s, u"txtTipoRelacion"_s, u"txtRFC"_s,
                                      u"txtExportacion"_s, u"txtRegimenFiscalReceptor"_s, u"txtExportacion"_s,
                                      u"txtRegimenFiscalReceptor"_s, u"TDBNFolioFac"_s}));
+}
+
+void tst_ValidacionNotaCredito::baseCero_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<int>("renglon");
+    QTest::addColumn<QString>("articulo");
+    QTest::addColumn<QString>("base");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        // B2's line less a discount of all of it.
+        QTest::newRow(NombreFila(motor, "descuento de todo su importe")) << motor << 2 << u"B2"_s << u"0"_s;
+        // A base that makes no millionth.
+        QTest::newRow(NombreFila(motor, "base diminuta")) << motor << 3 << u"C3"_s << u"0.0000004"_s;
+    }
+}
+
+// A note's line whose VAT goes on a base of nothing is refused at
+// generation, naming its article, its row of the note's grid to be made
+// current; nothing is written. The preview shows it as it is.
+void tst_ValidacionNotaCredito::baseCero()
+{
+    QFETCH(int, renglon);
+    QFETCH(QString, articulo);
+    QFETCH(QString, base);
+    QVERIFY(
+        Ejecutar(u"UPDATE TEMP_IMPUESTOS SET BASE = ?, IMPORTE = 0 WHERE FOLIO_TEMP = ? AND CONTROL = ?"_s,
+                 {base, DatosNotaCredito::FolioTemp, renglon}));
+    DocumentoCapturado d = Nota();
+    const QString antes = Huella();
+    MensajesGrabadora mensajes;
+    QString serie;
+    PasoExistencias paso = PasoExistencias::Guardar;
+    const Rechazo r = ValidarGeneracionNota(d, &serie, &paso);
+    QVERIFY2(!r.error.hay(), qPrintable(r.error.descripcion()));
+    QVERIFY(r.detener);
+    QCOMPARE(r.texto, ModFacturacion::MensajeBaseCero(articulo, u"0.000000"_s));
+    QCOMPARE(r.titulo, u"Kantelo (validando partidas)"_s);
+    QCOMPARE(r.caja, u"MSFGNotaDeCredito"_s);
+    QCOMPARE(r.renglon, renglon);
+    QVERIFY(r.enfocar && !r.pintar);
+    QVERIFY(mensajes.textos().isEmpty());
+    QCOMPARE(Huella(), antes);
+    d = Nota();
+    QVERIFY(!ValidarVistaPreviaNota(d, &serie).detener);
 }
 
 #include "tst_ValidacionNotaCredito.moc"

@@ -500,7 +500,8 @@ void tst_ImportesCfdi::globalDeTickets()
     elegir(f->txtMoneda, u"MXN"_s);
     elegir(f->txtPeriodicidad, u"04"_s);
     elegir(f->txtMeses, u"12"_s);
-    f->dtpAño->setDate(QDate(2026, 1, 1));
+    // The year of the invoice's date: the server's clock, four minutes back.
+    f->dtpAño->setDate(QDate(QDateTime::currentDateTime().addSecs(-4 * 60).date().year(), 1, 1));
 
     QTest::mouseClick(f->cmdCargarTicket(), Qt::LeftButton);
     QPointer<frmGridTickets> lista = qobject_cast<frmGridTickets *>(ModVentanas::Abierta(u"frmGridTickets"_s));

@@ -1,4 +1,5 @@
 #include "BaseDePrueba.h"
+#include "CapturasFactura.h"
 #include "CarpetaDatosPrueba.h"
 #include "DatosFacturacion.h"
 #include "FabricaCertificados.h"
@@ -82,7 +83,8 @@ DocumentoCapturado Valido(const QString &tipo)
         d.txtRegimenFiscalReceptor = u"616 - Sin obligaciones fiscales"_s;
         d.txtPeriodicidad = u"04 - Mensual"_s;
         d.txtMeses = u"12 - Diciembre"_s;
-        d.dtpAño = QDate(2026, 1, 1);
+        // The year of the invoice's date: the server's clock, four minutes back.
+        d.dtpAño = QDate(QDateTime::currentDateTime().addSecs(-4 * 60).date().year(), 1, 1);
     }
     return d;
 }
@@ -176,6 +178,8 @@ private Q_SLOTS:
     void validos();
     void rechazos_data();
     void rechazos();
+    void rechazosDelSat_data();
+    void rechazosDelSat();
     void sinImpuestos_data();
     void sinImpuestos();
     void credito_data();
@@ -584,6 +588,169 @@ void tst_ValidacionFactura::rechazos()
     // The global invoice's fixed values are written before its checks.
     if (tipo == Global)
         QCOMPARE(doc.txtRFC, u"XAXX010101000"_s);
+}
+
+// What the authority or the provider would refuse of a document that
+// passed the window's own checks: refused before anything is written, the
+// box (or the line's grid row) named; the forms they take pass.
+void tst_ValidacionFactura::rechazosDelSat_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("tipo");
+    QTest::addColumn<Cambio>("cambio");
+    QTest::addColumn<QString>("caja"); // none, with no text: the document passes
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("titulo");
+    QTest::addColumn<int>("renglon");
+
+    const QString partidas = u"ZORVATFAC (validando partidas)"_s;
+    // The invoice is dated by the server's clock, four minutes back.
+    const int año = QDateTime::currentDateTime().addSecs(-4 * 60).date().year();
+    const auto periodo = [](const QString &periodicidad, const QString &meses, int añoGlobal) {
+        return Cambio([=](DocumentoCapturado &d) {
+            d.txtPeriodicidad = periodicidad;
+            d.txtMeses = meses;
+            d.dtpAño = QDate(añoGlobal, 3, 9);
+        });
+    };
+    const auto receptor = [](const QString &rfc, const QString &nombre) {
+        return Cambio([=](DocumentoCapturado &d) {
+            d.txtRFC = rfc;
+            d.txtNombreCliente = nombre;
+            d.txtRegimenFiscalReceptor = u"616 - Sin obligaciones fiscales"_s;
+            d.txtUsoCFDI = u"S01 - Sin efectos fiscales"_s;
+        });
+    };
+    // Lines A1 and B2 (control numbers 1 and 2) with a VAT each in the
+    // capture, on these bases; a null base stores NULL, and a third row
+    // may belong to no line (control 9).
+    const auto bases = [](const QVariant &baseA1, const QVariant &baseB2, const QVariant &suelta = {}) {
+        return Cambio([=](DocumentoCapturado &d) {
+            d.lineas = {CapturasFactura::Linea(u"A1"_s, u"Monitor 24"_s, u"2"_s, u"100"_s, u"200"_s, 1),
+                        CapturasFactura::Linea(u"B2"_s, u"Teclado"_s, u"2"_s, u"50"_s, u"100"_s, 2)};
+            d.PartidasFactura = 2;
+            d.RenglonesImpuestosFactura = suelta.isValid() ? 3 : 2;
+            d.FolioTempFactura = CapturasFactura::FolioTemp;
+            QList<std::tuple<int, QString, QVariant>> filas = {{1, u"A1"_s, baseA1}, {2, u"B2"_s, baseB2}};
+            if (suelta.isValid())
+                filas.append({9, u"C3"_s, suelta});
+            for (const auto &[control, articulo, base] : filas) {
+                QVERIFY(
+                    Ejecutar(u"INSERT INTO TEMP_IMPUESTOS (FOLIO_TEMP, QUIEN, CONTROL, PARTIDA, ARTICULO, "
+                             u"RETENCIONOTRASLADO, BASE, IMPUESTO, TIPOFACTOR, TASAOCUOTA, IMPORTE) "
+                             u"VALUES (?, ?, ?, 1, ?, 'Traslado', 1, '002', 'Tasa', 0.16, 0)"_s,
+                             {CapturasFactura::FolioTemp, DatosFacturacion::Login, control, articulo}));
+                const QString donde = u" WHERE FOLIO_TEMP = ? AND CONTROL = ?"_s;
+                QVERIFY(base.isNull()
+                            ? Ejecutar(u"UPDATE TEMP_IMPUESTOS SET BASE = NULL"_s + donde,
+                                       {CapturasFactura::FolioTemp, control})
+                            : Ejecutar(u"UPDATE TEMP_IMPUESTOS SET BASE = ?"_s + donde,
+                                       {base, CapturasFactura::FolioTemp, control}));
+            }
+        });
+    };
+    const QVariant nula{QMetaType(QMetaType::QString)};
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        const auto fila = [&](const char *caso, const QString &tipo, const Cambio &cambio,
+                              const QString &caja, const QString &texto, const QString &titulo = u"Kantelo"_s,
+                              int renglon = 0) {
+            QTest::newRow(NombreFila(motor, caso))
+                << motor << tipo << cambio << caja << texto << titulo << renglon;
+        };
+        const auto pasa = [&](const char *caso, const QString &tipo, const Cambio &cambio) {
+            fila(caso, tipo, cambio, QString(), QString());
+        };
+
+        // The global invoice's period: months 13 to 18 with periodicity 05
+        // alone, and the invoice's year or the one before.
+        fila("bimestral de un mes", Global, periodo(u"05 - Bimestral"_s, u"03 - Marzo"_s, año), u"txtMeses"_s,
+             MensajeMesesBimestrales);
+        fila("bimestre de un diario", Global, periodo(u"01 - Diario"_s, u"14 - Marzo-Abril"_s, año),
+             u"txtMeses"_s, MensajeMesesNoBimestrales);
+        fila("año de hace años", Global, periodo(u"04 - Mensual"_s, u"12 - Diciembre"_s, 2019), u"dtpAño"_s,
+             MensajeAñoGlobal(año));
+        fila("año siguiente", Global, periodo(u"04 - Mensual"_s, u"12 - Diciembre"_s, año + 1), u"dtpAño"_s,
+             MensajeAñoGlobal(año));
+        pasa("bimestre del año anterior", Global,
+             periodo(u"05 - Bimestral"_s, u"18 - Noviembre-Diciembre"_s, año - 1));
+
+        // The general public, however typed, only in the global invoice.
+        fila("publico en general", Factura, receptor(u"XAXX010101000"_s, u"PUBLICO EN GENERAL"_s),
+             u"txtNombreCliente"_s, MensajePublicoEnGeneral);
+        fila("publico en general tecleado a su modo", Factura,
+             receptor(u"xaxx010101000"_s, u" publico  en general "_s), u"txtNombreCliente"_s,
+             MensajePublicoEnGeneral);
+        // The global box ticked on an ordinary invoice writes its values,
+        // but no global data goes with the document.
+        fila(
+            "factura con casilla global", Factura,
+            [](DocumentoCapturado &d) {
+                FijarValoresGlobales(d);
+                d.chkFGlobal = true;
+                d.FacturaGlobal = 1;
+                d.txtRegimenFiscalReceptor = u"616 - Sin obligaciones fiscales"_s;
+            },
+            u"txtNombreCliente"_s, MensajePublicoEnGeneral);
+        fila("recibo al publico en general", Recibo, receptor(u"XAXX010101000"_s, u"PUBLICO EN GENERAL"_s),
+             u"txtNombreCliente"_s, MensajePublicoEnGeneral);
+        pasa("generico con su nombre", Factura, receptor(u"XAXX010101000"_s, u"JUAN PEREZ"_s));
+
+        // An export the program writes no complement for.
+        fila(
+            "exportacion definitiva", Factura,
+            [](DocumentoCapturado &d) { d.txtExportacion = u"02 - Definitiva con clave A1"_s; },
+            u"txtExportacion"_s, MensajeExportacion(u"02"_s));
+        fila(
+            "recibo de exportacion definitiva", Recibo,
+            [](DocumentoCapturado &d) { d.txtExportacion = u"02 - Definitiva con clave A1"_s; },
+            u"txtExportacion"_s, MensajeExportacion(u"02"_s));
+
+        // A tax on a base of nothing, named by its line's article.
+        fila("base cero", Factura, bases(u"200"_s, u"0"_s), u"MSFGFactura"_s,
+             MensajeBaseCero(u"B2"_s, u"0.000000"_s), partidas, 2);
+        fila("base de menos de una millonesima", Factura, bases(u"0.0000004"_s, u"100"_s), u"MSFGFactura"_s,
+             MensajeBaseCero(u"A1"_s, u"0.000000"_s), partidas, 1);
+        fila("base nula", Factura, bases(u"200"_s, nula), u"MSFGFactura"_s,
+             MensajeBaseCero(u"B2"_s, u"0.000000"_s), partidas, 2);
+        fila("impuesto de ninguna partida", Factura, bases(u"200"_s, u"100"_s, u"0"_s), QString(),
+             MensajeBaseCero(u"C3"_s, u"0.000000"_s), partidas);
+        pasa("base de una millonesima", Factura, bases(u"0.000001"_s, u"100"_s));
+    }
+}
+
+void tst_ValidacionFactura::rechazosDelSat()
+{
+    QFETCH(QString, tipo);
+    QFETCH(Cambio, cambio);
+    QFETCH(QString, caja);
+    QFETCH(QString, texto);
+    QFETCH(QString, titulo);
+    QFETCH(int, renglon);
+    QVERIFY(
+        InsertarFilas(u"CAT_PERIODICIDAD"_s, u"C_PERIODICIDAD, DESCRIPCION"_s, {{u"05"_s, u"Bimestral"_s}}));
+    QVERIFY(InsertarFilas(
+        u"CAT_MESES"_s, u"C_MESES, DESCRIPCION"_s,
+        {{u"03"_s, u"Marzo"_s}, {u"14"_s, u"Marzo-Abril"_s}, {u"18"_s, u"Noviembre-Diciembre"_s}}));
+    DocumentoCapturado doc = Valido(tipo);
+    cambio(doc);
+    const QString antes = Huella();
+    QString serie;
+    PasoExistencias existencias = PasoExistencias::Guardar;
+    const Rechazo r = ValidarGeneracion(doc, &serie, &existencias);
+    QVERIFY2(!r.error.hay(), qPrintable(r.error.descripcion()));
+    QCOMPARE(r.texto, texto);
+    QCOMPARE(bool(r), !texto.isEmpty());
+    QCOMPARE(Huella(), antes);
+    QCOMPARE(m_mensajes->textos(), QStringList());
+    if (texto.isEmpty()) {
+        QCOMPARE(existencias, PasoExistencias::Revisar);
+        return;
+    }
+    // A line is not painted: its row is made current in the focused grid.
+    Revisar(r, caja, texto, titulo, Mensajes::Icono::Exclamacion, renglon == 0 && !caja.isEmpty(),
+            !caja.isEmpty());
+    QCOMPARE(r.renglon, renglon);
+    QCOMPARE(existencias, PasoExistencias::Guardar);
 }
 
 void tst_ValidacionFactura::sinImpuestos_data()
