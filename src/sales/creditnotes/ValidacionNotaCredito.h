@@ -21,6 +21,11 @@ inline const QString SinSerieNotas =
     QStringLiteral("No ha ingresado la Serie para Notas de Crédito en Formato de Impresion para ");
 inline const QString TituloPartidasNota = QStringLiteral("Kantelo (validando partidas)");
 inline const QString MensajeSinPartidas = QStringLiteral("Debe insertar partidas en el Documento...");
+// The authority takes a document to the general public only with the global
+// information, which a note does not carry.
+inline const QString MensajeNotaPublicoEnGeneral = QStringLiteral(
+    "Una Nota de Crédito a PUBLICO EN GENERAL con el RFC XAXX010101000 requiere la Información Global, que "
+    "las notas no llevan: escriba el nombre del cliente.");
 
 // The first article of the note whose quantity, all its lines together,
 // the credited invoice (cmbSerie, TDBNFolioFac) cannot take back any more
@@ -58,7 +63,9 @@ Rechazo CarpetaNotas(const QString &sucursal, const QString &serie);
 // a foreign currency (ModFacturacion::RevisarTipoCambio), the normalised texts
 // (written into doc, for the window to show), lines, the quantities and
 // prices against the credited invoice, taxes, related CFDI, payment data,
-// the lines' tax bases (ModFacturacion::RevisarBasesImpuestos), the seal
+// what the authority refuses (an export key whose complement the program
+// does not write, the general public's name and RFC), the lines' tax
+// bases (ModFacturacion::RevisarBasesImpuestos), the seal
 // certificate (it shows its own messages), the folder, and what the stock
 // switch leaves to do (*existencias). The first failure stops.
 Rechazo ValidarGeneracionNota(DocumentoCapturado &doc, QString *serie, PasoExistencias *existencias);

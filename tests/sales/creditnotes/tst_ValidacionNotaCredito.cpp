@@ -330,6 +330,20 @@ void tst_ValidacionNotaCredito::rechazos_data()
         {"carpeta de notas que no existe", false,
          [](DocumentoCapturado &) { return Sql(u"UPDATE SUCURSALES SET RUTANCR = '/no/existe/notas'"_s); },
          aviso(carpeta, Kantelo)},
+        {"exportación que pide su complemento", false,
+         [](DocumentoCapturado &d) {
+             d.txtExportacion = u"02 - Definitiva con clave A1"_s;
+             return Sql(u"INSERT INTO CAT_EXPORTACION (C_EXPORTACION, DESCRIPCION) "
+                        u"VALUES ('02', 'Definitiva con clave A1')"_s);
+         },
+         pintada(u"txtExportacion"_s, ModFacturacion::MensajeExportacion(u"02"_s), Kantelo)},
+        {"público en general", false,
+         [](DocumentoCapturado &d) {
+             d.txtRFC = u"XAXX010101000"_s;
+             d.txtNombreCliente = u"publico  en general"_s;
+             return true;
+         },
+         pintada(u"txtNombreCliente"_s, MensajeNotaPublicoEnGeneral, Kantelo)},
         {"existencias sin decidir", false,
          [](DocumentoCapturado &) { return Sql(u"UPDATE VARSIS SET VEXISTENCIAS = NULL"_s); },
          aviso(u"Debe de Confirmar en Variables del sistema, Si desea Manejar Existencias de Inventario"_s,
