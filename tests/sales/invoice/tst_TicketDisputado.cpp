@@ -16,6 +16,7 @@
 #include "Teclado.h"
 #include "VentanaErrores.h"
 
+#include "sales/invoice/FolioDocumento.h"
 #include "sales/invoice/RegistroFacturacion.h"
 #include "sales/invoice/frmFacturacion.h"
 #include "sales/pos/ListaTickets.h"
@@ -56,8 +57,10 @@ QString MarcaDelTicket(qint32 folio)
 } // namespace
 
 // Two workstations load the same open ticket into an invoice and generate
-// it at once. The workstation that issues it keeps the sealed copy it sent
-// to the PAC, whatever the other one writes meanwhile.
+// it at once: one issues its invoice, the other is refused and told which
+// ticket, and nothing of the refused save stays. The workstation that
+// issues it keeps the sealed copy it sent to the PAC, whatever the other
+// one writes meanwhile.
 class tst_TicketDisputado : public QObject {
     Q_OBJECT
 
@@ -66,6 +69,8 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
+    void pierde_data() { AgregarMotores(); }
+    void pierde();
     void gana_data() { AgregarMotores(); }
     void gana();
 
@@ -178,6 +183,47 @@ frmFacturacion *tst_TicketDisputado::Cargar(qint32 ticket)
         if (combo->currentText() != texto)
             return nullptr;
     return m_mensajes->textos().isEmpty() ? f : nullptr;
+}
+
+// The other workstation's save has marked the ticket with its own invoice
+// and holds it: this one's save waits for it, then is refused with the
+// ticket's message, not the database error window, and keeps nothing: no
+// invoice, no folio spent, no file, the ticket the other's.
+void tst_TicketDisputado::pierde()
+{
+    QFETCH(QString, motor);
+    const qint32 ticket = CrearTicket();
+    QVERIFY(ticket > 0);
+    frmFacturacion *f = Cargar(ticket);
+    QVERIFY2(f, qPrintable(m_mensajes->textos().join(u'\n')));
+    QCOMPARE(ModEstandar::PartidasFactura, 1);
+
+    QString falla;
+    OtraEstacion otra(m_base, OtraEstacion::Sentencias({{u"UPDATE TICKET SET FOLIOREFERENCIA = 9, "
+                                                         u"SERIEREFERENCIA = 'B' WHERE FOLIO = ?"_s,
+                                                         {ticket}}},
+                                                       &falla));
+    QVERIFY2(otra.EsperarTrabajo(), qPrintable(falla));
+    CierreVentanaErrores errores;
+    m_mensajes->limpiar();
+    otra.Pedir();
+    QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
+    QVERIFY2(otra.Terminar(), qPrintable(otra.Falla()));
+    if (motor == u"pg"_s)
+        QVERIFY(otra.SeVioEsperar());
+
+    QCOMPARE(errores.veces, 0);
+    QCOMPARE(Vistos(*m_mensajes, Mensajes::Icono::Exclamacion),
+             QStringList{u"Kantelo | El Ticket "_s + QString::number(ticket) +
+                         u" ya fue facturado o cancelado; cargue de nuevo los tickets"_s});
+    QCOMPARE(f->FolioActual, 0);
+    QCOMPARE(ModEstandar::PartidasFactura, 1);
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM FACTURAS WHERE SERIE = 'A' AND FOLIO > 126"_s), 0);
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO > 126"_s), 0);
+    ErrorBD error;
+    QCOMPARE(ModFacturacion::SiguienteFolio(u"FACTURAS"_s, u"A"_s, &error), 127);
+    QCOMPARE(QDir(m_salida->path()).entryList({u"*.xml"_s}, QDir::Files), QStringList());
+    QCOMPARE(MarcaDelTicket(ticket), u"B-9"_s);
 }
 
 // This workstation's save takes the ticket; while it keeps the sealed copy
