@@ -172,6 +172,9 @@ bool ReclamoDocumento::Tomar(const QString &proveedor, QString &motivo, const Re
     }
     if (cambio && otros.Valor(0).toInt() == 0)
         return true;
+    // The read ends before the claim is let go, which must wait for another
+    // workstation's write rather than be refused (SQLite).
+    otros.query().finish();
     Soltar();
     Reclamo ajeno;
     if (LeerReclamo(m_serie, m_folio, ajeno) && ajeno.Hay())

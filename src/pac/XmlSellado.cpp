@@ -47,6 +47,10 @@ bool PrepararXmlSellado(const QString &ruta, const QString &serie, int folio, QS
     if (!sellado.Ejecutar())
         return Fallar(sellado.Error(), motivo);
     const QString sello = sellado.Siguiente() ? sellado.Valor(0).toString() : QString();
+    // On SQLite a read left open holds its view of the database: the copy's
+    // write below would then be refused at once while another workstation
+    // writes, instead of waiting its turn.
+    sellado.query().finish();
     // A document sealed again since then is a new one: its old copy goes.
     QByteArray guardado;
     ErrorBD error;

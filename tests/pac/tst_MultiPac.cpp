@@ -3,6 +3,7 @@
 #include "CarpetaDatosPrueba.h"
 #include "FabricaCfdi.h"
 #include "FabricaTimbres.h"
+#include "OtraEstacion.h"
 #include "Pruebas.h"
 #include "ServidorFalso.h"
 #include "SobresAteb.h"
@@ -33,6 +34,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <optional>
 
 using namespace Qt::StringLiterals;
 namespace S = SobresAteb;
@@ -868,24 +870,27 @@ void tst_MultiPac::reclamoCondicionado_data()
 {
     QTest::addColumn<QStringList>("antes"); // statements run first, a ? being the server's time
     QTest::addColumn<QString>("motivo");    // empty: the claim is taken; else how its refusal starts
+    QTest::addColumn<bool>("otraEscribe");  // another workstation writes as the claim is let go
     const QString otroReclamo =
         u"UPDATE DATOS_RESPONSE SET PACRECLAMO = 'DFACTURE', EQUIPORECLAMO = 'EQUIPO9', "
         u"FECHARECLAMO = ?, CLAVERECLAMO = 'anterior'"_s;
     const QString deOtro = u"No se envió el CFDI A17: lo está timbrando DFACTURE desde el equipo EQUIPO9 ("_s;
     for (const QString &m : BaseDePrueba::Motores()) {
-        QTest::newRow(NombreFila(m, "libre")) << QStringList() << QString();
+        QTest::newRow(NombreFila(m, "libre")) << QStringList() << QString() << false;
         QTest::newRow(NombreFila(m, "sin fila de respuestas"))
-            << QStringList{u"DELETE FROM DATOS_RESPONSE"_s} << QString();
-        QTest::newRow(NombreFila(m, "de otro equipo")) << QStringList{otroReclamo} << deOtro;
+            << QStringList{u"DELETE FROM DATOS_RESPONSE"_s} << QString() << false;
+        QTest::newRow(NombreFila(m, "de otro equipo")) << QStringList{otroReclamo} << deOtro << false;
         QTest::newRow(NombreFila(m, "timbrado"))
             << QStringList{u"UPDATE DATOSELECTRONICA SET UUID = '5FB2822E-396D-4725-8521-CDC4BDD20CCF'"_s}
-            << u"No se envió el CFDI A17: otro equipo lo timbró o lo está timbrando."_s;
-        // The free row is claimed, but not the whole document: nothing stays.
-        QTest::newRow(NombreFila(m, "otra fila reclamada"))
-            << QStringList{u"INSERT INTO DATOS_RESPONSE (SERIE, FOLIO, PACRECLAMO, EQUIPORECLAMO, "
-                           u"FECHARECLAMO, "
-                           u"CLAVERECLAMO) VALUES ('A', 17, 'DFACTURE', 'EQUIPO9', ?, 'anterior')"_s}
-            << deOtro;
+            << u"No se envió el CFDI A17: otro equipo lo timbró o lo está timbrando."_s << false;
+        // The free row is claimed, but not the whole document: nothing stays,
+        // also when another workstation writes as the claim is let go.
+        const QStringList otraFila{u"INSERT INTO DATOS_RESPONSE (SERIE, FOLIO, PACRECLAMO, EQUIPORECLAMO, "
+                                   u"FECHARECLAMO, "
+                                   u"CLAVERECLAMO) VALUES ('A', 17, 'DFACTURE', 'EQUIPO9', ?, 'anterior')"_s};
+        QTest::newRow(NombreFila(m, "otra fila reclamada")) << otraFila << deOtro << false;
+        QTest::newRow(NombreFila(m, "otra fila reclamada, otro equipo escribe al soltar"))
+            << otraFila << deOtro << true;
     }
 }
 
@@ -896,11 +901,20 @@ void tst_MultiPac::reclamoCondicionado()
 {
     QFETCH(QStringList, antes);
     QFETCH(QString, motivo);
+    QFETCH(bool, otraEscribe);
     for (const QString &sql : antes)
         QVERIFY2(Ejecutar(sql, sql.contains(u'?') ? QVariantList{HoraServidor()} : QVariantList()),
                  qPrintable(sql));
     const qint64 ajenos =
         ValorEntero(u"SELECT COUNT(*) FROM DATOS_RESPONSE WHERE CLAVERECLAMO = 'anterior'"_s);
+    // The other workstation writes another document's row as this one lets
+    // its claim go.
+    QString falla;
+    std::optional<OtraEstacionAntes> otra;
+    if (otraEscribe)
+        otra.emplace(m_base, u"UPDATE DATOS_RESPONSE SET PACRECLAMO = NULL"_s,
+                     OtraEstacion::Sentencias({{u"INSERT INTO DATOS_RESPONSE (SERIE, FOLIO) VALUES ('B', 99)"_s}},
+                                              &falla));
     {
         Mod_MultiPac::ReclamoDocumento reclamo(u"A"_s, 17);
         QString dicho;
@@ -920,6 +934,8 @@ void tst_MultiPac::reclamoCondicionado()
                      qPrintable(dicho));
         }
     }
+    if (otra)
+        QVERIFY2(otra->Terminar(), qPrintable(otra->Falla() + falla));
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM DATOS_RESPONSE WHERE CLAVERECLAMO IS NOT NULL"_s), ajenos);
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM DATOS_RESPONSE WHERE CLAVERECLAMO = 'anterior'"_s), ajenos);
 }

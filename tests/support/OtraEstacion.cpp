@@ -2,6 +2,7 @@
 
 #include "core/db/Conexion.h"
 #include "core/db/Dialecto.h"
+#include "core/db/ObservadorSentencias.h"
 #include "core/db/TextoUnicode.h"
 
 #include <QDeadlineTimer>
@@ -147,4 +148,32 @@ void OtraEstacion::Correr(Trabajo trabajo, Trabajo despues)
     if (pg)
         QSqlDatabase::removeDatabase(observador);
     m_terminada = true;
+}
+
+OtraEstacionAntes::OtraEstacionAntes(const BaseDePrueba &base, const QString &inicio, OtraEstacion::Trabajo trabajo)
+    : m_falla(QStringLiteral("no llegó la sentencia ") + inicio)
+{
+    ObservadorSentencias::Observador = [this, &base, inicio, trabajo = std::move(trabajo)](const QString &sql) {
+        if (m_otra || !sql.startsWith(inicio))
+            return;
+        m_otra.emplace(base, trabajo);
+        if (m_otra->EsperarTrabajo())
+            m_otra->Pedir();
+    };
+}
+
+OtraEstacionAntes::~OtraEstacionAntes()
+{
+    ObservadorSentencias::Observador = nullptr;
+}
+
+bool OtraEstacionAntes::Terminar()
+{
+    ObservadorSentencias::Observador = nullptr;
+    return m_otra && m_otra->Terminar();
+}
+
+QString OtraEstacionAntes::Falla() const
+{
+    return m_otra ? m_otra->Falla() : m_falla;
 }

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <thread>
 
 // Another workstation on the test's database, in a thread and on a
@@ -71,4 +72,30 @@ private:
     std::atomic<bool> m_terminada = false;
     std::atomic<bool> m_seVioEsperar = false;
     std::thread m_hilo;
+};
+
+// Another workstation that does its work the moment this one is about to
+// run a statement beginning with 'inicio' (the first such one), and commits
+// it as that statement runs: on PostgreSQL once this one is seen waiting
+// for it, on SQLite at once, so that the statement meets the other's write
+// held or just committed, after this workstation's earlier reads.
+//
+//     OtraEstacionAntes otra(m_base, u"UPDATE X SET"_s, OtraEstacion::Sentencias({...}, &falla));
+//     ... what runs that statement ...
+//     QVERIFY2(otra.Terminar(), qPrintable(otra.Falla() + falla));
+class OtraEstacionAntes {
+public:
+    OtraEstacionAntes(const BaseDePrueba &base, const QString &inicio, OtraEstacion::Trabajo trabajo);
+    ~OtraEstacionAntes();
+    OtraEstacionAntes(const OtraEstacionAntes &) = delete;
+    OtraEstacionAntes &operator=(const OtraEstacionAntes &) = delete;
+
+    // Once the statement has run: false when it never came or the other's
+    // work failed (see Falla).
+    bool Terminar();
+    QString Falla() const;
+
+private:
+    std::optional<OtraEstacion> m_otra;
+    QString m_falla;
 };

@@ -49,14 +49,16 @@ inline void Anotar(ErrorBD *destino, const ErrorBD &error)
 }
 
 // The failure a routine is handling when it calls the error reports: its
-// number, description and source.
+// number, description and source, and the error list it came with (empty
+// when it came with none).
 struct ErrorManejado {
     qint64 numero = 0;
     QString descripcion;
     QString origen;
+    QList<ErrorBD::Entrada> entradas = {};
 
     static ErrorManejado De(const ErrorBD &error)
     {
-        return {error.numero(), error.descripcion(), error.origen()};
+        return {error.numero(), error.descripcion(), error.origen(), error.entradas};
     }
 };

@@ -13,7 +13,13 @@ const QString Crlf = QStringLiteral("\r\n");
 
 void MostrarErrorBaseDatos(QWidget *, const QString &contexto, const ErrorManejado &error)
 {
-    const ErrorBD errores = ErroresConexion();
+    // The failure's own list: the connection's last is another statement's
+    // when the failure is the program's own refusal, or came after it.
+    ErrorBD errores;
+    if (error.entradas.isEmpty())
+        errores = ErroresConexion();
+    else
+        errores.entradas = error.entradas;
     if (TransaccionAbierta != 0)
         Transaccion::DeshacerAbierta(ConexionPrincipal());
 

@@ -11,8 +11,9 @@ class QWidget;
 namespace ModEstandar {
 
 // A database failure in a save: rolls the save back, then either shows the
-// error window with the database's error list or, when the server was
-// lost, reconnects and says that the save must be repeated.
+// error window with the failure's error list (the main connection's last
+// when it came with none) or, when the server was lost, reconnects and says
+// that the save must be repeated.
 void MostrarErrorBaseDatos(QWidget *ventana, const QString &contexto, const ErrorManejado &error);
 
 // Any other failure: rolls back an open save and shows one message.

@@ -171,11 +171,15 @@ bool EscribeMovimiento(const DocumentoCapturado &doc)
 {
     return doc.cmbDocumento == u"Factura"_s && !doc.DocumentoDeTickets;
 }
+bool MarcaTickets(const DocumentoCapturado &doc)
+{
+    return (doc.cmbDocumento == u"Factura"_s || doc.EsGlobal()) && doc.DocumentoDeTickets;
+}
 bool EscribeTickets(const DocumentoCapturado &doc)
 {
     if (doc.cmbDocumento == u"Factura"_s && !doc.DocumentoDeTickets)
         return doc.tdbPlazo.EsCero();
-    return (doc.cmbDocumento == u"Factura"_s || doc.EsGlobal()) && doc.DocumentoDeTickets;
+    return MarcaTickets(doc);
 }
 
 Mod_Helper_Pagos20::ReciboCapturado Recibo(const DocumentoCapturado &doc)
@@ -298,6 +302,14 @@ bool Escribir(const DocumentoCapturado &doc, const QString &serie, bool crearExi
         return false;
     if (EscribeTickets(doc) && !Transaccion::BloquearTabla(u"TICKET"_s, &error))
         return false;
+    // Under that lock: a ticket another workstation invoiced or cancelled
+    // since this invoice loaded it stops the save before it writes, and the
+    // user is told which.
+    if (MarcaTickets(doc)) {
+        r.mensaje = TicketNoDisponible(doc, &error);
+        if (error.hay() || !r.mensaje.isEmpty())
+            return false;
+    }
     // The customer's row right after the folio's and the tickets', before
     // the concept's, in the one order of every document save.
     if (!EscribirCliente(doc, r))

@@ -75,13 +75,14 @@ bool TimbrarDocumento(const QString &tabla, const QString &sucursal, const QStri
 // invoice's stock movement and the series' kind are checked; then one
 // transaction on the main connection, in the lock order of every document
 // save (FolioDocumento.h), locks the header table and takes the folio,
-// locks TICKET when it writes tickets, writes the receptor's regime on the
-// customer, then header, lines, taxes, related CFDI, the payment's rows, the
-// global data, the cash ticket, the stock movement (the concept's row, then
-// the stock) or ticket marks, the original string and its seal, and
-// commits. Missing zero stock rows are made by the movement when
-// 'crearExistencias'. After the commit: the XML, its stamp, GENFACTURA 'A',
-// and the printout.
+// locks TICKET when it writes tickets (a ticket the invoice was made from
+// that is no longer free stops it there with its message), writes the
+// receptor's regime on the customer, then header, lines, taxes, related
+// CFDI, the payment's rows, the global data, the cash ticket, the stock
+// movement (the concept's row, then the stock) or ticket marks, the
+// original string and its seal, and commits. Missing zero stock rows are
+// made by the movement when 'crearExistencias'. After the commit: the XML,
+// its stamp, GENFACTURA 'A', and the printout.
 ResultadoGuardado GuardarDocumento(const DocumentoCapturado &doc, const QString &serie,
                                    bool crearExistencias);
 

@@ -42,6 +42,19 @@ QVariant CantidadEnStock(const QStringList &linea, const QString &tabla, const Q
     return ModEstandar::ValorSql(ModEstandar::EnColumna(tabla, columna, cantidad));
 }
 
+// The tickets the lines came from, as warehouse and folio (a line without
+// a folio names none): each once, in the same order in every save.
+std::set<std::pair<qint32, qint32>> TicketsDeLineas(const DocumentoCapturado &doc)
+{
+    std::set<std::pair<qint32, qint32>> tickets;
+    for (const QStringList &linea : doc.lineas) {
+        const std::optional<qint32> ticket = NumeroInicial(linea.value(ColLinea::FolioReferencia));
+        if (ticket && *ticket > 0)
+            tickets.insert({NumeroInicial(linea.value(ColLinea::Almacen)).value_or(0), *ticket});
+    }
+    return tickets;
+}
+
 bool Fallar(ErrorBD *error, const QString &descripcion)
 {
     Anotar(error, ErrorBD::Rechazo(descripcion));
@@ -250,19 +263,28 @@ bool GuardarMovimientoFactura(const DocumentoCapturado &doc, const QString &seri
     return Terminar(guardado, error);
 }
 
+QString TicketNoDisponible(const DocumentoCapturado &doc, ErrorBD *error)
+{
+    for (const auto &[almacen, ticket] : TicketsDeLineas(doc)) {
+        Consulta libre(u"SELECT COUNT(*) FROM TICKET WHERE ALMACEN = ? AND FOLIO = ? "
+                       u"AND COALESCE(FOLIOREFERENCIA, 0) = 0 AND CANCELADA = 0"_s);
+        libre << almacen << ticket;
+        if (!libre.Ejecutar()) {
+            libre.Fallo(error);
+            return {};
+        }
+        if (!libre.Siguiente() || libre.Valor(0).toLongLong() <= 0)
+            return MensajeTicketNoDisponible(ticket);
+    }
+    return {};
+}
+
 bool MarcarTicketsFactura(const DocumentoCapturado &doc, const QString &serie, qint32 folio, ErrorBD *error)
 {
     if (!EnGuardado(error))
         return false;
     Transaccion guardado;
-    // Each ticket once, in the same order in every save.
-    std::set<std::pair<qint32, qint32>> tickets;
-    for (const QStringList &linea : doc.lineas) {
-        const std::optional<qint32> ticket = NumeroInicial(linea.value(ColLinea::FolioReferencia));
-        if (ticket && *ticket > 0)
-            tickets.insert({NumeroInicial(linea.value(ColLinea::Almacen)).value_or(0), *ticket});
-    }
-    for (const auto &[almacen, ticket] : tickets) {
+    for (const auto &[almacen, ticket] : TicketsDeLineas(doc)) {
         // Only a ticket still free: one invoiced or cancelled by another
         // workstation since this invoice loaded it must not be invoiced twice.
         Consulta marca(u"UPDATE TICKET SET FOLIOREFERENCIA = ?, SERIEREFERENCIA = ? WHERE ALMACEN = ? AND FOLIO = ? "

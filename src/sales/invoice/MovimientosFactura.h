@@ -69,6 +69,12 @@ QString RevisarConceptoMovimiento(ErrorBD *error = nullptr);
 [[nodiscard]] bool MarcarTicketsFactura(const DocumentoCapturado &doc, const QString &serie, qint32 folio,
                                         ErrorBD *error = nullptr);
 
+// Inside the save, under its lock on TICKET: the message of the first
+// ticket the lines came from that was invoiced or cancelled (at another
+// workstation) since the invoice loaded it, or empty when all are still
+// free. A save that gets one writes nothing and tells the user.
+QString TicketNoDisponible(const DocumentoCapturado &doc, ErrorBD *error = nullptr);
+
 inline QString MensajeTicketNoDisponible(qint32 folioTicket)
 {
     return QStringLiteral("El Ticket ") + QString::number(folioTicket) +

@@ -506,13 +506,19 @@ void tst_ErroresBD::errorDeBaseDatos_data()
     QTest::addColumn<QString>("caso");
     QTest::addColumn<bool>("conGrabacion");
     QTest::addColumn<bool>("dependientes");
+    // The program's own refusal the report is handed, made after the
+    // statement failed; empty: the report is handed that failure.
+    QTest::addColumn<QString>("rechazo");
+    const QString ticket = QStringLiteral("El Ticket 5 ya fue facturado o cancelado; cargue de nuevo los tickets");
     for (const QString &motor : BaseDePrueba::Motores()) {
         QTest::newRow(NombreFila(motor, "clave repetida en una grabación"))
-            << motor << "clave repetida" << true << true;
+            << motor << "clave repetida" << true << true << QString();
         QTest::newRow(NombreFila(motor, "sentencia mal escrita en una grabación"))
-            << motor << "sentencia mal escrita" << true << false;
+            << motor << "sentencia mal escrita" << true << false << QString();
         QTest::newRow(NombreFila(motor, "clave repetida sin grabación abierta"))
-            << motor << "clave repetida" << false << true;
+            << motor << "clave repetida" << false << true << QString();
+        QTest::newRow(NombreFila(motor, "negativa del programa tras una clave repetida"))
+            << motor << "clave repetida" << true << false << ticket;
     }
 }
 
@@ -522,6 +528,7 @@ void tst_ErroresBD::errorDeBaseDatos()
     QFETCH(QString, caso);
     QFETCH(bool, conGrabacion);
     QFETCH(bool, dependientes);
+    QFETCH(QString, rechazo);
     USAR_BASE(m_base, motor, true);
     QVERIFY(m_base.Abrir());
     const Falla &falla = FallaDe(caso.toUtf8().constData());
@@ -537,14 +544,18 @@ void tst_ErroresBD::errorDeBaseDatos()
     QVERIFY(InsertarSucursal(QStringLiteral("NUEVA")));
     const ErrorBD error = Fallar(falla.sql, falla.valores);
     QVERIFY(error.hay());
+    QCOMPARE(error.numero(), falla.numero);
+    // The window shows the failure it is handed, whatever the connection
+    // failed last.
+    const ErrorBD entregado = rechazo.isEmpty() ? error : ErrorBD::Rechazo(rechazo);
 
     UsuarioDeLaVentana usuario;
-    ModEstandar::MostrarErrorBaseDatos(nullptr, contexto, ErrorManejado::De(error));
+    ModEstandar::MostrarErrorBaseDatos(nullptr, contexto, ErrorManejado::De(entregado));
 
     QCOMPARE(usuario.veces, 1);
     QVERIFY(usuario.cerradaConAceptar);
     QCOMPARE(usuario.strEn, contexto);
-    QCOMPARE(usuario.numero, falla.numero);
+    QCOMPARE(usuario.numero, entregado.numero());
     QCOMPARE(usuario.lblErrorIF1, dependientes);
     QCOMPARE(usuario.lblErrorIF2, dependientes);
 
@@ -554,8 +565,9 @@ void tst_ErroresBD::errorDeBaseDatos()
     const QString detalles = mensajes.at(0).texto;
     QCOMPARE(mensajes.at(0).titulo, QStringLiteral("Localización: ") + contexto);
     QCOMPARE(mensajes.at(0).icono, Mensajes::Icono::Exclamacion);
-    QVERIFY2(detalles.startsWith(QStringLiteral("Número: ") + QString::number(falla.numero) + Crlf +
-                                 QStringLiteral("Origen: ") + error.origen() + Crlf + error.descripcion() + Crlf),
+    QVERIFY2(detalles.startsWith(QStringLiteral("Número: ") + QString::number(entregado.numero()) + Crlf +
+                                 QStringLiteral("Origen: ") + entregado.origen() + Crlf + entregado.descripcion() +
+                                 Crlf),
              qPrintable(detalles));
     QVERIFY2(detalles.endsWith(LineaAsteriscos + Crlf), qPrintable(detalles));
     QCOMPARE(Vistos(grabadora, Mensajes::Icono::Exclamacion).at(1), Linea(TextoReintente));
