@@ -120,6 +120,8 @@ private Q_SLOTS:
     void rechazado();
     void rechazadoSinEfectos_data();
     void rechazadoSinEfectos();
+    void salidaConRechazado_data();
+    void salidaConRechazado();
     void leidoConElFoco_data();
     void leidoConElFoco();
     void otraSubventana_data();
@@ -386,6 +388,29 @@ void tst_CajaFecha::rechazadoSinEfectos()
     QCOMPARE(mensajes.textos(),
              QStringList{u"\"31/02/2026\" no es una fecha: febrero de 2026 no tiene día 31."_s});
     QCOMPARE(v.caja->date(), Inicio);
+}
+
+// A text that is no date, or a date past the box's range, holds back no
+// command that leaves the window: it closes at once, nothing told, and the
+// box keeps its date.
+void tst_CajaFecha::salidaConRechazado_data()
+{
+    OrdenesRechazadas::AgregarSalidas();
+}
+
+void tst_CajaFecha::salidaConRechazado()
+{
+    for (const QString &tecleado : {u"31/02/2026"_s, u"01/05/2030"_s}) {
+        MensajesGrabadora mensajes;
+        Ventana v;
+        v.caja->setDateRange(QDate(2026, 1, 1), QDate(2027, 12, 31));
+        v.Entrar(Tab);
+        TeclearEnFoco(tecleado);
+        if (!OrdenesRechazadas::ProbarSalida(v.dialogo, v.caja))
+            return;
+        QCOMPARE(mensajes.textos(), QStringList());
+        QCOMPARE(v.caja->date(), Inicio);
+    }
 }
 
 // A default button or an action that reads the box while it still has the
