@@ -53,7 +53,7 @@ frmGridRecargaTiempoAire::frmGridRecargaTiempoAire(QWidget *parent) : RejillaCat
 
     cmdModificar = Boton(this, "cmdModificar", u"Recarga (F1)"_s, RectTwips(120, 1080, 1500, 495));
     cmdDeposito = Boton(this, "cmdDeposito", u"Deposito (F2)"_s, RectTwips(120, 1680, 1500, 495));
-    cmdSalir = Boton(this, "cmdSalir", u"Salir (ESC)"_s, RectTwips(120, 2280, 1500, 495));
+    cmdSalir = BotonSalida(this, "cmdSalir", u"Salir (ESC)"_s, RectTwips(120, 2280, 1500, 495));
 
     connect(Text1, &QLineEdit::textChanged, this, &frmGridRecargaTiempoAire::Buscar);
     connect(cmdModificar, &QPushButton::clicked, this, &frmGridRecargaTiempoAire::cmdModificar_Click);

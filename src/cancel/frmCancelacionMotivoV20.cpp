@@ -121,7 +121,7 @@ frmCancelacionMotivoV20::frmCancelacionMotivoV20(const Mod_Tablas_CancelacionV20
 
     cmdEnviarCancelacion =
         Boton(this, "cmdEnviarCancelacion", u"&Envíar a Cancelar Documento"_s, RectTwips(2100, 5500, 3600, 495));
-    cmdSalir = Boton(this, "cmdSalir", u"&Salir"_s, RectTwips(6000, 5500, 1800, 495));
+    cmdSalir = BotonSalida(this, "cmdSalir", u"&Salir"_s, RectTwips(6000, 5500, 1800, 495));
 
     connect(cmbMotivoCancelacion, &QComboBox::currentIndexChanged, this,
             &frmCancelacionMotivoV20::cmbMotivoCancelacion_Click);

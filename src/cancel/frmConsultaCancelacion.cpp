@@ -138,7 +138,7 @@ frmConsultaCancelacion::frmConsultaCancelacion(QWidget *parent)
     SSTDOCUMENTO->addTab(MSFPeticiones, u"Peticiones Pendientes"_s);
     SSTDOCUMENTO->addTab(MSFAR, u"Aceptacion o Rechazo"_s);
     SSTDOCUMENTO->addTab(MSFDR, u"Documentos Relacionados"_s);
-    cmdCerrar = Boton(this, "cmdCerrar", u"Cerrar"_s, RectTwips(7900, 6180, 1400, 375));
+    cmdCerrar = BotonSalida(this, "cmdCerrar", u"Cerrar"_s, RectTwips(7900, 6180, 1400, 375));
 
     // Set by the program only: the medium and the taxpayer sent with each job.
     CmbConPor = new QComboBox(this);

@@ -225,7 +225,7 @@ frmArticulos::frmArticulos(QWidget *parent)
     Tab(cmdCodigoBarras, 19);
     cmdAceptar = Boton(this, "cmdAceptar", u"Aceptar"_s, RectTwips(8200, 8300, 1500, 495));
     Tab(cmdAceptar, 57);
-    cmdCancelar = Boton(this, "cmdCancelar", u"Salir"_s, RectTwips(9900, 8300, 1500, 495));
+    cmdCancelar = BotonSalida(this, "cmdCancelar", u"Salir"_s, RectTwips(9900, 8300, 1500, 495));
     Tab(cmdCancelar, 58);
 
     const bool hayBusqueda = static_cast<bool>(AbrirClaves);

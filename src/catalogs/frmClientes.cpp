@@ -106,7 +106,7 @@ frmClientes::frmClientes(QWidget *parent)
     optNacional = Colocar<QRadioButton>(fraRFCGenerico, "optNacional", u"Nacional"_s, RectTwips(120, 300, 1500, 285));
     optExtranjero =
         Colocar<QRadioButton>(fraRFCGenerico, "optExtranjero", u"Extranjero"_s, RectTwips(1800, 300, 1500, 285));
-    cmdCancelar = Controles::Boton(this, "cmdCancelar", u"Salir"_s, RectTwips(9240, 4700, 1275, 435));
+    cmdCancelar = Controles::BotonSalida(this, "cmdCancelar", u"Salir"_s, RectTwips(9240, 4700, 1275, 435));
     cmdAceptar = Controles::Boton(this, "cmdAceptar", u"Aceptar"_s, RectTwips(10680, 4700, 1275, 435));
     // After the data boxes, out of the range the delete mode disables.
     int tab = 19;

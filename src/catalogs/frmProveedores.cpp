@@ -86,7 +86,7 @@ frmProveedores::frmProveedores(QWidget *parent) : QWidget(parent), m_opcion(opci
     optExtranjero =
         Colocar<QRadioButton>(fraRFCGenerico, "optExtranjero", u"Extranjero"_s, RectTwips(1800, 300, 1500, 285));
     optExtranjero->setProperty(ModEstandar::PropiedadTabIndex, 4);
-    cmdCancelar = Controles::Boton(this, "cmdCancelar", u"Salir"_s, RectTwips(9240, 4700, 1275, 435));
+    cmdCancelar = Controles::BotonSalida(this, "cmdCancelar", u"Salir"_s, RectTwips(9240, 4700, 1275, 435));
     cmdCancelar->setProperty(ModEstandar::PropiedadTabIndex, 32);
     cmdAceptar = Controles::Boton(this, "cmdAceptar", u"Aceptar"_s, RectTwips(10680, 4700, 1275, 435));
     cmdAceptar->setProperty(ModEstandar::PropiedadTabIndex, 33);

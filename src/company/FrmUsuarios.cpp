@@ -79,7 +79,8 @@ FrmUsuarios::FrmUsuarios(QWidget *parent) : QWidget(parent), m_accion(Accion), m
     chkPTodos = Colocar<QCheckBox>(Frame1, "chkPTodos", u"Todos"_s, RectTwips(240, 3390, 1815, 285));
 
     Command1 = Boton(this, "Command1", u"Aceptar"_s, RectTwips(6120, 6390, 1275, 435), u"Guardar"_s);
-    Command2 = Boton(this, "Command2", u"Salir"_s, RectTwips(7560, 6390, 1275, 435), u"Salir sin guardar"_s);
+    Command2 =
+        BotonSalida(this, "Command2", u"Salir"_s, RectTwips(7560, 6390, 1275, 435), u"Salir sin guardar"_s);
 
     connect(chkPTodos, &QCheckBox::clicked, this, &FrmUsuarios::chkPTodos_Click);
     connect(Command1, &QPushButton::clicked, this, &FrmUsuarios::Command1_Click);

@@ -199,7 +199,8 @@ frmDatosSucursales::frmDatosSucursales(QWidget *parent) : QWidget(parent)
 
     cmdGuardarSuc =
         Boton(this, "cmdGuardarSuc", u"Aceptar"_s, RectTwips(6480, 6960, 1275, 435), u"Guardar"_s);
-    cmdCancelarSuc = Boton(this, "cmdCancelarSuc", u"Salir"_s, RectTwips(7920, 6960, 1275, 435), u"Salir"_s);
+    cmdCancelarSuc =
+        BotonSalida(this, "cmdCancelarSuc", u"Salir"_s, RectTwips(7920, 6960, 1275, 435), u"Salir"_s);
     connect(cmdGuardarSuc, &QPushButton::clicked, this, &frmDatosSucursales::cmdGuardarSuc_Click);
     connect(cmdCancelarSuc, &QPushButton::clicked, this, &QWidget::close);
 

@@ -49,7 +49,7 @@ frmFormatoImagenes::frmFormatoImagenes(QWidget *parent) : QWidget(parent)
     medida(u"Resolución:"_s, u"72 Pixeles/Pulgada"_s);
     medida(u"Tamaño Maximo:"_s, u"100 Kbytes"_s);
 
-    cmdCerrar = Boton(this, "cmdCerrar", u"Salir"_s, RectTwips(5040, 4800, 1275, 435));
+    cmdCerrar = BotonSalida(this, "cmdCerrar", u"Salir"_s, RectTwips(5040, 4800, 1275, 435));
     connect(cmdCerrar, &QPushButton::clicked, this, &QWidget::close);
 }
 

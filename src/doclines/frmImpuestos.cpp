@@ -135,7 +135,7 @@ frmImpuestos::frmImpuestos(QWidget *parent) : QWidget(parent)
     cmdModificaImpuesto = Boton(f, "cmdModificaImpuesto", u"Modificar"_s, RectTwips(8950, 850, 1300, 450));
     cmdEliminaImpuesto = Boton(f, "cmdEliminaImpuesto", u"Eliminar"_s, RectTwips(8950, 1400, 1300, 450));
     cmdAceptar = Boton(this, "cmdAceptar", u"Aceptar"_s, RectTwips(7700, 4020, 1300, 450));
-    cmdCancelar = Boton(this, "cmdCancelar", u"Salir"_s, RectTwips(9150, 4020, 1300, 450));
+    cmdCancelar = BotonSalida(this, "cmdCancelar", u"Salir"_s, RectTwips(9150, 4020, 1300, 450));
 
     connect(txtTipoImpuesto, &QComboBox::currentTextChanged, this, &frmImpuestos::txtTipoImpuesto_Click);
     connect(txtImpuesto, &QComboBox::currentTextChanged, this, [this] { LlenarTasas(false); });

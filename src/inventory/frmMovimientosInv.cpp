@@ -127,7 +127,7 @@ void frmMovimientosInv::Crear()
     PicBorrar = captura->PicBorrar;
 
     CmdGuardar = Tab(Boton(this, "CmdGuardar", u"Aceptar"_s, RectTwips(120, 7100, 1500, 495)), 8);
-    cmdCancelar = Tab(Boton(this, "cmdCancelar", u"Salir"_s, RectTwips(1700, 7100, 1500, 495)), 9);
+    cmdCancelar = Tab(BotonSalida(this, "cmdCancelar", u"Salir"_s, RectTwips(1700, 7100, 1500, 495)), 9);
     cmdVisualizar =
         Tab(Boton(this, "cmdVisualizar", u"Visualizar Movimiento"_s, RectTwips(3300, 7100, 2200, 495)), 10);
     cmdVisualizar->hide();

@@ -70,8 +70,8 @@ frmSurtimientoDePartidas::frmSurtimientoDePartidas(QWidget *parent)
     MSFGDetalle->setToolTip(u"Haga  clic en el Chk para surtir la partida"_s);
     cmdAceptar = Controles::Boton(this, "cmdAceptar", u"Aceptar"_s, RectTwips(6600, 3840, 800, 420),
                                   u"Surtir Mercancia"_s);
-    cmdSalir = Controles::Boton(this, "cmdSalir", u"Salir"_s, RectTwips(7440, 3840, 735, 420),
-                                u"Salir de Surtir Mercancia"_s);
+    cmdSalir = Controles::BotonSalida(this, "cmdSalir", u"Salir"_s, RectTwips(7440, 3840, 735, 420),
+                                      u"Salir de Surtir Mercancia"_s);
 
     connect(cmdAceptar, &QPushButton::clicked, this, &frmSurtimientoDePartidas::cmdAceptar_Click);
     connect(cmdSalir, &QPushButton::clicked, this, &QDialog::reject);

@@ -63,8 +63,8 @@ frmSurtimientoDeSeries::frmSurtimientoDeSeries(EstadoSurtimiento &estado, QWidge
                                  u"Borrar Partida Seleccionada"_s);
     cmdAceptar = Controles::Boton(this, "cmdAceptar", u"Aceptar"_s, RectTwips(2640, 5040, 1000, 420),
                                   u"Aceptar las Series Agregadas"_s);
-    cmdSalir = Controles::Boton(this, "cmdSalir", u"Salir"_s, RectTwips(3780, 5040, 1000, 420),
-                                u"Salir de Surtimiento de Series Agregadas"_s);
+    cmdSalir = Controles::BotonSalida(this, "cmdSalir", u"Salir"_s, RectTwips(3780, 5040, 1000, 420),
+                                      u"Salir de Surtimiento de Series Agregadas"_s);
 
     connect(cmdAgregar, &QPushButton::clicked, this, &frmSurtimientoDeSeries::cmdAgregar_Click);
     connect(cmdSinSurtir, &QPushButton::clicked, this, &frmSurtimientoDeSeries::cmdSinSurtir_Click);

@@ -51,7 +51,7 @@ FrmRespaldoZorvat::FrmRespaldoZorvat(QWidget *parent) : QWidget(parent)
 
     CmdRespaldar = Boton(this, "CmdRespaldar", u"Respaldar"_s, RectTwips(240, 4320, 1800, 600));
     CmdRestaurar = Boton(this, "CmdRestaurar", u"Restaurar"_s, RectTwips(2400, 4320, 1800, 600));
-    cmdCancelar = Boton(this, "cmdCancelar", u"Salir"_s, RectTwips(4560, 4320, 1800, 600));
+    cmdCancelar = BotonSalida(this, "cmdCancelar", u"Salir"_s, RectTwips(4560, 4320, 1800, 600));
 
     HabilitarTerminos(false);
     connect(OptRestaurar, &QRadioButton::clicked, this, [this] { HabilitarTerminos(true); });

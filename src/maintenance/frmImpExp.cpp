@@ -74,7 +74,7 @@ frmImpExp::frmImpExp(QWidget *parent) : QWidget(parent)
     txtNomArchivo = Caja(fraImportar, "txtNomArchivo", RectTwips(240, 1100, 5500, 315));
     cmdCargar = Boton(fraImportar, "cmdCargar", u"Cargar"_s, RectTwips(5880, 1020, 1200, 495));
     cmdImportar = Boton(fraImportar, "cmdImportar", u"Importar"_s, RectTwips(5880, 1560, 1200, 495));
-    cmdCancelar = Boton(this, "cmdCancelar", u"Salir"_s, RectTwips(6120, 3960, 1200, 495));
+    cmdCancelar = BotonSalida(this, "cmdCancelar", u"Salir"_s, RectTwips(6120, 3960, 1200, 495));
 
     // Holds the sheet's name for the readers; the user never sees it.
     cmbDocumento = new QComboBox(this);

@@ -242,7 +242,7 @@ frmDestinoExportar::frmDestinoExportar(QWidget *padre) : QDialog(padre)
         Casilla(texto, "chkTXTSupressEmptyLines", u"Quitar Líneas Vacías"_s, RectTwips(0, 1440, 2940, 285));
 
     btnOK = Controles::Boton(this, "btnOK", u"Aceptar"_s, RectTwips(4980, 6000, 1215, 375));
-    btnCancel = Controles::Boton(this, "btnCancel", u"Salir"_s, RectTwips(6300, 6000, 1215, 375));
+    btnCancel = Controles::BotonSalida(this, "btnCancel", u"Salir"_s, RectTwips(6300, 6000, 1215, 375));
 
     Form_Load();
 

@@ -146,7 +146,7 @@ void frmDevoluciones::Crear()
         Tab(Boton(this, "cmdVisualizar", u"Visualizar Devolución"_s, RectTwips(3300, 7700, 2100, 495)), 12);
     cmdVisualizar->hide();
     CmdGuardar = Tab(Boton(this, "CmdGuardar", u"Aceptar"_s, RectTwips(120, 7700, 1500, 495)), 13);
-    cmdCancelar = Tab(Boton(this, "cmdCancelar", u"Salir"_s, RectTwips(1700, 7700, 1500, 495)), 14);
+    cmdCancelar = Tab(BotonSalida(this, "cmdCancelar", u"Salir"_s, RectTwips(1700, 7700, 1500, 495)), 14);
     cmdVisualizarDevolucion = Tab(
         Boton(this, "cmdVisualizarDevolucion", u"Visualizar Devolución"_s, RectTwips(3300, 7700, 2100, 495)), 16);
     cmdVisualizarDevolucion->hide();

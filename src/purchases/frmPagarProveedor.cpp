@@ -117,7 +117,7 @@ void frmPagarProveedor::Crear()
     txtObservaciones->setObjectName("txtObservaciones");
     txtObservaciones->setGeometry(RectTwips(120, 6020, 9280, 700));
 
-    cmdCancelar = Tab(Boton(this, "cmdCancelar", u"Salir"_s, RectTwips(1700, 7000, 1500, 495)), 20);
+    cmdCancelar = Tab(BotonSalida(this, "cmdCancelar", u"Salir"_s, RectTwips(1700, 7000, 1500, 495)), 20);
     CmdGuardar = Tab(Boton(this, "CmdGuardar", u"Aceptar"_s, RectTwips(120, 7000, 1500, 495)), 21);
     cmdVisualizarPagar =
         Tab(Boton(this, "cmdVisualizarPagar", u"Visualizar Pagos"_s, RectTwips(3300, 7000, 1900, 495)), 22);

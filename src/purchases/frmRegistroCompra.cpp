@@ -162,7 +162,7 @@ void frmRegistroCompra::Crear()
     tdbTotal = ImporteCaja(this, "tdbTotal", RectTwips(8300, 7840, 2700, 315), 12);
 
     CmdGuardar = Tab(Boton(this, "CmdGuardar", u"Aceptar"_s, RectTwips(120, 7700, 1500, 495)), 14);
-    cmdCancelar = Tab(Boton(this, "cmdCancelar", u"Salir"_s, RectTwips(1700, 7700, 1500, 495)), 15);
+    cmdCancelar = Tab(BotonSalida(this, "cmdCancelar", u"Salir"_s, RectTwips(1700, 7700, 1500, 495)), 15);
     cmdVisualizar =
         Tab(Boton(this, "cmdVisualizar", u"Visualizar Registro"_s, RectTwips(3300, 7700, 1900, 495)), 40);
     cmdVisualizar->hide();

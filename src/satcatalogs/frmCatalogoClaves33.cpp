@@ -90,7 +90,7 @@ frmCatalogoClaves33::frmCatalogoClaves33(QWidget *parent)
     DataGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     DataGrid1->verticalHeader()->hide();
     cmdAceptar = Boton(this, "cmdAceptar", u"Aceptar"_s, RectTwips(5160, 6120, 855, 645));
-    cmdCerrar = Boton(this, "cmdCerrar", u"Salir"_s, RectTwips(6105, 6120, 855, 645));
+    cmdCerrar = BotonSalida(this, "cmdCerrar", u"Salir"_s, RectTwips(6105, 6120, 855, 645));
 
     connect(Text1, &QLineEdit::textChanged, this, &frmCatalogoClaves33::Buscar);
     connect(DataGrid1, &QAbstractItemView::doubleClicked, this, &frmCatalogoClaves33::cmdAceptar_Click);

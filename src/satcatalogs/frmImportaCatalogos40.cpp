@@ -129,7 +129,7 @@ frmImportaCatalogos40::frmImportaCatalogos40(QWidget *parent) : QWidget(parent)
                       u"La importación de algunos catálogos puede demorar varios minutos. Por favor no "
                       "interrumpa el proceso."_s,
                       RectTwips(240, 3120, 4455, 495), {{}, {}, {}, true});
-    cmdSalir = Boton(this, "cmdSalir", u"Salir"_s, RectTwips(4920, 3120, 800, 600));
+    cmdSalir = BotonSalida(this, "cmdSalir", u"Salir"_s, RectTwips(4920, 3120, 800, 600));
 
     connect(cmdCargar, &QPushButton::clicked, this, &frmImportaCatalogos40::cmdCargar_Click);
     connect(cmdDescargarPlantilla, &QPushButton::clicked, this, &frmImportaCatalogos40::cmdDescargarPlantilla_Click);

@@ -1,5 +1,6 @@
 #include "BaseDePrueba.h"
 #include "FabricaMovimientos.h"
+#include "FechaCorregida.h"
 #include "FilasComparadas.h"
 #include "Pruebas.h"
 #include "SalidasPartidas.h"
@@ -47,6 +48,8 @@ private Q_SLOTS:
     void busquedaConElTeclado();
     void visualizar_data() { AgregarMotores(); }
     void visualizar();
+    void fechaCorregida_data() { FechaCorregida::AgregarCasos(); }
+    void fechaCorregida();
 
 private:
     frmMovimientosInv *Abrir(int accion, const QString &almacen = {}, const QString &concepto = {}, int folio = 0);
@@ -385,4 +388,19 @@ void tst_frmMovimientosInv::visualizar()
 }
 
 KANTELO_PRUEBA(tst_frmMovimientosInv)
+// The movement's date typed as no date and put right with the box's own
+// keys holds the date it was put right to; nothing holds back the save.
+void tst_frmMovimientosInv::fechaCorregida()
+{
+    MensajesGrabadora grabadora;
+    frmMovimientosInv *v = Abrir(1);
+    QVERIFY(QTest::qWaitForWindowActive(v));
+    Encabezado(u"1"_s, u"ENT"_s);
+    Articulo(u"T-9"_s);
+    QVERIFY(FechaCorregida::Corregir(v->DTPFecha));
+    QTest::mouseClick(v->CmdGuardar, Qt::LeftButton);
+    QCOMPARE(grabadora.textos(), QStringList{u"Se Genero el Movimiento 1  con Concepto 'ENT' "_s});
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM DETAMOVTOS WHERE CONCEPTO = 'ENT'"_s), 1);
+}
+
 #include "tst_frmMovimientosInv.moc"

@@ -1,5 +1,6 @@
 #include "BaseDePrueba.h"
 #include "FabricaCompras.h"
+#include "FechaCorregida.h"
 #include "FilasLeidas.h"
 #include "Pruebas.h"
 #include "Teclado.h"
@@ -52,6 +53,8 @@ private Q_SLOTS:
     void ver();
     void cancelar_data() { AgregarMotores(); }
     void cancelar();
+    void fechaCorregida_data() { FechaCorregida::AgregarCasos(); }
+    void fechaCorregida();
 
 private:
     frmDevoluciones *Abrir(int accion, int folio = 0);
@@ -535,4 +538,19 @@ void tst_frmDevoluciones::cancelar()
 }
 
 KANTELO_PRUEBA(tst_frmDevoluciones)
+// The return's date typed as no date and put right with the box's own
+// keys holds the date it was put right to; nothing holds back the save.
+void tst_frmDevoluciones::fechaCorregida()
+{
+    MensajesGrabadora mensajes;
+    frmDevoluciones *v = Abrir(1);
+    QVERIFY(QTest::qWaitForWindowActive(v));
+    Folio(u"20"_s);
+    Articulo(u"A1"_s);
+    QVERIFY(FechaCorregida::Corregir(v->DTPFecha));
+    QTest::mouseClick(v->CmdGuardar, Qt::LeftButton);
+    QCOMPARE(mensajes.textos(), QStringList{u"Se Genero la Devolución al Proveedor 1"_s});
+    QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM DETDEVOLUCIONES WHERE FOLIO = 1"_s), 1);
+}
+
 #include "tst_frmDevoluciones.moc"

@@ -1,5 +1,6 @@
 #include "BaseDePrueba.h"
 #include "FabricaCompras.h"
+#include "FechaCorregida.h"
 #include "FilasLeidas.h"
 #include "Pruebas.h"
 #include "Teclado.h"
@@ -45,6 +46,8 @@ private Q_SLOTS:
     void formaDePagoTecleada();
     void verYCancelar_data() { AgregarMotores(); }
     void verYCancelar();
+    void fechaCorregida_data() { FechaCorregida::AgregarCasos(); }
+    void fechaCorregida();
 
 private:
     frmPagarProveedor *Abrir(int accion, int folio = 0);
@@ -381,4 +384,21 @@ void tst_frmPagarProveedor::verYCancelar()
 }
 
 KANTELO_PRUEBA(tst_frmPagarProveedor)
+// The payment's date typed as no date and put right with the box's own
+// keys holds the date it was put right to; nothing holds back the save.
+void tst_frmPagarProveedor::fechaCorregida()
+{
+    MensajesGrabadora mensajes;
+    frmPagarProveedor *v = Abrir(1);
+    QVERIFY(QTest::qWaitForWindowActive(v));
+    PorNumero(m_obrien);
+    Abonar(2, u"1200"_s);
+    QVERIFY(FechaCorregida::Corregir(v->DTPFecha));
+    v->cmbTipoPago->setCurrentIndex(0);
+    QTest::mouseClick(v->CmdGuardar, Qt::LeftButton);
+    QCOMPARE(mensajes.textos(), QStringList{u"Se Genero el Pago a Proveedor 3"_s});
+    QCOMPARE(Renglones(u"SELECT PARTIDA, FOLIOFACTURA, ABONO FROM DETPAGAR WHERE FOLIO = 3"_s),
+             u"PARTIDA=2 FOLIOFACTURA=P-2 ABONO=1200"_s);
+}
+
 #include "tst_frmPagarProveedor.moc"

@@ -1,5 +1,6 @@
 #include "BaseDePrueba.h"
 #include "FabricaCompras.h"
+#include "FechaCorregida.h"
 #include "FilasComparadas.h"
 #include "Pruebas.h"
 #include "SalidasPartidas.h"
@@ -62,6 +63,8 @@ private Q_SLOTS:
     void reiniciar();
     void fechaFacturaTecleada_data();
     void fechaFacturaTecleada();
+    void fechasCorregidas_data() { FechaCorregida::AgregarCasos(); }
+    void fechasCorregidas();
 
 private:
     // borrarAlCerrar false: the window outlives its closing, as one kept
@@ -70,6 +73,11 @@ private:
     void Articulo(const QString &codigo);
     // The first branch and warehouse, and supplier ABC.
     void Proveedor();
+    // A new register of supplier ABC with a line of A1, the supplier's
+    // invoice number typed after a click into its box.
+    frmRegistroCompra *AbrirConFactura(const QString &folio);
+    // The supplier's invoice date stored with that number.
+    static QDate FechaFactura(const QString &folio);
     QString Fila(int renglon) const;
 
     BaseDePrueba m_base;
@@ -119,6 +127,25 @@ void tst_frmRegistroCompra::Proveedor()
     m_ventana->txtNombreProveedor->setFocus();
     Teclear(proveedor, u"abc"_s);
     QTest::keyClick(proveedor, Qt::Key_Return);
+}
+
+frmRegistroCompra *tst_frmRegistroCompra::AbrirConFactura(const QString &folio)
+{
+    frmRegistroCompra *v = Abrir(1);
+    if (!QTest::qWaitForWindowActive(v))
+        return nullptr;
+    Proveedor();
+    Articulo(u"A1"_s);
+    QTest::mouseClick(v->txtFacturaProveedor, Qt::LeftButton);
+    TeclearEnFoco(folio);
+    return v;
+}
+
+QDate tst_frmRegistroCompra::FechaFactura(const QString &folio)
+{
+    return ModEstandar::LeerFecha(
+               Valor(u"SELECT FECHAFACTURA FROM REGISTROS WHERE FOLIOFACTURA = ?"_s, {folio}))
+        .date();
 }
 
 // "code|description|quantity|cost|amount|mark|IVA|IEPS|ISR" of a grid row.
@@ -675,12 +702,8 @@ void tst_frmRegistroCompra::fechaFacturaTecleada()
 {
     QFETCH(bool, clic);
     MensajesGrabadora mensajes;
-    frmRegistroCompra *v = Abrir(1);
-    QVERIFY(QTest::qWaitForWindowActive(v));
-    Proveedor();
-    Articulo(u"A1"_s);
-    QTest::mouseClick(v->txtFacturaProveedor, Qt::LeftButton);
-    TeclearEnFoco(u"F-903"_s);
+    frmRegistroCompra *v = AbrirConFactura(u"F-903"_s);
+    QVERIFY(v);
     if (clic) {
         auto *texto = v->DTPFechaFacturaProveedor->findChild<QLineEdit *>();
         QTest::mouseClick(texto, Qt::LeftButton, {}, QPoint(texto->width() / 3, texto->height() / 2));
@@ -697,8 +720,25 @@ void tst_frmRegistroCompra::fechaFacturaTecleada()
     QTest::mouseClick(v->CmdGuardar, Qt::LeftButton);
 
     QCOMPARE(mensajes.textos(), QStringList{u"Se Genero el Registro de Compra 13"_s});
-    const QVariant fecha = Valor(u"SELECT FECHAFACTURA FROM REGISTROS WHERE FOLIOFACTURA = 'F-903'"_s);
-    QCOMPARE(ModEstandar::LeerFecha(fecha).date(), QDate(2026, 5, 1));
+    QCOMPARE(FechaFactura(u"F-903"_s), QDate(2026, 5, 1));
+}
+
+// The supplier's invoice date and the register's date, each typed as no
+// date and put right with the box's own keys, hold the date they were put
+// right to; the register stores the first.
+void tst_frmRegistroCompra::fechasCorregidas()
+{
+    MensajesGrabadora mensajes;
+    frmRegistroCompra *v = AbrirConFactura(u"F-904"_s);
+    QVERIFY(v);
+    const std::optional<QDate> factura = FechaCorregida::Corregir(v->DTPFechaFacturaProveedor);
+    QVERIFY(factura);
+    const std::optional<QDate> registro = FechaCorregida::Corregir(v->DTPFecha);
+    QVERIFY(registro);
+    QTest::mouseClick(v->CmdGuardar, Qt::LeftButton);
+
+    QCOMPARE(mensajes.textos(), QStringList{u"Se Genero el Registro de Compra 13"_s});
+    QCOMPARE(FechaFactura(u"F-904"_s), *factura);
 }
 
 KANTELO_PRUEBA(tst_frmRegistroCompra)

@@ -1,5 +1,6 @@
 #include "BaseDePrueba.h"
 #include "DatosRegistrosCompra.h"
+#include "FechaCorregida.h"
 #include "Pruebas.h"
 #include "TextoReferencia.h"
 #include "VentanaErrores.h"
@@ -63,6 +64,8 @@ private Q_SLOTS:
     void visualizar();
     void referencia_data() { AgregarMotores(); }
     void referencia();
+    void rangoCorregido_data() { FechaCorregida::AgregarCasos(); }
+    void rangoCorregido();
 
 private:
     FrmRepRCompras *Abrir();
@@ -223,6 +226,17 @@ void tst_FrmRepRCompras::referencia()
     const QString diferencia =
         TextoReferencia::Comparar(*informe.Pages(), u"reports/referencias/arRepRegistrodeCompra.txt"_s);
     QVERIFY2(diferencia.isEmpty(), qPrintable(diferencia));
+}
+
+// Both days of the range, each typed as no date and put right with the
+// box's own keys, hold the dates they were put right to, without a word.
+void tst_FrmRepRCompras::rangoCorregido()
+{
+    FrmRepRCompras *f = Abrir();
+    QVERIFY(f);
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    QVERIFY(FechaCorregida::Rango(f->DTPFechaDesde, f->DTPFechaHasta));
+    QCOMPARE(m_mensajes->textos(), QStringList());
 }
 
 #include "tst_FrmRepRCompras.moc"

@@ -1,5 +1,6 @@
 #include "BaseDePrueba.h"
 #include "DatosReportes.h"
+#include "FechaCorregida.h"
 #include "Pruebas.h"
 #include "VentanaErrores.h"
 #include "VentanasPrueba.h"
@@ -69,6 +70,8 @@ private Q_SLOTS:
     void nombreSinEntrada();
     void detallado_data() { AgregarMotores(); }
     void detallado();
+    void rangoCorregido_data() { FechaCorregida::AgregarCasos(); }
+    void rangoCorregido();
 
 private:
     FrmReporteVentas *Abrir();
@@ -217,6 +220,17 @@ void tst_FrmReporteVentas::detallado()
     const QStringList textos = Textos(visores.first());
     QVERIFY(textos.contains(u"PRECIO U."_s));
     QVERIFY(!textos.contains(u"*TOTALES DE LA SERIE:"_s));
+}
+
+// Both days of the range, each typed as no date and put right with the
+// box's own keys, hold the dates they were put right to, without a word.
+void tst_FrmReporteVentas::rangoCorregido()
+{
+    FrmReporteVentas *f = Abrir();
+    QVERIFY(f);
+    QVERIFY(QTest::qWaitForWindowActive(f));
+    QVERIFY(FechaCorregida::Rango(f->dtpfecha, f->dtpfechafin));
+    QCOMPARE(m_mensajes->textos(), QStringList());
 }
 
 #include "tst_FrmReporteVentas.moc"

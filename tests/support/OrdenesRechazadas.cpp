@@ -3,6 +3,10 @@
 #include "ContadorSalidas.h"
 #include "Teclado.h"
 
+#include "core/base/Controles.h"
+#include "core/base/EtiquetaBoton.h"
+#include "core/base/Foco.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QDialog>
@@ -61,6 +65,38 @@ bool Probar(QDialog &dialogo, QWidget *caja, QWidget *otra)
     [&] {
         QCOMPARE(visualizado.count(), 0);
         QCOMPARE(porF3.count(), 0);
+        QCOMPARE(salidas->cuantas, 0);
+    }();
+    return !QTest::currentTestFailed();
+}
+
+void AgregarSalidas()
+{
+    QTest::addColumn<bool>("rotulo");
+    QTest::newRow("botón Salir") << false;
+    QTest::newRow("rótulo Cancelar") << true;
+}
+
+bool ProbarSalida(QDialog &dialogo, QWidget *caja)
+{
+    QFETCH(bool, rotulo);
+    auto *salidas = new ContadorSalidas(caja);
+    QWidget *orden = nullptr;
+    if (rotulo) {
+        auto *cancelar = new EtiquetaBoton(u"Cancelar"_s, &dialogo);
+        Foco::OrdenDeSalida(cancelar);
+        QObject::connect(cancelar, &EtiquetaBoton::clicked, &dialogo, &QDialog::reject);
+        orden = cancelar;
+    } else {
+        QPushButton *salir = Controles::BotonSalida(&dialogo, "salir", u"Salir"_s, {});
+        QObject::connect(salir, &QPushButton::clicked, &dialogo, &QDialog::reject);
+        orden = salir;
+    }
+    dialogo.layout()->addWidget(orden);
+    orden->show();
+    QTest::mouseClick(orden, Qt::LeftButton);
+    [&] {
+        QVERIFY2(!dialogo.isVisible(), "el diálogo sigue abierto");
         QCOMPARE(salidas->cuantas, 0);
     }();
     return !QTest::currentTestFailed();

@@ -17,4 +17,12 @@ void AgregarCasos();
 // a command acted or the other box counts as left.
 bool Probar(QDialog &dialogo, QWidget *caja, QWidget *otra);
 
+// The commands that leave the dialog without using its boxes, each a row of
+// the test's table (column "rotulo"): a button, or a caption drawn as one.
+// Given with the focus in caja, it acts at once and the dialog closes: caja
+// is not left as a window's rule sees a leaving, and nothing is refused
+// (checked by the test). False (and the test failed) otherwise.
+void AgregarSalidas();
+bool ProbarSalida(QDialog &dialogo, QWidget *caja);
+
 } // namespace OrdenesRechazadas

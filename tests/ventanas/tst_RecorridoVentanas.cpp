@@ -1,5 +1,5 @@
 #include "BaseDePrueba.h"
-#include "EsquemaPrueba.h"
+#include "EsquemaVentanas.h"
 #include "Pruebas.h"
 #include "VentanasPrueba.h"
 
@@ -8,11 +8,10 @@
 #include "core/base/MensajesGrabadora.h"
 #include "core/common/frmErrores.h"
 #include "core/db/Conexion.h"
+#include "core/db/EsquemaInicial.h"
 #include "core/db/frmLoginServer.h"
 #include "core/shell/MIDZorvat.h"
-#include "core/shell/ModPermisos.h"
 #include "core/shell/ModVentanas.h"
-#include "core/shell/PasosInicio.h"
 #include "core/shell/Sesion.h"
 #include "core/shell/frmAltaAteb.h"
 #include "core/shell/frmAltaLoginServer.h"
@@ -42,27 +41,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The start steps that ask the user or the network: the rest make the
-// database the windows read.
-const QStringList PasosFuera = {u"ActualizarPacs"_s, u"RevisarCuentasPac"_s, u"ValidarCatalogosCFDI40"_s,
-                                u"ValidarDenominacion"_s};
-
-bool Esquema()
-{
-    QList<PasosInicio::Paso> pasos;
-    for (const PasosInicio::Paso &paso : PasosInicio::Lista())
-        if (!PasosFuera.contains(paso.nombre))
-            pasos << paso;
-    PasosInicio::Ejecutar(pasos);
-    // The signed-in administrator may open every window.
-    QStringList permisos;
-    for (const QString &columna : ModPermisos::Columnas())
-        if (HayColumna(u"USUARIOS"_s, columna))
-            permisos << columna + u" = 1"_s;
-    return Ejecutar(u"UPDATE USUARIOS SET "_s + permisos.join(u", "_s) + u" WHERE LOGIN = ?"_s,
-                    {EsquemaInicial::LoginAdministrador});
-}
 
 // A control the user sees: named after its member (Qt's inner parts carry
 // "qt_" names or none), not hidden, and not kept out of sight on purpose.
@@ -339,7 +317,7 @@ void tst_RecorridoVentanas::init()
     QFETCH(QString, motor);
     if (motor == u"pg" && !BaseDePrueba::HayPostgres())
         QSKIP(qPrintable(BaseDePrueba::MotivoSinPostgres()));
-    QVERIFY(m_base.PrepararConPasos(motor, u"ventanas"_s, Esquema));
+    QVERIFY(m_base.PrepararConPasos(motor, u"ventanas"_s, EsquemaVentanas::Preparar));
     m_mensajes = std::make_unique<MensajesGrabadora>();
     ModEstandar::UsuarioSesion = EsquemaInicial::LoginAdministrador;
     // With a provider of top-ups the airtime entry is on, and walked too.

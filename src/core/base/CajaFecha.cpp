@@ -36,6 +36,14 @@ bool EditaElTexto(const QKeyEvent *tecla)
            !(tecla->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier));
 }
 
+// F4 or Alt+Down: the keys that open a date box's calendar.
+bool AbreElCalendario(const QKeyEvent *tecla)
+{
+    const Qt::KeyboardModifiers teclas = tecla->modifiers() & ~Qt::KeypadModifier;
+    return (tecla->key() == Qt::Key_F4 && teclas == Qt::NoModifier) ||
+           (tecla->key() == Qt::Key_Down && teclas == Qt::AltModifier);
+}
+
 // The runs of letters and digits of a date as shown or typed, each one part.
 QList<std::pair<qsizetype, qsizetype>> Tramos(const QString &texto)
 {
@@ -59,7 +67,8 @@ QList<std::pair<qsizetype, qsizetype>> Tramos(const QString &texto)
 CajaFecha::CajaFecha(QWidget *padre)
     : QDateEdit(padre),
       m_guardia(new GuardiaRechazo(
-          this, [this] { return !isReadOnly() && TextoRechazado(); }, [this] { Rechazar(); }))
+          this, [this] { return !isReadOnly() && TextoRechazado(); }, [this] { Rechazar(); },
+          [this](const QKeyEvent *tecla) { return calendarPopup() && AbreElCalendario(tecla); }))
 {
     // The date editor reads every key and every move of the caret as an
     // edit of one part of the date, and puts its own text back when the
@@ -172,21 +181,47 @@ void CajaFecha::QuitarMarca()
     m_guardia->QuitarMarca();
 }
 
+void CajaFecha::Descartar()
+{
+    if (!TextoRechazado())
+        return;
+    lineEdit()->setText(Mostrado());
+    QuitarMarca();
+}
+
+void CajaFecha::AbrirCalendario()
+{
+    Descartar();
+    // The date editor opens its calendar on a press on its arrow.
+    QStyleOptionComboBox opcion;
+    opcion.initFrom(this);
+    opcion.editable = true;
+    opcion.subControls = QStyle::SC_All;
+    const QPoint flecha =
+        style()->subControlRect(QStyle::CC_ComboBox, &opcion, QStyle::SC_ComboBoxArrow, this).center();
+    QMouseEvent presion(QEvent::MouseButtonPress, flecha, mapToGlobal(flecha), Qt::LeftButton, Qt::LeftButton,
+                        Qt::NoModifier);
+    QDateEdit::mousePressEvent(&presion);
+}
+
 void CajaFecha::Paso(int pasos)
 {
     if (isReadOnly())
         return;
     // The part the caret is in, read before a typed date is shown in the
-    // box's format; the first part when the whole date is selected.
+    // box's format; the first part when the whole date is selected, or when
+    // the text is no date: the date the box held, which takes its place,
+    // steps by its day.
     QLineEdit *texto = lineEdit();
     const QList<std::pair<qsizetype, qsizetype>> antes = Tramos(texto->text());
     qsizetype parte = 0;
     const bool todo = texto->hasSelectedText() && texto->selectedText() == texto->text();
-    if (!todo) {
+    if (!todo && !TextoRechazado()) {
         const int posicion = texto->hasSelectedText() ? texto->selectionStart() : texto->cursorPosition();
         while (parte + 1 < antes.size() && posicion > antes.at(parte).second)
             ++parte;
     }
+    Descartar();
     if (!Confirmar())
         return;
     const Section seccion = parte < sectionCount() ? sectionAt(int(parte)) : sectionAt(0);
@@ -297,6 +332,11 @@ void CajaFecha::keyPressEvent(QKeyEvent *evento)
         QDateEdit::keyPressEvent(evento);
         return;
     }
+    if (calendarPopup() && AbreElCalendario(evento)) {
+        AbrirCalendario();
+        evento->accept();
+        return;
+    }
     switch (evento->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
@@ -343,6 +383,8 @@ void CajaFecha::mousePressEvent(QMouseEvent *evento)
             evento->ignore();
             return;
         }
+        if (evento->button() == Qt::LeftButton && !isReadOnly())
+            Descartar();
     }
     QDateEdit::mousePressEvent(evento);
 }

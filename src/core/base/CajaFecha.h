@@ -27,8 +27,8 @@ class GuardiaRechazo;
 // or a shortcut that reads the box while it still has the focus reads what
 // the user sees; Return and leaving the box show the date in the box's
 // format. The Up and Down keys (and the wheel) step the part of the date
-// the caret is in (the day when the whole date is selected), and Tab leaves
-// the box rather than walking its parts.
+// the caret is in (the day when the whole date is selected), F4 and Alt+Down
+// open its calendar, and Tab leaves the box rather than walking its parts.
 //
 // A text that is no date (31/02/2026, 45/13/2026, letters) is never turned
 // into one: the box keeps the date it held when the user began typing, and
@@ -38,7 +38,9 @@ class GuardiaRechazo;
 // key or a mnemonic, before any rule the window runs on those keys or on
 // leaving the box; a click that tried to leave does not reach what it
 // clicked (GuardiaRechazo). A refused text is told once; the box stays
-// marked until it holds a date.
+// marked until it holds a date. The keys that choose a date (the calendar's,
+// Up and Down) put a refused text right: they start from the date the box
+// held and replace the text.
 class CajaFecha : public QDateEdit {
     Q_OBJECT
 public:
@@ -89,6 +91,10 @@ private:
     void Paso(int pasos);
     void Rechazar();
     void QuitarMarca();
+    // A refused text put away: the box shows the date it held, which the
+    // keys that choose a date start from.
+    void Descartar();
+    void AbrirCalendario();
 
     GuardiaRechazo *m_guardia;
 

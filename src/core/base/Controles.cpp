@@ -3,6 +3,7 @@
 #include "CajaFecha.h"
 #include "Colocar.h"
 #include "EtiquetaBoton.h"
+#include "Foco.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -116,6 +117,14 @@ QPushButton *Boton(QWidget *padre, QAnyStringView nombre, const QString &texto, 
         boton->setAutoDefault(false);
         break;
     }
+    return boton;
+}
+
+QPushButton *BotonSalida(QWidget *padre, QAnyStringView nombre, const QString &texto, const QRect &lugar,
+                         const QString &ayuda)
+{
+    QPushButton *boton = Boton(padre, nombre, texto, lugar, ayuda);
+    Foco::OrdenDeSalida(boton);
     return boton;
 }
 

@@ -82,6 +82,12 @@ enum class Enter {
 QPushButton *Boton(QWidget *padre, QAnyStringView nombre, const QString &texto, const QRect &lugar,
                    const QString &ayuda = {}, Enter enter = Enter::Normal);
 
+// The button that leaves its window without using its boxes (Salir,
+// Cancelar, Cerrar): it acts at once, whatever the boxes hold
+// (Foco::OrdenDeSalida).
+QPushButton *BotonSalida(QWidget *padre, QAnyStringView nombre, const QString &texto, const QRect &lugar,
+                         const QString &ayuda = {});
+
 // A control the window keeps beyond its parent's edge on purpose, where the
 // user neither sees nor reaches it, carries this property set to true.
 inline constexpr const char *PropiedadFueraDeVista = "fueraDeVista";

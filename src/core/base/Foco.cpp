@@ -25,6 +25,7 @@ namespace {
 
 const char *const PropiedadRegla = "focoReglaAlSalir";
 const char *const PropiedadRetencion = "focoRetencion";
+const char *const PropiedadSalida = "focoOrdenDeSalida";
 
 // The window a control belongs to as the clerk sees it: its sub-window in
 // the main window's area, or its own window.
@@ -60,6 +61,12 @@ QWidget *Caja(QWidget *control)
 bool TieneReglaAlSalir(const QWidget *caja)
 {
     return caja && caja->property(PropiedadRegla).toBool();
+}
+
+// A command that leaves its window without using its boxes.
+bool EsSalida(const QWidget *control)
+{
+    return control && control->property(PropiedadSalida).toBool();
 }
 
 bool NoSeMueve(Qt::FocusReason razon)
@@ -131,6 +138,9 @@ protected:
         case QEvent::FocusIn:
             return objeto->isWidgetType() &&
                    AlEntrar(static_cast<QWidget *>(objeto), static_cast<QFocusEvent *>(evento));
+        case QEvent::FocusOut:
+            return objeto->isWidgetType() &&
+                   HaciaLaSalida(static_cast<QWidget *>(objeto), static_cast<QFocusEvent *>(evento));
         case QEvent::MouseButtonPress:
         case QEvent::MouseButtonDblClick:
             return objeto->isWidgetType() && (ClicDesviado() || ClicRehusado(static_cast<QWidget *>(objeto)));
@@ -138,6 +148,11 @@ protected:
             return AtajoRehusado(objeto);
         case QEvent::KeyPress:
             return TeclaRehusada(objeto, static_cast<QKeyEvent *>(evento));
+        case QEvent::Hide:
+            // A window closed: what was pending there is no more.
+            if (!evento->spontaneous() && objeto->isWidgetType())
+                pendientes.remove(static_cast<QWidget *>(objeto));
+            return false;
         default:
             return false;
         }
@@ -154,6 +169,9 @@ private:
         // The frame of a sub-window taking the focus as it is activated is
         // no control: it hands the focus on to the one it had.
         if (control->isWindow() || qobject_cast<QMdiSubWindow *>(control))
+            return false;
+        // A command that leaves the window moves the clerk on from nowhere.
+        if (EsSalida(control))
             return false;
         const QWidget *ventana = Ventana(control);
         const auto pendiente = pendientes.constFind(ventana);
@@ -181,6 +199,22 @@ private:
         // the focus next (the window's own activation) takes no click's place.
         destinoDelClic = nullptr;
         return false;
+    }
+
+    // A box with a rule left for the command that leaves its window: no rule
+    // on it runs, the window's nor the box's refusal; the box only does what
+    // it does on losing the focus (show its value in its format). Its leave
+    // is pending, should the clerk stay in the window.
+    bool HaciaLaSalida(QWidget *control, QFocusEvent *salida)
+    {
+        QWidget *destino = QApplication::focusWidget();
+        QWidget *caja = Caja(control);
+        if (devolviendo || !EsSalida(destino) || NoSeMueve(salida->reason()) || !TieneReglaAlSalir(caja) ||
+            Ventana(destino) != Ventana(caja))
+            return false;
+        pendientes.insert(Ventana(caja), caja);
+        static_cast<QObject *>(control)->event(salida);
+        return true;
     }
 
     // A box's leave rule that sent the clerk elsewhere (the box a value is
@@ -258,7 +292,9 @@ bool SalidaReal(const QObject *caja, const QEvent *evento)
     const bool mismaVentana = destino && Ventana(destino) == Ventana(w);
     Vigia &vigia = Vigia::Uno();
     auto *conRegla = Caja(const_cast<QWidget *>(w));
-    if (!NoSeMueve(razon) && mismaVentana) {
+    // The command that leaves the window is no control the clerk moves on
+    // to: the box is left as for another window.
+    if (!NoSeMueve(razon) && mismaVentana && !EsSalida(destino)) {
         if (destino == w || w->isAncestorOf(destino))
             return false;
         // Left now, its leave is pending no more.
@@ -286,6 +322,15 @@ void ConReglaAlSalir(QWidget *caja, std::function<bool()> retiene)
     if (retiene)
         caja->setProperty(PropiedadRetencion,
                           QVariant::fromValue<QObject *>(new Retencion(caja, std::move(retiene))));
+    Vigia::Uno();
+}
+
+void OrdenDeSalida(QWidget *orden)
+{
+    orden->setProperty(PropiedadSalida, true);
+    // A click on a control that takes no focus hands it to the sub-window's
+    // frame, a leaving of the box for its own window: the command takes it.
+    orden->setFocusPolicy(Qt::FocusPolicy(orden->focusPolicy() | Qt::ClickFocus));
     Vigia::Uno();
 }
 
@@ -325,7 +370,7 @@ namespace {
 bool Antes(QWidget *orden, bool sinFoco)
 {
     Vigia &vigia = Vigia::Uno();
-    if (vigia.enOrden || !orden)
+    if (vigia.enOrden || !orden || EsSalida(orden))
         return true;
     const QWidget *ventana = Ventana(orden);
     const QPointer<QWidget> antes = QApplication::focusWidget();

@@ -20,7 +20,8 @@ class QWidget;
 // window (a click on a control that takes no focus, a function key, a
 // shortcut) first runs the leave of the box the clerk is in, or the one
 // pending, as the focus moving on to the command (ConReglaAlSalir says
-// which); while that rule refuses, the command does not act.
+// which); while that rule refuses, the command does not act. A command that
+// leaves the window without using its boxes acts at once (OrdenDeSalida).
 namespace Foco {
 
 // A box left for another control of its own window, as a leave event of a
@@ -35,6 +36,15 @@ bool SalidaReal(const QObject *caja, const QEvent *evento);
 // no box, as it never did: it runs a pending leave, and the leave of the
 // box the clerk is in only while retiene says so (a text the box refuses).
 void ConReglaAlSalir(QWidget *caja, std::function<bool()> retiene = {});
+
+// Marks a command that leaves its window without using its boxes (its
+// Cancelar, Salir or Cerrar): it acts at once. No leave rule of a box runs
+// before it, the window's nor a box's refusal of its text: the box the
+// clerk was in is left as for another window, its leave pending with any
+// other one, so it still runs should he stay in the window and move on
+// there (after a question the command asks, answered No); a window that
+// closes takes its pending leaves along.
+void OrdenDeSalida(QWidget *orden);
 
 // Called by a box's rule while it sees the box being left (salida): the
 // leave is refused. The click that caused it, if any, does not reach what

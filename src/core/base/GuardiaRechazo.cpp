@@ -14,14 +14,19 @@ bool ActuaSobreElValor(const QEvent *evento)
 {
     const auto *tecla = static_cast<const QKeyEvent *>(evento);
     const int codigo = tecla->key();
+    // Alt pressed on its own is the start of a combination, no command yet.
+    if (codigo == Qt::Key_Alt || codigo == Qt::Key_AltGr)
+        return false;
     return codigo == Qt::Key_Return || codigo == Qt::Key_Enter ||
            (codigo >= Qt::Key_F1 && codigo <= Qt::Key_F35) || (tecla->modifiers() & Qt::AltModifier);
 }
 
 } // namespace
 
-GuardiaRechazo::GuardiaRechazo(QWidget *caja, std::function<bool()> rechazado, std::function<void()> rechazar)
-    : QObject(caja), m_caja(caja), m_rechazado(rechazado), m_rechazar(std::move(rechazar))
+GuardiaRechazo::GuardiaRechazo(QWidget *caja, std::function<bool()> rechazado, std::function<void()> rechazar,
+                               std::function<bool(const QKeyEvent *)> propia)
+    : QObject(caja), m_caja(caja), m_rechazado(rechazado), m_rechazar(std::move(rechazar)),
+      m_propia(std::move(propia))
 {
     // A refused text holds the clerk even against a command that takes no
     // focus.
@@ -75,7 +80,8 @@ bool GuardiaRechazo::eventFilter(QObject *objeto, QEvent *evento)
         evento->accept();
         return true;
     case QEvent::KeyPress:
-        if (!ActuaSobreElValor(evento) || !m_rechazado())
+        if (!ActuaSobreElValor(evento) || (m_propia && m_propia(static_cast<const QKeyEvent *>(evento))) ||
+            !m_rechazado())
             return false;
         m_rechazar();
         return true;

@@ -8,6 +8,7 @@
 #include <optional>
 
 class QEvent;
+class QKeyEvent;
 class QWidget;
 
 // Keeps the user in a box while it shows a text the box refuses (an amount
@@ -22,11 +23,14 @@ class QWidget;
 //   of the box's window, or to a command of it, leaves the box (Foco's
 //   pending leave), and so does a click on a command that takes no focus.
 // 'rechazado' tells whether the box's text is refused now (false for a
-// read-only box); 'rechazar' refuses it, through Rechazar. The box calls
-// Adelantar as it takes the focus.
+// read-only box); 'rechazar' refuses it, through Rechazar. 'propia' names
+// the keys the box answers itself whatever its text (a date box's keys for
+// its calendar): they reach the box, and what they do there puts the text
+// right. The box calls Adelantar as it takes the focus.
 class GuardiaRechazo : public QObject {
 public:
-    GuardiaRechazo(QWidget *caja, std::function<bool()> rechazado, std::function<void()> rechazar);
+    GuardiaRechazo(QWidget *caja, std::function<bool()> rechazado, std::function<void()> rechazar,
+                   std::function<bool(const QKeyEvent *)> propia = {});
 
     // Ahead of the box's other filters: the windows' rules on its keys and
     // on leaving it come after.
@@ -54,6 +58,7 @@ private:
     QWidget *m_caja;
     std::function<bool()> m_rechazado;
     std::function<void()> m_rechazar;
+    std::function<bool(const QKeyEvent *)> m_propia;
     // The last text refused, told to the user (an empty text may be one).
     std::optional<QString> m_textoRechazado;
     // The box's colours before a refusal marked it.

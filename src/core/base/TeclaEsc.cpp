@@ -1,5 +1,7 @@
 #include "TeclaEsc.h"
 
+#include "Foco.h"
+
 #include <QAbstractButton>
 #include <QEvent>
 #include <QKeyEvent>
@@ -29,6 +31,7 @@ private:
 
 void SalirConEsc(QWidget *ventana, QAbstractButton *salir)
 {
+    Foco::OrdenDeSalida(salir);
     auto *filtro = new FiltroEsc(salir);
     ventana->installEventFilter(filtro);
     // Not the pop-up lists of its combos: there Esc only closes the list.

@@ -30,7 +30,7 @@ EditorSimple::EditorSimple(const QString &nombre, const QString &nombreTitulo, i
                           {.letra = LetraTitulo(this)});
     const int y = altoTwips - 615;
     cmdAceptar = Boton(this, "cmdAceptar", u"Aceptar"_s, RectTwips(anchoTwips - 2760, y, 1215, 435));
-    cmdCancelar = Boton(this, "cmdCancelar", u"Salir"_s, RectTwips(anchoTwips - 1440, y, 1215, 435));
+    cmdCancelar = BotonSalida(this, "cmdCancelar", u"Salir"_s, RectTwips(anchoTwips - 1440, y, 1215, 435));
     connect(cmdAceptar, &QPushButton::clicked, this, [this] { Aceptar(); });
     connect(cmdCancelar, &QPushButton::clicked, this, &QWidget::close);
     move(0, 0);

@@ -215,7 +215,7 @@ RejillaEstandar::RejillaEstandar(Definicion definicion, QWidget *parent)
     cmdEliminar = Boton(this, "cmdEliminar", u"Eliminar (F4)"_s, RectTwips(120, 2280, 1500, 495));
     cmdExportarDatos = Boton(this, "cmdExportarDatos", u"Exportar (F7)"_s, RectTwips(120, 2880, 1500, 495),
                              u"Exportar Datos a Excel"_s);
-    cmdSalir = Boton(this, "cmdSalir", u"Salir (ESC)"_s, RectTwips(120, 3480, 1500, 495));
+    cmdSalir = BotonSalida(this, "cmdSalir", u"Salir (ESC)"_s, RectTwips(120, 3480, 1500, 495));
     // Holds the export path out of sight.
     lblDireccion = Etiqueta(this, "lblDireccion", QString(), RectTwips(120, 7000, 9000, 255));
     FueraDeVista(lblDireccion);

@@ -46,7 +46,7 @@ RejillaDocumentos::RejillaDocumentos(Definicion definicion, QWidget *parent)
     cmdAgregar = Boton(this, "cmdAgregar", u"Agregar (F2)"_s, RectTwips(120, 1080, 1500, 495));
     cmdModificar = Boton(this, "cmdModificar", u"Visualizar (F3)"_s, RectTwips(120, 1680, 1500, 495));
     cmdEliminar = Boton(this, "cmdEliminar", u"Cancelar (F4)"_s, RectTwips(120, 2280, 1500, 495));
-    cmdSalir = Boton(this, "cmdSalir", u"Salir (ESC)"_s, RectTwips(120, 2880, 1500, 495));
+    cmdSalir = BotonSalida(this, "cmdSalir", u"Salir (ESC)"_s, RectTwips(120, 2880, 1500, 495));
 
     connect(Text1, &QLineEdit::textChanged, this, &RejillaDocumentos::Buscar);
     connect(cmdAgregar, &QPushButton::clicked, this, &RejillaDocumentos::Agregar);

@@ -130,7 +130,7 @@ frmPagosFactura::frmPagosFactura(QWidget *parent)
 
     CmdNuevaVenta = Controles::Boton(this, "CmdNuevaVenta", u"Nueva Venta (F11)"_s, RectTwips(120, 6900, 2000, 420));
     CmdCobrar = Controles::Boton(this, "CmdCobrar", u"Cobrar (F12)"_s, RectTwips(2250, 6900, 2000, 420));
-    CmdSalir = Controles::Boton(this, "CmdSalir", u"Salir"_s, RectTwips(8080, 6900, 2000, 420));
+    CmdSalir = Controles::BotonSalida(this, "CmdSalir", u"Salir"_s, RectTwips(8080, 6900, 2000, 420));
 
     connect(cmdBuscar, &QPushButton::clicked, this, &frmPagosFactura::TraeFacturasCliente);
     connect(CmdNuevaVenta, &QPushButton::clicked, this, &frmPagosFactura::NuevaVenta);

@@ -62,7 +62,7 @@ EncabezadoVenta::EncabezadoVenta(QWidget *ventana, Miembro miembro, Reporte repo
     cmdPreview = Controles::Boton(v, "cmdPreview", u"Vista Previa"_s, RectTwips(14400, 1020, 1800, 420));
     cmdCargarTicket =
         Controles::Boton(v, "cmdCargarTicket", u"Cargar Ticket"_s, RectTwips(14400, 1500, 1800, 420));
-    cmdSalir = Controles::Boton(v, "cmdSalir", u"Salir"_s, RectTwips(14400, 1980, 1800, 420));
+    cmdSalir = Controles::BotonSalida(v, "cmdSalir", u"Salir"_s, RectTwips(14400, 1980, 1800, 420));
 
     txtDescuento = Texto(v, "txtDescuento", RectTwips(-3000, 0, 1000, 315));
     txtDescuento->setText(u"Descuento:"_s);

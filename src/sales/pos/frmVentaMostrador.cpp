@@ -220,8 +220,7 @@ void frmVentaMostrador::Construir()
     paginaImpuestos->addWidget(marco, 0, Qt::AlignRight);
     SSTab1->addTab(impuestos, u"Detalle Impuestos"_s);
 
-    CmdSalir = Control<QPushButton>(this, "CmdSalir");
-    CmdSalir->setText(u"Salir"_s);
+    CmdSalir = Controles::BotonSalida(this, "CmdSalir", u"Salir"_s, {});
     CmdNuevaVenta = Control<QPushButton>(this, "CmdNuevaVenta");
     CmdNuevaVenta->setText(u"Nueva Venta (F11)"_s);
     CmdCobrar = Control<QPushButton>(this, "CmdCobrar");

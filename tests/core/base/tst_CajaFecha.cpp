@@ -120,6 +120,8 @@ private Q_SLOTS:
     void rechazado();
     void rechazadoSinEfectos_data();
     void rechazadoSinEfectos();
+    void salidaConRechazado_data();
+    void salidaConRechazado();
     void leidoConElFoco_data();
     void leidoConElFoco();
     void otraSubventana_data();
@@ -127,6 +129,8 @@ private Q_SLOTS:
     void pegado();
     void flechas();
     void calendario();
+    void teclasQueCorrigen_data();
+    void teclasQueCorrigen();
     void porCodigo();
     void limites();
 };
@@ -388,6 +392,29 @@ void tst_CajaFecha::rechazadoSinEfectos()
     QCOMPARE(v.caja->date(), Inicio);
 }
 
+// A text that is no date, or a date past the box's range, holds back no
+// command that leaves the window: it closes at once, nothing told, and the
+// box keeps its date.
+void tst_CajaFecha::salidaConRechazado_data()
+{
+    OrdenesRechazadas::AgregarSalidas();
+}
+
+void tst_CajaFecha::salidaConRechazado()
+{
+    for (const QString &tecleado : {u"31/02/2026"_s, u"01/05/2030"_s}) {
+        MensajesGrabadora mensajes;
+        Ventana v;
+        v.caja->setDateRange(QDate(2026, 1, 1), QDate(2027, 12, 31));
+        v.Entrar(Tab);
+        TeclearEnFoco(tecleado);
+        if (!OrdenesRechazadas::ProbarSalida(v.dialogo, v.caja))
+            return;
+        QCOMPARE(mensajes.textos(), QStringList());
+        QCOMPARE(v.caja->date(), Inicio);
+    }
+}
+
 // A default button or an action that reads the box while it still has the
 // focus reads the date the user typed.
 void tst_CajaFecha::leidoConElFoco_data()
@@ -529,14 +556,15 @@ void tst_CajaFecha::flechas()
     PulsarEnFoco(Qt::Key_Up);
     QCOMPARE(v.caja->date(), QDate(2027, 5, 1));
     QCOMPARE(v.caja->text(), u"01/05/2027"_s);
-    // A text that is no date does not step: it is refused.
+    // A text that is no date gives way to the date the box held, stepped
+    // by its day, unrefused.
     MensajesGrabadora mensajes;
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     TeclearEnFoco(u"31/02/2026"_s);
     PulsarEnFoco(Qt::Key_Up);
-    QCOMPARE(mensajes.textos(),
-             QStringList{u"\"31/02/2026\" no es una fecha: febrero de 2026 no tiene día 31."_s});
-    QCOMPARE(v.caja->date(), QDate(2027, 5, 1));
+    QCOMPARE(mensajes.textos(), QStringList());
+    QCOMPARE(v.caja->date(), QDate(2027, 5, 2));
+    QCOMPARE(v.caja->text(), u"02/05/2027"_s);
 }
 
 // The calendar opens from the box's arrow and the date picked in it is the
@@ -557,6 +585,57 @@ void tst_CajaFecha::calendario()
     QCOMPARE(v.caja->date(), QDate(2026, 12, 18));
     QCOMPARE(v.caja->text(), u"18/12/2026"_s);
     v.Salir();
+    QCOMPARE(mensajes.textos(), QStringList());
+}
+
+// A text that is no date is put right with the box's own keys: F4 or
+// Alt+Down open the calendar on the date the box held, Up and Down step
+// that date, each in place of the text and without a word; the date picked
+// or stepped is the box's when the clerk moves on.
+void tst_CajaFecha::teclasQueCorrigen_data()
+{
+    QTest::addColumn<int>("abrir"); // 0: no calendar
+    QTest::addColumn<int>("alt");
+    QTest::addColumn<int>("paso");
+    QTest::addColumn<QDate>("fecha");
+    QTest::newRow("F4, un día escogido, arriba")
+        << int(Qt::Key_F4) << 0 << int(Qt::Key_Up) << QDate(2026, 12, 19);
+    QTest::newRow("Alt+abajo, un día escogido, abajo")
+        << int(Qt::Key_Down) << int(Qt::AltModifier) << int(Qt::Key_Down) << QDate(2026, 12, 15);
+    QTest::newRow("arriba") << 0 << 0 << int(Qt::Key_Up) << QDate(2026, 12, 18);
+    QTest::newRow("abajo") << 0 << 0 << int(Qt::Key_Down) << QDate(2026, 12, 16);
+}
+
+void tst_CajaFecha::teclasQueCorrigen()
+{
+    QFETCH(int, abrir);
+    QFETCH(int, alt);
+    QFETCH(int, paso);
+    QFETCH(QDate, fecha);
+    MensajesGrabadora mensajes;
+    Ventana v;
+    v.Entrar(Tab);
+    TeclearEnFoco(u"31/02/2026"_s);
+    if (abrir) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(abrir), Qt::KeyboardModifiers(alt));
+        QCalendarWidget *calendario = v.caja->calendarWidget();
+        QVERIFY(calendario->isVisible());
+        QCOMPARE(calendario->selectedDate(), Inicio);
+        QCOMPARE(v.caja->text(), u"17/12/2026"_s);
+        // The next day picked, or the one before.
+        const bool siguiente = abrir == Qt::Key_F4;
+        PulsarEnFoco(siguiente ? Qt::Key_Right : Qt::Key_Left);
+        PulsarEnFoco(Qt::Key_Return);
+        QTRY_VERIFY(!calendario->isVisible());
+        QCOMPARE(v.caja->date(), Inicio.addDays(siguiente ? 1 : -1));
+        QTRY_VERIFY(v.caja->hasFocus());
+    }
+    PulsarEnFoco(Qt::Key(paso));
+    QCOMPARE(v.caja->date(), fecha);
+    QCOMPARE(v.caja->text(), fecha.toString(u"dd/MM/yyyy"_s));
+    PulsarEnFoco(Qt::Key_Tab);
+    QTRY_COMPARE(QApplication::focusWidget(), v.otra);
+    QCOMPARE(v.caja->date(), fecha);
     QCOMPARE(mensajes.textos(), QStringList());
 }
 

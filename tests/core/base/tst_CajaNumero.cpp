@@ -74,6 +74,8 @@ private Q_SLOTS:
     void rechazado();
     void rechazadoSinEfectos_data();
     void rechazadoSinEfectos();
+    void salidaConRechazado_data();
+    void salidaConRechazado();
     void rechazadoEntreSubventanas_data();
     void rechazadoEntreSubventanas();
     void leidoConElFoco_data();
@@ -336,6 +338,30 @@ void tst_CajaNumero::rechazadoSinEfectos()
         return;
     QCOMPARE(mensajes.textos(), QStringList{u"\"1.2.3\" no es un número válido."_s});
     QCOMPARE(v.caja->Valor(), Decimal(5));
+}
+
+// A text refused, or a value past the box's limits, holds back no command
+// that leaves the window: it closes at once, nothing told, and the box keeps
+// what it held.
+void tst_CajaNumero::salidaConRechazado_data()
+{
+    OrdenesRechazadas::AgregarSalidas();
+}
+
+void tst_CajaNumero::salidaConRechazado()
+{
+    for (const QString &tecleado : {u"1.2.3"_s, u"1000"_s}) {
+        MensajesGrabadora mensajes;
+        Ventana v;
+        v.caja->setMaximo(Decimal(999));
+        v.caja->setValor(Decimal(5));
+        v.Entrar();
+        QTest::keyClicks(v.caja, tecleado);
+        if (!OrdenesRechazadas::ProbarSalida(v.dialogo, v.caja))
+            return;
+        QCOMPARE(mensajes.textos(), QStringList());
+        QCOMPARE(v.caja->Valor(), Decimal(5));
+    }
 }
 
 // A refused text keeps the clerk in its window, not out of the others of the

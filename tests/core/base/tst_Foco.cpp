@@ -44,10 +44,15 @@ struct Area {
         borrar = new QToolButton;
         borrar->setText(u"X"_s);
         borrar->setFocusPolicy(Qt::NoFocus);
+        salir = new QPushButton(u"Salir"_s);
+        cerrar = new EtiquetaBoton(u"Cerrar"_s);
         for (QWidget *w :
              {static_cast<QWidget *>(caja), static_cast<QWidget *>(otra), static_cast<QWidget *>(generar),
-              static_cast<QWidget *>(aceptar), static_cast<QWidget *>(borrar)})
+              static_cast<QWidget *>(aceptar), static_cast<QWidget *>(borrar), static_cast<QWidget *>(salir),
+              static_cast<QWidget *>(cerrar)})
             columna->addWidget(w);
+        Foco::OrdenDeSalida(salir);
+        Foco::OrdenDeSalida(cerrar);
         auto *f12 = new QShortcut(QKeySequence(Qt::Key_F12), documento);
         f12->setContext(Qt::WidgetWithChildrenShortcut);
         ValidarAlSalir::Instalar(caja, [this] {
@@ -59,6 +64,8 @@ struct Area {
         QObject::connect(generar, &QPushButton::clicked, documento, [this] { registro << u"generar"_s; });
         QObject::connect(aceptar, &EtiquetaBoton::clicked, documento, [this] { registro << u"aceptar"_s; });
         QObject::connect(borrar, &QToolButton::clicked, documento, [this] { registro << u"borrar"_s; });
+        QObject::connect(salir, &QPushButton::clicked, documento, [this] { registro << u"salir"_s; });
+        QObject::connect(cerrar, &EtiquetaBoton::clicked, documento, [this] { registro << u"cerrar"_s; });
         QObject::connect(f12, &QShortcut::activated, documento, [this] { registro << u"f12"_s; });
         QVERIFY(dos.Mostrar());
         Clic(caja);
@@ -92,6 +99,9 @@ struct Area {
     QPushButton *generar;
     EtiquetaBoton *aceptar;
     QToolButton *borrar;
+    // The commands that leave the window.
+    QPushButton *salir;
+    EtiquetaBoton *cerrar;
 };
 
 enum class Vuelta { Boton, Rotulo, BotonSinFoco, OtraCaja, F12, MismaCaja, BarraDeTitulo };
@@ -109,6 +119,8 @@ private Q_SLOTS:
     void activacionQueMueveElFoco();
     void reglaQueDesvia_data();
     void reglaQueDesvia();
+    void ordenDeSalida_data();
+    void ordenDeSalida();
 };
 
 // A box left for another sub-window keeps its leave pending: coming back by
@@ -270,6 +282,40 @@ void tst_Foco::reglaQueDesvia()
     QTest::qWait(20);
     QCOMPARE(a.registro, QStringList{u"regla"_s});
     QCOMPARE(QApplication::focusWidget(), a.otra);
+}
+
+// A command that leaves the window (a button, a caption drawn as one) acts
+// at once: the rule of the box the clerk is in, or of the one left for
+// another sub-window, does not run, even one that refuses. Its leave is
+// pending: should the clerk stay in the window, it runs as he moves on.
+void tst_Foco::ordenDeSalida_data()
+{
+    QTest::addColumn<bool>("visita");
+    QTest::addColumn<bool>("rotulo");
+    QTest::newRow("desde la caja, un botón") << false << false;
+    QTest::newRow("desde la caja, un rótulo") << false << true;
+    QTest::newRow("de vuelta de otra ventana, un botón") << true << false;
+    QTest::newRow("de vuelta de otra ventana, un rótulo") << true << true;
+}
+
+void tst_Foco::ordenDeSalida()
+{
+    QFETCH(bool, visita);
+    QFETCH(bool, rotulo);
+    Area a;
+    a.rehusar = true;
+    if (visita)
+        a.Visitar();
+    Clic(rotulo ? static_cast<QWidget *>(a.cerrar) : a.salir);
+    QTest::qWait(20);
+    QCOMPARE(a.registro, QStringList{rotulo ? u"cerrar"_s : u"salir"_s});
+    QCOMPARE(a.area.activeSubWindow(), a.marco);
+    // The clerk stays and moves on: the rule runs, and refuses.
+    Clic(a.otra);
+    QTest::qWait(20);
+    QCOMPARE(a.registro, (QStringList{rotulo ? u"cerrar"_s : u"salir"_s, u"regla"_s}));
+    QTRY_COMPARE(QApplication::focusWidget(), a.caja);
+    QCOMPARE(a.caja->text(), u"64000"_s);
 }
 
 KANTELO_PRUEBA(tst_Foco)

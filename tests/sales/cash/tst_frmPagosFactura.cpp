@@ -2,6 +2,7 @@
 #include "DatosAbonos.h"
 #include "FabricaTerceros.h"
 #include "Pruebas.h"
+#include "SalidaSinCajas.h"
 #include "VentanaErrores.h"
 #include "VentanasPrueba.h"
 
@@ -16,7 +17,10 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTableWidget>
 #include <QTest>
 
@@ -77,6 +81,8 @@ private Q_SLOTS:
     void clienteInvalido();
     void eliminar_data() { AgregarMotores(); }
     void eliminar();
+    void salirConAbonoRechazado_data();
+    void salirConAbonoRechazado();
 
 private:
     frmPagosFactura *AbrirYBuscar();
@@ -304,6 +310,47 @@ void tst_frmPagosFactura::eliminar()
     QTest::keyClick(f->MSFGPagos, Qt::Key_Delete);
     QCOMPARE(ModEstandar::NumFacturasAbono, 2);
     QCOMPARE(ModMSFlexGrid::Renglones(f->MSFGPagos), 3);
+}
+
+void tst_frmPagosFactura::salirConAbonoRechazado_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("teclas");
+    QTest::addColumn<bool>("visita");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "abono rechazado")) << motor << u"1.2.3"_s << false;
+        QTest::newRow(NombreFila(motor, "mayor al saldo")) << motor << u"1200"_s << false;
+        QTest::newRow(NombreFila(motor, "salida pendiente")) << motor << u"1.2.3"_s << true;
+    }
+}
+
+// An amount typed as no number or past the invoice's balance into the
+// editor, or that editor left for another sub-window, holds back no
+// "Salir": the window closes at once, nothing told and nothing written.
+void tst_frmPagosFactura::salirConAbonoRechazado()
+{
+    QFETCH(QString, teclas);
+    QFETCH(bool, visita);
+    QMdiArea area;
+    ModVentanas::UsarArea(&area);
+    const auto sinArea = qScopeGuard([] { ModVentanas::UsarArea(nullptr); });
+    const QPointer<frmPagosFactura> f = qobject_cast<frmPagosFactura *>(ModVentanas::Mostrar(Captura));
+    QVERIFY(f);
+    SalidaSinCajas s(area, f);
+    QVERIFY(s.Mostrar());
+    Elegir(f->txtNombreCliente, u"JUAN PEREZ"_s);
+    QTest::mouseClick(f->cmdBuscar, Qt::LeftButton);
+    const QStringList estado = Estado();
+    Teclear(f, 1, teclas, false);
+    QVERIFY(f->TDBNumber1->hasFocus());
+    QCOMPARE(f->TDBNumber1->text(), teclas);
+    if (visita)
+        s.Visitar();
+    QVERIFY2(s.Salir(f->CmdSalir), qPrintable(m_mensajes->textos().join(u" | "_s)));
+    QVERIFY(!ModVentanas::Abierta(Captura));
+    QCOMPARE(m_mensajes->textos(), QStringList());
+    QCOMPARE(Estado(), estado);
+    QVERIFY(m_cobros.isEmpty());
 }
 
 #include "tst_frmPagosFactura.moc"

@@ -6,6 +6,7 @@
 #include "FabricaCfdi.h"
 #include "FabricaTickets.h"
 #include "FabricaTimbres.h"
+#include "FechaCorregida.h"
 #include "FilasComparadas.h"
 #include "MonedaExtranjera.h"
 #include "OtraEstacion.h"
@@ -314,10 +315,18 @@ private Q_SLOTS:
     void recibosSeguidos();
     void fechaPagoTecleada_data();
     void fechaPagoTecleada();
+    void fechaPagoCorregida_data() { FechaCorregida::AgregarCasos(); }
+    void fechaPagoCorregida();
     void indices_data() { AgregarMotores(); }
     void indices();
 
 private:
+    // A receipt of $40.00 and $76.00 over two invoices, shown and active;
+    // nothing when it could not be filled (the test failed).
+    std::unique_ptr<frmFacturacion> AbrirRecibo();
+    // The payment date the receipt generated (folio 6) stores.
+    static QDate FechaPagoGuardada();
+
     BaseDePrueba m_base;
     std::unique_ptr<CarpetaDatosPrueba> m_datos;
     std::unique_ptr<QTemporaryDir> m_salida;
@@ -1334,12 +1343,8 @@ void tst_GuardadoDocumento::fechaPagoTecleada()
     const QLocale antes;
     QLocale::setDefault(idioma);
     const auto restaurar = qScopeGuard([&antes] { QLocale::setDefault(antes); });
-    auto f = std::make_unique<frmFacturacion>();
-    f->show();
-    QVERIFY(QTest::qWaitForWindowActive(f.get()));
-    EscogerDeLista(f->cmbDocumento, u"Recibo de Pago"_s);
-    LlenarRecibo(*f, u"$40.00"_s, u"$76.00"_s);
-    if (QTest::currentTestFailed())
+    const std::unique_ptr<frmFacturacion> f = AbrirRecibo();
+    if (!f)
         return;
     QCOMPARE(f->DTPFechaPago->displayFormat(), idioma.dateFormat(QLocale::ShortFormat));
     if (clic) {
@@ -1360,8 +1365,46 @@ void tst_GuardadoDocumento::fechaPagoTecleada()
 
     QCOMPARE(m_mensajes->textos().join(u'|'), QString());
     QCOMPARE(f->FolioActual, 6);
-    const QVariant fecha = Valor(u"SELECT FECHAPAGO FROM RECEPCION_PAGOS WHERE SERIE = 'P' AND FOLIO = 6"_s);
-    QCOMPARE(ModEstandar::LeerFecha(fecha).date(), QDate(2026, 5, 1));
+    QCOMPARE(FechaPagoGuardada(), QDate(2026, 5, 1));
+}
+
+// The payment date typed as no date and put right with the box's own keys
+// is the date the receipt stores.
+void tst_GuardadoDocumento::fechaPagoCorregida()
+{
+    const std::unique_ptr<frmFacturacion> f = AbrirRecibo();
+    if (!f)
+        return;
+    m_mensajes->limpiar();
+    const std::optional<QDate> fecha = FechaCorregida::Corregir(f->DTPFechaPago);
+    QVERIFY(fecha);
+    QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
+
+    QCOMPARE(m_mensajes->textos().join(u'|'), QString());
+    QCOMPARE(f->FolioActual, 6);
+    QCOMPARE(FechaPagoGuardada(), *fecha);
+}
+
+std::unique_ptr<frmFacturacion> tst_GuardadoDocumento::AbrirRecibo()
+{
+    auto f = std::make_unique<frmFacturacion>();
+    f->show();
+    if (!QTest::qWaitForWindowActive(f.get())) {
+        QTest::qFail("la ventana no se activó", __FILE__, __LINE__);
+        return nullptr;
+    }
+    EscogerDeLista(f->cmbDocumento, u"Recibo de Pago"_s);
+    LlenarRecibo(*f, u"$40.00"_s, u"$76.00"_s);
+    if (QTest::currentTestFailed())
+        return nullptr;
+    return f;
+}
+
+QDate tst_GuardadoDocumento::FechaPagoGuardada()
+{
+    return ModEstandar::LeerFecha(
+               Valor(u"SELECT FECHAPAGO FROM RECEPCION_PAGOS WHERE SERIE = 'P' AND FOLIO = 6"_s))
+        .date();
 }
 
 // A save reads a document's lines, taxes and electronic data, and its

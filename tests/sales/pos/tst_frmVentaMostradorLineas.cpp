@@ -3,6 +3,7 @@
 #include "DatosVentanaMostrador.h"
 #include "MarcaAlLado.h"
 #include "Pruebas.h"
+#include "SalidaSinCajas.h"
 #include "Teclado.h"
 #include "VentanasPrueba.h"
 
@@ -18,6 +19,9 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMdiArea>
+#include <QPointer>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
@@ -27,6 +31,9 @@ using namespace ModMSFlexGrid;
 using Mensajes::Icono;
 
 namespace {
+
+const QString PreguntaSalida = u"¿Hay articulos agregados a su Ticket de Venta, desea cancelar la Venta? "
+                               u"Presione Si para Salir ó Presione No para continuar la venta"_s;
 
 // The line as "code|quantity|price|discount|amount|control".
 QString Linea(const QTableWidget *grid, int r)
@@ -59,6 +66,8 @@ private Q_SLOTS:
     void precioYPermiso();
     void quitar_data() { AgregarMotores(); }
     void quitar();
+    void salirConCantidadRechazada_data();
+    void salirConCantidadRechazada();
 
 private:
     // A line of two A1, whose warehouse holds 3.
@@ -396,6 +405,49 @@ void tst_frmVentaMostradorLineas::quitar()
     QCOMPARE(f->MSFGMostrador->rowCount(), 1);
     f->LlenarTabla(u"A1"_s);
     QCOMPARE(Celda(f->MSFGMostrador, 1, 8), u"5"_s);
+}
+
+void tst_frmVentaMostradorLineas::salirConCantidadRechazada_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<bool>("quedarse");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "la venta se cancela")) << motor << false;
+        QTest::newRow(NombreFila(motor, "la venta sigue")) << motor << true;
+    }
+}
+
+// A quantity typed as no number into a line of the sale holds back no
+// "Salir": the question of a sale with lines comes, and nothing else.
+// Answered Yes, the window closes with no ticket written; answered No, the
+// sale stays, and the quantity is refused when the clerk moves on in it.
+void tst_frmVentaMostradorLineas::salirConCantidadRechazada()
+{
+    QFETCH(bool, quedarse);
+    QMdiArea area;
+    const QPointer<frmVentaMostrador> f = m_ventana.release();
+    SalidaSinCajas s(area, f);
+    QVERIFY(s.Mostrar());
+    f->LlenarTabla(u"A1"_s);
+    const QStringList filas = SalidaSinCajas::Filas({u"TICKET"_s, u"DETTICKET"_s, u"MOVTOS"_s});
+    m_mensajes->limpiar();
+    QTableWidget *g = f->MSFGMostrador;
+    ClicPorLaVentana(g->viewport(), Qt::LeftButton, g->visualItemRect(g->item(0, 2)).center());
+    QTest::keyClicks(g, u"1.2.3"_s.left(1));
+    QVERIFY(f->TDBNumber1->hasFocus());
+    QTest::keyClicks(f->TDBNumber1, u".2.3"_s);
+    if (quedarse)
+        m_mensajes->Responder(Mensajes::Respuesta::No);
+    QCOMPARE(s.Salir(f->CmdSalir), !quedarse);
+    QCOMPARE(m_mensajes->textos(), QStringList{PreguntaSalida});
+    QCOMPARE(SalidaSinCajas::Filas({u"TICKET"_s, u"DETTICKET"_s, u"MOVTOS"_s}), filas);
+    if (!quedarse)
+        return;
+    QCOMPARE(Linea(g, 1), u"A1|1.00|100.00|0.00|100.00|1"_s);
+    ClicPorLaVentana(f->txtArticulo);
+    QTRY_COMPARE(m_mensajes->textos(), (QStringList{PreguntaSalida, u"\"1.2.3\" no es un número válido."_s}));
+    QTRY_VERIFY(f->TDBNumber1->hasFocus());
+    ModEstandar::PartidasMostrador = 0;
 }
 
 #include "tst_frmVentaMostradorLineas.moc"
