@@ -22,6 +22,7 @@ namespace OrdenesRechazadas {
 namespace {
 
 enum { ClicEnOtra, TeclaDeFuncion, Mnemonico };
+enum { BotonSalir, RotuloCancelar, MnemonicoSalir };
 
 } // namespace
 
@@ -72,31 +73,37 @@ bool Probar(QDialog &dialogo, QWidget *caja, QWidget *otra)
 
 void AgregarSalidas()
 {
-    QTest::addColumn<bool>("rotulo");
-    QTest::newRow("botón Salir") << false;
-    QTest::newRow("rótulo Cancelar") << true;
+    QTest::addColumn<int>("salida");
+    QTest::newRow("botón Salir") << int(BotonSalir);
+    QTest::newRow("rótulo Cancelar") << int(RotuloCancelar);
+    QTest::newRow("mnemónico de Salir") << int(MnemonicoSalir);
 }
 
 bool ProbarSalida(QDialog &dialogo, QWidget *caja)
 {
-    QFETCH(bool, rotulo);
+    QFETCH(int, salida);
     auto *salidas = new ContadorSalidas(caja);
     QWidget *orden = nullptr;
-    if (rotulo) {
+    if (salida == RotuloCancelar) {
         auto *cancelar = new EtiquetaBoton(u"Cancelar"_s, &dialogo);
         Foco::OrdenDeSalida(cancelar);
         QObject::connect(cancelar, &EtiquetaBoton::clicked, &dialogo, &QDialog::reject);
         orden = cancelar;
     } else {
-        QPushButton *salir = Controles::BotonSalida(&dialogo, "salir", u"Salir"_s, {});
+        QPushButton *salir = Controles::BotonSalida(&dialogo, "salir", u"&Salir"_s, {});
         QObject::connect(salir, &QPushButton::clicked, &dialogo, &QDialog::reject);
         orden = salir;
     }
     dialogo.layout()->addWidget(orden);
     orden->show();
-    QTest::mouseClick(orden, Qt::LeftButton);
+    if (salida == MnemonicoSalir)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_S, Qt::AltModifier);
+    else
+        QTest::mouseClick(orden, Qt::LeftButton);
     [&] {
-        QVERIFY2(!dialogo.isVisible(), "el diálogo sigue abierto");
+        // A mnemonic clicks its button a moment later, as the button shows
+        // itself pressed.
+        QTRY_VERIFY2(!dialogo.isVisible(), "el diálogo sigue abierto");
         QCOMPARE(salidas->cuantas, 0);
     }();
     return !QTest::currentTestFailed();

@@ -18,7 +18,8 @@ void AgregarCasos();
 bool Probar(QDialog &dialogo, QWidget *caja, QWidget *otra);
 
 // The commands that leave the dialog without using its boxes, each a row of
-// the test's table (column "rotulo"): a button, or a caption drawn as one.
+// the test's table (column "salida"): a button, a caption drawn as one, or
+// the button's mnemonic typed in the box.
 // Given with the focus in caja, it acts at once and the dialog closes: caja
 // is not left as a window's rule sees a leaving, and nothing is refused
 // (checked by the test). False (and the test failed) otherwise.

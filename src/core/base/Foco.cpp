@@ -8,6 +8,7 @@
 #include <QDateTimeEdit>
 #include <QFocusEvent>
 #include <QHash>
+#include <QKeySequence>
 #include <QLineEdit>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -17,6 +18,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <algorithm>
 #include <utility>
 
 namespace Foco {
@@ -332,6 +334,18 @@ void OrdenDeSalida(QWidget *orden)
     // frame, a leaving of the box for its own window: the command takes it.
     orden->setFocusPolicy(Qt::FocusPolicy(orden->focusPolicy() | Qt::ClickFocus));
     Vigia::Uno();
+}
+
+bool AtajoDeSalida(const QWidget *caja, const QKeyEvent *tecla)
+{
+    const QWidget *ventana = Ventana(caja);
+    if (!ventana || !(tecla->modifiers() & Qt::AltModifier))
+        return false;
+    const QKeySequence atajo(tecla->keyCombination());
+    const auto botones = ventana->findChildren<QAbstractButton *>();
+    return std::any_of(botones.cbegin(), botones.cend(), [&atajo](const QAbstractButton *boton) {
+        return EsSalida(boton) && boton->isVisible() && boton->isEnabled() && boton->shortcut() == atajo;
+    });
 }
 
 void Rehusar(QWidget *caja, const QEvent *salida, std::function<void()> despues)

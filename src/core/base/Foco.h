@@ -3,6 +3,7 @@
 #include <functional>
 
 class QEvent;
+class QKeyEvent;
 class QObject;
 class QWidget;
 
@@ -45,6 +46,9 @@ void ConReglaAlSalir(QWidget *caja, std::function<bool()> retiene = {});
 // there (after a question the command asks, answered No); a window that
 // closes takes its pending leaves along.
 void OrdenDeSalida(QWidget *orden);
+// Whether the key is the mnemonic of such a command of the box's window:
+// it reaches the command even from a box that refuses its text.
+bool AtajoDeSalida(const QWidget *caja, const QKeyEvent *tecla);
 
 // Called by a box's rule while it sees the box being left (salida): the
 // leave is refused. The click that caused it, if any, does not reach what

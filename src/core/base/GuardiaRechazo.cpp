@@ -21,6 +21,13 @@ bool ActuaSobreElValor(const QEvent *evento)
            (codigo >= Qt::Key_F1 && codigo <= Qt::Key_F35) || (tecla->modifiers() & Qt::AltModifier);
 }
 
+// A key the refused text holds back: one that acts on the value, but for
+// the mnemonic of a command that leaves the window without using it.
+bool Retenida(const QWidget *caja, const QEvent *evento)
+{
+    return ActuaSobreElValor(evento) && !Foco::AtajoDeSalida(caja, static_cast<const QKeyEvent *>(evento));
+}
+
 } // namespace
 
 GuardiaRechazo::GuardiaRechazo(QWidget *caja, std::function<bool()> rechazado, std::function<void()> rechazar,
@@ -75,12 +82,12 @@ bool GuardiaRechazo::eventFilter(QObject *objeto, QEvent *evento)
     switch (evento->type()) {
     case QEvent::ShortcutOverride:
         // A key that would trigger a shortcut comes to the box instead.
-        if (!ActuaSobreElValor(evento) || !m_rechazado())
+        if (!Retenida(m_caja, evento) || !m_rechazado())
             return false;
         evento->accept();
         return true;
     case QEvent::KeyPress:
-        if (!ActuaSobreElValor(evento) || (m_propia && m_propia(static_cast<const QKeyEvent *>(evento))) ||
+        if (!Retenida(m_caja, evento) || (m_propia && m_propia(static_cast<const QKeyEvent *>(evento))) ||
             !m_rechazado())
             return false;
         m_rechazar();

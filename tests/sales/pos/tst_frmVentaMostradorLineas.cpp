@@ -411,19 +411,24 @@ void tst_frmVentaMostradorLineas::salirConCantidadRechazada_data()
 {
     QTest::addColumn<QString>("motor");
     QTest::addColumn<bool>("quedarse");
+    QTest::addColumn<bool>("visita"); // the box left for another sub-window first
     for (const QString &motor : BaseDePrueba::Motores()) {
-        QTest::newRow(NombreFila(motor, "la venta se cancela")) << motor << false;
-        QTest::newRow(NombreFila(motor, "la venta sigue")) << motor << true;
+        QTest::newRow(NombreFila(motor, "la venta se cancela")) << motor << false << false;
+        QTest::newRow(NombreFila(motor, "la venta sigue")) << motor << true << false;
+        QTest::newRow(NombreFila(motor, "tras otra subventana, se cancela")) << motor << false << true;
+        QTest::newRow(NombreFila(motor, "tras otra subventana, sigue")) << motor << true << true;
     }
 }
 
 // A quantity typed as no number into a line of the sale holds back no
-// "Salir": the question of a sale with lines comes, and nothing else.
-// Answered Yes, the window closes with no ticket written; answered No, the
-// sale stays, and the quantity is refused when the clerk moves on in it.
+// "Salir", from the box or after a visit to another sub-window: the
+// question of a sale with lines comes, and nothing else. Answered Yes, the
+// window closes with no ticket written; answered No, the sale stays, and
+// the quantity is refused when the clerk moves on in it.
 void tst_frmVentaMostradorLineas::salirConCantidadRechazada()
 {
     QFETCH(bool, quedarse);
+    QFETCH(bool, visita);
     QMdiArea area;
     const QPointer<frmVentaMostrador> f = m_ventana.release();
     SalidaSinCajas s(area, f);
@@ -436,6 +441,10 @@ void tst_frmVentaMostradorLineas::salirConCantidadRechazada()
     QTest::keyClicks(g, u"1.2.3"_s.left(1));
     QVERIFY(f->TDBNumber1->hasFocus());
     QTest::keyClicks(f->TDBNumber1, u".2.3"_s);
+    if (visita) {
+        s.Visitar();
+        QCOMPARE(m_mensajes->textos(), QStringList());
+    }
     if (quedarse)
         m_mensajes->Responder(Mensajes::Respuesta::No);
     QCOMPARE(s.Salir(f->CmdSalir), !quedarse);
