@@ -1,5 +1,7 @@
 #include "FrmUsuarios.h"
 
+#include "frmGridUsuarios.h"
+
 #include "core/base/Colocar.h"
 #include "core/base/Controles.h"
 #include "core/base/Mensajes.h"
@@ -242,7 +244,7 @@ void FrmUsuarios::Command1_Click()
         return;
     // The right may have been withdrawn since the window opened, even by
     // this very user: a save then would hand rights out without it.
-    if (!ModPermisos::Autorizar(MenuUsuarios))
+    if (!ModPermisos::AutorizarVentana(frmGridUsuarios::Nombre))
         return;
     // A row without a login could be signed into with a blank login.
     if (m_accion == Agregar && TxtLogin->text().trimmed().isEmpty()) {

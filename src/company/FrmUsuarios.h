@@ -29,9 +29,6 @@ public:
     static inline QString USUARIO;
     // Set by the browser; the editor has no use for it.
     static inline qint16 PERMISO = 0;
-    // The menu entry whose right lets a user manage users: the browser's
-    // commands and the editor's save ask for it afresh.
-    static inline const QString MenuUsuarios = QStringLiteral("Usuarios");
 
     explicit FrmUsuarios(QWidget *parent = nullptr);
 

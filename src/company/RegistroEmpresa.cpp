@@ -20,7 +20,8 @@ void RegistrarVentanas()
     ModVentanas::Registrar(u"frmDatosSucursales"_s, [] { return new frmDatosSucursales; }, true);
     ModVentanas::Registrar(u"FrmUsuarios"_s, [] { return new FrmUsuarios; }, true);
     ModVentanas::Registrar(u"frmGridSucursal"_s, [] { return new frmGridSucursal; }, true);
-    ModVentanas::Registrar(u"frmGridUsuarios"_s, [] { return new frmGridUsuarios; }, true);
+    ModVentanas::Registrar(
+        frmGridUsuarios::Nombre, [] { return new frmGridUsuarios; }, true);
 }
 
 } // namespace RegistroEmpresa

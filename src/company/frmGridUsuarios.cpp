@@ -28,7 +28,7 @@ const QString Orden = u" ORDER BY NOMBRE NULLS FIRST, LOGIN"_s;
 
 frmGridUsuarios::frmGridUsuarios(QWidget *parent) : RejillaCatalogo(parent)
 {
-    setObjectName(u"frmGridUsuarios"_s);
+    setObjectName(Nombre);
     setFixedSize(Twips(9000), Twips(6600));
 
     Label2 = Etiqueta(this, "Label2", u"Catálogo de Usuarios"_s, RectTwips(120, 120, 6000, 375), {.letra = LetraTitulo(this)});
@@ -89,8 +89,9 @@ void frmGridUsuarios::AbrirEditor(int accion)
     // Nothing to change or delete without rows.
     if (accion != 1 && Filas() < 1)
         return;
-    // The browser may have stayed open after its user lost the right.
-    if (!ModPermisos::Autorizar(FrmUsuarios::MenuUsuarios))
+    // The browser may have stayed open after its user lost the right to
+    // manage users, which the menu entry that opens it asks for.
+    if (!ModPermisos::AutorizarVentana(Nombre))
         return;
     if (accion == 1) {
         FrmUsuarios::PERMISO = 0;

@@ -14,6 +14,10 @@ class QTableView;
 class frmGridUsuarios : public RejillaCatalogo {
     Q_OBJECT
 public:
+    // Its registered name, which the menu entry of the right to manage
+    // users opens.
+    static inline const QString Nombre = QStringLiteral("frmGridUsuarios");
+
     explicit frmGridUsuarios(QWidget *parent = nullptr);
 
     QLabel *Label2;

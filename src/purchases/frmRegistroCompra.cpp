@@ -196,7 +196,7 @@ void frmRegistroCompra::Conectar()
     connect(cmbNombreAlmacen, &QComboBox::activated, this, &frmRegistroCompra::cmbNombreAlmacen_Click);
     // A code is that of the entry picked: editing the text drops it.
     connect(cmbNombreAlmacen->lineEdit(), &QLineEdit::textEdited, this, [this] { CodigoAlmacen.clear(); });
-    ValidarAlSalir::Instalar(cmbNombreAlmacen, [this] { return !AlmacenEscrito(); }, {cmdCancelar});
+    ValidarAlSalir::Instalar(cmbNombreAlmacen, [this] { return !AlmacenEscrito(); });
     connect(txtNombreProveedor->lineEdit(), &QLineEdit::textEdited, this, [this] { txtNombreProveedor->setClave(0); });
     // Blanks alone are no text in either searchable box.
     for (CajaCatalogo *caja : {txtNombreProveedor, txtNombreDescripcion})

@@ -8,24 +8,22 @@
 
 namespace {
 
+const QKeyEvent *Tecla(const QEvent *evento)
+{
+    return static_cast<const QKeyEvent *>(evento);
+}
+
 // The keys that act on what the box holds: Enter (a default button, a
 // window's rule), a function key or an Alt mnemonic (a command).
 bool ActuaSobreElValor(const QEvent *evento)
 {
-    const auto *tecla = static_cast<const QKeyEvent *>(evento);
+    const QKeyEvent *tecla = Tecla(evento);
     const int codigo = tecla->key();
     // Alt pressed on its own is the start of a combination, no command yet.
     if (codigo == Qt::Key_Alt || codigo == Qt::Key_AltGr)
         return false;
     return codigo == Qt::Key_Return || codigo == Qt::Key_Enter ||
            (codigo >= Qt::Key_F1 && codigo <= Qt::Key_F35) || (tecla->modifiers() & Qt::AltModifier);
-}
-
-// A key the refused text holds back: one that acts on the value, but for
-// the mnemonic of a command that leaves the window without using it.
-bool Retenida(const QWidget *caja, const QEvent *evento)
-{
-    return ActuaSobreElValor(evento) && !Foco::AtajoDeSalida(caja, static_cast<const QKeyEvent *>(evento));
 }
 
 } // namespace
@@ -81,14 +79,15 @@ bool GuardiaRechazo::eventFilter(QObject *objeto, QEvent *evento)
         return false;
     switch (evento->type()) {
     case QEvent::ShortcutOverride:
-        // A key that would trigger a shortcut comes to the box instead.
-        if (!Retenida(m_caja, evento) || !m_rechazado())
+        // A key that would trigger a shortcut comes to the box instead, but
+        // for the mnemonic of a command that leaves the window unread.
+        if (!ActuaSobreElValor(evento) || !m_rechazado() || Foco::AtajoDeSalida(m_caja, Tecla(evento)))
             return false;
         evento->accept();
         return true;
     case QEvent::KeyPress:
-        if (!Retenida(m_caja, evento) || (m_propia && m_propia(static_cast<const QKeyEvent *>(evento))) ||
-            !m_rechazado())
+        if (!ActuaSobreElValor(evento) || (m_propia && m_propia(Tecla(evento))) || !m_rechazado() ||
+            Foco::AtajoDeSalida(m_caja, Tecla(evento)))
             return false;
         m_rechazar();
         return true;

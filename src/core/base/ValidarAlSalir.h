@@ -11,8 +11,8 @@ class QWidget;
 // A check that runs when the focus leaves a box for another control of the
 // same window, as a box's old Validate event did: when the check says to
 // stop, the focus goes back into the box. Controls that do not cause
-// validation (a cancel button) are let through, and so is the focus leaving
-// the window altogether (Foco::SalidaReal).
+// validation are let through, and so is the focus leaving the window
+// altogether or going to a command that leaves it (Foco::SalidaReal).
 class ValidarAlSalir : public QObject {
     Q_OBJECT
 public:

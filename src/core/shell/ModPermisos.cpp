@@ -9,6 +9,8 @@
 
 #include <QSqlRecord>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 namespace ModPermisos {
@@ -233,10 +235,13 @@ bool Autorizar(const Entrada &entrada)
     return Aplicar(Decidir(entrada, permisos, login), login, permisos, entrada.tituloDenegacion);
 }
 
-bool Autorizar(const QString &texto)
+bool AutorizarVentana(const QString &ventana)
 {
-    const Entrada *entrada = Buscar(texto);
-    return entrada && Autorizar(*entrada);
+    const auto &entradas = Entradas();
+    const auto entrada = std::find_if(entradas.cbegin(), entradas.cend(),
+                                      [&ventana](const Entrada &e) { return e.ventana == ventana; });
+    Q_ASSERT_X(entrada != entradas.cend(), "ModPermisos::AutorizarVentana", "no menu entry opens the window");
+    return entrada != entradas.cend() && Autorizar(*entrada);
 }
 
 bool AutorizarMantenimiento(QWidget *padre)

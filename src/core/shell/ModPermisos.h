@@ -89,7 +89,8 @@ bool Aplicar(Decision decision, const QString &login, const Permisos &permisos,
 // its menu decides on a row read afresh: a right withdrawn while the
 // window stayed open counts at once. Shows why not.
 bool Autorizar(const Entrada &entrada);
-// The same for the entry of that menu text; an unknown text is refused.
-bool Autorizar(const QString &texto);
+// The same for the entry that opens the window registered under that
+// name; a window no entry opens is refused.
+bool AutorizarVentana(const QString &ventana);
 
 } // namespace ModPermisos

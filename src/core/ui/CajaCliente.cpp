@@ -87,16 +87,13 @@ CajaCliente::CajaCliente(QComboBox *caja, Miembro miembro, bool *borrando)
         if (!m_caja->currentText().trimmed().isEmpty())
             LlenarCampos();
     });
-    ValidarAlSalir::Instalar(
-        caja,
-        [this] {
-            if (m_miembro.exigirAlSalir)
-                return Exigir();
-            if (m_miembro.buscarAlSalir && !m_caja->currentText().trimmed().isEmpty())
-                LlenarCampos();
-            return false;
-        },
-        m_miembro.sinValidar);
+    ValidarAlSalir::Instalar(caja, [this] {
+        if (m_miembro.exigirAlSalir)
+            return Exigir();
+        if (m_miembro.buscarAlSalir && !m_caja->currentText().trimmed().isEmpty())
+            LlenarCampos();
+        return false;
+    });
 }
 
 bool CajaCliente::Exigir()

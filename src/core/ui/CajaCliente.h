@@ -69,8 +69,6 @@ public:
         // Leaving the box requires a customer: a text that names none (a
         // blank one included) is refused, the box marked and kept.
         bool exigirAlSalir = false;
-        // Controls the focus may go to without that check (a close button).
-        QList<QWidget *> sinValidar;
         std::function<void(const Datos &)> escribir;
         // The box was emptied: the window forgets the customer.
         std::function<void()> vaciar;

@@ -299,7 +299,6 @@ void frmVentaMostrador::InstalarCliente()
     // Enter reads the typed name alone; leaving the box needs a customer.
     cliente.enterSoloNombre = true;
     cliente.exigirAlSalir = true;
-    cliente.sinValidar = {CmdSalir};
     cliente.escribir = [this](const CajaCliente::Datos &datos) {
         m_idCliente = datos.id;
         CajaCliente::De(txtNombreCliente)->Mostrar(datos.contribuyente, datos.id);
