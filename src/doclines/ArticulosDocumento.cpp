@@ -240,14 +240,18 @@ bool Agregar(const Variante &v, AnfitrionDocumento &anfitrion, const QString &ar
              const std::optional<PrecioFacturado> &facturado = std::nullopt)
 {
     const ContadoresOrigen contadores = ContadoresDe(v.origen);
-    const std::optional<int> nivel = NivelDePrecio(cliente, error);
-    if (!nivel)
-        return false;
-    if (*nivel < 1 || *nivel > 6) {
-        Mensajes::Mostrar(u"El cliente del documento no tiene un tipo de precio válido (1 a 6)."_s,
-                          Mensajes::Icono::Exclamacion, Mensajes::Botones::Aceptar,
-                          Mensajes::TituloAplicacion);
-        return true;
+    // A price given leaves the customer's level nothing to price.
+    std::optional<int> nivel;
+    if (!facturado) {
+        nivel = NivelDePrecio(cliente, error);
+        if (!nivel)
+            return false;
+        if (*nivel < 1 || *nivel > 6) {
+            Mensajes::Mostrar(u"El cliente del documento no tiene un tipo de precio válido (1 a 6)."_s,
+                              Mensajes::Icono::Exclamacion, Mensajes::Botones::Aceptar,
+                              Mensajes::TituloAplicacion);
+            return true;
+        }
     }
     const QString codigo = SinBlancosAlrededor(articulo);
     std::optional<Articulo> leido;

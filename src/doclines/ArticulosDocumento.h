@@ -14,7 +14,8 @@
 // its "load tickets" button goes off.
 //
 // An article the catalog lacks changes nothing. A customer whose price level
-// is not 1 to 6 is refused with a message and changes nothing. The routines
+// is not 1 to 6 is refused with a message and changes nothing, where the
+// level prices the line. The routines
 // return false, with the failure in *error, only when a statement failed;
 // what they wrote before stays.
 namespace ModMSFlexGrid {
@@ -37,8 +38,8 @@ struct PrecioFacturado {
 // The credit note's line: keys as the article stores them, the tax
 // percentage with six decimals. With 'precioFacturado', what the credited
 // invoice charged for the article, a new line takes its price in place of
-// the customer's level, and a new or raised line its discount in place of
-// the catalog's.
+// the customer's level (which is then not asked for), and a new or raised
+// line its discount in place of the catalog's.
 bool AgregarArticuloNotaDeCredito(AnfitrionDocumento &anfitrion, const QString &articulo, qint32 cliente,
                                   qint32 almacen, const Decimal &cantidad, ErrorBD *error = nullptr,
                                   const std::optional<PrecioFacturado> &precioFacturado = std::nullopt);

@@ -312,12 +312,13 @@ void tst_ArticulosDocumento::notaConPrecioFacturado_data()
     QTest::addColumn<QVariant>("nivel");
     for (const QString &motor : BaseDePrueba::Motores()) {
         QTest::newRow(NombreFila(motor, "nivel 2")) << motor << QVariant(2);
+        QTest::newRow(NombreFila(motor, "sin nivel")) << motor << QVariant();
     }
 }
 
 // A credit note's line priced by its invoice, 90 less 20 %: the new line and
-// its raise take that price and discount over the catalog's 10 % and the
-// customer's level.
+// its raise take that price and discount over the catalog's 10 %, whatever
+// the customer's level, which nothing then asks for.
 void tst_ArticulosDocumento::notaConPrecioFacturado()
 {
     QFETCH(QVariant, nivel);

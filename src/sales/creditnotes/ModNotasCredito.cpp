@@ -135,7 +135,6 @@ std::optional<FacturaAcreditada> LeerFacturaAcreditada(const QString &serie, qin
     }
     if (!q.Siguiente())
         return factura;
-    factura.encontrada = true;
     factura.cancelada = q.Valor(0).toInt() == 1;
     QString tipoCambio;
     Comprobante32::Moneda(q.Valor(1), QVariant(), tipoCambio, factura.moneda);

@@ -68,10 +68,9 @@ std::optional<ModMSFlexGrid::PrecioFacturado> PrecioDeFactura(const Zorvat::Arti
 
 // What a note learns of the invoice it credits from its header: whether it
 // is cancelled and its currency key (a legacy letter read as its key; empty
-// when it stores none). 'encontrada' false when no invoice has that series
-// and folio; nothing, with the failure in *error, when the read failed.
+// when it stores none, or when no invoice has that series and folio).
+// Nothing, with the failure in *error, when the read failed.
 struct FacturaAcreditada {
-    bool encontrada = false;
     bool cancelada = false;
     QString moneda;
 };

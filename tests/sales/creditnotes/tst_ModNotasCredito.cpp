@@ -247,10 +247,12 @@ void tst_ModNotasCredito::facturaAcreditada()
     ErrorBD error;
     const std::optional<ModNotasCredito::FacturaAcreditada> factura =
         ModNotasCredito::LeerFacturaAcreditada(u"a "_s, 15, &error);
-    QVERIFY2(factura && factura->encontrada, qPrintable(error.descripcion()));
+    QVERIFY2(factura, qPrintable(error.descripcion()));
     QCOMPARE(QString::number(factura->cancelada) + u' ' + factura->moneda, leida);
-    QVERIFY(!ModNotasCredito::LeerFacturaAcreditada(u"A"_s, 16, &error)->encontrada);
-    QVERIFY(!error.hay());
+    const std::optional<ModNotasCredito::FacturaAcreditada> ninguna =
+        ModNotasCredito::LeerFacturaAcreditada(u"A"_s, 16, &error);
+    QVERIFY2(ninguna, qPrintable(error.descripcion()));
+    QCOMPARE(QString::number(ninguna->cancelada) + u' ' + ninguna->moneda, u"0 "_s);
 }
 
 void tst_ModNotasCredito::cantidadEnNota()
