@@ -151,17 +151,18 @@ int RenglonDelArticulo(const QTableWidget *grid, qint32 partidas, const QString 
 }
 
 bool SubirLinea(const Variante &v, AnfitrionDocumento &anfitrion, int r, const Articulo &a,
-                const Decimal &cantidad, const ContadoresOrigen &contadores, ErrorBD *error)
+                const Decimal &cantidad, const Decimal &pdescuento, const ContadoresOrigen &contadores,
+                ErrorBD *error)
 {
     QTableWidget *grid = anfitrion.gridLineas();
     // The line keeps its own price: one edited on the line is raised at it.
     const Decimal precio = NumeroCelda(grid, r, ColLinea::Precio);
-    if (!a.pdescuento.EsCero()) {
+    if (!pdescuento.EsCero()) {
         const Decimal descuento =
-            NumeroCelda(grid, r, ColLinea::Descuento) + DescuentoDe(cantidad, precio, a.pdescuento);
+            NumeroCelda(grid, r, ColLinea::Descuento) + DescuentoDe(cantidad, precio, pdescuento);
         PonerCelda(grid, r, ColLinea::Descuento, Formato(descuento, SeisSinGrupos).trimmed());
         PonerCelda(grid, r, ColLinea::Descripcion,
-                   SinBlancosAlrededor(a.descripcion) + u'\r' + u" - "_s + TextoNumero(a.pdescuento) +
+                   SinBlancosAlrededor(a.descripcion) + u'\r' + u" - "_s + TextoNumero(pdescuento) +
                        u" % Desc "_s + Formato(descuento, Porcentaje));
     }
     PonerCelda(grid, r, ColLinea::Cantidad,
@@ -180,8 +181,8 @@ bool SubirLinea(const Variante &v, AnfitrionDocumento &anfitrion, int r, const A
 }
 
 bool NuevaLinea(const Variante &v, AnfitrionDocumento &anfitrion, const QString &codigo, const Articulo &a,
-                const Decimal &cantidad, const Decimal &precio, const ContadoresOrigen &contadores,
-                ErrorBD *error)
+                const Decimal &cantidad, const Decimal &precio, const Decimal &pdescuento,
+                const ContadoresOrigen &contadores, ErrorBD *error)
 {
     QTableWidget *grid = anfitrion.gridLineas();
     QString claveProdServ;
@@ -203,12 +204,12 @@ bool NuevaLinea(const Variante &v, AnfitrionDocumento &anfitrion, const QString 
 
     PonerCelda(grid, n, ColLinea::Articulo, codigo);
     Decimal descuento;
-    if (a.pdescuento.EsCero()) {
+    if (pdescuento.EsCero()) {
         PonerCelda(grid, n, ColLinea::Descripcion, SinBlancosAlrededor(a.descripcion));
     } else {
-        descuento = ComoSeGuarda(cantidad, precio, DescuentoDe(cantidad, precio, a.pdescuento)).descuento;
+        descuento = ComoSeGuarda(cantidad, precio, DescuentoDe(cantidad, precio, pdescuento)).descuento;
         PonerCelda(grid, n, ColLinea::Descripcion,
-                   SinBlancosAlrededor(a.descripcion + u'\r' + u" - "_s + TextoNumero(a.pdescuento) +
+                   SinBlancosAlrededor(a.descripcion + u'\r' + u" - "_s + TextoNumero(pdescuento) +
                                        u" % Desc "_s + Formato(descuento, DescuentoNuevo)));
     }
     PonerCelda(grid, n, ColLinea::Cantidad, Formato(cantidad, Seis).trimmed());
@@ -235,17 +236,22 @@ bool NuevaLinea(const Variante &v, AnfitrionDocumento &anfitrion, const QString 
 }
 
 bool Agregar(const Variante &v, AnfitrionDocumento &anfitrion, const QString &articulo, qint32 cliente,
-             const Decimal &cantidad, ErrorBD *error, const std::optional<Decimal> &precio = std::nullopt)
+             const Decimal &cantidad, ErrorBD *error,
+             const std::optional<PrecioFacturado> &facturado = std::nullopt)
 {
     const ContadoresOrigen contadores = ContadoresDe(v.origen);
-    const std::optional<int> nivel = NivelDePrecio(cliente, error);
-    if (!nivel)
-        return false;
-    if (*nivel < 1 || *nivel > 6) {
-        Mensajes::Mostrar(u"El cliente del documento no tiene un tipo de precio válido (1 a 6)."_s,
-                          Mensajes::Icono::Exclamacion, Mensajes::Botones::Aceptar,
-                          Mensajes::TituloAplicacion);
-        return true;
+    // A price given leaves the customer's level nothing to price.
+    std::optional<int> nivel;
+    if (!facturado) {
+        nivel = NivelDePrecio(cliente, error);
+        if (!nivel)
+            return false;
+        if (*nivel < 1 || *nivel > 6) {
+            Mensajes::Mostrar(u"El cliente del documento no tiene un tipo de precio válido (1 a 6)."_s,
+                              Mensajes::Icono::Exclamacion, Mensajes::Botones::Aceptar,
+                              Mensajes::TituloAplicacion);
+            return true;
+        }
     }
     const QString codigo = SinBlancosAlrededor(articulo);
     std::optional<Articulo> leido;
@@ -257,9 +263,11 @@ bool Agregar(const Variante &v, AnfitrionDocumento &anfitrion, const QString &ar
 
     const int r = RenglonDelArticulo(anfitrion.gridLineas(), *contadores.partidas, codigo);
     const bool subida = r > 0;
-    const bool hecho = subida ? SubirLinea(v, anfitrion, r, a, cantidad, contadores, error)
+    const Decimal pdescuento = facturado ? facturado->pdescuento : a.pdescuento;
+    const bool hecho = subida ? SubirLinea(v, anfitrion, r, a, cantidad, pdescuento, contadores, error)
                               : NuevaLinea(v, anfitrion, codigo, a, cantidad,
-                                           precio.value_or(a.precios[*nivel - 1]), contadores, error);
+                                           facturado ? facturado->precio : a.precios[*nivel - 1], pdescuento,
+                                           contadores, error);
     if (!hecho)
         return false;
 
@@ -305,7 +313,7 @@ bool AgregarArticuloCotizacion(AnfitrionDocumento &anfitrion, const QString &art
 
 bool AgregarArticuloNotaDeCredito(AnfitrionDocumento &anfitrion, const QString &articulo, qint32 cliente,
                                   qint32 almacen, const Decimal &cantidad, ErrorBD *error,
-                                  const std::optional<Decimal> &precioFacturado)
+                                  const std::optional<PrecioFacturado> &precioFacturado)
 {
     Q_UNUSED(almacen);
     return Agregar(NotaCredito, anfitrion, articulo, cliente, cantidad, error, precioFacturado);

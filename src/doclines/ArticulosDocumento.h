@@ -14,7 +14,8 @@
 // its "load tickets" button goes off.
 //
 // An article the catalog lacks changes nothing. A customer whose price level
-// is not 1 to 6 is refused with a message and changes nothing. The routines
+// is not 1 to 6 is refused with a message and changes nothing, where the
+// level prices the line. The routines
 // return false, with the failure in *error, only when a statement failed;
 // what they wrote before stays.
 namespace ModMSFlexGrid {
@@ -28,13 +29,20 @@ bool AgregarArticuloDocumento(AnfitrionDocumento &anfitrion, const QString &arti
 // a raise keeps the line's cost.
 bool AgregarArticuloCotizacion(AnfitrionDocumento &anfitrion, const QString &articulo, qint32 cliente,
                                qint32 almacen, const Decimal &cantidad, ErrorBD *error = nullptr);
+// What the credited invoice charged for an article: its unit price and its
+// discount, as a percentage of the price the way the catalog keeps one.
+struct PrecioFacturado {
+    Decimal precio;
+    Decimal pdescuento;
+};
 // The credit note's line: keys as the article stores them, the tax
-// percentage with six decimals. A new line takes 'precioFacturado', what
-// the credited invoice sold the article at, when there is one, in place of
-// the customer's level.
+// percentage with six decimals. With 'precioFacturado', what the credited
+// invoice charged for the article, a new line takes its price in place of
+// the customer's level (which is then not asked for), and a new or raised
+// line its discount in place of the catalog's.
 bool AgregarArticuloNotaDeCredito(AnfitrionDocumento &anfitrion, const QString &articulo, qint32 cliente,
                                   qint32 almacen, const Decimal &cantidad, ErrorBD *error = nullptr,
-                                  const std::optional<Decimal> &precioFacturado = std::nullopt);
+                                  const std::optional<PrecioFacturado> &precioFacturado = std::nullopt);
 
 // The tax-object code of a new line: the article's own when it has one
 // ("02" for none stored), else "02" when it has default taxes and "01" when

@@ -101,6 +101,8 @@ private Q_SLOTS:
     void nivelInvalido();
     void preciosPorNivel_data();
     void preciosPorNivel();
+    void notaConPrecioFacturado_data();
+    void notaConPrecioFacturado();
     void diferenciasPorVentana_data();
     void diferenciasPorVentana();
     void objetoImpuesto_data();
@@ -302,6 +304,45 @@ void tst_ArticulosDocumento::nivelInvalido()
     QCOMPARE(ModEstandar::ControlFactura, 0);
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM TEMP_IMPUESTOS"_s), 0);
     QVERIFY(factura.cmdCargarTicket()->isEnabled());
+}
+
+void tst_ArticulosDocumento::notaConPrecioFacturado_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QVariant>("nivel");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "nivel 2")) << motor << QVariant(2);
+        QTest::newRow(NombreFila(motor, "sin nivel")) << motor << QVariant();
+    }
+}
+
+// A credit note's line priced by its invoice, 90 less 20 %: the new line and
+// its raise take that price and discount over the catalog's 10 %, whatever
+// the customer's level, which nothing then asks for.
+void tst_ArticulosDocumento::notaConPrecioFacturado()
+{
+    QFETCH(QVariant, nivel);
+    QVERIFY(crearArticuloLinea(ArticuloA1()) > 0);
+    const qint32 cliente = crearClienteConNivel(nivel);
+    AnfitrionPrueba nota(Origen::NotaCredito);
+    QTableWidget *grid = nota.gridLineas();
+    const PrecioFacturado facturado{Decimal(90), Decimal(20)};
+    const auto figuras = [grid] {
+        QStringList celdas;
+        for (int c : {ColLinea::Descripcion, ColLinea::Cantidad, ColLinea::Precio, ColLinea::Descuento,
+                      ColLinea::Importe})
+            celdas << Celda(grid, 1, c);
+        return celdas.join(u'|');
+    };
+    ErrorBD error;
+    QVERIFY2(AgregarArticuloNotaDeCredito(nota, u"A1"_s, cliente, 1, Decimal(1), &error, facturado),
+             qPrintable(error.descripcion()));
+    QCOMPARE(figuras(), u"MONITOR 24\r - 20 % Desc $18.00|1.000000|90.000000|18.000000|90.000000"_s);
+    QVERIFY2(AgregarArticuloNotaDeCredito(nota, u"A1"_s, cliente, 1, Decimal(1), &error, facturado),
+             qPrintable(error.descripcion()));
+    QCOMPARE(figuras(), u"MONITOR 24\r - 20 % Desc 36.00|2.000000|90.000000|36.000000|180.000000"_s);
+    QCOMPARE(Impuestos(Origen::NotaCredito), QStringList{u"1 1 A1 Traslado 002 Tasa 144 0.16 23.04"_s});
+    QVERIFY2(m_mensajes->mensajes().isEmpty(), qPrintable(m_mensajes->textos().join(u'\n')));
 }
 
 void tst_ArticulosDocumento::preciosPorNivel_data()

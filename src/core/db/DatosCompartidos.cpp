@@ -13,6 +13,7 @@
 #include <QList>
 #include <QWidget>
 
+#include <limits>
 
 namespace Zorvat {
 
@@ -28,6 +29,8 @@ bool Fallar(ErrorBD *destino, const QString &descripcion)
 constexpr int EscalaCantidad = 5;
 // The scale of a money column (the schema's "money").
 constexpr int EscalaDinero = 4;
+// The scale of a document line's price and discount.
+constexpr int EscalaLinea = 6;
 
 QString MensajeConceptoNoRegistrado(const QString &concepto)
 {
@@ -249,25 +252,61 @@ QString MensajeFacturaCancelada(const QString &serie, qint64 folio)
            QStringLiteral(" esta Cancelada, no se le puede aplicar una Nota de Crédito");
 }
 
-QString ExcesoCantidadesFacturadas(const QString &serie, qint64 folio, const QList<CantidadPedida> &pedidas,
-                                   ErrorBD *error)
+// As the stock rows take them: "A1" and "a1 " are one article.
+QString ClaveArticulo(const QString &articulo)
 {
-    // Article codes compare as the stock rows take them: letter case and
-    // surrounding blanks do not count, so "A1" and "a1" are one article.
-    const auto clave = [](const QString &articulo) { return articulo.trimmed().toCaseFolded(); };
-    // What the lines give per article, added here exactly: SQL SUM would
+    return articulo.trimmed().toCaseFolded();
+}
+
+std::optional<Decimal> NetoUnitario(const Decimal &cantidad, const Decimal &precio, const Decimal &descuento)
+{
+    if (cantidad <= Decimal())
+        return std::nullopt;
+    return precio - descuento.Dividir(cantidad, 12);
+}
+
+std::optional<ArticulosFacturados> LeerArticulosFacturados(const QString &serie, qint64 folio,
+                                                           const std::optional<QString> &articulo,
+                                                           ErrorBD *error)
+{
+    ArticulosFacturados vendidos;
+    // The invoices' folio column is 32-bit: a larger folio names none.
+    if (folio < 0 || folio > std::numeric_limits<qint32>::max())
+        return vendidos;
+    Consulta lineas(QStringLiteral("SELECT ARTICULO, CANTIDAD, PRECIO, DESCUENTOART FROM DETFAC "
+                                   "WHERE UPPER(RTRIM(SERIE)) = UPPER(?) AND FOLIO = ?") +
+                    (articulo ? QStringLiteral(" AND UPPER(RTRIM(ARTICULO)) = UPPER(?)") : QString()));
+    lineas.NumerosExactos();
+    lineas << ModEstandar::SinBlancosFinales(serie) << folio;
+    if (articulo)
+        lineas << ModEstandar::SinBlancosFinales(*articulo);
+    if (!lineas.Ejecutar()) {
+        Anotar(error, lineas.Error());
+        return std::nullopt;
+    }
+    // What the lines give per article is added here exactly: SQL SUM would
     // add SQLite's doubles.
-    const auto sumar = [&](Consulta &q, QHash<QString, Decimal> &suma) {
-        q.NumerosExactos();
-        q << ModEstandar::SinBlancosFinales(serie) << folio;
-        if (!q.Ejecutar()) {
-            Anotar(error, q.Error());
-            return false;
-        }
-        while (q.Siguiente())
-            suma[clave(q.Valor(0).toString())] += ModEstandar::LeerImporte(q.Valor(1), EscalaCantidad);
-        return true;
-    };
+    while (lineas.Siguiente()) {
+        ArticuloFacturado &vendido =
+            vendidos[ClaveArticulo(articulo ? *articulo : lineas.Valor(0).toString())];
+        const Decimal cantidad = ModEstandar::LeerImporte(lineas.Valor(1), EscalaCantidad);
+        vendido.cantidad += cantidad;
+        if (lineas.Valor(2).isNull())
+            continue;
+        const Decimal precio = ModEstandar::LeerImporte(lineas.Valor(2), EscalaLinea);
+        if (!vendido.precio || precio < *vendido.precio)
+            vendido.precio = precio;
+        const std::optional<Decimal> neto =
+            NetoUnitario(cantidad, precio, ModEstandar::LeerImporte(lineas.Valor(3), EscalaLinea));
+        if (neto && (!vendido.neto || *neto < *vendido.neto))
+            vendido.neto = neto;
+    }
+    return vendidos;
+}
+
+QString ExcesoCantidadesFacturadas(const QString &serie, qint64 folio, const QList<CantidadPedida> &pedidas,
+                                   ErrorBD *error, ArticulosFacturados *vendidos)
+{
     // A cancelled invoice is said so, rather than that it sold too little.
     Consulta cancelada(QStringLiteral("SELECT 1 FROM FACTURAS WHERE UPPER(RTRIM(SERIE)) = UPPER(?) AND FOLIO = ? "
                                       "AND COALESCE(CANCELADA, 0) = 1"));
@@ -278,10 +317,8 @@ QString ExcesoCantidadesFacturadas(const QString &serie, qint64 folio, const QLi
     }
     if (cancelada.Siguiente())
         return MensajeFacturaCancelada(serie, folio);
-    QHash<QString, Decimal> vendida;
-    Consulta lineas(QStringLiteral(
-        "SELECT ARTICULO, CANTIDAD FROM DETFAC WHERE UPPER(RTRIM(SERIE)) = UPPER(?) AND FOLIO = ?"));
-    if (!sumar(lineas, vendida))
+    std::optional<ArticulosFacturados> vendida = LeerArticulosFacturados(serie, folio, std::nullopt, error);
+    if (!vendida)
         return {};
     // What the notes still standing returned of it already. A note's lines
     // carry no branch: each line counts once, whichever branch's note it is.
@@ -289,28 +326,37 @@ QString ExcesoCantidadesFacturadas(const QString &serie, qint64 folio, const QLi
     Consulta notas(QStringLiteral("SELECT d.ARTICULO, d.CANTIDAD FROM DETNCRED d WHERE (d.SERIE, d.FOLIO) IN "
                                   "(SELECT n.SERIE, n.FOLIO FROM NOTASCRED n WHERE UPPER(RTRIM(n.SERIEANTERIOR)) = "
                                   "UPPER(?) AND n.FOLIOANTERIOR = ? AND COALESCE(n.CANCELADA, 0) <> 1)"));
-    if (!sumar(notas, acreditada))
+    notas.NumerosExactos();
+    notas << ModEstandar::SinBlancosFinales(serie) << folio;
+    if (!notas.Ejecutar()) {
+        Anotar(error, notas.Error());
         return {};
+    }
+    while (notas.Siguiente())
+        acreditada[ClaveArticulo(notas.Valor(0).toString())] +=
+            ModEstandar::LeerImporte(notas.Valor(1), EscalaCantidad);
+    if (vendidos)
+        *vendidos = *vendida;
     // Each article once, with all its lines, named as it first appears: two
     // spellings of one article are compared with its allowance together.
     QList<CantidadPedida> porArticulo;
     QHash<QString, qsizetype> indice;
     for (const CantidadPedida &pedida : pedidas) {
-        const auto it = indice.constFind(clave(pedida.articulo));
+        const auto it = indice.constFind(ClaveArticulo(pedida.articulo));
         if (it != indice.cend()) {
             porArticulo[*it].cantidad += pedida.cantidad;
         } else {
-            indice.insert(clave(pedida.articulo), porArticulo.size());
+            indice.insert(ClaveArticulo(pedida.articulo), porArticulo.size());
             porArticulo.append(pedida);
         }
     }
     for (const CantidadPedida &pedida : std::as_const(porArticulo)) {
-        const QString articulo = clave(pedida.articulo);
+        const auto vendido = vendida->constFind(ClaveArticulo(pedida.articulo));
         // An article the invoice does not carry is not compared.
-        if (!vendida.contains(articulo))
+        if (vendido == vendida->cend())
             continue;
         // The note keeps the quantity at the column's scale: compare it there.
-        if (pedida.cantidad.Redondear(EscalaCantidad) + acreditada.value(articulo) > vendida.value(articulo))
+        if (pedida.cantidad.Redondear(EscalaCantidad) + acreditada.value(vendido.key()) > vendido->cantidad)
             return QStringLiteral("La cantidad ") + pedida.cantidad.Normalizado().Texto() +
                    QStringLiteral(" del Articulo ") + pedida.articulo +
                    QStringLiteral(" es mayor a la cantidad Facturada ");

@@ -3,8 +3,11 @@
 #include "core/base/Decimal.h"
 #include "core/base/ErrorBD.h"
 
+#include <QHash>
 #include <QList>
 #include <QString>
+
+#include <optional>
 
 class QWidget;
 
@@ -61,15 +64,44 @@ QString MensajeFacturaCancelada(const QString &serie, qint64 folio);
 // A save runs it under its lock and shows the message after its rollback.
 QString ExcesoCantidadFacturada(const QString &serie, qint64 folio, const QString &articulo, const Decimal &cantidad,
                                 ErrorBD *error = nullptr);
+
+// What an invoice sold of one article, all its lines together: the
+// quantity, the lowest unit price and the least a unit netted (its line's
+// price less the line's discount over its quantity). The two are nothing
+// when no line of it has a price.
+struct ArticuloFacturado {
+    Decimal cantidad;
+    std::optional<Decimal> precio;
+    std::optional<Decimal> neto;
+};
+// An invoice's articles under ClaveArticulo of their codes.
+using ArticulosFacturados = QHash<QString, ArticuloFacturado>;
+// Letter case and surrounding blanks do not tell two article codes apart.
+QString ClaveArticulo(const QString &articulo);
+// What a unit of a line of that quantity, price and discount nets, kept
+// finer than any price so that comparing it rounds only once; nothing for
+// a line of no quantity, which sells or credits nothing.
+std::optional<Decimal> NetoUnitario(const Decimal &cantidad, const Decimal &precio, const Decimal &descuento);
+// The lines of the invoice of that series and folio (trailing blanks and
+// letter case of the series aside), all of them or, when 'articulo' is
+// given, those of that article (trailing blanks and letter case aside),
+// which are then all under its key. Nothing, with the failure in *error,
+// when the read failed.
+std::optional<ArticulosFacturados>
+LeerArticulosFacturados(const QString &serie, qint64 folio,
+                        const std::optional<QString> &articulo = std::nullopt, ErrorBD *error = nullptr);
+
 // The same for several lines of one note at once, the invoice's and its
 // notes' lines read once: the lines of one article (letter case and
 // surrounding blanks aside) are added and compared together, and the
-// message is that of the first article that does not fit.
+// message is that of the first article that does not fit. What it read of
+// the invoice's lines goes into *vendidos, for the caller's other checks
+// (nothing when the invoice is cancelled).
 struct CantidadPedida {
     QString articulo;
     Decimal cantidad;
 };
 QString ExcesoCantidadesFacturadas(const QString &serie, qint64 folio, const QList<CantidadPedida> &pedidas,
-                                   ErrorBD *error = nullptr);
+                                   ErrorBD *error = nullptr, ArticulosFacturados *vendidos = nullptr);
 
 } // namespace Zorvat

@@ -10,8 +10,7 @@
 
 #include <QTableWidget>
 
-#include <limits>
-
+#include <algorithm>
 #include <limits>
 
 using namespace Qt::StringLiterals;
@@ -89,40 +88,35 @@ bool PrepararBusqueda(Consulta &consulta, const QString &columna, const QString 
     return true;
 }
 
-std::optional<bool> ArticuloEnFactura(const QString &serie, qint64 folio, const QString &articulo,
-                                      ErrorBD *error)
+std::optional<ArticuloDeFactura> ArticuloEnFactura(const QString &serie, qint64 folio,
+                                                   const QString &articulo, ErrorBD *error)
 {
-    // The invoices' folio column is 32-bit: a larger folio names none.
-    if (folio < 0 || folio > std::numeric_limits<qint32>::max())
-        return false;
-    Consulta q(u"SELECT 1 FROM DETFAC WHERE UPPER(RTRIM(SERIE)) = UPPER(?) AND FOLIO = ? "
-               u"AND UPPER(RTRIM(ARTICULO)) = UPPER(?) LIMIT 1"_s);
-    q << ModEstandar::SinBlancosFinales(serie) << folio << ModEstandar::SinBlancosFinales(articulo);
-    if (!q.Ejecutar()) {
-        if (error)
-            *error = q.Error();
+    const std::optional<Zorvat::ArticulosFacturados> vendidos =
+        Zorvat::LeerArticulosFacturados(serie, folio, articulo, error);
+    if (!vendidos)
         return std::nullopt;
+    ArticuloDeFactura deFactura;
+    const auto vendido = vendidos->constFind(Zorvat::ClaveArticulo(articulo));
+    if (vendido != vendidos->cend()) {
+        deFactura.pertenece = true;
+        deFactura.precio = PrecioDeFactura(*vendido);
     }
-    return q.Siguiente();
+    return deFactura;
 }
 
-std::optional<Decimal> PrecioFacturado(const QString &serie, qint64 folio, const QString &articulo,
-                                       ErrorBD *error)
+std::optional<ModMSFlexGrid::PrecioFacturado> PrecioDeFactura(const Zorvat::ArticuloFacturado &vendido)
 {
-    if (folio < 0 || folio > std::numeric_limits<qint32>::max())
+    if (!vendido.precio)
         return std::nullopt;
-    Consulta q(u"SELECT PRECIO FROM DETFAC WHERE UPPER(RTRIM(SERIE)) = UPPER(?) AND FOLIO = ? "
-               u"AND UPPER(RTRIM(ARTICULO)) = UPPER(?) AND PRECIO IS NOT NULL ORDER BY PRECIO LIMIT 1"_s);
-    q.NumerosExactos();
-    q << ModEstandar::SinBlancosFinales(serie) << folio << ModEstandar::SinBlancosFinales(articulo);
-    if (!q.Ejecutar()) {
-        if (error)
-            *error = q.Error();
-        return std::nullopt;
+    ModMSFlexGrid::PrecioFacturado cargo{*vendido.precio, Decimal()};
+    if (vendido.neto && *vendido.neto < cargo.precio && cargo.precio > Decimal()) {
+        // As finely as a unit's net is kept, so that the line it prices nets
+        // what the invoice did (the line's six decimals aside).
+        const Decimal pdescuento =
+            ((cargo.precio - *vendido.neto) * Decimal(100)).Dividir(cargo.precio, 12).Normalizado();
+        cargo.pdescuento = std::min(pdescuento, Decimal(100));
     }
-    if (!q.Siguiente())
-        return std::nullopt;
-    return ModEstandar::LeerImporte(q.Valor(0), 6);
+    return cargo;
 }
 
 std::optional<FacturaAcreditada> LeerFacturaAcreditada(const QString &serie, qint64 folio, ErrorBD *error)
@@ -141,7 +135,6 @@ std::optional<FacturaAcreditada> LeerFacturaAcreditada(const QString &serie, qin
     }
     if (!q.Siguiente())
         return factura;
-    factura.encontrada = true;
     factura.cancelada = q.Valor(0).toInt() == 1;
     QString tipoCambio;
     Comprobante32::Moneda(q.Valor(1), QVariant(), tipoCambio, factura.moneda);

@@ -2,6 +2,8 @@
 
 #include "core/base/Decimal.h"
 #include "core/base/ErrorBD.h"
+#include "core/db/DatosCompartidos.h"
+#include "doclines/ArticulosDocumento.h"
 
 #include <QString>
 #include <QStringList>
@@ -14,8 +16,8 @@ class QTableWidget;
 // The credit note's rules that need no window: its fixed texts, the series
 // of the invoices a note may credit, the contains search of its articles,
 // the checks that a returned article was sold by the credited invoice and
-// never in greater quantity nor at a higher price, what the note reads of
-// that invoice's header, and the currency word of its amount in words.
+// what a note's line of it is priced at, what the note reads of that
+// invoice's header, and the currency word of its amount in words.
 namespace ModNotasCredito {
 
 inline const QString TituloVentana = QStringLiteral("Generar Notas de Crédito");
@@ -46,25 +48,29 @@ std::optional<QStringList> SeriesFactura(ErrorBD *error = nullptr);
 bool PrepararBusqueda(Consulta &consulta, const QString &columna, const QString &texto,
                       const QString &almacen);
 
-// Whether the invoice of that series and folio has a line of the article
-// (trailing blanks and letter case of series and code aside); nothing, with
-// the failure in *error, when the read failed.
-std::optional<bool> ArticuloEnFactura(const QString &serie, qint64 folio, const QString &articulo,
-                                      ErrorBD *error = nullptr);
+// What the invoice of that series and folio sold of the article (trailing
+// blanks and letter case of series and code aside), as a pick needs it:
+// whether it carries the article at all, and what a note's line of it is
+// priced at when it sold it at a price (PrecioDeFactura). Nothing, with the
+// failure in *error, when the read failed.
+struct ArticuloDeFactura {
+    bool pertenece = false;
+    std::optional<ModMSFlexGrid::PrecioFacturado> precio;
+};
+std::optional<ArticuloDeFactura> ArticuloEnFactura(const QString &serie, qint64 folio,
+                                                   const QString &articulo, ErrorBD *error = nullptr);
 
-// The lowest price the invoice of that series and folio sold the article
-// at (trailing blanks and letter case of series and code aside): what a
-// note's line of it is priced at, never more. Nothing when the invoice does
-// not carry it at a price, or the read failed ('error' set).
-std::optional<Decimal> PrecioFacturado(const QString &serie, qint64 folio, const QString &articulo,
-                                       ErrorBD *error = nullptr);
+// What a note's line of an article the invoice sold is priced at, never
+// more: the lowest price the invoice sold it at, less the discount
+// percentage that brings that price down to the least a unit of it netted
+// there. Nothing when the invoice sold it at no price.
+std::optional<ModMSFlexGrid::PrecioFacturado> PrecioDeFactura(const Zorvat::ArticuloFacturado &vendido);
 
 // What a note learns of the invoice it credits from its header: whether it
 // is cancelled and its currency key (a legacy letter read as its key; empty
-// when it stores none). 'encontrada' false when no invoice has that series
-// and folio; nothing, with the failure in *error, when the read failed.
+// when it stores none, or when no invoice has that series and folio).
+// Nothing, with the failure in *error, when the read failed.
 struct FacturaAcreditada {
-    bool encontrada = false;
     bool cancelada = false;
     QString moneda;
 };

@@ -13,6 +13,7 @@
 
 #include <QDir>
 
+#include <optional>
 #include <utility>
 
 using namespace Qt::StringLiterals;
@@ -93,14 +94,56 @@ Rechazo RevisarPago(const DocumentoCapturado &doc)
     return seguir({});
 }
 
+// "La Moneda de la Nota de Crédito debe ser la de la Factura A - 15: MXN":
+// a note returns what the invoice charged, in the invoice's currency.
+QString MensajeMonedaFactura(const QString &serie, qint64 folio, const QString &moneda)
+{
+    return u"La Moneda de la Nota de Crédito debe ser la de la Factura "_s + serie.trimmed() + u" - "_s +
+           QString::number(folio) + u": "_s + moneda;
+}
+
+// How a unit's figure reads in a message: at the price's six decimals.
+QString TextoUnitario(const Decimal &valor)
+{
+    return valor.Redondear(6).Normalizado().Texto();
+}
+
+// The first line of the note that gives back more a unit than the credited
+// invoice charged for its article: priced above the lowest price it sold it
+// at, or netting, after its discount, more than the least a unit of it
+// netted there (what the lines' six decimals cannot tell apart aside). The
+// check's message, or the empty text when none does. An article the
+// invoice does not carry at a price is not compared.
+QString PrecioSobreFactura(const DocumentoCapturado &doc, const Zorvat::ArticulosFacturados &vendidos)
+{
+    for (const QStringList &linea : doc.lineas) {
+        const QString articulo = linea.value(ColLinea::Articulo).trimmed();
+        const auto vendido = vendidos.constFind(Zorvat::ClaveArticulo(articulo));
+        if (vendido == vendidos.cend() || !vendido->precio)
+            continue;
+        const Decimal precio = Decimal::Leer(linea.value(ColLinea::Precio).trimmed());
+        if (precio > *vendido->precio)
+            return u"El Precio "_s + precio.Normalizado().Texto() + u" del Articulo "_s + articulo +
+                   u" es mayor al Precio Facturado "_s + vendido->precio->Normalizado().Texto();
+        const std::optional<Decimal> neto =
+            Zorvat::NetoUnitario(Decimal::Leer(linea.value(ColLinea::Cantidad).trimmed()), precio,
+                                 Decimal::Leer(linea.value(ColLinea::Descuento).trimmed()));
+        if (neto && vendido->neto && (*neto - *vendido->neto).Redondear(6) > Decimal())
+            return u"El Precio Neto "_s + TextoUnitario(*neto) + u" del Articulo "_s + articulo +
+                   u" es mayor al Precio Neto Facturado "_s + TextoUnitario(*vendido->neto);
+    }
+    return {};
+}
+
 // The lines against the credited invoice: how many of each article, then
-// at what price.
+// at what price, the invoice's lines read once for both.
 Rechazo RevisarCantidades(const DocumentoCapturado &doc)
 {
     ErrorBD error;
-    QString exceso = ExcesoSobreFactura(doc, &error);
+    Zorvat::ArticulosFacturados vendidos;
+    QString exceso = ExcesoSobreFactura(doc, &error, &vendidos);
     if (exceso.isEmpty() && !error.hay())
-        exceso = PrecioSobreFactura(doc, &error);
+        exceso = PrecioSobreFactura(doc, vendidos);
     if (error.hay())
         return Fallo(error);
     if (!exceso.isEmpty())
@@ -229,7 +272,8 @@ Rechazo Validar(DocumentoCapturado &doc, QString *serie, PasoExistencias *existe
 
 } // namespace
 
-QString ExcesoSobreFactura(const DocumentoCapturado &doc, ErrorBD *error)
+QString ExcesoSobreFactura(const DocumentoCapturado &doc, ErrorBD *error,
+                           Zorvat::ArticulosFacturados *vendidos)
 {
     if (doc.cmbSerie.isEmpty() || doc.TDBNFolioFac <= 0)
         return {};
@@ -239,35 +283,7 @@ QString ExcesoSobreFactura(const DocumentoCapturado &doc, ErrorBD *error)
     for (const QStringList &linea : doc.lineas)
         pedidas.append(
             {linea.value(ColLinea::Articulo), Decimal::Leer(linea.value(ColLinea::Cantidad).trimmed())});
-    return Zorvat::ExcesoCantidadesFacturadas(doc.cmbSerie, doc.TDBNFolioFac, pedidas, error);
-}
-
-QString MensajeMonedaFactura(const QString &serie, qint64 folio, const QString &moneda)
-{
-    return u"La Moneda de la Nota de Crédito debe ser la de la Factura "_s + serie.trimmed() + u" - "_s +
-           QString::number(folio) + u": "_s + moneda;
-}
-
-QString PrecioSobreFactura(const DocumentoCapturado &doc, ErrorBD *error)
-{
-    if (doc.cmbSerie.isEmpty() || doc.TDBNFolioFac <= 0)
-        return {};
-    for (const QStringList &linea : doc.lineas) {
-        const QString articulo = linea.value(ColLinea::Articulo).trimmed();
-        ErrorBD fallo;
-        const std::optional<Decimal> facturado =
-            PrecioFacturado(doc.cmbSerie, doc.TDBNFolioFac, articulo, &fallo);
-        if (fallo.hay()) {
-            if (error)
-                *error = fallo;
-            return {};
-        }
-        const Decimal precio = Decimal::Leer(linea.value(ColLinea::Precio).trimmed());
-        if (facturado && precio > *facturado)
-            return u"El Precio "_s + precio.Normalizado().Texto() + u" del Articulo "_s + articulo +
-                   u" es mayor al Precio Facturado "_s + facturado->Normalizado().Texto();
-    }
-    return {};
+    return Zorvat::ExcesoCantidadesFacturadas(doc.cmbSerie, doc.TDBNFolioFac, pedidas, error, vendidos);
 }
 
 Rechazo RevisarFacturaAcreditada(const DocumentoCapturado &doc)

@@ -4,6 +4,7 @@
 #include "sales/invoice/ValidacionFactura.h"
 
 #include "core/base/ErrorBD.h"
+#include "core/db/DatosCompartidos.h"
 
 #include <QString>
 
@@ -31,18 +32,9 @@ inline const QString MensajeNotaPublicoEnGeneral = QStringLiteral(
 // the credited invoice (cmbSerie, TDBNFolioFac) cannot take back any more
 // beside what the notes standing on it returned: the check's message, or
 // the empty text when every article fits, no invoice is named, or the read
-// failed ('error' set).
-QString ExcesoSobreFactura(const DocumentoCapturado &doc, ErrorBD *error = nullptr);
-
-// "La Moneda de la Nota de Crédito debe ser la de la Factura A - 15: MXN":
-// a note returns what the invoice charged, in the invoice's currency.
-QString MensajeMonedaFactura(const QString &serie, qint64 folio, const QString &moneda);
-
-// The first line of the note priced above what the credited invoice sold
-// its article at (ModNotasCredito::PrecioFacturado): the check's message,
-// or the empty text when none is, no invoice is named, or the read failed
-// ('error' set). An article the invoice does not carry is not compared.
-QString PrecioSobreFactura(const DocumentoCapturado &doc, ErrorBD *error = nullptr);
+// failed ('error' set). What the invoice sold goes into *vendidos.
+QString ExcesoSobreFactura(const DocumentoCapturado &doc, ErrorBD *error = nullptr,
+                           Zorvat::ArticulosFacturados *vendidos = nullptr);
 
 // The credited invoice's header against the note: refused at its folio
 // when it is cancelled, at the note's currency when the invoice is in

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ModNotasCredito.h"
+
 #include "core/base/Decimal.h"
 #include "doclines/AnfitrionDocumento.h"
 #include "sales/invoice/ControlesDocumentoVenta.h"
@@ -9,6 +11,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class CajaFecha;
 class CajaNumero;
@@ -167,8 +170,12 @@ private:
     // The search and pick of the note's articles.
     bool PrepararBusqueda(Consulta &consulta, const QString &columna, const QString &texto);
     bool ElegirResultado(int renglon, bool porDobleClic);
-    // The credited invoice named and holding the article; false (told) when not.
-    bool RevisarFactura(const QString &articulo);
+    // What the credited invoice sold of the article; nothing (reported) when
+    // the read failed.
+    std::optional<ModNotasCredito::ArticuloDeFactura> VendidoEnFactura(const QString &articulo);
+    // The credited invoice named and holding the article, what it charged
+    // for it into *precio; false (told) when not.
+    bool RevisarFactura(const QString &articulo, std::optional<ModMSFlexGrid::PrecioFacturado> *precio);
     // The article's total over the note's lines, row 'renglon' at
     // 'cantidad', within what the invoice sold; false (told) when not.
     bool RevisarCantidad(const QString &articulo, int renglon, const Decimal &cantidad);

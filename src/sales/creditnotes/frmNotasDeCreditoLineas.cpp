@@ -59,7 +59,17 @@ bool frmNotasDeCredito::PrepararBusqueda(Consulta &consulta, const QString &colu
     return ModNotasCredito::PrepararBusqueda(consulta, columna, texto, CmbAlmacen->currentText());
 }
 
-bool frmNotasDeCredito::RevisarFactura(const QString &articulo)
+std::optional<ModNotasCredito::ArticuloDeFactura> frmNotasDeCredito::VendidoEnFactura(const QString &articulo)
+{
+    ErrorBD error;
+    std::optional<ModNotasCredito::ArticuloDeFactura> vendido = ModNotasCredito::ArticuloEnFactura(
+        cmbSerie->currentText(), TDBNFolioFac->Valor().Entero().value_or(0), articulo, &error);
+    if (!vendido)
+        Reportar(u"RevisarFactura"_s, error);
+    return vendido;
+}
+
+bool frmNotasDeCredito::RevisarFactura(const QString &articulo, std::optional<PrecioFacturado> *precio)
 {
     const QString serie = cmbSerie->currentText();
     const qint64 folio = TDBNFolioFac->Valor().Entero().value_or(0);
@@ -68,14 +78,13 @@ bool frmNotasDeCredito::RevisarFactura(const QString &articulo)
         Mensajes::Mostrar(ModNotasCredito::MensajeSinFactura, Mensajes::Icono::Ninguno);
         return false;
     }
-    ErrorBD error;
-    const std::optional<bool> pertenece = ModNotasCredito::ArticuloEnFactura(serie, folio, articulo, &error);
-    if (!pertenece) {
-        Reportar(u"RevisarFactura"_s, error);
+    const std::optional<ModNotasCredito::ArticuloDeFactura> vendido = VendidoEnFactura(articulo);
+    if (!vendido)
         return false;
-    }
-    if (*pertenece)
+    if (vendido->pertenece) {
+        *precio = vendido->precio;
         return true;
+    }
     Mensajes::Mostrar(ModNotasCredito::MensajeNoPertenece(articulo, serie, folio), Mensajes::Icono::Ninguno);
     LimpiarBusqueda();
     return false;
@@ -120,17 +129,18 @@ bool frmNotasDeCredito::ElegirResultado(int renglon, bool porDobleClic)
     }
     // Merchandise comes back only from the credited invoice, and never more
     // of it than it sold; a pick raises an article already on the note by 1.
-    if (Celda(MSFGPartidas, renglon, ColBusqueda::Tipo) != u"S"_s &&
-        (!RevisarFactura(articulo) || !RevisarCantidad(articulo, 0, Decimal(1))))
-        return false;
-    // What the invoice sold it at is what the note gives back for it.
-    ErrorBD error;
-    const std::optional<Decimal> facturado = ModNotasCredito::PrecioFacturado(
-        cmbSerie->currentText(), TDBNFolioFac->Valor().Entero().value_or(0), articulo, &error);
-    if (error.hay()) {
-        Reportar(u"ElegirResultado"_s, error);
-        return false;
+    // What the invoice charged for it is what the note gives back for it.
+    std::optional<PrecioFacturado> facturado;
+    if (Celda(MSFGPartidas, renglon, ColBusqueda::Tipo) != u"S"_s) {
+        if (!RevisarFactura(articulo, &facturado) || !RevisarCantidad(articulo, 0, Decimal(1)))
+            return false;
+    } else {
+        const std::optional<ModNotasCredito::ArticuloDeFactura> vendido = VendidoEnFactura(articulo);
+        if (!vendido)
+            return false;
+        facturado = vendido->precio;
     }
+    ErrorBD error;
     if (AgregarArticuloNotaDeCredito(*this, articulo, IdCliente, almacen, Decimal(1), &error, facturado))
         return true;
     if (error.hay())

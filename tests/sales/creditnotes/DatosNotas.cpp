@@ -143,12 +143,12 @@ bool Clientes()
 
 bool Factura()
 {
-    return Insertar(u"DETFAC"_s, u"SERIE, FOLIO, PARTIDA, ARTICULO, CANTIDAD, PRECIO"_s,
-                    {{u"A"_s, 15, 1, u"X"_s, u"1.5"_s, u"50"_s},
-                     {u"A"_s, 15, 2, u"D"_s, u"5"_s, u"100"_s},
-                     {u"A"_s, 15, 3, u"SV"_s, u"1"_s, u"50"_s},
-                     {u"A"_s, 15, 4, u"X"_s, u"0.5"_s, u"50"_s},
-                     {u"B"_s, 15, 1, u"Y"_s, u"1"_s, u"50"_s}});
+    return Insertar(u"DETFAC"_s, u"SERIE, FOLIO, PARTIDA, ARTICULO, CANTIDAD, PRECIO, DESCUENTOART"_s,
+                    {{u"A"_s, 15, 1, u"X"_s, u"1.5"_s, u"50"_s, u"0"_s},
+                     {u"A"_s, 15, 2, u"D"_s, u"5"_s, u"100"_s, u"50"_s},
+                     {u"A"_s, 15, 3, u"SV"_s, u"1"_s, u"50"_s, u"0"_s},
+                     {u"A"_s, 15, 4, u"X"_s, u"0.5"_s, u"50"_s, u"0"_s},
+                     {u"B"_s, 15, 1, u"Y"_s, u"1"_s, u"50"_s, u"0"_s}});
 }
 
 bool Mundo()

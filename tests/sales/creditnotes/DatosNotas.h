@@ -15,7 +15,8 @@ class QTemporaryDir;
 // 40000 (regime by key, account 0123), 40001 (regime by description), two
 // "GEMELO"s; articles X, D (10 % discount, price 100), SV (service), Y (off
 // the invoice), MOTOR, TORNO, T'OR, each with VAT; stock in warehouses 1
-// and 2; invoice A-15 selling X ×2 (over two lines, 1.5 + 0.5), D ×5 and SV.
+// and 2; invoice A-15 selling X ×2 (over two lines, 1.5 + 0.5), D ×5 less
+// its 10 % and SV.
 namespace DatosNotas {
 
 inline const QString Login = QStringLiteral("CAJERO");

@@ -13,8 +13,8 @@
 using namespace Qt::StringLiterals;
 
 // The note's rules without its window: the contains search, the invoice
-// series, the membership of an article in the credited invoice, the price
-// it sold it at and what its header says, the article's total over the
+// series, the membership of an article in the credited invoice, what it
+// charged for it and what its header says, the article's total over the
 // note's lines and the currency word.
 class tst_ModNotasCredito : public QObject {
     Q_OBJECT
@@ -32,8 +32,6 @@ private Q_SLOTS:
     void seriesFactura();
     void articuloEnFactura_data();
     void articuloEnFactura();
-    void precioFacturado_data() { AgregarMotores(); }
-    void precioFacturado();
     void facturaAcreditada_data();
     void facturaAcreditada();
     void cantidadEnNota();
@@ -149,52 +147,73 @@ void tst_ModNotasCredito::seriesFactura()
     QVERIFY(!error.hay());
 }
 
+// Whether the credited invoice carries the article, letter case and
+// blanks aside, and what a note's line of it is priced at: the lowest price
+// it sold it at, less the percentage that leaves a unit no more than the
+// least one netted there after its line's discount.
 void tst_ModNotasCredito::articuloEnFactura_data()
 {
     QTest::addColumn<QString>("motor");
+    QTest::addColumn<QVariantList>("linea"); // another line of A-15: article, quantity, price, discount
     QTest::addColumn<QString>("serie");
     QTest::addColumn<qint64>("folio");
     QTest::addColumn<QString>("articulo");
-    QTest::addColumn<bool>("pertenece");
+    QTest::addColumn<QString>("esperado"); // "no", "sin precio" or "price percentage"
+    const QVariant nulo;
     for (const QString &motor : {u"sqlite"_s, u"pg"_s}) {
-        QTest::newRow(NombreFila(motor, "vendido")) << motor << u"A"_s << qint64(15) << u"X"_s << true;
+        QTest::newRow(NombreFila(motor, "vendido"))
+            << motor << QVariantList() << u"A"_s << qint64(15) << u"X"_s << u"50 0"_s;
+        // D went out at 100 less 10 %.
         QTest::newRow(NombreFila(motor, "minúsculas y blancos"))
-            << motor << u"a "_s << qint64(15) << u"d  "_s << true;
-        QTest::newRow(NombreFila(motor, "no vendido")) << motor << u"A"_s << qint64(15) << u"Y"_s << false;
-        QTest::newRow(NombreFila(motor, "otra serie")) << motor << u"B"_s << qint64(15) << u"X"_s << false;
+            << motor << QVariantList() << u"a "_s << qint64(15) << u"d  "_s << u"100 10"_s;
+        QTest::newRow(NombreFila(motor, "no vendido"))
+            << motor << QVariantList() << u"A"_s << qint64(15) << u"Y"_s << u"no"_s;
+        QTest::newRow(NombreFila(motor, "otra serie"))
+            << motor << QVariantList() << u"B"_s << qint64(15) << u"X"_s << u"no"_s;
         QTest::newRow(NombreFila(motor, "folio de 64 bits"))
-            << motor << u"A"_s << qint64(15) + (qint64(1) << 32) << u"X"_s << false;
-        QTest::newRow(NombreFila(motor, "apóstrofo")) << motor << u"A'"_s << qint64(15) << u"X'"_s << false;
+            << motor << QVariantList() << u"A"_s << qint64(15) + (qint64(1) << 32) << u"X"_s << u"no"_s;
+        QTest::newRow(NombreFila(motor, "apóstrofo"))
+            << motor << QVariantList() << u"A'"_s << qint64(15) << u"X'"_s << u"no"_s;
+        QTest::newRow(NombreFila(motor, "el precio más bajo"))
+            << motor << QVariantList{u"x "_s, 1, u"45.5"_s, 0} << u"A"_s << qint64(15) << u"X"_s
+            << u"45.5 0"_s;
+        // 60 less 15 a unit: the lowest price, 50, less what takes it to 45.
+        QTest::newRow(NombreFila(motor, "lo menos que dejó una unidad"))
+            << motor << QVariantList{u"X"_s, 2, 60, 30} << u"A"_s << qint64(15) << u"X"_s << u"50 10"_s;
+        // A third of a peso off each of three at 10.
+        QTest::newRow(NombreFila(motor, "descuento sin porcentaje exacto"))
+            << motor << QVariantList{u"W"_s, 3, 10, 1} << u"A"_s << qint64(15) << u"W"_s
+            << u"10 3.33333333333"_s;
+        QTest::newRow(NombreFila(motor, "descuento mayor que el importe"))
+            << motor << QVariantList{u"X"_s, 1, 50, 80} << u"A"_s << qint64(15) << u"X"_s << u"50 100"_s;
+        QTest::newRow(NombreFila(motor, "sin precio")) << motor << QVariantList{u"W"_s, 1, nulo, nulo}
+                                                       << u"A"_s << qint64(15) << u"W"_s << u"sin precio"_s;
     }
 }
 
 void tst_ModNotasCredito::articuloEnFactura()
 {
     PREPARAR();
+    QFETCH(QVariantList, linea);
     QFETCH(QString, serie);
     QFETCH(qint64, folio);
     QFETCH(QString, articulo);
-    QFETCH(bool, pertenece);
+    QFETCH(QString, esperado);
+    if (!linea.isEmpty())
+        QVERIFY(
+            Ejecutar(u"INSERT INTO DETFAC (SERIE, FOLIO, PARTIDA, ARTICULO, CANTIDAD, PRECIO, DESCUENTOART) "
+                     u"VALUES ('A', 15, 9, ?, ?, ?, ?)"_s,
+                     linea));
     ErrorBD error;
-    QCOMPARE(ModNotasCredito::ArticuloEnFactura(serie, folio, articulo, &error),
-             std::optional<bool>(pertenece));
-    QVERIFY(!error.hay());
-}
-
-// The lowest of the invoice's prices of the article, letter case and
-// blanks aside; none for an article it does not carry.
-void tst_ModNotasCredito::precioFacturado()
-{
-    PREPARAR();
-    ErrorBD error;
-    QCOMPARE(ModNotasCredito::PrecioFacturado(u"A"_s, 15, u"X"_s, &error),
-             std::optional<Decimal>(Decimal(50)));
-    QVERIFY(Ejecutar(u"INSERT INTO DETFAC (SERIE, FOLIO, PARTIDA, ARTICULO, CANTIDAD, PRECIO) "
-                     u"VALUES ('A', 15, 5, 'X', 1, 45.5)"_s));
-    QCOMPARE(ModNotasCredito::PrecioFacturado(u"a "_s, 15, u"x "_s, &error),
-             std::optional<Decimal>(Decimal::Leer(u"45.5"_s)));
-    QCOMPARE(ModNotasCredito::PrecioFacturado(u"A"_s, 15, u"Y"_s, &error), std::optional<Decimal>());
-    QVERIFY(!error.hay());
+    const std::optional<ModNotasCredito::ArticuloDeFactura> vendido =
+        ModNotasCredito::ArticuloEnFactura(serie, folio, articulo, &error);
+    QVERIFY2(vendido, qPrintable(error.descripcion()));
+    QString leido = u"no"_s;
+    if (vendido->pertenece)
+        leido = vendido->precio ? vendido->precio->precio.Normalizado().Texto() + u' ' +
+                                      vendido->precio->pdescuento.Normalizado().Texto()
+                                : u"sin precio"_s;
+    QCOMPARE(leido, esperado);
 }
 
 // The currency an invoice stores, as the key a note is compared with (a
@@ -228,10 +247,12 @@ void tst_ModNotasCredito::facturaAcreditada()
     ErrorBD error;
     const std::optional<ModNotasCredito::FacturaAcreditada> factura =
         ModNotasCredito::LeerFacturaAcreditada(u"a "_s, 15, &error);
-    QVERIFY2(factura && factura->encontrada, qPrintable(error.descripcion()));
+    QVERIFY2(factura, qPrintable(error.descripcion()));
     QCOMPARE(QString::number(factura->cancelada) + u' ' + factura->moneda, leida);
-    QVERIFY(!ModNotasCredito::LeerFacturaAcreditada(u"A"_s, 16, &error)->encontrada);
-    QVERIFY(!error.hay());
+    const std::optional<ModNotasCredito::FacturaAcreditada> ninguna =
+        ModNotasCredito::LeerFacturaAcreditada(u"A"_s, 16, &error);
+    QVERIFY2(ninguna, qPrintable(error.descripcion()));
+    QCOMPARE(QString::number(ninguna->cancelada) + u' ' + ninguna->moneda, u"0 "_s);
 }
 
 void tst_ModNotasCredito::cantidadEnNota()

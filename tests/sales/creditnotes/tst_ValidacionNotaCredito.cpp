@@ -269,6 +269,14 @@ void tst_ValidacionNotaCredito::rechazos_data()
          },
          aviso(u"La cantidad 3 del Articulo B2 es mayor a la cantidad Facturada "_s, Kantelo,
                Mensajes::Icono::Ninguno)},
+        // B2 went out at 50 less 10.000001 a unit; the note gives back 10.
+        {"un millonésimo más de lo que dejó una unidad", false,
+         [](DocumentoCapturado &d) {
+             d.lineas[1][ColLinea::Descuento] = u"20"_s;
+             return Sql(u"UPDATE DETFAC SET PRECIO = 50, DESCUENTOART = 20.000002 WHERE ARTICULO = 'B2'"_s);
+         },
+         aviso(u"El Precio Neto 40 del Articulo B2 es mayor al Precio Neto Facturado 39.999999"_s, Kantelo,
+               Mensajes::Icono::Ninguno)},
         {"PUE sin impuestos", false,
          [](DocumentoCapturado &d) {
              d.RenglonesImpuestosFactura = 0;
@@ -383,6 +391,12 @@ void tst_ValidacionNotaCredito::rechazos_data()
              return true;
          },
          aviso(u"Debe insertar impuestos en la factura"_s, partidasZorvat)},
+        {"vista: menos descuento que el facturado", true,
+         [](DocumentoCapturado &) {
+             return Sql(u"UPDATE DETFAC SET PRECIO = 50, DESCUENTOART = 20 WHERE ARTICULO = 'B2'"_s);
+         },
+         aviso(u"El Precio Neto 45 del Articulo B2 es mayor al Precio Neto Facturado 40"_s, Kantelo,
+               Mensajes::Icono::Ninguno)},
         {"vista: más de lo facturado", true,
          [](DocumentoCapturado &d) {
              d.lineas[2][ColLinea::Cantidad] = u"1,250.6"_s;
@@ -470,6 +484,15 @@ void tst_ValidacionNotaCredito::pasan_data()
          [](DocumentoCapturado &d) {
              d.lineas[0][ColLinea::Articulo] = u"NUEVO"_s;
              return true;
+         },
+         crear},
+        // Three at 10 less a peso: a third a unit, which the note's line
+        // of two takes to six decimals.
+        {"el descuento facturado a seis decimales", false,
+         [](DocumentoCapturado &d) {
+             d.lineas[1] = DatosNotaCredito::Linea(u"B2"_s, u"2"_s, u"10"_s, u"0.666666"_s, u"20"_s, 2);
+             return Sql(
+                 u"UPDATE DETFAC SET CANTIDAD = 3, PRECIO = 10, DESCUENTOART = 1 WHERE ARTICULO = 'B2'"_s);
          },
          crear},
         {"sin factura nombrada no se compara", false,

@@ -165,6 +165,8 @@ private Q_SLOTS:
     void monedaDeLaFactura();
     void facturaCancelada_data() { AgregarMotores(); }
     void facturaCancelada();
+    void descuentoDeLaFactura_data();
+    void descuentoDeLaFactura();
 
 private:
     frmNotasDeCredito *Capturar();
@@ -182,6 +184,10 @@ private:
     // The credited invoice's folio typed over, then Emitida, the note
     // crediting invoice A-<folio>.
     QString EmitidaContra(frmNotasDeCredito *f, const QString &folio);
+    // The generate command clicked: NC-1 issued (Emitida), storing those
+    // lines (RevisionCfdi::LineasGuardadas), its CFDI's root carrying those
+    // "name=value" attributes.
+    void EmitidaCon(frmNotasDeCredito *f, const QStringList &lineas, const QStringList &atributos);
 
     BaseDePrueba m_base;
     std::unique_ptr<CarpetaDatosPrueba> m_datos;
@@ -529,11 +535,11 @@ void tst_frmNotasDeCreditoEmision::vistaPrevia()
 void tst_frmNotasDeCreditoEmision::decimales()
 {
     // The prices A-15 charged, which the note's lines take: one taken out
-    // of a VAT-included amount.
+    // of a VAT-included amount; D's five still less 10 %.
     QVERIFY(Ejecutar(
         u"UPDATE DETFAC SET PRECIO = 86.2069 WHERE SERIE = 'A' AND FOLIO = 15 AND ARTICULO = 'X'"_s));
-    QVERIFY(
-        Ejecutar(u"UPDATE DETFAC SET PRECIO = 0.5556 WHERE SERIE = 'A' AND FOLIO = 15 AND ARTICULO = 'D'"_s));
+    QVERIFY(Ejecutar(u"UPDATE DETFAC SET PRECIO = 0.5556, DESCUENTOART = 0.2778 "
+                     u"WHERE SERIE = 'A' AND FOLIO = 15 AND ARTICULO = 'D'"_s));
     frmNotasDeCredito *f = Capturar();
     QVERIFY2(m_mensajes->textos().isEmpty(), qPrintable(m_mensajes->textos().join(u'\n')));
     QCOMPARE(ModEstandar::PartidasNotaCredito, 2);
@@ -684,6 +690,19 @@ QString tst_frmNotasDeCreditoEmision::EmitidaContra(frmNotasDeCredito *f, const 
     return acreditada == QStringList{u"A-"_s + folio} ? QString() : u"acredita "_s + acreditada.join(u", "_s);
 }
 
+void tst_frmNotasDeCreditoEmision::EmitidaCon(frmNotasDeCredito *f, const QStringList &lineas,
+                                              const QStringList &atributos)
+{
+    QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
+    const QString fallo = Emitida();
+    QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
+    QCOMPARE(RevisionCfdi::LineasGuardadas(u"DETNCRED"_s, u"NC"_s, 1), lineas);
+    QStringList nombres;
+    for (const QString &atributo : atributos)
+        nombres << atributo.section(u'=', 0, 0);
+    QCOMPARE(Comprobante(QDir(m_salida->path()).filePath(u"NC1.xml"_s), nombres), atributos);
+}
+
 // X's catalog price went up after A-15 sold it at 50: picked for the note
 // at the customer's level, its line still gives back the 50 a unit the
 // invoice charged, and the note and its CFDI carry that price and total.
@@ -695,15 +714,10 @@ void tst_frmNotasDeCreditoEmision::precioDeLaFactura()
     // All the X the invoice sold.
     EscribirEnCelda(f, f->MSFGNotaDeCredito, 1, ColLinea::Cantidad, u"2"_s);
     QVERIFY2(m_mensajes->textos().isEmpty(), qPrintable(m_mensajes->textos().join(u'\n')));
-    QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
-    const QString fallo = Emitida();
-    QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
     // X 2 × 50 at 16 %, D 100 less 10 at 8 %.
-    QCOMPARE(RevisionCfdi::LineasGuardadas(u"DETNCRED"_s, u"NC"_s, 1),
-             (QStringList{u"2.000000 50.000000 0.000000 100.000000"_s,
-                          u"1.000000 100.000000 10.000000 100.000000"_s}));
-    QCOMPARE(Comprobante(QDir(m_salida->path()).filePath(u"NC1.xml"_s), {u"SubTotal"_s, u"Total"_s}),
-             (QStringList{u"SubTotal=200.00"_s, u"Total=213.20"_s}));
+    EmitidaCon(f,
+               {u"2.000000 50.000000 0.000000 100.000000"_s, u"1.000000 100.000000 10.000000 100.000000"_s},
+               {u"SubTotal=200.00"_s, u"Total=213.20"_s});
 }
 
 // X picked from A-15 at 50, then the clerk names A-16, which sold it at
@@ -809,6 +823,68 @@ void tst_frmNotasDeCreditoEmision::facturaCancelada()
 
     const QString fallo = EmitidaContra(f, u"16"_s);
     QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
+}
+
+// A-15 sold D at 100 less 20 %, and D's catalog discount has since fallen
+// to 10 % or gone. D picked for the note takes the invoice's 20 %. Its
+// quantity edited, the line is priced at the catalog's discount again and
+// would give back more a unit than the invoice netted: the note is refused,
+// nothing written. D picked anew, twice, keeps the 20 % and the note is
+// issued, its CFDI valid and carrying that discount.
+void tst_frmNotasDeCreditoEmision::descuentoDeLaFactura_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QVariant>("catalogo"); // D's PDESCUENTO now
+    QTest::addColumn<QString>("neto");      // what a unit of the edited line nets
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "descuento bajado al 10 %")) << motor << QVariant(10) << u"90"_s;
+        QTest::newRow(NombreFila(motor, "descuento quitado"))
+            << motor << QVariant(QMetaType(QMetaType::Int)) << u"100"_s;
+    }
+}
+
+void tst_frmNotasDeCreditoEmision::descuentoDeLaFactura()
+{
+    QFETCH(QVariant, catalogo);
+    QFETCH(QString, neto);
+    QVERIFY(Ejecutar(
+        u"UPDATE DETFAC SET DESCUENTOART = 100 WHERE SERIE = 'A' AND FOLIO = 15 AND ARTICULO = 'D'"_s));
+    QVERIFY(Ejecutar(u"UPDATE ARTICULOS SET PDESCUENTO = ? WHERE ARTICULO = 'D'"_s, {catalogo}));
+    frmNotasDeCredito *f = Capturar();
+    QTableWidget *grid = f->MSFGNotaDeCredito;
+    QVERIFY2(m_mensajes->textos().isEmpty(), qPrintable(m_mensajes->textos().join(u'\n')));
+    QCOMPARE(Celda(grid, 2, ColLinea::Articulo), u"D"_s);
+    QCOMPARE(Celda(grid, 2, ColLinea::Descuento), u"20.000000"_s);
+    QCOMPARE(Celda(grid, 2, ColLinea::Descripcion), u"DISCO\r - 20 % Desc $20.00"_s);
+
+    EscribirEnCelda(f, grid, 2, ColLinea::Cantidad, u"2"_s);
+    QVERIFY2(m_mensajes->textos().isEmpty(), qPrintable(m_mensajes->textos().join(u'\n')));
+    f->txtObservaciones->setFocus();
+    const QStringList antes = Captura(f);
+    const QString huella = Huella();
+    QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
+    Rechazada(f, {}, u"El Precio Neto "_s + neto + u" del Articulo D es mayor al Precio Neto Facturado 80"_s,
+              Mensajes::Icono::Ninguno, huella, antes);
+    if (QTest::currentTestFailed())
+        return;
+
+    // The edited line marked and removed, D picked again twice.
+    m_mensajes->limpiar();
+    grid->setFocus();
+    grid->setCurrentCell(1, ColLinea::Marca);
+    QTest::keyClick(grid, Qt::Key_Space);
+    QTest::mouseClick(f->PicBorrar, Qt::LeftButton);
+    QCOMPARE(ModEstandar::PartidasNotaCredito, 1);
+    for (int vez = 0; vez < 2; ++vez) {
+        Buscar(u"D"_s);
+        DatosNotas::DobleClic(f->MSFGPartidas, 1, ColBusqueda::Articulo);
+    }
+    QCOMPARE(Celda(grid, 2, ColLinea::Cantidad), u"2.000000"_s);
+    QCOMPARE(Celda(grid, 2, ColLinea::Descuento), u"40.000000"_s);
+    QCOMPARE(Celda(grid, 2, ColLinea::Descripcion), u"DISCO\r - 20 % Desc 40.00"_s);
+    // X 50 at 16 %; D 2 × 100 less 40 at 16 %.
+    EmitidaCon(f, {u"1.000000 50.000000 0.000000 50.000000"_s, u"2.000000 100.000000 40.000000 200.000000"_s},
+               {u"SubTotal=250.00"_s, u"Descuento=40.00"_s, u"Total=243.60"_s});
 }
 
 #include "tst_frmNotasDeCreditoEmision.moc"
