@@ -217,8 +217,10 @@ void tst_frmGridUsuarios::derechoRetirado()
     MensajesGrabadora mensajes;
     auto *orden = m_ventana->findChild<QPushButton *>(boton);
     QVERIFY(orden);
-    m_ventana->DGRIDCLIENTE->setCurrentIndex(m_ventana->DGRIDCLIENTE->model()->index(1, 0));
-    QCOMPARE(FilasDe(m_ventana->DGRIDCLIENTE, 0).value(1), u"ADMIN"_s);
+    QTableView *grid = m_ventana->DGRIDCLIENTE;
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 0)).center());
+    QCOMPARE(grid->currentIndex().row(), 1);
+    QCOMPARE(FilasDe(grid, 0).value(1), u"ADMIN"_s);
 
     QVERIFY(Ejecutar(u"UPDATE USUARIOS SET PUSUARIOS = 0 WHERE LOGIN = ?"_s, {u"ADMIN"_s}));
     QTest::mouseClick(orden, Qt::LeftButton);

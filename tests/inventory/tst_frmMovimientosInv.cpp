@@ -387,9 +387,10 @@ void tst_frmMovimientosInv::visualizar()
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM MOVTOS"_s), 1);
 }
 
-KANTELO_PRUEBA(tst_frmMovimientosInv)
 // The movement's date typed as no date and put right with the box's own
-// keys holds the date it was put right to; nothing holds back the save.
+// keys: the box holds the date it was put right to when Aceptar saves, and
+// nothing holds back the save. The movement stores the server's time, not
+// the box's date.
 void tst_frmMovimientosInv::fechaCorregida()
 {
     MensajesGrabadora grabadora;
@@ -397,10 +398,14 @@ void tst_frmMovimientosInv::fechaCorregida()
     QVERIFY(QTest::qWaitForWindowActive(v));
     Encabezado(u"1"_s, u"ENT"_s);
     Articulo(u"T-9"_s);
-    QVERIFY(FechaCorregida::Corregir(v->DTPFecha));
+    const std::optional<QDate> fecha = FechaCorregida::Corregir(v->DTPFecha);
+    QVERIFY(fecha);
+    const FechaCorregida::AlPulsar alGuardar(v->CmdGuardar, v->DTPFecha);
     QTest::mouseClick(v->CmdGuardar, Qt::LeftButton);
+    QCOMPARE(alGuardar.leidas, QList<QDate>{*fecha});
     QCOMPARE(grabadora.textos(), QStringList{u"Se Genero el Movimiento 1  con Concepto 'ENT' "_s});
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM DETAMOVTOS WHERE CONCEPTO = 'ENT'"_s), 1);
 }
 
+KANTELO_PRUEBA(tst_frmMovimientosInv)
 #include "tst_frmMovimientosInv.moc"

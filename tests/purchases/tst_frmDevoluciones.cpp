@@ -537,9 +537,10 @@ void tst_frmDevoluciones::cancelar()
     QCOMPARE(Renglones(u"SELECT STATUS FROM DEVOLUCIONES WHERE FOLIO = 2"_s), u"STATUS=A"_s);
 }
 
-KANTELO_PRUEBA(tst_frmDevoluciones)
 // The return's date typed as no date and put right with the box's own
-// keys holds the date it was put right to; nothing holds back the save.
+// keys: the box holds the date it was put right to when Aceptar saves, and
+// nothing holds back the save. The return stores the server's time, not
+// the box's date.
 void tst_frmDevoluciones::fechaCorregida()
 {
     MensajesGrabadora mensajes;
@@ -547,10 +548,14 @@ void tst_frmDevoluciones::fechaCorregida()
     QVERIFY(QTest::qWaitForWindowActive(v));
     Folio(u"20"_s);
     Articulo(u"A1"_s);
-    QVERIFY(FechaCorregida::Corregir(v->DTPFecha));
+    const std::optional<QDate> fecha = FechaCorregida::Corregir(v->DTPFecha);
+    QVERIFY(fecha);
+    const FechaCorregida::AlPulsar alGuardar(v->CmdGuardar, v->DTPFecha);
     QTest::mouseClick(v->CmdGuardar, Qt::LeftButton);
+    QCOMPARE(alGuardar.leidas, QList<QDate>{*fecha});
     QCOMPARE(mensajes.textos(), QStringList{u"Se Genero la Devolución al Proveedor 1"_s});
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM DETDEVOLUCIONES WHERE FOLIO = 1"_s), 1);
 }
 
+KANTELO_PRUEBA(tst_frmDevoluciones)
 #include "tst_frmDevoluciones.moc"

@@ -383,9 +383,10 @@ void tst_frmPagarProveedor::verYCancelar()
              u"FOLIO=30 SALDO=500 / FOLIO=31 SALDO=1200 / FOLIO=32 SALDO=300"_s);
 }
 
-KANTELO_PRUEBA(tst_frmPagarProveedor)
 // The payment's date typed as no date and put right with the box's own
-// keys holds the date it was put right to; nothing holds back the save.
+// keys: the box holds the date it was put right to when Aceptar saves, and
+// nothing holds back the save. The payment stores the server's time, not
+// the box's date.
 void tst_frmPagarProveedor::fechaCorregida()
 {
     MensajesGrabadora mensajes;
@@ -393,12 +394,17 @@ void tst_frmPagarProveedor::fechaCorregida()
     QVERIFY(QTest::qWaitForWindowActive(v));
     PorNumero(m_obrien);
     Abonar(2, u"1200"_s);
-    QVERIFY(FechaCorregida::Corregir(v->DTPFecha));
-    v->cmbTipoPago->setCurrentIndex(0);
+    TeclearEncimaDeLista(v->cmbTipoPago, u"Cheque"_s);
+    const std::optional<QDate> fecha = FechaCorregida::Corregir(v->DTPFecha);
+    QVERIFY(fecha);
+    const FechaCorregida::AlPulsar alGuardar(v->CmdGuardar, v->DTPFecha);
     QTest::mouseClick(v->CmdGuardar, Qt::LeftButton);
+    QCOMPARE(alGuardar.leidas, QList<QDate>{*fecha});
     QCOMPARE(mensajes.textos(), QStringList{u"Se Genero el Pago a Proveedor 3"_s});
+    QCOMPARE(Renglones(u"SELECT FORMADEPAGO FROM PAGAR WHERE FOLIO = 3"_s), u"FORMADEPAGO=Cheque"_s);
     QCOMPARE(Renglones(u"SELECT PARTIDA, FOLIOFACTURA, ABONO FROM DETPAGAR WHERE FOLIO = 3"_s),
              u"PARTIDA=2 FOLIOFACTURA=P-2 ABONO=1200"_s);
 }
 
+KANTELO_PRUEBA(tst_frmPagarProveedor)
 #include "tst_frmPagarProveedor.moc"

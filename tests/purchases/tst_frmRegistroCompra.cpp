@@ -724,8 +724,10 @@ void tst_frmRegistroCompra::fechaFacturaTecleada()
 }
 
 // The supplier's invoice date and the register's date, each typed as no
-// date and put right with the box's own keys, hold the date they were put
-// right to; the register stores the first.
+// date and put right with the box's own keys: the register stores the
+// first as it was put right, and the second box holds the date it was put
+// right to when Aceptar saves (the register's own date is the server's
+// time, not the box's).
 void tst_frmRegistroCompra::fechasCorregidas()
 {
     MensajesGrabadora mensajes;
@@ -735,7 +737,9 @@ void tst_frmRegistroCompra::fechasCorregidas()
     QVERIFY(factura);
     const std::optional<QDate> registro = FechaCorregida::Corregir(v->DTPFecha);
     QVERIFY(registro);
+    const FechaCorregida::AlPulsar alGuardar(v->CmdGuardar, v->DTPFecha);
     QTest::mouseClick(v->CmdGuardar, Qt::LeftButton);
+    QCOMPARE(alGuardar.leidas, QList<QDate>{*registro});
 
     QCOMPARE(mensajes.textos(), QStringList{u"Se Genero el Registro de Compra 13"_s});
     QCOMPARE(FechaFactura(u"F-904"_s), *factura);

@@ -6,21 +6,44 @@
 #include <QMdiSubWindow>
 #include <QTest>
 
-DosSubventanas::DosSubventanas(QWidget *ventana) : m_ventana(ventana)
+using namespace Qt::StringLiterals;
+
+DosSubventanas::DosSubventanas(QWidget *ventana)
+    : m_propia(std::make_unique<QMdiArea>()), area(*m_propia), m_ventana(ventana)
 {
-    marco = area.addSubWindow(ventana);
+    Poner(ventana);
+}
+
+DosSubventanas::DosSubventanas(QMdiArea &area, QWidget *ventana) : area(area), m_ventana(ventana)
+{
+    Poner(ventana);
+}
+
+void DosSubventanas::Poner(QWidget *ventana)
+{
+    auto *suyo = qobject_cast<QMdiSubWindow *>(ventana->parentWidget());
+    marco = suyo && suyo->mdiArea() == &area ? suyo : area.addSubWindow(ventana);
     otra = new QLineEdit;
+    otra->setObjectName(u"consulta"_s);
     otroMarco = area.addSubWindow(otra);
 }
 
 DosSubventanas::~DosSubventanas()
 {
-    m_ventana->setParent(nullptr);
+    if (m_propia && m_ventana)
+        m_ventana->setParent(nullptr);
 }
 
 bool DosSubventanas::Mostrar()
 {
-    return LadoALado(area, marco, otroMarco) && area.activeSubWindow() == marco;
+    if (!LadoALado(area, marco, otroMarco))
+        return false;
+    if (m_propia)
+        return area.activeSubWindow() == marco;
+    // The program's area, activated, may hand the focus to the sub-window
+    // shown last.
+    area.setActiveSubWindow(marco);
+    return QTest::qWaitFor([this] { return area.activeSubWindow() == marco; });
 }
 
 bool DosSubventanas::LadoALado(QMdiArea &area, QMdiSubWindow *marco, QMdiSubWindow *otroMarco)

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <QMdiArea>
+#include <QPointer>
+
+#include <memory>
 
 class QLineEdit;
 class QMdiSubWindow;
@@ -8,11 +11,16 @@ class QWidget;
 
 // A window beside another one, both sub-windows of an area as the main
 // window holds them, the whole of both in view: the other one is where the
-// clerk goes to look something up. The test keeps owning the window: it is
-// taken out of the area again when this goes.
+// clerk goes to look something up.
 class DosSubventanas {
 public:
+    // In an area of its own. The test keeps owning the window: it is taken
+    // out of the area again when this goes.
     explicit DosSubventanas(QWidget *ventana);
+    // In the area the program opens its windows in, which keeps both
+    // sub-windows: the window is the sub-window it is there, or is put in
+    // as one.
+    DosSubventanas(QMdiArea &area, QWidget *ventana);
     ~DosSubventanas();
     DosSubventanas(const DosSubventanas &) = delete;
     DosSubventanas &operator=(const DosSubventanas &) = delete;
@@ -27,12 +35,18 @@ public:
     void IrALaOtra();
     void VolverPorElTitulo();
 
-    QMdiArea area;
+private:
+    void Poner(QWidget *ventana);
+
+    std::unique_ptr<QMdiArea> m_propia;
+
+public:
+    QMdiArea &area;
     QMdiSubWindow *marco = nullptr;
     QMdiSubWindow *otroMarco = nullptr;
     // What the other sub-window holds.
     QLineEdit *otra = nullptr;
 
-private:
-    QWidget *m_ventana;
+protected:
+    QPointer<QWidget> m_ventana;
 };

@@ -5,6 +5,7 @@
 
 #include "core/base/CajaFecha.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QLineEdit>
@@ -24,28 +25,48 @@ void AgregarCasos()
     }
 }
 
+namespace {
+
+// A click on the box's text, as the clerk comes into it.
+bool Entrar(CajaFecha *caja)
+{
+    auto *texto = caja->findChild<QLineEdit *>();
+    QTest::mouseClick(texto, Qt::LeftButton, {}, QPoint(texto->width() / 3, texto->height() / 2));
+    if (QTest::qWaitFor([caja] { return caja->hasFocus(); }))
+        return true;
+    QTest::qFail("la caja de fecha no tomó el foco", __FILE__, __LINE__);
+    return false;
+}
+
+} // namespace
+
 std::optional<QDate> Corregir(CajaFecha *caja)
 {
     QFETCH(bool, f4);
-    const QDate tenia = caja->date();
-    const QDate esperada = tenia.addDays(f4 ? 2 : -2);
-    auto *texto = caja->findChild<QLineEdit *>();
-    QTest::mouseClick(texto, Qt::LeftButton, {}, QPoint(texto->width() / 3, texto->height() / 2));
-    if (!QTest::qWaitFor([caja] { return caja->hasFocus(); })) {
-        QTest::qFail("la caja de fecha no tomó el foco", __FILE__, __LINE__);
+    const QDate esperada = Tenia.addDays(f4 ? 2 : -2);
+    // The date the box held is one the clerk typed, not the day the window
+    // opened on: keys that started from today would show.
+    if (!Entrar(caja))
         return std::nullopt;
-    }
+    TeclearEnFoco(caja->locale().toString(Tenia, caja->displayFormat()));
+    PulsarEnFoco(Qt::Key_Tab);
+    [&] {
+        QTRY_VERIFY(!caja->hasFocus());
+        QCOMPARE(caja->date(), Tenia);
+    }();
+    if (QTest::currentTestFailed() || !Entrar(caja))
+        return std::nullopt;
     TeclearEnFoco(u"31/02/2026"_s);
     QTest::keyClick(QApplication::focusWidget(), f4 ? Qt::Key_F4 : Qt::Key_Down,
                     f4 ? Qt::NoModifier : Qt::AltModifier);
     QCalendarWidget *calendario = caja->calendarWidget();
     [&] {
         QVERIFY2(calendario->isVisible(), "no se abrió el calendario");
-        QCOMPARE(calendario->selectedDate(), tenia);
+        QCOMPARE(calendario->selectedDate(), Tenia);
         PulsarEnFoco(f4 ? Qt::Key_Right : Qt::Key_Left);
         PulsarEnFoco(Qt::Key_Return);
         QTRY_VERIFY(!calendario->isVisible());
-        QCOMPARE(caja->date(), tenia.addDays(f4 ? 1 : -1));
+        QCOMPARE(caja->date(), Tenia.addDays(f4 ? 1 : -1));
         QTRY_VERIFY(caja->hasFocus());
         PulsarEnFoco(f4 ? Qt::Key_Up : Qt::Key_Down);
         QCOMPARE(caja->date(), esperada);
@@ -69,6 +90,19 @@ bool Rango(CajaFecha *desde, CajaFecha *hasta)
         QCOMPARE(hasta->date(), *ultimo);
     }();
     return !QTest::currentTestFailed();
+}
+
+AlPulsar::AlPulsar(QAbstractButton *boton, const CajaFecha *caja)
+    // A button signals its release just before its click, which the window
+    // acts on.
+    : m_conexion(QObject::connect(boton, &QAbstractButton::released, caja,
+                                  [this, caja] { leidas << caja->date(); }))
+{
+}
+
+AlPulsar::~AlPulsar()
+{
+    QObject::disconnect(m_conexion);
 }
 
 } // namespace FechaCorregida

@@ -1,7 +1,6 @@
 #include "SalidaSinCajas.h"
 
 #include "BaseDePrueba.h"
-#include "DosSubventanas.h"
 #include "Teclado.h"
 
 #include "core/base/CajaFecha.h"
@@ -12,26 +11,6 @@
 #include <QTest>
 
 using namespace Qt::StringLiterals;
-
-SalidaSinCajas::SalidaSinCajas(QMdiArea &area, QWidget *ventana) : area(area), m_ventana(ventana)
-{
-    marco = qobject_cast<QMdiSubWindow *>(ventana->parentWidget());
-    if (!marco)
-        marco = area.addSubWindow(ventana);
-    otra = new QLineEdit;
-    otra->setObjectName(u"consulta"_s);
-    otroMarco = area.addSubWindow(otra);
-}
-
-bool SalidaSinCajas::Mostrar()
-{
-    if (!DosSubventanas::LadoALado(area, marco, otroMarco))
-        return false;
-    // The area's activation may have handed the focus to the other one,
-    // shown last.
-    area.setActiveSubWindow(marco);
-    return QTest::qWaitFor([this] { return area.activeSubWindow() == marco; });
-}
 
 void SalidaSinCajas::Teclear(QWidget *caja, const QString &texto)
 {
@@ -46,7 +25,7 @@ void SalidaSinCajas::Teclear(QWidget *caja, const QString &texto)
 
 void SalidaSinCajas::Visitar()
 {
-    ClicPorLaVentana(otra);
+    IrALaOtra();
     QCOMPARE(area.activeSubWindow(), otroMarco);
     QCOMPARE(QApplication::focusWidget(), otra);
 }

@@ -1,26 +1,23 @@
 #pragma once
 
-#include <QMdiArea>
-#include <QPointer>
+#include "DosSubventanas.h"
+
 #include <QString>
 #include <QStringList>
 
-class QLineEdit;
-class QMdiSubWindow;
+class QMdiArea;
 class QWidget;
 
 // A window the clerk leaves by its Cancelar or Salir while one of its boxes
 // would hold him: a text the box refuses typed into it (an amount that is no
 // number or lies past the box's limits, a date that is none), or that box
-// left for another sub-window, its leave pending. The window stands in an
-// area beside another sub-window, where the clerk looks something up.
-class SalidaSinCajas {
+// left for another sub-window, its leave pending. The window stands in the
+// area the program opens its windows in, beside another sub-window, where
+// the clerk looks something up.
+class SalidaSinCajas : public DosSubventanas {
 public:
-    // The window in the area, as a sub-window when it is not one already.
-    SalidaSinCajas(QMdiArea &area, QWidget *ventana);
+    SalidaSinCajas(QMdiArea &area, QWidget *ventana) : DosSubventanas(area, ventana) {}
 
-    // Both sub-windows side by side, the window's the active one.
-    bool Mostrar();
     // A click into the box (a date box's text), and the text typed over
     // what it shows, key by key.
     void Teclear(QWidget *caja, const QString &texto);
@@ -31,12 +28,4 @@ public:
 
     // "TABLE=rows" of each table, to compare before and after.
     static QStringList Filas(const QStringList &tablas);
-
-    QMdiArea &area;
-    QMdiSubWindow *marco = nullptr;
-    QMdiSubWindow *otroMarco = nullptr;
-    QLineEdit *otra = nullptr;
-
-private:
-    QPointer<QWidget> m_ventana;
 };

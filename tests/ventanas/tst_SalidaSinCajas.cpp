@@ -228,7 +228,7 @@ QWidget *tst_SalidaSinCajas::Abrir(const Ventana &v)
     auto *nuevo = navegador ? navegador->findChild<QAbstractButton *>(v.nuevo) : nullptr;
     if (!nuevo)
         return nullptr;
-    nuevo->click();
+    QTest::mouseClick(nuevo, Qt::LeftButton);
     QWidget *ventana = ModVentanas::Abierta(v.ventana);
     delete navegador;
     return ventana;

@@ -152,15 +152,14 @@ void CajaFecha::Mostrar()
 
 bool CajaFecha::Confirmar()
 {
-    if (!Tecleado())
-        return true;
     if (TextoRechazado()) {
         Rechazar();
         return false;
     }
     TomarTecleado();
     Mostrar();
-    // What the user goes on to type starts from the date confirmed.
+    // What the user goes on to type starts from the date confirmed, also
+    // one typed just as the box shows it, which it took as it was typed.
     m_fechaPrevia = date();
     return true;
 }

@@ -591,7 +591,9 @@ void tst_CajaFecha::calendario()
 // A text that is no date is put right with the box's own keys: F4 or
 // Alt+Down open the calendar on the date the box held, Up and Down step
 // that date, each in place of the text and without a word; the date picked
-// or stepped is the box's when the clerk moves on.
+// or stepped is the box's when the clerk moves on. The date the box holds
+// is not today's: the clerk typed it, just as the box shows it, and
+// confirmed it with Return; the refused text keeps it.
 void tst_CajaFecha::teclasQueCorrigen_data()
 {
     QTest::addColumn<int>("abrir"); // 0: no calendar
@@ -599,11 +601,11 @@ void tst_CajaFecha::teclasQueCorrigen_data()
     QTest::addColumn<int>("paso");
     QTest::addColumn<QDate>("fecha");
     QTest::newRow("F4, un día escogido, arriba")
-        << int(Qt::Key_F4) << 0 << int(Qt::Key_Up) << QDate(2026, 12, 19);
+        << int(Qt::Key_F4) << 0 << int(Qt::Key_Up) << QDate(2026, 3, 11);
     QTest::newRow("Alt+abajo, un día escogido, abajo")
-        << int(Qt::Key_Down) << int(Qt::AltModifier) << int(Qt::Key_Down) << QDate(2026, 12, 15);
-    QTest::newRow("arriba") << 0 << 0 << int(Qt::Key_Up) << QDate(2026, 12, 18);
-    QTest::newRow("abajo") << 0 << 0 << int(Qt::Key_Down) << QDate(2026, 12, 16);
+        << int(Qt::Key_Down) << int(Qt::AltModifier) << int(Qt::Key_Down) << QDate(2026, 3, 7);
+    QTest::newRow("arriba") << 0 << 0 << int(Qt::Key_Up) << QDate(2026, 3, 10);
+    QTest::newRow("abajo") << 0 << 0 << int(Qt::Key_Down) << QDate(2026, 3, 8);
 }
 
 void tst_CajaFecha::teclasQueCorrigen()
@@ -615,19 +617,24 @@ void tst_CajaFecha::teclasQueCorrigen()
     MensajesGrabadora mensajes;
     Ventana v;
     v.Entrar(Tab);
+    const QDate tenia(2026, 3, 9);
+    TeclearEnFoco(u"09/03/2026"_s);
+    PulsarEnFoco(Qt::Key_Return);
+    QCOMPARE(v.caja->date(), tenia);
     TeclearEnFoco(u"31/02/2026"_s);
+    QCOMPARE(v.caja->date(), tenia);
     if (abrir) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key(abrir), Qt::KeyboardModifiers(alt));
         QCalendarWidget *calendario = v.caja->calendarWidget();
         QVERIFY(calendario->isVisible());
-        QCOMPARE(calendario->selectedDate(), Inicio);
-        QCOMPARE(v.caja->text(), u"17/12/2026"_s);
+        QCOMPARE(calendario->selectedDate(), tenia);
+        QCOMPARE(v.caja->text(), u"09/03/2026"_s);
         // The next day picked, or the one before.
         const bool siguiente = abrir == Qt::Key_F4;
         PulsarEnFoco(siguiente ? Qt::Key_Right : Qt::Key_Left);
         PulsarEnFoco(Qt::Key_Return);
         QTRY_VERIFY(!calendario->isVisible());
-        QCOMPARE(v.caja->date(), Inicio.addDays(siguiente ? 1 : -1));
+        QCOMPARE(v.caja->date(), tenia.addDays(siguiente ? 1 : -1));
         QTRY_VERIFY(v.caja->hasFocus());
     }
     PulsarEnFoco(Qt::Key(paso));

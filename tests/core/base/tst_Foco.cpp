@@ -306,15 +306,17 @@ void tst_Foco::ordenDeSalida()
     a.rehusar = true;
     if (visita)
         a.Visitar();
+    const QString orden = rotulo ? u"cerrar"_s : u"salir"_s;
     Clic(rotulo ? static_cast<QWidget *>(a.cerrar) : a.salir);
-    QTest::qWait(20);
-    QCOMPARE(a.registro, QStringList{rotulo ? u"cerrar"_s : u"salir"_s});
+    // What the click left for later (a refusal gives the focus back on a
+    // zero-delay timer) has run too.
+    QCoreApplication::processEvents();
+    QCOMPARE(a.registro, QStringList{orden});
     QCOMPARE(a.area.activeSubWindow(), a.marco);
     // The clerk stays and moves on: the rule runs, and refuses.
     Clic(a.otra);
-    QTest::qWait(20);
-    QCOMPARE(a.registro, (QStringList{rotulo ? u"cerrar"_s : u"salir"_s, u"regla"_s}));
     QTRY_COMPARE(QApplication::focusWidget(), a.caja);
+    QCOMPARE(a.registro, (QStringList{orden, u"regla"_s}));
     QCOMPARE(a.caja->text(), u"64000"_s);
 }
 

@@ -33,6 +33,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QTest>
@@ -47,6 +48,15 @@ using namespace ModMSFlexGrid;
 namespace {
 
 const QString Publico = u"PUBLICO EN GENERAL"_s;
+
+// The clerk's click on the title of the invoice's second page, where its
+// voucher, payment and global data lie.
+void SegundaPagina(frmFacturacion *f)
+{
+    QTabBar *barra = f->SSTab1->tabBar();
+    QTest::mouseClick(barra, Qt::LeftButton, {}, barra->tabRect(1).center());
+    QCOMPARE(f->SSTab1->currentIndex(), 1);
+}
 
 // What a refused generation may not leave behind: no document, line, tax,
 // global data or electronic data, no ticket taken, no stock moved.
@@ -240,7 +250,7 @@ void tst_EmisionAceptada::Encabezado(frmFacturacion *f, const QString &cliente, 
     TeclearEnLista(f->txtNombreCliente, cliente);
     PulsarEnFoco(Qt::Key_Return);
     QVERIFY(f->IdClienteSeleccionado > 0);
-    f->SSTab1->setCurrentIndex(1);
+    SegundaPagina(f);
     EscogerDeLista(f->txtTipoDeComprobante, u"I - Ingreso"_s);
     EscogerDeLista(f->txtMetodoPago, u"PUE - Pago en una sola exhibición"_s);
     EscogerDeLista(f->txtUsoCFDI, uso);
@@ -382,7 +392,7 @@ void tst_EmisionAceptada::periodoGlobal()
 
     frmFacturacion *f = Abrir(u"Factura Global"_s);
     QVERIFY(f);
-    f->SSTab1->setCurrentIndex(1);
+    SegundaPagina(f);
     EscogerDeLista(f->txtFormaPago, u"01 - Efectivo"_s);
     EscogerDeLista(f->txtMoneda, u"MXN - Peso Mexicano"_s);
     CargarTickets(f, 2);
@@ -407,7 +417,7 @@ void tst_EmisionAceptada::periodoGlobal()
     for (const auto &p : periodos) {
         const QString periodo = QString::fromUtf16(p.periodicidad) + u" / "_s + QString::fromUtf16(p.meses) +
                                 u" / "_s + QString::number(p.año);
-        f->SSTab1->setCurrentIndex(1);
+        SegundaPagina(f);
         EscogerDeLista(f->txtPeriodicidad, QString::fromUtf16(p.periodicidad));
         EscogerDeLista(f->txtMeses, QString::fromUtf16(p.meses));
         // The year typed over what the box shows, reached by a click (the box
@@ -487,7 +497,7 @@ void tst_EmisionAceptada::exportacion()
     AgregarArticulo(f, u"A1"_s);
     if (QTest::currentTestFailed())
         return;
-    f->SSTab1->setCurrentIndex(1);
+    SegundaPagina(f);
     EscogerDeLista(f->txtExportacion, u"02 - Definitiva con clave A1"_s);
     GenerarRechazado(f, u"Kantelo | "_s + ModFacturacion::MensajeExportacion(u"02"_s), f->txtExportacion);
     if (QTest::currentTestFailed())

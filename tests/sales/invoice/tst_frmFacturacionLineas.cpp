@@ -453,8 +453,6 @@ void tst_frmFacturacionLineas::descripcion()
     QCOMPARE(Celda(g, 1, ColLinea::Importe), u"10.000000"_s);
 }
 
-// Lines from tickets take their marks as the window's own lines do: only
-// their boxes stay shut.
 // A description typed over a line's, the user clicks into another
 // sub-window and types there: nothing is asked and the line keeps its
 // description. Back in the invoice, a click on the article search leaves
@@ -488,6 +486,8 @@ void tst_frmFacturacionLineas::descripcionConOtraSubventana()
     QCOMPARE(Texto(u"SELECT DESCRIPCION FROM ARTICULOS WHERE ARTICULO = 'A1'"_s), u"MONITOR 27"_s);
 }
 
+// Lines from tickets take their marks as the window's own lines do: only
+// their boxes stay shut.
 void tst_frmFacturacionLineas::marcas_data()
 {
     QTest::addColumn<QString>("motor");
