@@ -556,35 +556,60 @@ private:
                c.Top + c.Height <= caja.Top + caja.Height;
     }
 
-    // A box drawn around controls reaches as far down as they were moved or
-    // grew, so that it still holds them; inner boxes first, since an outer
-    // box holds them too.
-    static void Estirar(std::vector<Pieza> &piezas)
+    // Whether the two share some width; a line or an empty control still
+    // stands on one twip.
+    static bool Solapan(const ControlInforme &a, const ControlInforme &b)
     {
-        std::vector<Pieza *> cajas;
-        for (Pieza &p : piezas)
-            if (p.c->clase() == ControlInforme::Clase::Figura)
-                cajas.push_back(&p);
-        std::stable_sort(cajas.begin(), cajas.end(), [](const Pieza *a, const Pieza *b) {
-            return qint64(a->c->Width) * a->c->Height < qint64(b->c->Width) * b->c->Height;
-        });
-        for (Pieza *caja : cajas) {
-            int bajada = 0;
-            for (const Pieza &q : piezas)
-                if (&q != caja && Dentro(*q.c, *caja->c))
-                    bajada = qMax(bajada, q.desplazamiento + q.alto - q.c->Height);
-            const int crece = bajada - caja->desplazamiento;
-            if (crece <= 0)
-                continue;
-            caja->alto = caja->c->Height + crece;
-            for (ElementoBanda &e : caja->contenido.elementos)
-                e.e.lugar.setHeight(caja->alto);
-        }
+        return a.Left < b.Left + qMax(b.Width, 1) && b.Left < a.Left + qMax(a.Width, 1);
     }
 
-    // Lays the controls out from (0, 0) into 'b': grown text and filled
-    // places push the controls below them down; what lies below the height
-    // (grown by those pushes) is cut. Returns the height.
+    static bool EsCaja(const Pieza &p) { return p.c->clase() == ControlInforme::Clase::Figura; }
+
+    // How far the piece's bottom went down.
+    static int Bajada(const Pieza &p) { return p.desplazamiento + p.alto - p.c->Height; }
+
+    // Grown text and filled places push down what lies below them within
+    // their width, and what they pushed pushes on; what stands beside them
+    // stays as designed, so a column of totals keeps together beside the
+    // amount in words. A box drawn around controls reaches as far down as
+    // they went, so that it still holds them, pushes in the same way and
+    // carries what it holds. 'piezas' come by their tops.
+    static void Empujar(std::vector<Pieza> &piezas)
+    {
+        // Every band of every row comes here: most grew nothing.
+        if (std::none_of(piezas.begin(), piezas.end(), [](const Pieza &p) { return p.alto > p.c->Height; }))
+            return;
+        // A box before what it holds, even at the same top.
+        std::vector<Pieza *> orden;
+        for (Pieza &p : piezas)
+            orden.push_back(&p);
+        std::stable_sort(orden.begin(), orden.end(), [](const Pieza *a, const Pieza *b) {
+            return a->c->Top < b->c->Top || (a->c->Top == b->c->Top && EsCaja(*a) && !EsCaja(*b));
+        });
+        std::vector<Pieza *> cajas;
+        for (size_t i = 0; i < orden.size(); ++i) {
+            Pieza &p = *orden[i];
+            for (size_t j = 0; j < i; ++j) {
+                const Pieza &q = *orden[j];
+                const bool guarda = EsCaja(q) && Dentro(*p.c, *q.c);
+                if (guarda || (q.c->Top + q.c->Height <= p.c->Top && Solapan(*q.c, *p.c)))
+                    p.desplazamiento = qMax(p.desplazamiento, guarda ? q.desplazamiento : Bajada(q));
+            }
+            const int bajada = Bajada(p);
+            for (Pieza *caja : cajas)
+                if (Dentro(*p.c, *caja->c) && Bajada(*caja) < bajada)
+                    caja->alto = caja->c->Height + bajada - caja->desplazamiento;
+            if (EsCaja(p))
+                cajas.push_back(&p);
+        }
+        for (Pieza *caja : cajas)
+            for (ElementoBanda &e : caja->contenido.elementos)
+                e.e.lugar.setHeight(caja->alto);
+    }
+
+    // Lays the controls out from (0, 0) into 'b', moved as Empujar says; the
+    // height grows by what grew or was pushed within it, and what lies below
+    // it is cut. Returns the height.
     int Construir(const std::vector<std::unique_ptr<ControlInforme>> &controles, int limite, const QString &seccion,
                   int fila, Banda &b)
     {
@@ -601,18 +626,7 @@ private:
             piezas.push_back(Medir(*c, seccion, fila));
         }
         std::stable_sort(piezas.begin(), piezas.end(), [](const Pieza &a, const Pieza &b) { return a.c->Top < b.c->Top; });
-        const auto empuje = [&](int top, size_t hasta) {
-            int d = 0;
-            for (size_t j = 0; j < hasta; ++j) {
-                const Pieza &q = piezas[j];
-                if (q.c->Top + q.c->Height <= top)
-                    d = qMax(d, q.desplazamiento + q.alto - q.c->Height);
-            }
-            return d;
-        };
-        for (size_t i = 0; i < piezas.size(); ++i)
-            piezas[i].desplazamiento = empuje(piezas[i].c->Top, i);
-        Estirar(piezas);
+        Empujar(piezas);
 
         int alto = limite;
         for (const Pieza &p : piezas) {
@@ -622,7 +636,10 @@ private:
         }
         for (Pieza &p : piezas) {
             const int top = p.c->Top + p.desplazamiento;
-            if (top >= alto && !(p.c->clase() == ControlInforme::Clase::Linea && top == alto))
+            const bool esLinea = p.c->clase() == ControlInforme::Clase::Linea;
+            // What was placed below the height stays cut however far the
+            // band grew beside it; a line on the edge still prints.
+            if ((esLinea ? p.c->Top > limite : p.c->Top >= limite) || (top >= alto && !(esLinea && top == alto)))
                 continue;
             p.contenido.Desplazar(p.c->Left, top);
             for (ElementoBanda &e : p.contenido.elementos) {
@@ -643,8 +660,12 @@ private:
                 if (s < alto)
                     b.saltos << s;
         }
+        // A break spans the page: whatever above it went down takes it along.
         for (SaltoPagina *s : saltos) {
-            const int top = s->Top + empuje(s->Top, piezas.size());
+            int top = s->Top;
+            for (const Pieza &q : piezas)
+                if (q.c->Top + q.c->Height <= s->Top)
+                    top = qMax(top, s->Top + Bajada(q));
             if (top < alto)
                 b.saltos << top;
         }

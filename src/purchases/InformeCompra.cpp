@@ -86,25 +86,20 @@ InformeCompra::InformeCompra(const Definicion &d, std::shared_ptr<OrigenDatos> f
     lblLetra->CanGrow = true;
     Rotulo(pie, u"Label20"_s, QRect(0, 400, 1500, 220), u"Observaciones:"_s, true);
     Enlazado(pie, u"txtObservaciones"_s, QRect(0, 660, 6600, 220), u"Observaciones"_s);
-    // One frame holds the amounts, so that they keep together beside the
-    // words whatever those push down.
-    auto *totales =
-        pie.Agregar<MarcoInforme>(u"Frame1"_s, QRect(7200, 120, 3550, (renglones - 1) * 280 + 220));
-    int y = 0;
-    Rotulo(*totales, u"Label21"_s, QRect(0, y, 1500, 220), u"Subtotal:"_s, true);
-    txtSubtotal = Rotulo(*totales, u"txtSubtotal"_s, QRect(1550, y, 2000, 220),
-                         Formato(subtotal, PatronImporte), false, Qt::AlignRight);
+    int y = 120;
+    Rotulo(pie, u"Label21"_s, QRect(7200, y, 1500, 220), u"Subtotal:"_s, true);
+    txtSubtotal = Rotulo(pie, u"txtSubtotal"_s, QRect(8750, y, 2000, 220), Formato(subtotal, PatronImporte), false,
+                         Qt::AlignRight);
     int n2 = 22;
     for (const auto &[rotulo, columna] : d.impuestos) {
         y += 280;
-        Rotulo(*totales, u"Label"_s + QString::number(n2++), QRect(0, y, 1500, 220), rotulo, true);
+        Rotulo(pie, u"Label"_s + QString::number(n2++), QRect(7200, y, 1500, 220), rotulo, true);
         const QString nombre = rotulo == u"IVA:"_s ? u"txtIVA"_s : rotulo == u"IEPS:"_s ? u"txtIEPS"_s : u"txtISR"_s;
-        Enlazado(*totales, nombre, QRect(1550, y, 2000, 220), columna, PatronImporte, Qt::AlignRight);
+        Enlazado(pie, nombre, QRect(8750, y, 2000, 220), columna, PatronImporte, Qt::AlignRight);
     }
     y += 280;
-    Rotulo(*totales, u"Label"_s + QString::number(n2), QRect(0, y, 1500, 220), u"Total:"_s, true);
-    txtTotal = Enlazado(*totales, u"txtTotal"_s, QRect(1550, y, 2000, 220), u"Total"_s, PatronImporte,
-                        Qt::AlignRight);
+    Rotulo(pie, u"Label"_s + QString::number(n2), QRect(7200, y, 1500, 220), u"Total:"_s, true);
+    txtTotal = Enlazado(pie, u"txtTotal"_s, QRect(8750, y, 2000, 220), u"Total"_s, PatronImporte, Qt::AlignRight);
     pie.Format = [this] { GroupFooter1_Format(); };
 
     PageFooter.Height = 400;

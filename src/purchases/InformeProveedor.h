@@ -11,24 +11,10 @@ public:
     void KeyPress(VisorReporte &visor, int &KeyAscii) override;
 
 protected:
-    // In a section, or in a frame placed from its corner.
-    template <class Donde>
-    static EtiquetaInforme *Rotulo(Donde &donde, const QString &nombre, const QRect &lugar,
+    static EtiquetaInforme *Rotulo(SeccionInforme &seccion, const QString &nombre, const QRect &lugar,
                                    const QString &texto, bool negrita = false,
-                                   Qt::Alignment alineacion = Qt::AlignLeft)
-    {
-        auto *e = donde.template Agregar<EtiquetaInforme>(nombre, lugar, texto);
-        e->Font.setBold(negrita);
-        e->Alignment = alineacion | Qt::AlignTop;
-        return e;
-    }
-    template <class Donde>
-    static CampoInforme *Enlazado(Donde &donde, const QString &nombre, const QRect &lugar,
+                                   Qt::Alignment alineacion = Qt::AlignLeft);
+    static CampoInforme *Enlazado(SeccionInforme &seccion, const QString &nombre, const QRect &lugar,
                                   const QString &columna, const QString &patron = {},
-                                  Qt::Alignment alineacion = Qt::AlignLeft)
-    {
-        auto *c = donde.template Agregar<CampoInforme>(nombre, lugar, columna, patron);
-        c->Alignment = alineacion | Qt::AlignTop;
-        return c;
-    }
+                                  Qt::Alignment alineacion = Qt::AlignLeft);
 };

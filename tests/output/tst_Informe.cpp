@@ -93,6 +93,8 @@ private Q_SLOTS:
     void textoQueCreceEmpujaLoDeAbajo();
     void ajusteEnCualquierParte();
     void cajaCreceConLoQueGuarda();
+    void empujaSoloLoQueTieneDebajo_data();
+    void empujaSoloLoQueTieneDebajo();
     void marcoMueveYOcultaLoQueContiene();
     void imagenSegunSuAjuste_data();
     void imagenSegunSuAjuste();
@@ -635,8 +637,9 @@ void tst_Informe::textoQueCreceEmpujaLoDeAbajo()
     crece->CanGrow = true;
     inf.Detail.Agregar<CampoInforme>(u"fldFijo"_s, QRect(2000, 0, 1500, 250), u"D"_s);
     Etiqueta(inf.Detail, u"lblDebajo"_s, 300);
-    // Past the section's height: cut, or not printed at all.
-    inf.Detail.Agregar<EtiquetaInforme>(u"lblCruza"_s, QRect(6000, 450, 1000, 300), u"cruza"_s);
+    // Past the section's height: cut, or not printed at all, even where
+    // nothing pushes it and the band grew beside it.
+    inf.Detail.Agregar<EtiquetaInforme>(u"lblCruza"_s, QRect(1000, 450, 1000, 300), u"cruza"_s);
     inf.Detail.Agregar<EtiquetaInforme>(u"lblFuera"_s, QRect(6000, 650, 1000, 300), u"fuera"_s);
     const DocumentoCompartido doc = Correr(inf);
     QVERIFY(doc);
@@ -656,8 +659,8 @@ void tst_Informe::textoQueCreceEmpujaLoDeAbajo()
     const QList<QRect> cruza = Lugares(*doc, 0, u"lblCruza"_s);
     QCOMPARE(cruza.size(), 2);
     // Pushed down with the rest, and cut where the grown band ends.
-    QCOMPARE(cruza.at(0), QRect(360 + 6000, 360 + 450 + crecimiento, 1000, 150));
-    QCOMPARE(cruza.at(1), QRect(360 + 6000, 360 + 600 + crecimiento + 450, 1000, 150));
+    QCOMPARE(cruza.at(0), QRect(360 + 1000, 360 + 450 + crecimiento, 1000, 150));
+    QCOMPARE(cruza.at(1), QRect(360 + 1000, 360 + 600 + crecimiento + 450, 1000, 150));
 }
 
 void tst_Informe::ajusteEnCualquierParte()
@@ -705,6 +708,49 @@ void tst_Informe::cajaCreceConLoQueGuarda()
     QCOMPARE(Elemento(*doc, 0, u"shpTodo"_s)->lugar, QRect(360 + 100, 360 + 100, 4000, 900 + crecimiento));
     QCOMPARE(Elemento(*doc, 0, u"shpAlLado"_s)->lugar, QRect(360 + 5000, 360 + 100, 1000, 900));
     QCOMPARE(Elemento(*doc, 0, u"shpAbajo"_s)->lugar, QRect(360 + 100, 360 + 1100 + crecimiento, 4000, 500));
+}
+
+void tst_Informe::empujaSoloLoQueTieneDebajo_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<bool>("baja");
+    QTest::newRow("debajo de lo que creció") << u"lblDebajo"_s << true;
+    QTest::newRow("debajo de lo empujado") << u"lblEnCadena"_s << true;
+    QTest::newRow("debajo de la caja que lo guarda") << u"lblBajoCaja"_s << true;
+    QTest::newRow("dentro de una caja empujada") << u"lblEnCaja"_s << true;
+    QTest::newRow("al lado de lo que creció") << u"lblAlLado"_s << false;
+    QTest::newRow("debajo de lo que no se movió") << u"lblDerecha"_s << false;
+}
+
+// Text that grows pushes down what lies below it within its own width, and
+// what that pushed pushes on; a box pushes as far as it stretched, and
+// carries what it holds. What stands beside the text stays where it was
+// designed.
+void tst_Informe::empujaSoloLoQueTieneDebajo()
+{
+    QFETCH(QString, control);
+    QFETCH(bool, baja);
+    Informe inf;
+    inf.Detail.Height = 2200;
+    inf.Detail
+        .Agregar<EtiquetaInforme>(u"lblCrece"_s, QRect(2000, 200, 1500, 250),
+                                  u"NOVECIENTOS NOVENTA Y NUEVE MILLONES NOVECIENTOS NOVENTA Y NUEVE MIL 99/100 P"_s)
+        ->CanGrow = true;
+    inf.Detail.Agregar<FiguraInforme>(u"shpCaja"_s, QRect(1000, 100, 2600, 450));
+    inf.Detail.Agregar<FiguraInforme>(u"shpAbajo"_s, QRect(1000, 1300, 6000, 500));
+    const QList<std::pair<QString, QRect>> etiquetas = {
+        {u"lblBajoCaja"_s, QRect(1000, 700, 900, 200)},  {u"lblDebajo"_s, QRect(3000, 700, 1500, 200)},
+        {u"lblEnCadena"_s, QRect(4000, 1000, 1000, 200)}, {u"lblAlLado"_s, QRect(5500, 700, 1500, 200)},
+        {u"lblEnCaja"_s, QRect(6000, 1400, 800, 200)},    {u"lblDerecha"_s, QRect(7500, 1900, 800, 200)}};
+    for (const auto &[nombre, lugar] : etiquetas)
+        inf.Detail.Agregar<EtiquetaInforme>(nombre, lugar, nombre);
+    const DocumentoCompartido doc = Correr(inf);
+    QVERIFY(doc);
+    const int crecimiento = Elemento(*doc, 0, u"lblCrece"_s)->lugar.height() - 250;
+    QVERIFY2(crecimiento >= 2 * 180, qPrintable(QString::number(crecimiento)));
+    const ControlInforme *c = inf.Control(control);
+    QCOMPARE(Elemento(*doc, 0, control)->lugar.topLeft(),
+             QPoint(360 + c->Left, 360 + c->Top + (baja ? crecimiento : 0)));
 }
 
 void tst_Informe::marcoMueveYOcultaLoQueContiene()

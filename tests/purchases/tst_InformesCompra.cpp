@@ -204,10 +204,22 @@ void tst_InformesCompra::letraEntera()
     QVERIFY(informe->Ejecutar() && informe->Pages());
     QCOMPARE(lblLetra->Caption, letra);
     const Documento &documento = *informe->Pages();
-    QCOMPARE(TextoImpreso::Entero(documento, u"lblLetra"_s), QString());
-    const QStringList leidas = TextoImpreso::Debajo(documento, u"lblLetra"_s);
+    const QList<TextoImpreso::Palabra> palabras = TextoImpreso::Palabras(documento);
+    QCOMPARE(TextoImpreso::Entero(documento, palabras, u"lblLetra"_s), QString());
+    const QStringList leidas = TextoImpreso::Debajo(documento, palabras, u"lblLetra"_s);
     for (const QString &texto : debajo)
         QVERIFY2(leidas.contains(texto), qPrintable(texto));
+    // The amounts beside the words keep together: the Total row as far
+    // under the Subtotal row as designed.
+    if (const ControlInforme *subtotal = informe->Control(u"txtSubtotal"_s)) {
+        const auto arriba = [&palabras](const QString &texto) {
+            for (const TextoImpreso::Palabra &p : palabras)
+                if (p.texto == texto)
+                    return p.caja.top();
+            return -1;
+        };
+        QCOMPARE(arriba(u"Total:"_s) - arriba(u"Subtotal:"_s), informe->Control(u"txtTotal"_s)->Top - subtotal->Top);
+    }
 }
 
 void tst_InformesCompra::devolucion()

@@ -66,11 +66,11 @@ QList<Palabra> Palabras(const Documento &documento)
     return palabras;
 }
 
-QStringList Debajo(const Documento &documento, const QString &control)
+QStringList Debajo(const Documento &documento, const QList<Palabra> &palabras, const QString &control)
 {
     const Lugar lugar = LugarDe(documento, control);
     QStringList textos;
-    for (const Palabra &p : Palabras(documento))
+    for (const Palabra &p : palabras)
         if (p.pagina == lugar.pagina && p.caja.top() > lugar.caja.bottom())
             textos << p.texto;
     return textos;
@@ -85,7 +85,7 @@ Lugar LugarDe(const Documento &documento, const QString &control)
     return {};
 }
 
-QString Entero(const Documento &documento, const QString &control)
+QString Entero(const Documento &documento, const QList<Palabra> &palabras, const QString &control)
 {
     const Lugar lugar = LugarDe(documento, control);
     if (lugar.pagina < 0)
@@ -96,7 +96,7 @@ QString Entero(const Documento &documento, const QString &control)
             esperado = e.texto.simplified();
     QList<Palabra> dentro;
     QStringList fuera;
-    for (const Palabra &p : Palabras(documento)) {
+    for (const Palabra &p : palabras) {
         if (p.pagina != lugar.pagina)
             continue;
         const QRect comun = p.caja.intersected(lugar.caja);

@@ -19,7 +19,8 @@ struct Palabra {
 };
 
 // Every word of the PDF, page by page in reading order; none when the PDF
-// could not be written or read (the reason logged).
+// could not be written or read (the reason logged). Read them once and hand
+// them to the checks below: each read writes the PDF and runs pdftotext.
 QList<Palabra> Palabras(const Documento &documento);
 
 // Where the control printed its text: page and box, from the document; a
@@ -31,11 +32,11 @@ struct Lugar {
 Lugar LugarDe(const Documento &documento, const QString &control);
 
 // The words of that page printed wholly below that box.
-QStringList Debajo(const Documento &documento, const QString &control);
+QStringList Debajo(const Documento &documento, const QList<Palabra> &palabras, const QString &control);
 
 // Empty when the control's text prints whole: the words that reach into the
 // box it printed in are those of its text, in order, line by line, and each
 // lies inside that box. Otherwise what the reader sees there instead.
-QString Entero(const Documento &documento, const QString &control);
+QString Entero(const Documento &documento, const QList<Palabra> &palabras, const QString &control);
 
 } // namespace TextoImpreso

@@ -6,6 +6,8 @@
 #include "RutasFuentes.h"
 #include "VisoresPrueba.h"
 
+#include "output/ConsultaImpresion.h"
+#include "output/Reporte.h"
 #include "pac/ModTimbre.h"
 
 #include <QDir>
@@ -55,6 +57,31 @@ QString Caso::Motor()
 QString Caso::Pdf(const FabricaCfdi33::Documento &d) const
 {
     return QDir(Salida()).filePath(d.serie + QString::number(d.folio) + u".PDF"_s);
+}
+
+std::shared_ptr<InformeDocumento> Caso::Impreso(const FabricaCfdi33::Documento &d, const QString &formato) const
+{
+    FilasDocumento filas;
+    ErrorBD error;
+    if (!Reporte::LeerTablasDocumento(d.serie, d.folio, d.tabla, d.tablaLineas, filas, error) ||
+        !Reporte::ArmarImpresion(filas, Reporte::VarianteImpresion::C, error)) {
+        qWarning() << "no se leyó el documento:" << error.descripcion();
+        return nullptr;
+    }
+    std::shared_ptr<InformeDocumento> informe = Reporte::CrearInforme(formato);
+    if (!informe) {
+        qWarning() << "no hay impreso" << formato;
+        return nullptr;
+    }
+    informe->sSerie = d.serie;
+    informe->lFolio = d.folio;
+    informe->registros = d.lineas.size();
+    informe->RUTA = Salida();
+    informe->DESGLOCE = 1;
+    informe->opcion = 1;
+    informe->Watermark = {};
+    informe->Asignar(std::move(filas));
+    return informe;
 }
 
 bool Timbrar(const FabricaCfdi33::Documento &d)

@@ -5,6 +5,8 @@
 #include "BaseDePrueba.h"
 #include "CarpetaDatosPrueba.h"
 
+#include "output/InformeDocumento.h"
+
 #include <QString>
 #include <QTemporaryDir>
 
@@ -30,6 +32,12 @@ public:
     QString Salida() const { return m_salida ? m_salida->path() : QString(); }
     // Where the driver writes the document's PDF.
     QString Pdf(const FabricaCfdi33::Documento &d) const;
+    // The stored document's rows read and armed as the drivers arm a
+    // stamped document's, in a new printout created by that name with the
+    // members the drivers set (its lines, Salida(), taxes broken down,
+    // output option 1, no watermark), not yet run; null when a step failed
+    // (the reason logged).
+    std::shared_ptr<InformeDocumento> Impreso(const FabricaCfdi33::Documento &d, const QString &formato) const;
 
 private:
     BaseDePrueba m_base;

@@ -6,9 +6,6 @@
 
 #include "printouts/cfdi33/ArFactura32.h"
 
-#include "output/ConsultaImpresion.h"
-#include "output/Reporte.h"
-
 #include <QFileInfo>
 #include <QTest>
 
@@ -123,21 +120,8 @@ void tst_ArFactura32::impresoComoReferencia()
     QVERIFY(Impreso33Prueba::Timbrar(d));
     QVERIFY(Ejecutar(u"UPDATE FACTURAS SET DESCRIPRET2 = 'Otras Retenciones', RETENCION2 = 0, IEPS = ?"_s,
                      {ieps}));
-    FilasDocumento filas;
-    ErrorBD error;
-    QVERIFY2(Reporte::LeerTablasDocumento(d.serie, d.folio, d.tabla, d.tablaLineas, filas, error) &&
-                 Reporte::ArmarImpresion(filas, Reporte::VarianteImpresion::C, error),
-             qPrintable(error.descripcion()));
-    const std::shared_ptr<InformeDocumento> informe = Reporte::CrearInforme(formato);
+    const std::shared_ptr<InformeDocumento> informe = m_caso.Impreso(d, formato);
     QVERIFY(dynamic_cast<ArFactura32 *>(informe.get()));
-    informe->sSerie = d.serie;
-    informe->lFolio = d.folio;
-    informe->registros = d.lineas.size();
-    informe->RUTA = m_caso.Salida();
-    informe->DESGLOCE = 1;
-    informe->opcion = 1;
-    informe->Watermark = {};
-    informe->Asignar(filas);
     QVERIFY(informe->Ejecutar());
     QVERIFY(informe->Descargado());
     QCOMPARE(informe->Control(u"Field28"_s)->Top, top);
@@ -154,23 +138,14 @@ void tst_ArFactura32::letraEntera()
     FabricaCfdi33::Documento d = FabricaCfdi33::Factura();
     QVERIFY(FabricaCfdi33::Insertar(d));
     QVERIFY(Impreso33Prueba::Timbrar(d));
-    FilasDocumento filas;
-    ErrorBD error;
-    QVERIFY2(Reporte::LeerTablasDocumento(d.serie, d.folio, d.tabla, d.tablaLineas, filas, error) &&
-                 Reporte::ArmarImpresion(filas, Reporte::VarianteImpresion::C, error),
-             qPrintable(error.descripcion()));
-    const std::shared_ptr<InformeDocumento> informe = Reporte::CrearInforme(u"ArFactura32"_s);
+    const std::shared_ptr<InformeDocumento> informe = m_caso.Impreso(d, u"ArFactura32"_s);
     QVERIFY(informe);
-    informe->sSerie = d.serie;
-    informe->lFolio = d.folio;
-    informe->registros = d.lineas.size();
-    informe->RUTA = m_caso.Salida();
-    informe->Asignar(filas);
     informe->Control<EtiquetaInforme>(u"lblLetra"_s)->Caption =
         u"( CUATROCIENTOS CINCUENTA Y CUATRO MILLONES CUATROCIENTOS CINCUENTA Y CUATRO MIL CUATROCIENTOS "
         u"CINCUENTA Y CUATRO PESOS 44/100 M.N.)"_s;
     QVERIFY(informe->Ejecutar() && informe->Pages());
-    QCOMPARE(TextoImpreso::Entero(*informe->Pages(), u"lblLetra"_s), QString());
+    const Documento &doc = *informe->Pages();
+    QCOMPARE(TextoImpreso::Entero(doc, TextoImpreso::Palabras(doc), u"lblLetra"_s), QString());
 }
 
 #include "tst_ArFactura32.moc"

@@ -5,9 +5,6 @@
 
 #include "printouts/cfdi33/ArNotas32.h"
 
-#include "output/ConsultaImpresion.h"
-#include "output/Reporte.h"
-
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -82,20 +79,8 @@ void tst_ArNotas32::impreso()
     }
     QVERIFY(FabricaCfdi33::Insertar(d));
     QVERIFY(Impreso33Prueba::Timbrar(d));
-    FilasDocumento filas;
-    ErrorBD error;
-    QVERIFY2(Reporte::LeerTablasDocumento(d.serie, d.folio, d.tabla, d.tablaLineas, filas, error) &&
-                 Reporte::ArmarImpresion(filas, Reporte::VarianteImpresion::C, error),
-             qPrintable(error.descripcion()));
-    const std::shared_ptr<InformeDocumento> informe = Reporte::CrearInforme(u"ArNotas32"_s);
+    const std::shared_ptr<InformeDocumento> informe = m_caso.Impreso(d, u"ArNotas32"_s);
     QVERIFY(dynamic_cast<ArNotas32 *>(informe.get()));
-    informe->sSerie = d.serie;
-    informe->lFolio = d.folio;
-    informe->registros = lineas;
-    informe->RUTA = m_caso.Salida();
-    informe->opcion = 1;
-    informe->Watermark = {};
-    informe->Asignar(filas);
     QVERIFY(informe->Ejecutar());
     QVERIFY(informe->Descargado());
     const Documento &doc = *informe->Pages();

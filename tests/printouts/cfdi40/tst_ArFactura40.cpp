@@ -102,6 +102,27 @@ FabricaCfdi::Linea Linea(int partida, const QString &descripcion)
     return l;
 }
 
+// The words of the totals column, from the tax titles' left edge rightwards
+// and from SUBTOTAL down to the TOTAL row, each with its height in twips
+// under SUBTOTAL.
+QStringList ColumnaDeTotales(const Documento &doc, const QList<TextoImpreso::Palabra> &palabras)
+{
+    const TextoImpreso::Lugar subtotal = TextoImpreso::LugarDe(doc, u"Label18"_s);
+    const int izquierda = TextoImpreso::LugarDe(doc, u"lblImpuestosTrasladados"_s).caja.left();
+    const int abajo = TextoImpreso::LugarDe(doc, u"Label20"_s).caja.bottom();
+    QStringList columna;
+    int arriba = -1;
+    for (const TextoImpreso::Palabra &p : palabras) {
+        if (p.pagina != subtotal.pagina || p.caja.left() < izquierda || p.caja.top() > abajo ||
+            p.caja.bottom() < subtotal.caja.top())
+            continue;
+        if (arriba < 0)
+            arriba = p.caja.top();
+        columna << u"%1 %2"_s.arg(p.texto).arg(p.caja.top() - arriba);
+    }
+    return columna;
+}
+
 int Herramienta(const QString &programa, const QStringList &argumentos, QByteArray *salida = nullptr)
 {
     QProcess p;
@@ -137,6 +158,8 @@ private Q_SLOTS:
     void totales();
     void letraEntera_data();
     void letraEntera();
+    void columnaDeTotales_data() { AgregarMotores(); }
+    void columnaDeTotales();
     void cerosSinDesglose_data();
     void cerosSinDesglose();
     void relacionados_data();
@@ -640,7 +663,7 @@ void tst_ArFactura40::letraEntera()
     QVERIFY(informe);
     const Documento &doc = *informe->Pages();
     QCOMPARE(Impresos(doc, control), QStringList{letra});
-    QCOMPARE(TextoImpreso::Entero(doc, control), QString());
+    QCOMPARE(TextoImpreso::Entero(doc, TextoImpreso::Palabras(doc), control), QString());
     if (control != u"Label49")
         return;
     QRect caja;
@@ -653,6 +676,48 @@ void tst_ArFactura40::letraEntera()
     }
     QVERIFY(!nota.isNull());
     QVERIFY2(caja.contains(nota), qPrintable(u"%1 %2"_s.arg(caja.bottom()).arg(nota.bottom())));
+}
+
+// The totals column beside the amount in words keeps its rows where they
+// are, one under the other, when the words take two lines: only what lies
+// under the words moves down.
+void tst_ArFactura40::columnaDeTotales()
+{
+    FabricaCfdi::Documento d;
+    FabricaCfdi::Impuesto ieps, ivaRetenido, isrRetenido;
+    ieps.impuesto = u"003"_s;
+    ieps.tasa = u"0.08"_s;
+    ieps.importe = u"8"_s;
+    ivaRetenido.tipo = isrRetenido.tipo = u"Retencion"_s;
+    ivaRetenido.tasa = u"0.106667"_s;
+    ivaRetenido.importe = u"10.67"_s;
+    isrRetenido.impuesto = u"001"_s;
+    isrRetenido.tasa = u"0.10"_s;
+    isrRetenido.importe = u"10"_s;
+    d.lineas[0].impuestos << ieps << ivaRetenido << isrRetenido;
+    FabricaCfdi::Linea exenta = Linea(2, u"EXENTA"_s);
+    exenta.impuestos[0].factor = u"Exento"_s;
+    exenta.impuestos[0].tasa = exenta.impuestos[0].importe = QVariant();
+    d.lineas << exenta;
+    QVERIFY(Insertar(d));
+    // The same invoice printed with words of one line, then of two.
+    QVERIFY(Ejecutar(u"UPDATE FACTURAS SET LETRA = '( CIENTO DIECISEIS PESOS 00/100 M.N.)'"_s));
+    const auto unaLinea = Correr(d);
+    QVERIFY(unaLinea);
+    const QStringList esperada = ColumnaDeTotales(*unaLinea->Pages(), TextoImpreso::Palabras(*unaLinea->Pages()));
+    for (const QString &rotulo : {u"SUBTOTAL:"_s, u"DESCUENTO:"_s, u"TRASLADADOS"_s, u"IVA:"_s, u"EXENTO:"_s,
+                                  u"IEPS:"_s, u"RETENIDOS"_s, u"ISR:"_s, u"TOTAL:"_s})
+        QVERIFY2(esperada.indexOf(QRegularExpression(rotulo + u" \\d+"_s)) >= 0,
+                 qPrintable(rotulo + u" falta en "_s + esperada.join(u", "_s)));
+    QVERIFY(Ejecutar(u"UPDATE FACTURAS SET LETRA = '( UN MILLON SETECIENTOS SETENTA Y SIETE MIL SETECIENTOS "
+                     u"SETENTA Y SIETE PESOS 77/100 M.N.)'"_s));
+    const auto dosLineas = Correr(d);
+    QVERIFY(dosLineas);
+    const Documento &doc = *dosLineas->Pages();
+    const QList<TextoImpreso::Palabra> palabras = TextoImpreso::Palabras(doc);
+    QVERIFY(TextoImpreso::LugarDe(doc, u"lblLetra"_s).caja.height() > dosLineas->Control(u"lblLetra"_s)->Height);
+    QCOMPARE(TextoImpreso::Entero(doc, palabras, u"lblLetra"_s), QString());
+    QCOMPARE(ColumnaDeTotales(doc, palabras), esperada);
 }
 
 void tst_ArFactura40::cerosSinDesglose_data()

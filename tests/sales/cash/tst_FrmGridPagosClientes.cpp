@@ -287,8 +287,9 @@ void tst_FrmGridPagosClientes::letraEntera()
         u"( NOVECIENTOS NOVENTA Y NUEVE MILLONES NOVECIENTOS NOVENTA Y NUEVE MIL NOVECIENTOS NOVENTA Y NUEVE "
         u"PESOS 99/100 M.N.)"_s);
     const Documento &documento = *reporte.Pages();
-    QCOMPARE(TextoImpreso::Entero(documento, u"lblLetra"_s), QString());
-    const QStringList debajo = TextoImpreso::Debajo(documento, u"lblLetra"_s);
+    const QList<TextoImpreso::Palabra> palabras = TextoImpreso::Palabras(documento);
+    QCOMPARE(TextoImpreso::Entero(documento, palabras, u"lblLetra"_s), QString());
+    const QStringList debajo = TextoImpreso::Debajo(documento, palabras, u"lblLetra"_s);
     QVERIFY2(debajo.contains(u"Observaciones:"_s) && debajo.contains(u"Pago:"_s),
              qPrintable(debajo.join(u' ')));
 }
