@@ -47,6 +47,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace ModFacturacion;
+namespace ColDR = Mod_Helper_Pagos20::ColDR;
 
 namespace {
 
@@ -566,8 +567,8 @@ void tst_ReciboDetPago::segundoReciboSinTimbrarElPrimero()
 
     f = AbrirRecibo();
     BuscarPorFolio(u"A"_s, u"201"_s);
-    QCOMPARE(ModMSFlexGrid::Celda(f->MSFlexGridRecepcion, 1, 6), u"1"_s);
-    QCOMPARE(ModMSFlexGrid::Celda(f->MSFlexGridRecepcion, 1, 7), u"$1,160.00"_s);
+    QCOMPARE(ModMSFlexGrid::Celda(f->MSFlexGridRecepcion, 1, ColDR::Parcialidad), u"1"_s);
+    QCOMPARE(ModMSFlexGrid::Celda(f->MSFlexGridRecepcion, 1, ColDR::SaldoAnterior), u"$1,160.00"_s);
     Pagar(1, u"300"_s);
     GenerarRechazado(u"El saldo de la factura A-201 está en el Recibo de Pago P-"_s + QString::number(primero) +
                          u", que no está timbrado; timbre o cancele primero ese recibo"_s,
@@ -584,8 +585,8 @@ void tst_ReciboDetPago::segundoReciboSinTimbrarElPrimero()
 
     QTest::mouseClick(f->cmdEliminarPartidaDR, Qt::LeftButton);
     BuscarPorFolio(u"A"_s, u"201"_s);
-    QCOMPARE(ModMSFlexGrid::Celda(f->MSFlexGridRecepcion, 1, 6), u"2"_s);
-    QCOMPARE(ModMSFlexGrid::Celda(f->MSFlexGridRecepcion, 1, 7), u"$660.00"_s);
+    QCOMPARE(ModMSFlexGrid::Celda(f->MSFlexGridRecepcion, 1, ColDR::Parcialidad), u"2"_s);
+    QCOMPARE(ModMSFlexGrid::Celda(f->MSFlexGridRecepcion, 1, ColDR::SaldoAnterior), u"$660.00"_s);
     Pagar(1, u"300"_s);
     const qint32 segundo = GenerarEmitido();
     QVERIFY(segundo > primero);
@@ -730,7 +731,7 @@ void tst_ReciboDetPago::documentoNoObjeto()
     FabricaTimbres::InstalarTimbrado();
     frmFacturacion *f = CapturarRecibo({{201, u"100"_s, QString(), u"01 - No objeto de impuesto."_s}});
     QCOMPARE(m_mensajes->textos(), QStringList{});
-    QCOMPARE(ModMSFlexGrid::Celda(f->MSFlexGridRecepcion, 1, 11), u"01"_s);
+    QCOMPARE(ModMSFlexGrid::Celda(f->MSFlexGridRecepcion, 1, ColDR::ObjetoImp), u"01"_s);
     QCOMPARE(Totales(), (QList<Decimal>{Decimal(100), Decimal(), Decimal()}));
 
     QString ruta;
