@@ -346,7 +346,8 @@ void frmDetPago::Form_Load()
 
 void frmDetPago::RecalcularSaldo()
 {
-    TDBImpSaldoInsoluto->setValor(TDBImpSaldoAnt->Valor() - TDBImpPagado->Valor());
+    // The balance the receipt stores and seals for the document.
+    TDBImpSaldoInsoluto->setValor(SaldoInsoluto(TDBImpSaldoAnt->Valor(), TDBImpPagado->Valor()));
 }
 
 void frmDetPago::SeguirImportePagado()
