@@ -166,6 +166,17 @@ Decimal TraeEquivalenciaDR(const QTableWidget *grid, int partida)
     return Decimal::Leer(ModMSFlexGrid::Celda(grid, partida, ColDR::Equivalencia));
 }
 
+Decimal MontoTotalPagos(const Decimal &montoP, const Decimal &tipoCambioP)
+{
+    // Monto and TipoCambioP as the payment's row stores and writes them.
+    return (montoP.ConEscala(2) * tipoCambioP.ConEscala(6)).RedondearPar(2);
+}
+
+Decimal MontoTotalPagos(const QTableWidget *recepcion, const Decimal &montoP, const Decimal &tipoCambioP)
+{
+    return GridSinPartidas(recepcion) ? Decimal() : MontoTotalPagos(montoP, tipoCambioP);
+}
+
 TotalesPagos CalcularTotalesPagos(qint32 folioTemp, const QTableWidget *recepcion, const Decimal &tipoCambioP,
                                   const Decimal &montoP, ErrorBD *error)
 {
@@ -197,12 +208,11 @@ TotalesPagos CalcularTotalesPagos(qint32 folioTemp, const QList<QStringList> &do
         if (regla->importe)
             totales.*regla->importe += tipoCambioP * EnMonedaDelPago(r.importe, equivalencia);
     }
-    // What the CFDI holds the total against: Monto and TipoCambioP as the
-    // payment's row stores and writes them; nothing while no document is paid.
-    if (!documentos.isEmpty())
-        totales.montoTotalPagos = montoP.ConEscala(2) * tipoCambioP.ConEscala(6);
     for (Decimal TotalesPagos::*total : Columnas)
         totales.*total = (totales.*total).RedondearPar(2);
+    // Nothing while no document is paid.
+    if (!documentos.isEmpty())
+        totales.montoTotalPagos = MontoTotalPagos(montoP, tipoCambioP);
     return totales;
 }
 

@@ -27,6 +27,7 @@
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Consulta.h"
 #include "core/db/Importes.h"
+#include "core/db/ObservadorSentencias.h"
 #include "core/shell/ModVentanas.h"
 #include "doclines/GridDocumento.h"
 #include "output/Reporte.h"
@@ -145,6 +146,8 @@ private Q_SLOTS:
     void totalDePagosEnPesos();
     void documentoNoObjeto_data() { AgregarMotores(); }
     void documentoNoObjeto();
+    void importeTecleado_data() { AgregarMotores(); }
+    void importeTecleado();
 
 private:
     frmFacturacion *AbrirRecibo();
@@ -204,6 +207,7 @@ void tst_ReciboDetPago::init()
 
 void tst_ReciboDetPago::cleanup()
 {
+    ObservadorSentencias::Observador = nullptr;
     m_ventana.reset();
     delete ModVentanas::Abierta(u"frmDetPago"_s);
     ModVentanas::Quitar(u"frmDetPago"_s);
@@ -752,6 +756,34 @@ void tst_ReciboDetPago::documentoNoObjeto()
              QStringList{u"ImpPagado=100.00 ObjetoImpDR=01"_s});
     const QByteArray archivo = FabricaTimbres::LeerArchivo(ruta);
     QVERIFY2(archivo.contains("<pago20:Totales MontoTotalPagos=\"100.00\"/>"), archivo.constData());
+}
+
+// The clerk types the payment's amount over the one its document gave: the
+// total of payments follows it key by key, the taxes' totals stay, and the
+// documents' taxes are not read again. A document written back from its
+// window reads them once for the new totals.
+void tst_ReciboDetPago::importeTecleado()
+{
+    frmFacturacion *f = CapturarRecibo();
+    QCOMPARE(Totales(), (QList<Decimal>{Decimal(1160), Decimal(1000), Decimal(160)}));
+    int lecturas = 0;
+    ObservadorSentencias::Observador = [&lecturas](const QString &sql) {
+        if (sql.startsWith(u"SELECT"_s) && sql.contains(u"FROM TEMP_IMPUESTOS_PAGOS_DR"_s))
+            ++lecturas;
+    };
+    TeclearEncima(f->TDBMontoP, u"1000.50"_s);
+    QCOMPARE(lecturas, 0);
+    QCOMPARE(Totales(), (QList<Decimal>{Decimal::Leer(u"1000.5"_s), Decimal(1000), Decimal(160)}));
+
+    frmDetPago *d = Modificar(1);
+    QVERIFY(d);
+    TeclearEncima(d->TDBImpPagado, u"580"_s);
+    lecturas = 0;
+    Aceptar(d);
+    QCOMPARE(lecturas, 1);
+    QCOMPARE(f->TDBMontoP->Valor(), Decimal(580));
+    QCOMPARE(Totales(), (QList<Decimal>{Decimal(580), Decimal(500), Decimal(80)}));
+    QCOMPARE(m_mensajes->textos(), QStringList{});
 }
 
 #include "tst_ReciboDetPago.moc"
