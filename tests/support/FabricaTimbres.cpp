@@ -177,14 +177,26 @@ void OlvidarIntento()
     ModPAC::TimbradoExitoso = false;
 }
 
-void InstalarTimbrado()
+std::shared_ptr<Timbrado> InstalarTimbrado(const Timbrado &como)
 {
-    Mod_MultiPac::TimbrarMultiPac = [](const QString &archivo, const QString &serie, int folio) {
-        const QString timbre = Timbre(archivo);
+    auto timbrado = std::make_shared<Timbrado>(como);
+    Mod_MultiPac::TimbrarMultiPac = [timbrado](const QString &archivo, const QString &serie, int folio) {
+        if (!timbrado->responde)
+            return false;
+        Opciones opciones;
+        if (timbrado->uuidPorFolio)
+            opciones.uuid = UuidDeFolio(folio);
+        const QString timbre = Timbre(archivo, opciones);
         return !timbre.isEmpty() &&
                Ejecutar(QStringLiteral("UPDATE DATOSELECTRONICA SET UUID = ?, TIMBRADO = ? WHERE SERIE = ? AND FOLIO = ?"),
-                        {Opciones().uuid, timbre, serie, folio});
+                        {opciones.uuid, timbre, serie, folio});
     };
+    return timbrado;
+}
+
+QString UuidDeFolio(int folio)
+{
+    return QStringLiteral("6A1C0F3E-5B7D-4E2A-9C81-00000000") + QString::number(folio).rightJustified(4, u'0');
 }
 
 } // namespace FabricaTimbres

@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 // Stamps as a PAC returns them: a TimbreFiscalDigital 1.1 for a sealed
 // CFDI, sealed with the authority's test key over the original string that
 // the authority's own XSLT gives, so that the real tools accept it.
@@ -58,9 +60,19 @@ QString FalloCfdi40(const QString &ruta, const QString &cadena);
 QByteArray LeerArchivo(const QString &ruta);
 bool EscribirArchivo(const QString &ruta, const QByteArray &bytes);
 
+// What the stamping stand-in does; it reads this at every stamping, so a
+// test may change it meanwhile.
+struct Timbrado {
+    bool responde = true;      // false: the provider gives no answer, the document stays unstamped
+    bool uuidPorFolio = false; // each document under UuidDeFolio(its folio), not under Opciones' one UUID
+};
+
 // The stamping stand-in of a document's issue: a stamp the authority's
 // tools accept for the file sent, stored on the document's electronic data.
-void InstalarTimbrado();
+// What it does, to change while it stays installed.
+std::shared_ptr<Timbrado> InstalarTimbrado(const Timbrado &como = {});
+// "6A1C0F3E-5B7D-4E2A-9C81-000000000127" for folio 127.
+QString UuidDeFolio(int folio);
 
 // What a stamping try leaves behind for the next one: the HTTP status, the
 // refusal mark, the provider's text and the success flag, all cleared.

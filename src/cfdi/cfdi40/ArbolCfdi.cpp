@@ -214,7 +214,16 @@ Elemento &Elemento::Agregar(const QString &nombreAtributo, const QString &valor,
 {
     if (atributos.isEmpty())
         atributos.reserve(12);
-    atributos.append({nombreAtributo, SoloCaracteresXml(valor), marca, true, -1});
+    return Insertar(atributos.size(), nombreAtributo, valor, marca);
+}
+
+Elemento &Elemento::Insertar(qsizetype lugar, const QString &nombreAtributo, const QString &valor, Marca marca)
+{
+    Atributo atributo;
+    atributo.nombre = nombreAtributo;
+    atributo.valor = SoloCaracteresXml(valor);
+    atributo.marca = marca;
+    atributos.insert(lugar, atributo);
     return *this;
 }
 

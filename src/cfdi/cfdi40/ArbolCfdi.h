@@ -36,6 +36,9 @@ struct Elemento {
     QList<QString> lineasCrudas; // verbatim lines after the children (the stamp); never in the string
 
     Elemento &Agregar(const QString &nombreAtributo, const QString &valor, Marca marca = Marca::Requerido);
+    // The same at position 'lugar' of the attributes, before the one there.
+    Elemento &Insertar(qsizetype lugar, const QString &nombreAtributo, const QString &valor,
+                       Marca marca = Marca::Requerido);
     // Kept in the tree for the string (a required value the XML leaves out)
     // or dropped (an optional one), according to its mark.
     Elemento &AgregarSi(bool escrito, const QString &nombreAtributo, const QString &valor,

@@ -713,8 +713,7 @@ bool Leer(const QString &serie, int folio, Para para, Lectura &lectura, ErrorBD 
     // The schema asks for the document's discount whenever a concept has
     // one, also when their sum rounds to nothing in the currency.
     if (noTP && !descuentoPropio && conceptoConDescuento)
-        c.atributos.insert(lugarDescuento, {QStringLiteral("Descuento"), Numero(descuento, patron),
-                                            Marca::Opcional, true, -1});
+        c.Insertar(lugarDescuento, QStringLiteral("Descuento"), Numero(descuento, patron), Marca::Opcional);
     if (noTP)
         ImpuestosDelDocumento(c, impuestos, d(23), d(24), patron);
 

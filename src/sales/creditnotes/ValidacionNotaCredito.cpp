@@ -245,13 +245,8 @@ Rechazo Validar(DocumentoCapturado &doc, QString *serie, PasoExistencias *existe
             return r;
     }
     if (!vistaPrevia) {
-        if (Rechazo r = seguir(RevisarExportacion(doc)))
-            return r;
-        if (Rechazo r = RevisarPublicoEnGeneral(doc)) {
-            r.texto = MensajeNotaPublicoEnGeneral;
-            return seguir(r);
-        }
-        if (Rechazo r = seguir(RevisarBasesImpuestos(doc, u"MSFGNotaDeCredito"_s, TituloPartidasNota)))
+        if (Rechazo r = seguir(RevisarEmisionAceptada(
+                doc, {u"MSFGNotaDeCredito"_s, TituloPartidasNota, MensajeNotaPublicoEnGeneral})))
             return r;
     }
     if (ModEstandar::ValidarVigenciaCertificado())

@@ -55,9 +55,9 @@ Rechazo CarpetaNotas(const QString &sucursal, const QString &serie);
 // a foreign currency (ModFacturacion::RevisarTipoCambio), the normalised texts
 // (written into doc, for the window to show), lines, the quantities and
 // prices against the credited invoice, taxes, related CFDI, payment data,
-// what the authority refuses (an export key whose complement the program
-// does not write, the general public's name and RFC), the lines' tax
-// bases (ModFacturacion::RevisarBasesImpuestos), the seal
+// what the authority refuses (ModFacturacion::RevisarEmisionAceptada: an
+// export key whose complement the program does not write, the general
+// public's name and RFC, the lines' tax bases), the seal
 // certificate (it shows its own messages), the folder, and what the stock
 // switch leaves to do (*existencias). The first failure stops.
 Rechazo ValidarGeneracionNota(DocumentoCapturado &doc, QString *serie, PasoExistencias *existencias);

@@ -302,14 +302,11 @@ bool Escribir(const DocumentoCapturado &doc, const QString &serie, bool crearExi
         return false;
     if (EscribeTickets(doc) && !Transaccion::BloquearTabla(u"TICKET"_s, &error))
         return false;
-    // Under that lock: a ticket another workstation invoiced or cancelled
-    // since this invoice loaded it stops the save before it writes, and the
-    // user is told which.
-    if (MarcaTickets(doc)) {
-        r.mensaje = TicketNoDisponible(doc, &error);
-        if (error.hay() || !r.mensaje.isEmpty())
-            return false;
-    }
+    // Under that lock the tickets are taken for this invoice: one another
+    // workstation invoiced or cancelled since this invoice loaded it stops
+    // the save before it writes, and the user is told which.
+    if (MarcaTickets(doc) && !MarcarTicketsFactura(doc, serie, r.folio, &error, &r.mensaje))
+        return false;
     // The customer's row right after the folio's and the tickets', before
     // the concept's, in the one order of every document save.
     if (!EscribirCliente(doc, r))

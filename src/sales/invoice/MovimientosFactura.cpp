@@ -140,8 +140,8 @@ bool GuardarMovimientosFactura(const DocumentoCapturado &doc, const QString &ser
     if (factura && !desdeTickets)
         return (!doc.tdbPlazo.EsCero() || GuardarTicketContado(doc, serie, folio, error)) &&
                GuardarMovimientoFactura(doc, serie, folio, error, crearExistencias);
-    if ((factura || doc.EsGlobal()) && desdeTickets)
-        return MarcarTicketsFactura(doc, serie, folio, error);
+    // The tickets of a document made from them were marked by its save under
+    // the lock on TICKET, before it wrote anything.
     return true;
 }
 
@@ -263,23 +263,8 @@ bool GuardarMovimientoFactura(const DocumentoCapturado &doc, const QString &seri
     return Terminar(guardado, error);
 }
 
-QString TicketNoDisponible(const DocumentoCapturado &doc, ErrorBD *error)
-{
-    for (const auto &[almacen, ticket] : TicketsDeLineas(doc)) {
-        Consulta libre(u"SELECT COUNT(*) FROM TICKET WHERE ALMACEN = ? AND FOLIO = ? "
-                       u"AND COALESCE(FOLIOREFERENCIA, 0) = 0 AND CANCELADA = 0"_s);
-        libre << almacen << ticket;
-        if (!libre.Ejecutar()) {
-            libre.Fallo(error);
-            return {};
-        }
-        if (!libre.Siguiente() || libre.Valor(0).toLongLong() <= 0)
-            return MensajeTicketNoDisponible(ticket);
-    }
-    return {};
-}
-
-bool MarcarTicketsFactura(const DocumentoCapturado &doc, const QString &serie, qint32 folio, ErrorBD *error)
+bool MarcarTicketsFactura(const DocumentoCapturado &doc, const QString &serie, qint32 folio, ErrorBD *error,
+                          QString *rechazo)
 {
     if (!EnGuardado(error))
         return false;
@@ -292,8 +277,12 @@ bool MarcarTicketsFactura(const DocumentoCapturado &doc, const QString &serie, q
         marca.Reutilizable() << folio << serie << almacen << ticket;
         if (!marca.Ejecutar())
             return marca.Fallo(error);
-        if (marca.query().numRowsAffected() <= 0)
+        if (marca.query().numRowsAffected() > 0)
+            continue;
+        if (!rechazo)
             return Fallar(error, MensajeTicketNoDisponible(ticket));
+        *rechazo = MensajeTicketNoDisponible(ticket);
+        return false;
     }
     return Terminar(guardado, error);
 }

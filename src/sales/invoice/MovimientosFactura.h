@@ -38,13 +38,13 @@ QString RevisarConceptoMovimiento(ErrorBD *error = nullptr);
 [[nodiscard]] bool CrearExistenciasFaltantes(const DocumentoCapturado &doc, ErrorBD *error = nullptr);
 
 // The steps of a generated (not previewed) invoice, after its header and
-// lines are written under 'serie' and 'folio':
-// - a "Factura" typed in the window: when paid in cash (no credit term) its
-//   cash ticket, then its "FAC-" stock movement;
-// - a "Factura" or "Factura Global" made from tickets (a global invoice
-//   with its box ticked always is): the marks on those tickets.
-// Anything else writes nothing here. 'crearExistencias': the movement
-// makes the missing zero stock rows.
+// lines are written under 'serie' and 'folio': a "Factura" typed in the
+// window, when paid in cash (no credit term), its cash ticket, then its
+// "FAC-" stock movement. Anything else writes nothing here: the tickets a
+// "Factura" or "Factura Global" was made from (a global invoice with its box
+// ticked always is) are marked by MarcarTicketsFactura, which the save runs
+// before it writes the document. 'crearExistencias': the movement makes the
+// missing zero stock rows.
 [[nodiscard]] bool GuardarMovimientosFactura(const DocumentoCapturado &doc, const QString &serie, qint32 folio,
                                              ErrorBD *error = nullptr, bool crearExistencias = false);
 
@@ -64,16 +64,13 @@ QString RevisarConceptoMovimiento(ErrorBD *error = nullptr);
 
 // Marks each ticket the lines came from (the warehouse and folio of their
 // columns "Almacen" and "FolioReferencia"; a line without a folio names
-// none) with the invoice's series and folio, once. A ticket invoiced or
-// cancelled since the invoice loaded it refuses the whole save.
+// none) with the invoice's series and folio, once, each by one statement
+// that takes it only while it is free. A ticket invoiced or cancelled since
+// the invoice loaded it (at another workstation) refuses the whole save: its
+// message in *rechazo when given, for the save to tell the user, else as
+// the failure in *error. The save runs it under its lock on TICKET.
 [[nodiscard]] bool MarcarTicketsFactura(const DocumentoCapturado &doc, const QString &serie, qint32 folio,
-                                        ErrorBD *error = nullptr);
-
-// Inside the save, under its lock on TICKET: the message of the first
-// ticket the lines came from that was invoiced or cancelled (at another
-// workstation) since the invoice loaded it, or empty when all are still
-// free. A save that gets one writes nothing and tells the user.
-QString TicketNoDisponible(const DocumentoCapturado &doc, ErrorBD *error = nullptr);
+                                        ErrorBD *error = nullptr, QString *rechazo = nullptr);
 
 inline QString MensajeTicketNoDisponible(qint32 folioTicket)
 {

@@ -635,7 +635,7 @@ QString MensajeAñoGlobal(int año)
            u") o el anterior ("_s + QString::number(año - 1) + u")."_s;
 }
 
-Rechazo RevisarPublicoEnGeneral(const DocumentoCapturado &doc)
+Rechazo RevisarPublicoEnGeneral(const DocumentoCapturado &doc, const QString &mensaje)
 {
     if (doc.EsGlobal() || doc.txtRFC.trimmed().toUpper() != ReglaRFC::RFCNacional)
         return {};
@@ -644,7 +644,7 @@ Rechazo RevisarPublicoEnGeneral(const DocumentoCapturado &doc)
         ArbolCfdi::NormalizarEspacios(ModEstandar::NormalizarTextoConEnie(doc.txtNombreCliente.toUpper()));
     if (nombre != u"PUBLICO EN GENERAL"_s)
         return {};
-    return Detener(u"txtNombreCliente"_s, MensajePublicoEnGeneral, Mensajes::TituloAplicacion, true, true);
+    return Detener(u"txtNombreCliente"_s, mensaje, Mensajes::TituloAplicacion, true, true);
 }
 
 Rechazo RevisarExportacion(const DocumentoCapturado &doc)
@@ -723,15 +723,15 @@ QString MensajeBaseCero(const QString &articulo, const QString &base)
            u"o el descuento de la partida, o quítela."_s;
 }
 
-Rechazo RevisarEmisionAceptada(const DocumentoCapturado &doc)
+Rechazo RevisarEmisionAceptada(const DocumentoCapturado &doc, const VentanaEmision &ventana)
 {
     if (Rechazo r = RevisarExportacion(doc))
         return r;
-    if (Rechazo r = RevisarPublicoEnGeneral(doc))
+    if (Rechazo r = RevisarPublicoEnGeneral(doc, ventana.mensajePublico))
         return r;
     if (doc.EsRecibo())
         return {};
-    return RevisarBasesImpuestos(doc, u"MSFGFactura"_s);
+    return RevisarBasesImpuestos(doc, ventana.grid, ventana.titulo);
 }
 
 Totales RecalcularTotal(Totales totales, const std::function<QString(const QString &tipoMoneda)> &palabraMoneda)

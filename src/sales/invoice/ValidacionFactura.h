@@ -224,12 +224,12 @@ QString MensajeAñoGlobal(int año);
 // A receptor of RFC XAXX010101000 named "PUBLICO EN GENERAL" (as the CFDI
 // writes the name: cleaned, its blanks collapsed, in any letter case) is
 // invoiced through the global invoice alone, which carries the period such a
-// document must have: any other kind is refused, txtNombreCliente painted
-// and focused.
-Rechazo RevisarPublicoEnGeneral(const DocumentoCapturado &doc);
+// document must have: any other kind is refused with 'mensaje',
+// txtNombreCliente painted and focused.
 inline const QString MensajePublicoEnGeneral = QStringLiteral(
     "Un documento a PUBLICO EN GENERAL con el RFC XAXX010101000 sólo se emite como Factura Global: genere la "
     "Factura Global o escriba el nombre del cliente.");
+Rechazo RevisarPublicoEnGeneral(const DocumentoCapturado &doc, const QString &mensaje = MensajePublicoEnGeneral);
 
 // An export key that needs a complement the program does not write (02,
 // definitive export, needs the foreign-trade complement) is refused,
@@ -253,11 +253,20 @@ Rechazo RevisarBasesImpuestos(const DocumentoCapturado &doc, const QString &grid
 // precio o el descuento de la partida, o quítela."
 QString MensajeBaseCero(const QString &articulo, const QString &base);
 
-// The checks above that an invoice, a global invoice or a receipt of the
-// invoice window passes before it is generated, in order: the export key,
-// the general public outside the global invoice, and the lines' tax bases
-// (not for a receipt, which carries no lines of its own).
-Rechazo RevisarEmisionAceptada(const DocumentoCapturado &doc);
+// What tells one issuing window from another in those checks: its lines'
+// grid and the title of a line's refusal, and what the general public
+// outside the global invoice is told. The invoice window's by default.
+struct VentanaEmision {
+    QString grid = QStringLiteral("MSFGFactura");
+    QString titulo = TituloPartidas;
+    QString mensajePublico = MensajePublicoEnGeneral;
+};
+
+// The checks above that a document passes before it is generated, in
+// order: the export key, the general public outside the global invoice, and
+// the lines' tax bases (not for a receipt, which carries no lines of its
+// own). Every document of the invoice window and the credit note pass them.
+Rechazo RevisarEmisionAceptada(const DocumentoCapturado &doc, const VentanaEmision &ventana = {});
 
 // The window's letters filter of the payment method and of the paid
 // document's folio: upper-case A to Z, digits, "-", ".", ",", blank;

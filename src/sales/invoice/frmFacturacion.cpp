@@ -83,7 +83,7 @@ frmFacturacion::frmFacturacion(QWidget *parent)
     connect(chkTipoRelacion, &QCheckBox::toggled, this, &frmFacturacion::chkTipoRelacion_Click);
     connect(TDBTipoCambioP, &CajaNumero::valorCambiado, this, &frmFacturacion::CalculaTotalesPagos);
     // The total of payments is the payment's amount at its rate, whoever sets the amount.
-    connect(TDBMontoP, &CajaNumero::valorCambiado, this, &frmFacturacion::CalculaTotalesPagos);
+    connect(TDBMontoP, &CajaNumero::valorCambiado, this, &frmFacturacion::CalculaMontoTotalPagos);
     // The ticket picker comes with the point of sale; until it is there the
     // command has nothing to open.
     connect(&ModVentanas::Notificador(), &ModVentanas::Avisos::Cambio, this, [this](const QString &nombre) {
@@ -524,4 +524,10 @@ void frmFacturacion::CalculaTotalesPagos()
         cajas[i]->setValor(valores[i]);
     if (error.hay())
         Reportar(u"CalculaTotalesPagos"_s, error);
+}
+
+void frmFacturacion::CalculaMontoTotalPagos()
+{
+    TDBNMontoTotalPagos->setValor(
+        Mod_Helper_Pagos20::MontoTotalPagos(MSFlexGridRecepcion, TDBMontoP->Valor(), TDBTipoCambioP->Valor()));
 }

@@ -76,6 +76,9 @@ public:
     // The payment's Pagos 2.0 totals from the capture's tax rows of the
     // paid documents, into the "Totales Pago" boxes.
     void CalculaTotalesPagos();
+    // The total of payments alone: of those totals, the only one the
+    // payment's amount moves.
+    void CalculaMontoTotalPagos();
     // Removes the marked lines with their taxes and recomputes the totals.
     void EliminarPartidasMarcadas();
     // Closes the article search: box emptied and focused, results hidden.

@@ -14,6 +14,7 @@
 #include "core/base/Mod_Helper_Pagos20Combos.h"
 #include "core/shell/ModVentanas.h"
 #include "doclines/GridDocumento.h"
+#include "sales/receipts/DocumentosPago.h"
 #include "sales/receipts/Mod_Helper_Pagos20Impuestos.h"
 #include "sales/receipts/frmDetPago.h"
 
@@ -28,6 +29,8 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+namespace ColDR = Mod_Helper_Pagos20::ColDR;
 
 const QString VentanaDetPago = u"frmDetPago"_s;
 
@@ -196,19 +199,19 @@ void frmFacturacion::CmdModPartidaDR_Click()
         if (auto *combo = detalle->findChild<QComboBox *>(QString::fromLatin1(nombre)))
             Mod_Helper_Pagos20::SeleccionarClaveCombo(combo, valor, u"-"_s);
     };
-    texto("txtSerieDR", celda(1));
-    texto("tdbFolioDR", celda(2));
-    texto("lblUUID", celda(0));
-    clave("txtMetodoPagoDR", celda(5));
-    clave("txtMonedaDR", celda(3));
-    clave("txtObjetoImp", celda(11));
-    texto("TDBTCambioDR", celda(4));
-    texto("txtNumParcialidad", celda(6));
-    texto("TDBImpSaldoAnt", celda(7));
-    texto("TDBImpPagado", celda(8));
-    texto("TDBImpSaldoInsoluto", celda(9));
-    texto("TDBEquivalenciaDR", celda(10));
-    const bool fuera = celda(12) == u"0"_s;
+    texto("txtSerieDR", celda(ColDR::Serie));
+    texto("tdbFolioDR", celda(ColDR::Folio));
+    texto("lblUUID", celda(ColDR::IdDocumento));
+    clave("txtMetodoPagoDR", celda(ColDR::MetodoPago));
+    clave("txtMonedaDR", celda(ColDR::Moneda));
+    clave("txtObjetoImp", celda(ColDR::ObjetoImp));
+    texto("TDBTCambioDR", celda(ColDR::TipoCambio));
+    texto("txtNumParcialidad", celda(ColDR::Parcialidad));
+    texto("TDBImpSaldoAnt", celda(ColDR::SaldoAnterior));
+    texto("TDBImpPagado", celda(ColDR::Pagado));
+    texto("TDBImpSaldoInsoluto", celda(ColDR::SaldoInsoluto));
+    texto("TDBEquivalenciaDR", celda(ColDR::Equivalencia));
+    const bool fuera = celda(ColDR::EstaEnSistema) == u"0"_s;
     for (const char *nombre : {"txtSerieDR", "tdbFolioDR"})
         if (auto *control = detalle->findChild<QWidget *>(QString::fromLatin1(nombre)))
             control->setEnabled(fuera);
@@ -235,7 +238,7 @@ void frmFacturacion::CalculaMontoPago()
         return;
     QList<std::pair<QString, QString>> renglones;
     for (int r = 1; r <= PartidaRecepPagos; ++r)
-        renglones.append({ModMSFlexGrid::Celda(MSFlexGridRecepcion, r, 8),
-                          ModMSFlexGrid::Celda(MSFlexGridRecepcion, r, 10)});
+        renglones.append({ModMSFlexGrid::Celda(MSFlexGridRecepcion, r, ColDR::Pagado),
+                          ModMSFlexGrid::Celda(MSFlexGridRecepcion, r, ColDR::Equivalencia)});
     TDBMontoP->setValor(ModFacturacion::MontoPago(renglones));
 }

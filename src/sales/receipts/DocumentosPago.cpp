@@ -15,8 +15,8 @@ bool SobreCero(const QString &celda)
 QString Nombre(const QStringList &celdas)
 {
     if (const std::optional<qint32> folio = FolioEnSistema(celdas))
-        return celdas.value(CeldaDR::Serie).trimmed() + u'-' + QString::number(*folio);
-    return celdas.value(CeldaDR::IdDocumento).trimmed();
+        return celdas.value(ColDR::Serie).trimmed() + u'-' + QString::number(*folio);
+    return celdas.value(ColDR::IdDocumento).trimmed();
 }
 
 } // namespace
@@ -24,8 +24,8 @@ QString Nombre(const QStringList &celdas)
 std::optional<qint32> FolioEnSistema(const QStringList &celdas)
 {
     bool esNumero = false;
-    const qint32 folio = celdas.value(CeldaDR::Folio).trimmed().toInt(&esNumero);
-    if (esNumero && folio > 0 && !celdas.value(CeldaDR::Serie).trimmed().isEmpty())
+    const qint32 folio = celdas.value(ColDR::Folio).trimmed().toInt(&esNumero);
+    if (esNumero && folio > 0 && !celdas.value(ColDR::Serie).trimmed().isEmpty())
         return folio;
     return std::nullopt;
 }
@@ -34,8 +34,8 @@ std::optional<DocumentoIncompleto> PrimerDocumentoIncompleto(const QList<QString
 {
     for (int r = 1; r <= documentos.size(); ++r) {
         const QStringList &celdas = documentos.at(r - 1);
-        if (celdas.value(CeldaDR::Moneda).trimmed().isEmpty() || !SobreCero(celdas.value(CeldaDR::SaldoAnterior)) ||
-            !SobreCero(celdas.value(CeldaDR::Pagado)))
+        if (celdas.value(ColDR::Moneda).trimmed().isEmpty() || !SobreCero(celdas.value(ColDR::SaldoAnterior)) ||
+            !SobreCero(celdas.value(ColDR::Pagado)))
             return DocumentoIncompleto{r, MensajeDocumentoIncompleto(Nombre(celdas))};
     }
     return std::nullopt;

@@ -13,17 +13,22 @@
 // balance the complement takes for it.
 namespace Mod_Helper_Pagos20 {
 
-// The cells of the row the receipt's checks read.
-namespace CeldaDR {
-constexpr int IdDocumento = 0;
-constexpr int Serie = 1;
-constexpr int Folio = 2;
-constexpr int Moneda = 3;
-constexpr int Parcialidad = 6;
-constexpr int SaldoAnterior = 7;
-constexpr int Pagado = 8;
-constexpr int SaldoInsoluto = 9;
-} // namespace CeldaDR
+// Columns of MSFlexGridRecepcion, one related document a row.
+namespace ColDR {
+inline constexpr int IdDocumento = 0;
+inline constexpr int Serie = 1;
+inline constexpr int Folio = 2;
+inline constexpr int Moneda = 3;
+inline constexpr int TipoCambio = 4;
+inline constexpr int MetodoPago = 5;
+inline constexpr int Parcialidad = 6;
+inline constexpr int SaldoAnterior = 7;
+inline constexpr int Pagado = 8;
+inline constexpr int SaldoInsoluto = 9;
+inline constexpr int Equivalencia = 10;
+inline constexpr int ObjetoImp = 11;
+inline constexpr int EstaEnSistema = 12; // "1": an invoice of the system
+} // namespace ColDR
 
 // IMPSALDOANT, IMPPAGADO and IMPSALDOINSOLUTO keep cents.
 constexpr int EscalaSaldoDR = 2;

@@ -162,18 +162,18 @@ struct ColumnaDocumento {
 };
 
 constexpr std::array<ColumnaDocumento, 12> ColumnasDocumento = {{
-    {0, "IDDOCUMENTO", "IdDocumento", Clase::Texto},
-    {1, "SERIEF", "Serie", Clase::Texto},
-    {2, "FOLIOF", "Folio", Clase::Entero},
-    {3, "MONEDADR", "MonedaDR", Clase::Texto},
-    {4, "TIPOCAMBIODR", "TCambioDR", Clase::TipoCambio},
-    {5, "METODOPAGODR", "MetodoPagoDR", Clase::Texto},
-    {6, "NUMPARCIALIDAD", "Parcialidad", Clase::Entero},
-    {7, "IMPSALDOANT", "ImpSaldoAnt", Clase::Importe},
-    {8, "IMPPAGADO", "ImpPagado", Clase::Importe},
-    {9, "IMPSALDOINSOLUTO", "ImpSaldoInsoluto", Clase::Importe},
-    {10, "EQUIVALENCIA_DR", "EquivalenciaDR", Clase::Equivalencia},
-    {11, "OBJETO_IMP_DR", "ObjetoImpDR", Clase::Clave},
+    {ColDR::IdDocumento, "IDDOCUMENTO", "IdDocumento", Clase::Texto},
+    {ColDR::Serie, "SERIEF", "Serie", Clase::Texto},
+    {ColDR::Folio, "FOLIOF", "Folio", Clase::Entero},
+    {ColDR::Moneda, "MONEDADR", "MonedaDR", Clase::Texto},
+    {ColDR::TipoCambio, "TIPOCAMBIODR", "TCambioDR", Clase::TipoCambio},
+    {ColDR::MetodoPago, "METODOPAGODR", "MetodoPagoDR", Clase::Texto},
+    {ColDR::Parcialidad, "NUMPARCIALIDAD", "Parcialidad", Clase::Entero},
+    {ColDR::SaldoAnterior, "IMPSALDOANT", "ImpSaldoAnt", Clase::Importe},
+    {ColDR::Pagado, "IMPPAGADO", "ImpPagado", Clase::Importe},
+    {ColDR::SaldoInsoluto, "IMPSALDOINSOLUTO", "ImpSaldoInsoluto", Clase::Importe},
+    {ColDR::Equivalencia, "EQUIVALENCIA_DR", "EquivalenciaDR", Clase::Equivalencia},
+    {ColDR::ObjetoImp, "OBJETO_IMP_DR", "ObjetoImpDR", Clase::Clave},
 }};
 
 // The value of one cell; nullopt, with the reason, when it is not what its
@@ -227,9 +227,9 @@ bool ComponerDocumentos(const QString &serie, qint32 folio, const QList<QStringL
                 return false;
             // The provider takes no unpaid balance but the previous one
             // less what was paid, whatever the row was left showing.
-            if (c.celda == CeldaDR::SaldoInsoluto)
-                fila << ModEstandar::ValorSql(SaldoInsoluto(Decimal::Leer(celdas.value(CeldaDR::SaldoAnterior)),
-                                                            Decimal::Leer(celdas.value(CeldaDR::Pagado))));
+            if (c.celda == ColDR::SaldoInsoluto)
+                fila << ModEstandar::ValorSql(SaldoInsoluto(Decimal::Leer(celdas.value(ColDR::SaldoAnterior)),
+                                                            Decimal::Leer(celdas.value(ColDR::Pagado))));
             else
                 fila << *valor;
         }
@@ -463,7 +463,7 @@ QString ValidarEquivalenciasDR(const QList<QStringList> &documentos)
 {
     for (int r = 1; r <= documentos.size(); ++r) {
         const QStringList &celdas = documentos.at(r - 1);
-        if (!Equivalencia(celdas.size() > 10 ? celdas.at(10) : QString()))
+        if (!Equivalencia(celdas.value(ColDR::Equivalencia)))
             return MensajeEquivalenciaDR(r);
     }
     return {};

@@ -56,12 +56,12 @@ QString ParcialidadCambiada(const QList<QStringList> &documentos, ErrorBD *error
 {
     Anotar(error, {});
     for (const QStringList &celdas : documentos) {
-        const QString uuid = celdas.value(CeldaDR::IdDocumento);
-        const QString serie = celdas.value(CeldaDR::Serie);
+        const QString uuid = celdas.value(ColDR::IdDocumento);
+        const QString serie = celdas.value(ColDR::Serie);
         const std::optional<qint32> folio = FolioEnSistema(celdas);
         bool parcialidadLeida = false;
-        const qint32 parcialidad = celdas.value(CeldaDR::Parcialidad).trimmed().toInt(&parcialidadLeida);
-        const std::optional<Decimal> saldo = Decimal::Interpretar(celdas.value(CeldaDR::SaldoAnterior));
+        const qint32 parcialidad = celdas.value(ColDR::Parcialidad).trimmed().toInt(&parcialidadLeida);
+        const std::optional<Decimal> saldo = Decimal::Interpretar(celdas.value(ColDR::SaldoAnterior));
         if (!parcialidadLeida || !saldo)
             continue;
         ErrorBD fallo;

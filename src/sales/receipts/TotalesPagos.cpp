@@ -1,5 +1,6 @@
 #include "TotalesPagos.h"
 
+#include "DocumentosPago.h"
 #include "Mod_Helper_Pagos20Impuestos.h"
 
 #include "doclines/GridDocumento.h"
@@ -102,24 +103,20 @@ std::optional<QList<RenglonCaptura>> LeerCaptura(qint32 folioTemp, ErrorBD *erro
     return renglones;
 }
 
-// The EquivalenciaDR and ObjetoImpDR cells of a related document.
-constexpr int ColEquivalencia = 10;
-constexpr int ColObjetoImp = 11;
-
 // The EquivalenciaDR of related document 'partida' (1 the first); 0 for a
 // document the list lacks.
 Decimal Equivalencia(const QList<QStringList> &documentos, int partida)
 {
     if (partida < 1 || partida > documentos.size())
         return {};
-    return Decimal::Leer(documentos.at(partida - 1).value(ColEquivalencia));
+    return Decimal::Leer(documentos.at(partida - 1).value(ColDR::Equivalencia));
 }
 
 // Whether related document 'partida' (1 the first) carries its taxes.
 bool ConImpuestos(const QList<QStringList> &documentos, int partida)
 {
     return partida >= 1 && partida <= documentos.size() &&
-           DesglosaImpuestos(documentos.at(partida - 1).value(ColObjetoImp));
+           DesglosaImpuestos(documentos.at(partida - 1).value(ColDR::ObjetoImp));
 }
 
 } // namespace
@@ -166,7 +163,18 @@ Decimal TraeEquivalenciaDR(const QTableWidget *grid, int partida)
 {
     if (GridSinPartidas(grid))
         return {};
-    return Decimal::Leer(ModMSFlexGrid::Celda(grid, partida, ColEquivalencia));
+    return Decimal::Leer(ModMSFlexGrid::Celda(grid, partida, ColDR::Equivalencia));
+}
+
+Decimal MontoTotalPagos(const Decimal &montoP, const Decimal &tipoCambioP)
+{
+    // Monto and TipoCambioP as the payment's row stores and writes them.
+    return (montoP.ConEscala(2) * tipoCambioP.ConEscala(6)).RedondearPar(2);
+}
+
+Decimal MontoTotalPagos(const QTableWidget *recepcion, const Decimal &montoP, const Decimal &tipoCambioP)
+{
+    return GridSinPartidas(recepcion) ? Decimal() : MontoTotalPagos(montoP, tipoCambioP);
 }
 
 TotalesPagos CalcularTotalesPagos(qint32 folioTemp, const QTableWidget *recepcion, const Decimal &tipoCambioP,
@@ -200,12 +208,11 @@ TotalesPagos CalcularTotalesPagos(qint32 folioTemp, const QList<QStringList> &do
         if (regla->importe)
             totales.*regla->importe += tipoCambioP * EnMonedaDelPago(r.importe, equivalencia);
     }
-    // What the CFDI holds the total against: Monto and TipoCambioP as the
-    // payment's row stores and writes them; nothing while no document is paid.
-    if (!documentos.isEmpty())
-        totales.montoTotalPagos = montoP.ConEscala(2) * tipoCambioP.ConEscala(6);
     for (Decimal TotalesPagos::*total : Columnas)
         totales.*total = (totales.*total).RedondearPar(2);
+    // Nothing while no document is paid.
+    if (!documentos.isEmpty())
+        totales.montoTotalPagos = MontoTotalPagos(montoP, tipoCambioP);
     return totales;
 }
 

@@ -39,6 +39,14 @@ struct TotalesPagos {
     std::array<Decimal, 11> EnOrden() const;
 };
 
+// The total of payments of a payment of montoP at tipoCambioP, as its CFDI
+// writes the payment: its amount to cents times its rate to 6 decimals,
+// rounded to 2 decimals, a tie to the even neighbour.
+Decimal MontoTotalPagos(const Decimal &montoP, const Decimal &tipoCambioP);
+// The same for the payment of the grid 'recepcion': 0 while it holds no
+// document.
+Decimal MontoTotalPagos(const QTableWidget *recepcion, const Decimal &montoP, const Decimal &tipoCambioP);
+
 // The totals of capture folioTemp of the signed-in login with the grid
 // 'recepcion', the payment's exchange rate and its amount (TDBMontoP). Each
 // tax row's base or amount is divided by its document's EquivalenciaDR,
@@ -46,9 +54,8 @@ struct TotalesPagos {
 // rounded to 2 decimals, ties to the even neighbour. A row whose document
 // has no grid row, an equivalence that is blank or not above 0, or an
 // ObjetoImpDR whose taxes the CFDI does not carry (DesglosaImpuestos) adds
-// nothing. The total of payments is the payment as its CFDI writes it: its
-// amount to cents times its rate to 6 decimals, 0 while the grid holds no
-// document. After a failed read all eleven are 0 and the failure is in
+// nothing. The total of payments is MontoTotalPagos, 0 while the grid holds
+// no document. After a failed read all eleven are 0 and the failure is in
 // *error.
 TotalesPagos CalcularTotalesPagos(qint32 folioTemp, const QTableWidget *recepcion, const Decimal &tipoCambioP,
                                   const Decimal &montoP, ErrorBD *error = nullptr);

@@ -1,5 +1,6 @@
 #include "frmDetPago.h"
 
+#include "DocumentosPago.h"
 #include "ImpuestosDetPago.h"
 #include "Mod_Helper_Pagos20Impuestos.h"
 
@@ -328,9 +329,9 @@ void frmDetPago::Form_Load()
     TotalFacturaDR = Decimal();
     if (!recepcion || m_enlace.partida < 1)
         return;
-    const QString serie = ModMSFlexGrid::Celda(recepcion, m_enlace.partida, 1);
+    const QString serie = ModMSFlexGrid::Celda(recepcion, m_enlace.partida, ColDR::Serie);
     const qint32 folio =
-        qint32(Decimal::Leer(ModMSFlexGrid::Celda(recepcion, m_enlace.partida, 2)).Entero().value_or(0));
+        qint32(Decimal::Leer(ModMSFlexGrid::Celda(recepcion, m_enlace.partida, ColDR::Folio)).Entero().value_or(0));
     const std::optional<Decimal> total = LeerTotalFacturaDR(m_enlace.sucursal, serie, folio, &error);
     if (!total)
         return Reportar(u"Form_Load"_s, error);
@@ -345,7 +346,8 @@ void frmDetPago::Form_Load()
 
 void frmDetPago::RecalcularSaldo()
 {
-    TDBImpSaldoInsoluto->setValor(TDBImpSaldoAnt->Valor() - TDBImpPagado->Valor());
+    // The balance the receipt stores and seals for the document.
+    TDBImpSaldoInsoluto->setValor(SaldoInsoluto(TDBImpSaldoAnt->Valor(), TDBImpPagado->Valor()));
 }
 
 void frmDetPago::SeguirImportePagado()
@@ -557,25 +559,25 @@ void frmDetPago::cmdAgregarPartidaDR_Click()
     // back as it was.
     const int r = m_enlace.partida;
     QStringList antes;
-    for (int c = 0; c <= 11; ++c)
+    for (int c = 0; c <= ColDR::ObjetoImp; ++c)
         antes << ModMSFlexGrid::Celda(recepcion, r, c);
     const QList<std::pair<int, QString>> celdas{
-        {1, txtSerieDR->text()},
-        {2, Formato(tdbFolioDR->Valor(), u"0"_s)},
-        {6, txtNumParcialidad->text()},
-        {3, ObtenerClaveCombo(txtMonedaDR, u"-"_s)},
-        {4, Formato(TDBTCambioDR->Valor(), u"###,###,###,###,##0.000000"_s)},
-        {5, ObtenerClaveCombo(txtMetodoPagoDR, u"-"_s)},
-        {7, Formato(TDBImpSaldoAnt->Valor(), PatronCeldaImporte)},
-        {8, Formato(TDBImpPagado->Valor(), PatronCeldaImporte)},
-        {9, Formato(TDBImpSaldoInsoluto->Valor(), PatronCeldaImporte)},
-        {10, TDBEquivalenciaDR->Valor().Normalizado().Texto()},
-        {11, ObtenerClaveCombo(txtObjetoImp, u"-"_s)}};
+        {ColDR::Serie, txtSerieDR->text()},
+        {ColDR::Folio, Formato(tdbFolioDR->Valor(), u"0"_s)},
+        {ColDR::Parcialidad, txtNumParcialidad->text()},
+        {ColDR::Moneda, ObtenerClaveCombo(txtMonedaDR, u"-"_s)},
+        {ColDR::TipoCambio, Formato(TDBTCambioDR->Valor(), u"###,###,###,###,##0.000000"_s)},
+        {ColDR::MetodoPago, ObtenerClaveCombo(txtMetodoPagoDR, u"-"_s)},
+        {ColDR::SaldoAnterior, Formato(TDBImpSaldoAnt->Valor(), PatronCeldaImporte)},
+        {ColDR::Pagado, Formato(TDBImpPagado->Valor(), PatronCeldaImporte)},
+        {ColDR::SaldoInsoluto, Formato(TDBImpSaldoInsoluto->Valor(), PatronCeldaImporte)},
+        {ColDR::Equivalencia, TDBEquivalenciaDR->Valor().Normalizado().Texto()},
+        {ColDR::ObjetoImp, ObtenerClaveCombo(txtObjetoImp, u"-"_s)}};
     for (const auto &[c, texto] : celdas)
         ModMSFlexGrid::PonerCelda(recepcion, r, c, texto);
     ErrorBD error;
     if (!ReemplazarImpuestosDR(m_enlace.folioTemp, r, RenglonesDetImpuestos(MSFGDetImpuestos), &error)) {
-        for (int c = 1; c <= 11; ++c)
+        for (int c = ColDR::Serie; c <= ColDR::ObjetoImp; ++c)
             ModMSFlexGrid::PonerCelda(recepcion, r, c, antes[c]);
         return Reportar(u"cmdAgregarPartidaDR_Click"_s, error);
     }

@@ -1,4 +1,5 @@
 #include "ArchivosSat.h"
+#include "AtributosXml.h"
 #include "BaseDePrueba.h"
 #include "CarpetaDatosPrueba.h"
 #include "CeldasPrueba.h"
@@ -37,8 +38,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
-#include <QDomDocument>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTabWidget>
@@ -100,20 +99,6 @@ QStringList Captura(const frmNotasDeCredito *f)
         vista << Celda(f->MSFGNotaDeCredito, r, ColLinea::Articulo) + u" "_s +
                      Celda(f->MSFGNotaDeCredito, r, ColLinea::Cantidad);
     return vista;
-}
-
-// The attributes of the written CFDI's root (Moneda, TipoCambio, Total),
-// as "name=value" in that order.
-QStringList Comprobante(const QString &ruta, const QStringList &atributos)
-{
-    QFile archivo(ruta);
-    QDomDocument xml;
-    if (!archivo.open(QIODevice::ReadOnly) || !xml.setContent(&archivo))
-        return {u"sin archivo "_s + ruta};
-    QStringList valores;
-    for (const QString &atributo : atributos)
-        valores << atributo + u"="_s + xml.documentElement().attribute(atributo);
-    return valores;
 }
 
 // Invoice A-16 of customer 40000, which sold 3 X at 'precioX' and 5 D at
@@ -700,7 +685,8 @@ void tst_frmNotasDeCreditoEmision::EmitidaCon(frmNotasDeCredito *f, const QStrin
     QStringList nombres;
     for (const QString &atributo : atributos)
         nombres << atributo.section(u'=', 0, 0);
-    QCOMPARE(Comprobante(QDir(m_salida->path()).filePath(u"NC1.xml"_s), nombres), atributos);
+    QCOMPARE(AtributosXml::Atributos(QDir(m_salida->path()).filePath(u"NC1.xml"_s), u"cfdi:Comprobante"_s, nombres),
+             atributos);
 }
 
 // X's catalog price went up after A-15 sold it at 50: picked for the note
@@ -756,7 +742,7 @@ void tst_frmNotasDeCreditoEmision::monedaDeLaFactura_data()
     for (const QString &motor : BaseDePrueba::Motores()) {
         QTest::newRow(NombreFila(motor, "factura en pesos, nota en dolares"))
             << motor << u"MXN"_s << MonedaExtranjera::Dolares << pesos
-            << QStringList{u"Moneda=MXN"_s, u"TipoCambio="_s};
+            << QStringList{u"Moneda=MXN"_s, u"TipoCambio=<falta>"_s};
         QTest::newRow(NombreFila(motor, "factura en dolares, nota en pesos"))
             << motor << u"USD"_s << pesos << MonedaExtranjera::Dolares
             << QStringList{u"Moneda=USD"_s, u"TipoCambio=17.5"_s};
@@ -789,7 +775,8 @@ void tst_frmNotasDeCreditoEmision::monedaDeLaFactura()
     QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
     QCOMPARE(Textos(u"SELECT MONEDA FROM NOTASCRED WHERE SERIE = 'NC' AND FOLIO = 1"_s),
              QStringList{factura});
-    QCOMPARE(Comprobante(QDir(m_salida->path()).filePath(u"NC1.xml"_s), {u"Moneda"_s, u"TipoCambio"_s}),
+    QCOMPARE(AtributosXml::Atributos(QDir(m_salida->path()).filePath(u"NC1.xml"_s), u"cfdi:Comprobante"_s,
+                                     {u"Moneda"_s, u"TipoCambio"_s}),
              cfdi);
 }
 

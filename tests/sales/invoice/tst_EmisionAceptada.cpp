@@ -1,6 +1,8 @@
 #include "ArchivosSat.h"
+#include "AtributosXml.h"
 #include "BaseDePrueba.h"
 #include "CapturasFactura.h"
+#include "CargaTickets.h"
 #include "CarpetaDatosPrueba.h"
 #include "CeldasPrueba.h"
 #include "DatosFacturacion.h"
@@ -16,7 +18,6 @@
 #include "sales/invoice/RegistroFacturacion.h"
 #include "sales/invoice/ValidacionFactura.h"
 #include "sales/invoice/frmFacturacion.h"
-#include "sales/pos/ListaTickets.h"
 #include "sales/pos/frmGridTickets.h"
 
 #include "core/base/CajaFecha.h"
@@ -38,7 +39,6 @@
 #include <QTableWidget>
 #include <QTest>
 #include <QToolButton>
-#include <QXmlStreamReader>
 
 #include <memory>
 
@@ -75,16 +75,13 @@ QString Huella()
     return cuentas.join(u'\n');
 }
 
-// The value of an attribute of the file's cfdi:Comprobante; a null text when
-// it carries none.
-QString AtributoComprobante(const QString &ruta, const QString &nombre)
+// The general public's tickets, which the ticket list opens on, all marked
+// and loaded into the window.
+void CargarDelPublico(frmFacturacion *f, int tickets)
 {
-    QXmlStreamReader xml(FabricaTimbres::LeerArchivo(ruta));
-    while (!xml.atEnd())
-        if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == u"Comprobante"_s)
-            return xml.attributes().hasAttribute(nombre) ? xml.attributes().value(nombre).toString()
-                                                         : QString();
-    return QString();
+    CargarTickets(f, tickets, [](frmGridTickets *lista) {
+        QCOMPARE(lista->txtNombreCliente->currentText(), Publico);
+    });
 }
 
 // The focus is in the box (or in the line edit of a combo box).
@@ -170,9 +167,6 @@ private:
     void Encabezado(frmFacturacion *f, const QString &cliente, const QString &uso);
     // The article searched by its code and picked with Enter.
     void AgregarArticulo(frmFacturacion *f, const QString &articulo);
-    // The customer's tickets, looked up in the ticket list and all marked,
-    // loaded into the window.
-    void CargarTickets(frmFacturacion *f, int tickets);
     // Generated and refused: only that message, the box focused, nothing
     // saved, no folio spent and no file written.
     void GenerarRechazado(frmFacturacion *f, const QString &visto, const QWidget *caja);
@@ -269,28 +263,6 @@ void tst_EmisionAceptada::AgregarArticulo(frmFacturacion *f, const QString &arti
     PulsarEnFoco(Qt::Key_Return);
     QCOMPARE(ModEstandar::PartidasFactura, antes + 1);
     QCOMPARE(Celda(f->MSFGFactura, antes + 1, ColLinea::Articulo), articulo);
-}
-
-void tst_EmisionAceptada::CargarTickets(frmFacturacion *f, int tickets)
-{
-    QTest::mouseClick(f->cmdCargarTicket(), Qt::LeftButton);
-    QPointer<frmGridTickets> lista =
-        qobject_cast<frmGridTickets *>(ModVentanas::Abierta(u"frmGridTickets"_s));
-    QVERIFY(lista);
-    // The list opens on the general public's tickets.
-    QCOMPARE(lista->txtNombreCliente->currentText(), Publico);
-    QTest::mouseClick(lista->cmdbuscar, Qt::LeftButton);
-    QCOMPARE(Renglones(lista->MSFGTicket), tickets);
-    for (int r = 1; r <= tickets; ++r) {
-        const QRect celda =
-            lista->MSFGTicket->visualRect(lista->MSFGTicket->model()->index(r - 1, ColTicket::Marca));
-        QTest::mouseClick(lista->MSFGTicket->viewport(), Qt::LeftButton, {}, celda.center());
-    }
-    QTest::mouseClick(lista->cmdAceptar, Qt::LeftButton);
-    QTRY_VERIFY(lista.isNull());
-    QVERIFY(DocumentoDeTickets);
-    f->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(f));
 }
 
 void tst_EmisionAceptada::GenerarRechazado(frmFacturacion *f, const QString &visto, const QWidget *caja)
@@ -395,7 +367,7 @@ void tst_EmisionAceptada::periodoGlobal()
     SegundaPagina(f);
     EscogerDeLista(f->txtFormaPago, u"01 - Efectivo"_s);
     EscogerDeLista(f->txtMoneda, u"MXN - Peso Mexicano"_s);
-    CargarTickets(f, 2);
+    CargarDelPublico(f, 2);
     if (QTest::currentTestFailed())
         return;
     QCOMPARE(ModEstandar::PartidasFactura, 2);
@@ -473,7 +445,7 @@ void tst_EmisionAceptada::publicoEnGeneral()
     frmFacturacion *f = Abrir(u"Factura"_s);
     QVERIFY(f);
     if (tickets)
-        CargarTickets(f, 1);
+        CargarDelPublico(f, 1);
     Encabezado(f, Publico, u"S01 - Sin efectos fiscales"_s);
     QCOMPARE(f->txtRFC->currentText(), u"XAXX010101000"_s);
     if (!tickets)
@@ -508,7 +480,9 @@ void tst_EmisionAceptada::exportacion()
     GenerarEmitido(f);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(AtributoComprobante(QDir(m_salida->path()).filePath(u"A127.xml"_s), u"Exportacion"_s), u"01"_s);
+    QCOMPARE(AtributosXml::Atributos(QDir(m_salida->path()).filePath(u"A127.xml"_s), u"cfdi:Comprobante"_s,
+                                     {u"Exportacion"_s}),
+             QStringList{u"Exportacion=01"_s});
 }
 
 // A ticket whose one line has a discount of 0.0047, invoiced: the concept
@@ -523,7 +497,7 @@ void tst_EmisionAceptada::descuentoDeTickets()
 
     frmFacturacion *f = Abrir(u"Factura"_s);
     QVERIFY(f);
-    CargarTickets(f, 1);
+    CargarDelPublico(f, 1);
     Encabezado(f, u"ABARROTES EL SOL"_s, u"G03 - Gastos en general"_s);
     if (QTest::currentTestFailed())
         return;
@@ -533,7 +507,7 @@ void tst_EmisionAceptada::descuentoDeTickets()
     const QString ruta = QDir(m_salida->path()).filePath(u"A127.xml"_s);
     const QString xml = QString::fromUtf8(FabricaTimbres::LeerArchivo(ruta));
     QVERIFY2(xml.contains(u"Descuento=\"0.004700\""_s), qPrintable(xml));
-    QCOMPARE(AtributoComprobante(ruta, u"Descuento"_s), u"0.00"_s);
+    QCOMPARE(AtributosXml::Atributos(ruta, u"cfdi:Comprobante"_s, {u"Descuento"_s}), QStringList{u"Descuento=0.00"_s});
     // The sealed string carries it after the subtotal, as the XSLT takes it.
     const QString cadena =
         Valor(u"SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 127"_s).toString();

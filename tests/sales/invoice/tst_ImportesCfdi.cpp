@@ -1,6 +1,7 @@
 #include "ArchivosSat.h"
 #include "BaseDePrueba.h"
 #include "CapturasFactura.h"
+#include "CargaTickets.h"
 #include "CarpetaDatosPrueba.h"
 #include "CeldasPrueba.h"
 #include "DatosFacturacion.h"
@@ -15,7 +16,6 @@
 #include "sales/invoice/GuardadoDocumento.h"
 #include "sales/invoice/RegistroFacturacion.h"
 #include "sales/invoice/frmFacturacion.h"
-#include "sales/pos/ListaTickets.h"
 #include "sales/pos/frmGridTickets.h"
 
 #include "core/base/CajaFecha.h"
@@ -503,19 +503,11 @@ void tst_ImportesCfdi::globalDeTickets()
     // The year of the invoice's date: the server's clock, four minutes back.
     f->dtpAño->setDate(QDate(QDateTime::currentDateTime().addSecs(-4 * 60).date().year(), 1, 1));
 
-    QTest::mouseClick(f->cmdCargarTicket(), Qt::LeftButton);
-    QPointer<frmGridTickets> lista = qobject_cast<frmGridTickets *>(ModVentanas::Abierta(u"frmGridTickets"_s));
-    QVERIFY(lista);
-    CajaCliente::De(lista->txtNombreCliente)->Seleccionar(lista->txtNombreCliente->findText(u"MOSTRADOR"_s));
-    QTest::mouseClick(lista->cmdbuscar, Qt::LeftButton);
-    QCOMPARE(Renglones(lista->MSFGTicket), 2);
-    for (int r = 1; r <= 2; ++r) {
-        const QRect celda = lista->MSFGTicket->visualRect(lista->MSFGTicket->model()->index(r - 1, ColTicket::Marca));
-        QTest::mouseClick(lista->MSFGTicket->viewport(), Qt::LeftButton, {}, celda.center());
-    }
-    QTest::mouseClick(lista->cmdAceptar, Qt::LeftButton);
-    QTRY_VERIFY(lista.isNull());
-    QVERIFY(DocumentoDeTickets);
+    CargarTickets(f, 2, [](frmGridTickets *lista) {
+        CajaCliente::De(lista->txtNombreCliente)->Seleccionar(lista->txtNombreCliente->findText(u"MOSTRADOR"_s));
+    });
+    if (QTest::currentTestFailed())
+        return;
     // 1.25 × 86.2069 = 107.758625, kept by the ticket in money.
     QVERIFY(FigurasDelGrid(f->MSFGFactura, 3).contains(u"1.000000 107.758600 0.000000 107.758600"_s));
     GenerarYRevisar(f, 3);

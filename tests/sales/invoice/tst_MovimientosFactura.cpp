@@ -415,20 +415,19 @@ void tst_MovimientosFactura::pasosPorDocumento_data()
     QTest::addColumn<int>("global");
     QTest::addColumn<int>("tickets");
     QTest::addColumn<int>("movimientos");
-    QTest::addColumn<int>("marcados");
     for (const QString &motor : BaseDePrueba::Motores()) {
         QTest::newRow(NombreFila(motor, "factura de contado: ticket y movimiento"))
-            << motor << u"Factura"_s << 0 << false << 0 << 1 << 1 << 0;
+            << motor << u"Factura"_s << 0 << false << 0 << 1 << 1;
         QTest::newRow(NombreFila(motor, "factura a crédito: sólo movimiento"))
-            << motor << u"Factura"_s << 30 << false << 0 << 0 << 1 << 0;
-        QTest::newRow(NombreFila(motor, "factura de tickets: sólo marcas"))
-            << motor << u"Factura"_s << 0 << true << 0 << 0 << 0 << 1;
-        QTest::newRow(NombreFila(motor, "factura global marcada: sólo marcas"))
-            << motor << u"Factura Global"_s << 0 << false << 1 << 0 << 0 << 1;
+            << motor << u"Factura"_s << 30 << false << 0 << 0 << 1;
+        QTest::newRow(NombreFila(motor, "factura de tickets: nada"))
+            << motor << u"Factura"_s << 0 << true << 0 << 0 << 0;
+        QTest::newRow(NombreFila(motor, "factura global marcada: nada"))
+            << motor << u"Factura Global"_s << 0 << false << 1 << 0 << 0;
         QTest::newRow(NombreFila(motor, "factura global sin marcar: nada"))
-            << motor << u"Factura Global"_s << 0 << false << 0 << 0 << 0 << 0;
+            << motor << u"Factura Global"_s << 0 << false << 0 << 0 << 0;
         QTest::newRow(NombreFila(motor, "recibo de pago: nada")) << motor << u"Recibo de Pago"_s << 0 << false << 0
-                                                                  << 0 << 0 << 0;
+                                                                  << 0 << 0;
     }
 }
 
@@ -441,7 +440,6 @@ void tst_MovimientosFactura::pasosPorDocumento()
     QFETCH(int, global);
     QFETCH(int, tickets);
     QFETCH(int, movimientos);
-    QFETCH(int, marcados);
     DatosTicket origen;
     origen.folio = 3;
     QVERIFY(crearTicket(origen));
@@ -466,9 +464,11 @@ void tst_MovimientosFactura::pasosPorDocumento()
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM DETTICKET"_s), tickets * doc.lineas.size());
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM MOVTOS"_s), movimientos);
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM DETAMOVTOS"_s), movimientos * doc.lineas.size());
+    // The tickets a document was made from are its save's to mark, before
+    // it writes the document (MarcarTicketsFactura): no step here marks one.
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM TICKET WHERE FOLIO = 3 AND SERIEREFERENCIA = 'A' AND "
                          u"FOLIOREFERENCIA = 500"_s),
-             marcados);
+             0);
     QCOMPARE(Existencias(u"1"_s).first(), movimientos ? u"A1 2.66667/<nulo>/<nulo>"_s : u"A1 5/<nulo>/<nulo>"_s);
 }
 

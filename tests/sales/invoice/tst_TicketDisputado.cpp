@@ -1,6 +1,7 @@
 #include "ArchivosSat.h"
 #include "BaseDePrueba.h"
 #include "CapturasFactura.h"
+#include "CargaTickets.h"
 #include "CarpetaDatosPrueba.h"
 #include "CeldasPrueba.h"
 #include "DatosFacturacion.h"
@@ -19,7 +20,6 @@
 #include "sales/invoice/FolioDocumento.h"
 #include "sales/invoice/RegistroFacturacion.h"
 #include "sales/invoice/frmFacturacion.h"
-#include "sales/pos/ListaTickets.h"
 #include "sales/pos/frmGridTickets.h"
 
 #include "core/base/CajaNumero.h"
@@ -150,18 +150,8 @@ frmFacturacion *tst_TicketDisputado::Cargar(qint32 ticket)
         return nullptr;
     EscogerDeLista(f->cmbDocumento, u"Factura"_s);
 
-    QTest::mouseClick(f->cmdCargarTicket(), Qt::LeftButton);
-    QPointer<frmGridTickets> lista = qobject_cast<frmGridTickets *>(ModVentanas::Abierta(u"frmGridTickets"_s));
-    if (!lista)
-        return nullptr;
-    TeclearEncima(lista->TDBFOLIO, QString::number(ticket));
-    QTest::mouseClick(lista->cmdbuscar, Qt::LeftButton);
-    if (Renglones(lista->MSFGTicket) != 1)
-        return nullptr;
-    const QRect marca = lista->MSFGTicket->visualRect(lista->MSFGTicket->model()->index(0, ColTicket::Marca));
-    QTest::mouseClick(lista->MSFGTicket->viewport(), Qt::LeftButton, {}, marca.center());
-    QTest::mouseClick(lista->cmdAceptar, Qt::LeftButton);
-    if (!QTest::qWaitFor([&] { return lista.isNull(); }) || !DocumentoDeTickets)
+    CargarTickets(f, 1, [ticket](frmGridTickets *lista) { TeclearEncima(lista->TDBFOLIO, QString::number(ticket)); });
+    if (QTest::currentTestFailed())
         return nullptr;
 
     const ModFacturacion::DocumentoCapturado d = CapturasFactura::Factura();

@@ -178,8 +178,6 @@ private Q_SLOTS:
     void validos();
     void rechazos_data();
     void rechazos();
-    void rechazosDelSat_data();
-    void rechazosDelSat();
     void sinImpuestos_data();
     void sinImpuestos();
     void credito_data();
@@ -358,7 +356,64 @@ void tst_ValidacionFactura::rechazos_data()
     QTest::addColumn<Mensajes::Icono>("icono");
     QTest::addColumn<bool>("pintar");
     QTest::addColumn<bool>("enfocar");
+    // The row of the grid the refusal makes current; 0 none.
+    QTest::addColumn<int>("renglon");
+    // Refused by one of the window's own checks, not by what the authority
+    // refuses after them all.
+    QTest::addColumn<bool>("propia");
 
+    // The invoice is dated by the server's clock, four minutes back.
+    const int año = QDateTime::currentDateTime().addSecs(-4 * 60).date().year();
+    const auto periodo = [](const QString &periodicidad, const QString &meses, int añoGlobal) {
+        return Cambio([=](DocumentoCapturado &d) {
+            d.txtPeriodicidad = periodicidad;
+            d.txtMeses = meses;
+            d.dtpAño = QDate(añoGlobal, 3, 9);
+            // The catalogs' rows of the periodicity and the months named here.
+            QVERIFY(InsertarFilas(u"CAT_PERIODICIDAD"_s, u"C_PERIODICIDAD, DESCRIPCION"_s,
+                                  {{u"05"_s, u"Bimestral"_s}}));
+            QVERIFY(InsertarFilas(
+                u"CAT_MESES"_s, u"C_MESES, DESCRIPCION"_s,
+                {{u"03"_s, u"Marzo"_s}, {u"14"_s, u"Marzo-Abril"_s}, {u"18"_s, u"Noviembre-Diciembre"_s}}));
+        });
+    };
+    const auto receptor = [](const QString &rfc, const QString &nombre) {
+        return Cambio([=](DocumentoCapturado &d) {
+            d.txtRFC = rfc;
+            d.txtNombreCliente = nombre;
+            d.txtRegimenFiscalReceptor = u"616 - Sin obligaciones fiscales"_s;
+            d.txtUsoCFDI = u"S01 - Sin efectos fiscales"_s;
+        });
+    };
+    // Lines A1 and B2 (control numbers 1 and 2) with a VAT each in the
+    // capture, on these bases; a null base stores NULL, and a third row
+    // may belong to no line (control 9).
+    const auto bases = [](const QVariant &baseA1, const QVariant &baseB2, const QVariant &suelta = {}) {
+        return Cambio([=](DocumentoCapturado &d) {
+            d.lineas = {CapturasFactura::Linea(u"A1"_s, u"Monitor 24"_s, u"2"_s, u"100"_s, u"200"_s, 1),
+                        CapturasFactura::Linea(u"B2"_s, u"Teclado"_s, u"2"_s, u"50"_s, u"100"_s, 2)};
+            d.PartidasFactura = 2;
+            d.RenglonesImpuestosFactura = suelta.isValid() ? 3 : 2;
+            d.FolioTempFactura = CapturasFactura::FolioTemp;
+            QList<std::tuple<int, QString, QVariant>> filas = {{1, u"A1"_s, baseA1}, {2, u"B2"_s, baseB2}};
+            if (suelta.isValid())
+                filas.append({9, u"C3"_s, suelta});
+            for (const auto &[control, articulo, base] : filas) {
+                QVERIFY(
+                    Ejecutar(u"INSERT INTO TEMP_IMPUESTOS (FOLIO_TEMP, QUIEN, CONTROL, PARTIDA, ARTICULO, "
+                             u"RETENCIONOTRASLADO, BASE, IMPUESTO, TIPOFACTOR, TASAOCUOTA, IMPORTE) "
+                             u"VALUES (?, ?, ?, 1, ?, 'Traslado', 1, '002', 'Tasa', 0.16, 0)"_s,
+                             {CapturasFactura::FolioTemp, DatosFacturacion::Login, control, articulo}));
+                const QString donde = u" WHERE FOLIO_TEMP = ? AND CONTROL = ?"_s;
+                QVERIFY(base.isNull()
+                            ? Ejecutar(u"UPDATE TEMP_IMPUESTOS SET BASE = NULL"_s + donde,
+                                       {CapturasFactura::FolioTemp, control})
+                            : Ejecutar(u"UPDATE TEMP_IMPUESTOS SET BASE = ?"_s + donde,
+                                       {base, CapturasFactura::FolioTemp, control}));
+            }
+        });
+    };
+    const QVariant nula{QMetaType(QMetaType::QString)};
     const QString kantelo = u"Kantelo"_s;
     const QString zorvat = u"ZORVATFAC"_s;
     const QString partidas = u"ZORVATFAC (validando partidas)"_s;
@@ -367,9 +422,9 @@ void tst_ValidacionFactura::rechazos_data()
     for (const QString &motor : BaseDePrueba::Motores()) {
         const auto fila = [&](const char *caso, const QString &tipo, Cambio cambio, const QString &caja,
                               const QString &texto, const QString &titulo, Mensajes::Icono icono, bool pintar,
-                              bool enfocar) {
-            QTest::newRow(NombreFila(motor, caso))
-                << motor << tipo << cambio << caja << texto << titulo << icono << pintar << enfocar;
+                              bool enfocar, int renglon = 0, bool propia = true) {
+            QTest::newRow(NombreFila(motor, caso)) << motor << tipo << cambio << caja << texto << titulo << icono
+                                                   << pintar << enfocar << renglon << propia;
         };
         const auto requerido = [&](const char *caso, const QString &tipo, Cambio cambio, const QString &caja,
                                    const QString &prefijo, bool enfocar = true) {
@@ -519,13 +574,13 @@ void tst_ValidacionFactura::rechazos_data()
                  d.TDBMontoP = 0;
              },
              u"MSFlexGridRecepcion"_s, Mod_Helper_Pagos20::MensajeDocumentoIncompleto(u"A-126"_s), kantelo, nada,
-             false, true);
+             false, true, 2);
         fila("recibo con un documento sin moneda", Recibo, ConDocumento(QString(), u" "_s, 500, 100),
              u"MSFlexGridRecepcion"_s, Mod_Helper_Pagos20::MensajeDocumentoIncompleto(u"EXTERNO-1"_s), kantelo,
-             nada, false, true);
+             nada, false, true, 2);
         fila("recibo con un documento sin saldo anterior", Recibo, ConDocumento(u"A"_s, u"MXN"_s, 0, 100),
              u"MSFlexGridRecepcion"_s, Mod_Helper_Pagos20::MensajeDocumentoIncompleto(u"A-126"_s), kantelo, nada,
-             false, true);
+             false, true, 2);
         // The totals the window showed at a rate a peso payment does not
         // have, or left behind by another rate.
         fila("recibo en pesos sin tipo de cambio", Recibo,
@@ -554,9 +609,78 @@ void tst_ValidacionFactura::rechazos_data()
              u"El campo Nombre del Banco Ordenante es requerido"_s, kantelo, nada, false, true);
         fila("cadena sin cad pago", Recibo, [](DocumentoCapturado &d) { d.txtTipoCadPago = u"01 - SPEI"_s; },
              u"txtCadPago"_s, u"El campo Cad Pago es requerido"_s, kantelo, nada, false, true);
+
+        // What the authority or the provider would refuse of a document that
+        // passed the window's own checks, the box (or the line's grid row,
+        // made current in the focused grid, not painted) named; the forms
+        // they take pass.
+        const auto sat = [&](const char *caso, const QString &tipo, const Cambio &cambio, const QString &caja,
+                             const QString &texto, const QString &titulo = u"Kantelo"_s, int renglon = 0) {
+            fila(caso, tipo, cambio, caja, texto, titulo, exc, renglon == 0 && !caja.isEmpty(), !caja.isEmpty(),
+                 renglon, false);
+        };
+        const auto pasa = [&](const char *caso, const QString &tipo, const Cambio &cambio) {
+            fila(caso, tipo, cambio, QString(), QString(), kantelo, exc, false, false, 0, false);
+        };
+        // The global invoice's period: months 13 to 18 with periodicity 05
+        // alone, and the invoice's year or the one before.
+        sat("bimestral de un mes", Global, periodo(u"05 - Bimestral"_s, u"03 - Marzo"_s, año), u"txtMeses"_s,
+            MensajeMesesBimestrales);
+        sat("bimestre de un diario", Global, periodo(u"01 - Diario"_s, u"14 - Marzo-Abril"_s, año),
+            u"txtMeses"_s, MensajeMesesNoBimestrales);
+        sat("año de hace años", Global, periodo(u"04 - Mensual"_s, u"12 - Diciembre"_s, 2019), u"dtpAño"_s,
+            MensajeAñoGlobal(año));
+        sat("año siguiente", Global, periodo(u"04 - Mensual"_s, u"12 - Diciembre"_s, año + 1), u"dtpAño"_s,
+            MensajeAñoGlobal(año));
+        pasa("bimestre del año anterior", Global,
+             periodo(u"05 - Bimestral"_s, u"18 - Noviembre-Diciembre"_s, año - 1));
+
+        // The general public, however typed, only in the global invoice.
+        sat("publico en general", Factura, receptor(u"XAXX010101000"_s, u"PUBLICO EN GENERAL"_s),
+            u"txtNombreCliente"_s, MensajePublicoEnGeneral);
+        sat("publico en general tecleado a su modo", Factura,
+            receptor(u"xaxx010101000"_s, u" publico  en general "_s), u"txtNombreCliente"_s,
+            MensajePublicoEnGeneral);
+        // The global box ticked on an ordinary invoice writes its values,
+        // but no global data goes with the document.
+        sat(
+            "factura con casilla global", Factura,
+            [](DocumentoCapturado &d) {
+                FijarValoresGlobales(d);
+                d.chkFGlobal = true;
+                d.FacturaGlobal = 1;
+                d.txtRegimenFiscalReceptor = u"616 - Sin obligaciones fiscales"_s;
+            },
+            u"txtNombreCliente"_s, MensajePublicoEnGeneral);
+        sat("recibo al publico en general", Recibo, receptor(u"XAXX010101000"_s, u"PUBLICO EN GENERAL"_s),
+            u"txtNombreCliente"_s, MensajePublicoEnGeneral);
+        pasa("generico con su nombre", Factura, receptor(u"XAXX010101000"_s, u"JUAN PEREZ"_s));
+
+        // An export the program writes no complement for.
+        sat(
+            "exportacion definitiva", Factura,
+            [](DocumentoCapturado &d) { d.txtExportacion = u"02 - Definitiva con clave A1"_s; },
+            u"txtExportacion"_s, MensajeExportacion(u"02"_s));
+        sat(
+            "recibo de exportacion definitiva", Recibo,
+            [](DocumentoCapturado &d) { d.txtExportacion = u"02 - Definitiva con clave A1"_s; },
+            u"txtExportacion"_s, MensajeExportacion(u"02"_s));
+
+        // A tax on a base of nothing, named by its line's article.
+        sat("base cero", Factura, bases(u"200"_s, u"0"_s), u"MSFGFactura"_s,
+            MensajeBaseCero(u"B2"_s, u"0.000000"_s), partidas, 2);
+        sat("base de menos de una millonesima", Factura, bases(u"0.0000004"_s, u"100"_s), u"MSFGFactura"_s,
+            MensajeBaseCero(u"A1"_s, u"0.000000"_s), partidas, 1);
+        sat("base nula", Factura, bases(u"200"_s, nula), u"MSFGFactura"_s,
+            MensajeBaseCero(u"B2"_s, u"0.000000"_s), partidas, 2);
+        sat("impuesto de ninguna partida", Factura, bases(u"200"_s, u"100"_s, u"0"_s), QString(),
+            MensajeBaseCero(u"C3"_s, u"0.000000"_s), partidas);
+        pasa("base de una millonesima", Factura, bases(u"0.000001"_s, u"100"_s));
     }
 }
 
+// A document that passes is left to the stock check; a refused one asks
+// the window for exactly what the row says and writes nothing.
 void tst_ValidacionFactura::rechazos()
 {
     QFETCH(QString, tipo);
@@ -567,189 +691,37 @@ void tst_ValidacionFactura::rechazos()
     QFETCH(Mensajes::Icono, icono);
     QFETCH(bool, pintar);
     QFETCH(bool, enfocar);
+    QFETCH(int, renglon);
+    QFETCH(bool, propia);
     DocumentoCapturado doc = Valido(tipo);
     cambio(doc);
     const QString antes = Huella();
     QString serie;
-    PasoExistencias existencias = PasoExistencias::Revisar;
+    // The stock switch starts where the checks must move it from.
+    const bool pasa = texto.isEmpty() && caja.isEmpty();
+    PasoExistencias existencias = pasa ? PasoExistencias::Guardar : PasoExistencias::Revisar;
     const Rechazo r = ValidarGeneracion(doc, &serie, &existencias);
-    QVERIFY(!r.error.hay());
-    Revisar(r, caja, texto, titulo, icono, pintar, enfocar);
-    if (QTest::currentTestFailed())
-        return;
-    // A box refused by its catalog passed its required check before: the
-    // window paints it white, then yellow.
-    if (!caja.isEmpty() && !r.blancas.isEmpty() && r.blancas.constLast() == caja)
-        QFAIL("the refused box is the last one painted white");
-    QCOMPARE(existencias, PasoExistencias::Guardar);
+    QVERIFY2(!r.error.hay(), qPrintable(r.error.descripcion()));
     // The module asked nothing and showed nothing: the window shows it.
     QCOMPARE(m_mensajes->textos(), QStringList());
     QCOMPARE(Huella(), antes);
     // The global invoice's fixed values are written before its checks.
     if (tipo == Global)
         QCOMPARE(doc.txtRFC, u"XAXX010101000"_s);
-}
-
-// What the authority or the provider would refuse of a document that
-// passed the window's own checks: refused before anything is written, the
-// box (or the line's grid row) named; the forms they take pass.
-void tst_ValidacionFactura::rechazosDelSat_data()
-{
-    QTest::addColumn<QString>("motor");
-    QTest::addColumn<QString>("tipo");
-    QTest::addColumn<Cambio>("cambio");
-    QTest::addColumn<QString>("caja"); // none, with no text: the document passes
-    QTest::addColumn<QString>("texto");
-    QTest::addColumn<QString>("titulo");
-    QTest::addColumn<int>("renglon");
-
-    const QString partidas = u"ZORVATFAC (validando partidas)"_s;
-    // The invoice is dated by the server's clock, four minutes back.
-    const int año = QDateTime::currentDateTime().addSecs(-4 * 60).date().year();
-    const auto periodo = [](const QString &periodicidad, const QString &meses, int añoGlobal) {
-        return Cambio([=](DocumentoCapturado &d) {
-            d.txtPeriodicidad = periodicidad;
-            d.txtMeses = meses;
-            d.dtpAño = QDate(añoGlobal, 3, 9);
-        });
-    };
-    const auto receptor = [](const QString &rfc, const QString &nombre) {
-        return Cambio([=](DocumentoCapturado &d) {
-            d.txtRFC = rfc;
-            d.txtNombreCliente = nombre;
-            d.txtRegimenFiscalReceptor = u"616 - Sin obligaciones fiscales"_s;
-            d.txtUsoCFDI = u"S01 - Sin efectos fiscales"_s;
-        });
-    };
-    // Lines A1 and B2 (control numbers 1 and 2) with a VAT each in the
-    // capture, on these bases; a null base stores NULL, and a third row
-    // may belong to no line (control 9).
-    const auto bases = [](const QVariant &baseA1, const QVariant &baseB2, const QVariant &suelta = {}) {
-        return Cambio([=](DocumentoCapturado &d) {
-            d.lineas = {CapturasFactura::Linea(u"A1"_s, u"Monitor 24"_s, u"2"_s, u"100"_s, u"200"_s, 1),
-                        CapturasFactura::Linea(u"B2"_s, u"Teclado"_s, u"2"_s, u"50"_s, u"100"_s, 2)};
-            d.PartidasFactura = 2;
-            d.RenglonesImpuestosFactura = suelta.isValid() ? 3 : 2;
-            d.FolioTempFactura = CapturasFactura::FolioTemp;
-            QList<std::tuple<int, QString, QVariant>> filas = {{1, u"A1"_s, baseA1}, {2, u"B2"_s, baseB2}};
-            if (suelta.isValid())
-                filas.append({9, u"C3"_s, suelta});
-            for (const auto &[control, articulo, base] : filas) {
-                QVERIFY(
-                    Ejecutar(u"INSERT INTO TEMP_IMPUESTOS (FOLIO_TEMP, QUIEN, CONTROL, PARTIDA, ARTICULO, "
-                             u"RETENCIONOTRASLADO, BASE, IMPUESTO, TIPOFACTOR, TASAOCUOTA, IMPORTE) "
-                             u"VALUES (?, ?, ?, 1, ?, 'Traslado', 1, '002', 'Tasa', 0.16, 0)"_s,
-                             {CapturasFactura::FolioTemp, DatosFacturacion::Login, control, articulo}));
-                const QString donde = u" WHERE FOLIO_TEMP = ? AND CONTROL = ?"_s;
-                QVERIFY(base.isNull()
-                            ? Ejecutar(u"UPDATE TEMP_IMPUESTOS SET BASE = NULL"_s + donde,
-                                       {CapturasFactura::FolioTemp, control})
-                            : Ejecutar(u"UPDATE TEMP_IMPUESTOS SET BASE = ?"_s + donde,
-                                       {base, CapturasFactura::FolioTemp, control}));
-            }
-        });
-    };
-    const QVariant nula{QMetaType(QMetaType::QString)};
-    for (const QString &motor : BaseDePrueba::Motores()) {
-        const auto fila = [&](const char *caso, const QString &tipo, const Cambio &cambio,
-                              const QString &caja, const QString &texto, const QString &titulo = u"Kantelo"_s,
-                              int renglon = 0) {
-            QTest::newRow(NombreFila(motor, caso))
-                << motor << tipo << cambio << caja << texto << titulo << renglon;
-        };
-        const auto pasa = [&](const char *caso, const QString &tipo, const Cambio &cambio) {
-            fila(caso, tipo, cambio, QString(), QString());
-        };
-
-        // The global invoice's period: months 13 to 18 with periodicity 05
-        // alone, and the invoice's year or the one before.
-        fila("bimestral de un mes", Global, periodo(u"05 - Bimestral"_s, u"03 - Marzo"_s, año), u"txtMeses"_s,
-             MensajeMesesBimestrales);
-        fila("bimestre de un diario", Global, periodo(u"01 - Diario"_s, u"14 - Marzo-Abril"_s, año),
-             u"txtMeses"_s, MensajeMesesNoBimestrales);
-        fila("año de hace años", Global, periodo(u"04 - Mensual"_s, u"12 - Diciembre"_s, 2019), u"dtpAño"_s,
-             MensajeAñoGlobal(año));
-        fila("año siguiente", Global, periodo(u"04 - Mensual"_s, u"12 - Diciembre"_s, año + 1), u"dtpAño"_s,
-             MensajeAñoGlobal(año));
-        pasa("bimestre del año anterior", Global,
-             periodo(u"05 - Bimestral"_s, u"18 - Noviembre-Diciembre"_s, año - 1));
-
-        // The general public, however typed, only in the global invoice.
-        fila("publico en general", Factura, receptor(u"XAXX010101000"_s, u"PUBLICO EN GENERAL"_s),
-             u"txtNombreCliente"_s, MensajePublicoEnGeneral);
-        fila("publico en general tecleado a su modo", Factura,
-             receptor(u"xaxx010101000"_s, u" publico  en general "_s), u"txtNombreCliente"_s,
-             MensajePublicoEnGeneral);
-        // The global box ticked on an ordinary invoice writes its values,
-        // but no global data goes with the document.
-        fila(
-            "factura con casilla global", Factura,
-            [](DocumentoCapturado &d) {
-                FijarValoresGlobales(d);
-                d.chkFGlobal = true;
-                d.FacturaGlobal = 1;
-                d.txtRegimenFiscalReceptor = u"616 - Sin obligaciones fiscales"_s;
-            },
-            u"txtNombreCliente"_s, MensajePublicoEnGeneral);
-        fila("recibo al publico en general", Recibo, receptor(u"XAXX010101000"_s, u"PUBLICO EN GENERAL"_s),
-             u"txtNombreCliente"_s, MensajePublicoEnGeneral);
-        pasa("generico con su nombre", Factura, receptor(u"XAXX010101000"_s, u"JUAN PEREZ"_s));
-
-        // An export the program writes no complement for.
-        fila(
-            "exportacion definitiva", Factura,
-            [](DocumentoCapturado &d) { d.txtExportacion = u"02 - Definitiva con clave A1"_s; },
-            u"txtExportacion"_s, MensajeExportacion(u"02"_s));
-        fila(
-            "recibo de exportacion definitiva", Recibo,
-            [](DocumentoCapturado &d) { d.txtExportacion = u"02 - Definitiva con clave A1"_s; },
-            u"txtExportacion"_s, MensajeExportacion(u"02"_s));
-
-        // A tax on a base of nothing, named by its line's article.
-        fila("base cero", Factura, bases(u"200"_s, u"0"_s), u"MSFGFactura"_s,
-             MensajeBaseCero(u"B2"_s, u"0.000000"_s), partidas, 2);
-        fila("base de menos de una millonesima", Factura, bases(u"0.0000004"_s, u"100"_s), u"MSFGFactura"_s,
-             MensajeBaseCero(u"A1"_s, u"0.000000"_s), partidas, 1);
-        fila("base nula", Factura, bases(u"200"_s, nula), u"MSFGFactura"_s,
-             MensajeBaseCero(u"B2"_s, u"0.000000"_s), partidas, 2);
-        fila("impuesto de ninguna partida", Factura, bases(u"200"_s, u"100"_s, u"0"_s), QString(),
-             MensajeBaseCero(u"C3"_s, u"0.000000"_s), partidas);
-        pasa("base de una millonesima", Factura, bases(u"0.000001"_s, u"100"_s));
-    }
-}
-
-void tst_ValidacionFactura::rechazosDelSat()
-{
-    QFETCH(QString, tipo);
-    QFETCH(Cambio, cambio);
-    QFETCH(QString, caja);
-    QFETCH(QString, texto);
-    QFETCH(QString, titulo);
-    QFETCH(int, renglon);
-    QVERIFY(
-        InsertarFilas(u"CAT_PERIODICIDAD"_s, u"C_PERIODICIDAD, DESCRIPCION"_s, {{u"05"_s, u"Bimestral"_s}}));
-    QVERIFY(InsertarFilas(
-        u"CAT_MESES"_s, u"C_MESES, DESCRIPCION"_s,
-        {{u"03"_s, u"Marzo"_s}, {u"14"_s, u"Marzo-Abril"_s}, {u"18"_s, u"Noviembre-Diciembre"_s}}));
-    DocumentoCapturado doc = Valido(tipo);
-    cambio(doc);
-    const QString antes = Huella();
-    QString serie;
-    PasoExistencias existencias = PasoExistencias::Guardar;
-    const Rechazo r = ValidarGeneracion(doc, &serie, &existencias);
-    QVERIFY2(!r.error.hay(), qPrintable(r.error.descripcion()));
-    QCOMPARE(r.texto, texto);
-    QCOMPARE(bool(r), !texto.isEmpty());
-    QCOMPARE(Huella(), antes);
-    QCOMPARE(m_mensajes->textos(), QStringList());
-    if (texto.isEmpty()) {
+    if (pasa) {
+        QVERIFY(!r);
         QCOMPARE(existencias, PasoExistencias::Revisar);
         return;
     }
-    // A line is not painted: its row is made current in the focused grid.
-    Revisar(r, caja, texto, titulo, Mensajes::Icono::Exclamacion, renglon == 0 && !caja.isEmpty(),
-            !caja.isEmpty());
+    Revisar(r, caja, texto, titulo, icono, pintar, enfocar);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(r.renglon, renglon);
+    // A box refused by its catalog passed its required check before: the
+    // window paints it white, then yellow. What the authority refuses comes
+    // after every box passed.
+    if (propia && !caja.isEmpty() && !r.blancas.isEmpty() && r.blancas.constLast() == caja)
+        QFAIL("the refused box is the last one painted white");
     QCOMPARE(existencias, PasoExistencias::Guardar);
 }
 

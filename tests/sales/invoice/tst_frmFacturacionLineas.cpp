@@ -1,4 +1,5 @@
 #include "BaseDePrueba.h"
+#include "CargaTickets.h"
 #include "DatosFacturacion.h"
 #include "DosSubventanas.h"
 #include "FabricaTickets.h"
@@ -9,7 +10,6 @@
 
 #include "sales/invoice/RegistroFacturacion.h"
 #include "sales/invoice/frmFacturacion.h"
-#include "sales/pos/ListaTickets.h"
 #include "sales/pos/frmGridTickets.h"
 
 #include "core/base/CajaNumero.h"
@@ -559,27 +559,16 @@ void tst_frmFacturacionLineas::marcasDeTickets()
     QPointer<frmFacturacion> f = qobject_cast<frmFacturacion *>(ModVentanas::Mostrar(u"frmFacturacion"_s));
     QVERIFY(f);
     f->cmbDocumento->setCurrentText(u"Factura"_s);
-    QTest::mouseClick(f->cmdCargarTicket(), Qt::LeftButton);
-    QPointer<frmGridTickets> lista = qobject_cast<frmGridTickets *>(ModVentanas::Abierta(u"frmGridTickets"_s));
-    QVERIFY(lista);
-    CajaCliente::De(lista->txtNombreCliente)->Seleccionar(lista->txtNombreCliente->findText(u"MOSTRADOR"_s));
-    QTest::mouseClick(lista->cmdbuscar, Qt::LeftButton);
-    QTableWidget *tickets = lista->MSFGTicket;
-    QCOMPARE(tickets->rowCount(), 2);
-    for (int r = 0; r < 2; ++r) {
-        const QRect celda = tickets->visualRect(tickets->model()->index(r, ColTicket::Marca));
-        QTest::mouseClick(tickets->viewport(), Qt::LeftButton, {}, celda.center());
-    }
-    QTest::mouseClick(lista->cmdAceptar, Qt::LeftButton);
-    QTRY_VERIFY(lista.isNull());
-    QVERIFY(DocumentoDeTickets);
+    CargarTickets(f, 2, [](frmGridTickets *lista) {
+        CajaCliente::De(lista->txtNombreCliente)->Seleccionar(lista->txtNombreCliente->findText(u"MOSTRADOR"_s));
+    });
+    if (QTest::currentTestFailed())
+        return;
     QTableWidget *g = f->MSFGFactura;
     QCOMPARE(ModEstandar::PartidasFactura, 2);
     QCOMPARE(g->rowCount(), 2);
     QCOMPARE(Celda(g, 1, ColLinea::Marca), MarcaVacia);
 
-    f->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(f.data()));
     const QRect celda = g->visualRect(g->model()->index(0, ColLinea::Marca));
     QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, celda.center());
     QCOMPARE(Celda(g, 1, ColLinea::Marca), MarcaPuesta);

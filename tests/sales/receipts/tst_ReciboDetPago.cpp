@@ -1,4 +1,5 @@
 #include "ArchivosSat.h"
+#include "AtributosXml.h"
 #include "BaseDePrueba.h"
 #include "CapturasFactura.h"
 #include "CarpetaDatosPrueba.h"
@@ -26,6 +27,7 @@
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Consulta.h"
 #include "core/db/Importes.h"
+#include "core/db/ObservadorSentencias.h"
 #include "core/shell/ModVentanas.h"
 #include "doclines/GridDocumento.h"
 #include "output/Reporte.h"
@@ -34,7 +36,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
-#include <QDomDocument>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -47,6 +48,7 @@
 
 using namespace Qt::StringLiterals;
 using namespace ModFacturacion;
+namespace ColDR = Mod_Helper_Pagos20::ColDR;
 
 namespace {
 
@@ -67,37 +69,6 @@ QStringList Importes(const QString &sql, const QVariantList &valores)
     return filas;
 }
 
-// The attributes of the file's first element of that name.
-QStringList Atributos(const QString &ruta, const QString &elemento, const QStringList &nombres)
-{
-    QDomDocument documento;
-    if (!documento.setContent(FabricaTimbres::LeerArchivo(ruta)))
-        return {u"no se pudo leer el archivo"_s};
-    const QDomElement e = documento.elementsByTagName(elemento).item(0).toElement();
-    QStringList valores;
-    for (const QString &nombre : nombres)
-        valores << nombre + u'=' + e.attribute(nombre, u"<falta>"_s);
-    return valores;
-}
-
-// Each element of that name in the file, as its attributes "name=value"
-// joined by blanks.
-QStringList Elementos(const QString &ruta, const QString &elemento, const QStringList &nombres)
-{
-    QDomDocument documento;
-    if (!documento.setContent(FabricaTimbres::LeerArchivo(ruta)))
-        return {u"no se pudo leer el archivo"_s};
-    const QDomNodeList nodos = documento.elementsByTagName(elemento);
-    QStringList elementos;
-    for (int i = 0; i < nodos.size(); ++i) {
-        QStringList valores;
-        for (const QString &nombre : nombres)
-            valores << nombre + u'=' + nodos.item(i).toElement().attribute(nombre, u"<falta>"_s);
-        elementos << valores.join(u' ');
-    }
-    return elementos;
-}
-
 // A cell of a grid clicked, as the clerk picks a row.
 void ClicEnCelda(QTableWidget *grid, int renglon, int columna)
 {
@@ -109,46 +80,20 @@ void ClicEnCelda(QTableWidget *grid, int renglon, int columna)
 // NumParcialidad|ImpSaldoAnt|ImpPagado|ImpSaldoInsoluto", in order.
 QStringList Relacionados(const QString &ruta)
 {
-    QDomDocument documento;
-    if (!documento.setContent(FabricaTimbres::LeerArchivo(ruta)))
+    const std::optional<QList<QStringList>> documentos =
+        AtributosXml::Valores(ruta, u"pago20:DoctoRelacionado"_s,
+                              {u"IdDocumento"_s, u"Serie"_s, u"Folio"_s, u"MonedaDR"_s, u"NumParcialidad"_s,
+                               u"ImpSaldoAnt"_s, u"ImpPagado"_s, u"ImpSaldoInsoluto"_s});
+    if (!documentos)
         return {u"no se pudo leer el archivo"_s};
-    const QDomNodeList nodos = documento.elementsByTagName(u"pago20:DoctoRelacionado"_s);
     QStringList relacionados;
-    for (int i = 0; i < nodos.size(); ++i) {
-        const QDomElement e = nodos.item(i).toElement();
-        QStringList campos{e.attribute(u"IdDocumento"_s), e.attribute(u"Serie"_s) + u'-' + e.attribute(u"Folio"_s)};
-        for (const char *nombre : {"MonedaDR", "NumParcialidad", "ImpSaldoAnt", "ImpPagado", "ImpSaldoInsoluto"})
-            campos << e.attribute(QString::fromLatin1(nombre));
+    for (QStringList campos : *documentos) {
+        const QString folio = campos.takeAt(2);
+        campos[1] += u'-' + folio;
         relacionados << campos.join(u'|');
     }
     return relacionados;
 }
-
-// The provider: silent (no answer) until told to answer, then each receipt
-// stamped under a UUID of its own folio, the stamp as the authority's tools
-// accept it.
-struct Proveedor {
-    bool responde = false;
-
-    static QString Uuid(int folio)
-    {
-        return u"6A1C0F3E-5B7D-4E2A-9C81-00000000"_s + QString::number(folio).rightJustified(4, u'0');
-    }
-
-    void Instalar()
-    {
-        Mod_MultiPac::TimbrarMultiPac = [this](const QString &archivo, const QString &serie, int folio) {
-            if (!responde)
-                return false;
-            FabricaTimbres::Opciones opciones;
-            opciones.uuid = Uuid(folio);
-            const QString timbre = FabricaTimbres::Timbre(archivo, opciones);
-            return !timbre.isEmpty() &&
-                   Ejecutar(u"UPDATE DATOSELECTRONICA SET UUID = ?, TIMBRADO = ? WHERE SERIE = ? AND FOLIO = ?"_s,
-                            {opciones.uuid, timbre, serie, folio});
-        };
-    }
-};
 
 // What a refused receipt may not leave: receipts, their payment rows and
 // their files.
@@ -201,6 +146,8 @@ private Q_SLOTS:
     void totalDePagosEnPesos();
     void documentoNoObjeto_data() { AgregarMotores(); }
     void documentoNoObjeto();
+    void importeTecleado_data() { AgregarMotores(); }
+    void importeTecleado();
 
 private:
     frmFacturacion *AbrirRecibo();
@@ -260,6 +207,7 @@ void tst_ReciboDetPago::init()
 
 void tst_ReciboDetPago::cleanup()
 {
+    ObservadorSentencias::Observador = nullptr;
     m_ventana.reset();
     delete ModVentanas::Abierta(u"frmDetPago"_s);
     ModVentanas::Quitar(u"frmDetPago"_s);
@@ -552,11 +500,11 @@ void tst_ReciboDetPago::reciboEnPesos()
              QStringList{u"160 1"_s});
 
     const QString ruta = QDir(m_salida->path()).filePath(u"P"_s + QString::number(folio) + u".xml"_s);
-    QCOMPARE(Atributos(ruta, u"pago20:Totales"_s,
+    QCOMPARE(AtributosXml::Atributos(ruta, u"pago20:Totales"_s,
                        {u"MontoTotalPagos"_s, u"TotalTrasladosBaseIVA16"_s, u"TotalTrasladosImpuestoIVA16"_s}),
              (QStringList{u"MontoTotalPagos=1160.00"_s, u"TotalTrasladosBaseIVA16=1000.00"_s,
                           u"TotalTrasladosImpuestoIVA16=160.00"_s}));
-    QCOMPARE(Atributos(ruta, u"pago20:Pago"_s, {u"MonedaP"_s, u"TipoCambioP"_s, u"Monto"_s}),
+    QCOMPARE(AtributosXml::Atributos(ruta, u"pago20:Pago"_s, {u"MonedaP"_s, u"TipoCambioP"_s, u"Monto"_s}),
              (QStringList{u"MonedaP=MXN"_s, u"TipoCambioP=1"_s, u"Monto=1160.00"_s}));
     const QString fallo = RevisionCfdi::FalloDelArchivo(ruta, u"P"_s, folio, m_datos->path());
     QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
@@ -610,8 +558,7 @@ void tst_ReciboDetPago::tipoCambioDelPago()
 // XSLT take the file.
 void tst_ReciboDetPago::segundoReciboSinTimbrarElPrimero()
 {
-    Proveedor proveedor;
-    proveedor.Instalar();
+    const auto proveedor = FabricaTimbres::InstalarTimbrado({false, true});
     frmFacturacion *f = AbrirRecibo();
     BuscarPorFolio(u"A"_s, u"201"_s);
     Pagar(1, u"500"_s);
@@ -624,8 +571,8 @@ void tst_ReciboDetPago::segundoReciboSinTimbrarElPrimero()
 
     f = AbrirRecibo();
     BuscarPorFolio(u"A"_s, u"201"_s);
-    QCOMPARE(ModMSFlexGrid::Celda(f->MSFlexGridRecepcion, 1, 6), u"1"_s);
-    QCOMPARE(ModMSFlexGrid::Celda(f->MSFlexGridRecepcion, 1, 7), u"$1,160.00"_s);
+    QCOMPARE(ModMSFlexGrid::Celda(f->MSFlexGridRecepcion, 1, ColDR::Parcialidad), u"1"_s);
+    QCOMPARE(ModMSFlexGrid::Celda(f->MSFlexGridRecepcion, 1, ColDR::SaldoAnterior), u"$1,160.00"_s);
     Pagar(1, u"300"_s);
     GenerarRechazado(u"El saldo de la factura A-201 está en el Recibo de Pago P-"_s + QString::number(primero) +
                          u", que no está timbrado; timbre o cancele primero ese recibo"_s,
@@ -635,15 +582,15 @@ void tst_ReciboDetPago::segundoReciboSinTimbrarElPrimero()
     QCOMPARE(f->PartidaRecepPagos, qint16(1));
 
     // The provider answers when the first is stamped later.
-    proveedor.responde = true;
+    proveedor->responde = true;
     ErrorBD error;
     QVERIFY(TimbrarDocumento(u"PAGOS_FAC"_s, u"S1"_s, u"P"_s, primero, nullptr, error));
     QVERIFY2(!error.hay(), qPrintable(error.descripcion()));
 
     QTest::mouseClick(f->cmdEliminarPartidaDR, Qt::LeftButton);
     BuscarPorFolio(u"A"_s, u"201"_s);
-    QCOMPARE(ModMSFlexGrid::Celda(f->MSFlexGridRecepcion, 1, 6), u"2"_s);
-    QCOMPARE(ModMSFlexGrid::Celda(f->MSFlexGridRecepcion, 1, 7), u"$660.00"_s);
+    QCOMPARE(ModMSFlexGrid::Celda(f->MSFlexGridRecepcion, 1, ColDR::Parcialidad), u"2"_s);
+    QCOMPARE(ModMSFlexGrid::Celda(f->MSFlexGridRecepcion, 1, ColDR::SaldoAnterior), u"$660.00"_s);
     Pagar(1, u"300"_s);
     const qint32 segundo = GenerarEmitido();
     QVERIFY(segundo > primero);
@@ -736,11 +683,11 @@ void tst_ReciboDetPago::retencionesDelPago()
                       u"ORDER BY PARTIDA"_s,
                       clave),
              QStringList{u"1 146.667"_s});
-    QCOMPARE(Elementos(ruta, u"pago20:RetencionP"_s, {u"ImpuestoP"_s, u"ImporteP"_s}),
+    QCOMPARE(AtributosXml::Elementos(ruta, u"pago20:RetencionP"_s, {u"ImpuestoP"_s, u"ImporteP"_s}),
              QStringList{u"ImpuestoP=002 ImporteP=146.667000"_s});
-    QCOMPARE(Elementos(ruta, u"pago20:TrasladoP"_s, {u"BaseP"_s, u"TasaOCuotaP"_s, u"ImporteP"_s}),
+    QCOMPARE(AtributosXml::Elementos(ruta, u"pago20:TrasladoP"_s, {u"BaseP"_s, u"TasaOCuotaP"_s, u"ImporteP"_s}),
              QStringList{u"BaseP=2000.000000 TasaOCuotaP=0.160000 ImporteP=320.000000"_s});
-    QCOMPARE(Atributos(ruta, u"pago20:Totales"_s, {u"TotalRetencionesIVA"_s, u"MontoTotalPagos"_s}),
+    QCOMPARE(AtributosXml::Atributos(ruta, u"pago20:Totales"_s, {u"TotalRetencionesIVA"_s, u"MontoTotalPagos"_s}),
              (QStringList{u"TotalRetencionesIVA=146.67"_s, u"MontoTotalPagos=2173.33"_s}));
 
     // The printed receipt lists that one withholding.
@@ -774,9 +721,9 @@ void tst_ReciboDetPago::totalDePagosEnPesos()
                       u"ON R.SERIE = T.SERIE AND R.FOLIO = T.FOLIO WHERE T.SERIE = ? AND T.FOLIO = ?"_s,
                       {u"P"_s, folio}),
              QStringList{u"3998.08 70101.14"_s});
-    QCOMPARE(Atributos(ruta, u"pago20:Pago"_s, {u"MonedaP"_s, u"TipoCambioP"_s, u"Monto"_s}),
+    QCOMPARE(AtributosXml::Atributos(ruta, u"pago20:Pago"_s, {u"MonedaP"_s, u"TipoCambioP"_s, u"Monto"_s}),
              (QStringList{u"MonedaP=USD"_s, u"TipoCambioP=17.533700"_s, u"Monto=3998.08"_s}));
-    QCOMPARE(Atributos(ruta, u"pago20:Totales"_s, {u"MontoTotalPagos"_s}),
+    QCOMPARE(AtributosXml::Atributos(ruta, u"pago20:Totales"_s, {u"MontoTotalPagos"_s}),
              QStringList{u"MontoTotalPagos=70101.14"_s});
 }
 
@@ -788,7 +735,7 @@ void tst_ReciboDetPago::documentoNoObjeto()
     FabricaTimbres::InstalarTimbrado();
     frmFacturacion *f = CapturarRecibo({{201, u"100"_s, QString(), u"01 - No objeto de impuesto."_s}});
     QCOMPARE(m_mensajes->textos(), QStringList{});
-    QCOMPARE(ModMSFlexGrid::Celda(f->MSFlexGridRecepcion, 1, 11), u"01"_s);
+    QCOMPARE(ModMSFlexGrid::Celda(f->MSFlexGridRecepcion, 1, ColDR::ObjetoImp), u"01"_s);
     QCOMPARE(Totales(), (QList<Decimal>{Decimal(100), Decimal(), Decimal()}));
 
     QString ruta;
@@ -804,11 +751,39 @@ void tst_ReciboDetPago::documentoNoObjeto()
                       u"WHERE SERIE = ? AND FOLIO = ?"_s,
                       clave),
              QStringList{u"0 0"_s});
-    QCOMPARE(Elementos(ruta, u"pago20:ImpuestosP"_s, {}), QStringList());
-    QCOMPARE(Elementos(ruta, u"pago20:DoctoRelacionado"_s, {u"ImpPagado"_s, u"ObjetoImpDR"_s}),
+    QCOMPARE(AtributosXml::Elementos(ruta, u"pago20:ImpuestosP"_s, {}), QStringList());
+    QCOMPARE(AtributosXml::Elementos(ruta, u"pago20:DoctoRelacionado"_s, {u"ImpPagado"_s, u"ObjetoImpDR"_s}),
              QStringList{u"ImpPagado=100.00 ObjetoImpDR=01"_s});
     const QByteArray archivo = FabricaTimbres::LeerArchivo(ruta);
     QVERIFY2(archivo.contains("<pago20:Totales MontoTotalPagos=\"100.00\"/>"), archivo.constData());
+}
+
+// The clerk types the payment's amount over the one its document gave: the
+// total of payments follows it key by key, the taxes' totals stay, and the
+// documents' taxes are not read again. A document written back from its
+// window reads them once for the new totals.
+void tst_ReciboDetPago::importeTecleado()
+{
+    frmFacturacion *f = CapturarRecibo();
+    QCOMPARE(Totales(), (QList<Decimal>{Decimal(1160), Decimal(1000), Decimal(160)}));
+    int lecturas = 0;
+    ObservadorSentencias::Observador = [&lecturas](const QString &sql) {
+        if (sql.startsWith(u"SELECT"_s) && sql.contains(u"FROM TEMP_IMPUESTOS_PAGOS_DR"_s))
+            ++lecturas;
+    };
+    TeclearEncima(f->TDBMontoP, u"1000.50"_s);
+    QCOMPARE(lecturas, 0);
+    QCOMPARE(Totales(), (QList<Decimal>{Decimal::Leer(u"1000.5"_s), Decimal(1000), Decimal(160)}));
+
+    frmDetPago *d = Modificar(1);
+    QVERIFY(d);
+    TeclearEncima(d->TDBImpPagado, u"580"_s);
+    lecturas = 0;
+    Aceptar(d);
+    QCOMPARE(lecturas, 1);
+    QCOMPARE(f->TDBMontoP->Valor(), Decimal(580));
+    QCOMPARE(Totales(), (QList<Decimal>{Decimal(580), Decimal(500), Decimal(80)}));
+    QCOMPARE(m_mensajes->textos(), QStringList{});
 }
 
 #include "tst_ReciboDetPago.moc"

@@ -2,6 +2,7 @@
 #include "FabricaCfdi.h"
 #include "Pruebas.h"
 
+#include "sales/receipts/DocumentosPago.h"
 #include "sales/receipts/ImpuestosPago.h"
 #include "sales/receipts/TotalesPagos.h"
 
@@ -41,12 +42,12 @@ using Documentos = QList<Documento>;
 // empty grid.
 std::unique_ptr<QTableWidget> Rejilla(const Documentos &documentos)
 {
-    auto grid = std::make_unique<QTableWidget>(std::max<int>(1, int(documentos.size())), 13);
+    auto grid = std::make_unique<QTableWidget>(std::max<int>(1, int(documentos.size())), ColDR::EstaEnSistema + 1);
     for (int r = 1; r <= documentos.size(); ++r) {
-        ModMSFlexGrid::PonerCelda(grid.get(), r, 0, u"UUID-"_s + QString::number(r));
-        ModMSFlexGrid::PonerCelda(grid.get(), r, 8, documentos.at(r - 1).pagado);
-        ModMSFlexGrid::PonerCelda(grid.get(), r, 10, documentos.at(r - 1).equivalencia);
-        ModMSFlexGrid::PonerCelda(grid.get(), r, 11, documentos.at(r - 1).objeto);
+        ModMSFlexGrid::PonerCelda(grid.get(), r, ColDR::IdDocumento, u"UUID-"_s + QString::number(r));
+        ModMSFlexGrid::PonerCelda(grid.get(), r, ColDR::Pagado, documentos.at(r - 1).pagado);
+        ModMSFlexGrid::PonerCelda(grid.get(), r, ColDR::Equivalencia, documentos.at(r - 1).equivalencia);
+        ModMSFlexGrid::PonerCelda(grid.get(), r, ColDR::ObjetoImp, documentos.at(r - 1).objeto);
     }
     return grid;
 }
@@ -179,8 +180,8 @@ void tst_EquivalenciaDR::validarEquivalencias()
     QFETCH(QString, mensaje);
     QList<QStringList> documentos;
     for (const QString &e : equivalencias) {
-        QStringList celdas(12);
-        celdas[10] = e;
+        QStringList celdas(ColDR::ObjetoImp + 1);
+        celdas[ColDR::Equivalencia] = e;
         documentos << celdas;
     }
     QCOMPARE(ValidarEquivalenciasDR(documentos), mensaje);
