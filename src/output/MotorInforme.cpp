@@ -639,7 +639,8 @@ private:
             const bool esLinea = p.c->clase() == ControlInforme::Clase::Linea;
             // What was placed below the height stays cut however far the
             // band grew beside it; a line on the edge still prints.
-            if ((esLinea ? p.c->Top > limite : p.c->Top >= limite) || (top >= alto && !(esLinea && top == alto)))
+            if ((esLinea ? p.c->Top > limite : p.c->Top >= limite) ||
+                (top >= alto && !(esLinea && top == alto)))
                 continue;
             p.contenido.Desplazar(p.c->Left, top);
             for (ElementoBanda &e : p.contenido.elementos) {

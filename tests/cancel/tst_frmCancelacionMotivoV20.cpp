@@ -241,8 +241,10 @@ void tst_frmCancelacionMotivoV20::otraVentana()
     QTRY_COMPARE(QApplication::focusWidget(), v.txtUUIDSustituye);
     QCOMPARE(mensajes.textos(), QStringList());
     PulsarEnFoco(Qt::Key_Tab);
-    QCOMPARE(Vistos(mensajes, Icono::Ninguno),
-             QStringList{u"Kantelo | El Folio Fiscal que esta Ingresando, No cuenta con el Patrón recomendado por el SAT."_s});
+    QCOMPARE(
+        Vistos(mensajes, Icono::Ninguno),
+        QStringList{
+            u"Kantelo | El Folio Fiscal que esta Ingresando, No cuenta con el Patrón recomendado por el SAT."_s});
     QCOMPARE(Fondo(v.txtUUIDSustituye), QColor(MarcasCaja::Rechazado));
 }
 

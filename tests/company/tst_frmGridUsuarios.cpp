@@ -218,7 +218,8 @@ void tst_frmGridUsuarios::derechoRetirado()
     auto *orden = m_ventana->findChild<QPushButton *>(boton);
     QVERIFY(orden);
     QTableView *grid = m_ventana->DGRIDCLIENTE;
-    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {}, grid->visualRect(grid->model()->index(1, 0)).center());
+    QTest::mouseClick(grid->viewport(), Qt::LeftButton, {},
+                      grid->visualRect(grid->model()->index(1, 0)).center());
     QCOMPARE(grid->currentIndex().row(), 1);
     QCOMPARE(FilasDe(grid, 0).value(1), u"ADMIN"_s);
 

@@ -18,8 +18,8 @@
 #include <QApplication>
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QTableWidget>
 #include <QPushButton>
+#include <QTableWidget>
 #include <QTest>
 
 using namespace Qt::StringLiterals;

@@ -733,13 +733,14 @@ void tst_Informe::empujaSoloLoQueTieneDebajo()
     Informe inf;
     inf.Detail.Height = 2200;
     inf.Detail
-        .Agregar<EtiquetaInforme>(u"lblCrece"_s, QRect(2000, 200, 1500, 250),
-                                  u"NOVECIENTOS NOVENTA Y NUEVE MILLONES NOVECIENTOS NOVENTA Y NUEVE MIL 99/100 P"_s)
+        .Agregar<EtiquetaInforme>(
+            u"lblCrece"_s, QRect(2000, 200, 1500, 250),
+            u"NOVECIENTOS NOVENTA Y NUEVE MILLONES NOVECIENTOS NOVENTA Y NUEVE MIL 99/100 P"_s)
         ->CanGrow = true;
     inf.Detail.Agregar<FiguraInforme>(u"shpCaja"_s, QRect(1000, 100, 2600, 450));
     inf.Detail.Agregar<FiguraInforme>(u"shpAbajo"_s, QRect(1000, 1300, 6000, 500));
     const QList<std::pair<QString, QRect>> etiquetas = {
-        {u"lblBajoCaja"_s, QRect(1000, 700, 900, 200)},  {u"lblDebajo"_s, QRect(3000, 700, 1500, 200)},
+        {u"lblBajoCaja"_s, QRect(1000, 700, 900, 200)},   {u"lblDebajo"_s, QRect(3000, 700, 1500, 200)},
         {u"lblEnCadena"_s, QRect(4000, 1000, 1000, 200)}, {u"lblAlLado"_s, QRect(5500, 700, 1500, 200)},
         {u"lblEnCaja"_s, QRect(6000, 1400, 800, 200)},    {u"lblDerecha"_s, QRect(7500, 1900, 800, 200)}};
     for (const auto &[nombre, lugar] : etiquetas)

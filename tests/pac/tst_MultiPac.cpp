@@ -913,8 +913,8 @@ void tst_MultiPac::reclamoCondicionado()
     std::optional<OtraEstacionAntes> otra;
     if (otraEscribe)
         otra.emplace(m_base, u"UPDATE DATOS_RESPONSE SET PACRECLAMO = NULL"_s,
-                     OtraEstacion::Sentencias({{u"INSERT INTO DATOS_RESPONSE (SERIE, FOLIO) VALUES ('B', 99)"_s}},
-                                              &falla));
+                     OtraEstacion::Sentencias(
+                         {{u"INSERT INTO DATOS_RESPONSE (SERIE, FOLIO) VALUES ('B', 99)"_s}}, &falla));
     {
         Mod_MultiPac::ReclamoDocumento reclamo(u"A"_s, 17);
         QString dicho;

@@ -218,7 +218,8 @@ void tst_InformesCompra::letraEntera()
                     return p.caja.top();
             return -1;
         };
-        QCOMPARE(arriba(u"Total:"_s) - arriba(u"Subtotal:"_s), informe->Control(u"txtTotal"_s)->Top - subtotal->Top);
+        QCOMPARE(arriba(u"Total:"_s) - arriba(u"Subtotal:"_s),
+                 informe->Control(u"txtTotal"_s)->Top - subtotal->Top);
     }
 }
 

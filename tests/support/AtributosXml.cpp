@@ -25,7 +25,8 @@ QStringList Pares(const QStringList &nombres, const QStringList &valores)
 
 } // namespace
 
-std::optional<QList<QStringList>> Valores(const QString &ruta, const QString &elemento, const QStringList &nombres)
+std::optional<QList<QStringList>> Valores(const QString &ruta, const QString &elemento,
+                                          const QStringList &nombres)
 {
     QDomDocument documento;
     if (!documento.setContent(FabricaTimbres::LeerArchivo(ruta)))

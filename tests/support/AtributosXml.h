@@ -14,7 +14,8 @@ namespace AtributosXml {
 // Each element of that name, in the file's order, as the values of the
 // attributes 'nombres' in their order, a null text for one it lacks;
 // nothing when the file cannot be read.
-std::optional<QList<QStringList>> Valores(const QString &ruta, const QString &elemento, const QStringList &nombres);
+std::optional<QList<QStringList>> Valores(const QString &ruta, const QString &elemento,
+                                          const QStringList &nombres);
 
 // The first element of that name as "name=value" for each attribute, in
 // their order, "name=<falta>" for one it lacks (and for every one when the

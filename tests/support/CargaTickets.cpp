@@ -18,7 +18,8 @@ using namespace Qt::StringLiterals;
 void CargarTickets(frmFacturacion *f, int tickets, const std::function<void(frmGridTickets *)> &buscar)
 {
     QTest::mouseClick(f->cmdCargarTicket(), Qt::LeftButton);
-    QPointer<frmGridTickets> lista = qobject_cast<frmGridTickets *>(ModVentanas::Abierta(u"frmGridTickets"_s));
+    QPointer<frmGridTickets> lista =
+        qobject_cast<frmGridTickets *>(ModVentanas::Abierta(u"frmGridTickets"_s));
     QVERIFY(lista);
     if (buscar) {
         buscar(lista);
@@ -29,7 +30,8 @@ void CargarTickets(frmFacturacion *f, int tickets, const std::function<void(frmG
     QTableWidget *encontrados = lista->MSFGTicket;
     QCOMPARE(ModMSFlexGrid::Renglones(encontrados), tickets);
     for (int r = 0; r < tickets; ++r) {
-        const QRect marca = encontrados->visualRect(encontrados->model()->index(r, ModMSFlexGrid::ColTicket::Marca));
+        const QRect marca =
+            encontrados->visualRect(encontrados->model()->index(r, ModMSFlexGrid::ColTicket::Marca));
         QTest::mouseClick(encontrados->viewport(), Qt::LeftButton, {}, marca.center());
     }
     QTest::mouseClick(lista->cmdAceptar, Qt::LeftButton);

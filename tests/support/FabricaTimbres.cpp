@@ -188,15 +188,18 @@ std::shared_ptr<Timbrado> InstalarTimbrado(const Timbrado &como)
             opciones.uuid = UuidDeFolio(folio);
         const QString timbre = Timbre(archivo, opciones);
         return !timbre.isEmpty() &&
-               Ejecutar(QStringLiteral("UPDATE DATOSELECTRONICA SET UUID = ?, TIMBRADO = ? WHERE SERIE = ? AND FOLIO = ?"),
-                        {opciones.uuid, timbre, serie, folio});
+               Ejecutar(
+                   QStringLiteral(
+                       "UPDATE DATOSELECTRONICA SET UUID = ?, TIMBRADO = ? WHERE SERIE = ? AND FOLIO = ?"),
+                   {opciones.uuid, timbre, serie, folio});
     };
     return timbrado;
 }
 
 QString UuidDeFolio(int folio)
 {
-    return QStringLiteral("6A1C0F3E-5B7D-4E2A-9C81-00000000") + QString::number(folio).rightJustified(4, u'0');
+    return QStringLiteral("6A1C0F3E-5B7D-4E2A-9C81-00000000") +
+           QString::number(folio).rightJustified(4, u'0');
 }
 
 } // namespace FabricaTimbres

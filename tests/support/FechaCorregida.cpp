@@ -95,8 +95,8 @@ bool Rango(CajaFecha *desde, CajaFecha *hasta)
 AlPulsar::AlPulsar(QAbstractButton *boton, const CajaFecha *caja)
     // A button signals its release just before its click, which the window
     // acts on.
-    : m_conexion(QObject::connect(boton, &QAbstractButton::released, caja,
-                                  [this, caja] { leidas << caja->date(); }))
+    : m_conexion(
+          QObject::connect(boton, &QAbstractButton::released, caja, [this, caja] { leidas << caja->date(); }))
 {
 }
 

@@ -150,10 +150,12 @@ void OtraEstacion::Correr(Trabajo trabajo, Trabajo despues)
     m_terminada = true;
 }
 
-OtraEstacionAntes::OtraEstacionAntes(const BaseDePrueba &base, const QString &inicio, OtraEstacion::Trabajo trabajo)
+OtraEstacionAntes::OtraEstacionAntes(const BaseDePrueba &base, const QString &inicio,
+                                     OtraEstacion::Trabajo trabajo)
     : m_falla(QStringLiteral("no llegó la sentencia ") + inicio)
 {
-    ObservadorSentencias::Observador = [this, &base, inicio, trabajo = std::move(trabajo)](const QString &sql) {
+    ObservadorSentencias::Observador = [this, &base, inicio,
+                                        trabajo = std::move(trabajo)](const QString &sql) {
         if (m_otra || !sql.startsWith(inicio))
             return;
         m_otra.emplace(base, trabajo);

@@ -217,7 +217,8 @@ Elemento &Elemento::Agregar(const QString &nombreAtributo, const QString &valor,
     return Insertar(atributos.size(), nombreAtributo, valor, marca);
 }
 
-Elemento &Elemento::Insertar(qsizetype lugar, const QString &nombreAtributo, const QString &valor, Marca marca)
+Elemento &Elemento::Insertar(qsizetype lugar, const QString &nombreAtributo, const QString &valor,
+                             Marca marca)
 {
     Atributo atributo;
     atributo.nombre = nombreAtributo;

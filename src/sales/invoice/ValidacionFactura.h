@@ -229,7 +229,8 @@ QString MensajeAñoGlobal(int año);
 inline const QString MensajePublicoEnGeneral = QStringLiteral(
     "Un documento a PUBLICO EN GENERAL con el RFC XAXX010101000 sólo se emite como Factura Global: genere la "
     "Factura Global o escriba el nombre del cliente.");
-Rechazo RevisarPublicoEnGeneral(const DocumentoCapturado &doc, const QString &mensaje = MensajePublicoEnGeneral);
+Rechazo RevisarPublicoEnGeneral(const DocumentoCapturado &doc,
+                                const QString &mensaje = MensajePublicoEnGeneral);
 
 // An export key that needs a complement the program does not write (02,
 // definitive export, needs the foreign-trade complement) is refused,

@@ -512,9 +512,8 @@ void frmFacturacion::ConfiguraMSFlexGridRecepcion()
 void frmFacturacion::CalculaTotalesPagos()
 {
     ErrorBD error;
-    const Mod_Helper_Pagos20::TotalesPagos totales =
-        Mod_Helper_Pagos20::CalcularTotalesPagos(FolioTempImpPagos, MSFlexGridRecepcion, TDBTipoCambioP->Valor(),
-                                                 TDBMontoP->Valor(), &error);
+    const Mod_Helper_Pagos20::TotalesPagos totales = Mod_Helper_Pagos20::CalcularTotalesPagos(
+        FolioTempImpPagos, MSFlexGridRecepcion, TDBTipoCambioP->Valor(), TDBMontoP->Valor(), &error);
     const std::array<CajaNumero *, 11> cajas = {
         TDBNTotalRetencionesIVA, TDBNTotalRetencionesISR, TDBNTotalRetencionesIEPS, TDBNTotalTrasBaseIVA16,
         TDBNTotalTrasladosImpIVA16, TDBNTotalTrasBaseIVA8, TDBNTotalTrasImpIVA8, TDBNTotalTrasBaseIVA0,
@@ -528,6 +527,6 @@ void frmFacturacion::CalculaTotalesPagos()
 
 void frmFacturacion::CalculaMontoTotalPagos()
 {
-    TDBNMontoTotalPagos->setValor(
-        Mod_Helper_Pagos20::MontoTotalPagos(MSFlexGridRecepcion, TDBMontoP->Valor(), TDBTipoCambioP->Valor()));
+    TDBNMontoTotalPagos->setValor(Mod_Helper_Pagos20::MontoTotalPagos(MSFlexGridRecepcion, TDBMontoP->Valor(),
+                                                                      TDBTipoCambioP->Valor()));
 }

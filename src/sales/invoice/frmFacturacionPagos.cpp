@@ -7,8 +7,8 @@
 #include "RelacionadosVenta.h"
 
 #include "core/base/CajaNumero.h"
-#include "core/base/Geometria.h"
 #include "core/base/FiltroTeclas.h"
+#include "core/base/Geometria.h"
 #include "core/base/Mensajes.h"
 #include "core/base/ModEstandarFormularios.h"
 #include "core/base/Mod_Helper_Pagos20Combos.h"

@@ -34,8 +34,8 @@ std::optional<DocumentoIncompleto> PrimerDocumentoIncompleto(const QList<QString
 {
     for (int r = 1; r <= documentos.size(); ++r) {
         const QStringList &celdas = documentos.at(r - 1);
-        if (celdas.value(ColDR::Moneda).trimmed().isEmpty() || !SobreCero(celdas.value(ColDR::SaldoAnterior)) ||
-            !SobreCero(celdas.value(ColDR::Pagado)))
+        if (celdas.value(ColDR::Moneda).trimmed().isEmpty() ||
+            !SobreCero(celdas.value(ColDR::SaldoAnterior)) || !SobreCero(celdas.value(ColDR::Pagado)))
             return DocumentoIncompleto{r, MensajeDocumentoIncompleto(Nombre(celdas))};
     }
     return std::nullopt;

@@ -337,8 +337,8 @@ bool Antes(const GrupoImpuesto &a, const GrupoImpuesto &b)
 // What the payment's taxes read of each related document's tax: the tax's
 // row with its document's equivalence and ObjetoImpDR, in the documents'
 // order.
-const QStringList ColumnasImpuestoDR = {u"TIPO_IMPUESTO"_s, u"BASE"_s,       u"IMPUESTO"_s,
-                                        u"TIPO_FACTOR"_s,   u"TASA_OCUOTA"_s, u"IMPORTE"_s,
+const QStringList ColumnasImpuestoDR = {u"TIPO_IMPUESTO"_s, u"BASE"_s,         u"IMPUESTO"_s,
+                                        u"TIPO_FACTOR"_s,   u"TASA_OCUOTA"_s,  u"IMPORTE"_s,
                                         u"PARTIDA_DR"_s,    u"EQUIVALENCIA"_s, u"OBJETO_IMP_DR"_s};
 
 // The payment's taxes of one kind (IMPUESTOS_TRASLADOSP, or
@@ -414,7 +414,8 @@ FilasInforme ImpuestosDeDocumentos(const FilasInforme &impuestos, const FilasInf
         std::optional<QString> objeto;
         for (int d = 0; d < documentos.filas.size(); ++d) {
             if (documentos.Valor(d, u"CONTROL_RP"_s).toLongLong() != controlRP ||
-                documentos.Valor(d, u"PARTIDA"_s).toLongLong() != impuestos.Valor(i, u"PARTIDA_DR"_s).toLongLong())
+                documentos.Valor(d, u"PARTIDA"_s).toLongLong() !=
+                    impuestos.Valor(i, u"PARTIDA_DR"_s).toLongLong())
                 continue;
             const QVariant clave = documentos.Valor(d, u"OBJETO_IMP_DR"_s);
             if (!clave.isNull() && (!objeto || clave.toString() < *objeto))
@@ -494,11 +495,12 @@ bool GuardaImpuestosPago(const QString &serie, qint32 folio, qint32 controlRP, b
     // its order.
     const QString documento = u"FROM PAGOS_DETDR D WHERE D.SERIE = I.SERIE AND D.FOLIO = I.FOLIO "
                               u"AND D.CONTROL_RP = I.CONTROL_RP AND D.PARTIDA = I.PARTIDA_DR)"_s;
-    Consulta impuestos(u"SELECT I.TIPO_IMPUESTO, I.BASE, I.IMPUESTO, I.TIPO_FACTOR, I.TASA_OCUOTA, I.IMPORTE, "
-                       u"I.PARTIDA_DR, (SELECT MIN(D.EQUIVALENCIA_DR) "_s +
-                       documento + u" AS EQUIVALENCIA, (SELECT MIN(D.OBJETO_IMP_DR) "_s + documento +
-                       u" AS OBJETO_IMP_DR FROM IMPUESTOS_PAGOS_DR I WHERE I.SERIE = ? AND I.FOLIO = ? "
-                       u"AND I.CONTROL_RP = ? ORDER BY I.PARTIDA_DR, I.PARTIDA_IMPUESTO"_s);
+    Consulta impuestos(
+        u"SELECT I.TIPO_IMPUESTO, I.BASE, I.IMPUESTO, I.TIPO_FACTOR, I.TASA_OCUOTA, I.IMPORTE, "
+        u"I.PARTIDA_DR, (SELECT MIN(D.EQUIVALENCIA_DR) "_s +
+        documento + u" AS EQUIVALENCIA, (SELECT MIN(D.OBJETO_IMP_DR) "_s + documento +
+        u" AS OBJETO_IMP_DR FROM IMPUESTOS_PAGOS_DR I WHERE I.SERIE = ? AND I.FOLIO = ? "
+        u"AND I.CONTROL_RP = ? ORDER BY I.PARTIDA_DR, I.PARTIDA_IMPUESTO"_s);
     impuestos.Reutilizable().NumerosExactos() << serie << folio << controlRP;
     if (!impuestos.Ejecutar())
         return impuestos.Fallo(error);

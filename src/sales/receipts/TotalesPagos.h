@@ -63,7 +63,8 @@ TotalesPagos CalcularTotalesPagos(qint32 folioTemp, const QTableWidget *recepcio
 // data rows in its column order, row 1 first (none while the grid shows no
 // document).
 TotalesPagos CalcularTotalesPagos(qint32 folioTemp, const QList<QStringList> &documentos,
-                                  const Decimal &tipoCambioP, const Decimal &montoP, ErrorBD *error = nullptr);
+                                  const Decimal &tipoCambioP, const Decimal &montoP,
+                                  ErrorBD *error = nullptr);
 
 // Whether a related document of that ObjetoImpDR (its key, or a cell cut at
 // the dash) carries its taxes in the CFDI: only "02" writes ImpuestosDR,

@@ -330,8 +330,8 @@ void frmDetPago::Form_Load()
     if (!recepcion || m_enlace.partida < 1)
         return;
     const QString serie = ModMSFlexGrid::Celda(recepcion, m_enlace.partida, ColDR::Serie);
-    const qint32 folio =
-        qint32(Decimal::Leer(ModMSFlexGrid::Celda(recepcion, m_enlace.partida, ColDR::Folio)).Entero().value_or(0));
+    const qint32 folio = qint32(
+        Decimal::Leer(ModMSFlexGrid::Celda(recepcion, m_enlace.partida, ColDR::Folio)).Entero().value_or(0));
     const std::optional<Decimal> total = LeerTotalFacturaDR(m_enlace.sucursal, serie, folio, &error);
     if (!total)
         return Reportar(u"Form_Load"_s, error);

@@ -509,7 +509,8 @@ void tst_ErroresBD::errorDeBaseDatos_data()
     // The program's own refusal the report is handed, made after the
     // statement failed; empty: the report is handed that failure.
     QTest::addColumn<QString>("rechazo");
-    const QString ticket = QStringLiteral("El Ticket 5 ya fue facturado o cancelado; cargue de nuevo los tickets");
+    const QString ticket =
+        QStringLiteral("El Ticket 5 ya fue facturado o cancelado; cargue de nuevo los tickets");
     for (const QString &motor : BaseDePrueba::Motores()) {
         QTest::newRow(NombreFila(motor, "clave repetida en una grabación"))
             << motor << "clave repetida" << true << true << QString();
@@ -566,8 +567,8 @@ void tst_ErroresBD::errorDeBaseDatos()
     QCOMPARE(mensajes.at(0).titulo, QStringLiteral("Localización: ") + contexto);
     QCOMPARE(mensajes.at(0).icono, Mensajes::Icono::Exclamacion);
     QVERIFY2(detalles.startsWith(QStringLiteral("Número: ") + QString::number(entregado.numero()) + Crlf +
-                                 QStringLiteral("Origen: ") + entregado.origen() + Crlf + entregado.descripcion() +
-                                 Crlf),
+                                 QStringLiteral("Origen: ") + entregado.origen() + Crlf +
+                                 entregado.descripcion() + Crlf),
              qPrintable(detalles));
     QVERIFY2(detalles.endsWith(LineaAsteriscos + Crlf), qPrintable(detalles));
     QCOMPARE(Vistos(grabadora, Mensajes::Icono::Exclamacion).at(1), Linea(TextoReintente));

@@ -59,7 +59,8 @@ QString Caso::Pdf(const FabricaCfdi33::Documento &d) const
     return QDir(Salida()).filePath(d.serie + QString::number(d.folio) + u".PDF"_s);
 }
 
-std::shared_ptr<InformeDocumento> Caso::Impreso(const FabricaCfdi33::Documento &d, const QString &formato) const
+std::shared_ptr<InformeDocumento> Caso::Impreso(const FabricaCfdi33::Documento &d,
+                                                const QString &formato) const
 {
     FilasDocumento filas;
     ErrorBD error;

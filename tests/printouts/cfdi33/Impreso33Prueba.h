@@ -37,7 +37,8 @@ public:
     // members the drivers set (its lines, Salida(), taxes broken down,
     // output option 1, no watermark), not yet run; null when a step failed
     // (the reason logged).
-    std::shared_ptr<InformeDocumento> Impreso(const FabricaCfdi33::Documento &d, const QString &formato) const;
+    std::shared_ptr<InformeDocumento> Impreso(const FabricaCfdi33::Documento &d,
+                                              const QString &formato) const;
 
 private:
     BaseDePrueba m_base;

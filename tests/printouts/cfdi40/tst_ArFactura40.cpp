@@ -704,7 +704,8 @@ void tst_ArFactura40::columnaDeTotales()
     QVERIFY(Ejecutar(u"UPDATE FACTURAS SET LETRA = '( CIENTO DIECISEIS PESOS 00/100 M.N.)'"_s));
     const auto unaLinea = Correr(d);
     QVERIFY(unaLinea);
-    const QStringList esperada = ColumnaDeTotales(*unaLinea->Pages(), TextoImpreso::Palabras(*unaLinea->Pages()));
+    const QStringList esperada =
+        ColumnaDeTotales(*unaLinea->Pages(), TextoImpreso::Palabras(*unaLinea->Pages()));
     for (const QString &rotulo : {u"SUBTOTAL:"_s, u"DESCUENTO:"_s, u"TRASLADADOS"_s, u"IVA:"_s, u"EXENTO:"_s,
                                   u"IEPS:"_s, u"RETENIDOS"_s, u"ISR:"_s, u"TOTAL:"_s})
         QVERIFY2(esperada.indexOf(QRegularExpression(rotulo + u" \\d+"_s)) >= 0,
@@ -715,7 +716,8 @@ void tst_ArFactura40::columnaDeTotales()
     QVERIFY(dosLineas);
     const Documento &doc = *dosLineas->Pages();
     const QList<TextoImpreso::Palabra> palabras = TextoImpreso::Palabras(doc);
-    QVERIFY(TextoImpreso::LugarDe(doc, u"lblLetra"_s).caja.height() > dosLineas->Control(u"lblLetra"_s)->Height);
+    QVERIFY(TextoImpreso::LugarDe(doc, u"lblLetra"_s).caja.height() >
+            dosLineas->Control(u"lblLetra"_s)->Height);
     QCOMPARE(TextoImpreso::Entero(doc, palabras, u"lblLetra"_s), QString());
     QCOMPARE(ColumnaDeTotales(doc, palabras), esperada);
 }

@@ -225,7 +225,7 @@ void tst_frmIngresos::ingresoNoPositivo()
 void tst_frmIngresos::otraSubventana_data()
 {
     QTest::addColumn<QString>("motor");
-    QTest::addColumn<QString>("importe"); // typed over the amount; none deletes it
+    QTest::addColumn<QString>("importe");  // typed over the amount; none deletes it
     QTest::addColumn<QString>("alVolver"); // what the command says once the clerk is back
     for (const QString &m : BaseDePrueba::Motores()) {
         QTest::newRow(NombreFila(m, "100")) << m << u"100"_s << u"Ticket: 7 Generado"_s;

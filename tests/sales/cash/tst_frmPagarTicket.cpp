@@ -220,7 +220,8 @@ void tst_frmPagarTicket::otraSubventana()
     BaseDePrueba base;
     PREPARAR_CAJA(base, motor);
     MarcaAlLado marca;
-    QPointer<frmPagarTicket> pagar = qobject_cast<frmPagarTicket *>(ModVentanas::Mostrar(u"frmPagarTicket"_s));
+    QPointer<frmPagarTicket> pagar =
+        qobject_cast<frmPagarTicket *>(ModVentanas::Mostrar(u"frmPagarTicket"_s));
     QVERIFY(pagar);
     pagar->sucursal = u"S1"_s;
     pagar->CLIENTE = 70000;

@@ -685,7 +685,8 @@ void tst_frmNotasDeCreditoEmision::EmitidaCon(frmNotasDeCredito *f, const QStrin
     QStringList nombres;
     for (const QString &atributo : atributos)
         nombres << atributo.section(u'=', 0, 0);
-    QCOMPARE(AtributosXml::Atributos(QDir(m_salida->path()).filePath(u"NC1.xml"_s), u"cfdi:Comprobante"_s, nombres),
+    QCOMPARE(AtributosXml::Atributos(QDir(m_salida->path()).filePath(u"NC1.xml"_s), u"cfdi:Comprobante"_s,
+                                     nombres),
              atributos);
 }
 

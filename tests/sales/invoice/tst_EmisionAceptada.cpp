@@ -79,9 +79,8 @@ QString Huella()
 // and loaded into the window.
 void CargarDelPublico(frmFacturacion *f, int tickets)
 {
-    CargarTickets(f, tickets, [](frmGridTickets *lista) {
-        QCOMPARE(lista->txtNombreCliente->currentText(), Publico);
-    });
+    CargarTickets(f, tickets,
+                  [](frmGridTickets *lista) { QCOMPARE(lista->txtNombreCliente->currentText(), Publico); });
 }
 
 // The focus is in the box (or in the line edit of a combo box).
@@ -507,7 +506,8 @@ void tst_EmisionAceptada::descuentoDeTickets()
     const QString ruta = QDir(m_salida->path()).filePath(u"A127.xml"_s);
     const QString xml = QString::fromUtf8(FabricaTimbres::LeerArchivo(ruta));
     QVERIFY2(xml.contains(u"Descuento=\"0.004700\""_s), qPrintable(xml));
-    QCOMPARE(AtributosXml::Atributos(ruta, u"cfdi:Comprobante"_s, {u"Descuento"_s}), QStringList{u"Descuento=0.00"_s});
+    QCOMPARE(AtributosXml::Atributos(ruta, u"cfdi:Comprobante"_s, {u"Descuento"_s}),
+             QStringList{u"Descuento=0.00"_s});
     // The sealed string carries it after the subtotal, as the XSLT takes it.
     const QString cadena =
         Valor(u"SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 127"_s).toString();

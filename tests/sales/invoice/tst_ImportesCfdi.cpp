@@ -5,8 +5,8 @@
 #include "CarpetaDatosPrueba.h"
 #include "CeldasPrueba.h"
 #include "DatosFacturacion.h"
-#include "FabricaCfdi.h"
 #include "DatosLineas.h"
+#include "FabricaCfdi.h"
 #include "FabricaLineas.h"
 #include "FabricaTickets.h"
 #include "FabricaTimbres.h"
@@ -504,7 +504,8 @@ void tst_ImportesCfdi::globalDeTickets()
     f->dtpAño->setDate(QDate(QDateTime::currentDateTime().addSecs(-4 * 60).date().year(), 1, 1));
 
     CargarTickets(f, 2, [](frmGridTickets *lista) {
-        CajaCliente::De(lista->txtNombreCliente)->Seleccionar(lista->txtNombreCliente->findText(u"MOSTRADOR"_s));
+        CajaCliente::De(lista->txtNombreCliente)
+            ->Seleccionar(lista->txtNombreCliente->findText(u"MOSTRADOR"_s));
     });
     if (QTest::currentTestFailed())
         return;

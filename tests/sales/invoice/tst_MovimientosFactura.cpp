@@ -426,8 +426,8 @@ void tst_MovimientosFactura::pasosPorDocumento_data()
             << motor << u"Factura Global"_s << 0 << false << 1 << 0 << 0;
         QTest::newRow(NombreFila(motor, "factura global sin marcar: nada"))
             << motor << u"Factura Global"_s << 0 << false << 0 << 0 << 0;
-        QTest::newRow(NombreFila(motor, "recibo de pago: nada")) << motor << u"Recibo de Pago"_s << 0 << false << 0
-                                                                  << 0 << 0;
+        QTest::newRow(NombreFila(motor, "recibo de pago: nada"))
+            << motor << u"Recibo de Pago"_s << 0 << false << 0 << 0 << 0;
     }
 }
 

@@ -48,7 +48,8 @@ const QString Abarrotes = u"ABARROTES EL SOL"_s;
 // "series-folio" of the invoice that took the ticket, "-" for none.
 QString MarcaDelTicket(qint32 folio)
 {
-    return Valor(u"SELECT COALESCE(SERIEREFERENCIA, '') || '-' || CAST(COALESCE(FOLIOREFERENCIA, 0) AS VARCHAR(10)) "
+    return Valor(u"SELECT COALESCE(SERIEREFERENCIA, '') || '-' || CAST(COALESCE(FOLIOREFERENCIA, 0) AS "
+                 u"VARCHAR(10)) "
                  u"FROM TICKET WHERE FOLIO = ?"_s,
                  {folio})
         .toString();
@@ -103,10 +104,11 @@ void tst_TicketDisputado::init()
         QSKIP(qPrintable(BaseDePrueba::MotivoSinPostgres()));
     QVERIFY(CapturasFactura::PrepararCaso(m_base, motor, m_salida));
     QVERIFY(Ejecutar(u"DELETE FROM TEMP_IMPUESTOS"_s));
-    QVERIFY(Ejecutar(u"UPDATE CLIENTES SET DIRECCION = 'AV. HIDALGO 5', COLONIA = 'Centro', CIUDAD = 'MONTERREY', "
-                     u"ESTADO = 'NUEVO LEON', CP = '64000', PAIS = 'MEXICO', RegimenFiscalReceptor = '601' "
-                     u"WHERE CONTRIBUYENTE = ?"_s,
-                     {Abarrotes}));
+    QVERIFY(Ejecutar(
+        u"UPDATE CLIENTES SET DIRECCION = 'AV. HIDALGO 5', COLONIA = 'Centro', CIUDAD = 'MONTERREY', "
+        u"ESTADO = 'NUEVO LEON', CP = '64000', PAIS = 'MEXICO', RegimenFiscalReceptor = '601' "
+        u"WHERE CONTRIBUYENTE = ?"_s,
+        {Abarrotes}));
     m_mensajes = std::make_unique<MensajesGrabadora>();
     RegistroFacturacion::RegistrarVentanas();
     RegistrarTickets();
@@ -150,7 +152,8 @@ frmFacturacion *tst_TicketDisputado::Cargar(qint32 ticket)
         return nullptr;
     EscogerDeLista(f->cmbDocumento, u"Factura"_s);
 
-    CargarTickets(f, 1, [ticket](frmGridTickets *lista) { TeclearEncima(lista->TDBFOLIO, QString::number(ticket)); });
+    CargarTickets(
+        f, 1, [ticket](frmGridTickets *lista) { TeclearEncima(lista->TDBFOLIO, QString::number(ticket)); });
     if (QTest::currentTestFailed())
         return nullptr;
 
@@ -161,9 +164,12 @@ frmFacturacion *tst_TicketDisputado::Cargar(qint32 ticket)
         return nullptr;
     // The use last: the receptor's regime picks the uses it allows.
     const QList<std::pair<QComboBox *, QString>> elegidos = {
-        {f->txtTipoDeComprobante, d.txtTipoDeComprobante}, {f->txtMetodoPago, d.txtMetodoPago},
-        {f->txtFormaPago, d.txtFormaPago},                 {f->txtMoneda, d.txtMoneda},
-        {f->txtRegimenFiscalReceptor, d.txtRegimenFiscalReceptor}, {f->txtUsoCFDI, d.txtUsoCFDI}};
+        {f->txtTipoDeComprobante, d.txtTipoDeComprobante},
+        {f->txtMetodoPago, d.txtMetodoPago},
+        {f->txtFormaPago, d.txtFormaPago},
+        {f->txtMoneda, d.txtMoneda},
+        {f->txtRegimenFiscalReceptor, d.txtRegimenFiscalReceptor},
+        {f->txtUsoCFDI, d.txtUsoCFDI}};
     for (const auto &[combo, texto] : elegidos) {
         EscogerDeLista(combo, texto);
         if (QTest::currentTestFailed())
@@ -235,11 +241,12 @@ void tst_TicketDisputado::gana()
     QVERIFY2(f, qPrintable(m_mensajes->textos().join(u'\n')));
 
     QString falla;
-    OtraEstacionAntes otra(m_base, u"UPDATE DATOS_RESPONSE SET XMLSELLADO"_s,
-                           OtraEstacion::Sentencias({{u"INSERT INTO TICKET (SUCURSAL, ALMACEN, FOLIO, SERIE, "
-                                                      u"CANCELADA, IMPORTE) VALUES ('S1', 1, ?, 'A', 0, 50)"_s,
-                                                      {ticket + 1}}},
-                                                    &falla));
+    OtraEstacionAntes otra(
+        m_base, u"UPDATE DATOS_RESPONSE SET XMLSELLADO"_s,
+        OtraEstacion::Sentencias({{u"INSERT INTO TICKET (SUCURSAL, ALMACEN, FOLIO, SERIE, "
+                                   u"CANCELADA, IMPORTE) VALUES ('S1', 1, ?, 'A', 0, 50)"_s,
+                                   {ticket + 1}}},
+                                 &falla));
     CierreVentanaErrores errores;
     m_mensajes->limpiar();
     QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
@@ -253,10 +260,12 @@ void tst_TicketDisputado::gana()
                  .toString(),
              FabricaTimbres::Opciones().uuid);
     QVERIFY(!recibido.isEmpty());
-    QCOMPARE(Valor(u"SELECT XMLSELLADO FROM DATOS_RESPONSE WHERE SERIE = ? AND FOLIO = ?"_s, clave).toByteArray(),
-             recibido);
+    QCOMPARE(
+        Valor(u"SELECT XMLSELLADO FROM DATOS_RESPONSE WHERE SERIE = ? AND FOLIO = ?"_s, clave).toByteArray(),
+        recibido);
     const QString ruta = QDir(m_salida->path()).filePath(u"A127.xml"_s);
-    QCOMPARE(Valor(u"SELECT XMLEMITIDO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, clave).toByteArray(),
+    QCOMPARE(Valor(u"SELECT XMLEMITIDO FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"_s, clave)
+                 .toByteArray(),
              FabricaTimbres::LeerArchivo(ruta));
     const QString fallo = RevisionCfdi::FalloDelArchivo(ruta, u"A"_s, 127, m_datos->path());
     QVERIFY2(fallo.isEmpty(), qPrintable(fallo));

@@ -405,11 +405,10 @@ void tst_ValidacionFactura::rechazos_data()
                              u"VALUES (?, ?, ?, 1, ?, 'Traslado', 1, '002', 'Tasa', 0.16, 0)"_s,
                              {CapturasFactura::FolioTemp, DatosFacturacion::Login, control, articulo}));
                 const QString donde = u" WHERE FOLIO_TEMP = ? AND CONTROL = ?"_s;
-                QVERIFY(base.isNull()
-                            ? Ejecutar(u"UPDATE TEMP_IMPUESTOS SET BASE = NULL"_s + donde,
-                                       {CapturasFactura::FolioTemp, control})
-                            : Ejecutar(u"UPDATE TEMP_IMPUESTOS SET BASE = ?"_s + donde,
-                                       {base, CapturasFactura::FolioTemp, control}));
+                QVERIFY(base.isNull() ? Ejecutar(u"UPDATE TEMP_IMPUESTOS SET BASE = NULL"_s + donde,
+                                                 {CapturasFactura::FolioTemp, control})
+                                      : Ejecutar(u"UPDATE TEMP_IMPUESTOS SET BASE = ?"_s + donde,
+                                                 {base, CapturasFactura::FolioTemp, control}));
             }
         });
     };
@@ -423,8 +422,8 @@ void tst_ValidacionFactura::rechazos_data()
         const auto fila = [&](const char *caso, const QString &tipo, Cambio cambio, const QString &caja,
                               const QString &texto, const QString &titulo, Mensajes::Icono icono, bool pintar,
                               bool enfocar, int renglon = 0, bool propia = true) {
-            QTest::newRow(NombreFila(motor, caso)) << motor << tipo << cambio << caja << texto << titulo << icono
-                                                   << pintar << enfocar << renglon << propia;
+            QTest::newRow(NombreFila(motor, caso)) << motor << tipo << cambio << caja << texto << titulo
+                                                   << icono << pintar << enfocar << renglon << propia;
         };
         const auto requerido = [&](const char *caso, const QString &tipo, Cambio cambio, const QString &caja,
                                    const QString &prefijo, bool enfocar = true) {
@@ -568,19 +567,20 @@ void tst_ValidacionFactura::rechazos_data()
              u"El Monto del Pago es Requerido"_s, kantelo, nada, false, false);
         // A related document left as the search added it is named, before
         // the amount it leaves at zero; one given by its fiscal folio by that.
-        fila("recibo con un documento sin pagar", Recibo,
-             [](DocumentoCapturado &d) {
-                 ConDocumento(u"A"_s, u"MXN"_s, 116, 0)(d);
-                 d.TDBMontoP = 0;
-             },
-             u"MSFlexGridRecepcion"_s, Mod_Helper_Pagos20::MensajeDocumentoIncompleto(u"A-126"_s), kantelo, nada,
-             false, true, 2);
+        fila(
+            "recibo con un documento sin pagar", Recibo,
+            [](DocumentoCapturado &d) {
+                ConDocumento(u"A"_s, u"MXN"_s, 116, 0)(d);
+                d.TDBMontoP = 0;
+            },
+            u"MSFlexGridRecepcion"_s, Mod_Helper_Pagos20::MensajeDocumentoIncompleto(u"A-126"_s), kantelo,
+            nada, false, true, 2);
         fila("recibo con un documento sin moneda", Recibo, ConDocumento(QString(), u" "_s, 500, 100),
-             u"MSFlexGridRecepcion"_s, Mod_Helper_Pagos20::MensajeDocumentoIncompleto(u"EXTERNO-1"_s), kantelo,
-             nada, false, true, 2);
+             u"MSFlexGridRecepcion"_s, Mod_Helper_Pagos20::MensajeDocumentoIncompleto(u"EXTERNO-1"_s),
+             kantelo, nada, false, true, 2);
         fila("recibo con un documento sin saldo anterior", Recibo, ConDocumento(u"A"_s, u"MXN"_s, 0, 100),
-             u"MSFlexGridRecepcion"_s, Mod_Helper_Pagos20::MensajeDocumentoIncompleto(u"A-126"_s), kantelo, nada,
-             false, true, 2);
+             u"MSFlexGridRecepcion"_s, Mod_Helper_Pagos20::MensajeDocumentoIncompleto(u"A-126"_s), kantelo,
+             nada, false, true, 2);
         // The totals the window showed at a rate a peso payment does not
         // have, or left behind by another rate.
         fila("recibo en pesos sin tipo de cambio", Recibo,
@@ -616,8 +616,8 @@ void tst_ValidacionFactura::rechazos_data()
         // they take pass.
         const auto sat = [&](const char *caso, const QString &tipo, const Cambio &cambio, const QString &caja,
                              const QString &texto, const QString &titulo = u"Kantelo"_s, int renglon = 0) {
-            fila(caso, tipo, cambio, caja, texto, titulo, exc, renglon == 0 && !caja.isEmpty(), !caja.isEmpty(),
-                 renglon, false);
+            fila(caso, tipo, cambio, caja, texto, titulo, exc, renglon == 0 && !caja.isEmpty(),
+                 !caja.isEmpty(), renglon, false);
         };
         const auto pasa = [&](const char *caso, const QString &tipo, const Cambio &cambio) {
             fila(caso, tipo, cambio, QString(), QString(), kantelo, exc, false, false, 0, false);

@@ -560,7 +560,8 @@ void tst_frmFacturacionLineas::marcasDeTickets()
     QVERIFY(f);
     f->cmbDocumento->setCurrentText(u"Factura"_s);
     CargarTickets(f, 2, [](frmGridTickets *lista) {
-        CajaCliente::De(lista->txtNombreCliente)->Seleccionar(lista->txtNombreCliente->findText(u"MOSTRADOR"_s));
+        CajaCliente::De(lista->txtNombreCliente)
+            ->Seleccionar(lista->txtNombreCliente->findText(u"MOSTRADOR"_s));
     });
     if (QTest::currentTestFailed())
         return;

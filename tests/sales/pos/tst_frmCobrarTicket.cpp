@@ -275,7 +275,8 @@ void tst_frmCobrarTicket::otraVentana()
     QCOMPARE(w->TdbCambio->Valor(), Decimal(84));
     PulsarEnFoco(Qt::Key_Return);
     QCOMPARE(m_mensajes->textos(), QStringList{u"Ticket: 1 Generado"_s});
-    QCOMPARE(Filas(u"SELECT PAGO1, IMPORTE, CAMBIO FROM TICKET"_s), QStringList{u"PAGO1=200; IMPORTE=116; CAMBIO=84"_s});
+    QCOMPARE(Filas(u"SELECT PAGO1, IMPORTE, CAMBIO FROM TICKET"_s),
+             QStringList{u"PAGO1=200; IMPORTE=116; CAMBIO=84"_s});
 }
 
 void tst_frmCobrarTicket::fallaYReintento_data()

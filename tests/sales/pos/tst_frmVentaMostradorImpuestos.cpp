@@ -344,7 +344,8 @@ void tst_frmVentaMostradorImpuestos::otraSubventana()
     // by a click first, then the double click as the platform delivers it.
     const QPoint celda = t->visualItemRect(t->item(0, ColImpuesto::TasaOCuota)).center();
     ClicPorLaVentana(t->viewport(), Qt::LeftButton, celda);
-    QTest::mouseDClick(f->window()->windowHandle(), Qt::LeftButton, {}, t->viewport()->mapTo(f->window(), celda));
+    QTest::mouseDClick(f->window()->windowHandle(), Qt::LeftButton, {},
+                       t->viewport()->mapTo(f->window(), celda));
     QVERIFY(!f->txtTasaOCuota->isHidden());
     ClicPorLaVentana(f->txtTasaOCuota);
     QTest::keyClick(f->txtTasaOCuota->lineEdit(), Qt::Key_A, Qt::ControlModifier);

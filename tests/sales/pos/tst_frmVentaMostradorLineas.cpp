@@ -282,8 +282,8 @@ void tst_frmVentaMostradorLineas::otraSubventana()
     QCOMPARE(Linea(g, 1), u"A1|2.00|100.00|0.00|200.00|1"_s);
 
     QVERIFY(marca.Cerrado());
-    const QStringList mensajes =
-        alVolver.isEmpty() ? QStringList{MarcaAlLado::Guardada} : QStringList{MarcaAlLado::Guardada, alVolver};
+    const QStringList mensajes = alVolver.isEmpty() ? QStringList{MarcaAlLado::Guardada}
+                                                    : QStringList{MarcaAlLado::Guardada, alVolver};
     QTRY_COMPARE(m_mensajes->textos(), mensajes);
     QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), foco);
     QCOMPARE(Linea(g, 1), linea);

@@ -259,8 +259,8 @@ void tst_ReciboDetPago::reciboTimbrado()
     d.PartidaRecepPagos = f.PartidaRecepPagos;
     d.FolioTempImpPagos = f.FolioTempImpPagos;
     d.TDBMontoP = f.TDBMontoP->Valor();
-    const Mod_Helper_Pagos20::TotalesPagos t =
-        Mod_Helper_Pagos20::CalcularTotalesPagos(d.FolioTempImpPagos, f.MSFlexGridRecepcion, Decimal(1), d.TDBMontoP);
+    const Mod_Helper_Pagos20::TotalesPagos t = Mod_Helper_Pagos20::CalcularTotalesPagos(
+        d.FolioTempImpPagos, f.MSFlexGridRecepcion, Decimal(1), d.TDBMontoP);
     d.TDBNTotalTrasBaseIVA16 = t.trasladosBaseIVA16;
     d.TDBNTotalTrasladosImpIVA16 = t.trasladosImpuestoIVA16;
     d.TDBNMontoTotalPagos = t.montoTotalPagos;
@@ -500,8 +500,9 @@ void tst_ReciboDetPago::reciboEnPesos()
              QStringList{u"160 1"_s});
 
     const QString ruta = QDir(m_salida->path()).filePath(u"P"_s + QString::number(folio) + u".xml"_s);
-    QCOMPARE(AtributosXml::Atributos(ruta, u"pago20:Totales"_s,
-                       {u"MontoTotalPagos"_s, u"TotalTrasladosBaseIVA16"_s, u"TotalTrasladosImpuestoIVA16"_s}),
+    QCOMPARE(AtributosXml::Atributos(
+                 ruta, u"pago20:Totales"_s,
+                 {u"MontoTotalPagos"_s, u"TotalTrasladosBaseIVA16"_s, u"TotalTrasladosImpuestoIVA16"_s}),
              (QStringList{u"MontoTotalPagos=1160.00"_s, u"TotalTrasladosBaseIVA16=1000.00"_s,
                           u"TotalTrasladosImpuestoIVA16=160.00"_s}));
     QCOMPARE(AtributosXml::Atributos(ruta, u"pago20:Pago"_s, {u"MonedaP"_s, u"TipoCambioP"_s, u"Monto"_s}),
@@ -565,16 +566,18 @@ void tst_ReciboDetPago::segundoReciboSinTimbrarElPrimero()
     QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
     const qint32 primero = f->FolioActual;
     QVERIFY(primero > 0);
-    QCOMPARE(Valor(u"SELECT COALESCE(UUID, '') FROM DATOSELECTRONICA WHERE SERIE = 'P' AND FOLIO = ?"_s, {primero})
-                 .toString(),
-             QString());
+    QCOMPARE(
+        Valor(u"SELECT COALESCE(UUID, '') FROM DATOSELECTRONICA WHERE SERIE = 'P' AND FOLIO = ?"_s, {primero})
+            .toString(),
+        QString());
 
     f = AbrirRecibo();
     BuscarPorFolio(u"A"_s, u"201"_s);
     QCOMPARE(ModMSFlexGrid::Celda(f->MSFlexGridRecepcion, 1, ColDR::Parcialidad), u"1"_s);
     QCOMPARE(ModMSFlexGrid::Celda(f->MSFlexGridRecepcion, 1, ColDR::SaldoAnterior), u"$1,160.00"_s);
     Pagar(1, u"300"_s);
-    GenerarRechazado(u"El saldo de la factura A-201 está en el Recibo de Pago P-"_s + QString::number(primero) +
+    GenerarRechazado(u"El saldo de la factura A-201 está en el Recibo de Pago P-"_s +
+                         QString::number(primero) +
                          u", que no está timbrado; timbre o cancele primero ese recibo"_s,
                      0);
     if (QTest::currentTestFailed())
@@ -612,9 +615,10 @@ void tst_ReciboDetPago::documentoSinCompletar()
     QCOMPARE(f->PartidaRecepPagos, qint16(3));
     Pagar(1, u"1160"_s);
     Pagar(2, u"200.50"_s);
-    GenerarRechazado(u"El Documento Relacionado A-203 está incompleto; con Modificar indique su Moneda DR y su "
-                     u"Importe Saldo Anterior e Importe Pagado mayores a cero."_s,
-                     3);
+    GenerarRechazado(
+        u"El Documento Relacionado A-203 está incompleto; con Modificar indique su Moneda DR y su "
+        u"Importe Saldo Anterior e Importe Pagado mayores a cero."_s,
+        3);
     if (QTest::currentTestFailed())
         return;
 
@@ -651,8 +655,8 @@ void tst_ReciboDetPago::documentoPorFolioFiscalSinCompletar()
     QCOMPARE(d->lblUUID->text(), externo);
     EscogerDeLista(d->txtMonedaDR, u"MXN - Peso Mexicano"_s);
     EscogerDeLista(d->txtMetodoPagoDR, u"PPD - Pago en parcialidades o diferido"_s);
-    EscogerDeLista(d->txtObjetoImp, d->txtObjetoImp->itemText(d->txtObjetoImp->findText(u"01 - "_s,
-                                                                                        Qt::MatchStartsWith)));
+    EscogerDeLista(d->txtObjetoImp,
+                   d->txtObjetoImp->itemText(d->txtObjetoImp->findText(u"01 - "_s, Qt::MatchStartsWith)));
     TeclearEncima(d->TDBImpSaldoAnt, u"5000"_s);
     TeclearEncima(d->TDBImpPagado, u"1250.50"_s);
     Aceptar(d);
@@ -668,7 +672,8 @@ void tst_ReciboDetPago::documentoPorFolioFiscalSinCompletar()
 void tst_ReciboDetPago::retencionesDelPago()
 {
     QVERIFY(DocumentosPagados::FacturaPPD(203, u"1120"_s, u"1000"_s, u"160"_s, u"0.04"_s, u"40"_s));
-    QVERIFY(DocumentosPagados::FacturaPPD(204, u"1053.33"_s, u"1000"_s, u"160"_s, u"0.106667"_s, u"106.667"_s));
+    QVERIFY(
+        DocumentosPagados::FacturaPPD(204, u"1053.33"_s, u"1000"_s, u"160"_s, u"0.106667"_s, u"106.667"_s));
     FabricaTimbres::InstalarTimbrado();
     ImpresionRegistrada::Instalar();
     frmFacturacion *f = CapturarRecibo({{203, u"1120"_s}, {204, u"1053.33"_s}});
@@ -685,10 +690,12 @@ void tst_ReciboDetPago::retencionesDelPago()
              QStringList{u"1 146.667"_s});
     QCOMPARE(AtributosXml::Elementos(ruta, u"pago20:RetencionP"_s, {u"ImpuestoP"_s, u"ImporteP"_s}),
              QStringList{u"ImpuestoP=002 ImporteP=146.667000"_s});
-    QCOMPARE(AtributosXml::Elementos(ruta, u"pago20:TrasladoP"_s, {u"BaseP"_s, u"TasaOCuotaP"_s, u"ImporteP"_s}),
-             QStringList{u"BaseP=2000.000000 TasaOCuotaP=0.160000 ImporteP=320.000000"_s});
-    QCOMPARE(AtributosXml::Atributos(ruta, u"pago20:Totales"_s, {u"TotalRetencionesIVA"_s, u"MontoTotalPagos"_s}),
-             (QStringList{u"TotalRetencionesIVA=146.67"_s, u"MontoTotalPagos=2173.33"_s}));
+    QCOMPARE(
+        AtributosXml::Elementos(ruta, u"pago20:TrasladoP"_s, {u"BaseP"_s, u"TasaOCuotaP"_s, u"ImporteP"_s}),
+        QStringList{u"BaseP=2000.000000 TasaOCuotaP=0.160000 ImporteP=320.000000"_s});
+    QCOMPARE(
+        AtributosXml::Atributos(ruta, u"pago20:Totales"_s, {u"TotalRetencionesIVA"_s, u"MontoTotalPagos"_s}),
+        (QStringList{u"TotalRetencionesIVA=146.67"_s, u"MontoTotalPagos=2173.33"_s}));
 
     // The printed receipt lists that one withholding.
     const QString pdf = QDir(m_salida->path()).filePath(u"P"_s + QString::number(folio) + u".PDF"_s);

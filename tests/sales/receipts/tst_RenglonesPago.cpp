@@ -502,9 +502,10 @@ void tst_GuardaImpuestosPago::agrupa()
     for (int r = 1; r <= equivalencias.size(); ++r) {
         const QStringList documento = equivalencias.at(r - 1).split(u'|');
         const QString objeto = documento.value(1, u"02"_s);
-        QVERIFY(Ejecutar(u"INSERT INTO PAGOS_DETDR (SERIE, FOLIO, PARTIDA, CONTROL_RP, EQUIVALENCIA_DR, "
-                         u"OBJETO_IMP_DR) VALUES (?, ?, ?, 1, ?, ?)"_s,
-                         {Serie, Folio, r, documento.at(0), objeto == u"NULL" ? QVariant() : QVariant(objeto)}));
+        QVERIFY(
+            Ejecutar(u"INSERT INTO PAGOS_DETDR (SERIE, FOLIO, PARTIDA, CONTROL_RP, EQUIVALENCIA_DR, "
+                     u"OBJETO_IMP_DR) VALUES (?, ?, ?, 1, ?, ?)"_s,
+                     {Serie, Folio, r, documento.at(0), objeto == u"NULL" ? QVariant() : QVariant(objeto)}));
     }
     for (const QString &i : impuestos)
         QVERIFY(ImpuestoGuardado(i));
@@ -732,7 +733,8 @@ void tst_ComponerRenglonesPago::componeLoQueSeGuarda_data()
     QTest::addColumn<QString>("motor");
     QTest::addColumn<CambioRecibo>("cambio");
     QTest::addColumn<QStringList>("vacias"); // of the tables of taxes
-    const QStringList impuestos = {u"IMPUESTOS_PAGOS_DR"_s, u"IMPUESTOS_TRASLADOSP"_s, u"IMPUESTOS_RETENCIONESP"_s};
+    const QStringList impuestos = {u"IMPUESTOS_PAGOS_DR"_s, u"IMPUESTOS_TRASLADOSP"_s,
+                                   u"IMPUESTOS_RETENCIONESP"_s};
     for (const QString &motor : BaseDePrueba::Motores()) {
         // Document 1 at equivalence 1, document 2 at 0.05: the payment's
         // taxes add 1000 and 1000 / 0.05.
@@ -743,8 +745,9 @@ void tst_ComponerRenglonesPago::componeLoQueSeGuarda_data()
         // Document 2, the only one that withholds, keeps its taxes to
         // itself: the payment withholds nothing.
         QTest::newRow(NombreFila(motor, "documento no objeto de impuesto"))
-            << motor
-            << CambioRecibo([](ReciboCapturado &r) { r.documentos[1][11] = u"01 - No objeto de impuesto."_s; })
+            << motor << CambioRecibo([](ReciboCapturado &r) {
+                   r.documentos[1][11] = u"01 - No objeto de impuesto."_s;
+               })
             << QStringList{u"IMPUESTOS_RETENCIONESP"_s};
     }
 }

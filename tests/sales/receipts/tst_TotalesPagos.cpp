@@ -42,7 +42,8 @@ using Documentos = QList<Documento>;
 // empty grid.
 std::unique_ptr<QTableWidget> Rejilla(const Documentos &documentos)
 {
-    auto grid = std::make_unique<QTableWidget>(std::max<int>(1, int(documentos.size())), ColDR::EstaEnSistema + 1);
+    auto grid =
+        std::make_unique<QTableWidget>(std::max<int>(1, int(documentos.size())), ColDR::EstaEnSistema + 1);
     for (int r = 1; r <= documentos.size(); ++r) {
         ModMSFlexGrid::PonerCelda(grid.get(), r, ColDR::IdDocumento, u"UUID-"_s + QString::number(r));
         ModMSFlexGrid::PonerCelda(grid.get(), r, ColDR::Pagado, documentos.at(r - 1).pagado);
