@@ -314,13 +314,11 @@ void MIDZorvat::PintarToolBar()
 
 void MIDZorvat::posiciones(int indice)
 {
-    const QString login = ModEstandar::UsuarioSesion;
-    const ModPermisos::Permisos permisos = ModPermisos::Leer(login);
+    const ModPermisos::Permisos permisos = ModPermisos::Leer(ModEstandar::UsuarioSesion);
     ModEstandar::PermisoPrecio = ModPermisos::PermisoPrecio(permisos);
     if (indice == 1) {
         const ModPermisos::Entrada &empresa = ModPermisos::Empresa();
-        if (ModPermisos::Aplicar(ModPermisos::Decidir(empresa, permisos, login), login, permisos,
-                                 empresa.tituloDenegacion))
+        if (ModPermisos::Autorizar(empresa, permisos))
             ModVentanas::Mostrar(empresa.ventana);
     } else if (indice == 8) {
         if (Mensajes::Mostrar(u"En estos momentos se cerrará la aplicación"_s, Mensajes::Icono::Ninguno,
@@ -331,14 +329,12 @@ void MIDZorvat::posiciones(int indice)
 
 void MIDZorvat::Toolbar1_ButtonMenuClick(const QString &texto)
 {
-    const QString login = ModEstandar::UsuarioSesion;
-    const ModPermisos::Permisos permisos = ModPermisos::Leer(login);
+    const ModPermisos::Permisos permisos = ModPermisos::Leer(ModEstandar::UsuarioSesion);
     ModEstandar::PermisoPrecio = ModPermisos::PermisoPrecio(permisos);
     const ModPermisos::Entrada *entrada = ModPermisos::Buscar(texto);
     if (!entrada || !ModPermisos::Encendida(*entrada))
         return;
-    if (ModPermisos::Aplicar(ModPermisos::Decidir(*entrada, permisos, login), login, permisos,
-                             entrada->tituloDenegacion))
+    if (ModPermisos::Autorizar(*entrada, permisos))
         ModVentanas::Mostrar(entrada->ventana);
 }
 

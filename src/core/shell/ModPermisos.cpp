@@ -228,11 +228,15 @@ bool Aplicar(Decision decision, const QString &login, const Permisos &permisos,
     return false;
 }
 
-bool Autorizar(const Entrada &entrada)
+bool Autorizar(const Entrada &entrada, const Permisos &permisos)
 {
     const QString login = ModEstandar::UsuarioSesion;
-    const Permisos permisos = Leer(login);
     return Aplicar(Decidir(entrada, permisos, login), login, permisos, entrada.tituloDenegacion);
+}
+
+bool Autorizar(const Entrada &entrada)
+{
+    return Autorizar(entrada, Leer(ModEstandar::UsuarioSesion));
 }
 
 bool AutorizarVentana(const QString &ventana)

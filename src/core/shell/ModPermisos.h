@@ -85,9 +85,11 @@ bool AutorizarMantenimiento(QWidget *padre);
 bool Aplicar(Decision decision, const QString &login, const Permisos &permisos,
              const QString &tituloDenegacion);
 
-// Whether the signed-in user may use the entry's window now, decided as
-// its menu decides on a row read afresh: a right withdrawn while the
-// window stayed open counts at once. Shows why not.
+// Whether the signed-in user, holding 'permisos', may use the entry's
+// window, as its menu decides; shows why not.
+bool Autorizar(const Entrada &entrada, const Permisos &permisos);
+// The same on the user's row read afresh: a right withdrawn while the
+// window stayed open counts at once.
 bool Autorizar(const Entrada &entrada);
 // The same for the entry that opens the window registered under that
 // name; a window no entry opens is refused.
