@@ -9,6 +9,7 @@
 #include "core/db/Importes.h"
 #include "core/db/Transaccion.h"
 #include "doclines/LineaGuardada.h"
+#include "sales/receipts/DocumentosPago.h"
 #include "sales/receipts/Mod_Helper_Pagos20Impuestos.h"
 #include "sales/receipts/ParcialidadesPago.h"
 #include "satcatalogs/Mod_Helper_Pagos20Catalogos.h"
@@ -61,6 +62,7 @@ std::optional<qint32> Folio(const QString &texto)
 }
 
 // Receipts that were cancelled paid nothing.
+using Mod_Helper_Pagos20::ReciboTimbrado;
 using Mod_Helper_Pagos20::SinRecibosCancelados;
 using Mod_Helper_Pagos20::UltimaParcialidad;
 
@@ -239,8 +241,8 @@ Parcialidad ParcialidadFactura(const QString &serie, qint32 folio, const Decimal
 {
     Consulta consulta(u"SELECT P.NUMPARCIALIDAD, P.IMPSALDOINSOLUTO FROM PAGOS_DETDR P "
                       u"INNER JOIN DATOSELECTRONICA D ON P.SERIE = D.SERIE AND P.FOLIO = D.FOLIO "
-                      u"WHERE P.SERIEF = ? AND P.FOLIOF = ? AND LENGTH(TRIM(D.UUID)) > 0"_s +
-                      SinRecibosCancelados + UltimaParcialidad);
+                      u"WHERE P.SERIEF = ? AND P.FOLIOF = ? AND "_s +
+                      ReciboTimbrado + SinRecibosCancelados + UltimaParcialidad);
     consulta.NumerosExactos() << serie << folio;
     if (!consulta.Ejecutar()) {
         Anotar(error, consulta.Error());
@@ -248,7 +250,8 @@ Parcialidad ParcialidadFactura(const QString &serie, qint32 folio, const Decimal
     }
     if (!consulta.Siguiente())
         return {1, total};
-    return {consulta.Valor(0).toInt() + 1, ModEstandar::LeerImporte(consulta.Valor(1), 2)};
+    return {consulta.Valor(0).toInt() + 1,
+            ModEstandar::LeerImporte(consulta.Valor(1), Mod_Helper_Pagos20::EscalaSaldoDR)};
 }
 
 QStringList RenglonDocumentoPago::Celdas() const

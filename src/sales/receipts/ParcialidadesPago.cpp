@@ -31,10 +31,10 @@ std::optional<Parcialidad> Ultima(const QString &serie, std::optional<qint32> fo
                                   ErrorBD *error)
 {
     const QString donde = folio ? u"P.SERIEF = ? AND P.FOLIOF = ?"_s : u"P.IDDOCUMENTO = ?"_s;
-    Consulta q(u"SELECT P.NUMPARCIALIDAD, P.IMPSALDOINSOLUTO, P.SERIE, P.FOLIO, "
-               u"(SELECT COUNT(*) FROM DATOSELECTRONICA D WHERE D.SERIE = P.SERIE AND D.FOLIO = P.FOLIO "
-               u"AND LENGTH(TRIM(D.UUID)) > 0) FROM PAGOS_DETDR P WHERE "_s +
-               donde + SinRecibosCancelados + UltimaParcialidad);
+    Consulta q(
+        u"SELECT P.NUMPARCIALIDAD, P.IMPSALDOINSOLUTO, P.SERIE, P.FOLIO, "
+        u"(SELECT COUNT(*) FROM DATOSELECTRONICA D WHERE D.SERIE = P.SERIE AND D.FOLIO = P.FOLIO AND "_s +
+        ReciboTimbrado + u") FROM PAGOS_DETDR P WHERE "_s + donde + SinRecibosCancelados + UltimaParcialidad);
     q.NumerosExactos();
     if (folio)
         q << serie << *folio;

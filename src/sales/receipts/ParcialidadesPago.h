@@ -18,6 +18,10 @@ namespace Mod_Helper_Pagos20 {
 inline const QString SinRecibosCancelados =
     QStringLiteral(" AND NOT EXISTS (SELECT 1 FROM PAGOS_FAC C WHERE C.SERIE = P.SERIE AND C.FOLIO = P.FOLIO "
                    "AND C.CANCELADA = 1)");
+// The receipt's row of DATOSELECTRONICA, alias D, holds its stamp: the
+// searches offer an invoice's balance from such receipts alone, and the
+// save's check tells the user when the last receipt is not one.
+inline const QString ReciboTimbrado = QStringLiteral("LENGTH(TRIM(D.UUID)) > 0");
 inline const QString UltimaParcialidad =
     QStringLiteral(" AND P.NUMPARCIALIDAD IS NOT NULL ORDER BY P.NUMPARCIALIDAD DESC, P.SERIE DESC, "
                    "P.FOLIO DESC, P.PARTIDA DESC LIMIT 1");
