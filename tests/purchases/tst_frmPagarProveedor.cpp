@@ -105,8 +105,7 @@ void tst_frmPagarProveedor::PorNombre(const QString &nombre)
 {
     if (!m_ventana->txtNombreProveedor->isEnabled())
         QTest::keyClick(m_ventana, Qt::Key_F5);
-    m_ventana->txtNombreProveedor->setFocus();
-    m_ventana->txtNombreProveedor->setEditText(nombre);
+    TeclearEnLista(m_ventana->txtNombreProveedor, nombre);
     QTest::keyClick(m_ventana->txtNombreProveedor->lineEdit(), Qt::Key_Return);
 }
 
@@ -230,9 +229,9 @@ void tst_frmPagarProveedor::revisiones()
     PorNumero(m_obrien);
     Abonar(1, u"100"_s);
     QTest::keyClick(v, Qt::Key_F5);
-    v->txtNombreProveedor->setEditText(QString());
+    TeclearEnLista(v->txtNombreProveedor, QString());
     v->CmdGuardar->click();
-    v->txtNombreProveedor->setEditText(u"O'BRIEN"_s);
+    TeclearEnLista(v->txtNombreProveedor, u"O'BRIEN"_s);
     v->CmdGuardar->click();
     QCOMPARE(Fondo(v->cmbTipoPago), QColor(255, 255, 128));
     v->cmbTipoPago->setCurrentIndex(0);

@@ -77,8 +77,10 @@ CajaCliente::CajaCliente(QComboBox *caja, Miembro miembro, bool *borrando)
     // does it forget the customer.
     connect(caja->lineEdit(), &QLineEdit::textEdited, this, &CajaCliente::Cambio);
     connect(caja, &QComboBox::activated, this, [this](int indice) {
-        // Qt takes the entry a left box's text names as picked; the leave
-        // look-up has read what the text names already.
+        // Qt takes the entry a left box's text names as picked whenever the
+        // focus goes, also to another window: the box's leave rule alone
+        // looks the text up (ValidarAlSalir, which waits for the clerk to
+        // come back from another window and move on).
         if (m_saliendo) {
             m_saliendo = false;
             return;
