@@ -5,6 +5,7 @@
 #include "core/base/Formato.h"
 #include "core/base/ModBase64.h"
 #include "core/base/ModEstandarTexto.h"
+#include "core/base/Mod_Helper_Pagos20Combos.h"
 #include "core/db/Consulta.h"
 #include "core/db/Importes.h"
 
@@ -258,7 +259,7 @@ bool Documento(const Relacionado &r, const QString &monedaPago, const QList<Impu
     d.Agregar(QStringLiteral("ImpPagado"), Texto(Importe(r.pagado, 2).Redondear(decimales), Dos));
     d.Agregar(QStringLiteral("ImpSaldoInsoluto"), Texto(Importe(r.saldoInsoluto, 2).Redondear(decimales), Dos));
     d.Agregar(QStringLiteral("ObjetoImpDR"), r.objeto);
-    if (r.objeto != QLatin1String("02"))
+    if (!Mod_Helper_Pagos20::DesglosaImpuestos(r.objeto))
         return true;
 
     d.sangriaCierre = QStringLiteral("\t\t\t");

@@ -105,4 +105,9 @@ void SeleccionarClaveComboEspacio(QComboBox *combo, const QString &clave, qint16
     }
 }
 
+bool DesglosaImpuestos(const QString &objetoImpDR)
+{
+    return ObtenerClaveTexto(objetoImpDR, QStringLiteral("-")) == QLatin1String("02");
+}
+
 } // namespace Mod_Helper_Pagos20

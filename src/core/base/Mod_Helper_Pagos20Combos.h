@@ -43,4 +43,10 @@ void SeleccionarTextoCombo(QComboBox *combo, const QString &texto);
 // Without a match, or with a longitud other than -1, nothing changes.
 void SeleccionarClaveComboEspacio(QComboBox *combo, const QString &clave, qint16 longitud = -1);
 
+// Whether a related document of a payment with that ObjetoImpDR (its key,
+// or a combo's text cut at the dash) carries its taxes in the CFDI: only
+// "02" writes ImpuestosDR, and the payment's taxes and totals, its stored
+// rows and its printout hold only what its documents carry.
+bool DesglosaImpuestos(const QString &objetoImpDR);
+
 } // namespace Mod_Helper_Pagos20

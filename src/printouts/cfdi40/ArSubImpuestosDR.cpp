@@ -4,8 +4,11 @@
 
 #include "output/InformeDocumento.h"
 
+#include "core/base/Mod_Helper_Pagos20Combos.h"
+
 using namespace Qt::StringLiterals;
 using ImpresoPagos40::Donde;
+using ImpresoPagos40::Texto;
 
 ArSubImpuestosDR::ArSubImpuestosDR(const InformeDocumento &documento) : m_documento(documento)
 {
@@ -22,6 +25,10 @@ void ArSubImpuestosDR::Detail_Format()
     traslados->Report = retenciones->Report = nullptr;
     traslados->Visible = retenciones->Visible = false;
     if (FinDeDatos())
+        return;
+    // What the CFDI sealed: a document not subject to tax carries none,
+    // whatever rows a receipt stored for it before that was heeded.
+    if (!Mod_Helper_Pagos20::DesglosaImpuestos(Texto(Campo(u"Objeto_Imp_DR"_s))))
         return;
     // The document's number keys its taxes; without one it has none.
     const FilasInforme propios =

@@ -144,6 +144,7 @@ struct DocumentoCapturado {
     // each, in the order of RenglonDocumentoPago::Celdas) and the payment's
     // totals as the window shows them.
     QList<QStringList> documentosPago;
+    bool busquedaDRPorFolio = true; // optBuscaPagoFolio: documents are added by series and folio
     Decimal TDBNTotalRetencionesIVA;
     Decimal TDBNTotalRetencionesISR;
     Decimal TDBNTotalRetencionesIEPS;

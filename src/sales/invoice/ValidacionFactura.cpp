@@ -208,6 +208,10 @@ Rechazo RevisarPago(DocumentoCapturado &doc, bool vistaPrevia)
     // An incomplete row leaves the amount at zero too: the row is named first.
     if (Rechazo documentos = RevisarDocumentosPago(doc))
         return detener(documentos);
+    if (!vistaPrevia) {
+        if (Rechazo documentos = RevisarReciboConDocumentos(doc))
+            return detener(documentos);
+    }
     if (doc.TDBMontoP.EsCero())
         return detener(Simple(u"TDBMontoP"_s, u"El Monto del Pago es Requerido"_s, false));
     const auto rfc = [&](const QString &caja, const QString &texto) {
@@ -266,6 +270,14 @@ Rechazo RevisarDocumentosPago(const DocumentoCapturado &doc)
     Rechazo r = Simple(u"MSFlexGridRecepcion"_s, incompleto->mensaje, true);
     r.renglon = incompleto->partida;
     return r;
+}
+
+Rechazo RevisarReciboConDocumentos(const DocumentoCapturado &doc)
+{
+    if (doc.PartidaRecepPagos > 0 && !doc.documentosPago.isEmpty())
+        return {};
+    return Simple(doc.busquedaDRPorFolio ? u"txtFolioDR"_s : u"txtUUIDPagoRel"_s, MensajeReciboSinDocumentos,
+                  true);
 }
 
 Rechazo RevisarTotalesPago(const DocumentoCapturado &doc)

@@ -101,6 +101,15 @@ inline const QString MensajeTotalesPago = QStringLiteral(
 // of MSFlexGridRecepcion made current and focused for "Modificar".
 Rechazo RevisarDocumentosPago(const DocumentoCapturado &doc);
 
+// A payment receipt must name at least one document it pays: the authority
+// takes no Pago without its DoctoRelacionado. Refused (no icon) with the
+// search box the clerk adds a document with focused, the folio's or the
+// fiscal folio's, whichever search is on.
+Rechazo RevisarReciboConDocumentos(const DocumentoCapturado &doc);
+inline const QString MensajeReciboSinDocumentos = QStringLiteral(
+    "El Recibo de Pago no tiene Documentos Relacionados: agregue las facturas que se pagan, por su Serie y "
+    "Folio o por su Folio Fiscal.");
+
 // Whether a credit document of 'total' takes the customer past its credit
 // limit: the limit (none or NULL: 0) against the total plus the balance
 // still owed on its credit invoices that are not cancelled. Equal passes.

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTableWidget>
 
 using namespace Qt::StringLiterals;
@@ -142,6 +143,7 @@ ModFacturacion::DocumentoCapturado frmFacturacion::Capturar() const
     d.txtCadPago = txtCadPago->text();
     d.txtSelloPago = txtSelloPago->text();
     d.documentosPago = ModMSFlexGrid::TextosRenglones(MSFlexGridRecepcion, PartidaRecepPagos);
+    d.busquedaDRPorFolio = optBuscaPagoFolio->isChecked();
     d.TDBNTotalRetencionesIVA = TDBNTotalRetencionesIVA->Valor();
     d.TDBNTotalRetencionesISR = TDBNTotalRetencionesISR->Valor();
     d.TDBNTotalRetencionesIEPS = TDBNTotalRetencionesIEPS->Valor();

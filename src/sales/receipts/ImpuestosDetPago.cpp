@@ -1,5 +1,6 @@
 #include "ImpuestosDetPago.h"
 
+#include "DocumentosPago.h"
 #include "Mod_Helper_Pagos20Impuestos.h"
 
 #include "doclines/GridDocumento.h"
@@ -242,6 +243,10 @@ std::optional<RechazoDetPago> ValidarDetPago(const DatosDetPago &d)
     } else if (d.pagado < Decimal()) {
         // The complement takes no negative payment, whatever the method.
         return importe(u"El Importe Pagado debe ser mayor a cero."_s, "TDBImpPagado");
+    } else if (SaldoInsoluto(d.saldoAnterior, d.pagado) < Decimal()) {
+        // Nor a balance below zero: what is paid above what is owed is
+        // mended in the amount paid.
+        return importe(u"El Importe Saldo Insoluto debe ser mayor o igual a cero."_s, "TDBImpPagado");
     }
     const QString objeto = ObtenerClaveTexto(d.objetoImp, u"-"_s);
     if (objeto.isEmpty())

@@ -243,9 +243,12 @@ bool ComponerDocumentos(const QString &serie, qint32 folio, const QList<QStringL
 }
 
 // The capture's taxes of the payment, each under its catalog key: a
-// temporary row may name the tax by key or by description.
-bool ComponerImpuestosDocumentos(const QString &serie, qint32 folio, qint32 folioTemp, FilasInforme &salida,
-                                 ErrorBD *error)
+// temporary row may name the tax by key or by description. Only the taxes
+// of documents the CFDI writes them for are kept: the capture holds those
+// an invoice brought to a document later marked not subject to tax, which
+// the receipt neither seals nor may print.
+bool ComponerImpuestosDocumentos(const QString &serie, qint32 folio, qint32 folioTemp,
+                                 const QList<QStringList> &documentos, FilasInforme &salida, ErrorBD *error)
 {
     using ModMSFlexGrid::ImpuestosInterno::LeerSeis;
     Consulta captura(u"SELECT TIPO_IMPUESTO, BASE, IMPUESTO, "_s +
@@ -262,6 +265,10 @@ bool ComponerImpuestosDocumentos(const QString &serie, qint32 folio, qint32 foli
     };
     QList<QVariantList> filas;
     while (captura.Siguiente()) {
+        const int partida = captura.Valor(u"PARTIDA_DR"_s).toInt();
+        if (partida < 1 || partida > documentos.size() ||
+            !DesglosaImpuestos(documentos.at(partida - 1).value(ColDR::ObjetoImp)))
+            continue;
         // A tax without its key would leave the CFDI without it.
         if (captura.Valor(u"CLAVE"_s).isNull())
             return Rechazar(error, u"El impuesto \""_s + captura.Valor(u"IMPUESTO"_s).toString() +
@@ -302,8 +309,8 @@ bool ComponerRenglones(const QString &serie, qint32 folio, const ReciboCapturado
 {
     filas.Tabla(TablaPago) = ComponerPago(serie, folio, recibo);
     if (!ComponerDocumentos(serie, folio, recibo.documentos, filas.Tabla(TablaDocumentos), error) ||
-        !ComponerImpuestosDocumentos(serie, folio, recibo.folioTemp, filas.Tabla(TablaImpuestosDocumentos),
-                                     error))
+        !ComponerImpuestosDocumentos(serie, folio, recibo.folioTemp, recibo.documentos,
+                                     filas.Tabla(TablaImpuestosDocumentos), error))
         return false;
     filas.Tabla(TablaTotales) = ComponerTotales(serie, folio, recibo.totales);
     return true;

@@ -129,11 +129,6 @@ std::array<Decimal, 11> TotalesPagos::EnOrden() const
     return valores;
 }
 
-bool DesglosaImpuestos(const QString &objetoImpDR)
-{
-    return ObtenerClaveTexto(objetoImpDR, u"-"_s) == u"02";
-}
-
 bool MismoTextoImpuesto(const QString &a, const QString &b)
 {
     const auto sinBlancosFinales = [](const QString &t) {

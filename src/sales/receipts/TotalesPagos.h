@@ -2,6 +2,7 @@
 
 #include "core/base/Decimal.h"
 #include "core/base/ErrorBD.h"
+#include "core/base/Mod_Helper_Pagos20Combos.h"
 
 #include <QList>
 #include <QString>
@@ -65,11 +66,6 @@ TotalesPagos CalcularTotalesPagos(qint32 folioTemp, const QTableWidget *recepcio
 TotalesPagos CalcularTotalesPagos(qint32 folioTemp, const QList<QStringList> &documentos,
                                   const Decimal &tipoCambioP, const Decimal &montoP,
                                   ErrorBD *error = nullptr);
-
-// Whether a related document of that ObjetoImpDR (its key, or a cell cut at
-// the dash) carries its taxes in the CFDI: only "02" writes ImpuestosDR,
-// and the payment's taxes and totals are those its documents carry.
-bool DesglosaImpuestos(const QString &objetoImpDR);
 
 // Two texts of the tax columns as the old server compared them: letter
 // case and trailing blanks do not count.

@@ -122,6 +122,8 @@ private Q_SLOTS:
     void docRelPagos33();
     void muchosDocumentos_data() { AgregarMotores(); }
     void muchosDocumentos();
+    void impuestosSoloDeDocumentosObjeto_data() { AgregarMotores(); }
+    void impuestosSoloDeDocumentosObjeto();
     void lineaEnCeros_data();
     void lineaEnCeros();
     void pdfYQr_data() { AgregarMotores(); }
@@ -665,6 +667,29 @@ void tst_ArPago40::docRelPagos33()
     QCOMPARE(Textos(doc, u"Field50"_s), (QStringList{u"$1,160.00"_s, u"$0.50"_s}));
     QCOMPARE(Textos(doc, u"Field51"_s), (QStringList{u"$1,160.00"_s, u"$1,234,567.50"_s}));
     QCOMPARE(Textos(doc, u"Field53"_s), (QStringList{u"A"_s, u"A"_s}));
+}
+
+// A receipt stored with tax rows under a document not subject to tax
+// (01), as receipts were saved before those rows were left out: only the
+// document subject to tax (02) prints taxes, as the CFDI sealed them.
+void tst_ArPago40::impuestosSoloDeDocumentosObjeto()
+{
+    Recibo r;
+    Relacionado noObjeto = r.pagos[0].relacionados[0];
+    noObjeto.partida = 2;
+    noObjeto.idDocumento = u"BBBBBBBB-1111-2222-3333-444444444444"_s;
+    noObjeto.objeto = u"01"_s;
+    noObjeto.impuestos[0].base = u"43.103448"_s;
+    noObjeto.impuestos[0].importe = u"6.896552"_s;
+    r.pagos[0].relacionados << noObjeto;
+    const std::unique_ptr<ArPago40> informe = Imprimir(r);
+    QVERIFY(informe);
+    const Documento &doc = *informe->Pages();
+    QCOMPARE(Textos(doc, u"txtIdDocumento"_s),
+             (QStringList{u"AAAAAAAA-1111-2222-3333-444444444444"_s, noObjeto.idDocumento}));
+    QCOMPARE(Veces(doc, u"IMP. DOC. REL. DE TRASLADOS PAGO"_s), 1);
+    QCOMPARE(Textos(doc, u"txtBaseDR"_s), QStringList{u"$1,000.000000"_s});
+    QCOMPARE(Textos(doc, u"txtImporteDR"_s), QStringList{u"$160.000000"_s});
 }
 
 void tst_ArPago40::muchosDocumentos()

@@ -13,8 +13,10 @@ QString Uuid(int folio)
     return u"5FB2822E-396D-4725-8521-CDC4BDD2"_s + QString::number(folio).rightJustified(4, u'0');
 }
 
-bool FacturaPPD(int folio, const QString &total, const QString &base, const QString &iva,
-                const QString &tasaRetenida, const QString &ivaRetenido)
+namespace {
+
+bool Factura(int folio, const QString &metodoPago, const QString &total, const QString &base,
+             const QString &iva, const QString &tasaRetenida, const QString &ivaRetenido)
 {
     FabricaCfdi::Impuesto impuesto;
     impuesto.base = base;
@@ -38,11 +40,24 @@ bool FacturaPPD(int folio, const QString &total, const QString &base, const QStr
     d.total = total;
     d.totalTrasladados = iva;
     d.moneda = u"Peso Mexicano"_s;
-    d.metodoPago = u"Pago en parcialidades o diferido"_s;
+    d.metodoPago = metodoPago;
     d.lineas = {linea};
     return FabricaCfdi::Insertar(d) &&
            Ejecutar(u"INSERT INTO DATOSELECTRONICA (SERIE, FOLIO, UUID) VALUES ('A', ?, ?)"_s,
                     {folio, Uuid(folio)});
+}
+
+} // namespace
+
+bool FacturaPPD(int folio, const QString &total, const QString &base, const QString &iva,
+                const QString &tasaRetenida, const QString &ivaRetenido)
+{
+    return Factura(folio, u"Pago en parcialidades o diferido"_s, total, base, iva, tasaRetenida, ivaRetenido);
+}
+
+bool FacturaPUE(int folio, const QString &total, const QString &base, const QString &iva)
+{
+    return Factura(folio, u"Pago en una sola exhibición"_s, total, base, iva, {}, {});
 }
 
 bool Preparar()

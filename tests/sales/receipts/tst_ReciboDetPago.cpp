@@ -148,6 +148,12 @@ private Q_SLOTS:
     void documentoNoObjeto();
     void importeTecleado_data() { AgregarMotores(); }
     void importeTecleado();
+    void reciboSinDocumentos_data() { AgregarMotores(); }
+    void reciboSinDocumentos();
+    void pagoMayorAlSaldo_data();
+    void pagoMayorAlSaldo();
+    void impuestosDelDocumentoImpresos_data();
+    void impuestosDelDocumentoImpresos();
 
 private:
     frmFacturacion *AbrirRecibo();
@@ -791,6 +797,149 @@ void tst_ReciboDetPago::importeTecleado()
     QCOMPARE(f->TDBMontoP->Valor(), Decimal(580));
     QCOMPARE(Totales(), (QList<Decimal>{Decimal(580), Decimal(500), Decimal(80)}));
     QCOMPARE(m_mensajes->textos(), QStringList{});
+}
+
+// A payment typed alone, no document added: Generar refuses it with the
+// search the clerk adds a document with focused (the folio's, or the fiscal
+// folio's when that search is on), and takes no folio. With A-201 added and
+// paid, the receipt is issued; the authority's schema and XSLT take it.
+void tst_ReciboDetPago::reciboSinDocumentos()
+{
+    FabricaTimbres::InstalarTimbrado();
+    frmFacturacion *f = AbrirRecibo();
+    TeclearEncima(f->TDBMontoP, u"100.00"_s);
+    GenerarRechazado(MensajeReciboSinDocumentos, 0);
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f->txtFolioDR));
+    QTest::mouseClick(f->optAgregaPagoUUID, Qt::LeftButton);
+    GenerarRechazado(MensajeReciboSinDocumentos, 0);
+    if (QTest::currentTestFailed())
+        return;
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f->txtUUIDPagoRel));
+
+    BuscarPorFolio(u"A"_s, u"201"_s);
+    Pagar(1, u"100"_s);
+    RevisarEmitido(GenerarEmitido(),
+                   {DocumentosPagados::Uuid(201) + u"|A-201|MXN|1|1160.00|100.00|1060.00"_s});
+}
+
+// More paid than a document owes is refused in its window whatever its
+// payment method, with nothing written back; what it owes is then taken,
+// and the receipt issued with a balance of zero. PPD as before: the
+// balance's box focused; otherwise the amount paid, where it is mended.
+void tst_ReciboDetPago::pagoMayorAlSaldo_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("uuid");        // empty: invoice A-folio found by its folio
+    QTest::addColumn<int>("folio");           // the system's invoice, when found by folio
+    QTest::addColumn<QString>("saldo");       // typed as the previous balance; empty: the one found
+    QTest::addColumn<QString>("demasiado");   // paid above it
+    QTest::addColumn<QString>("debido");      // paid whole
+    QTest::addColumn<QString>("foco");        // focused by the refusal
+    QTest::addColumn<QString>("relacionado"); // as issued
+    const QString externo = u"0B3C1D2E-4F50-4A6B-8C7D-9E0F1A2B3C4D"_s;
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "PUE por folio"))
+            << motor << QString() << 206 << QString() << u"1100.50"_s << u"1000.50"_s << u"TDBImpPagado"_s
+            << DocumentosPagados::Uuid(206) + u"|A-206|MXN|1|1000.50|1000.50|0.00"_s;
+        QTest::newRow(NombreFila(motor, "PUE por folio fiscal"))
+            << motor << externo << 0 << u"100"_s << u"150"_s << u"100"_s << u"TDBImpPagado"_s
+            << externo + u"|-|MXN|1|100.00|100.00|0.00"_s;
+        QTest::newRow(NombreFila(motor, "PPD por folio"))
+            << motor << QString() << 201 << QString() << u"1200"_s << u"1160"_s << u"TDBImpSaldoInsoluto"_s
+            << DocumentosPagados::Uuid(201) + u"|A-201|MXN|1|1160.00|1160.00|0.00"_s;
+    }
+}
+
+void tst_ReciboDetPago::pagoMayorAlSaldo()
+{
+    QFETCH(QString, uuid);
+    QFETCH(int, folio);
+    QFETCH(QString, saldo);
+    QFETCH(QString, demasiado);
+    QFETCH(QString, debido);
+    QFETCH(QString, foco);
+    QFETCH(QString, relacionado);
+    QVERIFY(DocumentosPagados::FacturaPUE(206, u"1000.50"_s, u"862.50"_s, u"138.00"_s));
+    FabricaTimbres::InstalarTimbrado();
+    frmFacturacion *f = AbrirRecibo();
+    if (uuid.isEmpty())
+        BuscarPorFolio(u"A"_s, QString::number(folio));
+    else
+        AgregarPorFolioFiscal(uuid);
+    QCOMPARE(f->PartidaRecepPagos, qint16(1));
+    const QStringList fila = ModMSFlexGrid::TextosRenglones(f->MSFlexGridRecepcion, 1).value(0);
+
+    frmDetPago *d = Modificar(1);
+    QVERIFY(d);
+    if (!uuid.isEmpty()) {
+        EscogerDeLista(d->txtMonedaDR, u"MXN - Peso Mexicano"_s);
+        EscogerDeLista(d->txtMetodoPagoDR, u"PUE - Pago en una sola exhibición"_s);
+        EscogerDeLista(d->txtObjetoImp,
+                       d->txtObjetoImp->itemText(d->txtObjetoImp->findText(u"01 - "_s, Qt::MatchStartsWith)));
+    }
+    if (!saldo.isEmpty())
+        TeclearEncima(d->TDBImpSaldoAnt, saldo);
+    TeclearEncima(d->TDBImpPagado, demasiado);
+    m_mensajes->limpiar();
+    QTest::mouseClick(d->cmdAgregarPartidaDR, Qt::LeftButton);
+    QCOMPARE(m_mensajes->textos(),
+             QStringList{u"El Importe Saldo Insoluto debe ser mayor o igual a cero."_s});
+    QVERIFY(d->isVisible());
+    QTRY_COMPARE(QApplication::focusWidget()->objectName(), foco);
+    QCOMPARE(ModMSFlexGrid::TextosRenglones(f->MSFlexGridRecepcion, 1).value(0), fila);
+
+    m_mensajes->limpiar();
+    TeclearEncima(d->TDBImpPagado, debido);
+    Aceptar(d);
+    QCOMPARE(m_mensajes->textos(), QStringList{});
+    RevisarEmitido(GenerarEmitido(), {relacionado});
+    QCOMPARE(Valor(u"SELECT COUNT(*) FROM PAGOS_DETDR WHERE IMPSALDOINSOLUTO < 0"_s).toInt(), 0);
+}
+
+// 50.00 of A-201 (IVA 16 %) paid as a document subject to tax (02) or not
+// (01): the document's taxes are stored and printed under it only where the
+// receipt seals them.
+void tst_ReciboDetPago::impuestosDelDocumentoImpresos_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("objeto");
+    QTest::addColumn<QStringList>("guardados"); // IMPUESTOS_PAGOS_DR: base and amount
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "objeto de impuesto"))
+            << motor << u"02 - Sí objeto de impuesto."_s << QStringList{u"43.103448 6.896552"_s};
+        QTest::newRow(NombreFila(motor, "no objeto de impuesto"))
+            << motor << u"01 - No objeto de impuesto."_s << QStringList();
+    }
+}
+
+void tst_ReciboDetPago::impuestosDelDocumentoImpresos()
+{
+    QFETCH(QString, objeto);
+    QFETCH(QStringList, guardados);
+    FabricaTimbres::InstalarTimbrado();
+    ImpresionRegistrada::Instalar();
+    CapturarRecibo({{201, u"50"_s, QString(), objeto}});
+    QCOMPARE(m_mensajes->textos(), QStringList{});
+    QString ruta;
+    const qint32 folio = Emitir(ruta);
+    QVERIFY(folio > 0);
+    QCOMPARE(Importes(u"SELECT BASE, IMPORTE FROM IMPUESTOS_PAGOS_DR WHERE SERIE = ? AND FOLIO = ? "
+                      u"ORDER BY PARTIDA_DR, PARTIDA_IMPUESTO"_s,
+                      {u"P"_s, folio}),
+             guardados);
+    const bool sellados = !guardados.isEmpty();
+    QCOMPARE(AtributosXml::Elementos(ruta, u"pago20:TrasladoDR"_s, {u"BaseDR"_s, u"ImporteDR"_s}),
+             sellados ? QStringList{u"BaseDR=43.103448 ImporteDR=6.896552"_s} : QStringList());
+
+    const QString pdf = QDir(m_salida->path()).filePath(u"P"_s + QString::number(folio) + u".PDF"_s);
+    QByteArray leido;
+    QCOMPARE(FabricaTimbres::Herramienta(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s}, &leido), 0);
+    const QString texto = QString::fromUtf8(leido);
+    QVERIFY2(texto.contains(u"$50.00"_s), qPrintable(texto));
+    for (const QString &cifra : {u"$43.103448"_s, u"$6.896552"_s})
+        QVERIFY2(texto.contains(cifra) == sellados, qPrintable(cifra + u"\n"_s + texto));
 }
 
 #include "tst_ReciboDetPago.moc"
