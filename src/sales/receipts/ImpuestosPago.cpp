@@ -265,8 +265,9 @@ bool ComponerImpuestosDocumentos(const QString &serie, qint32 folio, qint32 foli
     };
     QList<QVariantList> filas;
     while (captura.Siguiente()) {
+        // A tax of no document goes on, for the payment's taxes to refuse.
         const int partida = captura.Valor(u"PARTIDA_DR"_s).toInt();
-        if (partida < 1 || partida > documentos.size() ||
+        if (partida >= 1 && partida <= documentos.size() &&
             !DesglosaImpuestos(documentos.at(partida - 1).value(ColDR::ObjetoImp)))
             continue;
         // A tax without its key would leave the CFDI without it.

@@ -43,6 +43,22 @@ const QString Factura = u"Factura"_s;
 const QString Global = u"Factura Global"_s;
 const QString Recibo = u"Recibo de Pago"_s;
 
+// The receipt pays 500 of one related document in pesos, its totals as the
+// window shows them at that rate.
+void Pagado(DocumentoCapturado &d, const QString &monedaP, const Decimal &tipoCambioP,
+            const Decimal &montoTotalPagos)
+{
+    RenglonDocumentoPago r;
+    r.monedaDR = u"MXN"_s;
+    r.parcialidad.saldoAnterior = 500;
+    r.pagado = 500;
+    d.documentosPago = {r.Celdas()};
+    d.PartidaRecepPagos = 1;
+    d.txtMonedaP = monedaP;
+    d.TDBTipoCambioP = tipoCambioP;
+    d.TDBNMontoTotalPagos = montoTotalPagos;
+}
+
 // One document of each kind that passes every check of the fixture's
 // branch S1 (invoice series A, payment series P) and customer ABARROTES EL
 // SOL; the RFC in lower case, as the shape check allows.
@@ -68,6 +84,7 @@ DocumentoCapturado Valido(const QString &tipo)
         d.txtFormaDePagoP = u"03 - Transferencia electrónica de fondos"_s;
         d.txtMonedaP = u"MXN - Peso Mexicano"_s;
         d.TDBMontoP = 500;
+        Pagado(d, d.txtMonedaP, Decimal(), 500);
         // A foreign beneficiary's bank needs no name.
         d.txtRFCEmisorCtaBen = u"XEXX010101000"_s;
         return d;
@@ -87,22 +104,6 @@ DocumentoCapturado Valido(const QString &tipo)
         d.dtpAño = QDate(QDateTime::currentDateTime().addSecs(-4 * 60).date().year(), 1, 1);
     }
     return d;
-}
-
-// The receipt pays 500 of one related document in pesos, its totals as the
-// window shows them at that rate.
-void Pagado(DocumentoCapturado &d, const QString &monedaP, const Decimal &tipoCambioP,
-            const Decimal &montoTotalPagos)
-{
-    RenglonDocumentoPago r;
-    r.monedaDR = u"MXN"_s;
-    r.parcialidad.saldoAnterior = 500;
-    r.pagado = 500;
-    d.documentosPago = {r.Celdas()};
-    d.PartidaRecepPagos = 1;
-    d.txtMonedaP = monedaP;
-    d.TDBTipoCambioP = tipoCambioP;
-    d.TDBNMontoTotalPagos = montoTotalPagos;
 }
 
 // Beside the payment of 500, a related document as the window holds it:
@@ -565,6 +566,19 @@ void tst_ValidacionFactura::rechazos_data()
              u"El Tipo de Cambio no puede ser Cero"_s, kantelo, nada, false, true);
         fila("recibo sin monto", Recibo, [](DocumentoCapturado &d) { d.TDBMontoP = 0; }, u"TDBMontoP"_s,
              u"El Monto del Pago es Requerido"_s, kantelo, nada, false, false);
+        // A payment of no document: the search that adds one is focused.
+        const auto sinDocumentos = [](bool porFolio) {
+            return [porFolio](DocumentoCapturado &d) {
+                d.documentosPago.clear();
+                d.PartidaRecepPagos = 0;
+                d.TDBNMontoTotalPagos = 0;
+                d.busquedaDRPorFolio = porFolio;
+            };
+        };
+        fila("recibo sin documentos", Recibo, sinDocumentos(true), u"txtFolioDR"_s,
+             MensajeReciboSinDocumentos, kantelo, nada, false, true);
+        fila("recibo sin documentos buscando por folio fiscal", Recibo, sinDocumentos(false),
+             u"txtUUIDPagoRel"_s, MensajeReciboSinDocumentos, kantelo, nada, false, true);
         // A related document left as the search added it is named, before
         // the amount it leaves at zero; one given by its fiscal folio by that.
         fila(
