@@ -169,6 +169,8 @@ private:
     qint32 Emitir(QString &ruta);
     QList<Decimal> Totales() const;
     QString Archivo(int folio) const;
+    // The words of receipt 'folio''s printout as pdftotext reads them.
+    QString TextoImpreso(qint32 folio) const;
     void GenerarRechazado(const QString &mensaje, int renglon);
     qint32 GenerarEmitido();
     void RevisarEmitido(qint32 folio, const QStringList &relacionados);
@@ -414,6 +416,15 @@ frmFacturacion *tst_ReciboDetPago::CapturarRecibo(const QList<DocumentoDelPago> 
 QString tst_ReciboDetPago::Archivo(int folio) const
 {
     return QDir(m_salida->path()).filePath(u"P"_s + QString::number(folio) + u".xml"_s);
+}
+
+QString tst_ReciboDetPago::TextoImpreso(qint32 folio) const
+{
+    const QString pdf = QDir(m_salida->path()).filePath(u"P"_s + QString::number(folio) + u".PDF"_s);
+    QByteArray leido;
+    if (FabricaTimbres::Herramienta(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s}, &leido) != 0)
+        return u"pdftotext no leyó "_s + pdf;
+    return QString::fromUtf8(leido);
 }
 
 // Generar refused with that message alone, nothing saved; with a row, that
@@ -704,10 +715,7 @@ void tst_ReciboDetPago::retencionesDelPago()
         (QStringList{u"TotalRetencionesIVA=146.67"_s, u"MontoTotalPagos=2173.33"_s}));
 
     // The printed receipt lists that one withholding.
-    const QString pdf = QDir(m_salida->path()).filePath(u"P"_s + QString::number(folio) + u".PDF"_s);
-    QByteArray leido;
-    QCOMPARE(FabricaTimbres::Herramienta(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s}, &leido), 0);
-    const QString texto = QString::fromUtf8(leido);
+    const QString texto = TextoImpreso(folio);
     QCOMPARE(texto.count(u"IMPUESTOS DE RETENCION PAGO"_s), 1);
     QVERIFY2(texto.contains(u"$146.667000"_s), qPrintable(texto));
 }
@@ -933,10 +941,7 @@ void tst_ReciboDetPago::impuestosDelDocumentoImpresos()
     QCOMPARE(AtributosXml::Elementos(ruta, u"pago20:TrasladoDR"_s, {u"BaseDR"_s, u"ImporteDR"_s}),
              sellados ? QStringList{u"BaseDR=43.103448 ImporteDR=6.896552"_s} : QStringList());
 
-    const QString pdf = QDir(m_salida->path()).filePath(u"P"_s + QString::number(folio) + u".PDF"_s);
-    QByteArray leido;
-    QCOMPARE(FabricaTimbres::Herramienta(u"pdftotext"_s, {u"-layout"_s, pdf, u"-"_s}, &leido), 0);
-    const QString texto = QString::fromUtf8(leido);
+    const QString texto = TextoImpreso(folio);
     QVERIFY2(texto.contains(u"$50.00"_s), qPrintable(texto));
     for (const QString &cifra : {u"$43.103448"_s, u"$6.896552"_s})
         QVERIFY2(texto.contains(cifra) == sellados, qPrintable(cifra + u"\n"_s + texto));
