@@ -180,6 +180,9 @@ void frmNotasDeCredito::CrearLineas()
     lineas.alSalirCantidad = [this](int renglon, const Decimal &nueva) {
         TDBNumber1_LostFocus(renglon, nueva);
     };
+    lineas.porcentajeDescuento = [this](int renglon, std::optional<Decimal> *porcentaje) {
+        return DescuentoFacturado(renglon, porcentaje);
+    };
     lineas.bloqueado = [this] { return DocumentoDeTickets; };
     lineas.rechazarArticuloAusente = true;
     lineas.bajarControlAlBorrar = false;

@@ -170,9 +170,10 @@ private:
     // The search and pick of the note's articles.
     bool PrepararBusqueda(Consulta &consulta, const QString &columna, const QString &texto);
     bool ElegirResultado(int renglon, bool porDobleClic);
-    // What the credited invoice sold of the article; nothing (reported) when
-    // the read failed.
-    std::optional<ModNotasCredito::ArticuloDeFactura> VendidoEnFactura(const QString &articulo);
+    // What the credited invoice sold of the article; nothing (reported as
+    // from 'donde') when the read failed.
+    std::optional<ModNotasCredito::ArticuloDeFactura> VendidoEnFactura(const QString &articulo,
+                                                                       const QString &donde);
     // The credited invoice named and holding the article, what it charged
     // for it into *precio; false (told) when not.
     bool RevisarFactura(const QString &articulo, std::optional<ModMSFlexGrid::PrecioFacturado> *precio);
@@ -180,6 +181,10 @@ private:
     // 'cantidad', within what the invoice sold; false (told) when not.
     bool RevisarCantidad(const QString &articulo, int renglon, const Decimal &cantidad);
     void TDBNumber1_LostFocus(int renglon, const Decimal &nueva);
+    // The discount percentage the credited invoice gave the article of row
+    // 'renglon', into *porcentaje (left empty when it did not sell it at a
+    // price); false (reported) when the read failed.
+    bool DescuentoFacturado(int renglon, std::optional<Decimal> *porcentaje);
 
     EncabezadoVenta *m_encabezado = nullptr;
     ClienteVenta *m_cliente = nullptr;

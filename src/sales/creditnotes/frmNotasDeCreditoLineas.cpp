@@ -1,6 +1,7 @@
 // The note's articles: searched by contains, picked only from the credited
 // invoice (services aside), never above what it sold, a service's edited
-// quantity included; and the note as the issuing reads it.
+// quantity included, and a line whose quantity is edited still priced as the
+// invoice charged; and the note as the issuing reads it.
 #include "frmNotasDeCredito.h"
 
 #include "ModNotasCredito.h"
@@ -59,13 +60,14 @@ bool frmNotasDeCredito::PrepararBusqueda(Consulta &consulta, const QString &colu
     return ModNotasCredito::PrepararBusqueda(consulta, columna, texto, CmbAlmacen->currentText());
 }
 
-std::optional<ModNotasCredito::ArticuloDeFactura> frmNotasDeCredito::VendidoEnFactura(const QString &articulo)
+std::optional<ModNotasCredito::ArticuloDeFactura> frmNotasDeCredito::VendidoEnFactura(const QString &articulo,
+                                                                                      const QString &donde)
 {
     ErrorBD error;
     std::optional<ModNotasCredito::ArticuloDeFactura> vendido = ModNotasCredito::ArticuloEnFactura(
         cmbSerie->currentText(), TDBNFolioFac->Valor().Entero().value_or(0), articulo, &error);
     if (!vendido)
-        Reportar(u"RevisarFactura"_s, error);
+        Reportar(donde, error);
     return vendido;
 }
 
@@ -78,7 +80,8 @@ bool frmNotasDeCredito::RevisarFactura(const QString &articulo, std::optional<Pr
         Mensajes::Mostrar(ModNotasCredito::MensajeSinFactura, Mensajes::Icono::Ninguno);
         return false;
     }
-    const std::optional<ModNotasCredito::ArticuloDeFactura> vendido = VendidoEnFactura(articulo);
+    const std::optional<ModNotasCredito::ArticuloDeFactura> vendido =
+        VendidoEnFactura(articulo, u"RevisarFactura"_s);
     if (!vendido)
         return false;
     if (vendido->pertenece) {
@@ -135,7 +138,8 @@ bool frmNotasDeCredito::ElegirResultado(int renglon, bool porDobleClic)
         if (!RevisarFactura(articulo, &facturado) || !RevisarCantidad(articulo, 0, Decimal(1)))
             return false;
     } else {
-        const std::optional<ModNotasCredito::ArticuloDeFactura> vendido = VendidoEnFactura(articulo);
+        const std::optional<ModNotasCredito::ArticuloDeFactura> vendido =
+            VendidoEnFactura(articulo, u"ElegirResultado"_s);
         if (!vendido)
             return false;
         facturado = vendido->precio;
@@ -158,6 +162,21 @@ void frmNotasDeCredito::TDBNumber1_LostFocus(int renglon, const Decimal &nueva)
         TDBNumber1->hide();
         MSFGNotaDeCredito->setFocus();
     }
+}
+
+// A line the invoice priced gives back, whatever its quantity, what the
+// invoice charged a unit: its price, which the line keeps, less the same
+// share of it as discount. The catalog's discount may have changed since.
+bool frmNotasDeCredito::DescuentoFacturado(int renglon, std::optional<Decimal> *porcentaje)
+{
+    const QString articulo = Celda(MSFGNotaDeCredito, renglon, ColLinea::Articulo).trimmed();
+    const std::optional<ModNotasCredito::ArticuloDeFactura> vendido =
+        VendidoEnFactura(articulo, u"RecalcularPartida"_s);
+    if (!vendido)
+        return false;
+    if (vendido->precio)
+        *porcentaje = vendido->precio->pdescuento;
+    return true;
 }
 
 ModFacturacion::DocumentoCapturado frmNotasDeCredito::Capturar() const

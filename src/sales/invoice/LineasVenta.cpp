@@ -283,8 +283,11 @@ bool LineasVenta::RecalcularPartida(int renglon)
     Decimal &precio = m_miembro.precio ? *m_miembro.precio : m_precio;
     Articulo = Celda(grid, renglon, ColLinea::Articulo).trimmed();
     precio = NumeroCelda(grid, renglon, ColLinea::Precio);
-    const ModFacturacion::LecturaPartida lectura =
-        ModFacturacion::RecalcularPartida(Articulo, NumeroCelda(grid, renglon, ColLinea::Cantidad), precio);
+    std::optional<Decimal> porcentaje;
+    if (m_miembro.porcentajeDescuento && !m_miembro.porcentajeDescuento(renglon, &porcentaje))
+        return false;
+    const ModFacturacion::LecturaPartida lectura = ModFacturacion::RecalcularPartida(
+        Articulo, NumeroCelda(grid, renglon, ColLinea::Cantidad), precio, porcentaje);
     if (lectura.error.hay()) {
         m_miembro.reportar(u"RecalcularPartida"_s, lectura.error);
         return false;

@@ -27,6 +27,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 class CajaNumero;
 class QEvent;
@@ -60,6 +61,11 @@ public:
         // member's check (stock, the credited invoice). A refusal puts the
         // old quantity back through RestaurarCantidad.
         std::function<void(int renglon, const Decimal &nueva)> alSalirCantidad;
+        // The discount percentage row r is recomputed at in place of its
+        // article's in the catalog (the credit note's: what the credited
+        // invoice gave it), into *porcentaje; left empty, the catalog's.
+        // False (reported) stops the recomputation, as a failed read does.
+        std::function<bool(int renglon, std::optional<Decimal> *porcentaje)> porcentajeDescuento;
         // True while the lines may not change (the invoice's ticket lines).
         std::function<bool()> bloqueado;
         // An edit of a line whose article left the catalog is refused with a

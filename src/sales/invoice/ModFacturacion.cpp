@@ -484,7 +484,8 @@ const QString PatronNotaDescuento = u"$###,###,##0.00##; -$###,###,##0.00##;"_s;
 
 } // namespace
 
-LecturaPartida RecalcularPartida(const QString &articulo, const Decimal &cantidad, const Decimal &precio)
+LecturaPartida RecalcularPartida(const QString &articulo, const Decimal &cantidad, const Decimal &precio,
+                                 const std::optional<Decimal> &porcentajeDado)
 {
     LecturaPartida lectura;
     Consulta consulta(u"SELECT DESCRIPCION, PDESCUENTO FROM ARTICULOS WHERE ARTICULO = ?"_s);
@@ -495,7 +496,8 @@ LecturaPartida RecalcularPartida(const QString &articulo, const Decimal &cantida
     }
     if (!consulta.Siguiente())
         return lectura;
-    const Decimal porcentaje = ModEstandar::LeerImporte(consulta.Valor(1), 6);
+    const Decimal porcentaje =
+        porcentajeDado ? *porcentajeDado : ModEstandar::LeerImporte(consulta.Valor(1), 6);
     // The line as it will be kept, its discount taken on the amount so kept.
     ModMSFlexGrid::LineaGuardada linea = ModMSFlexGrid::ComoSeGuarda(cantidad, precio);
     if (!porcentaje.EsCero())

@@ -158,9 +158,10 @@ bool PrepararBusquedaArticulos(Consulta &consulta, const QString &columna, const
 namespace ModFacturacion {
 
 // A line after its quantity or price changed, its figures as the line will
-// be stored (doclines/LineaGuardada.h): the catalog's discount percentage
-// applied to quantity × price. 'descripcion' is set only when the article
-// has a discount: the catalog description with the discount note.
+// be stored (doclines/LineaGuardada.h): the catalog's discount percentage,
+// or 'porcentaje' when given, applied to quantity × price. 'descripcion' is
+// set only when that percentage is not 0: the catalog description with the
+// discount note.
 struct PartidaRecalculada {
     Decimal descuento;
     Decimal importe; // quantity × price, before the discount
@@ -173,7 +174,8 @@ struct LecturaPartida {
     std::optional<PartidaRecalculada> partida;
     ErrorBD error;
 };
-LecturaPartida RecalcularPartida(const QString &articulo, const Decimal &cantidad, const Decimal &precio);
+LecturaPartida RecalcularPartida(const QString &articulo, const Decimal &cantidad, const Decimal &precio,
+                                 const std::optional<Decimal> &porcentaje = std::nullopt);
 
 // The text of a line's description the catalog keeps: what comes before the
 // discount note (its first carriage return), so a confirmed edit never stores
@@ -182,6 +184,5 @@ QString DescripcionCatalogo(const QString &descripcionLinea);
 // The article's catalog description becomes that of the edited line.
 bool GuardarDescripcionArticulo(const QString &articulo, const QString &descripcionLinea,
                                 ErrorBD *error = nullptr);
-
 
 } // namespace ModFacturacion

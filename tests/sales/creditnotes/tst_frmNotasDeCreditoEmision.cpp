@@ -8,10 +8,12 @@
 #include "DesviosEncabezado.h"
 #include "FabricaCfdi.h"
 #include "FallaPrueba.h"
+#include "FilasLeidas.h"
 #include "MonedaExtranjera.h"
 #include "Pruebas.h"
 #include "RevisionCfdi.h"
 #include "SalidasEncabezado.h"
+#include "SalidasPartidas.h"
 #include "Teclado.h"
 #include "VentanaErrores.h"
 #include "VentanasPrueba.h"
@@ -21,11 +23,11 @@
 #include "sales/invoice/FolioDocumento.h"
 
 #include "core/base/CajaNumero.h"
+#include "core/base/Formato.h"
 #include "core/base/MarcasCaja.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/base/ModEstandarFormularios.h"
 #include "core/base/ModEstandarTexto.h"
-#include "core/base/Formato.h"
 #include "core/db/Conexion.h"
 #include "core/db/Importes.h"
 #include "doclines/BusquedaArticulos.h"
@@ -169,7 +171,8 @@ private:
     // The credited invoice's folio typed over, then Emitida, the note
     // crediting invoice A-<folio>.
     QString EmitidaContra(frmNotasDeCredito *f, const QString &folio);
-    // The generate command clicked: NC-1 issued (Emitida), storing those
+    // The generate command clicked through the window (an open quantity box
+    // is left by the click): NC-1 issued (Emitida), storing those
     // lines (RevisionCfdi::LineasGuardadas), its CFDI's root carrying those
     // "name=value" attributes.
     void EmitidaCon(frmNotasDeCredito *f, const QStringList &lineas, const QStringList &atributos);
@@ -678,7 +681,7 @@ QString tst_frmNotasDeCreditoEmision::EmitidaContra(frmNotasDeCredito *f, const 
 void tst_frmNotasDeCreditoEmision::EmitidaCon(frmNotasDeCredito *f, const QStringList &lineas,
                                               const QStringList &atributos)
 {
-    QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
+    ClicPorLaVentana(f->cmdGenerar);
     const QString fallo = Emitida();
     QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
     QCOMPARE(RevisionCfdi::LineasGuardadas(u"DETNCRED"_s, u"NC"_s, 1), lineas);
@@ -813,66 +816,100 @@ void tst_frmNotasDeCreditoEmision::facturaCancelada()
     QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
 }
 
-// A-15 sold D at 100 less 20 %, and D's catalog discount has since fallen
-// to 10 % or gone. D picked for the note takes the invoice's 20 %. Its
-// quantity edited, the line is priced at the catalog's discount again and
-// would give back more a unit than the invoice netted: the note is refused,
-// nothing written. D picked anew, twice, keeps the 20 % and the note is
-// issued, its CFDI valid and carrying that discount.
+// A-15 sold D at 100 less a discount, and D's catalog discount has since
+// changed. D picked for the note takes the invoice's discount a unit, and
+// keeps it however its line's quantity changes: typed with Enter, raised
+// by picking D again, typed back with Tab, typed once more and left by the
+// click on Generar. The note is issued at the invoice's unit price and
+// discount, its CFDI valid and carrying them.
 void tst_frmNotasDeCreditoEmision::descuentoDeLaFactura_data()
 {
     QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("factura");   // the discount of D's five units in A-15
     QTest::addColumn<QVariant>("catalogo"); // D's PDESCUENTO now
-    QTest::addColumn<QString>("neto");      // what a unit of the edited line nets
+    QTest::addColumn<int>("porUnidad");     // the discount a unit of D, at 100
+    QTest::addColumn<QStringList>("cfdi");
+    QTest::addColumn<QString>("guardada"); // the note's header
     for (const QString &motor : BaseDePrueba::Motores()) {
-        QTest::newRow(NombreFila(motor, "descuento bajado al 10 %")) << motor << QVariant(10) << u"90"_s;
-        QTest::newRow(NombreFila(motor, "descuento quitado"))
-            << motor << QVariant(QMetaType(QMetaType::Int)) << u"100"_s;
+        QTest::newRow(NombreFila(motor, "factura al 10 %, catálogo sin descuento"))
+            << motor << u"50"_s << QVariant(0) << 10
+            << QStringList{u"SubTotal=250.00"_s, u"Descuento=20.00"_s, u"Total=252.40"_s}
+            << u"SUBTOTAL=250 DESCUENTO=20 TOTAL=252.4"_s;
+        QTest::newRow(NombreFila(motor, "factura sin descuento, catálogo al 20 %"))
+            << motor << u"0"_s << QVariant(20) << 0
+            << QStringList{u"SubTotal=250.00"_s, u"Descuento=<falta>"_s, u"Total=274.00"_s}
+            << u"SUBTOTAL=250 DESCUENTO=0 TOTAL=274"_s;
+        QTest::newRow(NombreFila(motor, "factura al 20 %, catálogo al 10 %"))
+            << motor << u"100"_s << QVariant(10) << 20
+            << QStringList{u"SubTotal=250.00"_s, u"Descuento=40.00"_s, u"Total=230.80"_s}
+            << u"SUBTOTAL=250 DESCUENTO=40 TOTAL=230.8"_s;
+        QTest::newRow(NombreFila(motor, "factura al 20 %, catálogo en NULL"))
+            << motor << u"100"_s << QVariant(QMetaType(QMetaType::Int)) << 20
+            << QStringList{u"SubTotal=250.00"_s, u"Descuento=40.00"_s, u"Total=230.80"_s}
+            << u"SUBTOTAL=250 DESCUENTO=40 TOTAL=230.8"_s;
     }
 }
 
 void tst_frmNotasDeCreditoEmision::descuentoDeLaFactura()
 {
+    QFETCH(QString, factura);
     QFETCH(QVariant, catalogo);
-    QFETCH(QString, neto);
-    QVERIFY(Ejecutar(
-        u"UPDATE DETFAC SET DESCUENTOART = 100 WHERE SERIE = 'A' AND FOLIO = 15 AND ARTICULO = 'D'"_s));
+    QFETCH(int, porUnidad);
+    QFETCH(QStringList, cfdi);
+    QFETCH(QString, guardada);
+    QVERIFY(
+        Ejecutar(u"UPDATE DETFAC SET DESCUENTOART = ? WHERE SERIE = 'A' AND FOLIO = 15 AND ARTICULO = 'D'"_s,
+                 {factura}));
     QVERIFY(Ejecutar(u"UPDATE ARTICULOS SET PDESCUENTO = ? WHERE ARTICULO = 'D'"_s, {catalogo}));
     frmNotasDeCredito *f = Capturar();
     QTableWidget *grid = f->MSFGNotaDeCredito;
     QVERIFY2(m_mensajes->textos().isEmpty(), qPrintable(m_mensajes->textos().join(u'\n')));
     QCOMPARE(Celda(grid, 2, ColLinea::Articulo), u"D"_s);
-    QCOMPARE(Celda(grid, 2, ColLinea::Descuento), u"20.000000"_s);
-    QCOMPARE(Celda(grid, 2, ColLinea::Descripcion), u"DISCO\r - 20 % Desc $20.00"_s);
+    // D's line as the grid shows it (quantity, discount, amount), and as it
+    // is at so many units of the invoice's price and discount.
+    const auto lineaD = [grid]() -> QString {
+        return QStringList{Celda(grid, 2, ColLinea::Cantidad), Celda(grid, 2, ColLinea::Descuento),
+                           Celda(grid, 2, ColLinea::Importe)}
+            .join(u' ');
+    };
+    const auto esperada = [porUnidad](int unidades) -> QString {
+        const QString seis = u".000000"_s;
+        return QString::number(unidades) + seis + u' ' + QString::number(unidades * porUnidad) + seis + u' ' +
+               QString::number(unidades * 100) + seis;
+    };
+    QCOMPARE(lineaD(), esperada(1));
 
-    EscribirEnCelda(f, grid, 2, ColLinea::Cantidad, u"2"_s);
+    SalidasPartidas::Escribir(grid, 2, ColLinea::Cantidad, u"2"_s);
     QVERIFY2(m_mensajes->textos().isEmpty(), qPrintable(m_mensajes->textos().join(u'\n')));
-    f->txtObservaciones->setFocus();
-    const QStringList antes = Captura(f);
-    const QString huella = Huella();
-    QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
-    Rechazada(f, {}, u"El Precio Neto "_s + neto + u" del Articulo D es mayor al Precio Neto Facturado 80"_s,
-              Mensajes::Icono::Ninguno, huella, antes);
-    if (QTest::currentTestFailed())
-        return;
+    QCOMPARE(lineaD(), esperada(2));
+    const QString nota = porUnidad == 0 ? QString()
+                                        : u"\r - "_s + QString::number(porUnidad) + u" % Desc $"_s +
+                                              QString::number(2 * porUnidad) + u".00"_s;
+    QCOMPARE(Celda(grid, 2, ColLinea::Descripcion), u"DISCO"_s + nota);
+    QCOMPARE(f->tdbDescuento->Valor(), Decimal(2 * porUnidad));
 
-    // The edited line marked and removed, D picked again twice.
-    m_mensajes->limpiar();
-    grid->setFocus();
-    grid->setCurrentCell(1, ColLinea::Marca);
-    QTest::keyClick(grid, Qt::Key_Space);
-    QTest::mouseClick(f->PicBorrar, Qt::LeftButton);
-    QCOMPARE(ModEstandar::PartidasNotaCredito, 1);
-    for (int vez = 0; vez < 2; ++vez) {
-        Buscar(u"D"_s);
-        DatosNotas::DobleClic(f->MSFGPartidas, 1, ColBusqueda::Articulo);
-    }
-    QCOMPARE(Celda(grid, 2, ColLinea::Cantidad), u"2.000000"_s);
-    QCOMPARE(Celda(grid, 2, ColLinea::Descuento), u"40.000000"_s);
-    QCOMPARE(Celda(grid, 2, ColLinea::Descripcion), u"DISCO\r - 20 % Desc 40.00"_s);
-    // X 50 at 16 %; D 2 × 100 less 40 at 16 %.
-    EmitidaCon(f, {u"1.000000 50.000000 0.000000 50.000000"_s, u"2.000000 100.000000 40.000000 200.000000"_s},
-               {u"SubTotal=250.00"_s, u"Descuento=40.00"_s, u"Total=243.60"_s});
+    Buscar(u"D"_s);
+    DatosNotas::DobleClic(f->MSFGPartidas, 1, ColBusqueda::Articulo);
+    QVERIFY2(m_mensajes->textos().isEmpty(), qPrintable(m_mensajes->textos().join(u'\n')));
+    QCOMPARE(ModEstandar::PartidasNotaCredito, 2);
+    QCOMPARE(lineaD(), esperada(3));
+
+    SalidasPartidas::ClicEnCelda(grid, 2, ColLinea::Cantidad);
+    TeclearEnFoco(u"1"_s);
+    PulsarEnFoco(Qt::Key_Tab);
+    QVERIFY(f->TDBNumber1->isHidden());
+    QVERIFY2(m_mensajes->textos().isEmpty(), qPrintable(m_mensajes->textos().join(u'\n')));
+    QCOMPARE(lineaD(), esperada(1));
+
+    SalidasPartidas::ClicEnCelda(grid, 2, ColLinea::Cantidad);
+    TeclearEnFoco(u"2"_s);
+    QCOMPARE(QApplication::focusWidget(), f->TDBNumber1);
+    // X 50 at 16 %; D 2 × 100 less its discount, at the 8 % it was given.
+    EmitidaCon(f,
+               {u"1.000000 50.000000 0.000000 50.000000"_s,
+                u"2.000000 100.000000 "_s + QString::number(2 * porUnidad) + u".000000 200.000000"_s},
+               cfdi);
+    QCOMPARE(FilasLeidas::Renglones(u"SELECT SUBTOTAL, DESCUENTO, TOTAL FROM NOTASCRED"_s), guardada);
 }
 
 #include "tst_frmNotasDeCreditoEmision.moc"
