@@ -91,6 +91,25 @@ int PorcentajeDeEtapa(const QByteArray &verbo)
 constexpr int PorcentajeInicioDatos = 35;
 constexpr int PorcentajeFinDatos = 95;
 
+// The words the clerk reads above the server's refusal, by the command it
+// refused ("" the greeting, "CUERPO" the message's end).
+QString PasoRechazado(const QByteArray &verbo)
+{
+    static const QList<QPair<QByteArray, QString>> pasos = {
+        {"", u"El servidor de correo no aceptó la conexión:"_s},
+        {"EHLO", u"El servidor de correo no aceptó el saludo del equipo:"_s},
+        {"HELO", u"El servidor de correo no aceptó el saludo del equipo:"_s},
+        {"MAIL", u"El servidor de correo rechazó al remitente:"_s},
+        {"RCPT", u"El servidor de correo rechazó al destinatario:"_s},
+        {"DATA", u"El servidor de correo no aceptó el mensaje:"_s},
+        {"CUERPO", u"El servidor de correo no aceptó el mensaje:"_s},
+    };
+    for (const auto &[nombre, texto] : pasos)
+        if (nombre == verbo)
+            return texto;
+    return u"El servidor de correo rechazó la orden "_s + QString::fromLatin1(verbo) + u':';
+}
+
 // Everything the worker needs, prepared on the caller's thread: the worker
 // reads no setting and no file.
 struct Trabajo {
@@ -118,9 +137,15 @@ struct Trabajo {
     std::function<void(int)> avisarProgreso;
 
     // The worker's own state.
-    QByteArray pendiente; // a reply line not yet complete
+    QByteArray pendiente;              // a reply line not yet complete
+    QList<QByteArray> lineasRespuesta; // the "250-" lines of a reply still going on
     QByteArray ultimoVerbo;
+    // The server's answers to what was asked of it, not its goodbye to
+    // QUIT, which libcurl sends after a failure too: the last reply line,
+    // and the whole reply, with its verb, when it refused the command.
     QByteArray ultimaRespuesta;
+    QByteArray rechazo;
+    QByteArray verboRechazado;
     int porcentaje = -1;
 
     void Progreso(int nuevo)
@@ -134,11 +159,24 @@ struct Trabajo {
     void LineaDelServidor(const QByteArray &linea)
     {
         // A reply's last line has a blank after its code; "250-" lines go on.
+        if (linea.size() >= 4 && linea.at(3) == '-') {
+            lineasRespuesta << linea;
+            return;
+        }
         if (linea.size() < 4 || linea.at(3) != ' ')
             return;
-        ultimaRespuesta = linea;
+        lineasRespuesta << linea;
+        const QByteArray completa = lineasRespuesta.join('\n');
+        lineasRespuesta.clear();
         avisarEstado(QString::fromUtf8(linea));
         const bool bien = linea.startsWith('2') || linea.startsWith('3');
+        if (ultimoVerbo != "QUIT") {
+            ultimaRespuesta = linea;
+            // A refusal libcurl got past (EHLO, then HELO) is forgotten at
+            // the next good reply.
+            rechazo = bien ? QByteArray() : completa;
+            verboRechazado = bien ? QByteArray() : ultimoVerbo;
+        }
         if (ultimoVerbo == "DATA" && linea.startsWith("354")) {
             Progreso(PorcentajeInicioDatos);
             ultimoVerbo = "CUERPO"; // the message itself goes now, as data
@@ -283,7 +321,7 @@ EnvioSMTP::Resultado Trabajo::Ejecutar()
     const CURLcode codigo = curl_easy_perform(c);
 
     EnvioSMTP::Resultado resultado;
-    resultado.respuesta = QString::fromUtf8(ultimaRespuesta);
+    resultado.respuesta = QString::fromUtf8(rechazo.isEmpty() ? ultimaRespuesta : rechazo);
     if (codigo == CURLE_OK) {
         Progreso(100);
         resultado.enviado = true;
@@ -311,6 +349,13 @@ EnvioSMTP::Resultado Trabajo::Ejecutar()
         const EnvioSMTP::Resultado textos = EnvioSMTP::Fallo(resultado.falla);
         resultado.texto = textos.texto;
         resultado.titulo = textos.titulo;
+        return resultado;
+    }
+    // The server refused a command: its own reply, titled by its code,
+    // under the words of the step it refused.
+    if (resultado.falla == Falla::Otra && !rechazo.isEmpty()) {
+        resultado.texto = PasoRechazado(verboRechazado) + u"\n"_s + resultado.respuesta;
+        resultado.titulo = QString::fromLatin1(rechazo.left(3));
         return resultado;
     }
     QString detalle = QString::fromUtf8(error).trimmed();

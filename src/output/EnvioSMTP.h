@@ -56,7 +56,7 @@ enum class Falla {
     Conexion,        // name not resolved, connection refused, time-out, silent server
     Autenticacion,   // the server refused the user or password
     SinCanalSeguro,  // TLS needed and the server offers no STARTTLS
-    Otra,            // anything else libcurl reports (certificate, 5xx reply, ...)
+    Otra,            // anything else libcurl reports (certificate, 4xx or 5xx reply, ...)
 };
 
 struct Adjunto {
@@ -85,8 +85,10 @@ struct Resultado {
     // e-mail shows (see Fallo).
     QString texto;
     QString titulo;
-    int codigo = 0;    // libcurl's CURLcode, 0 when libcurl did not fail
-    QString respuesta; // the server's last reply line, when one came
+    int codigo = 0; // libcurl's CURLcode, 0 when libcurl did not fail
+    // The server's whole reply to the command it refused, its lines joined
+    // by "\n"; else its last reply line before QUIT, when one came.
+    QString respuesta;
 };
 
 struct Avisos {
@@ -98,6 +100,10 @@ struct Avisos {
 // then connects. Does not ask about the internet: see HayInternet.
 Resultado Enviar(const Mensaje &mensaje, const Avisos &avisos = {});
 
+// A command the server refused (Otra) shows as the step's words and the
+// server's reply on the next line ("El servidor de correo rechazó al
+// destinatario:\n550 5.1.1 ..."), titled by the reply's code ("550").
+//
 // The text and title of a failure that libcurl did not give:
 //   SinInternet     "No se puede enviar el correo. Verificar la conexión a internet si está disponible", "0"
 //   SinServidor     "No se ha indicado el servidor de correo", "0"

@@ -56,6 +56,13 @@ struct OpcionesTexto {
     bool quitarLineasVacias = false;
 };
 
+// A field of a text export as the file holds it: between double quotes,
+// its own quotes doubled, when it holds the delimiter, a double quote or a
+// line break, so that a CSV reader finds it whole in its column; any other
+// text as it is. With no delimiter there are no columns and nothing is
+// quoted.
+QString CampoTexto(const QString &texto, const QString &delimitador);
+
 [[nodiscard]] bool Rtf(const Documento &documento, const QString &ruta, Fallo *fallo = nullptr);
 [[nodiscard]] bool Pdf(const Documento &documento, const QString &ruta, const OpcionesPdf &opciones = {},
                        Fallo *fallo = nullptr);

@@ -6,7 +6,9 @@ namespace Exportar {
 
 namespace {
 
-// A printed text on one line of the file: its own line breaks become blanks.
+// A printed text on one line of the file: its own line breaks become blanks,
+// so that each printed row stays one line, as programs that read the file
+// line by line, and the removal of empty lines, expect.
 QString EnUnaLinea(const QString &texto)
 {
     QString linea = texto;
@@ -18,10 +20,24 @@ QString EnUnaLinea(const QString &texto)
 
 } // namespace
 
+QString CampoTexto(const QString &texto, const QString &delimitador)
+{
+    if (delimitador.isEmpty())
+        return texto;
+    const bool entreComillas =
+        texto.contains(delimitador) || texto.contains(u'"') || texto.contains(u'\n') || texto.contains(u'\r');
+    if (!entreComillas)
+        return texto;
+    QString campo = texto;
+    campo.replace(u'"', QLatin1String("\"\""));
+    return u'"' + campo + u'"';
+}
+
 bool Texto(const Documento &documento, const QString &ruta, const OpcionesTexto &opciones, Fallo *fallo)
 {
-    // A line per row of items, their texts in order joined by the delimiter;
-    // a row of blank items, and the gap between two pages, give an empty line.
+    // A line per row of items, their texts in order, each as a field, joined
+    // by the delimiter; a row of blank items, and the gap between two pages,
+    // give an empty line.
     QStringList lineas;
     for (qsizetype pagina = 0; pagina < documento.paginas.size(); ++pagina) {
         if (pagina > 0)
@@ -30,7 +46,7 @@ bool Texto(const Documento &documento, const QString &ruta, const OpcionesTexto 
             QStringList textos;
             bool vacio = true;
             for (const ElementoDocumento *elemento : renglon) {
-                textos << EnUnaLinea(elemento->texto);
+                textos << CampoTexto(EnUnaLinea(elemento->texto), opciones.delimitador);
                 vacio = vacio && elemento->texto.trimmed().isEmpty();
             }
             lineas << (vacio ? QString() : textos.join(opciones.delimitador));

@@ -69,6 +69,8 @@ private Q_SLOTS:
     void hojaSaltosDePagina_data();
     void hojaSaltosDePagina();
     void tiffUnArchivoDeVariasPaginas();
+    void campoTexto_data();
+    void campoTexto();
     void texto_data();
     void texto();
     void htmlPaginaImagenesYEstilos();
@@ -227,24 +229,70 @@ void tst_Exportar::tiffUnArchivoDeVariasPaginas()
     QVERIFY2(texto.contains(u"Page Number: 2-3"_s), qPrintable(texto));
 }
 
+void tst_Exportar::campoTexto_data()
+{
+    QTest::addColumn<QString>("texto");
+    QTest::addColumn<QString>("delimitador");
+    QTest::addColumn<QString>("campo");
+    QTest::newRow("sencillo, igual") << u"Martillo Ñandú"_s << u","_s << u"Martillo Ñandú"_s;
+    QTest::newRow("blancos y punto y coma, igual")
+        << u" PIÑA; ENLATADA "_s << u","_s << u" PIÑA; ENLATADA "_s;
+    QTest::newRow("vacío, igual") << QString() << u","_s << QString();
+    QTest::newRow("importe con miles") << u"$98,765.43"_s << u","_s << u"\"$98,765.43\""_s;
+    QTest::newRow("delimitador al final") << u"PIÑA;"_s << u";"_s << u"\"PIÑA;\""_s;
+    QTest::newRow("delimitador de varios caracteres") << u"a || b"_s << u"||"_s << u"\"a || b\""_s;
+    QTest::newRow("parte del delimitador, igual") << u"a | b"_s << u"||"_s << u"a | b"_s;
+    QTest::newRow("comillas dobladas") << u"Tubo 1/2\""_s << u","_s << u"\"Tubo 1/2\"\"\""_s;
+    QTest::newRow("comillas y delimitador")
+        << u"Pinza \"larga\", roja"_s << u","_s << u"\"Pinza \"\"larga\"\", roja\""_s;
+    QTest::newRow("salto de línea") << u"Calle 5\nCentro"_s << u","_s << u"\"Calle 5\nCentro\""_s;
+    QTest::newRow("retorno de carro") << u"Calle 5\r\nCentro"_s << u"\t"_s << u"\"Calle 5\r\nCentro\""_s;
+    QTest::newRow("sin delimitador nada se encierra") << u"a,\"b\""_s << QString() << u"a,\"b\""_s;
+}
+
+// The one rule of a text export's fields, as CSV readers expect it.
+void tst_Exportar::campoTexto()
+{
+    QFETCH(QString, texto);
+    QFETCH(QString, delimitador);
+    QFETCH(QString, campo);
+    QCOMPARE(Exportar::CampoTexto(texto, delimitador), campo);
+}
+
 void tst_Exportar::texto_data()
 {
     QTest::addColumn<QString>("delimitador");
     QTest::addColumn<bool>("unicode");
     QTest::addColumn<bool>("quitarVacias");
     QTest::addColumn<QByteArray>("esperado");
-    const QString filas = u"LISTA DE ARTÍCULOS\r\nClave;Descripción;Importe\r\nA-1;Martillo Ñandú;$1,053.30\r\n"
-                          "B-2;Pinza \"larga\", roja;$12.00\r\n\r\nTotal;$1,065.30\r\n"_s;
+    // A text with the delimiter or a double quote goes between quotes, its
+    // quotes doubled: every row reads back in its columns.
+    const auto utf16 = [](const QString &texto) {
+        QByteArray bytes("\xFF\xFE", 2);
+        for (const QChar c : texto)
+            bytes.append(static_cast<char>(c.unicode() & 0xFF)).append(static_cast<char>(c.unicode() >> 8));
+        return bytes;
+    };
     QTest::newRow("ansi con la línea entre páginas")
-        << u";"_s << false << false << QByteArray("LISTA DE ART\xCD" "CULOS\r\nClave;Descripci\xF3n;Importe\r\nA-1;Martillo \xD1" "and\xFA;$1,053.30\r\n"
-                                                  "B-2;Pinza \"larga\", roja;$12.00\r\n\r\nTotal;$1,065.30\r\n");
-    QByteArray utf16("\xFF\xFE", 2);
-    for (const QChar c : QString(filas))
-        utf16.append(static_cast<char>(c.unicode() & 0xFF)).append(static_cast<char>(c.unicode() >> 8));
-    QTest::newRow("unicode") << u";"_s << true << false << utf16;
+        << u";"_s << false << false
+        << QByteArray("LISTA DE ART\xCD"
+                      "CULOS\r\nClave;Descripci\xF3n;Importe\r\nA-1;Martillo \xD1"
+                      "and\xFA;$1,053.30\r\n"
+                      "B-2;\"Pinza \"\"larga\"\", roja\";$12.00\r\n\r\nTotal;$1,065.30\r\n");
+    QTest::newRow("unicode")
+        << u";"_s << true << false
+        << utf16(u"LISTA DE ARTÍCULOS\r\nClave;Descripción;Importe\r\nA-1;Martillo Ñandú;$1,053.30\r\n"
+                 "B-2;\"Pinza \"\"larga\"\", roja\";$12.00\r\n\r\nTotal;$1,065.30\r\n"_s);
+    QTest::newRow("unicode, coma: los miles entre comillas")
+        << u","_s << true << false
+        << utf16(u"LISTA DE ARTÍCULOS\r\nClave,Descripción,Importe\r\nA-1,Martillo Ñandú,\"$1,053.30\"\r\n"
+                 "B-2,\"Pinza \"\"larga\"\", roja\",$12.00\r\n\r\nTotal,\"$1,065.30\"\r\n"_s);
     QTest::newRow("sin líneas vacías, tabulador")
-        << u"\t"_s << false << true << QByteArray("LISTA DE ART\xCD" "CULOS\r\nClave\tDescripci\xF3n\tImporte\r\nA-1\tMartillo \xD1" "and\xFA\t$1,053.30\r\n"
-                                                  "B-2\tPinza \"larga\", roja\t$12.00\r\nTotal\t$1,065.30\r\n");
+        << u"\t"_s << false << true
+        << QByteArray("LISTA DE ART\xCD"
+                      "CULOS\r\nClave\tDescripci\xF3n\tImporte\r\nA-1\tMartillo \xD1"
+                      "and\xFA\t$1,053.30\r\n"
+                      "B-2\t\"Pinza \"\"larga\"\", roja\"\t$12.00\r\nTotal\t$1,065.30\r\n");
 }
 
 void tst_Exportar::texto()

@@ -248,7 +248,7 @@ void tst_frmDestinoExportar::exportaCadaFormato_data()
     QTest::newRow("tiff") << 4 << u"factura"_s << u"factura.tif"_s << QStringList{u"tiffinfo"_s, u"%1"_s}
                           << u"Page Number: 1-2"_s;
     QTest::newRow("texto") << 5 << u"factura.txt"_s << u"factura.txt"_s << QStringList{u"cat"_s, u"%1"_s}
-                           << u"Importe,$1,053.30\r\n\r\nPágina 2 de 2"_s;
+                           << u"Importe,\"$1,053.30\"\r\n\r\nPágina 2 de 2"_s;
     QTest::newRow("html") << 2 << u"factura"_s << u"factura.html"_s
                           << QStringList{u"xmllint"_s, u"--html"_s, u"--xpath"_s, u"string(//title)"_s, u"%1"_s}
                           << u"Factura A 15"_s;

@@ -77,6 +77,7 @@ struct Caso {
     bool soloInicio = false;
     QString mecanismo = {}; // the AUTH the server saw, inside TLS; empty: no AUTH at all
     bool conecta = true;   // the server saw a connection
+    bool datos = false;    // a failed send got as far as DATA
     bool tlsEntrega = false;
 };
 
@@ -246,9 +247,29 @@ void tst_frmEMail::envios_data()
     casos.append({"AUTH ofrecido sin TLS",
                   {.servidor = ServidorSMTP::Opciones{.autenticacion = Aut::SinTls}, .ssl = 0, .autenticacion = 1,
                    .mensaje = u"64 | El servidor no ofrece una conexión segura (STARTTLS)"_s, .soloInicio = true}});
-    casos.append({"destinatario rechazado",
-                  {.servidor = ServidorSMTP::Opciones{.rechazarDestinatarios = true}, .mensaje = u"55 | "_s,
-                   .soloInicio = true}});
+    // The server's own reply to the command it refused, under the step's
+    // words and titled by its code; never its goodbye to QUIT.
+    const auto rechazo = [](const QString &verbo, const QString &respuesta) {
+        return ServidorSMTP::Opciones{.rechazos = {{verbo, respuesta}}};
+    };
+    // A reply of two lines, as large providers give it: both are shown.
+    casos.append(
+        {"destinatario rechazado",
+         {.servidor = rechazo(u"RCPT"_s, u"550-5.1.1 <cliente@prueba.mx>: Recipient address rejected:\r\n"
+                                         u"550 5.1.1 buzon inexistente"_s),
+          .mensaje = u"550 | El servidor de correo rechazó al destinatario:\n"
+                     u"550-5.1.1 <cliente@prueba.mx>: Recipient address rejected:\n"
+                     u"550 5.1.1 buzon inexistente"_s}});
+    casos.append(
+        {"remitente rechazado",
+         {.servidor = rechazo(u"MAIL"_s, u"501 5.1.7 Bad sender address syntax"_s),
+          .mensaje =
+              u"501 | El servidor de correo rechazó al remitente:\n501 5.1.7 Bad sender address syntax"_s}});
+    casos.append(
+        {"mensaje rechazado al terminar",
+         {.servidor = rechazo(u"DATA"_s, u"554 5.7.1 Contenido no permitido"_s),
+          .mensaje = u"554 | El servidor de correo no aceptó el mensaje:\n554 5.7.1 Contenido no permitido"_s,
+          .datos = true}});
     casos.append({"falta el XML", {.sinXml = true, .conecta = false}});
     casos.append({"puerto vacío", {.servidor = std::nullopt, .puerto = QString(), .mensaje = SinPuerto, .conecta = false}});
     casos.append({"puerto NULL", {.servidor = std::nullopt, .puerto = QVariant(QMetaType::fromType<QString>()), .mensaje = SinPuerto, .conecta = false}});
@@ -340,7 +361,8 @@ void tst_frmEMail::envios()
             autenticaciones << c.mecanismo + (c.tls ? u" en TLS"_s : u" en claro"_s);
     QCOMPARE(autenticaciones, caso.mecanismo.isEmpty() ? QStringList() : QStringList{caso.mecanismo + u" en TLS"_s});
     if (!caso.enviado && caso.conecta && caso.servidor)
-        QVERIFY2(!servidor.Verbos().contains(u"DATA"_s), qPrintable(servidor.Verbos().join(u' ')));
+        QVERIFY2(servidor.Verbos().contains(u"DATA"_s) == caso.datos,
+                 qPrintable(servidor.Verbos().join(u' ')));
 }
 
 // Caption a single blank, no close button, white; the two bold captions.

@@ -64,6 +64,11 @@ bool Mundo()
 
 } // namespace
 
+bool AgregarArticulo(const QString &codigo, const QString &descripcion, const QString &entrada)
+{
+    return Articulo(codigo, descripcion, 2, 2, 2) && Mover(u"ENT"_s, u"1"_s, {codigo + u' ' + entrada});
+}
+
 bool Preparar(BaseDePrueba &base, const QString &motor)
 {
     const bool ok = base.PrepararConPasos(motor, u"reporteinventario"_s, Mundo);

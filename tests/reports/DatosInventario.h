@@ -19,4 +19,8 @@ namespace DatosInventario {
 
 bool Preparar(BaseDePrueba &base, const QString &motor);
 
+// One more article, like A-1 (PASILLO 1, ACME, FERRETERIA), with an entry
+// into warehouse 1 of "quantity@cost" saved as the movement window saves it.
+bool AgregarArticulo(const QString &codigo, const QString &descripcion, const QString &entrada);
+
 } // namespace DatosInventario

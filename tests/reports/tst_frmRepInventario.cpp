@@ -1,4 +1,5 @@
 #include "BaseDePrueba.h"
+#include "CsvLeido.h"
 #include "DatosInventario.h"
 #include "FilasLeidas.h"
 #include "Pruebas.h"
@@ -9,6 +10,7 @@
 #include "VisoresPrueba.h"
 
 #include "core/base/MensajesGrabadora.h"
+#include "output/frmDestinoExportar.h"
 #include "reports/Inventario.h"
 #include "reports/RegistroReportes.h"
 #include "reports/arRepInventario.h"
@@ -20,7 +22,10 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
 #include <QTest>
+#include <QToolBar>
 
 using namespace Qt::StringLiterals;
 
@@ -87,6 +92,8 @@ private Q_SLOTS:
     void visualizar();
     void referencia_data() { AgregarMotores(); }
     void referencia();
+    void exportarTexto_data() { AgregarMotores(); }
+    void exportarTexto();
 
 private:
     frmRepInventario *Abrir();
@@ -333,6 +340,64 @@ void tst_frmRepInventario::referencia()
     const QString diferencia =
         TextoReferencia::Comparar(*informe.Pages(), u"reports/referencias/arRepInventario.txt"_s);
     QVERIFY2(diferencia.isEmpty(), qPrintable(diferencia));
+}
+
+// Exported as a clerk exports it: "Exportar" on the preview, "Text" picked,
+// a file name typed, the dialog's delimiter "," kept. Read back by a CSV
+// reader, every article row has the heading's columns, and a description
+// holding a comma and a double quote and amounts from 1,000 up come back
+// whole, each in its own field.
+void tst_frmRepInventario::exportarTexto()
+{
+    QVERIFY(DatosInventario::AgregarArticulo(u"T-1"_s, u"CAÑO 1/2\", COBRE"_s, u"1500@1234.5"_s));
+    frmRepInventario *f = Abrir();
+    QVERIFY(f);
+    QTest::mouseClick(f->cmdvisualizar, Qt::LeftButton);
+    const auto visores = VisoresPrueba::Visores();
+    QCOMPARE(visores.size(), 1);
+    QToolBar *herramientas = visores.first()->Toolbar;
+    QAction *exportar = nullptr;
+    for (QAction *accion : herramientas->actions())
+        if (accion->text() == u"Exportar"_s)
+            exportar = accion;
+    QVERIFY(exportar);
+    ClicPorLaVentana(herramientas->widgetForAction(exportar));
+    const QPointer<frmDestinoExportar> dialogo = frmDestinoExportar::Cargado();
+    QVERIFY(dialogo);
+    const auto cerrar = qScopeGuard([&dialogo] { delete dialogo.data(); });
+    EscogerDeLista(dialogo->cboExportFormat, u"Text"_s);
+    QCOMPARE(dialogo->txtTXTTextDelimiter->text(), u","_s);
+    QTemporaryDir carpeta;
+    TeclearEncima(dialogo->txtFilename[5], carpeta.filePath(u"inventario"_s));
+    QTest::mouseClick(dialogo->btnOK, Qt::LeftButton);
+    QCOMPARE(m_mensajes->textos(), QStringList());
+
+    QString error;
+    const auto filas = CsvLeido::Filas(carpeta.filePath(u"inventario.txt"_s), u"cp1252"_s, u","_s, &error);
+    QVERIFY2(filas, qPrintable(error));
+    const QStringList cabecera{u"Articulo"_s, u"Descripcion"_s, u"Almacen"_s,    u"Ubicacion"_s,
+                               u"Marca"_s,    u"Seccion"_s,     u"Existencia"_s, u"Costo Promedio"_s};
+    static const QRegularExpression codigo(u"^[A-Z]-\\d$"_s);
+    int cabeceras = 0;
+    QStringList articulos;
+    QStringList total;
+    for (const QStringList &fila : *filas) {
+        if (fila.value(0) == cabecera.first()) {
+            QCOMPARE(fila, cabecera);
+            ++cabeceras;
+        } else if (codigo.match(fila.value(0)).hasMatch()) {
+            QVERIFY2(fila.size() == cabecera.size(), qPrintable(fila.join(u" | "_s)));
+            articulos << fila.value(0);
+            if (fila.value(0) == u"T-1"_s)
+                QCOMPARE(fila, (QStringList{u"T-1"_s, u"CAÑO 1/2\", COBRE"_s, u"BODEGA"_s, u"PASILLO 1"_s,
+                                            u"ACME"_s, u"FERRETERIA"_s, u"1,500.00"_s, u"$1,234.50"_s}));
+        } else if (fila.value(0) == u"TOTAL GENERAL:"_s) {
+            total = fila;
+        }
+    }
+    QCOMPARE(cabeceras, 2);
+    QCOMPARE(articulos, (QStringList{u"A-1"_s, u"A-2"_s, u"C-1"_s, u"T-1"_s, u"A-1"_s, u"A-2"_s}));
+    QCOMPARE(total, (QStringList{u"TOTAL GENERAL:"_s, u"$1,512.50"_s, u"$1,257.41"_s}));
 }
 
 #include "tst_frmRepInventario.moc"

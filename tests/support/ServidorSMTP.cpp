@@ -154,6 +154,8 @@ bool ServidorSMTP::Iniciar()
                << m_opciones.password;
     if (m_opciones.rechazarDestinatarios)
         argumentos << u"--rechazar-rcpt"_s;
+    for (const auto &[verbo, respuesta] : m_opciones.rechazos)
+        argumentos << u"--rechazo"_s << verbo << respuesta;
 
     m_proceso = std::make_unique<QProcess>();
     m_proceso->setProcessChannelMode(QProcess::ForwardedErrorChannel);

@@ -48,6 +48,10 @@ public:
         QString password = QStringLiteral("Clave de prueba 1");
         // Every RCPT is answered "550 5.1.1 Relay not permitted".
         bool rechazarDestinatarios = false;
+        // A command and the reply that refuses it, every time it comes:
+        // "MAIL", "RCPT", or "DATA" for the reply to the message's end
+        // ({"RCPT", "550 5.1.1 <a@b.mx>: Recipient address rejected"}).
+        QList<QPair<QString, QString>> rechazos = {};
     };
 
     struct Comando {

@@ -116,17 +116,28 @@ def leer_mensaje(crudo):
 
 
 class Manejador:
-    def __init__(self, registro, rechazar_rcpt):
+    def __init__(self, registro, rechazos):
         self.registro = registro
-        self.rechazar_rcpt = rechazar_rcpt
+        # verb -> the reply that refuses it: MAIL, RCPT, or DATA (the reply
+        # to the message's end).
+        self.rechazos = rechazos
+
+    async def handle_MAIL(self, server, session, envelope, address, mail_options):
+        if "MAIL" in self.rechazos:
+            return self.rechazos["MAIL"]
+        envelope.mail_from = address
+        envelope.mail_options.extend(mail_options)
+        return "250 OK"
 
     async def handle_RCPT(self, server, session, envelope, address, rcpt_options):
-        if self.rechazar_rcpt:
-            return "550 5.1.1 Relay not permitted"
+        if "RCPT" in self.rechazos:
+            return self.rechazos["RCPT"]
         envelope.rcpt_tos.append(address)
         return "250 OK"
 
     async def handle_DATA(self, server, session, envelope):
+        if "DATA" in self.rechazos:
+            return self.rechazos["DATA"]
         crudo = envelope.original_content or b""
         datos = leer_mensaje(crudo)
         datos["remitente"] = envelope.mail_from
@@ -200,6 +211,7 @@ def main():
     p.add_argument("--usuario", default="")
     p.add_argument("--password", default="")
     p.add_argument("--rechazar-rcpt", action="store_true")
+    p.add_argument("--rechazo", nargs=2, action="append", default=[], metavar=("VERBO", "RESPUESTA"))
     a = p.parse_args()
     # aiosmtpd logs a refused TLS handshake (a test of an untrusted
     # certificate) as an exception, and warns of its own deprecations on
@@ -230,7 +242,10 @@ def main():
 
     bucle = asyncio.new_event_loop()
     asyncio.set_event_loop(bucle)
-    manejador = Manejador(registro, a.rechazar_rcpt)
+    rechazos = {verbo.upper(): respuesta for verbo, respuesta in a.rechazo}
+    if a.rechazar_rcpt:
+        rechazos.setdefault("RCPT", "550 5.1.1 Relay not permitted")
+    manejador = Manejador(registro, rechazos)
 
     def fabrica():
         return Servidor(manejador, loop=bucle, registro=registro, **opciones)

@@ -32,6 +32,7 @@ namespace {
 
 const QString Navegador = u"FrmGridFacturas"_s;
 const QString Correo = u"cliente@example.com"_s;
+const QString Rechazo = u"550 5.1.1 <cliente@example.com>: Recipient address rejected: buzon inexistente"_s;
 
 // The parts of a delivered message that carry a file name, written into
 // 'carpeta' under that name by Python's own MIME reader.
@@ -70,7 +71,7 @@ private:
     CarpetaDatosPrueba m_datos;
     Escenario m_e;
     ServidorSMTP m_acepta;
-    ServidorSMTP m_rechaza{ServidorSMTP::Opciones{.rechazarDestinatarios = true}};
+    ServidorSMTP m_rechaza{ServidorSMTP::Opciones{.rechazos = {{u"RCPT"_s, Rechazo}}}};
 };
 KANTELO_PRUEBA(tst_CorreoFacturas)
 
@@ -115,7 +116,7 @@ void tst_CorreoFacturas::entrega_data()
 // The stamped cash invoice, issued through the stamping stand-in, goes with
 // the PDF the printout left and then the XML exactly as issued, although
 // the folder's XML was written over since; only a delivered message marks
-// it sent.
+// it sent, and a refused one says why.
 void tst_CorreoFacturas::entrega()
 {
     QFETCH(bool, rechazar);
@@ -156,8 +157,9 @@ void tst_CorreoFacturas::entrega()
     if (rechazar) {
         QCOMPARE(marca, sinEnviar);
         QCOMPARE(recibidos.size(), 0);
-        QCOMPARE(m_e.mensajes->mensajes().size(), 1);
-        QCOMPARE(m_e.mensajes->mensajes().at(0).icono, Mensajes::Icono::Critico);
+        // The clerk reads why: the server's own refusal, not its goodbye.
+        QCOMPARE(Vistos(*m_e.mensajes, Mensajes::Icono::Critico),
+                 QStringList{u"550 | El servidor de correo rechazó al destinatario:\n"_s + Rechazo});
         return;
     }
     QCOMPARE(marca, 2);
