@@ -81,15 +81,24 @@ QByteArray Leido(const QImage &imagen)
                : QByteArray();
 }
 
-// The first page as a printer of that resolution puts it on paper.
+// The first page as a printer of that resolution puts it on paper, cut to
+// the label (Barcode1 with a quarter inch around it) so the decoder reads
+// only that.
 QImage Impresa(const Documento &documento, int ppp)
 {
-    const QSizeF papel = QSizeF(documento.tamano) * ppp / 1440.0;
+    const double escala = ppp / 1440.0;
+    const QSizeF papel = QSizeF(documento.tamano) * escala;
     QImage pagina(papel.toSize(), QImage::Format_RGB32);
     pagina.fill(Qt::white);
     QPainter pintor(&pagina);
     DibujarPagina(pintor, documento, 0, QRectF(QPointF(0, 0), papel));
-    return pagina;
+    pintor.end();
+    QRect etiqueta;
+    for (const ElementoDocumento &e : documento.paginas.value(0).elementos)
+        if (e.control == u"Barcode1")
+            etiqueta |= e.lugar;
+    const QRectF corte = QRectF(etiqueta.adjusted(-360, -360, 360, 360));
+    return pagina.copy(QRectF(corte.topLeft() * escala, corte.size() * escala).toRect());
 }
 
 // The label preview the barcode button opened last.
