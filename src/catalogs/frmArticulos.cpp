@@ -14,6 +14,7 @@
 #include "core/db/BusquedaLike.h"
 #include "core/db/Conexion.h"
 #include "core/db/Consulta.h"
+#include "core/db/EsquemaInicial.h"
 #include "core/db/Importes.h"
 #include "core/ui/CajaCatalogo.h"
 #include "satcatalogs/Mod_Consulta_Catalogos_33.h"
@@ -44,8 +45,12 @@ const QString Contexto = u"frmArticulos"_s;
 const QString TituloImpuesto = u"ZORVATCFDI"_s;
 const QString &PatronTasa = Mod_Consulta_Catalogos_33::PatronTasa;
 const QString PatronPrecio = u"$#,###,##0.00##"_s;
-// What a description may hold; its column leaves a margin above it.
-constexpr int LargoDescripcion = 1400;
+// The code and the description boxes take their columns' widths: what the
+// workbook import stored there is shown, saved and labelled whole.
+int Largo(const QString &columna)
+{
+    return EsquemaInicial::LargoDeclarado(u"ARTICULOS"_s, columna);
+}
 const QString &Rango = Mod_Consulta_Catalogos_33::TasaRango;
 
 void Tab(QWidget *control, int posicion)
@@ -122,8 +127,8 @@ frmArticulos::frmArticulos(QWidget *parent)
     Etiqueta(this, "lblClave", u"Clave:"_s, RectTwips(120, 600, 1600, 285));
     tdbClave = Numero(this, "tdbClave", RectTwips(1800, 600, 1200, 315), 0, u"####0"_s, Decimal(2147483647));
     Etiqueta(this, "lblArticulo", u"Artículo / Codigo :"_s, RectTwips(120, 960, 1600, 285));
-    txtArticulo = Caja(this, "txtArticulo", RectTwips(1800, 960, 2800, 315), {}, 20, FiltroTeclas::Mayusculas::Si,
-                       ModEstandar::SoloCaracteresValidos);
+    txtArticulo = Caja(this, "txtArticulo", RectTwips(1800, 960, 2800, 315), {}, Largo(u"ARTICULO"_s),
+                       FiltroTeclas::Mayusculas::Si, ModEstandar::SoloCaracteresValidos);
     Tab(txtArticulo, 1);
     Etiqueta(this, "lblUnidad", u"Unidad:"_s, RectTwips(4700, 960, 800, 285));
     cmbUnidad = Lista(this, "cmbUnidad", RectTwips(5500, 960, 1500, 315), 2, true,
@@ -148,7 +153,7 @@ frmArticulos::frmArticulos(QWidget *parent)
     Etiqueta(this, "lblDescripcion", u"Descripción:"_s, RectTwips(120, 1680, 1600, 285));
     txtDescripcion = Nuevo<QPlainTextEdit>(this, "txtDescripcion", RectTwips(1800, 1680, 5200, 700), 8);
     FiltroTeclas::Instalar(txtDescripcion, ModEstandar::SoloCaracteresValidos, FiltroTeclas::Mayusculas::Si);
-    Controles::LimitarLargo(txtDescripcion, LargoDescripcion);
+    Controles::LimitarLargo(txtDescripcion, Largo(u"DESCRIPCION"_s));
 
     fraDescuento = Colocar<QGroupBox>(this, "fraDescuento", u"Descuento"_s, RectTwips(7100, 1680, 4400, 700));
     Tab(fraDescuento, 9);
@@ -820,7 +825,7 @@ bool frmArticulos::Comprobar(DatosArticulo *d)
     d->id = m_clave;
     d->objetoImp = objeto;
     d->articulo = txtArticulo->text().trimmed();
-    d->descripcion = txtDescripcion->toPlainText().left(LargoDescripcion);
+    d->descripcion = txtDescripcion->toPlainText();
     d->unidad = cmbUnidad->currentText();
     for (int i = 0; i < 6; ++i)
         d->precios[i] = tdbPrecios[i]->Valor();

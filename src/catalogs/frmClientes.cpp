@@ -13,6 +13,7 @@
 #include "core/base/ValidarAlSalir.h"
 #include "core/common/ErroresBD.h"
 #include "core/common/ReglaRFC.h"
+#include "core/db/EsquemaInicial.h"
 #include "core/db/Importes.h"
 #include "satcatalogs/Mod_Consulta_Catalogos_33.h"
 #include "satcatalogs/Mod_Helper_Pagos20Catalogos.h"
@@ -34,6 +35,13 @@ namespace {
 const QString Contexto = u"frmClientes"_s;
 // The regime catalog's number among the SAT catalogs.
 constexpr int CatalogoRegimen = 10;
+
+// The boxes of the columns the workbook import fills take those columns'
+// widths, so what it stored is shown and saved whole.
+int Largo(const QString &columna)
+{
+    return EsquemaInicial::LargoDeclarado(u"CLIENTES"_s, columna);
+}
 
 QComboBox *Combo(QWidget *padre, QAnyStringView nombre, const QString &etiqueta, Lugar lugar, bool editable,
                  int tabIndex)
@@ -70,20 +78,25 @@ frmClientes::frmClientes(QWidget *parent)
     tdbCliente = Numero(this, "tdbCliente", u"Cliente:"_s, {0, 0}, u"####0"_s, 0);
     tdbCliente->setMinimo(std::nullopt);
     tdbCliente->setMaximo(std::nullopt);
-    txtNombreCliente = Caja(this, "txtNombreCliente", u"Nombre/Razón Social:"_s, {0, 1}, 190, M::Si, libre, 1);
+    txtNombreCliente = Caja(this, "txtNombreCliente", u"Nombre/Razón Social:"_s, {0, 1},
+                            Largo(u"CONTRIBUYENTE"_s), M::Si, libre, 1);
     txtRFC = Caja(this, "txtRFC", u"RFC:"_s, {0, 2}, 13, M::Si, ModEstandar::SoloCaracteresRFC, 2);
     txtRFC->setGeometry(LugarCaja({0, 2}, 1800));
     Controles::Etiqueta(this, "lblFormatoRFC", u"(?\?\?*######?\?\?)"_s, RectTwips(4400, 600 + 2 * 380 + 30, 1600, 255));
-    txtDireccion = Caja(this, "txtDireccion", u"Dirección:"_s, {0, 3}, 190, M::Si, libre, 3);
-    txtColonia = Caja(this, "txtColonia", u"Colonia:"_s, {0, 4}, 190, M::Si, libre, 4);
-    txtCiudad = Caja(this, "txtCiudad", u"Ciudad:"_s, {0, 5}, 190, M::Si, libre, 5);
-    txtDelegacion = Caja(this, "txtDelegacion", u"Delegación:"_s, {0, 6}, 100, M::Si, libre, 6);
-    txtEstado = Caja(this, "txtEstado", u"Estado:"_s, {0, 7}, 100, M::Si, libre, 7);
-    txtCodigoPostal = Caja(this, "txtCodigoPostal", u"Código Postal:"_s, {0, 8}, 5, M::No, ModEstandar::SoloDigitos, 8);
+    txtDireccion =
+        Caja(this, "txtDireccion", u"Dirección:"_s, {0, 3}, Largo(u"DIRECCION"_s), M::Si, libre, 3);
+    txtColonia = Caja(this, "txtColonia", u"Colonia:"_s, {0, 4}, Largo(u"COLONIA"_s), M::Si, libre, 4);
+    txtCiudad = Caja(this, "txtCiudad", u"Ciudad:"_s, {0, 5}, Largo(u"CIUDAD"_s), M::Si, libre, 5);
+    txtDelegacion =
+        Caja(this, "txtDelegacion", u"Delegación:"_s, {0, 6}, Largo(u"DELEGACION"_s), M::Si, libre, 6);
+    txtEstado = Caja(this, "txtEstado", u"Estado:"_s, {0, 7}, Largo(u"ESTADO"_s), M::Si, libre, 7);
+    txtCodigoPostal = Caja(this, "txtCodigoPostal", u"Código Postal:"_s, {0, 8}, Largo(u"CP"_s), M::No,
+                           ModEstandar::SoloDigitos, 8);
     txtCodigoPostal->setAlignment(Qt::AlignRight);
-    txtPais = Caja(this, "txtPais", u"País:"_s, {0, 9}, 150, M::Si, libre, 9);
+    txtPais = Caja(this, "txtPais", u"País:"_s, {0, 9}, Largo(u"PAIS"_s), M::Si, libre, 9);
     txtPais->setText(u"MEXICO"_s);
-    txtCorreoElectronico = Caja(this, "txtCorreoElectronico", u"Correo Electrónico:"_s, {1, 0}, 400, M::No, {}, 10);
+    txtCorreoElectronico = Caja(this, "txtCorreoElectronico", u"Correo Electrónico:"_s, {1, 0},
+                                Largo(u"CORREO"_s), M::No, {}, 10);
     // OBSERVACIONES holds 500 characters.
     txtObservaciones = Caja(this, "txtObservaciones", u"Observaciones:"_s, {1, 1}, 500, M::Si, libre, 11);
     tdbPlazo = Numero(this, "tdbPlazo", u"Plazo:"_s, {1, 2}, u"####0"_s, 12);
@@ -94,7 +107,8 @@ frmClientes::frmClientes(QWidget *parent)
     txtMetodoPago->lineEdit()->setMaxLength(100);
     FiltroTeclas::Instalar(txtMetodoPago, [this](qint16 codigo) { return SoloLetras(codigo); }, M::Si);
     txtRegimenFiscalReceptor = Combo(this, "txtRegimenFiscalReceptor", u"Régimen Fiscal Receptor:"_s, {1, 5}, true, 15);
-    txtNumCtaPag = Caja(this, "txtNumCtaPag", u"Num. de Cuenta:"_s, {1, 6}, 100, M::No, {}, 16);
+    txtNumCtaPag =
+        Caja(this, "txtNumCtaPag", u"Num. de Cuenta:"_s, {1, 6}, Largo(u"NUMCTAPAG"_s), M::No, {}, 16);
     // Only the six levels the sales windows know can be chosen.
     txtPrecios = Combo(this, "txtPrecios", u"Tipo Precios"_s, {1, 7}, false, 17);
     for (int nivel = 1; nivel <= 6; ++nivel)

@@ -1,11 +1,13 @@
 #include "BaseDePrueba.h"
-#include "FabricaArticulos.h"
-#include "FilasComparadas.h"
 #include "DosSubventanas.h"
+#include "FabricaArticulos.h"
+#include "FabricaTimbres.h"
+#include "FilasComparadas.h"
 #include "Pruebas.h"
 #include "Teclado.h"
 #include "VentanasPrueba.h"
 
+#include "catalogs/FrmGridArticulos.h"
 #include "catalogs/RegistroCatalogos.h"
 #include "catalogs/frmArticulos.h"
 #include "core/base/CajaNumero.h"
@@ -13,6 +15,7 @@
 #include "core/db/Conexion.h"
 #include "core/ui/CajaCatalogo.h"
 #include "core/ui/ListaDesplegable.h"
+#include "output/Documento.h"
 #include "output/VisorReporte.h"
 
 #include <QApplication>
@@ -23,13 +26,14 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPointer>
-#include <QProcess>
 #include <QPushButton>
 #include <QScopeGuard>
-#include <QTemporaryDir>
+#include <QTableView>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
 #include <QToolButton>
@@ -39,6 +43,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString Nombre = u"frmArticulos"_s;
+const QString Rejilla = u"FrmGridArticulos"_s;
 const QString Rfc = u"AAA010101AAA"_s;
 
 // "PARTIDA|TIPO|IMPUESTO|FACTOR|TASA" of an article's stored taxes.
@@ -60,6 +65,50 @@ QStringList Renglones(const QTableWidget *rejilla)
         filas << celdas.join(u'|');
     }
     return filas;
+}
+
+// What zbarimg reads in the picture; empty when it reads nothing.
+QByteArray Leido(const QImage &imagen)
+{
+    QTemporaryDir carpeta;
+    const QString png = carpeta.filePath(u"etiqueta.png"_s);
+    if (!imagen.save(png))
+        return {};
+    QByteArray salida;
+    // Only what it decoded: D-Bus noise goes to stderr.
+    return FabricaTimbres::Herramienta(u"zbarimg"_s, {u"--raw"_s, u"-q"_s, png}, &salida) == 0
+               ? salida.trimmed()
+               : QByteArray();
+}
+
+// The first page as a printer of that resolution puts it on paper, cut to
+// the label (Barcode1 with a quarter inch around it) so the decoder reads
+// only that.
+QImage Impresa(const Documento &documento, int ppp)
+{
+    const double escala = ppp / 1440.0;
+    const QSizeF papel = QSizeF(documento.tamano) * escala;
+    QImage pagina(papel.toSize(), QImage::Format_RGB32);
+    pagina.fill(Qt::white);
+    QPainter pintor(&pagina);
+    DibujarPagina(pintor, documento, 0, QRectF(QPointF(0, 0), papel));
+    pintor.end();
+    QRect etiqueta;
+    for (const ElementoDocumento &e : documento.paginas.value(0).elementos)
+        if (e.control == u"Barcode1")
+            etiqueta |= e.lugar;
+    const QRectF corte = QRectF(etiqueta.adjusted(-360, -360, 360, 360));
+    return pagina.copy(QRectF(corte.topLeft() * escala, corte.size() * escala).toRect());
+}
+
+// The label preview the barcode button opened last.
+VisorReporte *Etiqueta()
+{
+    VisorReporte *visor = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *v = qobject_cast<VisorReporte *>(w))
+            visor = v;
+    return visor;
 }
 
 void Elegir(QComboBox *combo, const QString &texto)
@@ -106,6 +155,8 @@ private Q_SLOTS:
     void cuentaContable();
     void etiqueta_data() { AgregarMotores(); }
     void etiqueta();
+    void codigoEntero_data();
+    void codigoEntero();
     void listasAlEscribir_data();
     void listasAlEscribir();
 
@@ -142,7 +193,7 @@ void tst_frmArticulos::init()
 
 void tst_frmArticulos::cleanup()
 {
-    CerrarYQuitar({Nombre});
+    CerrarYQuitar({Nombre, Rejilla});
     frmArticulos::RfcCuentaContable().guardar(QString());
     ModEstandar::PermisoPrecio = 0;
     m_base.Limpiar();
@@ -213,17 +264,17 @@ void tst_frmArticulos::descripcionLimitada()
 {
     QVERIFY(Abrir(ReglasArticulo::Agregar));
     QPlainTextEdit *descripcion = m_ventana->txtDescripcion;
-    Teclear(descripcion, QString(1500, u'a'));
-    QCOMPARE(descripcion->toPlainText(), QString(1400, u'A'));
+    Teclear(descripcion, QString(1600, u'a'));
+    QCOMPARE(descripcion->toPlainText(), QString(1500, u'A'));
 
-    // Pasted into the middle: the box still ends at 1,400.
+    // Pasted into the middle: the box still ends at its column's 1,500.
     descripcion->clear();
     Teclear(descripcion, u"inicio"_s);
-    QApplication::clipboard()->setText(QString(1500, u'B'));
+    QApplication::clipboard()->setText(QString(1600, u'B'));
     descripcion->moveCursor(QTextCursor::Start);
     descripcion->paste();
-    QCOMPARE(descripcion->toPlainText().size(), 1400);
-    QVERIFY(descripcion->toPlainText().startsWith(QString(1399, u'B')));
+    QCOMPARE(descripcion->toPlainText().size(), 1500);
+    QVERIFY(descripcion->toPlainText().startsWith(QString(1499, u'B')));
 }
 
 void tst_frmArticulos::rangoDeTasa()
@@ -622,11 +673,9 @@ void tst_frmArticulos::etiqueta()
     QVERIFY(Abrir(ReglasArticulo::Agregar));
     Teclear(m_ventana->txtArticulo, u"mza-1"_s);
     QTest::mouseClick(m_ventana->cmdCodigoBarras, Qt::LeftButton);
-    QPointer<VisorReporte> visor;
-    for (QWidget *w : QApplication::topLevelWidgets())
-        if (auto *v = qobject_cast<VisorReporte *>(w))
-            visor = v;
+    QPointer<VisorReporte> visor = Etiqueta();
     QVERIFY(visor);
+    const auto cerrar = qScopeGuard([&visor] { delete visor.data(); });
     QCOMPARE(visor->windowTitle(), u"Codigo de Barras"_s);
     QCOMPARE(visor->Accion(5)->text(), u"Exportar"_s);
     const Documento &documento = *visor->Pages();
@@ -643,18 +692,87 @@ void tst_frmArticulos::etiqueta()
     }
     QCOMPARE(textos, QStringList{m_ventana->txtArticulo->text()});
     QVERIFY(!barras.isNull());
-    QTemporaryDir carpeta;
-    const QString png = carpeta.filePath(u"etiqueta.png"_s);
-    QVERIFY(barras.save(png));
-    QProcess zbarimg;
-    zbarimg.start(u"zbarimg"_s, {u"--raw"_s, u"-q"_s, png});
-    QVERIFY(zbarimg.waitForFinished(20000));
-    QCOMPARE(zbarimg.exitCode(), 0);
-    // Only what it decoded: D-Bus noise goes to stderr.
-    QCOMPARE(zbarimg.readAllStandardOutput().trimmed(), m_ventana->txtArticulo->text().toLatin1());
+    QCOMPARE(Leido(barras), m_ventana->txtArticulo->text().toLatin1());
     QTest::keyClick(visor, Qt::Key_Escape);
     QTRY_VERIFY(visor.isNull() || !visor->isVisible());
-    delete visor.data();
+}
+
+void tst_frmArticulos::codigoEntero_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("codigo");
+    QTest::addColumn<bool>("vecino"); // another article holds its first 20 characters
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "cifras")) << motor << u"1234567890123456789012345"_s << false;
+        QTest::newRow(NombreFila(motor, "cifras con otro de sus 20 primeras"))
+            << motor << u"1234567890123456789012345"_s << true;
+        QTest::newRow(NombreFila(motor, "letras y signos con otro de sus 20 primeros"))
+            << motor << u"TORNILLO-HEX/3.5X40MM+ACE"_s << true;
+    }
+}
+
+// An article as the workbook import stores it, its code and description as
+// long as their columns take, opened from the browser with Modificar and
+// saved with Aceptar: both are shown and stored whole, and its label, printed
+// at 203 and 300 dpi, scans as the whole code, never as another article's.
+void tst_frmArticulos::codigoEntero()
+{
+    QFETCH(QString, codigo);
+    QFETCH(bool, vecino);
+    QCOMPARE(codigo.size(), 25);
+    const QString descripcion = u"TORNILLO HEXAGONAL DE ACERO "_s.repeated(60).left(1499) + u'X';
+    const QVariantMap datos = {{u"MARCA"_s, 1},
+                               {u"SECCION"_s, 1},
+                               {u"UBICACION"_s, 1},
+                               {u"CLAVEPRODSERV"_s, u"01010101"_s},
+                               {u"CLAVEUNIDAD"_s, u"H87"_s},
+                               {u"OBJETOIMP"_s, u"01"_s}};
+    const qint32 id = crearArticulo(codigo, descripcion, datos);
+    QVERIFY(id > 0);
+    QStringList codigos{codigo};
+    if (vecino) {
+        QVERIFY(crearArticulo(codigo.left(20), u"OTRO"_s, datos) > 0);
+        codigos << codigo.left(20);
+    }
+    codigos.sort();
+    MensajesGrabadora mensajes;
+    auto *rejilla = qobject_cast<FrmGridArticulos *>(ModVentanas::Mostrar(Rejilla));
+    QVERIFY(rejilla);
+    QTableView *filas = rejilla->DataGrid1;
+    const int fila = int(FilasDe(filas, 1).indexOf(codigo));
+    QVERIFY(fila >= 0);
+    QTest::mouseClick(filas->viewport(), Qt::LeftButton, {},
+                      filas->visualRect(filas->model()->index(fila, 1)).center());
+    QTest::mouseClick(rejilla->cmdModificar, Qt::LeftButton);
+    m_ventana = qobject_cast<frmArticulos *>(ModVentanas::Abierta(Nombre));
+    QVERIFY(m_ventana);
+    QCoreApplication::processEvents(); // its first activation
+    QCOMPARE(m_ventana->tdbClave->Valor(), Decimal(id));
+    QCOMPARE(m_ventana->txtArticulo->text(), codigo);
+    QCOMPARE(m_ventana->txtDescripcion->toPlainText().size(), descripcion.size());
+    // The box is as wide as its column: a key more is not taken.
+    m_ventana->txtArticulo->setFocus();
+    QTest::keyClick(m_ventana->txtArticulo, Qt::Key_End);
+    Teclear(m_ventana->txtArticulo, u"z"_s);
+    QCOMPARE(m_ventana->txtArticulo->text(), codigo);
+
+    QTest::mouseClick(m_ventana->cmdCodigoBarras, Qt::LeftButton);
+    {
+        const QPointer<VisorReporte> visor = Etiqueta();
+        QVERIFY(visor);
+        const auto cerrar = qScopeGuard([&visor] { delete visor.data(); });
+        for (const int ppp : {203, 300})
+            QCOMPARE(Leido(Impresa(*visor->Pages(), ppp)), codigo.toLatin1());
+    }
+
+    QTest::mouseClick(m_ventana->cmdAceptar, Qt::LeftButton);
+    QCOMPARE(Textos(u"SELECT ARTICULO FROM ARTICULOS ORDER BY ARTICULO"_s), codigos);
+    const QString guardada = Textos(u"SELECT DESCRIPCION FROM ARTICULOS WHERE ID = ?"_s, {id}).value(0);
+    QCOMPARE(guardada.size(), descripcion.size());
+    QCOMPARE(guardada, descripcion);
+    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Informacion),
+             QStringList{u"Kantelo | Articulo Actualizado Exitosamente"_s});
+    QTRY_VERIFY(m_ventana.isNull());
 }
 
 void tst_frmArticulos::listasAlEscribir_data()

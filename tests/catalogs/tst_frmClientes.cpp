@@ -1,5 +1,6 @@
 #include "BaseDePrueba.h"
 #include "FabricaTerceros.h"
+#include "FilasComparadas.h"
 #include "Pruebas.h"
 #include "Teclado.h"
 #include "VentanaErrores.h"
@@ -24,6 +25,8 @@
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
+
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -78,6 +81,8 @@ private Q_SLOTS:
     void modificar();
     void importesTecleados_data() { AgregarMotores(); }
     void importesTecleados();
+    void textosEnteros_data() { AgregarMotores(); }
+    void textosEnteros();
     void eliminar_data();
     void eliminar();
     void falloAlGuardar_data();
@@ -392,6 +397,54 @@ void tst_frmClientes::importesTecleados()
     QTRY_VERIFY(m_ventana.isNull());
     QCOMPARE(Fila(id), u"ACME|XAXX010101000|CENTRO|MEXICO|30|01 - Efectivo|1|616|SIN NOTAS"_s);
     QCOMPARE(limite(), 300000);
+}
+
+// A customer as the workbook import stores it, each text as long as its
+// column takes (a six-digit postal code, as it keeps a number cell of one),
+// opened from the browser with Modificar and saved with Aceptar: every box
+// shows its text whole and the row keeps it.
+void tst_frmClientes::textosEnteros()
+{
+    const qint32 id = crearCliente({.regimen = u"601"_s});
+    QVERIFY(id > 0);
+    const auto largo = [](const QString &frase, int n) -> QString {
+        return frase.repeated(n / frase.size() + 1).left(n - 1) + u'Z';
+    };
+    // Each column with its box and the text stored in it.
+    const QList<std::tuple<QString, QString, QString>> textos = {
+        {u"CONTRIBUYENTE"_s, u"txtNombreCliente"_s, largo(u"COMERCIALIZADORA DEL BAJIO "_s, 200)},
+        {u"DIRECCION"_s, u"txtDireccion"_s, largo(u"AV. INSURGENTES SUR 1234 "_s, 200)},
+        {u"COLONIA"_s, u"txtColonia"_s, largo(u"FRACCIONAMIENTO LAS AGUILAS "_s, 200)},
+        {u"CIUDAD"_s, u"txtCiudad"_s, largo(u"SAN MIGUEL DE ALLENDE "_s, 200)},
+        {u"CP"_s, u"txtCodigoPostal"_s, u"100000"_s},
+        {u"CORREO"_s, u"txtCorreoElectronico"_s, largo(u"ventas.bajio@ejemplo.com.mx;"_s, 500)},
+        {u"NUMCTAPAG"_s, u"txtNumCtaPag"_s, largo(u"0123456789"_s, 500)},
+    };
+    QStringList guardados;
+    for (const auto &[columna, caja, texto] : textos) {
+        QVERIFY(Ejecutar(u"UPDATE CLIENTES SET "_s + columna + u" = ? WHERE ID = ?"_s, {texto, id}));
+        guardados << columna + u'=' + texto;
+    }
+    const QString consulta = u"SELECT CONTRIBUYENTE, DIRECCION, COLONIA, CIUDAD, CP, CORREO, NUMCTAPAG FROM "
+                             u"CLIENTES WHERE ID = ?"_s;
+    QCOMPARE(FilasComparadas::Filas(consulta, {id}), QList<QStringList>{guardados});
+    MensajesGrabadora mensajes;
+    frmClientes *v = AbrirParaModificar();
+    QVERIFY(v);
+    QStringList mostrados, esperados;
+    for (const auto &[columna, caja, texto] : textos) {
+        const auto *linea = v->findChild<QLineEdit *>(caja);
+        QVERIFY2(linea, qPrintable(caja));
+        mostrados << caja + u'=' + linea->text();
+        esperados << caja + u'=' + texto;
+    }
+    QCOMPARE(mostrados, esperados);
+    QTest::mouseClick(v->cmdAceptar, Qt::LeftButton);
+    QCOMPARE(FilasComparadas::Filas(consulta, {id}), QList<QStringList>{guardados});
+    QCOMPARE(
+        Vistos(mensajes, Mensajes::Icono::Informacion),
+        QStringList{u"Kantelo | Cliente: "_s + std::get<2>(textos.first()) + u" Modificado Exitosamente"_s});
+    QTRY_VERIFY(m_ventana.isNull());
 }
 
 void tst_frmClientes::eliminar_data()

@@ -42,6 +42,12 @@ inline const QString LoginAdministrador = QStringLiteral("ADMIN");
 // The 47 tables, in their order of creation.
 const QList<DefTabla> &Tablas();
 
+// The characters a text column of those tables is declared to hold
+// ("varchar(25)": 25): the most a window's box for it may take, so that what
+// any writer stored there is shown and saved whole. 0 for a column the
+// tables do not list or one of unbounded length.
+int LargoDeclarado(const QString &tabla, const QString &columna);
+
 // The base rows, in their order of insertion. The administrator's row
 // carries no PASSWORD: the creation adds the hash of the configured password.
 const QList<FilaInicial> &FilasBase();

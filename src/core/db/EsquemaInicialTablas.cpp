@@ -1,5 +1,7 @@
 #include "EsquemaInicial.h"
 
+#include "Dialecto.h"
+
 using namespace Qt::StringLiterals;
 
 const QList<DefTabla> &EsquemaInicial::Tablas()
@@ -866,6 +868,21 @@ const QList<DefTabla> &EsquemaInicial::Tablas()
     };
     // clang-format on
     return tablas;
+}
+
+int EsquemaInicial::LargoDeclarado(const QString &tabla, const QString &columna)
+{
+    for (const DefTabla &t : Tablas())
+        if (t.nombre == tabla)
+            for (const DefColumna &c : t.columnas)
+                if (c.nombre == columna) {
+                    // char, varchar, nchar, nvarchar; an n-type's length counts bytes.
+                    const TipoDeclarado tipo = TipoDeclarado::Leer(c.tipo);
+                    if (tipo.longitud <= 0 || !tipo.nombre.endsWith(u"char"))
+                        return 0;
+                    return tipo.nombre.startsWith(u'n') ? tipo.longitud / 2 : tipo.longitud;
+                }
+    return 0;
 }
 
 // The rebuild of an old USUARIOS declares the columns up to PPRECIO; the same
