@@ -437,13 +437,13 @@ bool frmArticulos::MostrarArticulo()
         m_codigo = d.articulo;
     txtDescripcion->setPlainText(d.descripcion);
     for (int i = 0; i < 6; ++i)
-        tdbPrecios[i]->setValor(d.precios[i]);
+        tdbPrecios[i]->setValorGuardado(d.precios[i]);
     cmbUnidad->setEditText(d.unidad);
-    tdbPorcentajeIva->setValor(d.pgravado);
+    tdbPorcentajeIva->setValorGuardado(d.pgravado);
     txtDescuento->setText(d.descripDescuento);
-    tdbPorcentajeDscto->setValor(d.pdescuento);
-    TDBNUltimoCosto->setValor(d.costoUltimo);
-    TDBNCostoPromedio->setValor(d.costoPromedio);
+    tdbPorcentajeDscto->setValorGuardado(d.pdescuento);
+    TDBNUltimoCosto->setValorGuardado(d.costoUltimo);
+    TDBNCostoPromedio->setValorGuardado(d.costoPromedio);
     lblcostoacumulado->setText(Formato(d.costoAcumulado, u"$#,###,##0.00"_s));
     ChkGrabado->setChecked(d.precioConIva != 0);
     chkNumSerie->setChecked(d.numSerie != 0);

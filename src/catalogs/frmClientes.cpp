@@ -194,7 +194,7 @@ void frmClientes::MostrarFila()
         if (valor.isNull())
             caja->Limpiar();
         else
-            caja->setValor(ModEstandar::LeerImporte(valor, escala));
+            caja->setValorGuardado(ModEstandar::LeerImporte(valor, escala));
     };
     m_id = m_fila.value(u"CLIENTE"_s).toInt();
     tdbCliente->setValor(Decimal(m_id));

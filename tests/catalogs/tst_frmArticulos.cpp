@@ -13,6 +13,7 @@
 #include "core/base/CajaNumero.h"
 #include "core/base/MensajesGrabadora.h"
 #include "core/db/Conexion.h"
+#include "core/db/Importes.h"
 #include "core/ui/CajaCatalogo.h"
 #include "core/ui/ListaDesplegable.h"
 #include "output/Documento.h"
@@ -324,7 +325,7 @@ void tst_frmArticulos::filasDeImpuestos()
     Elegir(m_ventana->txtTipoImpuesto, u"Traslado"_s);
     Elegir(m_ventana->txtImpuesto, u"IVA"_s);
     Elegir(m_ventana->txtTipoFactor, u"Tasa"_s);
-    m_ventana->txtTasaOCuota->setEditText(u"abc"_s);
+    TeclearEnLista(m_ventana->txtTasaOCuota, u"abc"_s);
     QTest::mouseClick(m_ventana->cmdAgregaImpuesto, Qt::LeftButton);
     QCOMPARE(Vistos(mensajes, Mensajes::Icono::Exclamacion), QStringList{u"ZORVATCFDI | La Tasa O Cuota es requerido."_s});
     QCOMPARE(m_ventana->RenglonesImpuesto(), 0);
@@ -380,55 +381,63 @@ void tst_frmArticulos::rechazos_data()
 {
     QTest::addColumn<QString>("motor");
     QTest::addColumn<QString>("caso");
-    QTest::addColumn<QString>("visto");
+    // What the clerk is shown: the leave of a box he typed in, then the
+    // accept's refusal.
+    QTest::addColumn<QStringList>("vistos");
     for (const QString &motor : BaseDePrueba::Motores()) {
         QTest::newRow(NombreFila(motor, "sin marca"))
-            << motor << u"sin marca"_s << u"Kantelo  | El campo Marcas es requerido"_s;
+            << motor << u"sin marca"_s << QStringList{u"Kantelo  | El campo Marcas es requerido"_s};
         QTest::newRow(NombreFila(motor, "marca que no existe"))
             << motor << u"marca que no existe"_s
-            << u"Kantelo | No existe esa Marca"_s + Senas(Mensajes::Icono::Informacion);
+            << QStringList{u"Kantelo | No existe esa Marca"_s + Senas(Mensajes::Icono::Ninguno),
+                           u"Kantelo | No existe esa Marca"_s + Senas(Mensajes::Icono::Informacion)};
         QTest::newRow(NombreFila(motor, "ubicacion que no existe"))
             << motor << u"ubicacion que no existe"_s
-            << u"Kantelo | No existe esa ubicación"_s + Senas(Mensajes::Icono::Informacion);
+            << QStringList{u"Kantelo | No existe esa Ubicación"_s + Senas(Mensajes::Icono::Ninguno),
+                           u"Kantelo | No existe esa ubicación"_s + Senas(Mensajes::Icono::Informacion)};
         QTest::newRow(NombreFila(motor, "clave fuera del catalogo"))
-            << motor << u"clave fuera del catalogo"_s << u"ZORVATFAC | La Clave Producto/Servicio no es Válido."_s;
+            << motor << u"clave fuera del catalogo"_s
+            << QStringList{u"ZORVATFAC | La Clave Producto/Servicio no es Válido."_s};
         QTest::newRow(NombreFila(motor, "objeto 02 sin impuestos"))
             << motor << u"objeto 02 sin impuestos"_s
-            << u"Validando Partida | Si el valor de Objeto De Imp es \"02 - Sí objeto de impuesto.\" se deben "
-               u"agregar Impuestos, si no agregará impuestos puede indicar el valor \"01 - No objeto de "
-               u"impuesto\" en el campo Objeto De Imp"_s;
+            << QStringList{
+                   u"Validando Partida | Si el valor de Objeto De Imp es \"02 - Sí objeto de impuesto.\" se "
+                   u"deben agregar Impuestos, si no agregará impuestos puede indicar el valor \"01 - No "
+                   u"objeto "
+                   u"de impuesto\" en el campo Objeto De Imp"_s};
         QTest::newRow(NombreFila(motor, "codigo repetido"))
             << motor << u"codigo repetido"_s
-            << u"Agregando Articulos ZORVATCFDi | Ya existe un producto con la misma clave de Articulo, Intente "
-               u"nuevamente"_s;
+            << QStringList{u"Agregando Articulos ZORVATCFDi | Ya existe un producto con la misma clave de "
+                           u"Articulo, Intente nuevamente"_s};
         QTest::newRow(NombreFila(motor, "codigo fuera de latin-1"))
             << motor << u"codigo fuera de latin-1"_s
-            << u"Kantelo | El código del Artículo tiene caracteres que no se pueden guardar ni imprimir"_s;
+            << QStringList{u"Kantelo | El código del Artículo tiene caracteres que no se pueden guardar ni "
+                           u"imprimir"_s};
     }
 }
 
 void tst_frmArticulos::rechazos()
 {
     QFETCH(QString, caso);
-    QFETCH(QString, visto);
+    QFETCH(QStringList, vistos);
     QVERIFY(crearArticulo(u"MAR-1"_s) > 0);
     MensajesGrabadora mensajes;
     QVERIFY(Abrir(ReglasArticulo::Agregar));
     Llenar(caso == u"codigo repetido" ? u"MAR-1"_s : u"NUEVO"_s);
+    if (caso != u"objeto 02 sin impuestos")
+        AgregarImpuesto(u"Traslado"_s, u"IVA"_s, u"Tasa"_s, u"0.160000"_s);
     if (caso == u"sin marca")
-        m_ventana->txtNombreMarca->setEditText(QString());
+        TeclearEnLista(m_ventana->txtNombreMarca, QString());
     else if (caso == u"marca que no existe")
-        m_ventana->txtNombreMarca->setEditText(u"ZETA"_s);
+        TeclearEnLista(m_ventana->txtNombreMarca, u"zeta"_s);
     else if (caso == u"ubicacion que no existe")
-        m_ventana->txtNombreUbicacion->setEditText(u"PASILLO 9"_s);
+        TeclearEnLista(m_ventana->txtNombreUbicacion, u"pasillo 9"_s);
     else if (caso == u"clave fuera del catalogo")
         m_ventana->txtClaveProdServ->setText(u"99999999"_s);
     else if (caso == u"codigo fuera de latin-1")
         m_ventana->txtArticulo->setText(u"MAR€"_s); // pasted: the key filter never saw it
-    if (caso != u"objeto 02 sin impuestos")
-        AgregarImpuesto(u"Traslado"_s, u"IVA"_s, u"Tasa"_s, u"0.160000"_s);
     QTest::mouseClick(m_ventana->cmdAceptar, Qt::LeftButton);
-    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Exclamacion), QStringList{visto});
+    QCOMPARE(Vistos(mensajes, Mensajes::Icono::Exclamacion), vistos);
     QVERIFY(!m_ventana.isNull());
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM ARTICULOS"_s), 1);
     QCOMPARE(ValorEntero(u"SELECT COUNT(*) FROM IMPUESTOS_ARTICULOS"_s), 0);
@@ -467,7 +476,7 @@ void tst_frmArticulos::modificar()
                           u"Traslado|IVA|Tasa|0.080000|3"_s}));
 
     // The user's choice of brand survives a later activation.
-    m_ventana->txtNombreMarca->setEditText(u"NO CLASIFICADO"_s);
+    TeclearEnLista(m_ventana->txtNombreMarca, u"no clasificado"_s);
     m_ventana->hide();
     m_ventana->show();
     QCoreApplication::processEvents();
@@ -712,9 +721,10 @@ void tst_frmArticulos::codigoEntero_data()
 }
 
 // An article as the workbook import stores it, its code and description as
-// long as their columns take, opened from the browser with Modificar and
-// saved with Aceptar: both are shown and stored whole, and its label, printed
-// at 203 and 300 dpi, scans as the whole code, never as another article's.
+// long as their columns take and a price past what the price box takes,
+// opened from the browser with Modificar and saved with Aceptar: all are
+// shown and stored whole, and its label, printed at 203 and 300 dpi, scans as
+// the whole code, never as another article's.
 void tst_frmArticulos::codigoEntero()
 {
     QFETCH(QString, codigo);
@@ -727,7 +737,10 @@ void tst_frmArticulos::codigoEntero()
                                {u"CLAVEPRODSERV"_s, u"01010101"_s},
                                {u"CLAVEUNIDAD"_s, u"H87"_s},
                                {u"OBJETOIMP"_s, u"01"_s}};
-    const qint32 id = crearArticulo(codigo, descripcion, datos);
+    const Decimal precio = Decimal::Leer(u"123456789.5"_s);
+    QVariantMap importado = datos;
+    importado.insert(u"PRECIO"_s, precio.Texto());
+    const qint32 id = crearArticulo(codigo, descripcion, importado);
     QVERIFY(id > 0);
     QStringList codigos{codigo};
     if (vecino) {
@@ -750,6 +763,7 @@ void tst_frmArticulos::codigoEntero()
     QCOMPARE(m_ventana->tdbClave->Valor(), Decimal(id));
     QCOMPARE(m_ventana->txtArticulo->text(), codigo);
     QCOMPARE(m_ventana->txtDescripcion->toPlainText().size(), descripcion.size());
+    QCOMPARE(m_ventana->tdbPrecios[0]->Valor(), precio);
     // The box is as wide as its column: a key more is not taken.
     m_ventana->txtArticulo->setFocus();
     QTest::keyClick(m_ventana->txtArticulo, Qt::Key_End);
@@ -770,6 +784,8 @@ void tst_frmArticulos::codigoEntero()
     const QString guardada = Textos(u"SELECT DESCRIPCION FROM ARTICULOS WHERE ID = ?"_s, {id}).value(0);
     QCOMPARE(guardada.size(), descripcion.size());
     QCOMPARE(guardada, descripcion);
+    QCOMPARE(ModEstandar::LeerImporte(Valor(u"SELECT PRECIO FROM ARTICULOS WHERE ID = ?"_s, {id}), 4),
+             precio);
     QCOMPARE(Vistos(mensajes, Mensajes::Icono::Informacion),
              QStringList{u"Kantelo | Articulo Actualizado Exitosamente"_s});
     QTRY_VERIFY(m_ventana.isNull());

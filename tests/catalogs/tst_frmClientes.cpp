@@ -275,7 +275,7 @@ void tst_frmClientes::agregar()
     // A regime typed as its description is stored as its key too.
     v = Abrir(1);
     Llenar(v);
-    v->txtRegimenFiscalReceptor->setEditText(u"Sin obligaciones fiscales"_s);
+    TeclearEnLista(v->txtRegimenFiscalReceptor, u"Sin obligaciones fiscales"_s);
     mensajes.limpiar();
     QTest::mouseClick(v->cmdAceptar, Qt::LeftButton);
     QCOMPARE(mensajes.textos(), QStringList{u"Cliente Insertado Exitosamente"_s});
@@ -350,7 +350,8 @@ void tst_frmClientes::modificar()
     QVERIFY(v);
     v->txtNombreCliente->setText(u"ACME  NORTE"_s);
     v->txtPrecios->setCurrentIndex(5);
-    v->tdbPlazo->setValor(Decimal(45));
+    ClicPorLaVentana(v->tdbPlazo);
+    TeclearEnFoco(u"45"_s);
     QTest::mouseClick(v->cmdAceptar, Qt::LeftButton);
     QCOMPARE(Vistos(mensajes, Mensajes::Icono::Informacion), QStringList{u"Kantelo | Cliente: ACME NORTE Modificado Exitosamente"_s});
     QTRY_VERIFY(m_ventana.isNull());
@@ -400,9 +401,10 @@ void tst_frmClientes::importesTecleados()
 }
 
 // A customer as the workbook import stores it, each text as long as its
-// column takes (a six-digit postal code, as it keeps a number cell of one),
-// opened from the browser with Modificar and saved with Aceptar: every box
-// shows its text whole and the row keeps it.
+// column takes (a six-digit postal code, as it keeps a number cell of one)
+// and a term and a credit limit past what their boxes take, opened from the
+// browser with Modificar and saved with Aceptar: every box shows its text or
+// figure whole and the row keeps it.
 void tst_frmClientes::textosEnteros()
 {
     const qint32 id = crearCliente({.regimen = u"601"_s});
@@ -425,6 +427,15 @@ void tst_frmClientes::textosEnteros()
         QVERIFY(Ejecutar(u"UPDATE CLIENTES SET "_s + columna + u" = ? WHERE ID = ?"_s, {texto, id}));
         guardados << columna + u'=' + texto;
     }
+    QVERIFY(Ejecutar(u"UPDATE CLIENTES SET PLAZO = ?, LIMITEDECREDITO = ? WHERE ID = ?"_s,
+                     {150000, u"250000.50"_s, id}));
+    // The term, and the limit in cents.
+    const auto cifras = [id] {
+        return QList<qint64>{
+            ValorEntero(u"SELECT PLAZO FROM CLIENTES WHERE ID = ?"_s, {id}),
+            ValorEntero(u"SELECT CAST(LIMITEDECREDITO * 100 AS INTEGER) FROM CLIENTES WHERE ID = ?"_s, {id})};
+    };
+    QCOMPARE(cifras(), (QList<qint64>{150000, 25000050}));
     const QString consulta = u"SELECT CONTRIBUYENTE, DIRECCION, COLONIA, CIUDAD, CP, CORREO, NUMCTAPAG FROM "
                              u"CLIENTES WHERE ID = ?"_s;
     QCOMPARE(FilasComparadas::Filas(consulta, {id}), QList<QStringList>{guardados});
@@ -439,8 +450,11 @@ void tst_frmClientes::textosEnteros()
         esperados << caja + u'=' + texto;
     }
     QCOMPARE(mostrados, esperados);
+    QCOMPARE(v->tdbPlazo->Valor(), Decimal(150000));
+    QCOMPARE(v->TDBLimiteCred->Valor(), Decimal::Leer(u"250000.50"_s));
     QTest::mouseClick(v->cmdAceptar, Qt::LeftButton);
     QCOMPARE(FilasComparadas::Filas(consulta, {id}), QList<QStringList>{guardados});
+    QCOMPARE(cifras(), (QList<qint64>{150000, 25000050}));
     QCOMPARE(
         Vistos(mensajes, Mensajes::Icono::Informacion),
         QStringList{u"Kantelo | Cliente: "_s + std::get<2>(textos.first()) + u" Modificado Exitosamente"_s});

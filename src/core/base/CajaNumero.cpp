@@ -168,6 +168,11 @@ void CajaNumero::setValor(const Decimal &valor)
     Poner(Ajustado(valor));
 }
 
+void CajaNumero::setValorGuardado(const Decimal &valor)
+{
+    Poner(valor.ConEscala(m_decimales));
+}
+
 void CajaNumero::Limpiar()
 {
     Poner(std::nullopt);

@@ -73,6 +73,11 @@ public:
     // Set by code: rounded to the box's decimals (half away from zero) and
     // kept within its limits.
     void setValor(const Decimal &valor);
+    // Read back from storage: rounded to the box's decimals but kept even
+    // past its limits, which another writer (a workbook import) may not have
+    // heeded, so that a row saved again without the user typing in the box
+    // keeps it. What the user types in the box still keeps to the limits.
+    void setValorGuardado(const Decimal &valor);
     void Limpiar();
     // For a window that reads the box on a key or a command of its own: true
     // when what the box shows is its value (a number in its form, or empty);
