@@ -22,6 +22,7 @@
 
 #include <QDir>
 #include <QMap>
+#include <QRegularExpression>
 
 #include <array>
 #include <optional>
@@ -735,9 +736,27 @@ QString MensajeBaseCero(const QString &articulo, const QString &base)
            u"o el descuento de la partida, o quítela."_s;
 }
 
+Rechazo RevisarCodigoPostalReceptor(const DocumentoCapturado &doc)
+{
+    static const QRegularExpression cincoDigitos(u"^[0-9]{5}$"_s);
+    const QString codigo = doc.txtCodigoPostal.trimmed();
+    if (cincoDigitos.match(codigo).hasMatch())
+        return {};
+    return Detener(u"txtCodigoPostal"_s, MensajeCodigoPostalReceptor(codigo), Mensajes::TituloAplicacion,
+                   true, true);
+}
+
+QString MensajeCodigoPostalReceptor(const QString &codigoPostal)
+{
+    return u"El Código Postal del receptor \""_s + codigoPostal +
+           u"\" no es válido: el SAT sólo acepta un código postal de 5 dígitos."_s;
+}
+
 Rechazo RevisarEmisionAceptada(const DocumentoCapturado &doc, const VentanaEmision &ventana)
 {
     if (Rechazo r = RevisarExportacion(doc))
+        return r;
+    if (Rechazo r = RevisarCodigoPostalReceptor(doc))
         return r;
     if (Rechazo r = RevisarPublicoEnGeneral(doc, ventana.mensajePublico))
         return r;

@@ -263,6 +263,12 @@ Rechazo RevisarBasesImpuestos(const DocumentoCapturado &doc, const QString &grid
 // precio o el descuento de la partida, o quítela."
 QString MensajeBaseCero(const QString &articulo, const QString &base);
 
+// The receptor's postal code (DomicilioFiscalReceptor), which the authority
+// takes only as five digits; a customer's may hold another (the workbook
+// import keeps any text). Refused with its box painted and focused.
+Rechazo RevisarCodigoPostalReceptor(const DocumentoCapturado &doc);
+QString MensajeCodigoPostalReceptor(const QString &codigoPostal);
+
 // What tells one issuing window from another in those checks: its lines'
 // grid and the title of a line's refusal, and what the general public
 // outside the global invoice is told. The invoice window's by default.
@@ -273,8 +279,8 @@ struct VentanaEmision {
 };
 
 // The checks above that a document passes before it is generated, in
-// order: the export key, the general public outside the global invoice, and
-// the lines' tax bases (not for a receipt, which carries no lines of its
+// order: the export key, the receptor's postal code, the general public
+// outside the global invoice, and the lines' tax bases (not for a receipt, which carries no lines of its
 // own). Every document of the invoice window and the credit note pass them.
 Rechazo RevisarEmisionAceptada(const DocumentoCapturado &doc, const VentanaEmision &ventana = {});
 

@@ -154,6 +154,8 @@ private Q_SLOTS:
     void publicoEnGeneral();
     void exportacion_data() { AgregarMotores(); }
     void exportacion();
+    void codigoPostalReceptor_data() { AgregarMotores(); }
+    void codigoPostalReceptor();
     void descuentoDeTickets_data() { AgregarMotores(); }
     void descuentoDeTickets();
 
@@ -482,6 +484,34 @@ void tst_EmisionAceptada::exportacion()
     QCOMPARE(AtributosXml::Atributos(QDir(m_salida->path()).filePath(u"A127.xml"_s), u"cfdi:Comprobante"_s,
                                      {u"Exportacion"_s}),
              QStringList{u"Exportacion=01"_s});
+}
+
+// A customer whose postal code the workbook import stored with six digits:
+// its invoice is refused, the receptor's postal code focused; typed with
+// five, it is issued with it.
+void tst_EmisionAceptada::codigoPostalReceptor()
+{
+    QVERIFY(Ejecutar(u"UPDATE CLIENTES SET CP = '100000' WHERE CONTRIBUYENTE = 'ABARROTES EL SOL'"_s));
+    frmFacturacion *f = Abrir(u"Factura"_s);
+    QVERIFY(f);
+    Encabezado(f, u"ABARROTES EL SOL"_s, u"G03 - Gastos en general"_s);
+    QCOMPARE(f->txtCodigoPostal->text(), u"100000"_s);
+    AgregarArticulo(f, u"A1"_s);
+    if (QTest::currentTestFailed())
+        return;
+    GenerarRechazado(f, u"Kantelo | "_s + ModFacturacion::MensajeCodigoPostalReceptor(u"100000"_s),
+                     f->txtCodigoPostal);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(Fondo(f->txtCodigoPostal), MarcasCaja::Rechazado);
+
+    TeclearEncima(f->txtCodigoPostal, u"64000"_s);
+    GenerarEmitido(f);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(AtributosXml::Atributos(QDir(m_salida->path()).filePath(u"A127.xml"_s), u"cfdi:Receptor"_s,
+                                     {u"DomicilioFiscalReceptor"_s}),
+             QStringList{u"DomicilioFiscalReceptor=64000"_s});
 }
 
 // A ticket whose one line has a discount of 0.0047, invoiced: the concept
