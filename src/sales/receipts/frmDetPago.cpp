@@ -570,7 +570,10 @@ void frmDetPago::cmdAgregarPartidaDR_Click()
         {ColDR::MetodoPago, ObtenerClaveCombo(txtMetodoPagoDR, u"-"_s)},
         {ColDR::SaldoAnterior, Formato(TDBImpSaldoAnt->Valor(), PatronCeldaImporte)},
         {ColDR::Pagado, Formato(TDBImpPagado->Valor(), PatronCeldaImporte)},
-        {ColDR::SaldoInsoluto, Formato(TDBImpSaldoInsoluto->Valor(), PatronCeldaImporte)},
+        // The balance the receipt stores and seals, whatever was typed over
+        // it (which only a PPD document has checked against it).
+        {ColDR::SaldoInsoluto,
+         Formato(SaldoInsoluto(TDBImpSaldoAnt->Valor(), TDBImpPagado->Valor()), PatronCeldaImporte)},
         {ColDR::Equivalencia, TDBEquivalenciaDR->Valor().Normalizado().Texto()},
         {ColDR::ObjetoImp, ObtenerClaveCombo(txtObjetoImp, u"-"_s)}};
     for (const auto &[c, texto] : celdas)

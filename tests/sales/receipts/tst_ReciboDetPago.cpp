@@ -900,8 +900,13 @@ void tst_ReciboDetPago::pagoMayorAlSaldo()
 
     m_mensajes->limpiar();
     TeclearEncima(d->TDBImpPagado, debido);
+    // A balance typed over the one the amounts give, which only PPD checks,
+    // is not what the row shows: the receipt seals the amounts' own.
+    if (foco == u"TDBImpPagado"_s)
+        TeclearEncima(d->TDBImpSaldoInsoluto, u"5"_s);
     Aceptar(d);
     QCOMPARE(m_mensajes->textos(), QStringList{});
+    QCOMPARE(ModMSFlexGrid::Celda(f->MSFlexGridRecepcion, 1, ColDR::SaldoInsoluto), u"0.00"_s);
     RevisarEmitido(GenerarEmitido(), {relacionado});
     QCOMPARE(Valor(u"SELECT COUNT(*) FROM PAGOS_DETDR WHERE IMPSALDOINSOLUTO < 0"_s).toInt(), 0);
 }
