@@ -113,7 +113,9 @@ struct Entorno {
         {
             Transaccion t;
             if (!BorrarCadena() || !ELECTRONICA::GenerarCadenaOriginal32(Serie, Folio, nullptr, &arbol) ||
-                !ELECTRONICA::SellarCadenaDocumento(Serie, Folio, arbol.cadena, &sello) || !t.Confirmar())
+                !ELECTRONICA::SellarCadenaDocumento(Serie, Folio, arbol.cadena,
+                                                    ArbolCfdi::RfcEmisor(arbol.raiz), &sello) ||
+                !t.Confirmar())
                 return false;
         }
         return Mod_ArchivoXML_32::EscribirDeArbol(Serie, Folio, QString(), arbol, sello, nullptr, nullptr);

@@ -3,6 +3,7 @@
 #include "core/base/Mensajes.h"
 #include "core/db/Consulta.h"
 #include "pki/FUNCONVERT.h"
+#include "pki/LlaveEnMemoria.h"
 #include "pki/PKI.h"
 #include "pki/VARIABLESPKI.h"
 
@@ -47,30 +48,62 @@ bool EmitidoPorElSAT(const PKI::Certificado &certificado)
     return false;
 }
 
-} // namespace
+// The company's RFC and the RFC its stored seal certificate was issued
+// to; hay is false without a settings row, leido without a certificate.
+struct RFCsDelSello {
+    QString contribuyente;
+    QString certificado;
+    bool hay = false;
+    bool leido = false;
+};
 
-bool GenerarSelloDocumento(const QString &serie, int folio, ErrorBD *error)
+bool LeerRFCsDelSello(RFCsDelSello &rfcs, ErrorBD *error)
 {
-    Anotar(error, {});
-    Consulta q(QStringLiteral("SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"));
+    rfcs = {};
+    // The row every CFDI writer takes the Emisor Rfc from.
+    Consulta q(QStringLiteral("SELECT COALESCE(RFC, ''), COALESCE(ARCHCERTIFICADO, '') FROM VARSIS "
+                              "ORDER BY RFC LIMIT 1"));
     q.Reutilizable();
-    q << serie << folio;
     if (!q.Ejecutar()) {
         Anotar(error, q.Error());
         return false;
     }
-    if (!q.Siguiente() || q.Valor(0).isNull()) {
-        Mensajes::Mostrar(QStringLiteral("Aun no se genera la Cadena Original del documento"),
-                          Mensajes::Icono::Informacion, Mensajes::Botones::Aceptar,
-                          QStringLiteral("Generador de Sellos"));
-        return false;
-    }
-    return SellarCadenaDocumento(serie, folio, q.Valor(0).toString(), nullptr, error);
+    if (!q.Siguiente())
+        return true;
+    rfcs.hay = true;
+    rfcs.contribuyente = q.Valor(0).toString().trimmed();
+    // The certificate the seal verifies with, kept open between seals.
+    const auto certificado = LlaveEnMemoria::LlavePublica(VARIABLESPKI::RutaArchivo(q.Valor(1).toString()));
+    rfcs.leido = certificado != nullptr;
+    if (certificado)
+        rfcs.certificado = certificado->RFCSujeto();
+    return true;
 }
 
-bool SellarCadenaDocumento(const QString &serie, int folio, const QString &cadena, QString *sello, ErrorBD *error)
+bool MismoRFC(const QString &a, const QString &b)
 {
-    Anotar(error, {});
+    const QString limpio = a.trimmed();
+    return !limpio.isEmpty() && limpio.compare(b.trimmed(), Qt::CaseInsensitive) == 0;
+}
+
+QString NoVacio(const QString &rfc)
+{
+    return rfc.trimmed().isEmpty() ? QStringLiteral("ninguno") : rfc.trimmed();
+}
+
+bool Sellar(const QString &serie, int folio, const QString &cadena, const QString *rfcEmisor, QString *sello,
+            ErrorBD *error)
+{
+    // A certificate issued to another RFC signs nothing: the provider
+    // refuses such a document whatever else it holds. The refusal goes to
+    // the caller's error report, shown once the save has let go of its locks.
+    QString rechazo;
+    if (!RechazoRFCDelSello(rfcEmisor, rechazo, error))
+        return false;
+    if (!rechazo.isEmpty()) {
+        Anotar(error, ErrorBD::Rechazo(rechazo));
+        return false;
+    }
     ErrorBD fallo;
     QString hecho, resumen;
     FUNCONVERT::SellarYVerificar(cadena, hecho, resumen, &fallo);
@@ -89,6 +122,48 @@ bool SellarCadenaDocumento(const QString &serie, int folio, const QString &caden
     }
     if (sello)
         *sello = hecho;
+    return true;
+}
+
+} // namespace
+
+bool GenerarSelloDocumento(const QString &serie, int folio, ErrorBD *error)
+{
+    Anotar(error, {});
+    Consulta q(QStringLiteral("SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = ? AND FOLIO = ?"));
+    q.Reutilizable();
+    q << serie << folio;
+    if (!q.Ejecutar()) {
+        Anotar(error, q.Error());
+        return false;
+    }
+    if (!q.Siguiente() || q.Valor(0).isNull()) {
+        Mensajes::Mostrar(QStringLiteral("Aun no se genera la Cadena Original del documento"),
+                          Mensajes::Icono::Informacion, Mensajes::Botones::Aceptar,
+                          QStringLiteral("Generador de Sellos"));
+        return false;
+    }
+    return Sellar(serie, folio, q.Valor(0).toString(), nullptr, nullptr, error);
+}
+
+bool SellarCadenaDocumento(const QString &serie, int folio, const QString &cadena, const QString &rfcEmisor,
+                           QString *sello, ErrorBD *error)
+{
+    Anotar(error, {});
+    return Sellar(serie, folio, cadena, &rfcEmisor, sello, error);
+}
+
+bool RechazoRFCDelSello(const QString *rfcEmisor, QString &rechazo, ErrorBD *error)
+{
+    rechazo.clear();
+    RFCsDelSello rfcs;
+    if (!LeerRFCsDelSello(rfcs, error))
+        return false;
+    const QString emisor = rfcEmisor ? *rfcEmisor : rfcs.contribuyente;
+    if (rfcs.hay && rfcs.leido && !MismoRFC(rfcs.certificado, emisor))
+        rechazo = QStringLiteral("EL CERTIFICADO NO PERTENECE AL RFC DEL CONTRIBUYENTE\n") +
+                  QStringLiteral("RFC del certificado de sello: ") + NoVacio(rfcs.certificado) +
+                  QStringLiteral("\nRFC de la empresa: ") + NoVacio(emisor);
     return true;
 }
 

@@ -3,6 +3,7 @@
 #include "core/base/Mensajes.h"
 #include "core/base/ModBase64.h"
 #include "core/db/Consulta.h"
+#include "pki/ELECTRONICA.h"
 #include "pki/PKI.h"
 #include "pki/VARIABLESPKI.h"
 
@@ -94,6 +95,20 @@ bool ValidarVigenciaCertificado()
                           Mensajes::Icono::Ninguno);
     }
     return false;
+}
+
+bool ValidarRFCCertificado()
+{
+    QString rechazo;
+    ErrorBD error;
+    if (!ELECTRONICA::RechazoRFCDelSello(nullptr, rechazo, &error)) {
+        MostrarError(error.numero(), error.descripcion());
+        return true;
+    }
+    if (rechazo.isEmpty())
+        return false;
+    Mensajes::Mostrar(rechazo, Mensajes::Icono::Ninguno);
+    return true;
 }
 
 } // namespace ModEstandar

@@ -72,6 +72,10 @@ private Q_SLOTS:
     void sellar();
     void vigencia_data();
     void vigencia();
+    void rfcDelCertificado_data();
+    void rfcDelCertificado();
+    void rfcSinVarsis_data() { AgregarMotores(); }
+    void rfcSinVarsis();
     void llaveEnMemoria_data();
     void llaveEnMemoria();
     void certificadoEnMemoria_data();
@@ -89,12 +93,20 @@ void tst_SelloDocumento::initTestCase()
     USAR_ARCHIVOS_SAT();
     QVERIFY(m_datos.isValid());
     QVERIFY(m_datos.ConSelloSAT());
+    // Another key of the same taxpayer, once with the authority's test
+    // password and once with its own.
     F::Opciones otra;
     otra.llave = 1;
+    otra.rfc = u"EKU9003173C9"_s;
     QVERIFY(F::Crear(m_datos.filePath(u"otra"_s), otra, "x"_ba));
-    // Another taxpayer key, one with the authority's test password and one with its own.
     QVERIFY(F::Crear(m_datos.filePath(u"propia"_s), otra, F::PasswordSAT));
     QVERIFY(F::Crear(m_datos.filePath(u"propia2"_s), otra, "clave propia"_ba));
+    // Another taxpayer's certificate with its key, and one that names no RFC.
+    F::Opciones ajena;
+    ajena.llave = 1;
+    QVERIFY(F::Crear(m_datos.filePath(u"ajena"_s), ajena, F::PasswordSAT));
+    ajena.conRFC = false;
+    QVERIFY(F::Crear(m_datos.filePath(u"sinrfc"_s), ajena, F::PasswordSAT));
 }
 
 void tst_SelloDocumento::init()
@@ -220,6 +232,104 @@ void tst_SelloDocumento::vigencia()
     MensajesGrabadora grabadora;
     QCOMPARE(ModEstandar::ValidarVigenciaCertificado(), detiene);
     QCOMPARE(grabadora.textos(), esperado.isEmpty() ? QStringList() : QStringList{esperado});
+}
+
+// A seal certificate issued to another RFC than the company's is refused
+// before a document is numbered, and the seal of a document refuses it too,
+// whatever called it: no key is opened, nothing is written, and the refusal
+// is handed to the save's error report instead of shown inside its locks.
+void tst_SelloDocumento::rfcDelCertificado_data()
+{
+    QTest::addColumn<QString>("archivos");   // base name of the certificate and key VARSIS names
+    QTest::addColumn<QString>("rfcEmpresa"); // VARSIS.RFC
+    QTest::addColumn<QString>("emisor");     // the Emisor Rfc of the document sealed with its tree
+    QTest::addColumn<QString>("rfcVisto");   // the certificate's RFC as told; empty: nothing refused
+    QTest::addColumn<bool>("arbolRechazado");
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "mismo RFC"))
+            << u"sat"_s << u"EKU9003173C9"_s << u"EKU9003173C9"_s << QString() << false;
+        QTest::newRow(NombreFila(motor, "mismo RFC en minusculas y con blancos"))
+            << u"sat"_s << u" eku9003173c9 "_s << u"EKU9003173C9"_s << QString() << false;
+        QTest::newRow(NombreFila(motor, "RFC de la empresa cambiado"))
+            << u"sat"_s << u"XIA190128J61"_s << u"XIA190128J61"_s << u"EKU9003173C9"_s << true;
+        QTest::newRow(NombreFila(motor, "certificado y llave de otro RFC"))
+            << u"ajena"_s << u"EKU9003173C9"_s << u"EKU9003173C9"_s << u"PES010101AB1"_s << true;
+        QTest::newRow(NombreFila(motor, "certificado sin RFC"))
+            << u"sinrfc"_s << u"EKU9003173C9"_s << u"EKU9003173C9"_s << u"ninguno"_s << true;
+        // The company's row agrees; the document's issuer does not.
+        QTest::newRow(NombreFila(motor, "emisor del documento de otro RFC"))
+            << u"sat"_s << u"EKU9003173C9"_s << u"XIA190128J61"_s << QString() << true;
+    }
+}
+
+void tst_SelloDocumento::rfcDelCertificado()
+{
+    QFETCH(QString, archivos);
+    QFETCH(QString, rfcEmpresa);
+    QFETCH(QString, emisor);
+    QFETCH(QString, rfcVisto);
+    QFETCH(bool, arbolRechazado);
+    const auto mensaje = [](const QString &certificado, const QString &empresa) -> QString {
+        return u"EL CERTIFICADO NO PERTENECE AL RFC DEL CONTRIBUYENTE\nRFC del certificado de sello: "_s +
+               certificado + u"\nRFC de la empresa: "_s + empresa;
+    };
+    QVERIFY(GuardarVarsis(archivos + u".cer"_s, archivos + u".key"_s, u"12345678a"_s));
+    QVERIFY(Ejecutar(u"UPDATE VARSIS SET RFC = ?"_s, {rfcEmpresa}));
+    QVERIFY(Ejecutar(u"INSERT INTO DATOSELECTRONICA (FOLIO, SERIE, CADENAORIG) VALUES (?, ?, ?)"_s,
+                     {7, u"A"_s, Cadena}));
+    const QString sinSello = u"SELECT COUNT(*) FROM DATOSELECTRONICA WHERE COALESCE(SELLO, '') = ''"_s;
+    MensajesGrabadora grabadora;
+    const bool empresaRechazada = !rfcVisto.isEmpty();
+    QCOMPARE(ModEstandar::ValidarRFCCertificado(), empresaRechazada);
+    QCOMPARE(grabadora.textos(),
+             empresaRechazada ? QStringList{mensaje(rfcVisto, rfcEmpresa.trimmed())} : QStringList());
+    grabadora.limpiar();
+
+    {
+        Transaccion grabacion;
+        QVERIFY(grabacion.Valida());
+        ErrorBD error;
+        QCOMPARE(ELECTRONICA::GenerarSelloDocumento(u"A"_s, 7, &error), !empresaRechazada);
+        QCOMPARE(grabadora.textos(), QStringList());
+        QCOMPARE(error.descripcion(), empresaRechazada ? mensaje(rfcVisto, rfcEmpresa.trimmed()) : QString());
+        QCOMPARE(ValorEntero(sinSello), qint64(empresaRechazada ? 1 : 0));
+        // A refused certificate's key is never opened.
+        QCOMPARE(!LlaveEnMemoria::Guardada(), empresaRechazada);
+        QVERIFY(Ejecutar(u"UPDATE DATOSELECTRONICA SET SELLO = NULL"_s));
+
+        QString sello;
+        QCOMPARE(ELECTRONICA::SellarCadenaDocumento(u"A"_s, 7, Cadena, emisor, &sello, &error),
+                 !arbolRechazado);
+        QCOMPARE(grabadora.textos(), QStringList());
+        QCOMPARE(error.descripcion(), arbolRechazado
+                                          ? mensaje(rfcVisto.isEmpty() ? u"EKU9003173C9"_s : rfcVisto, emisor)
+                                          : QString());
+        QCOMPARE(sello.isEmpty(), arbolRechazado);
+        QCOMPARE(ValorEntero(sinSello), qint64(arbolRechazado ? 1 : 0));
+    }
+    if (!arbolRechazado)
+        return;
+    // The seal of an agreeing issuer verifies with the tax authority's tools.
+    QVERIFY(Ejecutar(
+        u"UPDATE VARSIS SET RFC = 'EKU9003173C9', ARCHCERTIFICADO = 'sat.cer', SELLO = 'sat.key'"_s));
+    QString sello;
+    QVERIFY(ELECTRONICA::SellarCadenaDocumento(u"A"_s, 7, Cadena, u"EKU9003173C9"_s, &sello));
+    QVERIFY(F::SelloVerificaConOpenssl(sello, Cadena, F::CerSAT(), m_datos.path()));
+}
+
+// A settings row that cannot be read stops the document after its error:
+// nothing tells that its certificate is the company's.
+void tst_SelloDocumento::rfcSinVarsis()
+{
+    QVERIFY(GuardarVarsis(u"sat.cer"_s, u"sat.key"_s, u"12345678a"_s));
+    QVERIFY(Ejecutar(u"ALTER TABLE VARSIS RENAME COLUMN RFC TO RFC_ANTES"_s));
+    MensajesGrabadora grabadora;
+    QVERIFY(ModEstandar::ValidarRFCCertificado());
+    QCOMPARE(grabadora.textos().size(), 1);
+    QVERIFY2(grabadora.textos().constFirst().startsWith(u"Ocurrio el Siguiente Error: "_s),
+             qPrintable(grabadora.textos().constFirst()));
+    QVERIFY2(grabadora.textos().constFirst().contains(u"RFC"_s, Qt::CaseInsensitive),
+             qPrintable(grabadora.textos().constFirst()));
 }
 
 void tst_SelloDocumento::llaveEnMemoria_data()

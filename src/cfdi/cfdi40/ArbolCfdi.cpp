@@ -284,6 +284,16 @@ QString EscaparAtributo(const QString &valor)
     return r;
 }
 
+QString RfcEmisor(const Elemento &raiz)
+{
+    for (const Elemento &hijo : raiz.hijos)
+        if (hijo.nombre == QLatin1String("cfdi:Emisor"))
+            for (const Atributo &atributo : hijo.atributos)
+                if (atributo.nombre.compare(QLatin1String("Rfc"), Qt::CaseInsensitive) == 0)
+                    return atributo.valor;
+    return {};
+}
+
 QString CadenaOriginal(const Elemento &raiz)
 {
     Texto cadena(32768);

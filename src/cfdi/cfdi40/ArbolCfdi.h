@@ -56,6 +56,10 @@ QString NormalizarEspacios(const QString &texto);
 // & < > " ' as entities, for an attribute value between double quotes.
 QString EscaparAtributo(const QString &valor);
 
+// The issuer's RFC the tree carries: the Rfc of its cfdi:Emisor (rfc in a
+// CFDI 3.2); empty when it has none.
+QString RfcEmisor(const Elemento &raiz);
+
 // "||" + every value in the XSLT's order, each as "|" + normalize-space + "||".
 QString CadenaOriginal(const Elemento &raiz);
 // The values of one element and its children alone, each "|" + normalize-space.

@@ -157,7 +157,8 @@ bool SellarCadena40(const QString &serie, int folio, ComprobanteCfdi40::Lectura 
     if (arbol.cadena.isEmpty())
         return ELECTRONICA::GenerarSelloDocumento(serie, folio, error);
     QString sello;
-    if (!ELECTRONICA::SellarCadenaDocumento(serie, folio, arbol.cadena, &sello, error))
+    if (!ELECTRONICA::SellarCadenaDocumento(serie, folio, arbol.cadena, ArbolCfdi::RfcEmisor(arbol.raiz),
+                                            &sello, error))
         return false;
     arbol.sello = sello;
     return true;

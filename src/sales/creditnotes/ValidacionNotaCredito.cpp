@@ -251,6 +251,10 @@ Rechazo Validar(DocumentoCapturado &doc, QString *serie, PasoExistencias *existe
     }
     if (ModEstandar::ValidarVigenciaCertificado())
         return seguir(Detener({}, {}, Mensajes::TituloAplicacion, false, false));
+    // A preview seals nothing; a document sealed with another taxpayer's
+    // certificate would spend its folio on a refusal from the provider.
+    if (!vistaPrevia && ModEstandar::ValidarRFCCertificado())
+        return seguir(Detener({}, {}, Mensajes::TituloAplicacion, false, false));
     if (Rechazo r = seguir(CarpetaNotas(doc.cmbSucursal, *serie)))
         return r;
     if (vistaPrevia)

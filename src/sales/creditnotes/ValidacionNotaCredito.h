@@ -58,7 +58,8 @@ Rechazo CarpetaNotas(const QString &sucursal, const QString &serie);
 // what the authority refuses (ModFacturacion::RevisarEmisionAceptada: an
 // export key whose complement the program does not write, the general
 // public's name and RFC, the lines' tax bases), the seal
-// certificate (it shows its own messages), the folder, and what the stock
+// certificate, current and issued to the company's RFC (both show their own
+// messages), the folder, and what the stock
 // switch leaves to do (*existencias). The first failure stops.
 Rechazo ValidarGeneracionNota(DocumentoCapturado &doc, QString *serie, PasoExistencias *existencias);
 
@@ -66,7 +67,7 @@ Rechazo ValidarGeneracionNota(DocumentoCapturado &doc, QString *serie, PasoExist
 // customer's name required, the export key and receptor's regime allowed
 // empty, taxes, related CFDI and payment data before the lines (required
 // whatever the complement box says) and the quantities, and neither the tax
-// bases nor the stock rule.
+// bases, the certificate's RFC nor the stock rule.
 Rechazo ValidarVistaPreviaNota(DocumentoCapturado &doc, QString *serie);
 
 } // namespace ModNotasCredito

@@ -158,11 +158,11 @@ enum class PasoExistencias { Guardar, Revisar, CrearFaltantes };
 // (the question whether to go on without taxes is asked here, through
 // Mensajes); the credit limit; the related CFDI; the payment complement and
 // its totals; what the authority refuses (RevisarEmisionAceptada); the seal
-// certificate (which shows its own messages); the
-// output folder and the stock switch (*existencias). The first failure
-// stops. doc receives what the command writes into the window: the global
-// invoice's values, the normalised texts and a payment's version "1.0"; the
-// window shows them again.
+// certificate, current and issued to the company's RFC (both show their own
+// messages); the output folder and the stock switch (*existencias). The
+// first failure stops. doc receives what the command writes into the
+// window: the global invoice's values, the normalised texts and a payment's
+// version "1.0"; the window shows them again.
 Rechazo ValidarGeneracion(DocumentoCapturado &doc, QString *serie, PasoExistencias *existencias);
 
 // The preview's checks: those of the generation but for a branch blank only
@@ -170,7 +170,8 @@ Rechazo ValidarGeneracion(DocumentoCapturado &doc, QString *serie, PasoExistenci
 // key and the receptor's regime painted white by the catalog checks, a place
 // of issue the catalog lacks explained, no credit check, a payment's empty
 // version left empty, none of the authority's refusals (the global period,
-// RevisarEmisionAceptada) and nothing about stock (the preview writes none).
+// RevisarEmisionAceptada, the certificate's RFC) and nothing about stock
+// (the preview writes none).
 Rechazo ValidarVistaPrevia(DocumentoCapturado &doc, QString *serie);
 inline const QString MensajeLugarVistaPrevia =
     QStringLiteral("El Lugar de Expedición no es Válido.\r\nAsegurese que sea correcto o vuelva a importar el "

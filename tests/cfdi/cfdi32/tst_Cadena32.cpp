@@ -592,7 +592,8 @@ void tst_Cadena32::arbol()
     QString sello;
     QVERIFY2(Construir(clase, d.serie, d.folio, &error, &arbol), qPrintable(error.descripcion()));
     QVERIFY(!arbol.cadena.isEmpty());
-    QVERIFY(ELECTRONICA::SellarCadenaDocumento(d.serie, d.folio, arbol.cadena, &sello, &error));
+    QVERIFY(ELECTRONICA::SellarCadenaDocumento(d.serie, d.folio, arbol.cadena,
+                                               ArbolCfdi::RfcEmisor(arbol.raiz), &sello, &error));
     QString ruta;
     QVERIFY2(Mod_ArchivoXML_32::EscribirDeArbol(d.serie, d.folio, QString(), arbol, sello, &ruta, &error),
              qPrintable(error.descripcion()));

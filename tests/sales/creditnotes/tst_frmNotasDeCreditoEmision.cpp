@@ -154,6 +154,8 @@ private Q_SLOTS:
     void facturaCancelada();
     void descuentoDeLaFactura_data();
     void descuentoDeLaFactura();
+    void certificadoDeOtroRFC_data() { AgregarMotores(); }
+    void certificadoDeOtroRFC();
 
 private:
     frmNotasDeCredito *Capturar();
@@ -910,6 +912,33 @@ void tst_frmNotasDeCreditoEmision::descuentoDeLaFactura()
                 u"2.000000 100.000000 "_s + QString::number(2 * porUnidad) + u".000000 200.000000"_s},
                cfdi);
     QCOMPARE(FilasLeidas::Renglones(u"SELECT SUBTOTAL, DESCUENTO, TOTAL FROM NOTASCRED"_s), guardada);
+}
+
+// The company's RFC no longer its seal certificate's: the note is refused
+// naming both RFCs, before a folio is taken, with nothing written, printed
+// or filed and the capture kept; the RFC mended, it is issued and its CFDI
+// passes the authority's schema, XSLT and seal check.
+void tst_frmNotasDeCreditoEmision::certificadoDeOtroRFC()
+{
+    frmNotasDeCredito *f = Capturar();
+    QVERIFY2(m_mensajes->textos().isEmpty(), qPrintable(m_mensajes->textos().join(u'\n')));
+    QVERIFY(Ejecutar(u"UPDATE VARSIS SET RFC = 'XIA190128J61'"_s));
+    const QStringList antes = Captura(f);
+    const QString huella = Huella();
+    QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
+    Rechazada(
+        f, QString(),
+        u"EL CERTIFICADO NO PERTENECE AL RFC DEL CONTRIBUYENTE\nRFC del certificado de sello: EKU9003173C9\n"
+        u"RFC de la empresa: XIA190128J61"_s,
+        Mensajes::Icono::Ninguno, huella, antes);
+    if (QTest::currentTestFailed())
+        return;
+
+    QVERIFY(Ejecutar(u"UPDATE VARSIS SET RFC = 'EKU9003173C9'"_s));
+    m_mensajes->limpiar();
+    QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
+    const QString fallo = Emitida();
+    QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
 }
 
 #include "tst_frmNotasDeCreditoEmision.moc"

@@ -6,6 +6,7 @@
 #include "CarpetaDatosPrueba.h"
 #include "CeldasPrueba.h"
 #include "DatosFacturacion.h"
+#include "FabricaCertificados.h"
 #include "FabricaCfdi.h"
 #include "FabricaLineas.h"
 #include "FabricaTickets.h"
@@ -158,6 +159,8 @@ private Q_SLOTS:
     void codigoPostalReceptor();
     void descuentoDeTickets_data() { AgregarMotores(); }
     void descuentoDeTickets();
+    void certificadoDeOtroRFC_data();
+    void certificadoDeOtroRFC();
 
 private:
     // The window as the menu and the ticket list open it, of that kind
@@ -168,9 +171,10 @@ private:
     void Encabezado(frmFacturacion *f, const QString &cliente, const QString &uso);
     // The article searched by its code and picked with Enter.
     void AgregarArticulo(frmFacturacion *f, const QString &articulo);
-    // Generated and refused: only that message, the box focused, nothing
-    // saved, no folio spent and no file written.
-    void GenerarRechazado(frmFacturacion *f, const QString &visto, const QWidget *caja);
+    // Generated and refused: only that message, the box focused (none: no
+    // box), nothing saved, no folio spent and no file written.
+    void GenerarRechazado(frmFacturacion *f, const QString &visto, const QWidget *caja,
+                          Mensajes::Icono icono = Mensajes::Icono::Exclamacion);
     // Generated and issued as A-127: its file passes the authority's tools.
     void GenerarEmitido(frmFacturacion *f);
 
@@ -188,6 +192,9 @@ void tst_EmisionAceptada::initTestCase()
     USAR_ARCHIVOS_SAT();
     m_datos = std::make_unique<CarpetaDatosPrueba>();
     QVERIFY(m_datos->isValid() && m_datos->ConSelloSAT());
+    // Another taxpayer's seal certificate and key, current and of the
+    // authority's shape.
+    QVERIFY(FabricaCertificados::Crear(m_datos->filePath(u"ajena"_s), {}, FabricaCertificados::PasswordSAT));
 }
 
 void tst_EmisionAceptada::init()
@@ -266,15 +273,17 @@ void tst_EmisionAceptada::AgregarArticulo(frmFacturacion *f, const QString &arti
     QCOMPARE(Celda(f->MSFGFactura, antes + 1, ColLinea::Articulo), articulo);
 }
 
-void tst_EmisionAceptada::GenerarRechazado(frmFacturacion *f, const QString &visto, const QWidget *caja)
+void tst_EmisionAceptada::GenerarRechazado(frmFacturacion *f, const QString &visto, const QWidget *caja,
+                                           Mensajes::Icono icono)
 {
     const QString antes = Huella();
     m_mensajes->limpiar();
     QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
-    QCOMPARE(Vistos(*m_mensajes, Mensajes::Icono::Exclamacion), QStringList{visto});
-    QVERIFY2(
-        Enfocada(caja),
-        qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : u"nadie"_s));
+    QCOMPARE(Vistos(*m_mensajes, icono), QStringList{visto});
+    if (caja)
+        QVERIFY2(
+            Enfocada(caja),
+            qPrintable(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : u"nadie"_s));
     QCOMPARE(Huella(), antes);
     QCOMPARE(f->FolioActual, 0);
     ErrorBD error;
@@ -542,6 +551,59 @@ void tst_EmisionAceptada::descuentoDeTickets()
     const QString cadena =
         Valor(u"SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 127"_s).toString();
     QVERIFY2(cadena.contains(u"|100.00|0.00|MXN|"_s), qPrintable(cadena));
+}
+
+void tst_EmisionAceptada::certificadoDeOtroRFC_data()
+{
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("cambio");      // what makes the seal another taxpayer's
+    QTest::addColumn<QString>("certificado"); // its RFC, as told
+    QTest::addColumn<QString>("empresa");     // the company's, as told
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        // As the start-up or another workstation leaves it, the company
+        // window showing the RFC only.
+        QTest::newRow(NombreFila(motor, "RFC de la empresa cambiado"))
+            << motor << u"UPDATE VARSIS SET RFC = 'XIA190128J61'"_s << u"EKU9003173C9"_s << u"XIA190128J61"_s;
+        QTest::newRow(NombreFila(motor, "certificado y llave de otro RFC"))
+            << motor
+            << u"UPDATE VARSIS SET ARCHCERTIFICADO = 'ajena.cer', SELLO = 'ajena.key', "
+               u"CERTIFICADO = '30001000000500000001'"_s
+            << u"PES010101AB1"_s << u"EKU9003173C9"_s;
+    }
+}
+
+// A seal certificate issued to another RFC than the company's: the invoice
+// is refused naming both, before a folio is taken, with nothing saved and
+// no file; the company's own seal back, it is issued, and the authority's
+// schema, XSLT and seal check take it.
+void tst_EmisionAceptada::certificadoDeOtroRFC()
+{
+    QFETCH(QString, cambio);
+    QFETCH(QString, certificado);
+    QFETCH(QString, empresa);
+    frmFacturacion *f = Abrir(u"Factura"_s);
+    QVERIFY(f);
+    Encabezado(f, u"ABARROTES EL SOL"_s, u"G03 - Gastos en general"_s);
+    AgregarArticulo(f, u"A1"_s);
+    if (QTest::currentTestFailed())
+        return;
+    QVERIFY(Ejecutar(cambio));
+    const QString visto = u"Kantelo | EL CERTIFICADO NO PERTENECE AL RFC DEL CONTRIBUYENTE\n"
+                          u"RFC del certificado de sello: "_s +
+                          certificado + u"\nRFC de la empresa: "_s + empresa;
+    GenerarRechazado(f, visto, nullptr, Mensajes::Icono::Ninguno);
+    if (QTest::currentTestFailed())
+        return;
+
+    QVERIFY(
+        Ejecutar(u"UPDATE VARSIS SET RFC = 'EKU9003173C9', ARCHCERTIFICADO = 'sat.cer', SELLO = 'sat.key', "
+                 u"CERTIFICADO = '30001000000500003416'"_s));
+    GenerarEmitido(f);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(
+        AtributosXml::Atributos(QDir(m_salida->path()).filePath(u"A127.xml"_s), u"cfdi:Emisor"_s, {u"Rfc"_s}),
+        QStringList{u"Rfc=EKU9003173C9"_s});
 }
 
 #include "tst_EmisionAceptada.moc"

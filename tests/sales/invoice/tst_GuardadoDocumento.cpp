@@ -827,7 +827,8 @@ void tst_GuardadoDocumento::deshacer_data()
               std::pair{"EXISTENCIAS", "INSERT"}, std::pair{"TICKET", "INSERT"},
               std::pair{"DETAMOVTOS", "INSERT"}, std::pair{"EXISTENCIAS", "UPDATE"},
               std::pair{"CONCEPTOS", "UPDATE"}, std::pair{"CLIENTES", "UPDATE"},
-              std::pair{"DATOSELECTRONICA", "INSERT"}, std::pair{"", "sello"}})
+              std::pair{"DATOSELECTRONICA", "INSERT"}, std::pair{"", "sello"},
+              std::pair{"", "sello de otro RFC"}})
             QTest::newRow(NombreFila(motor, (std::string(tabla) + " " + evento).c_str()))
                 << motor << QString::fromLatin1(tabla) << QString::fromLatin1(evento);
 }
@@ -841,7 +842,12 @@ void tst_GuardadoDocumento::deshacer()
         t.folio = folio;
         QVERIFY(crearTicket(t));
     }
-    if (tabla.isEmpty())
+    // The company's RFC changed under a save that no window checked: the seal
+    // itself refuses the certificate of another taxpayer.
+    const bool otroRFC = evento == u"sello de otro RFC"_s;
+    if (otroRFC)
+        QVERIFY(Ejecutar(u"UPDATE VARSIS SET RFC = 'XIA190128J61'"_s));
+    else if (tabla.isEmpty())
         QVERIFY(Ejecutar(u"UPDATE VARSIS SET CONTRAS = ?"_s, {BASE64::CodificarBase64(u"otra"_s)}));
     else
         QVERIFY(FallarEn(tabla, evento));
@@ -853,6 +859,13 @@ void tst_GuardadoDocumento::deshacer()
     const ResultadoGuardado r = GuardarDocumento(d, u"A"_s, true);
     QVERIFY(!r.guardado);
     QVERIFY(r.error.hay() || !r.mensaje.isEmpty());
+    if (otroRFC) {
+        // Told after the save has let go of its locks, not inside it.
+        QCOMPARE(m_mensajes->textos(), QStringList());
+        QCOMPARE(r.error.descripcion(), u"EL CERTIFICADO NO PERTENECE AL RFC DEL CONTRIBUYENTE\n"
+                                        u"RFC del certificado de sello: EKU9003173C9\n"
+                                        u"RFC de la empresa: XIA190128J61"_s);
+    }
     QCOMPARE(r.folio, 0);
     QCOMPARE(Huella(), antes);
     QVERIFY(QDir(m_salida->path()).isEmpty());

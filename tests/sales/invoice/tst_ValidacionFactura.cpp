@@ -187,8 +187,8 @@ private Q_SLOTS:
     void carpeta();
     void existencias_data();
     void existencias();
-    void certificadoFaltante_data() { AgregarMotores(); }
-    void certificadoFaltante();
+    void certificado_data();
+    void certificado();
     void vistaPrevia_data();
     void vistaPrevia();
 
@@ -223,7 +223,10 @@ void tst_ValidacionFactura::initTestCase()
 {
     m_datos = std::make_unique<CarpetaDatosPrueba>();
     QVERIFY(m_datos->isValid() && m_facturas.isValid() && m_pagos.isValid());
-    QVERIFY(FabricaCertificados::Crear(m_datos->filePath(u"csd"_s), {}, FabricaCertificados::PasswordSAT));
+    // The company's own seal certificate, issued to its RFC.
+    FabricaCertificados::Opciones csd;
+    csd.rfc = u"EKU9003173C9"_s;
+    QVERIFY(FabricaCertificados::Crear(m_datos->filePath(u"csd"_s), csd, FabricaCertificados::PasswordSAT));
 }
 
 void tst_ValidacionFactura::init()
@@ -931,19 +934,52 @@ void tst_ValidacionFactura::existencias()
     QCOMPARE(m_mensajes->textos(), QStringList());
 }
 
-void tst_ValidacionFactura::certificadoFaltante()
+// A seal certificate that is missing, or issued to another RFC than the
+// company's (as the start-up or another workstation may leave the company's
+// row): the generation stops on the certificate check's own message, which
+// the answer adds nothing to, before the folder and the stock are looked
+// at; mended, it goes on.
+void tst_ValidacionFactura::certificado_data()
 {
-    QVERIFY(Ejecutar(u"UPDATE VARSIS SET ARCHCERTIFICADO = 'otro.cer'"_s));
+    QTest::addColumn<QString>("motor");
+    QTest::addColumn<QString>("cambio");
+    QTest::addColumn<QString>("arreglo");
+    QTest::addColumn<QString>("mensaje"); // "%1": the missing certificate's path
+    for (const QString &motor : BaseDePrueba::Motores()) {
+        QTest::newRow(NombreFila(motor, "certificado faltante"))
+            << motor << u"UPDATE VARSIS SET ARCHCERTIFICADO = 'otro.cer'"_s
+            << u"UPDATE VARSIS SET ARCHCERTIFICADO = 'csd.cer'"_s
+            << u"El Certificado Especificado en: %1 No Existe "_s;
+        QTest::newRow(NombreFila(motor, "certificado de otro RFC"))
+            << motor << u"UPDATE VARSIS SET RFC = 'XIA190128J61'"_s
+            << u"UPDATE VARSIS SET RFC = 'EKU9003173C9'"_s
+            << u"EL CERTIFICADO NO PERTENECE AL RFC DEL CONTRIBUYENTE\nRFC del certificado de sello: "
+               u"EKU9003173C9\nRFC de la empresa: XIA190128J61"_s;
+    }
+}
+
+void tst_ValidacionFactura::certificado()
+{
+    QFETCH(QString, cambio);
+    QFETCH(QString, arreglo);
+    QFETCH(QString, mensaje);
+    QVERIFY(Ejecutar(cambio));
     DocumentoCapturado doc = Valido(Factura);
     QString serie;
     PasoExistencias existencias = PasoExistencias::Guardar;
     const Rechazo r = ValidarGeneracion(doc, &serie, &existencias);
-    // The certificate check speaks for itself; the answer adds nothing.
     QVERIFY(r);
+    QVERIFY(!r.error.hay());
     QCOMPARE(r.texto, QString());
     QCOMPARE(m_mensajes->textos(),
-             QStringList{u"El Certificado Especificado en: "_s + m_datos->filePath(u"otro.cer"_s) + u" No Existe "_s});
+             QStringList{QString(mensaje).replace(u"%1"_s, m_datos->filePath(u"otro.cer"_s))});
     QCOMPARE(existencias, PasoExistencias::Guardar);
+
+    m_mensajes->limpiar();
+    QVERIFY(Ejecutar(arreglo));
+    doc = Valido(Factura);
+    QVERIFY(!ValidarGeneracion(doc, &serie, &existencias));
+    QCOMPARE(m_mensajes->textos(), QStringList());
 }
 
 // The preview's checks are the generation's but for their differences.
@@ -979,6 +1015,12 @@ void tst_ValidacionFactura::vistaPrevia_data()
                })
             << QString() << QString();
         QTest::newRow(NombreFila(motor, "recibo sin version")) << motor << Recibo << Cambio() << QString() << QString();
+        // A preview seals nothing.
+        QTest::newRow(NombreFila(motor, "certificado de otro RFC"))
+            << motor << Factura << Cambio([](DocumentoCapturado &) {
+                   QVERIFY(Ejecutar(u"UPDATE VARSIS SET RFC = 'XIA190128J61'"_s));
+               })
+            << QString() << QString();
     }
 }
 

@@ -15,6 +15,7 @@
 #include "ServidorFalso.h"
 #include "Teclado.h"
 
+#include "sales/invoice/FolioDocumento.h"
 #include "sales/invoice/GuardadoDocumento.h"
 #include "sales/invoice/ValidacionFactura.h"
 #include "sales/invoice/frmFacturacion.h"
@@ -154,6 +155,8 @@ private Q_SLOTS:
     void pagoMayorAlSaldo();
     void impuestosDelDocumentoImpresos_data();
     void impuestosDelDocumentoImpresos();
+    void certificadoDeOtroRFC_data() { AgregarMotores(); }
+    void certificadoDeOtroRFC();
 
 private:
     frmFacturacion *AbrirRecibo();
@@ -830,6 +833,33 @@ void tst_ReciboDetPago::reciboSinDocumentos()
     Pagar(1, u"100"_s);
     RevisarEmitido(GenerarEmitido(),
                    {DocumentosPagados::Uuid(201) + u"|A-201|MXN|1|1160.00|100.00|1060.00"_s});
+}
+
+// The company's RFC no longer its seal certificate's, as the start-up or
+// another workstation leaves it: Generar refuses the receipt naming both
+// RFCs, before a folio is taken, with nothing saved and no file. The RFC
+// mended, the receipt is issued and passes the authority's schema, XSLT and
+// seal check.
+void tst_ReciboDetPago::certificadoDeOtroRFC()
+{
+    FabricaTimbres::InstalarTimbrado();
+    CapturarRecibo();
+    QCOMPARE(m_mensajes->textos(), QStringList());
+    ErrorBD error;
+    const qint32 siguiente = ModFacturacion::SiguienteFolio(u"PAGOS_FAC"_s, u"P"_s, &error);
+    QVERIFY(siguiente > 0);
+    QVERIFY(Ejecutar(u"UPDATE VARSIS SET RFC = 'XIA190128J61'"_s));
+    GenerarRechazado(u"EL CERTIFICADO NO PERTENECE AL RFC DEL CONTRIBUYENTE\nRFC del certificado de sello: "
+                     u"EKU9003173C9\nRFC de la empresa: XIA190128J61"_s,
+                     0);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(ModFacturacion::SiguienteFolio(u"PAGOS_FAC"_s, u"P"_s, &error), siguiente);
+
+    QVERIFY(Ejecutar(u"UPDATE VARSIS SET RFC = 'EKU9003173C9'"_s));
+    const qint32 folio = GenerarEmitido();
+    QCOMPARE(folio, siguiente);
+    RevisarEmitido(folio, {DocumentosPagados::Uuid(201) + u"|A-201|MXN|1|1160.00|1160.00|0.00"_s});
 }
 
 // More paid than a document owes is refused in its window whatever its
