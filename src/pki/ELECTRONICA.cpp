@@ -48,19 +48,11 @@ bool EmitidoPorElSAT(const PKI::Certificado &certificado)
     return false;
 }
 
-// The company's RFC and the RFC its stored seal certificate was issued
-// to; hay is false without a settings row, leido without a certificate.
-struct RFCsDelSello {
-    QString contribuyente;
-    QString certificado;
-    bool hay = false;
-    bool leido = false;
-};
-
-bool LeerRFCsDelSello(RFCsDelSello &rfcs, ErrorBD *error)
+// The company's RFC, which every CFDI writer takes the Emisor Rfc from, and
+// its seal certificate's file name; hay is false without a settings row.
+bool LeerEmpresa(QString &rfc, QString &archivoCertificado, bool &hay, ErrorBD *error)
 {
-    rfcs = {};
-    // The row every CFDI writer takes the Emisor Rfc from.
+    hay = false;
     Consulta q(QStringLiteral("SELECT COALESCE(RFC, ''), COALESCE(ARCHCERTIFICADO, '') FROM VARSIS "
                               "ORDER BY RFC LIMIT 1"));
     q.Reutilizable();
@@ -68,47 +60,24 @@ bool LeerRFCsDelSello(RFCsDelSello &rfcs, ErrorBD *error)
         Anotar(error, q.Error());
         return false;
     }
-    if (!q.Siguiente())
-        return true;
-    rfcs.hay = true;
-    rfcs.contribuyente = q.Valor(0).toString().trimmed();
-    // The certificate the seal verifies with, kept open between seals.
-    const auto certificado = LlaveEnMemoria::LlavePublica(VARIABLESPKI::RutaArchivo(q.Valor(1).toString()));
-    rfcs.leido = certificado != nullptr;
-    if (certificado)
-        rfcs.certificado = certificado->RFCSujeto();
+    hay = q.Siguiente();
+    rfc = hay ? q.Valor(0).toString().trimmed() : QString();
+    archivoCertificado = hay ? q.Valor(1).toString() : QString();
     return true;
 }
 
-bool MismoRFC(const QString &a, const QString &b)
-{
-    const QString limpio = a.trimmed();
-    return !limpio.isEmpty() && limpio.compare(b.trimmed(), Qt::CaseInsensitive) == 0;
-}
-
-QString NoVacio(const QString &rfc)
-{
-    return rfc.trimmed().isEmpty() ? QStringLiteral("ninguno") : rfc.trimmed();
-}
-
-bool Sellar(const QString &serie, int folio, const QString &cadena, const QString *rfcEmisor, QString *sello,
+bool Sellar(const QString &serie, int folio, const QString &cadena, const QString &rfcEmisor, QString *sello,
             ErrorBD *error)
 {
-    // A certificate issued to another RFC signs nothing: the provider
-    // refuses such a document whatever else it holds. The refusal goes to
-    // the caller's error report, shown once the save has let go of its locks.
-    QString rechazo;
-    if (!RechazoRFCDelSello(rfcEmisor, rechazo, error))
-        return false;
-    if (!rechazo.isEmpty()) {
-        Anotar(error, ErrorBD::Rechazo(rechazo));
-        return false;
-    }
     ErrorBD fallo;
-    QString hecho, resumen;
-    FUNCONVERT::SellarYVerificar(cadena, hecho, resumen, &fallo);
+    QString hecho, resumen, rechazo;
+    FUNCONVERT::SellarYVerificar(cadena, rfcEmisor, hecho, resumen, rechazo, &fallo);
     if (fallo.hay()) {
         Anotar(error, fallo);
+        return false;
+    }
+    if (!rechazo.isEmpty()) {
+        Anotar(error, ErrorBD::Rechazo(rechazo));
         return false;
     }
     if (hecho.isEmpty() || resumen.isEmpty())
@@ -143,27 +112,34 @@ bool GenerarSelloDocumento(const QString &serie, int folio, ErrorBD *error)
                           QStringLiteral("Generador de Sellos"));
         return false;
     }
-    return Sellar(serie, folio, q.Valor(0).toString(), nullptr, nullptr, error);
+    const QString cadena = q.Valor(0).toString();
+    // A stored string cannot be read back for its issuer: it was written
+    // with the company's RFC.
+    QString rfc, archivo;
+    bool hay = false;
+    if (!LeerEmpresa(rfc, archivo, hay, error))
+        return false;
+    return Sellar(serie, folio, cadena, rfc, nullptr, error);
 }
 
 bool SellarCadenaDocumento(const QString &serie, int folio, const QString &cadena, const QString &rfcEmisor,
                            QString *sello, ErrorBD *error)
 {
     Anotar(error, {});
-    return Sellar(serie, folio, cadena, &rfcEmisor, sello, error);
+    return Sellar(serie, folio, cadena, rfcEmisor, sello, error);
 }
 
-bool RechazoRFCDelSello(const QString *rfcEmisor, QString &rechazo, ErrorBD *error)
+bool RechazoRFCDelSello(QString &rechazo, ErrorBD *error)
 {
     rechazo.clear();
-    RFCsDelSello rfcs;
-    if (!LeerRFCsDelSello(rfcs, error))
+    QString rfc, archivo;
+    bool hay = false;
+    if (!LeerEmpresa(rfc, archivo, hay, error))
         return false;
-    const QString emisor = rfcEmisor ? *rfcEmisor : rfcs.contribuyente;
-    if (rfcs.hay && rfcs.leido && !MismoRFC(rfcs.certificado, emisor))
-        rechazo = QStringLiteral("EL CERTIFICADO NO PERTENECE AL RFC DEL CONTRIBUYENTE\n") +
-                  QStringLiteral("RFC del certificado de sello: ") + NoVacio(rfcs.certificado) +
-                  QStringLiteral("\nRFC de la empresa: ") + NoVacio(emisor);
+    // The certificate the seal verifies with, kept open between seals.
+    const auto certificado = hay ? LlaveEnMemoria::LlavePublica(VARIABLESPKI::RutaArchivo(archivo)) : nullptr;
+    if (certificado)
+        rechazo = FUNCONVERT::RechazoRFC(certificado->RFCSujeto(), rfc);
     return true;
 }
 

@@ -17,23 +17,19 @@ namespace ELECTRONICA {
 [[nodiscard]] bool GenerarSelloDocumento(const QString &serie, int folio, ErrorBD *error = nullptr);
 // The same for the string the caller's save has just stored, which it holds:
 // the row is not read back. The seal made goes to *sello. rfcEmisor is the
-// document's Emisor Rfc: a certificate issued to another RFC signs nothing,
-// since the provider refuses such a document whatever else it holds; the
-// refusal (RechazoRFCDelSello) is left in *error, so that it shows after
-// the save has rolled back and let go of its locks.
+// document's Emisor Rfc: a certificate issued to another RFC signs nothing
+// (FUNCONVERT::SellarYVerificar), and the refusal is left in *error, so
+// that it shows after the save has rolled back and let go of its locks.
 [[nodiscard]] bool SellarCadenaDocumento(const QString &serie, int folio, const QString &cadena,
                                          const QString &rfcEmisor, QString *sello = nullptr,
                                          ErrorBD *error = nullptr);
 
-// Why the stored seal certificate (VARSIS.ARCHCERTIFICADO) may not seal a
-// document of that issuer (rfcEmisor; without it the company's, VARSIS.RFC):
-// it was issued to another RFC, the first of its subject's
-// x500UniqueIdentifier ("RFC / RFC of the legal representative"), letter
-// case and blanks around aside. The text names both RFCs; it is empty when
-// the certificate is the issuer's, or when there is no settings row or no
-// readable certificate, which the seal itself refuses. False, with the
-// driver's error, when VARSIS could not be read.
-[[nodiscard]] bool RechazoRFCDelSello(const QString *rfcEmisor, QString &rechazo, ErrorBD *error = nullptr);
+// Why the stored seal certificate (VARSIS.ARCHCERTIFICADO) may not seal the
+// company's documents: it was issued to another RFC than VARSIS.RFC
+// (FUNCONVERT::RechazoRFC). Empty when it is the company's, or when there is
+// no settings row or no readable certificate, which the seal itself
+// refuses. False, with the driver's error, when VARSIS could not be read.
+[[nodiscard]] bool RechazoRFCDelSello(QString &rechazo, ErrorBD *error = nullptr);
 
 // The checks of a certificate file picked for sealing: current, a seal
 // certificate (not a signing one), issued by the tax authority, to this

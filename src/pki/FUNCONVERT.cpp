@@ -133,21 +133,46 @@ QString VerificarSelloConCertificado(const QString &sello, const QString &archiv
     return Verificar(sello, certificado ? &*certificado : nullptr, ResumenDe(cadena), TipoResumen(cadena));
 }
 
-void SellarYVerificar(const QString &cadena, QString &sello, QString &resumen, ErrorBD *error)
+void SellarYVerificar(const QString &cadena, const QString &rfcEmisor, QString &sello, QString &resumen,
+                      QString &rechazo, ErrorBD *error)
 {
     Anotar(error, {});
     sello.clear();
     resumen.clear();
+    rechazo.clear();
+    ErrorBD fallo;
+    bool leido = false;
+    const auto certificado = CertificadoDeVarsis(leido, &fallo);
+    if (fallo.hay()) {
+        Anotar(error, fallo);
+        return;
+    }
+    // An unreadable certificate is the verification's to report, below.
+    if (certificado) {
+        rechazo = RechazoRFC(certificado->RFCSujeto(), rfcEmisor);
+        if (!rechazo.isEmpty())
+            return;
+    }
     const QByteArray resumenCadena = ResumenDe(cadena);
     bool leida = false;
     const auto llave = LlaveDeVarsis(leida, error);
     if (!leida)
         return;
     sello = Sellar(resumenCadena, TipoResumen(cadena), llave.get());
-    bool leido = false;
-    const auto certificado = CertificadoDeVarsis(leido, error);
     if (leido)
         resumen = Verificar(sello, certificado.get(), resumenCadena, TipoResumen(cadena));
+}
+
+QString RechazoRFC(const QString &rfcCertificado, const QString &rfcEmisor)
+{
+    const QString certificado = rfcCertificado.trimmed();
+    const QString emisor = rfcEmisor.trimmed();
+    if (!certificado.isEmpty() && certificado.compare(emisor, Qt::CaseInsensitive) == 0)
+        return {};
+    const auto nombrado = [](const QString &rfc) { return rfc.isEmpty() ? QStringLiteral("ninguno") : rfc; };
+    return QStringLiteral("EL CERTIFICADO NO PERTENECE AL RFC DEL CONTRIBUYENTE\n") +
+           QStringLiteral("RFC del certificado de sello: ") + nombrado(certificado) +
+           QStringLiteral("\nRFC de la empresa: ") + nombrado(emisor);
 }
 
 } // namespace FUNCONVERT

@@ -27,7 +27,20 @@ QString VerificarSelloConCertificado(const QString &sello, const QString &archiv
 
 // GenerarSello and then VerificarSello of its seal, with the same messages,
 // the string's digest computed once. Either text is left empty as those
-// leave it; a failed read of VARSIS ends it with *error.
-void SellarYVerificar(const QString &cadena, QString &sello, QString &resumen, ErrorBD *error = nullptr);
+// leave it; a failed read of VARSIS ends it with *error. The certificate is
+// read first: one issued to another RFC than rfcEmisor, the document's
+// issuer, signs nothing, since the provider refuses such a document
+// whatever else it holds. The key is then not even opened, and rechazo
+// receives RechazoRFC, shown by nobody here: a save reports it once it has
+// let go of its locks.
+void SellarYVerificar(const QString &cadena, const QString &rfcEmisor, QString &sello, QString &resumen,
+                      QString &rechazo, ErrorBD *error = nullptr);
+
+// The RFC a seal certificate was issued to, the first of its subject's
+// x500UniqueIdentifier ("RFC / RFC of the legal representative"), against a
+// document's issuer: empty when they are one, letter case and blanks around
+// aside; else the refusal, naming both ("ninguno" for a certificate that
+// names none).
+QString RechazoRFC(const QString &rfcCertificado, const QString &rfcEmisor);
 
 } // namespace FUNCONVERT

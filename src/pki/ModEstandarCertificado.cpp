@@ -101,7 +101,7 @@ bool ValidarRFCCertificado()
 {
     QString rechazo;
     ErrorBD error;
-    if (!ELECTRONICA::RechazoRFCDelSello(nullptr, rechazo, &error)) {
+    if (!ELECTRONICA::RechazoRFCDelSello(rechazo, &error)) {
         MostrarError(error.numero(), error.descripcion());
         return true;
     }
