@@ -329,8 +329,7 @@ void tst_frmClientes::rechazos()
     QWidget *control = v->findChild<QWidget *>(caja);
     QVERIFY(control);
     if (auto *combo = qobject_cast<QComboBox *>(control)) {
-        combo->setCurrentIndex(-1);
-        combo->setEditText(texto);
+        TeclearEnLista(combo, texto);
     } else {
         static_cast<QLineEdit *>(control)->setText(texto);
     }

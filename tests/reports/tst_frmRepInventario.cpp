@@ -176,7 +176,7 @@ void tst_frmRepInventario::ventana()
     QVERIFY(f->cmbArticuloInicial->isEnabled());
     QVERIFY(f->cmbArticuloFinal->isEnabled());
     f->cmbArticuloInicial->setCurrentIndex(f->cmbArticuloInicial->findText(u"A-2"_s));
-    f->cmbArticuloFinal->setEditText(u"Todos"_s);
+    TeclearEnLista(f->cmbArticuloFinal, u"Todos"_s);
     QCOMPARE(f->cmbArticuloInicial->currentText(), u"A-2"_s);
     QCOMPARE(f->cmbArticuloFinal->currentText(), u"Todos"_s);
     f->chckTodosArticulos->setChecked(true);

@@ -125,7 +125,7 @@ DocumentoCapturado Recibo()
     d.PartidasFactura = 0;
     d.RenglonesImpuestosFactura = 0;
     d.txtVersion = u"2.0"_s;
-    d.DTPFechaPago = QDate(2026, 12, 1);
+    d.DTPFechaPago = QDate(2026, 11, 3);
     d.txtFormaDePagoP = u"03 - Transferencia electrónica de fondos"_s;
     d.txtMonedaP = u"MXN - Peso Mexicano"_s;
     d.TDBTipoCambioP = 1;

@@ -385,8 +385,7 @@ void tst_frmNotasDeCreditoEmision::rechazada()
     const QString direccion = u"calle   1  int. é"_s;
     f->txtDireccion->setText(direccion);
     if (caso == u"forma"_s) {
-        f->txtFormaPago->setCurrentIndex(-1);
-        f->txtFormaPago->setEditText({});
+        TeclearEnLista(f->txtFormaPago, {});
     } else {
         f->chkTipoRelacion->setChecked(true);
         Elegir(f->txtTipoRelacion, u"01"_s);

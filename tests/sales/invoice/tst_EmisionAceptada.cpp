@@ -177,6 +177,10 @@ private:
                           Mensajes::Icono icono = Mensajes::Icono::Exclamacion);
     // Generated and issued as A-127: its file passes the authority's tools.
     void GenerarEmitido(frmFacturacion *f);
+    // The file of A-127.
+    QString Emitido() const;
+    // One attribute of one element of A-127's file, as "name=value".
+    QStringList AtributoEmitido(const QString &elemento, const QString &atributo) const;
 
     BaseDePrueba m_base;
     std::unique_ptr<CarpetaDatosPrueba> m_datos;
@@ -300,9 +304,18 @@ void tst_EmisionAceptada::GenerarEmitido(frmFacturacion *f)
     QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
     QCOMPARE(m_mensajes->textos(), QStringList());
     QCOMPARE(f->FolioActual, 127);
-    const QString ruta = QDir(m_salida->path()).filePath(u"A127.xml"_s);
-    const QString fallo = RevisionCfdi::FalloDelArchivo(ruta, u"A"_s, 127, m_datos->path());
+    const QString fallo = RevisionCfdi::FalloDelArchivo(Emitido(), u"A"_s, 127, m_datos->path());
     QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
+}
+
+QString tst_EmisionAceptada::Emitido() const
+{
+    return QDir(m_salida->path()).filePath(u"A127.xml"_s);
+}
+
+QStringList tst_EmisionAceptada::AtributoEmitido(const QString &elemento, const QString &atributo) const
+{
+    return AtributosXml::Atributos(Emitido(), elemento, {atributo});
 }
 
 void tst_EmisionAceptada::baseCero_data()
@@ -425,8 +438,7 @@ void tst_EmisionAceptada::periodoGlobal()
         Textos(
             u"SELECT PERIODICIDAD || ' ' || MESES FROM INFORMACIONGLOBAL WHERE SERIE = 'A' AND FOLIO = 127"_s),
         QStringList{u"05 13"_s});
-    const QString xml =
-        QString::fromUtf8(FabricaTimbres::LeerArchivo(QDir(m_salida->path()).filePath(u"A127.xml"_s)));
+    const QString xml = QString::fromUtf8(FabricaTimbres::LeerArchivo(Emitido()));
     QVERIFY2(xml.contains(u"<cfdi:InformacionGlobal Periodicidad=\"05\" Meses=\"13\" Año=\""_s +
                           QString::number(año - 1) + u"\"/>"_s),
              qPrintable(xml.left(2000)));
@@ -490,9 +502,7 @@ void tst_EmisionAceptada::exportacion()
     GenerarEmitido(f);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(AtributosXml::Atributos(QDir(m_salida->path()).filePath(u"A127.xml"_s), u"cfdi:Comprobante"_s,
-                                     {u"Exportacion"_s}),
-             QStringList{u"Exportacion=01"_s});
+    QCOMPARE(AtributoEmitido(u"cfdi:Comprobante"_s, u"Exportacion"_s), QStringList{u"Exportacion=01"_s});
 }
 
 // A customer whose postal code the workbook import stored with six digits:
@@ -518,8 +528,7 @@ void tst_EmisionAceptada::codigoPostalReceptor()
     GenerarEmitido(f);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(AtributosXml::Atributos(QDir(m_salida->path()).filePath(u"A127.xml"_s), u"cfdi:Receptor"_s,
-                                     {u"DomicilioFiscalReceptor"_s}),
+    QCOMPARE(AtributoEmitido(u"cfdi:Receptor"_s, u"DomicilioFiscalReceptor"_s),
              QStringList{u"DomicilioFiscalReceptor=64000"_s});
 }
 
@@ -542,11 +551,9 @@ void tst_EmisionAceptada::descuentoDeTickets()
     GenerarEmitido(f);
     if (QTest::currentTestFailed())
         return;
-    const QString ruta = QDir(m_salida->path()).filePath(u"A127.xml"_s);
-    const QString xml = QString::fromUtf8(FabricaTimbres::LeerArchivo(ruta));
+    const QString xml = QString::fromUtf8(FabricaTimbres::LeerArchivo(Emitido()));
     QVERIFY2(xml.contains(u"Descuento=\"0.004700\""_s), qPrintable(xml));
-    QCOMPARE(AtributosXml::Atributos(ruta, u"cfdi:Comprobante"_s, {u"Descuento"_s}),
-             QStringList{u"Descuento=0.00"_s});
+    QCOMPARE(AtributoEmitido(u"cfdi:Comprobante"_s, u"Descuento"_s), QStringList{u"Descuento=0.00"_s});
     // The sealed string carries it after the subtotal, as the XSLT takes it.
     const QString cadena =
         Valor(u"SELECT CADENAORIG FROM DATOSELECTRONICA WHERE SERIE = 'A' AND FOLIO = 127"_s).toString();
@@ -601,9 +608,7 @@ void tst_EmisionAceptada::certificadoDeOtroRFC()
     GenerarEmitido(f);
     if (QTest::currentTestFailed())
         return;
-    QCOMPARE(
-        AtributosXml::Atributos(QDir(m_salida->path()).filePath(u"A127.xml"_s), u"cfdi:Emisor"_s, {u"Rfc"_s}),
-        QStringList{u"Rfc=EKU9003173C9"_s});
+    QCOMPARE(AtributoEmitido(u"cfdi:Emisor"_s, u"Rfc"_s), QStringList{u"Rfc=EKU9003173C9"_s});
 }
 
 #include "tst_EmisionAceptada.moc"

@@ -140,7 +140,10 @@ void LlenarRecibo(frmFacturacion &f, const QString &pagado, const QString &saldo
     f.IdClienteSeleccionado = d.IdClienteSeleccionado;
     Poner(f.txtRegimenFiscalReceptor, d.txtRegimenFiscalReceptor);
     f.txtCodigoPostal->setText(d.txtCodigoPostal);
-    f.DTPFechaPago->setDate(d.DTPFechaPago);
+    // The payment date typed in the box's own format, as the clerk reads it.
+    QTest::mouseClick(f.DTPFechaPago->findChild<QLineEdit *>(), Qt::LeftButton);
+    QTRY_COMPARE(QApplication::focusWidget(), static_cast<QWidget *>(f.DTPFechaPago));
+    TeclearEnFoco(f.DTPFechaPago->locale().toString(d.DTPFechaPago, f.DTPFechaPago->displayFormat()));
     Poner(f.txtFormaDePagoP, d.txtFormaDePagoP);
     Poner(f.txtMonedaP, d.txtMonedaP);
     f.TDBTipoCambioP->setValor(d.TDBTipoCambioP);
@@ -1187,15 +1190,18 @@ void tst_GuardadoDocumento::clienteTrasGlobal()
     std::unique_ptr<frmFacturacion> f;
     QVERIFY(AbrirLlena(f));
     f->IdClienteSeleccionado = 0;
-    f->txtRFC->setEditText(u"AES020202CD2"_s);
+    TeclearEnLista(f->txtRFC, u"AES020202CD2"_s);
     QTest::keyClick(f->txtRFC->lineEdit(), Qt::Key_Return);
     QCOMPARE(f->IdClienteSeleccionado, abarrotes);
 
     f->chkFGlobal->click();
     f->chkFGlobal->click();
-    f->txtRFC->setEditText(u"ZAP010101AB1"_s);
+    TeclearEnLista(f->txtRFC, u"ZAP010101AB1"_s);
     QTest::keyClick(f->txtRFC->lineEdit(), Qt::Key_Return);
     QCOMPARE(f->txtNombreCliente->currentText(), u"ZAPATERIA LA BOTA  "_s);
+    // On to the voucher's boxes, as the clerk leaves the RFC.
+    PulsarEnFoco(Qt::Key_Tab);
+    QTRY_VERIFY(!f->txtRFC->hasFocus());
     LlenarComprobante(*f);
     m_mensajes->limpiar();
     QTest::mouseClick(f->cmdGenerar, Qt::LeftButton);
