@@ -228,6 +228,11 @@ QString Recortado(const QVariant &v)
     return ModEstandar::SinBlancosAlrededor(v.toString());
 }
 
+QString Mayusculas(const QVariant &v)
+{
+    return ModEstandar::SinBlancosAlrededor(v.toString().toUpper());
+}
+
 QString Limpio(const QVariant &v)
 {
     return ModEstandar::SinBlancosAlrededor(ModEstandar::NormalizarTexto(v.toString()));
@@ -589,7 +594,9 @@ bool Leer(const QString &serie, int folio, Para para, Lectura &lectura, ErrorBD 
         return false;
 
     Elemento &emisor = c.Hijo(QStringLiteral("cfdi:Emisor"), QStringLiteral("\t"));
-    emisor.Agregar(QStringLiteral("Rfc"), Recortado(varsis.at(0)));
+    // As the receipt writes it: a company row typed in small letters must not
+    // issue an Rfc the authority's schema refuses.
+    emisor.Agregar(QStringLiteral("Rfc"), Mayusculas(varsis.at(0)));
     emisor.Agregar(QStringLiteral("Nombre"), ModEstandar::SinBlancosAlrededor(varsis.at(1).toString().toUpper()));
     emisor.Agregar(QStringLiteral("RegimenFiscal"), Recortado(d(12)));
     const QString fac = Recortado(varsis.at(2));

@@ -81,6 +81,8 @@ void QuitarTimbre(Lectura &lectura);
 QString Recortado(const QVariant &v);
 // NormalizarTexto, then trimmed.
 QString Limpio(const QVariant &v);
+// In capitals, trimmed: an RFC as the authority's schema takes it.
+QString Mayusculas(const QVariant &v);
 // Wall-clock time as stored, whatever the time zone of the workstation.
 QString TextoFecha(const QVariant &v);
 bool Fallar(ErrorBD &error, const Consulta &q);

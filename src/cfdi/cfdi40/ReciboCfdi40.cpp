@@ -31,11 +31,6 @@ bool Codigo(const char *tabla, const char *columna, const QString &codigo, const
     return true;
 }
 
-QString Mayusculas(const QVariant &v)
-{
-    return ModEstandar::SinBlancosAlrededor(v.toString().toUpper());
-}
-
 } // namespace
 
 bool Leer(const QString &serie, int folio, Para para, Lectura &lectura, ErrorBD &error)

@@ -161,6 +161,8 @@ private Q_SLOTS:
     void descuentoDeTickets();
     void certificadoDeOtroRFC_data();
     void certificadoDeOtroRFC();
+    void rfcEnMinusculas_data() { AgregarMotores(); }
+    void rfcEnMinusculas();
 
 private:
     // The window as the menu and the ticket list open it, of that kind
@@ -605,6 +607,24 @@ void tst_EmisionAceptada::certificadoDeOtroRFC()
     QVERIFY(
         Ejecutar(u"UPDATE VARSIS SET RFC = 'EKU9003173C9', ARCHCERTIFICADO = 'sat.cer', SELLO = 'sat.key', "
                  u"CERTIFICADO = '30001000000500003416'"_s));
+    GenerarEmitido(f);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(AtributoEmitido(u"cfdi:Emisor"_s, u"Rfc"_s), QStringList{u"Rfc=EKU9003173C9"_s});
+}
+
+// A company row whose RFC was stored in small letters and with blanks: its
+// certificate is still the company's, and the invoice carries the RFC in
+// capitals, which the authority's schema, XSLT and seal check take.
+void tst_EmisionAceptada::rfcEnMinusculas()
+{
+    QVERIFY(Ejecutar(u"UPDATE VARSIS SET RFC = ' eku9003173c9 '"_s));
+    frmFacturacion *f = Abrir(u"Factura"_s);
+    QVERIFY(f);
+    Encabezado(f, u"ABARROTES EL SOL"_s, u"G03 - Gastos en general"_s);
+    AgregarArticulo(f, u"A1"_s);
+    if (QTest::currentTestFailed())
+        return;
     GenerarEmitido(f);
     if (QTest::currentTestFailed())
         return;
