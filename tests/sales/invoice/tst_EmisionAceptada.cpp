@@ -173,6 +173,9 @@ private:
     void Encabezado(frmFacturacion *f, const QString &cliente, const QString &uso);
     // The article searched by its code and picked with Enter.
     void AgregarArticulo(frmFacturacion *f, const QString &articulo);
+    // An invoice to ABARROTES EL SOL of one A1, captured as above; nullptr
+    // when that failed.
+    frmFacturacion *CapturarFactura();
     // Generated and refused: only that message, the box focused (none: no
     // box), nothing saved, no folio spent and no file written.
     void GenerarRechazado(frmFacturacion *f, const QString &visto, const QWidget *caja,
@@ -308,6 +311,16 @@ void tst_EmisionAceptada::GenerarEmitido(frmFacturacion *f)
     QCOMPARE(f->FolioActual, 127);
     const QString fallo = RevisionCfdi::FalloDelArchivo(Emitido(), u"A"_s, 127, m_datos->path());
     QVERIFY2(fallo.isEmpty(), qPrintable(fallo));
+}
+
+frmFacturacion *tst_EmisionAceptada::CapturarFactura()
+{
+    frmFacturacion *f = Abrir(u"Factura"_s);
+    if (!f)
+        return nullptr;
+    Encabezado(f, u"ABARROTES EL SOL"_s, u"G03 - Gastos en general"_s);
+    AgregarArticulo(f, u"A1"_s);
+    return QTest::currentTestFailed() ? nullptr : f;
 }
 
 QString tst_EmisionAceptada::Emitido() const
@@ -590,12 +603,8 @@ void tst_EmisionAceptada::certificadoDeOtroRFC()
     QFETCH(QString, cambio);
     QFETCH(QString, certificado);
     QFETCH(QString, empresa);
-    frmFacturacion *f = Abrir(u"Factura"_s);
+    frmFacturacion *f = CapturarFactura();
     QVERIFY(f);
-    Encabezado(f, u"ABARROTES EL SOL"_s, u"G03 - Gastos en general"_s);
-    AgregarArticulo(f, u"A1"_s);
-    if (QTest::currentTestFailed())
-        return;
     QVERIFY(Ejecutar(cambio));
     const QString visto = u"Kantelo | EL CERTIFICADO NO PERTENECE AL RFC DEL CONTRIBUYENTE\n"
                           u"RFC del certificado de sello: "_s +
@@ -619,12 +628,8 @@ void tst_EmisionAceptada::certificadoDeOtroRFC()
 void tst_EmisionAceptada::rfcEnMinusculas()
 {
     QVERIFY(Ejecutar(u"UPDATE VARSIS SET RFC = ' eku9003173c9 '"_s));
-    frmFacturacion *f = Abrir(u"Factura"_s);
+    frmFacturacion *f = CapturarFactura();
     QVERIFY(f);
-    Encabezado(f, u"ABARROTES EL SOL"_s, u"G03 - Gastos en general"_s);
-    AgregarArticulo(f, u"A1"_s);
-    if (QTest::currentTestFailed())
-        return;
     GenerarEmitido(f);
     if (QTest::currentTestFailed())
         return;
